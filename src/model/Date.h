@@ -1,0 +1,19 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace lumora {
+
+using Date = std::chrono::system_clock::time_point;
+
+// ISO-8601 internet date-time in UTC with whole seconds: "2026-01-02T03:04:05Z".
+std::string iso8601String(Date date);
+// Accepts exactly that form; fractional seconds, offsets or anything else give no value.
+std::optional<Date> parseIso8601(std::string_view text);
+// Drops everything below a whole second, as a stored date keeps it.
+Date wholeSeconds(Date date);
+
+}  // namespace lumora

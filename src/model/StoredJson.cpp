@@ -1,0 +1,43 @@
+#include "model/StoredJson.h"
+
+#include <cctype>
+#include <charconv>
+
+namespace lumora {
+
+std::optional<int> slotKeyValue(std::string_view key) {
+    std::string_view digits = key;
+    if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) {
+        digits.remove_prefix(1);
+    }
+    if (digits.empty()) {
+        return std::nullopt;
+    }
+    for (char character : digits) {
+        if (!std::isdigit(static_cast<unsigned char>(character))) {
+            return std::nullopt;
+        }
+    }
+    int value = 0;
+    const char* begin = key.data() + (key.front() == '+' ? 1 : 0);
+    auto [end, error] = std::from_chars(begin, key.data() + key.size(), value);
+    if (error != std::errc{} || end != key.data() + key.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::string encodeStored(const Json& json) {
+    // nlohmann objects keep their members in key order, so sorting comes for free.
+    return json.dump(2, ' ', false, Json::error_handler_t::replace);
+}
+
+std::optional<Json> parseJson(std::string_view bytes) {
+    auto json = Json::parse(bytes, nullptr, false);
+    if (json.is_discarded()) {
+        return std::nullopt;
+    }
+    return json;
+}
+
+}  // namespace lumora
