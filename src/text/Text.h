@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Every piece of Unicode work goes through here (ICU underneath); texts are UTF-8.
+namespace lumora::text {
+
+// Canonical composition (NFC).
+std::string canonical(std::string_view text);
+// True when the two texts are canonically equivalent.
+bool canonicallyEqual(std::string_view a, std::string_view b);
+// Ascending order of the canonically normalised characters: <0, 0 or >0.
+int compareCanonical(std::string_view a, std::string_view b);
+// The current locale's ordering, as a list shown to a user sorts.
+int compareLocalized(std::string_view a, std::string_view b);
+// File-manager ordering: case-insensitive, digits compared by numeric value ("2" < "10").
+int compareLocalizedStandard(std::string_view a, std::string_view b);
+// Case and diacritic folding for matching ("Été" and "ete" fold alike).
+std::string folded(std::string_view text);
+std::string lowercased(std::string_view text);
+std::string uppercased(std::string_view text);
+// Removes characters with the Unicode White_Space property (spaces and line breaks) from
+// both ends.
+std::string trimmedWhiteSpace(std::string_view text);
+// User-perceived characters.
+std::size_t graphemeCount(std::string_view text);
+// A count with the current locale's grouping ("12,345" in English).
+std::string groupedCount(std::int64_t count);
+
+}  // namespace lumora::text
