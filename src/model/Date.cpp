@@ -1,9 +1,9 @@
 #include "model/Date.h"
 
+#include <fmt/format.h>
+
 #include <cctype>
 #include <ctime>
-
-#include <fmt/format.h>
 
 namespace lumora {
 

@@ -1,14 +1,13 @@
 #pragma once
 
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "model/Date.h"
 #include "model/Uuid.h"
@@ -182,32 +181,36 @@ void writeField(Json& object, std::string_view key, const std::optional<T>& memb
 
 // Declares toRawValue/fromRawValue and the JSON coders of an enum with text raw values;
 // an unknown raw text fails the record that holds it.
-#define LUMORA_RAW_VALUE_ENUM(Type, ...)                                                      \
-    inline const std::vector<std::pair<Type, std::string_view>>& rawValueTable(Type) {         \
-        static const std::vector<std::pair<Type, std::string_view>> table = __VA_ARGS__;       \
-        return table;                                                                         \
-    }                                                                                         \
-    inline std::string_view toRawValue(Type value) {                                          \
-        for (const auto& [candidate, raw] : rawValueTable(Type{})) {                           \
-            if (candidate == value) return raw;                                               \
-        }                                                                                     \
-        return {};                                                                            \
-    }                                                                                         \
-    inline std::optional<Type> fromRawValue(Type, std::string_view raw) {                      \
-        for (const auto& [candidate, text] : rawValueTable(Type{})) {                          \
-            if (text == raw) return candidate;                                                \
-        }                                                                                     \
-        return std::nullopt;                                                                  \
-    }                                                                                         \
-    inline void to_json(::lumora::Json& target, const Type& value) {                           \
-        target = std::string(toRawValue(value));                                              \
-    }                                                                                         \
-    inline void from_json(const ::lumora::Json& source, Type& value) {                         \
-        if (!source.is_string()) throw ::lumora::DecodeError(#Type " is not text");            \
-        auto parsed = fromRawValue(Type{}, source.get_ref<const std::string&>());              \
-        if (!parsed) throw ::lumora::DecodeError("unknown " #Type);                           \
-        value = *parsed;                                                                      \
-    }                                                                                         \
-    inline const std::vector<std::pair<Type, std::string_view>>& allCases(Type) {             \
-        return rawValueTable(Type{});                                                         \
+#define LUMORA_RAW_VALUE_ENUM(Type, ...)                                                 \
+    inline const std::vector<std::pair<Type, std::string_view>>& rawValueTable(Type) {   \
+        static const std::vector<std::pair<Type, std::string_view>> table = __VA_ARGS__; \
+        return table;                                                                    \
+    }                                                                                    \
+    inline std::string_view toRawValue(Type value) {                                     \
+        for (const auto& [candidate, raw] : rawValueTable(Type{})) {                     \
+            if (candidate == value)                                                      \
+                return raw;                                                              \
+        }                                                                                \
+        return {};                                                                       \
+    }                                                                                    \
+    inline std::optional<Type> fromRawValue(Type, std::string_view raw) {                \
+        for (const auto& [candidate, text] : rawValueTable(Type{})) {                    \
+            if (text == raw)                                                             \
+                return candidate;                                                        \
+        }                                                                                \
+        return std::nullopt;                                                             \
+    }                                                                                    \
+    inline void to_json(::lumora::Json& target, const Type& value) {                     \
+        target = std::string(toRawValue(value));                                         \
+    }                                                                                    \
+    inline void from_json(const ::lumora::Json& source, Type& value) {                   \
+        if (!source.is_string())                                                         \
+            throw ::lumora::DecodeError(#Type " is not text");                           \
+        auto parsed = fromRawValue(Type{}, source.get_ref<const std::string&>());        \
+        if (!parsed)                                                                     \
+            throw ::lumora::DecodeError("unknown " #Type);                               \
+        value = *parsed;                                                                 \
+    }                                                                                    \
+    inline const std::vector<std::pair<Type, std::string_view>>& allCases(Type) {        \
+        return rawValueTable(Type{});                                                    \
     }

@@ -4,7 +4,9 @@
 
 namespace lumora::platform {
 
-WallTime SystemClock::now() const { return std::chrono::system_clock::now(); }
+WallTime SystemClock::now() const {
+    return std::chrono::system_clock::now();
+}
 
 double SystemClock::uptime() const {
     using namespace std::chrono;

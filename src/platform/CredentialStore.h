@@ -21,8 +21,7 @@ public:
     virtual std::expected<std::optional<std::string>, Error> read(const std::string& service,
                                                                   const std::string& account) = 0;
     // Adds the item or replaces its secret.
-    virtual std::expected<void, Error> write(const std::string& service,
-                                             const std::string& account,
+    virtual std::expected<void, Error> write(const std::string& service, const std::string& account,
                                              const std::string& secret) = 0;
     // Removing an item that does not exist succeeds.
     virtual std::expected<void, Error> remove(const std::string& service,

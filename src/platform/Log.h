@@ -19,7 +19,7 @@ void line(std::string_view text);
 // Entries no older than the window (60 minutes for the bug report), oldest first.
 std::vector<Entry> recentEntries(std::chrono::minutes window = std::chrono::minutes{60});
 
-// Tests capture lines instead of printing them; returns the lines written while enabled.
+// Tests keep their output quiet and start from an empty ring.
 void setEchoToStandardOutput(bool echo);
 void clearForTests();
 

@@ -21,7 +21,9 @@ TimerHandle ManualRunLoop::schedule(double interval, double /*tolerance*/, bool 
     return TimerHandle(state);
 }
 
-bool ManualRunLoop::isMainThread() const { return std::this_thread::get_id() == mainThread_; }
+bool ManualRunLoop::isMainThread() const {
+    return std::this_thread::get_id() == mainThread_;
+}
 
 bool ManualRunLoop::runNextPosted() {
     std::function<void()> work;

@@ -36,8 +36,8 @@ public:
     virtual ~ProcessRunner() = default;
     virtual std::expected<Result, LaunchError> run(const std::filesystem::path& executable,
                                                    const std::vector<std::string>& arguments,
-                                                   std::string_view input,
-                                                   std::int64_t outputLimit, double timeout) = 0;
+                                                   std::string_view input, std::int64_t outputLimit,
+                                                   double timeout) = 0;
 };
 
 }  // namespace lumora::platform

@@ -11,8 +11,8 @@ WallTime TestClock::defaultStart() {
 
 WallTime TestClock::now() const {
     std::lock_guard lock(mutex_);
-    return wallStart_ + std::chrono::duration_cast<WallTime::duration>(
-                            std::chrono::duration<double>(elapsed_));
+    return wallStart_ +
+           std::chrono::duration_cast<WallTime::duration>(std::chrono::duration<double>(elapsed_));
 }
 
 double TestClock::uptime() const {

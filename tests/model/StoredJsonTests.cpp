@@ -1,6 +1,6 @@
-#include "model/StoredJson.h"
-
 #include <gtest/gtest.h>
+
+#include "model/StoredJson.h"
 
 namespace lumora {
 namespace {
@@ -31,7 +31,8 @@ TEST(StoredJson, SlotMapsUseTextOrderedKeysAndDropNonIntegerKeys) {
 TEST(StoredJson, EncodingIsPrettySortedAndStable) {
     Json record{{"zeta", 1}, {"alpha", Json{{"b", true}, {"a", "x"}}}};
     const auto bytes = encodeStored(record);
-    EXPECT_EQ(bytes, "{\n  \"alpha\": {\n    \"a\": \"x\",\n    \"b\": true\n  },\n  \"zeta\": 1\n}");
+    EXPECT_EQ(bytes,
+              "{\n  \"alpha\": {\n    \"a\": \"x\",\n    \"b\": true\n  },\n  \"zeta\": 1\n}");
     EXPECT_EQ(encodeStored(*parseJson(bytes)), bytes);
 }
 

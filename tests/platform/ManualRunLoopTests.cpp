@@ -1,6 +1,6 @@
-#include "platform/ManualRunLoop.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/ManualRunLoop.h"
 
 namespace lumora::platform {
 namespace {
@@ -10,7 +10,8 @@ TEST(ManualRunLoop, TimersFireAtTheirVirtualInstantsInDueOrder) {
     ManualRunLoop loop(clock);
     std::vector<std::pair<std::string, double>> fired;
     const double start = clock.uptime();
-    auto fast = loop.schedule(0.1, 0.005, true, [&] { fired.emplace_back("fast", clock.uptime() - start); });
+    auto fast = loop.schedule(0.1, 0.005, true,
+                              [&] { fired.emplace_back("fast", clock.uptime() - start); });
     loop.schedule(0.25, 0, false, [&] { fired.emplace_back("once", clock.uptime() - start); });
 
     loop.advance(0.3);

@@ -1,6 +1,6 @@
-#include "platform/NotificationCenter.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/NotificationCenter.h"
 
 namespace lumora::platform {
 namespace {
@@ -11,8 +11,8 @@ TEST(NotificationCenter, DeliversByNameInRegistrationOrderUntilTokenGoes) {
     auto first = center.addObserver("A", [&](const Notification& note) {
         received.push_back("first:" + std::any_cast<std::string>(note.object));
     });
-    std::optional<ObserverToken> second = center.addObserver(
-        "A", [&](const Notification&) { received.push_back("second"); });
+    std::optional<ObserverToken> second =
+        center.addObserver("A", [&](const Notification&) { received.push_back("second"); });
     auto other = center.addObserver("B", [&](const Notification&) { received.push_back("B"); });
 
     center.post("A", std::string("root"));

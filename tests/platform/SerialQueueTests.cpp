@@ -1,10 +1,9 @@
-#include "platform/SerialQueue.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
 
 #include "platform/Executor.h"
+#include "platform/SerialQueue.h"
 
 namespace lumora::platform {
 namespace {
