@@ -30,4 +30,21 @@ std::size_t graphemeCount(std::string_view text);
 // A count with the current locale's grouping ("12,345" in English).
 std::string groupedCount(std::int64_t count);
 
+// The ICU locale id the localized operations above use ("en_US", "de_DE"). It starts as the
+// process environment's locale; the C/POSIX locale counts as "en_US".
+std::string currentLocale();
+
+// Makes localized operations use another locale for as long as it lives, then restores the
+// previous one. The app sets the user's locale once at start; tests pin one. Scopes nest.
+class LocaleScope {
+public:
+    explicit LocaleScope(std::string_view localeId);
+    ~LocaleScope();
+    LocaleScope(const LocaleScope&) = delete;
+    LocaleScope& operator=(const LocaleScope&) = delete;
+
+private:
+    std::optional<std::string> previous_;
+};
+
 }  // namespace lumora::text

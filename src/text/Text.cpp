@@ -1,0 +1,240 @@
+#include "text/Text.h"
+
+#include <unicode/brkiter.h>
+#include <unicode/coll.h>
+#include <unicode/locid.h>
+#include <unicode/normalizer2.h>
+#include <unicode/numberformatter.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace lumora::text {
+namespace {
+
+icu::UnicodeString unicode(std::string_view text) {
+    return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), int32_t(text.size())));
+}
+
+std::string utf8(const icu::UnicodeString& text) {
+    std::string result;
+    text.toUTF8String(result);
+    return result;
+}
+
+const icu::Normalizer2& nfc() {
+    UErrorCode status = U_ZERO_ERROR;
+    return *icu::Normalizer2::getNFCInstance(status);
+}
+
+const icu::Normalizer2& nfd() {
+    UErrorCode status = U_ZERO_ERROR;
+    return *icu::Normalizer2::getNFDInstance(status);
+}
+
+icu::UnicodeString normalized(const icu::Normalizer2& form, const icu::UnicodeString& text) {
+    UErrorCode status = U_ZERO_ERROR;
+    auto result = form.normalize(text, status);
+    return U_SUCCESS(status) ? result : text;
+}
+
+// The environment's locale unless a LocaleScope pins another. Guarded because background
+// work formats and sorts while the main thread may be inside a scope.
+struct LocaleState {
+    std::mutex mutex;
+    std::optional<std::string> pinned;
+};
+
+LocaleState& localeState() {
+    static LocaleState state;
+    return state;
+}
+
+std::string environmentLocale() {
+    std::string id = icu::Locale::getDefault().getName();
+    // An unset or C/POSIX environment gives ICU's POSIX locale, which neither groups digits
+    // nor sorts like a user's list would.
+    if (id.empty() || id == "en_US_POSIX" || id == "c" || id == "C") {
+        return "en_US";
+    }
+    return id;
+}
+
+enum class CollationKind { localized, standard, standardTieBreak };
+
+// Collators are costly to open and not meant to be shared while in use, so each thread keeps
+// its own per locale.
+const icu::Collator* collator(CollationKind kind) {
+    thread_local std::map<std::pair<std::string, CollationKind>, std::unique_ptr<icu::Collator>>
+        cache;
+    const auto key = std::make_pair(currentLocale(), kind);
+    auto found = cache.find(key);
+    if (found != cache.end()) {
+        return found->second.get();
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Collator> opened(
+        icu::Collator::createInstance(icu::Locale(key.first.c_str()), status));
+    if (U_FAILURE(status) || !opened) {
+        return nullptr;
+    }
+    opened->setAttribute(UCOL_NORMALIZATION_MODE, UCOL_ON, status);
+    if (kind != CollationKind::localized) {
+        opened->setAttribute(UCOL_NUMERIC_COLLATION, UCOL_ON, status);
+    }
+    if (kind == CollationKind::standard) {
+        // Secondary strength: letter case is ignored, accents still count.
+        opened->setStrength(icu::Collator::SECONDARY);
+    }
+    return cache.emplace(key, std::move(opened)).first->second.get();
+}
+
+int collate(CollationKind kind, std::string_view a, std::string_view b) {
+    const auto* chosen = collator(kind);
+    if (!chosen) {
+        return compareCanonical(a, b);
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    const auto result = chosen->compareUTF8(icu::StringPiece(a.data(), int32_t(a.size())),
+                                            icu::StringPiece(b.data(), int32_t(b.size())), status);
+    if (U_FAILURE(status)) {
+        return compareCanonical(a, b);
+    }
+    return int(result);
+}
+
+}  // namespace
+
+std::string canonical(std::string_view text) {
+    return utf8(normalized(nfc(), unicode(text)));
+}
+
+bool canonicallyEqual(std::string_view a, std::string_view b) {
+    return a == b || canonical(a) == canonical(b);
+}
+
+int compareCanonical(std::string_view a, std::string_view b) {
+    // UTF-8 byte order is code point order.
+    const int order = canonical(a).compare(canonical(b));
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
+}
+
+int compareLocalized(std::string_view a, std::string_view b) {
+    return collate(CollationKind::localized, a, b);
+}
+
+int compareLocalizedStandard(std::string_view a, std::string_view b) {
+    return collate(CollationKind::standard, a, b);
+}
+
+std::string folded(std::string_view text) {
+    const auto decomposed = normalized(nfd(), unicode(text));
+    icu::UnicodeString bare;
+    for (int32_t index = 0; index < decomposed.length();) {
+        const UChar32 character = decomposed.char32At(index);
+        if (u_charType(character) != U_NON_SPACING_MARK) {
+            bare.append(character);
+        }
+        index += U16_LENGTH(character);
+    }
+    bare.foldCase();
+    return utf8(normalized(nfc(), bare));
+}
+
+std::string lowercased(std::string_view text) {
+    return utf8(unicode(text).toLower(icu::Locale::getRoot()));
+}
+
+std::string uppercased(std::string_view text) {
+    return utf8(unicode(text).toUpper(icu::Locale::getRoot()));
+}
+
+std::string trimmedWhiteSpace(std::string_view text) {
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = int32_t(text.size());
+    while (begin < end) {
+        int32_t index = int32_t(begin);
+        UChar32 character;
+        U8_NEXT(bytes, index, length, character);
+        if (character < 0 || !u_isUWhiteSpace(character)) {
+            break;
+        }
+        begin = std::size_t(index);
+    }
+    while (end > begin) {
+        int32_t index = int32_t(end);
+        UChar32 character;
+        U8_PREV(bytes, int32_t(begin), index, character);
+        if (character < 0 || !u_isUWhiteSpace(character)) {
+            break;
+        }
+        end = std::size_t(index);
+    }
+    return std::string(text.substr(begin, end - begin));
+}
+
+std::size_t graphemeCount(std::string_view text) {
+    thread_local std::unique_ptr<icu::BreakIterator> characters = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        return std::unique_ptr<icu::BreakIterator>(
+            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    }();
+    const auto unicodeText = unicode(text);
+    if (!characters) {
+        return std::size_t(unicodeText.countChar32());
+    }
+    characters->setText(unicodeText);
+    std::size_t count = 0;
+    for (auto boundary = characters->next(); boundary != icu::BreakIterator::DONE;
+         boundary = characters->next()) {
+        ++count;
+    }
+    return count;
+}
+
+std::string groupedCount(std::int64_t count) {
+    const auto formatter =
+        icu::number::NumberFormatter::withLocale(icu::Locale(currentLocale().c_str()));
+    UErrorCode status = U_ZERO_ERROR;
+    const auto formatted = formatter.formatInt(count, status);
+    if (U_FAILURE(status)) {
+        return std::to_string(count);
+    }
+    auto text = formatted.toString(status);
+    if (U_FAILURE(status)) {
+        return std::to_string(count);
+    }
+    return utf8(text);
+}
+
+std::string currentLocale() {
+    auto& state = localeState();
+    {
+        std::lock_guard lock(state.mutex);
+        if (state.pinned) {
+            return *state.pinned;
+        }
+    }
+    static const std::string fromEnvironment = environmentLocale();
+    return fromEnvironment;
+}
+
+LocaleScope::LocaleScope(std::string_view localeId) {
+    auto& state = localeState();
+    std::lock_guard lock(state.mutex);
+    previous_ = state.pinned;
+    state.pinned = std::string(localeId);
+}
+
+LocaleScope::~LocaleScope() {
+    auto& state = localeState();
+    std::lock_guard lock(state.mutex);
+    state.pinned = previous_;
+}
+
+}  // namespace lumora::text

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "text/Text.h"
+
+namespace lumora::text {
+namespace {
+
+// "é" precomposed and as "e" plus a combining acute accent.
+const std::string composedE = "\u00e9";
+const std::string decomposedE = "e\u0301";
+
+TEST(Text, CanonicalFormsCompareEqualAndOrderByCodePoint) {
+    EXPECT_EQ(canonical("caf" + decomposedE), "caf" + composedE);
+    EXPECT_TRUE(canonicallyEqual("caf" + decomposedE, "caf" + composedE));
+    EXPECT_FALSE(canonicallyEqual("cafe", "caf" + composedE));
+    EXPECT_EQ(compareCanonical("caf" + decomposedE, "caf" + composedE), 0);
+    EXPECT_LT(compareCanonical("B", "a"), 0);
+    EXPECT_GT(compareCanonical(composedE, "z"), 0);
+}
+
+TEST(Text, StandardOrderIgnoresCaseAndComparesDigitRunsByValue) {
+    LocaleScope locale("en_US");
+    std::vector<std::string> names{"img10.jpg", "IMG2.jpg", "img1.jpg", "Beta", "alpha"};
+    std::stable_sort(names.begin(), names.end(), [](const auto& a, const auto& b) {
+        return compareLocalizedStandard(a, b) < 0;
+    });
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"alpha", "Beta", "img1.jpg", "IMG2.jpg", "img10.jpg"}));
+    EXPECT_EQ(compareLocalizedStandard("Shot", "shot"), 0);
+    EXPECT_NE(compareLocalizedStandard("resume", "r" + composedE + "sum" + composedE), 0);
+    EXPECT_EQ(compareLocalizedStandard("caf" + decomposedE, "CAF" + composedE), 0);
+}
+
+TEST(Text, LocalizedOrderFollowsTheCurrentLocale) {
+    LocaleScope english("en_US");
+    EXPECT_LT(compareLocalized("apple", "Banana"), 0);
+    EXPECT_GT(compareLocalized("item2", "item10"), 0) << "plain ordering is not numeric";
+    // Swedish sorts "ö" after "z"; English beside "o".
+    EXPECT_LT(compareLocalized("\u00f6", "z"), 0);
+    LocaleScope swedish("sv_SE");
+    EXPECT_GT(compareLocalized("\u00f6", "z"), 0);
+}
+
+TEST(Text, LocaleScopesNestAndRestore) {
+    LocaleScope outer("de_DE");
+    {
+        LocaleScope inner("en_US");
+        EXPECT_EQ(currentLocale(), "en_US");
+    }
+    EXPECT_EQ(currentLocale(), "de_DE");
+}
+
+TEST(Text, GroupedCountUsesTheLocalesSeparator) {
+    struct Case {
+        const char* locale;
+        std::int64_t count;
+        const char* expected;
+    };
+    for (const auto& c : std::vector<Case>{{"en_US", 12345, "12,345"},
+                                           {"de_DE", 12345, "12.345"},
+                                           {"en_US", 999, "999"},
+                                           {"en_US", 1234567, "1,234,567"},
+                                           {"en_US", -4321, "-4,321"},
+                                           {"de_DE", 0, "0"}}) {
+        LocaleScope locale(c.locale);
+        EXPECT_EQ(groupedCount(c.count), c.expected) << c.locale << " " << c.count;
+    }
+}
+
+TEST(Text, FoldingDropsCaseAndDiacritics) {
+    EXPECT_EQ(folded("\u00c9t\u00e9"), "ete");
+    EXPECT_EQ(folded("E\u0301TE\u0301"), "ete");
+    EXPECT_EQ(folded("Stra\u00dfe"), "strasse");
+    EXPECT_EQ(folded("Lumora"), folded("LUMORA"));
+}
+
+TEST(Text, CaseMappingIsLocaleFree) {
+    LocaleScope turkish("tr_TR");
+    EXPECT_EQ(lowercased("TITLE \u00c9"), "title \u00e9");
+    EXPECT_EQ(uppercased("stra\u00dfe i"), "STRASSE I");
+}
+
+TEST(Text, TrimmingRemovesUnicodeWhiteSpaceAtBothEndsOnly) {
+    struct Case {
+        std::string input;
+        std::string expected;
+    };
+    for (const auto& c : std::vector<Case>{
+             {"  a b  ", "a b"},
+             {"\t\n\r\va\n", "a"},
+             {"\u00a0name\u2028", "name"},              // no-break space, line separator
+             {"\u3000\u202f x \u0085\u2009", "x"},      // ideographic, narrow, NEL, thin space
+             {"\u200bword\u200b", "\u200bword\u200b"},  // zero width space is not White_Space
+             {" \n\u00a0 ", ""},
+             {"", ""},
+             {"caf" + decomposedE + " ", "caf" + decomposedE},
+         }) {
+        EXPECT_EQ(trimmedWhiteSpace(c.input), c.expected) << c.input;
+    }
+}
+
+TEST(Text, GraphemeCountsUserPerceivedCharacters) {
+    EXPECT_EQ(graphemeCount(""), 0u);
+    EXPECT_EQ(graphemeCount("abc"), 3u);
+    EXPECT_EQ(graphemeCount("caf" + decomposedE), 4u);
+    EXPECT_EQ(graphemeCount("\U0001F1E9\U0001F1EA"), 1u);  // a flag of two regional indicators
+    EXPECT_EQ(graphemeCount("\U0001F468\u200D\U0001F469\u200D\U0001F467"), 1u);
+    EXPECT_EQ(graphemeCount("\r\n"), 1u);
+}
+
+}  // namespace
+}  // namespace lumora::text
