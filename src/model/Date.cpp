@@ -11,8 +11,22 @@ Date wholeSeconds(Date date) {
     return std::chrono::floor<std::chrono::seconds>(date);
 }
 
+namespace {
+
+constexpr std::string_view distantPastText = "0001-01-01T00:00:00Z";
+
+}  // namespace
+
+Date distantPast() {
+    using namespace std::chrono;
+    return Date{sys_days{year{1800} / January / 1}};
+}
+
 std::string iso8601String(Date date) {
     using namespace std::chrono;
+    if (date == distantPast()) {
+        return std::string(distantPastText);
+    }
     const auto seconds = floor<std::chrono::seconds>(date);
     const auto days = floor<std::chrono::days>(seconds);
     const year_month_day ymd{days};
@@ -23,6 +37,9 @@ std::string iso8601String(Date date) {
 }
 
 std::optional<Date> parseIso8601(std::string_view text) {
+    if (text == distantPastText) {
+        return distantPast();
+    }
     // yyyy-MM-ddTHH:mm:ssZ
     if (text.size() != 20 || text[4] != '-' || text[7] != '-' || text[10] != 'T' ||
         text[13] != ':' || text[16] != ':' || text[19] != 'Z') {
@@ -47,6 +64,10 @@ std::optional<Date> parseIso8601(std::string_view text) {
     const year_month_day ymd{std::chrono::year{*year}, std::chrono::month{unsigned(*month)},
                              std::chrono::day{unsigned(*day)}};
     if (!ymd.ok() || *hour > 23 || *minute > 59 || *second > 59) {
+        return std::nullopt;
+    }
+    // A Date counts nanoseconds in 64 bits: roughly the years 1678 to 2261.
+    if (*year < 1678 || *year > 2261) {
         return std::nullopt;
     }
     return Date{sys_days{ymd}} + hours{*hour} + minutes{*minute} + seconds{*second};

@@ -1,0 +1,50 @@
+#include "model/CameraSettings.h"
+
+#include "model/detail/CanonicalText.h"
+#include "text/Text.h"
+
+namespace lumora {
+
+bool CameraSettings::hasExposureValues() const {
+    for (const std::string* value : {&iso, &shutter, &aperture}) {
+        const auto trimmed = text::trimmedWhiteSpace(*value);
+        if (!trimmed.empty() && trimmed != "-") {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CameraSettings::operator==(const CameraSettings& other) const {
+    return detail::sameText(iso, other.iso) && detail::sameText(shutter, other.shutter) &&
+           detail::sameText(aperture, other.aperture) && detail::sameText(lens, other.lens);
+}
+
+void to_json(Json& json, const CameraSettings& settings) {
+    json = Json::object();
+    writeField(json, "iso", settings.iso);
+    writeField(json, "shutter", settings.shutter);
+    writeField(json, "aperture", settings.aperture);
+    writeField(json, "lens", settings.lens);
+}
+
+void from_json(const Json& json, CameraSettings& settings) {
+    CameraSettings decoded;
+    readField(json, "iso", decoded.iso);
+    readField(json, "shutter", decoded.shutter);
+    readField(json, "aperture", decoded.aperture);
+    readField(json, "lens", decoded.lens);
+    settings = std::move(decoded);
+}
+
+const CameraSettingCapabilities& CameraSettingCapabilities::empty() {
+    static const CameraSettingCapabilities emptyCapabilities;
+    return emptyCapabilities;
+}
+
+bool CameraSettingCapabilities::operator==(const CameraSettingCapabilities& other) const {
+    return detail::sameTexts(iso, other.iso) && detail::sameTexts(shutter, other.shutter) &&
+           detail::sameTexts(aperture, other.aperture);
+}
+
+}  // namespace lumora
