@@ -1,0 +1,145 @@
+#include "storage/OrvoStorage.h"
+
+#include <cstdlib>
+
+#include "platform/Log.h"
+#include "platform/NotificationCenter.h"
+#include "platform/RunLoop.h"
+#include "storage/detail/FileErrors.h"
+
+namespace lumora {
+
+namespace {
+
+constexpr std::string_view unreadableSuffix = ".unreadable";
+
+// A name beside the target that holds nothing yet, so that a second unreadable file never
+// replaces the first one kept.
+std::filesystem::path freeUnreadableName(const std::filesystem::path& target) {
+    const auto base = target.string() + std::string(unreadableSuffix);
+    std::filesystem::path candidate = base;
+    std::error_code ignored;
+    for (int number = 2;
+         std::filesystem::exists(std::filesystem::symlink_status(candidate, ignored)); ++number) {
+        candidate = base + "-" + std::to_string(number);
+    }
+    return candidate;
+}
+
+}  // namespace
+
+OrvoStorage::OrvoStorage(Options options, platform::NotificationCenter& notificationCenter,
+                         platform::CredentialStore& credentialStore,
+                         const platform::RunLoop& runLoop)
+    : notificationCenter_(notificationCenter),
+      credentialStore_(credentialStore),
+      runLoop_(runLoop),
+      credentialServicePrefix_(std::move(options.credentialServicePrefix)),
+      rootURL_(std::move(options.rootURL)) {
+    requireMainThread();
+    migrateLegacyStorage(options.applicationSupportURL, rootURL_);
+
+    presetsURL_ = rootURL_ / "presets" / "sessionPresetSlotsByCamera.json";
+    assignmentsURL_ = rootURL_ / "cameraAssignments.json";
+    sessionAssignmentsURL_ = rootURL_ / "sessionAssignments.json";
+    setNamesURL_ = rootURL_ / "setNames.json";
+    setNotesURL_ = rootURL_ / "setNotes.json";
+    setNotesMeasurementsURL_ = rootURL_ / "setNotesMeasurements.json";
+    settingsURL_ = rootURL_ / "settings.json";
+    folderConfigURL_ = rootURL_ / "folderConfig.json";
+    lightSettingsURL_ = rootURL_ / "lightSettingsTable.json";
+    lightSettingsDirectoryURL_ = rootURL_ / "lightSettingsTables";
+    captureOneAdjustURL_ = rootURL_ / "captureOneAdjust.json";
+    captureOneAdjustDirectoryURL_ = rootURL_ / "captureOneAdjust";
+    profilesURL_ = rootURL_ / "profiles";
+    helperDeviceAuthorizationsURL_ = rootURL_ / "helperDeviceAuthorizations.json";
+
+    for (const auto& folder : {presetsURL_.parent_path(), lightSettingsDirectoryURL_,
+                               captureOneAdjustDirectoryURL_, profilesURL_}) {
+        std::error_code ignored;
+        std::filesystem::create_directories(folder, ignored);
+    }
+}
+
+std::filesystem::path OrvoStorage::namedCameraSettingsURL() const {
+    return rootURL_ / "presets" / "namedCameraSettings.json";
+}
+
+void OrvoStorage::writeEncoded(const std::expected<std::string, std::string>& encoded,
+                               const std::filesystem::path& target,
+                               const ReadableCheck& isReadable) {
+    requireMainThread();
+    auto fail = [](std::string_view description) {
+        log::line("Lumora storage write failed: " + std::string(description));
+    };
+    if (auto created = detail::createFolder(target.parent_path()); !created) {
+        return fail(created.error());
+    }
+    if (!encoded) {
+        return fail(encoded.error());
+    }
+    const bool sharedSession = isSharedSessionFile(target);
+    const bool helperAccess = isHelperAccessFile(target);
+    const auto existing = platform::readWholeFile(target);
+    if (existing && *existing == *encoded && (sharedSession || helperAccess)) {
+        return;
+    }
+    if (existing && *existing != *encoded) {
+        if (auto kept = keepUnreadableFile(target, *existing, isReadable); !kept) {
+            return fail(kept.error());
+        }
+    }
+    if (auto written = platform::writeFileAtomically(target, *encoded); !written) {
+        return fail(written.error());
+    }
+    if (sharedSession) {
+        post(sharedSessionStateDidChangeNotification);
+    }
+    if (helperAccess) {
+        post(helperAccessDidChangeNotification);
+    }
+}
+
+std::expected<void, std::string> OrvoStorage::keepUnreadableFile(
+    const std::filesystem::path& target, std::string_view existing,
+    const ReadableCheck& isReadable) {
+    if (isReadable(existing)) {
+        return {};
+    }
+    // The reader showed its default in place of this file; writing over it would lose
+    // whatever the user had in it for good.
+    const auto kept = freeUnreadableName(target);
+    if (auto written = platform::writeFileAtomically(kept, existing); !written) {
+        return written;
+    }
+    log::line("Lumora storage kept an unreadable file as " + kept.filename().string());
+    return {};
+}
+
+bool OrvoStorage::isSharedSessionFile(const std::filesystem::path& target) const {
+    return target == settingsURL_ || target == assignmentsURL_ ||
+           target == sessionAssignmentsURL_ || target == presetsURL_;
+}
+
+bool OrvoStorage::isHelperAccessFile(const std::filesystem::path& target) const {
+    return target == settingsURL_ || target == helperDeviceAuthorizationsURL_;
+}
+
+void OrvoStorage::post(std::string_view name) {
+    notificationCenter_.post(std::string(name), rootURL_);
+}
+
+void OrvoStorage::removeQuietly(const std::filesystem::path& item) {
+    std::error_code ignored;
+    std::filesystem::remove_all(item, ignored);
+}
+
+void OrvoStorage::requireMainThread() const {
+    // Reads and writes of one file must never overlap, and the store takes no lock.
+    if (!runLoop_.isMainThread()) {
+        log::line("Lumora storage used off the main thread");
+        std::abort();
+    }
+}
+
+}  // namespace lumora

@@ -1,0 +1,186 @@
+#pragma once
+
+#include <expected>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/HelperDeviceAuthorization.h"
+#include "model/StoredJson.h"
+#include "platform/AtomicFile.h"
+
+namespace lumora::platform {
+class CredentialStore;
+class NotificationCenter;
+class RunLoop;
+}  // namespace lumora::platform
+
+namespace lumora {
+
+// The names a device's credential is kept under in the credential store.
+struct HelperAuthorizationKeychainQuery {
+    std::string service;
+    std::string account;
+
+    bool operator==(const HelperAuthorizationKeychainQuery&) const = default;
+};
+
+// The one file store of the application: every file the workspace keeps under the storage
+// root, the stored JSON form, and the write pattern that announces shared changes. Both strips
+// share one instance; the app builds it and hands it on. It keeps no cache: every load reads
+// the disk. Main thread only.
+class OrvoStorage {
+public:
+    static constexpr std::string_view sharedSessionStateDidChangeNotification =
+        "LumoraSharedSessionStateDidChange";
+    static constexpr std::string_view helperAccessDidChangeNotification =
+        "LumoraHelperAccessDidChange";
+    static constexpr std::string_view defaultCredentialServicePrefix = "app.lumora";
+
+    struct Options {
+        std::filesystem::path rootURL;
+        // Holds the root and, beside it, the legacy storage folders.
+        std::filesystem::path applicationSupportURL;
+        // The application's reverse-DNS prefix; credentials live under it.
+        std::string credentialServicePrefix = std::string(defaultCredentialServicePrefix);
+    };
+
+    // Merges a legacy folder into the root before anything is read, then creates the folders
+    // of the layout (failures there are left for the first write to report).
+    OrvoStorage(Options options, platform::NotificationCenter& notificationCenter,
+                platform::CredentialStore& credentialStore, const platform::RunLoop& runLoop);
+    OrvoStorage(const OrvoStorage&) = delete;
+    OrvoStorage& operator=(const OrvoStorage&) = delete;
+
+    // Layout.
+    const std::filesystem::path& rootURL() const { return rootURL_; }
+    const std::filesystem::path& presetsURL() const { return presetsURL_; }
+    const std::filesystem::path& assignmentsURL() const { return assignmentsURL_; }
+    const std::filesystem::path& sessionAssignmentsURL() const { return sessionAssignmentsURL_; }
+    const std::filesystem::path& setNamesURL() const { return setNamesURL_; }
+    const std::filesystem::path& setNotesURL() const { return setNotesURL_; }
+    const std::filesystem::path& setNotesMeasurementsURL() const {
+        return setNotesMeasurementsURL_;
+    }
+    const std::filesystem::path& settingsURL() const { return settingsURL_; }
+    const std::filesystem::path& folderConfigURL() const { return folderConfigURL_; }
+    const std::filesystem::path& lightSettingsURL() const { return lightSettingsURL_; }
+    const std::filesystem::path& lightSettingsDirectoryURL() const {
+        return lightSettingsDirectoryURL_;
+    }
+    const std::filesystem::path& captureOneAdjustURL() const { return captureOneAdjustURL_; }
+    const std::filesystem::path& captureOneAdjustDirectoryURL() const {
+        return captureOneAdjustDirectoryURL_;
+    }
+    const std::filesystem::path& profilesURL() const { return profilesURL_; }
+    const std::filesystem::path& helperDeviceAuthorizationsURL() const {
+        return helperDeviceAuthorizationsURL_;
+    }
+    std::filesystem::path namedCameraSettingsURL() const;
+
+    // The stored JSON form: what every reader of these files decodes with. A missing,
+    // unreadable or undecodable file gives no value.
+    template <typename T>
+    std::optional<T> readStoredValue(const std::filesystem::path& source) const;
+
+    // Encodes the value and writes it by the shared pattern: shared files whose bytes are
+    // unchanged are skipped silently; a real write of a shared file is announced. Failures are
+    // logged, never reported, and leave the previous file whole.
+    template <typename T>
+    void writeStoredValue(const T& value, const std::filesystem::path& target);
+
+    // Workspace record files. Slot-keyed maps are stored with decimal text keys; a stored key
+    // that is not a whole decimal number is dropped on reading.
+    SlotMap<std::string> loadSetNames() const;
+    void saveSetNames(const SlotMap<std::string>& names);
+    SlotMap<std::string> loadSetNotes() const;
+    void saveSetNotes(const SlotMap<std::string>& notes);
+
+    // Device authorizations; the tokens live in the credential store, never in the file.
+    std::vector<HelperDeviceAuthorization> loadHelperDeviceAuthorizations();
+    bool saveHelperDeviceAuthorizations(const std::vector<HelperDeviceAuthorization>& list);
+    HelperAuthorizationKeychainQuery helperAuthorizationKeychainQuery(
+        const std::string& deviceID) const;
+    std::optional<std::string> readHelperAuthorizationToken(const std::string& deviceID);
+    bool writeHelperAuthorizationToken(const std::string& token, const std::string& deviceID);
+
+    // Legacy storage: merges the first legacy folder that exists into the root, adding only
+    // what the root lacks and skipping hidden items; the legacy folder is never changed.
+    static void migrateLegacyStorage(const std::filesystem::path& applicationSupportURL,
+                                     const std::filesystem::path& rootURL);
+    static std::expected<void, std::string> mergeLegacyItem(const std::filesystem::path& source,
+                                                            const std::filesystem::path& target);
+
+    // Removes a file or folder, ignoring every failure.
+    static void removeQuietly(const std::filesystem::path& item);
+
+private:
+    // Whether bytes already on disk are a readable form of the target's record; an unreadable
+    // file is kept aside before it is first written over.
+    using ReadableCheck = std::function<bool(std::string_view bytes)>;
+
+    template <typename T>
+    static std::expected<std::string, std::string> encode(const T& value);
+    void writeEncoded(const std::expected<std::string, std::string>& encoded,
+                      const std::filesystem::path& target, const ReadableCheck& isReadable);
+    // Keeps an existing file that its reader could not decode beside it; false when that failed.
+    std::expected<void, std::string> keepUnreadableFile(const std::filesystem::path& target,
+                                                        std::string_view existing,
+                                                        const ReadableCheck& isReadable);
+    bool isSharedSessionFile(const std::filesystem::path& target) const;
+    bool isHelperAccessFile(const std::filesystem::path& target) const;
+    void post(std::string_view name);
+    void requireMainThread() const;
+
+    platform::NotificationCenter& notificationCenter_;
+    platform::CredentialStore& credentialStore_;
+    const platform::RunLoop& runLoop_;
+    std::string credentialServicePrefix_;
+
+    std::filesystem::path rootURL_;
+    std::filesystem::path presetsURL_;
+    std::filesystem::path assignmentsURL_;
+    std::filesystem::path sessionAssignmentsURL_;
+    std::filesystem::path setNamesURL_;
+    std::filesystem::path setNotesURL_;
+    std::filesystem::path setNotesMeasurementsURL_;
+    std::filesystem::path settingsURL_;
+    std::filesystem::path folderConfigURL_;
+    std::filesystem::path lightSettingsURL_;
+    std::filesystem::path lightSettingsDirectoryURL_;
+    std::filesystem::path captureOneAdjustURL_;
+    std::filesystem::path captureOneAdjustDirectoryURL_;
+    std::filesystem::path profilesURL_;
+    std::filesystem::path helperDeviceAuthorizationsURL_;
+};
+
+template <typename T>
+std::optional<T> OrvoStorage::readStoredValue(const std::filesystem::path& source) const {
+    requireMainThread();
+    auto bytes = platform::readWholeFile(source);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    return decodeStored<T>(*bytes);
+}
+
+template <typename T>
+std::expected<std::string, std::string> OrvoStorage::encode(const T& value) {
+    try {
+        return encodeStoredValue(value);
+    } catch (const std::exception& error) {
+        return std::unexpected(std::string(error.what()));
+    }
+}
+
+template <typename T>
+void OrvoStorage::writeStoredValue(const T& value, const std::filesystem::path& target) {
+    writeEncoded(encode(value), target,
+                 [](std::string_view bytes) { return decodeStored<T>(bytes).has_value(); });
+}
+
+}  // namespace lumora

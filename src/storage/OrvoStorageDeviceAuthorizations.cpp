@@ -1,0 +1,167 @@
+#include <algorithm>
+
+#include "platform/CredentialStore.h"
+#include "platform/Log.h"
+#include "storage/OrvoStorage.h"
+
+namespace lumora {
+
+namespace {
+
+using StoredList = std::vector<StoredHelperDeviceAuthorization>;
+using OlderFormList = std::vector<HelperDeviceAuthorization>;
+
+bool isValidUtf8(std::string_view text) {
+    std::size_t index = 0;
+    while (index < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[index]);
+        std::size_t length = 0;
+        char32_t codePoint = 0;
+        if (lead < 0x80) {
+            ++index;
+            continue;
+        } else if ((lead & 0xE0) == 0xC0) {
+            length = 2;
+            codePoint = lead & 0x1F;
+        } else if ((lead & 0xF0) == 0xE0) {
+            length = 3;
+            codePoint = lead & 0x0F;
+        } else if ((lead & 0xF8) == 0xF0) {
+            length = 4;
+            codePoint = lead & 0x07;
+        } else {
+            return false;
+        }
+        if (index + length > text.size()) {
+            return false;
+        }
+        for (std::size_t offset = 1; offset < length; ++offset) {
+            const auto next = static_cast<unsigned char>(text[index + offset]);
+            if ((next & 0xC0) != 0x80) {
+                return false;
+            }
+            codePoint = (codePoint << 6) | (next & 0x3F);
+        }
+        constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (codePoint < smallest[length] || codePoint > 0x10FFFF ||
+            (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
+            return false;
+        }
+        index += length;
+    }
+    return true;
+}
+
+// The device file in either of its forms; anything else is kept aside before a write.
+bool isReadableDeviceFile(std::string_view bytes) {
+    return decodeStored<StoredList>(bytes).has_value() ||
+           decodeStored<OlderFormList>(bytes).has_value();
+}
+
+StoredList storedForm(const std::vector<HelperDeviceAuthorization>& list) {
+    StoredList stored;
+    stored.reserve(list.size());
+    for (const auto& authorization : list) {
+        stored.push_back(StoredHelperDeviceAuthorization::from(authorization));
+    }
+    return stored;
+}
+
+}  // namespace
+
+HelperAuthorizationKeychainQuery OrvoStorage::helperAuthorizationKeychainQuery(
+    const std::string& deviceID) const {
+    return {.service = credentialServicePrefix_ + ".mac.helper-authorization", .account = deviceID};
+}
+
+std::optional<std::string> OrvoStorage::readHelperAuthorizationToken(const std::string& deviceID) {
+    requireMainThread();
+    const auto query = helperAuthorizationKeychainQuery(deviceID);
+    auto secret = credentialStore_.read(query.service, query.account);
+    if (!secret || !*secret || !isValidUtf8(**secret)) {
+        return std::nullopt;
+    }
+    return **secret;
+}
+
+bool OrvoStorage::writeHelperAuthorizationToken(const std::string& token,
+                                                const std::string& deviceID) {
+    requireMainThread();
+    if (!isValidUtf8(token)) {
+        return false;
+    }
+    const auto query = helperAuthorizationKeychainQuery(deviceID);
+    return credentialStore_.write(query.service, query.account, token).has_value();
+}
+
+std::vector<HelperDeviceAuthorization> OrvoStorage::loadHelperDeviceAuthorizations() {
+    requireMainThread();
+    const auto bytes = platform::readWholeFile(helperDeviceAuthorizationsURL_);
+    if (!bytes) {
+        return {};
+    }
+    if (auto olderForm = decodeStored<OlderFormList>(*bytes)) {
+        bool everyTokenStored = true;
+        for (auto& authorization : *olderForm) {
+            if (auto existing = readHelperAuthorizationToken(authorization.deviceID)) {
+                authorization.authorizationToken = *existing;
+            } else if (!authorization.authorizationToken.empty() &&
+                       !writeHelperAuthorizationToken(authorization.authorizationToken,
+                                                      authorization.deviceID)) {
+                authorization.authorizationToken.clear();
+                everyTokenStored = false;
+            }
+        }
+        // Rewriting the file without the tokens while one of them exists nowhere else would
+        // lose that device's credential; the next load tries again.
+        if (everyTokenStored) {
+            writeEncoded(encode(storedForm(*olderForm)), helperDeviceAuthorizationsURL_,
+                         isReadableDeviceFile);
+        }
+        return *olderForm;
+    }
+    auto stored = decodeStored<StoredList>(*bytes);
+    if (!stored) {
+        return {};
+    }
+    std::vector<HelperDeviceAuthorization> result;
+    result.reserve(stored->size());
+    for (const auto& authorization : *stored) {
+        result.push_back(authorization.withToken(
+            readHelperAuthorizationToken(authorization.deviceID).value_or("")));
+    }
+    return result;
+}
+
+bool OrvoStorage::saveHelperDeviceAuthorizations(
+    const std::vector<HelperDeviceAuthorization>& list) {
+    requireMainThread();
+    for (const auto& authorization : list) {
+        if (authorization.authorizationToken.empty()) {
+            continue;
+        }
+        const bool stored =
+            writeHelperAuthorizationToken(authorization.authorizationToken, authorization.deviceID);
+        if (!stored || readHelperAuthorizationToken(authorization.deviceID) !=
+                           authorization.authorizationToken) {
+            log::line("Lumora could not save the device credential in Keychain");
+            return false;
+        }
+    }
+    writeEncoded(encode(storedForm(list)), helperDeviceAuthorizationsURL_, isReadableDeviceFile);
+
+    const auto loaded = loadHelperDeviceAuthorizations();
+    if (loaded.size() != list.size()) {
+        return false;
+    }
+    return std::ranges::all_of(list, [&](const HelperDeviceAuthorization& saved) {
+        return std::ranges::any_of(loaded, [&](const HelperDeviceAuthorization& candidate) {
+            return candidate.deviceID == saved.deviceID &&
+                   candidate.authorizationToken == saved.authorizationToken &&
+                   candidate.deviceName == saved.deviceName &&
+                   candidate.platform == saved.platform && candidate.canControl == saved.canControl;
+        });
+    });
+}
+
+}  // namespace lumora

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Log.h"
+#include "platform/ManualRunLoop.h"
+#include "platform/MemoryCredentialStore.h"
+#include "platform/NotificationCenter.h"
+#include "platform/TestClock.h"
+#include "storage/OrvoStorage.h"
+#include "support/TemporaryDirectory.h"
+
+namespace lumora::testing {
+
+// A store on a fresh temporary Application Support folder, with the notifications it posts
+// and the log lines it writes recorded in order.
+class OrvoStorageFixture : public ::testing::Test {
+protected:
+    OrvoStorageFixture() {
+        log::setEchoToStandardOutput(false);
+        log::clearForTests();
+        for (auto name : {OrvoStorage::sharedSessionStateDidChangeNotification,
+                          OrvoStorage::helperAccessDidChangeNotification}) {
+            observers.push_back(notifications.addObserver(
+                std::string(name), [this](const platform::Notification& notification) {
+                    const auto* object = std::any_cast<std::filesystem::path>(&notification.object);
+                    posted.push_back(object && *object == root()
+                                         ? notification.name
+                                         : notification.name + " (wrong object)");
+                }));
+        }
+    }
+
+    std::filesystem::path applicationSupport() const { return folder.path(); }
+    std::filesystem::path root() const { return folder / "Lumora"; }
+
+    OrvoStorage& storage() {
+        if (!store) {
+            store = std::make_unique<OrvoStorage>(
+                OrvoStorage::Options{.rootURL = root(),
+                                     .applicationSupportURL = applicationSupport()},
+                notifications, credentials, runLoop);
+        }
+        return *store;
+    }
+
+    std::vector<std::string> logLines() const {
+        std::vector<std::string> lines;
+        for (const auto& entry : log::recentEntries()) {
+            lines.push_back(entry.text);
+        }
+        return lines;
+    }
+
+    // Takes the notifications posted so far.
+    std::vector<std::string> takePosted() { return std::exchange(posted, {}); }
+
+    TemporaryDirectory folder;
+    platform::TestClock clock;
+    platform::ManualRunLoop runLoop{clock};
+    platform::NotificationCenter notifications;
+    platform::MemoryCredentialStore credentials;
+    std::vector<std::string> posted;
+
+private:
+    std::vector<platform::ObserverToken> observers;
+    std::unique_ptr<OrvoStorage> store;
+};
+
+inline const std::string sharedSession{OrvoStorage::sharedSessionStateDidChangeNotification};
+inline const std::string helperAccess{OrvoStorage::helperAccessDidChangeNotification};
+
+}  // namespace lumora::testing

@@ -1,0 +1,75 @@
+#include "OrvoStorageFixture.h"
+
+namespace lumora::testing {
+namespace {
+
+class OrvoStorageLegacyMigrationTests : public OrvoStorageFixture {
+protected:
+    void migrate() { OrvoStorage::migrateLegacyStorage(applicationSupport(), root()); }
+};
+
+TEST_F(OrvoStorageLegacyMigrationTests, StoreMergesTheFirstLegacyFolderThatExists) {
+    writeFile(applicationSupport() / "BriseledOrvo" / "setNames.json", "first");
+    writeFile(applicationSupport() / "BriselOrvo" / "setNotes.json", "second");
+    storage();
+    EXPECT_EQ(readFile(root() / "setNames.json"), "first");
+    EXPECT_FALSE(std::filesystem::exists(root() / "setNotes.json"));
+}
+
+TEST_F(OrvoStorageLegacyMigrationTests, OnlyTheSecondLegacyFolderIsMergedWhenAlone) {
+    writeFile(applicationSupport() / "BriselOrvo" / "setNotes.json", "second");
+    migrate();
+    EXPECT_EQ(readFile(root() / "setNotes.json"), "second");
+}
+
+TEST_F(OrvoStorageLegacyMigrationTests, AddsOnlyWhatTheRootLacksAndSkipsHiddenItems) {
+    const auto legacy = applicationSupport() / "BriseledOrvo";
+    writeFile(legacy / "settings.json", "legacy settings");
+    writeFile(legacy / "lightSettingsTables" / "set-1.json", "legacy 1");
+    writeFile(legacy / "lightSettingsTables" / "set-2.json", "legacy 2");
+    writeFile(legacy / ".DS_Store", "hidden");
+    writeFile(legacy / "lightSettingsTables" / ".hidden", "hidden");
+    writeFile(legacy / ".cache" / "inside.json", "hidden folder");
+    writeFile(root() / "settings.json", "root settings");
+    writeFile(root() / "lightSettingsTables" / "set-1.json", "root 1");
+
+    migrate();
+    EXPECT_EQ(readFile(root() / "settings.json"), "root settings");
+    EXPECT_EQ(readFile(root() / "lightSettingsTables" / "set-1.json"), "root 1");
+    EXPECT_EQ(readFile(root() / "lightSettingsTables" / "set-2.json"), "legacy 2");
+    EXPECT_FALSE(std::filesystem::exists(root() / ".DS_Store"));
+    EXPECT_FALSE(std::filesystem::exists(root() / "lightSettingsTables" / ".hidden"));
+    EXPECT_FALSE(std::filesystem::exists(root() / ".cache"));
+    EXPECT_EQ(readFile(legacy / "settings.json"), "legacy settings");
+    EXPECT_TRUE(logLines().empty());
+}
+
+TEST_F(OrvoStorageLegacyMigrationTests, RunsAtEveryStartAndRestoresOnlyRemovedFiles) {
+    const auto legacy = applicationSupport() / "BriseledOrvo";
+    writeFile(legacy / "lightSettingsTables" / "set-3.json", "legacy 3");
+    migrate();
+    writeFile(root() / "lightSettingsTables" / "set-3.json", "edited");
+    migrate();
+    EXPECT_EQ(readFile(root() / "lightSettingsTables" / "set-3.json"), "edited");
+
+    std::filesystem::remove(root() / "lightSettingsTables" / "set-3.json");
+    migrate();
+    EXPECT_EQ(readFile(root() / "lightSettingsTables" / "set-3.json"), "legacy 3");
+}
+
+TEST_F(OrvoStorageLegacyMigrationTests, FailureIsLoggedOnceAndKeepsWhatWasCopied) {
+    const auto legacy = applicationSupport() / "BriseledOrvo";
+    writeFile(legacy / "a.json", "a");
+    writeFile(legacy / "b" / "c.json", "c");
+    // A plain file where the root needs the folder "b".
+    writeFile(root() / "b", "in the way");
+
+    migrate();
+    EXPECT_EQ(readFile(root() / "a.json"), "a");
+    const auto lines = logLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].starts_with("Lumora storage migration failed: ")) << lines[0];
+}
+
+}  // namespace
+}  // namespace lumora::testing
