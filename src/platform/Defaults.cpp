@@ -1,0 +1,192 @@
+#include "platform/Defaults.h"
+
+#include <fmt/format.h>
+
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+#include "platform/AtomicFile.h"
+#include "platform/Log.h"
+
+namespace lumora::platform {
+
+namespace {
+
+std::optional<DefaultsValue> fromJson(const nlohmann::json& stored) {
+    switch (stored.type()) {
+        case nlohmann::json::value_t::boolean:
+            return stored.get<bool>();
+        case nlohmann::json::value_t::number_integer:
+            return stored.get<std::int64_t>();
+        case nlohmann::json::value_t::number_unsigned: {
+            const auto number = stored.get<std::uint64_t>();
+            if (number > static_cast<std::uint64_t>(INT64_MAX)) {
+                return static_cast<double>(number);
+            }
+            return static_cast<std::int64_t>(number);
+        }
+        case nlohmann::json::value_t::number_float:
+            return stored.get<double>();
+        case nlohmann::json::value_t::string:
+            return stored.get<std::string>();
+        default:
+            return std::nullopt;
+    }
+}
+
+nlohmann::json toJson(const DefaultsValue& value) {
+    return std::visit([](const auto& held) { return nlohmann::json(held); }, value);
+}
+
+}  // namespace
+
+std::optional<bool> Defaults::boolValue(std::string_view key) const {
+    const auto stored = value(key);
+    if (stored && std::holds_alternative<bool>(*stored)) {
+        return std::get<bool>(*stored);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::int64_t> Defaults::integerValue(std::string_view key) const {
+    const auto stored = value(key);
+    if (stored && std::holds_alternative<std::int64_t>(*stored)) {
+        return std::get<std::int64_t>(*stored);
+    }
+    return std::nullopt;
+}
+
+std::optional<double> Defaults::doubleValue(std::string_view key) const {
+    const auto stored = value(key);
+    if (!stored) {
+        return std::nullopt;
+    }
+    if (std::holds_alternative<double>(*stored)) {
+        return std::get<double>(*stored);
+    }
+    if (std::holds_alternative<std::int64_t>(*stored)) {
+        return static_cast<double>(std::get<std::int64_t>(*stored));
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> Defaults::textValue(std::string_view key) const {
+    const auto stored = value(key);
+    if (stored && std::holds_alternative<std::string>(*stored)) {
+        return std::get<std::string>(*stored);
+    }
+    return std::nullopt;
+}
+
+struct FileDefaults::Contents {
+    nlohmann::json object = nlohmann::json::object();
+};
+
+FileDefaults::FileDefaults(std::filesystem::path file)
+    : file_(std::move(file)), contents_(std::make_unique<Contents>()) {
+    std::error_code error;
+    if (!std::filesystem::exists(file_, error)) {
+        return;
+    }
+    const auto bytes = readWholeFile(file_);
+    auto parsed = bytes ? nlohmann::json::parse(*bytes, nullptr, false) : nlohmann::json();
+    if (parsed.is_object()) {
+        contents_->object = std::move(parsed);
+    } else {
+        unreadableFileInTheWay_ = true;
+    }
+}
+
+FileDefaults::~FileDefaults() = default;
+
+std::optional<DefaultsValue> FileDefaults::value(std::string_view key) const {
+    std::lock_guard lock(mutex_);
+    const auto found = contents_->object.find(key);
+    if (found == contents_->object.end()) {
+        return std::nullopt;
+    }
+    return fromJson(*found);
+}
+
+void FileDefaults::setValue(std::string_view key, DefaultsValue value) {
+    std::lock_guard lock(mutex_);
+    auto stored = toJson(value);
+    auto& slot = contents_->object[std::string(key)];
+    // Writing what is already there would only wear the disk; a kept-aside file is still
+    // moved on the first real change.
+    if (slot == stored && slot.type() == stored.type()) {
+        return;
+    }
+    slot = std::move(stored);
+    save();
+}
+
+void FileDefaults::remove(std::string_view key) {
+    std::lock_guard lock(mutex_);
+    const auto found = contents_->object.find(key);
+    if (found == contents_->object.end()) {
+        return;
+    }
+    contents_->object.erase(found);
+    save();
+}
+
+void FileDefaults::save() {
+    if (unreadableFileInTheWay_) {
+        auto keptAside = file_;
+        keptAside += ".unreadable";
+        std::error_code error;
+        std::filesystem::rename(file_, keptAside, error);
+        if (error && error != std::errc::no_such_file_or_directory) {
+            // Writing now would destroy the only copy; the change stays in memory instead.
+            if (!keepAsideFailureReported_) {
+                log::line(fmt::format(
+                    "Lumora defaults file \"{}\" could not be read nor kept aside ({}); "
+                    "changes are not saved",
+                    file_.string(), error.message()));
+                keepAsideFailureReported_ = true;
+            }
+            return;
+        }
+        if (!error) {
+            log::line(
+                fmt::format("Lumora defaults file \"{}\" could not be read; kept it as \"{}\" "
+                            "and started from empty defaults",
+                            file_.string(), keptAside.string()));
+        }
+        unreadableFileInTheWay_ = false;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(file_.parent_path(), error);
+    // Texts are stored as given; bytes that are not UTF-8 are replaced rather than refused.
+    const auto bytes =
+        contents_->object.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    const auto written = writeFileAtomically(file_, bytes);
+    if (!written) {
+        log::line("Lumora defaults write failed: " + written.error());
+    }
+}
+
+std::optional<DefaultsValue> MemoryDefaults::value(std::string_view key) const {
+    std::lock_guard lock(mutex_);
+    const auto found = values_.find(key);
+    if (found == values_.end()) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+void MemoryDefaults::setValue(std::string_view key, DefaultsValue value) {
+    std::lock_guard lock(mutex_);
+    values_.insert_or_assign(std::string(key), std::move(value));
+}
+
+void MemoryDefaults::remove(std::string_view key) {
+    std::lock_guard lock(mutex_);
+    const auto found = values_.find(key);
+    if (found != values_.end()) {
+        values_.erase(found);
+    }
+}
+
+}  // namespace lumora::platform

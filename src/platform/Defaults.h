@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace lumora::platform {
+
+// One stored default: a boolean, an integer, a double or a text.
+using DefaultsValue = std::variant<bool, std::int64_t, double, std::string>;
+
+// The user defaults: a few flags and small values by key ("Lumora.HasCompletedWelcomeV1").
+// A key holding a value of another kind reads as no value through the typed getters.
+// Safe from any thread.
+class Defaults {
+public:
+    virtual ~Defaults() = default;
+
+    virtual std::optional<DefaultsValue> value(std::string_view key) const = 0;
+    virtual void setValue(std::string_view key, DefaultsValue value) = 0;
+    // Removing a key that is not there changes nothing.
+    virtual void remove(std::string_view key) = 0;
+
+    std::optional<bool> boolValue(std::string_view key) const;
+    std::optional<std::int64_t> integerValue(std::string_view key) const;
+    // Integers read as doubles too, as a number typed by hand may have lost its point.
+    std::optional<double> doubleValue(std::string_view key) const;
+    std::optional<std::string> textValue(std::string_view key) const;
+
+    void setBool(std::string_view key, bool flag) { setValue(key, flag); }
+    void setInteger(std::string_view key, std::int64_t number) { setValue(key, number); }
+    void setDouble(std::string_view key, double number) { setValue(key, number); }
+    void setText(std::string_view key, std::string text) { setValue(key, std::move(text)); }
+};
+
+// The defaults kept as one JSON object in a file ("defaults.json" in the configuration folder).
+// The file is read once, when the object is made; every change replaces it atomically. Entries
+// of kinds we do not write (lists, objects, null) are kept as they are.
+//
+// A file that cannot be read or is not a JSON object reads as empty, and before the first
+// write over it, it is renamed to "<name>.unreadable" beside itself, so whatever it held can
+// still be recovered by hand.
+class FileDefaults final : public Defaults {
+public:
+    explicit FileDefaults(std::filesystem::path file);
+    ~FileDefaults() override;
+
+    std::optional<DefaultsValue> value(std::string_view key) const override;
+    void setValue(std::string_view key, DefaultsValue value) override;
+    void remove(std::string_view key) override;
+
+    const std::filesystem::path& file() const { return file_; }
+
+private:
+    struct Contents;
+    void save();
+
+    std::filesystem::path file_;
+    mutable std::mutex mutex_;
+    std::unique_ptr<Contents> contents_;
+    bool unreadableFileInTheWay_ = false;
+    bool keepAsideFailureReported_ = false;
+};
+
+// Defaults that live only as long as the object: for tests and for runs that must leave no
+// trace.
+class MemoryDefaults final : public Defaults {
+public:
+    std::optional<DefaultsValue> value(std::string_view key) const override;
+    void setValue(std::string_view key, DefaultsValue value) override;
+    void remove(std::string_view key) override;
+
+private:
+    mutable std::mutex mutex_;
+    std::map<std::string, DefaultsValue, std::less<>> values_;
+};
+
+}  // namespace lumora::platform
