@@ -1,6 +1,7 @@
 // Cost of one bounded run of /bin/true against a bare fork, exec and wait of the same program.
-// The runner's extra cost is mostly its 5 ms pass interval: a child that ends at once is seen
-// to end in the second pass.
+// The runner pays its 5 ms pass interval (a child that ends at once is seen to end in the
+// second pass) and its pipes, but starts the child with posix_spawn, which copies no page
+// tables.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>

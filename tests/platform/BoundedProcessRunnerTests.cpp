@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -35,6 +36,10 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The deadline of runs that end by themselves; it only bounds a run gone wrong, and leaves a
+// busy machine time enough.
+constexpr double ampleTimeout = 5.0;
+
 // Every run must leave no child behind and hand back every descriptor it opened.
 class BoundedProcessRunnerTest : public ::testing::Test {
 protected:
@@ -42,7 +47,7 @@ protected:
     void TearDown() override { EXPECT_EQ(openDescriptorCount(), descriptorsBefore_); }
 
     Outcome run(const std::string& executable, const std::vector<std::string>& arguments,
-                std::string_view input = {}, double timeout = 1.0,
+                std::string_view input = {}, double timeout = ampleTimeout,
                 std::int64_t limit = ProcessRunner::standardOutputLimit) {
         Outcome outcome = runner_.run(executable, arguments, input, limit, timeout);
         if (outcome) {
@@ -55,7 +60,8 @@ protected:
         return outcome;
     }
 
-    Outcome shell(const std::string& script, std::string_view input = {}, double timeout = 1.0,
+    Outcome shell(const std::string& script, std::string_view input = {},
+                  double timeout = ampleTimeout,
                   std::int64_t limit = ProcessRunner::standardOutputLimit) {
         return run("/bin/sh", {"-c", script}, input, timeout, limit);
     }
@@ -192,13 +198,24 @@ TEST_F(BoundedProcessRunnerTest, OverrunningTheDeadlineTerminatesTheChild) {
 }
 
 TEST_F(BoundedProcessRunnerTest, ChildIgnoringTerminateIsKilledAfterAQuarterSecond) {
-    const auto start = std::chrono::steady_clock::now();
-    const auto outcome = shell("trap '' TERM; exec /bin/sleep 5", {}, 0.3);
-    const double elapsed = secondsSince(start);
+    const double timeout = 0.5;
+    Outcome outcome;
+    double elapsed = 0;
+    // A shell that had not installed its trap by the deadline dies of SIGTERM and proves
+    // nothing; its "ready" before the deadline shows the trap was in place.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const auto start = std::chrono::steady_clock::now();
+        outcome = shell("trap '' TERM; printf ready; exec /bin/sleep 5", {}, timeout);
+        elapsed = secondsSince(start);
+        if (!outcome || outcome->output == "ready") {
+            break;
+        }
+    }
     ASSERT_TRUE(outcome);
+    ASSERT_EQ(outcome->output, "ready");
     EXPECT_EQ(outcome->failure, Failure::timedOut);
     EXPECT_EQ(outcome->exitStatus, SIGKILL);
-    EXPECT_GE(elapsed, 0.3 + 0.25);
+    EXPECT_GE(elapsed, timeout + 0.25);
 }
 
 TEST_F(BoundedProcessRunnerTest, OutputBeyondTheLimitIsAFailure) {
@@ -214,11 +231,11 @@ TEST_F(BoundedProcessRunnerTest, OutputBeyondTheLimitIsAFailure) {
         {"one byte more", "exec /usr/bin/head -c 100000 /dev/zero", 99'999,
          Failure::outputLimitExceeded},
         {"a flooding standard error counts by itself", "printf small; exec /usr/bin/yes >&2",
-         1'000'000, Failure::outputLimitExceeded},
+         100'000, Failure::outputLimitExceeded},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
-        const auto outcome = shell(testCase.script, {}, 1.0, testCase.limit);
+        const auto outcome = shell(testCase.script, {}, ampleTimeout, testCase.limit);
         ASSERT_TRUE(outcome);
         EXPECT_EQ(outcome->failure, testCase.failure);
         EXPECT_LE(static_cast<std::int64_t>(outcome->output.size()), testCase.limit);
@@ -231,7 +248,7 @@ TEST_F(BoundedProcessRunnerTest, OutputBeyondTheLimitIsAFailure) {
 }
 
 TEST_F(BoundedProcessRunnerTest, FloodedStreamKeepsWhatCameBeforeTheCrossingRead) {
-    const auto outcome = run("/usr/bin/yes", {}, {}, 1.0, 1'000'000);
+    const auto outcome = run("/usr/bin/yes", {}, {}, ampleTimeout, 100'000);
     ASSERT_TRUE(outcome);
     EXPECT_EQ(outcome->failure, Failure::outputLimitExceeded);
     EXPECT_EQ(outcome->exitStatus, SIGTERM);
@@ -260,13 +277,17 @@ TEST_F(BoundedProcessRunnerTest, ChildThatClosesItsInputEarlyIsNoFailure) {
 }
 
 TEST_F(BoundedProcessRunnerTest, DescendantHoldingTheOutputRunsToTheDeadlineKeepingExitStatus) {
-    const auto outcome = shell("/bin/sleep 3 & echo $!; exit 0", {}, 0.3);
+    // The deadline leaves the shell ample time to start its descendant and exit, even on a busy
+    // machine.
+    const auto outcome = shell("/bin/sleep 5 & echo $!; exit 0", {}, 1.0);
     ASSERT_TRUE(outcome);
+    const pid_t descendant = static_cast<pid_t>(std::atol(outcome->output.c_str()));
+    if (descendant > 0) {
+        kill(descendant, SIGKILL);
+    }
     EXPECT_EQ(outcome->failure, Failure::timedOut);
     EXPECT_EQ(outcome->exitStatus, 0);
-    const pid_t descendant = std::stoi(outcome->output);
-    ASSERT_GT(descendant, 0);
-    kill(descendant, SIGKILL);
+    EXPECT_GT(descendant, 0);
 }
 
 }  // namespace
