@@ -84,12 +84,7 @@ void OrvoStorage::writeEncoded(const std::expected<std::string, std::string>& en
     if (existing && *existing == *encoded && (sharedSession || helperAccess)) {
         return;
     }
-    if (existing && *existing != *encoded) {
-        if (auto kept = keepUnreadableFile(target, *existing, isReadable); !kept) {
-            return fail(kept.error());
-        }
-    }
-    if (auto written = platform::writeFileAtomically(target, *encoded); !written) {
+    if (auto written = replaceFile(target, *encoded, existing, isReadable); !written) {
         return fail(written.error());
     }
     if (sharedSession) {
@@ -100,20 +95,19 @@ void OrvoStorage::writeEncoded(const std::expected<std::string, std::string>& en
     }
 }
 
-std::expected<void, std::string> OrvoStorage::keepUnreadableFile(
-    const std::filesystem::path& target, std::string_view existing,
-    const ReadableCheck& isReadable) {
-    if (isReadable(existing)) {
-        return {};
+std::expected<void, std::string> OrvoStorage::replaceFile(
+    const std::filesystem::path& target, std::string_view bytes,
+    const std::optional<std::string>& existing, const ReadableCheck& isReadable) {
+    // The reader showed its default in place of an undecodable file; writing over it would
+    // lose whatever the user had in it for good.
+    if (existing && *existing != bytes && !isReadable(*existing)) {
+        const auto kept = freeUnreadableName(target);
+        if (auto copied = platform::writeFileAtomically(kept, *existing); !copied) {
+            return copied;
+        }
+        log::line("Lumora storage kept an unreadable file as " + kept.filename().string());
     }
-    // The reader showed its default in place of this file; writing over it would lose
-    // whatever the user had in it for good.
-    const auto kept = freeUnreadableName(target);
-    if (auto written = platform::writeFileAtomically(kept, existing); !written) {
-        return written;
-    }
-    log::line("Lumora storage kept an unreadable file as " + kept.filename().string());
-    return {};
+    return platform::writeFileAtomically(target, bytes);
 }
 
 bool OrvoStorage::isSharedSessionFile(const std::filesystem::path& target) const {

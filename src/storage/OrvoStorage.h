@@ -9,7 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "model/CameraAssignment.h"
+#include "model/CaptureOneSessionDescriptor.h"
+#include "model/FolderConfig.h"
 #include "model/HelperDeviceAuthorization.h"
+#include "model/OrvoHelperCameraSettingsPreset.h"
+#include "model/SavedPreset.h"
+#include "model/SetNotesMeasurements.h"
 #include "model/StoredJson.h"
 #include "platform/AtomicFile.h"
 
@@ -99,6 +105,24 @@ public:
     void saveSetNames(const SlotMap<std::string>& names);
     SlotMap<std::string> loadSetNotes() const;
     void saveSetNotes(const SlotMap<std::string>& notes);
+    SlotMap<SetNotesMeasurements> loadSetNotesMeasurements() const;
+    void saveSetNotesMeasurements(const SlotMap<SetNotesMeasurements>& measurements);
+    SlotMap<CameraAssignment> loadCameraAssignments() const;
+    void saveCameraAssignments(const SlotMap<CameraAssignment>& assignments);
+    SlotMap<CaptureOneSessionAssignment> loadSessionAssignments() const;
+    void saveSessionAssignments(const SlotMap<CaptureOneSessionAssignment>& assignments);
+    // Read it with readStoredValue<FolderConfig>(folderConfigURL()); none means the default.
+    void writeFolderConfig(const FolderConfig& config);
+    // Keyed "<camera key>__slot<set>"; keys are stored as given. Read it with
+    // readStoredValue<std::map<std::string, SavedPreset>>(presetsURL()).
+    void writeSavedPresets(const std::map<std::string, SavedPreset>& presets);
+    // Always writes, and tells its caller when that failed.
+    std::expected<void, std::string> saveNamedCameraSettingsPresets(
+        const std::vector<OrvoHelperCameraSettingsPreset>& presets);
+    // A missing file holds no presets; a file that cannot be read or decoded is an error, and
+    // its readers keep what they have rather than write over it.
+    std::expected<std::vector<OrvoHelperCameraSettingsPreset>, std::string>
+    loadNamedCameraSettingsPresets() const;
 
     // Device authorizations; the tokens live in the credential store, never in the file.
     std::vector<HelperDeviceAuthorization> loadHelperDeviceAuthorizations();
@@ -127,10 +151,12 @@ private:
     static std::expected<std::string, std::string> encode(const T& value);
     void writeEncoded(const std::expected<std::string, std::string>& encoded,
                       const std::filesystem::path& target, const ReadableCheck& isReadable);
-    // Keeps an existing file that its reader could not decode beside it; false when that failed.
-    std::expected<void, std::string> keepUnreadableFile(const std::filesystem::path& target,
-                                                        std::string_view existing,
-                                                        const ReadableCheck& isReadable);
+    // Replaces the file atomically, first keeping a former file that its reader could not
+    // decode beside it; nothing is written when that copy cannot be made.
+    std::expected<void, std::string> replaceFile(const std::filesystem::path& target,
+                                                 std::string_view bytes,
+                                                 const std::optional<std::string>& existing,
+                                                 const ReadableCheck& isReadable);
     bool isSharedSessionFile(const std::filesystem::path& target) const;
     bool isHelperAccessFile(const std::filesystem::path& target) const;
     void post(std::string_view name);
