@@ -1,0 +1,183 @@
+#include "captureone/CaptureOneDocumentScripts.h"
+
+#include <filesystem>
+#include <vector>
+
+namespace lumora::scripts {
+
+namespace {
+
+std::string indented(std::string_view lines) {
+    return indentedScriptLines(lines);
+}
+
+// Absolute, with "." and ".." resolved lexically and no trailing "/"; symbolic links are left
+// as they are, as Capture One is given them.
+std::string standardizedPath(std::string_view path) {
+    std::filesystem::path absolute(path);
+    if (absolute.is_relative()) {
+        std::error_code error;
+        absolute = std::filesystem::current_path(error) / absolute;
+    }
+    std::string standardized = absolute.lexically_normal().string();
+    while (standardized.size() > 1 && standardized.back() == '/') {
+        standardized.pop_back();
+    }
+    return standardized;
+}
+
+std::string parentPath(const std::string& standardized) {
+    std::string parent = std::filesystem::path(standardized).parent_path().string();
+    return parent.empty() ? std::string("/") : parent;
+}
+
+Script makeScript(std::string_view templateName, std::string_view bundleIdentifier,
+                  std::vector<std::string> lines) {
+    Script script;
+    script.templateName = std::string(templateName);
+    script.arguments["bundleIdentifier"] = std::string(bundleIdentifier);
+    lines.insert(lines.begin(), tellApplicationLine(bundleIdentifier));
+    lines.push_back("end tell");
+    script.text = joinedScriptLines(lines);
+    return script;
+}
+
+}  // namespace
+
+Script applicationNameScript(std::string_view bundleIdentifier) {
+    return makeScript(templates::applicationName, bundleIdentifier, {"    return name"});
+}
+
+Script currentDocumentNameScript(std::string_view bundleIdentifier) {
+    return makeScript(templates::currentDocumentName, bundleIdentifier,
+                      {
+                          "    if (count of documents) is 0 then return \"\"",
+                          "",
+                          "    try",
+                          "        return (name of current document) as string",
+                          "    on error",
+                          "        return \"\"",
+                          "    end try",
+                      });
+}
+
+Script documentFoldersScript(std::string_view bundleIdentifier,
+                             const std::optional<std::string>& documentID) {
+    std::vector<std::string> lines = {
+        "    if (count of documents) is 0 then error \"No Capture One document is open\"",
+        indented(documentReferenceScript(documentID, "error \"Capture One document is not open\"")),
+        "    set docName to name of docRef as text",
+        "    set docPath to \"\"",
+        "    set capPath to \"\"",
+        "    set selPath to \"\"",
+        "    set outPath to \"\"",
+    };
+    const std::pair<const char*, const char*> folders[] = {
+        {"docPath", "folder"},
+        {"capPath", "captures"},
+        {"selPath", "selects"},
+        {"outPath", "output"},
+    };
+    for (const auto& [variable, property] : folders) {
+        lines.push_back("    try");
+        lines.push_back(std::string("        set ") + variable + " to POSIX path of (" + property +
+                        " of docRef as alias)");
+        lines.push_back("    end try");
+    }
+    lines.push_back(
+        "    return docName & tab & docPath & tab & capPath & tab & selPath & tab & outPath");
+    Script script = makeScript(templates::documentFolders, bundleIdentifier, std::move(lines));
+    if (documentID) {
+        script.arguments["documentID"] = *documentID;
+    }
+    return script;
+}
+
+Script activateDocumentScript(std::string_view bundleIdentifier, std::string_view documentID) {
+    Script script =
+        makeScript(templates::activateDocument, bundleIdentifier,
+                   {
+                       "    if (count of documents) is 0 then return false",
+                       indented(documentReferenceScript(std::string(documentID), "return false")),
+                       "    try",
+                       "        if (id of current document) is (id of docRef) then return true",
+                       "    end try",
+                       "    try",
+                       "        set current document to docRef",
+                       "    end try",
+                       "    try",
+                       "        set index of document window of docRef to 1",
+                       "    end try",
+                       "    return (id of current document) is (id of docRef)",
+                   });
+    script.arguments["documentID"] = std::string(documentID);
+    return script;
+}
+
+Script showFolderScript(std::string_view folderPath, std::string_view bundleIdentifier) {
+    const std::string folder = standardizedPath(folderPath);
+    Script script =
+        makeScript(templates::showFolder, bundleIdentifier,
+                   {
+                       "    activate",
+                       "    if (count of documents) is 0 then return \"ERROR:NO_DOCUMENT\"",
+                       "    try",
+                       "        set docRef to current document",
+                       "        browse docRef to path \"" + escapedForAppleScript(folder) + "\"",
+                       "        return \"OK\"",
+                       "    on error errMsg",
+                       "        return \"ERROR:\" & errMsg",
+                       "    end try",
+                   });
+    script.arguments["folderPath"] = folder;
+    return script;
+}
+
+Script showFileScript(std::string_view filePath, std::string_view bundleIdentifier) {
+    const std::string file = standardizedPath(filePath);
+    const std::string folder = parentPath(file);
+    const std::string quotedFile = "\"" + escapedForAppleScript(file) + "\"";
+    Script script = makeScript(
+        templates::showFile, bundleIdentifier,
+        {
+            "    activate",
+            "    if (count of documents) is 0 then return \"ERROR:NO_DOCUMENT\"",
+            "    try",
+            "        set docRef to current document",
+            "        browse docRef to path \"" + escapedForAppleScript(folder) + "\"",
+            "        delay 0.25",
+            "        set targetVariant to missing value",
+            "        repeat with imageRef in images of docRef",
+            "            set imagePath to \"\"",
+            "            try",
+            "                set imagePath to path of imageRef as text",
+            "            end try",
+            "            if imagePath is not " + quotedFile + " then",
+            "                try",
+            "                    set imagePath to POSIX path of (file of imageRef)",
+            "                end try",
+            "            end if",
+            "            try",
+            "                if imagePath is " + quotedFile + " then",
+            "                    set targetVariant to variant 1 of imageRef",
+            "                    exit repeat",
+            "                end if",
+            "            end try",
+            "        end repeat",
+            "        if targetVariant is missing value then return \"ERROR:File was not found in "
+            "the current Capture One collection\"",
+            "        select docRef variant targetVariant",
+            "        try",
+            "            show targetVariant",
+            "        end try",
+            "        return \"OK\"",
+            "    on error errMsg",
+            "        return \"ERROR:\" & errMsg",
+            "    end try",
+        });
+    script.arguments["filePath"] = file;
+    script.arguments["folderPath"] = folder;
+    return script;
+}
+
+}  // namespace lumora::scripts

@@ -1,0 +1,105 @@
+#include "captureone/ScriptRunnerState.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+#include "captureone/detail/FailedRunLine.h"
+#include "captureone/detail/Utf8Text.h"
+#include "platform/Log.h"
+
+namespace lumora {
+
+namespace {
+
+std::string failureName(const std::optional<platform::ProcessRunner::Failure>& failure) {
+    if (!failure) {
+        return "none";
+    }
+    switch (*failure) {
+        case platform::ProcessRunner::Failure::timedOut:
+            return "timedOut";
+        case platform::ProcessRunner::Failure::outputLimitExceeded:
+            return "outputLimitExceeded";
+        case platform::ProcessRunner::Failure::inputOutput:
+            return "inputOutput";
+    }
+    return "none";
+}
+
+}  // namespace
+
+std::string detail::failedRunLine(std::string_view prefix,
+                                  const platform::ProcessRunner::Result& result) {
+    std::string errorText = detail::utf8ReplacingInvalid(result.error);
+    while (!errorText.empty() && (errorText.back() == '\n' || errorText.back() == '\r')) {
+        errorText.pop_back();
+    }
+    std::string line = fmt::format("{} {}", prefix, failureName(result.failure));
+    if (!errorText.empty()) {
+        line += " " + errorText;
+    }
+    return line;
+}
+
+ScriptRunnerState::ScriptRunnerState(platform::ScriptExecutor& executor, platform::Clock& clock)
+    : executor_(executor), clock_(clock) {}
+
+double ScriptRunnerState::effectiveTimeout(double timeout) {
+    if (std::isnan(timeout)) {
+        return minimumTimeout;
+    }
+    return std::max(timeout, minimumTimeout);
+}
+
+std::optional<std::string> ScriptRunnerState::runAppleScript(const Script& script, double timeout,
+                                                             double pacingInterval) {
+    std::lock_guard lock(appleScriptLaunchLock_);
+
+    if (lastAppleScriptRunAt_) {
+        const double elapsed = clock_.uptime() - *lastAppleScriptRunAt_;
+        if (pacingInterval > elapsed) {
+            clock_.sleepFor(pacingInterval - elapsed);
+        }
+    }
+
+    recordAppleScriptLaunch(clock_.uptime());
+
+    auto outcome = executor_.run(script, effectiveTimeout(timeout));
+    if (!outcome) {
+        log::line("AppleScript launch error: " + outcome.error().description);
+        lastAppleScriptRunAt_ = clock_.uptime();
+        return std::nullopt;
+    }
+    const auto& result = *outcome;
+    if (result.failure == platform::ProcessRunner::Failure::timedOut) {
+        ++appleScriptTimeoutCount_;
+    }
+    lastAppleScriptRunAt_ = clock_.uptime();
+    if (result.succeeded()) {
+        return detail::strictUtf8(result.output);
+    }
+    log::line(detail::failedRunLine("AppleScript failed:", result));
+    return std::nullopt;
+}
+
+void ScriptRunnerState::recordAppleScriptLaunch(double now) {
+    if (!appleScriptStatisticsWindowStart_) {
+        appleScriptStatisticsWindowStart_ = now;
+    }
+    ++appleScriptLaunchCount_;
+    reportAppleScriptStatistics(now);
+}
+
+void ScriptRunnerState::reportAppleScriptStatistics(double now) {
+    if (now - *appleScriptStatisticsWindowStart_ < statisticsWindow) {
+        return;
+    }
+    log::line(fmt::format("Lumora AppleScript launches/min: {}, timeouts: {}",
+                          appleScriptLaunchCount_, appleScriptTimeoutCount_));
+    appleScriptStatisticsWindowStart_ = now;
+    appleScriptLaunchCount_ = 0;
+    appleScriptTimeoutCount_ = 0;
+}
+
+}  // namespace lumora

@@ -1,0 +1,80 @@
+#include "platform/Workspace.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace lumora::platform {
+
+Workspace::Registration::Registration(Registration&& other) noexcept
+    : workspace_(std::exchange(other.workspace_, nullptr)), token_(other.token_) {}
+
+Workspace::Registration& Workspace::Registration::operator=(Registration&& other) noexcept {
+    if (this != &other) {
+        reset();
+        workspace_ = std::exchange(other.workspace_, nullptr);
+        token_ = other.token_;
+    }
+    return *this;
+}
+
+Workspace::Registration::~Registration() {
+    reset();
+}
+
+void Workspace::Registration::reset() {
+    if (Workspace* workspace = std::exchange(workspace_, nullptr)) {
+        workspace->unregister(token_);
+    }
+}
+
+std::vector<RunningApplication> Workspace::runningApplications() const {
+    std::vector<std::function<RunningApplication()>> describers;
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& application : inProcess_) {
+            describers.push_back(application.describe);
+        }
+    }
+    // Described outside the lock: an application may take its own lock to answer.
+    std::vector<RunningApplication> applications;
+    for (const auto& describe : describers) {
+        applications.push_back(describe());
+    }
+    auto system = systemApplications();
+    applications.insert(applications.end(), system.begin(), system.end());
+    return applications;
+}
+
+bool Workspace::activate(std::int32_t processID) {
+    std::vector<std::function<bool()>> activators;
+    std::vector<std::function<RunningApplication()>> describers;
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& application : inProcess_) {
+            describers.push_back(application.describe);
+            activators.push_back(application.activate);
+        }
+    }
+    for (std::size_t index = 0; index < describers.size(); ++index) {
+        if (describers[index]().processID == processID) {
+            return activators[index] ? activators[index]() : false;
+        }
+    }
+    return activateSystemApplication(processID);
+}
+
+Workspace::Registration Workspace::registerApplication(std::function<RunningApplication()> describe,
+                                                       std::function<bool()> activate) {
+    std::lock_guard lock(mutex_);
+    auto token = nextToken_++;
+    inProcess_.push_back({token, std::move(describe), std::move(activate)});
+    return Registration(this, token);
+}
+
+void Workspace::unregister(std::uint64_t token) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(inProcess_,
+                  [token](const auto& application) { return application.token == token; });
+}
+
+}  // namespace lumora::platform

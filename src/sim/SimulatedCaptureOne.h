@@ -1,0 +1,151 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Clock.h"
+#include "platform/ScriptExecutor.h"
+#include "platform/Workspace.h"
+#include "sim/ScriptHandlerRegistry.h"
+
+namespace lumora::sim {
+
+// The camera a document is using, with its live values as Capture One reports them (texts).
+struct SimulatedDocumentCamera {
+    std::string identifier;
+    std::string name;
+    std::string iso;
+    std::string shutter;
+    std::string aperture;
+
+    bool operator==(const SimulatedDocumentCamera&) const = default;
+};
+
+// One open document. Its folders are real folders on disk: a folder Capture One cannot read
+// (missing on disk) is reported as having no path, as the application does.
+struct SimulatedDocument {
+    std::string identifier;
+    std::string name;
+    // "session" for a session; anything else (a catalogue) is another kind of document.
+    std::string kind = "session";
+    std::filesystem::path folder;
+    std::filesystem::path captures;
+    std::filesystem::path selects;
+    std::filesystem::path output;
+
+    std::optional<SimulatedDocumentCamera> camera;
+    std::vector<std::string> availableCameraIdentifiers;
+    // False when the application cannot answer the connected-camera query for this document.
+    bool cameraListAvailable = true;
+
+    // The folder its browser shows and the image selected there.
+    std::optional<std::filesystem::path> browsedFolder;
+    std::optional<std::filesystem::path> selectedImage;
+};
+
+// Everything the simulated application knows. Script handlers read and change it with the
+// state locked; tests change it through SimulatedCaptureOne::withState.
+struct SimulatedCaptureOneState {
+    std::string applicationName = "Capture One";
+    std::string bundleIdentifier = "com.captureone.captureone16";
+    std::int32_t processID = 0;
+    bool running = true;
+    bool frontmost = false;
+
+    // In the application's document order.
+    std::vector<SimulatedDocument> documents;
+    std::optional<std::string> currentDocumentID;
+    // The document whose window is in front.
+    std::optional<std::string> frontWindowDocumentID;
+
+    // For handlers that pause as the real scripts do (`delay`).
+    platform::Clock* clock = nullptr;
+
+    SimulatedDocument* document(std::string_view identifier);
+    SimulatedDocument* currentDocument();
+};
+
+// How the next answers go wrong, for one template or for every template.
+struct SimulatedFault {
+    enum class Kind {
+        // The script never answers: the run reaches its time-out.
+        noReply,
+        // The script runner fails with `text` as its error output.
+        nonZeroExit,
+        // The script answers "ERROR:" followed by `text`.
+        errorReply,
+        // The answer comes after `delay` seconds (a time-out when that is not shorter than the
+        // run's time-out).
+        delayedReply,
+    };
+
+    Kind kind = Kind::noReply;
+    std::string text;
+    double delay = 0;
+    // How many runs it affects; none: until cleared.
+    std::optional<int> remaining = 1;
+};
+
+// The simulated Capture One: a script executor answering each template by name and arguments
+// from its own state, in the reply forms the templates expect. It lists itself among the
+// workspace's running applications while it runs. Unknown templates fail with a message naming
+// them, so missing support shows up at once.
+class SimulatedCaptureOne final : public platform::ScriptExecutor {
+public:
+    // Registers itself with the workspace (when given) while running; all waits go through the
+    // clock.
+    SimulatedCaptureOne(platform::Clock& clock, platform::Workspace* workspace = nullptr);
+    ~SimulatedCaptureOne() override;
+    SimulatedCaptureOne(const SimulatedCaptureOne&) = delete;
+    SimulatedCaptureOne& operator=(const SimulatedCaptureOne&) = delete;
+
+    std::expected<Result, LaunchError> run(const platform::Script& script, double timeout) override;
+
+    ScriptHandlerRegistry& handlers() { return handlers_; }
+
+    // Runs `change` with the state locked (also the way to read it).
+    template <typename Change>
+    auto withState(Change&& change) {
+        std::lock_guard lock(mutex_);
+        return change(state_);
+    }
+
+    void launch();
+    void quit();
+
+    // A session with its folder and its Capture, Selects and Output folders created on disk;
+    // the first document opened becomes the current one. Returns its identifier.
+    std::string openSession(const std::filesystem::path& sessionFolder, std::string name = {});
+    // A document of another kind (a catalogue) without session folders.
+    std::string openDocument(std::string name, std::string kind);
+    void closeDocument(std::string_view identifier);
+    void setCurrentDocument(std::string_view identifier);
+
+    void injectFault(SimulatedFault fault, std::string templateName = {});
+    void clearFaults();
+
+    // Every script run, in order, for tests that check what ran (or that nothing did).
+    std::vector<platform::Script> scriptsRun() const;
+    std::vector<std::string> templateNamesRun() const;
+    void clearScriptsRun();
+
+private:
+    std::optional<SimulatedFault> takeFault(std::string_view templateName);
+    void updateRegistration();
+
+    mutable std::mutex mutex_;
+    platform::Clock& clock_;
+    platform::Workspace* workspace_;
+    platform::Workspace::Registration registration_;
+    ScriptHandlerRegistry handlers_;
+    SimulatedCaptureOneState state_;
+    std::vector<std::pair<std::string, SimulatedFault>> faults_;
+    std::vector<platform::Script> scriptsRun_;
+    int nextDocumentNumber_ = 1;
+};
+
+}  // namespace lumora::sim
