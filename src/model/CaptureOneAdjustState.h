@@ -1,0 +1,40 @@
+#pragma once
+
+#include "model/AdjustmentPresetBank.h"
+#include "model/SavedAdjustmentReferences.h"
+#include "model/StoredJson.h"
+#include "model/Uuid.h"
+
+namespace lumora {
+
+// The four Adjust tools, in display order.
+enum class CaptureOneAdjustTool { styles, guides, overlays, exports };
+LUMORA_RAW_VALUE_ENUM(CaptureOneAdjustTool, {{CaptureOneAdjustTool::styles, "styles"},
+                                             {CaptureOneAdjustTool::guides, "guides"},
+                                             {CaptureOneAdjustTool::overlays, "overlays"},
+                                             {CaptureOneAdjustTool::exports, "exports"}})
+
+// The saved Capture One adjustments of one Set: one bank per Adjust tool.
+struct CaptureOneAdjustState {
+    AdjustmentPresetBank<SavedStyleReference> styles;
+    AdjustmentPresetBank<SavedGuidesReference> guides;
+    AdjustmentPresetBank<SavedOverlayReference> overlays;
+    AdjustmentPresetBank<SavedExportRecipesReference> exports;
+
+    // Four banks without entries or selection.
+    static const CaptureOneAdjustState& empty();
+    // The identifier of the entry made from a file of the older one-value-per-tool form.
+    static const Uuid& legacyEntryID();
+
+    bool operator==(const CaptureOneAdjustState&) const = default;
+};
+
+// Writes the four banks, and each bank's selected value again under the older single-value
+// keys ("savedStyle", "savedGuides", "savedOverlay", "savedExportRecipes") for earlier
+// versions.
+void to_json(Json& json, const CaptureOneAdjustState& state);
+// A missing bank is empty. When a bank's key is absent altogether, its older single-value key
+// becomes one selected entry with legacyEntryID.
+void from_json(const Json& json, CaptureOneAdjustState& state);
+
+}  // namespace lumora
