@@ -1,54 +1,13 @@
 #include "model/SelectFilterInventory.h"
 
-#include <filesystem>
 #include <set>
-#include <system_error>
 #include <tuple>
 
+#include "model/CaptureOneSessionDescriptor.h"
 #include "model/detail/EquivalentValues.h"
 #include "text/Text.h"
 
 namespace lumora {
-namespace {
-
-// The path made absolute against the current directory with "." and ".." resolved and no
-// trailing "/"; symbolic links are left alone, as a file URL standardizes it.
-std::string standardizedPath(std::string_view path) {
-    std::string absolute(path);
-    if (!absolute.starts_with('/')) {
-        std::error_code error;
-        auto current = std::filesystem::current_path(error).string();
-        absolute = (error ? std::string("/") : current) + "/" + absolute;
-    }
-    std::vector<std::string_view> components;
-    std::string_view rest = absolute;
-    while (!rest.empty()) {
-        const auto slash = rest.find('/');
-        const auto component = rest.substr(0, slash);
-        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
-        if (component.empty() || component == ".") {
-            continue;
-        }
-        if (component == "..") {
-            if (!components.empty()) {
-                components.pop_back();
-            }
-            continue;
-        }
-        components.push_back(component);
-    }
-    if (components.empty()) {
-        return "/";
-    }
-    std::string standardized;
-    for (const auto component : components) {
-        standardized += '/';
-        standardized += component;
-    }
-    return standardized;
-}
-
-}  // namespace
 
 bool SelectFilterImage::operator==(const SelectFilterImage& other) const {
     return detail::equivalentFields(std::tie(path, rating, colorTag),
