@@ -35,6 +35,7 @@ OrvoStorage::OrvoStorage(Options options, platform::NotificationCenter& notifica
       credentialStore_(credentialStore),
       runLoop_(runLoop),
       credentialServicePrefix_(std::move(options.credentialServicePrefix)),
+      relocateAdjustAssetPath_(std::move(options.relocateAdjustAssetPath)),
       rootURL_(std::move(options.rootURL)) {
     requireMainThread();
     migrateLegacyStorage(options.applicationSupportURL, rootURL_);

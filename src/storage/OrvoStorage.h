@@ -5,15 +5,19 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "model/CameraAssignment.h"
+#include "model/CaptureOneAdjustState.h"
 #include "model/CaptureOneSessionDescriptor.h"
 #include "model/FolderConfig.h"
 #include "model/HelperDeviceAuthorization.h"
 #include "model/OrvoHelperCameraSettingsPreset.h"
+#include "model/OrvoLightSettingsTable.h"
+#include "model/OrvoSavedProfile.h"
 #include "model/SavedPreset.h"
 #include "model/SetNotesMeasurements.h"
 #include "model/StoredJson.h"
@@ -26,6 +30,11 @@ class RunLoop;
 }  // namespace lumora::platform
 
 namespace lumora {
+
+// The path to keep for an Adjust asset path of the given tool, copying a file out of an older
+// asset folder when needed; the Adjust feature provides it.
+using AdjustAssetPathRelocation =
+    std::function<std::string(const std::string& path, CaptureOneAdjustTool kind)>;
 
 // The names a device's credential is kept under in the credential store.
 struct HelperAuthorizationKeychainQuery {
@@ -53,6 +62,8 @@ public:
         std::filesystem::path applicationSupportURL;
         // The application's reverse-DNS prefix; credentials live under it.
         std::string credentialServicePrefix = std::string(defaultCredentialServicePrefix);
+        // None keeps stored Adjust asset paths as they are.
+        AdjustAssetPathRelocation relocateAdjustAssetPath;
     };
 
     // Merges a legacy folder into the root before anything is read, then creates the folders
@@ -124,6 +135,45 @@ public:
     std::expected<std::vector<OrvoHelperCameraSettingsPreset>, std::string>
     loadNamedCameraSettingsPresets() const;
 
+    // Per-Set files: "set-<n>.json" with n the Set slot, or 1 for any slot below 2. Set 1 falls
+    // back to the older single file, which is never written.
+    std::optional<OrvoLightSettingsTable> loadLightSettingsTable(int setSlot) const;
+    // Clamps the count to 1 to 26, normalises the rows for it, and shows every column when
+    // none is enabled.
+    void saveLightSettingsTable(int groupCount, const std::vector<OrvoLightGroupSettings>& groups,
+                                const std::set<LightSettingsField>& enabledColumns, int setSlot);
+    void writeLightSettingsTable(const OrvoLightSettingsTable& table,
+                                 const std::filesystem::path& target);
+    // Never none: a Set without a readable state has the empty one. A state whose asset paths
+    // had to be relocated is written back to the Set's file at once.
+    CaptureOneAdjustState loadCaptureOneAdjustState(int setSlot);
+    void writeCaptureOneAdjustState(const CaptureOneAdjustState& state,
+                                    const std::filesystem::path& target);
+    std::filesystem::path captureOneAdjustSetURL(int setSlot) const;
+    CaptureOneAdjustState relocateAdjustAssetPaths(CaptureOneAdjustState state) const;
+    // Empty the per-Set folder and delete the older single file.
+    void clearLightSettingsTables();
+    void clearCaptureOneAdjustStates();
+    // When a Set leaves its workspace; the older single files are left alone.
+    void removeSetWorkspaceFiles(int setSlot);
+    void resetDirectory(const std::filesystem::path& folder, std::string_view operation);
+
+    // Saved workspace presets: "profiles/<mode folder>/<file name>.json" and a copy of the
+    // root beside it in "<file name>.assets". Presets directly in "profiles" (an older layout)
+    // are read and listed, never written.
+    static std::string sanitizedProfileFileName(std::string_view name);
+    // Replaces the record and its snapshot together; on failure the former ones stay.
+    bool saveProfile(const OrvoSavedProfile& profile);
+    std::optional<OrvoSavedProfile> loadSavedProfile(std::string_view name,
+                                                     SessionWorkflowMode mode) const;
+    bool savedProfileExists(std::string_view name, SessionWorkflowMode mode) const;
+    std::optional<std::filesystem::path> savedProfileAssetsURL(std::string_view name,
+                                                               SessionWorkflowMode mode) const;
+    // Names for display, sorted ignoring case; a record that does not decode shows under its
+    // file name.
+    std::vector<std::string> loadSavedProfiles(SessionWorkflowMode mode) const;
+    std::vector<std::filesystem::path> savedProfileFiles(SessionWorkflowMode mode) const;
+
     // Device authorizations; the tokens live in the credential store, never in the file.
     std::vector<HelperDeviceAuthorization> loadHelperDeviceAuthorizations();
     bool saveHelperDeviceAuthorizations(const std::vector<HelperDeviceAuthorization>& list);
@@ -157,6 +207,7 @@ private:
                                                  std::string_view bytes,
                                                  const std::optional<std::string>& existing,
                                                  const ReadableCheck& isReadable);
+    std::filesystem::path profileModeFolder(SessionWorkflowMode mode) const;
     bool isSharedSessionFile(const std::filesystem::path& target) const;
     bool isHelperAccessFile(const std::filesystem::path& target) const;
     void post(std::string_view name);
@@ -166,6 +217,7 @@ private:
     platform::CredentialStore& credentialStore_;
     const platform::RunLoop& runLoop_;
     std::string credentialServicePrefix_;
+    AdjustAssetPathRelocation relocateAdjustAssetPath_;
 
     std::filesystem::path rootURL_;
     std::filesystem::path presetsURL_;

@@ -1,0 +1,246 @@
+#include <algorithm>
+#include <cctype>
+
+#include "model/Uuid.h"
+#include "platform/Log.h"
+#include "storage/OrvoStorage.h"
+#include "storage/detail/FileErrors.h"
+#include "text/Text.h"
+
+namespace lumora {
+
+namespace {
+
+// Never part of a preset's copy of the root: the presets themselves, folders other features
+// fill and empty on their own, the approved devices, and throw-away files.
+constexpr std::string_view excludedSnapshotNames[] = {
+    "profiles",
+    "airdrop",
+    "scripts",
+    "helperdeviceauthorizations.json",
+    "capturedonepayload.json",
+    "varizerovavdiagnostics.log",
+};
+
+constexpr std::string_view unreadableCopyMarker = ".unreadable";
+
+std::string asciiLowercased(std::string text) {
+    std::ranges::transform(text, text.begin(),
+                           [](unsigned char character) { return std::tolower(character); });
+    return text;
+}
+
+bool isHidden(const std::filesystem::path& item) {
+    return item.filename().string().starts_with('.');
+}
+
+bool isExcludedFromSnapshot(const std::string& name) {
+    const auto lowercased = asciiLowercased(name);
+    return std::ranges::any_of(excludedSnapshotNames, [&](std::string_view excluded) {
+        // A kept copy of an unreadable file goes with the file it was kept for: the device
+        // file in particular may hold credentials of an older form.
+        return lowercased == excluded ||
+               lowercased.starts_with(std::string(excluded) + std::string(unreadableCopyMarker));
+    });
+}
+
+bool somethingExists(const std::filesystem::path& item) {
+    std::error_code ignored;
+    return std::filesystem::exists(std::filesystem::symlink_status(item, ignored));
+}
+
+// The items directly in a folder, hidden ones left out, by name; nothing when it cannot be
+// listed.
+std::expected<std::vector<std::filesystem::path>, std::string> visibleItems(
+    const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> items;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        if (!isHidden(entry->path())) {
+            items.push_back(entry->path());
+        }
+    }
+    if (error) {
+        return std::unexpected(detail::describeFileError(folder, error));
+    }
+    std::ranges::sort(items);
+    return items;
+}
+
+std::expected<void, std::string> moveItem(const std::filesystem::path& from,
+                                          const std::filesystem::path& to) {
+    std::error_code error;
+    std::filesystem::rename(from, to, error);
+    if (error) {
+        return std::unexpected(detail::describeFileError(from, error));
+    }
+    return {};
+}
+
+std::expected<void, std::string> copySnapshot(const std::filesystem::path& root,
+                                              const std::filesystem::path& staging) {
+    auto items = visibleItems(root);
+    if (!items) {
+        return std::unexpected(items.error());
+    }
+    for (const auto& item : *items) {
+        const auto name = item.filename();
+        if (isExcludedFromSnapshot(name.string())) {
+            continue;
+        }
+        std::error_code error;
+        std::filesystem::copy(
+            item, staging / name,
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks,
+            error);
+        if (error) {
+            return std::unexpected(detail::describeFileError(item, error));
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string OrvoStorage::sanitizedProfileFileName(std::string_view name) {
+    const auto trimmed = text::trimmedWhiteSpace(name);
+    std::string replaced;
+    bool inRun = false;
+    for (char character : trimmed) {
+        const auto byte = static_cast<unsigned char>(character);
+        const bool allowed = std::isalnum(byte) != 0 && byte < 0x80;
+        if (allowed || character == '.' || character == '_' || character == ' ' ||
+            character == '-') {
+            replaced.push_back(character);
+            inRun = false;
+        } else if (!inRun) {
+            // Every byte of a multi-byte character is outside the allowed set, so a run of
+            // bytes is a run of characters.
+            replaced.push_back('_');
+            inRun = true;
+        }
+    }
+    // Only allowed ASCII is left, so the blank is the only white space there can be.
+    const auto first = replaced.find_first_not_of("._ ");
+    if (first == std::string::npos) {
+        return "Lumora Preset";
+    }
+    const auto last = replaced.find_last_not_of("._ ");
+    return replaced.substr(first, last - first + 1);
+}
+
+std::filesystem::path OrvoStorage::profileModeFolder(SessionWorkflowMode mode) const {
+    return profilesURL_ / (mode == SessionWorkflowMode::multi ? "Vura Zezarud" : "Single Session");
+}
+
+bool OrvoStorage::saveProfile(const OrvoSavedProfile& profile) {
+    requireMainThread();
+    const auto modeFolder = profileModeFolder(profile.orvoSettings.sessionWorkflowMode);
+    const auto fileName = sanitizedProfileFileName(profile.name);
+    const auto recordFile = modeFolder / (fileName + ".json");
+    const auto snapshotFolder = modeFolder / (fileName + ".assets");
+    const auto stagingFolder = modeFolder / (".saving-" + Uuid::random().string());
+    const auto backupFolder = modeFolder / (".previous-" + Uuid::random().string());
+
+    const auto saved = [&]() -> std::expected<void, std::string> {
+        if (auto created = detail::createFolder(stagingFolder); !created) {
+            return created;
+        }
+        const auto encoded = encode(profile);
+        if (!encoded) {
+            return std::unexpected(encoded.error());
+        }
+        if (auto copied = copySnapshot(rootURL_, stagingFolder); !copied) {
+            return copied;
+        }
+        bool formerSnapshotMoved = false;
+        if (somethingExists(snapshotFolder)) {
+            if (auto moved = moveItem(snapshotFolder, backupFolder); !moved) {
+                return moved;
+            }
+            formerSnapshotMoved = true;
+        }
+        if (auto moved = moveItem(stagingFolder, snapshotFolder); !moved) {
+            if (formerSnapshotMoved) {
+                (void)moveItem(backupFolder, snapshotFolder);
+            }
+            return moved;
+        }
+        if (auto written = platform::writeFileAtomically(recordFile, *encoded); !written) {
+            removeQuietly(snapshotFolder);
+            if (formerSnapshotMoved) {
+                (void)moveItem(backupFolder, snapshotFolder);
+            }
+            return written;
+        }
+        if (formerSnapshotMoved) {
+            removeQuietly(backupFolder);
+        }
+        return {};
+    }();
+    removeQuietly(stagingFolder);
+    if (!saved) {
+        log::line("Lumora preset save failed: " + saved.error());
+    }
+    return saved.has_value();
+}
+
+std::optional<OrvoSavedProfile> OrvoStorage::loadSavedProfile(std::string_view name,
+                                                              SessionWorkflowMode mode) const {
+    const auto fileName = sanitizedProfileFileName(name) + ".json";
+    if (auto profile = readStoredValue<OrvoSavedProfile>(profileModeFolder(mode) / fileName)) {
+        return profile;
+    }
+    return readStoredValue<OrvoSavedProfile>(profilesURL_ / fileName);
+}
+
+bool OrvoStorage::savedProfileExists(std::string_view name, SessionWorkflowMode mode) const {
+    requireMainThread();
+    const auto fileName = sanitizedProfileFileName(name) + ".json";
+    return somethingExists(profileModeFolder(mode) / fileName) ||
+           somethingExists(profilesURL_ / fileName);
+}
+
+std::optional<std::filesystem::path> OrvoStorage::savedProfileAssetsURL(
+    std::string_view name, SessionWorkflowMode mode) const {
+    requireMainThread();
+    const auto folderName = sanitizedProfileFileName(name) + ".assets";
+    for (const auto& folder : {profileModeFolder(mode), profilesURL_}) {
+        if (somethingExists(folder / folderName)) {
+            return folder / folderName;
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<std::filesystem::path> OrvoStorage::savedProfileFiles(SessionWorkflowMode mode) const {
+    requireMainThread();
+    std::vector<std::filesystem::path> files;
+    for (const auto& folder : {profileModeFolder(mode), profilesURL_}) {
+        if (auto items = visibleItems(folder)) {
+            files.insert(files.end(), items->begin(), items->end());
+        }
+    }
+    return files;
+}
+
+std::vector<std::string> OrvoStorage::loadSavedProfiles(SessionWorkflowMode mode) const {
+    std::vector<std::string> names;
+    for (const auto& file : savedProfileFiles(mode)) {
+        if (asciiLowercased(file.extension().string()) != ".json") {
+            continue;
+        }
+        auto profile = readStoredValue<OrvoSavedProfile>(file);
+        auto name = profile ? profile->name : file.stem().string();
+        if (!text::trimmedWhiteSpace(name).empty()) {
+            names.push_back(std::move(name));
+        }
+    }
+    std::ranges::stable_sort(names, [](const std::string& a, const std::string& b) {
+        return text::compareLocalized(text::lowercased(a), text::lowercased(b)) < 0;
+    });
+    return names;
+}
+
+}  // namespace lumora
