@@ -18,6 +18,7 @@
 #include "model/OrvoHelperCameraSettingsPreset.h"
 #include "model/OrvoLightSettingsTable.h"
 #include "model/OrvoSavedProfile.h"
+#include "model/OrvoSettings.h"
 #include "model/SavedPreset.h"
 #include "model/SetNotesMeasurements.h"
 #include "model/StoredJson.h"
@@ -109,6 +110,10 @@ public:
     // logged, never reported, and leave the previous file whole.
     template <typename T>
     void writeStoredValue(const T& value, const std::filesystem::path& target);
+
+    // Shared by both strips; read it with readStoredValue<OrvoSettings>(settingsURL()), none
+    // meaning the default record.
+    void writeSettings(const OrvoSettings& settings);
 
     // Workspace record files. Slot-keyed maps are stored with decimal text keys; a stored key
     // that is not a whole decimal number is dropped on reading.

@@ -31,6 +31,10 @@ std::map<std::string, T> textKeyed(const SlotMap<T>& map) {
 
 }  // namespace
 
+void OrvoStorage::writeSettings(const OrvoSettings& settings) {
+    writeStoredValue(settings, settingsURL_);
+}
+
 SlotMap<std::string> OrvoStorage::loadSetNames() const {
     return slotKeyed(readStoredValue<std::map<std::string, std::string>>(setNamesURL_));
 }

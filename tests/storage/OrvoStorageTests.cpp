@@ -1,5 +1,7 @@
 #include <sys/stat.h>
 
+#include <functional>
+
 #include "OrvoStorageFixture.h"
 #include "support/Unprivileged.h"
 
@@ -159,6 +161,36 @@ TEST_F(OrvoStorageTests, UndecodableFileIsKeptAsideBeforeItIsFirstWrittenOver) {
     store.writeStoredValue(Record{{"a", 3}}, store.settingsURL());
     EXPECT_EQ(readFile(root() / "settings.json.unreadable"), "{ damaged");
     EXPECT_EQ(readFile(root() / "settings.json.unreadable-2"), "[\"wrong shape\"]");
+}
+
+TEST_F(OrvoStorageTests, EveryStoredRecordKeepsAnUndecodableFileAside) {
+    auto& store = storage();
+    struct Case {
+        std::filesystem::path file;
+        std::function<void()> save;
+    };
+    const std::vector<Case> cases = {
+        {store.settingsURL(), [&] { store.writeSettings(OrvoSettings{}); }},
+        {store.assignmentsURL(), [&] { store.saveCameraAssignments({}); }},
+        {store.sessionAssignmentsURL(), [&] { store.saveSessionAssignments({}); }},
+        {store.helperDeviceAuthorizationsURL(), [&] { store.saveHelperDeviceAuthorizations({}); }},
+        {store.lightSettingsDirectoryURL() / "set-2.json",
+         [&] { store.saveLightSettingsTable(6, {}, {}, 2); }},
+        {store.captureOneAdjustSetURL(3),
+         [&] {
+             store.writeCaptureOneAdjustState(CaptureOneAdjustState::empty(),
+                                              store.captureOneAdjustSetURL(3));
+         }},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.file);
+        // Valid JSON, but not the record the file holds.
+        writeFile(testCase.file, "[1]");
+        testCase.save();
+        auto kept = testCase.file;
+        kept += ".unreadable";
+        EXPECT_EQ(readFile(kept), "[1]");
+    }
 }
 
 }  // namespace
