@@ -3,27 +3,14 @@
 #include <filesystem>
 #include <vector>
 
+#include "model/CaptureOneSessionDescriptor.h"
+
 namespace lumora::scripts {
 
 namespace {
 
 std::string indented(std::string_view lines) {
     return indentedScriptLines(lines);
-}
-
-// Absolute, with "." and ".." resolved lexically and no trailing "/"; symbolic links are left
-// as they are, as Capture One is given them.
-std::string standardizedPath(std::string_view path) {
-    std::filesystem::path absolute(path);
-    if (absolute.is_relative()) {
-        std::error_code error;
-        absolute = std::filesystem::current_path(error) / absolute;
-    }
-    std::string standardized = absolute.lexically_normal().string();
-    while (standardized.size() > 1 && standardized.back() == '/') {
-        standardized.pop_back();
-    }
-    return standardized;
 }
 
 std::string parentPath(const std::string& standardized) {

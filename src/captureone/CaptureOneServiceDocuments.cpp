@@ -1,5 +1,6 @@
 #include "captureone/CaptureOneDocumentScripts.h"
 #include "captureone/CaptureOneService.h"
+#include "model/TrimmedText.h"
 #include "text/Text.h"
 
 namespace lumora {
@@ -11,14 +12,6 @@ constexpr double documentFoldersTimeout = 3;
 constexpr double activateDocumentTimeout = 1.5;
 constexpr double showFolderTimeout = 1.5;
 constexpr double showFileTimeout = 3;
-
-std::optional<std::string> trimmedNonEmptyText(std::string_view value) {
-    std::string trimmed = text::trimmedWhiteSpace(value);
-    if (trimmed.empty()) {
-        return std::nullopt;
-    }
-    return trimmed;
-}
 
 std::vector<std::string> splitAtTabs(const std::string& reply) {
     std::vector<std::string> parts;
@@ -62,7 +55,7 @@ std::optional<std::string> CaptureOneService::currentDocumentName() const {
     if (!reply) {
         return std::nullopt;
     }
-    return trimmedNonEmptyText(*reply);
+    return trimmedNonEmpty(*reply);
 }
 
 CaptureOneService::Expected<CaptureOneDocumentFolders> CaptureOneService::documentFolders(
@@ -83,10 +76,10 @@ CaptureOneService::Expected<CaptureOneDocumentFolders> CaptureOneService::docume
     }
     return CaptureOneDocumentFolders{
         .sessionName = parts[0],
-        .documentFolderPath = trimmedNonEmptyText(parts[1]),
-        .capturePath = trimmedNonEmptyText(parts[2]),
-        .selectsPath = trimmedNonEmptyText(parts[3]),
-        .outputPath = trimmedNonEmptyText(parts[4]),
+        .documentFolderPath = trimmedNonEmpty(parts[1]),
+        .capturePath = trimmedNonEmpty(parts[2]),
+        .selectsPath = trimmedNonEmpty(parts[3]),
+        .outputPath = trimmedNonEmpty(parts[4]),
     };
 }
 
