@@ -1,0 +1,128 @@
+#include "platform/linux/LinuxWorkspace.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+
+namespace lumora::platform {
+
+namespace {
+
+constexpr double openTimeout = 10;
+constexpr double showItemsTimeout = 5;
+
+std::filesystem::path absolutePath(const std::filesystem::path& path) {
+    std::error_code error;
+    auto absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.lexically_normal();
+}
+
+}  // namespace
+
+LinuxWorkspace::LinuxWorkspace(ProcessRunner& processRunner)
+    : LinuxWorkspace(processRunner, Tools{}) {}
+
+LinuxWorkspace::LinuxWorkspace(ProcessRunner& processRunner, Tools tools)
+    : processRunner_(processRunner), tools_(std::move(tools)) {}
+
+std::string LinuxWorkspace::fileURI(const std::filesystem::path& path) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string uri = "file://";
+    for (unsigned char byte : absolutePath(path).string()) {
+        const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+                                (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' ||
+                                byte == '_' || byte == '~' || byte == '/';
+        if (unreserved) {
+            uri += static_cast<char>(byte);
+        } else {
+            uri += '%';
+            uri += hex[byte >> 4];
+            uri += hex[byte & 0x0F];
+        }
+    }
+    return uri;
+}
+
+bool LinuxWorkspace::openURL(std::string_view url) {
+    // Only a URL with a scheme: anything else could be read as an option or a local path.
+    const auto colon = url.find(':');
+    if (url.empty() || colon == std::string_view::npos || colon == 0 || url.front() == '-') {
+        return false;
+    }
+    return open(std::string(url));
+}
+
+bool LinuxWorkspace::openFile(const std::filesystem::path& file) {
+    if (file.empty()) {
+        return false;
+    }
+    // Absolute, so that a name beginning with "-" is never taken for an option.
+    return open(absolutePath(file).string());
+}
+
+bool LinuxWorkspace::revealInFileManager(const std::vector<std::filesystem::path>& items) {
+    if (items.empty()) {
+        return false;
+    }
+    std::string uriList = "[";
+    for (std::size_t index = 0; index < items.size(); ++index) {
+        uriList += (index > 0 ? ", '" : "'") + fileURI(items[index]) + "'";
+    }
+    uriList += "]";
+    auto shown = processRunner_.run(tools_.gdbus,
+                                    {"call", "--session", "--dest", "org.freedesktop.FileManager1",
+                                     "--object-path", "/org/freedesktop/FileManager1", "--method",
+                                     "org.freedesktop.FileManager1.ShowItems", uriList, "''"},
+                                    {}, ProcessRunner::standardOutputLimit, showItemsTimeout);
+    if (shown && shown->succeeded()) {
+        return true;
+    }
+    // No file manager on the bus answers: open the folder that holds the first item.
+    return open(absolutePath(items.front()).parent_path().string());
+}
+
+bool LinuxWorkspace::open(const std::string& target) {
+    // xdg-open hands the target to an application that may outlive it; the shell points its
+    // outputs at /dev/null first, so that application does not keep our pipes open. The target
+    // is a positional parameter and never part of the command text.
+    auto result = processRunner_.run(
+        tools_.shell,
+        {"-c", "exec \"$0\" \"$1\" </dev/null >/dev/null 2>&1", tools_.xdgOpen.string(), target},
+        {}, ProcessRunner::standardOutputLimit, openTimeout);
+    return result && result->succeeded();
+}
+
+std::vector<RunningApplication> LinuxWorkspace::systemApplications() const {
+    std::vector<RunningApplication> applications;
+    const uid_t user = ::getuid();
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(tools_.procRoot, error), end;
+         !error && entry != end; entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        struct stat status {};
+        if (::stat(entry->path().c_str(), &status) != 0 || status.st_uid != user) {
+            continue;
+        }
+        std::ifstream command(entry->path() / "comm");
+        std::string processName;
+        if (!std::getline(command, processName) || processName.empty()) {
+            continue;
+        }
+        applications.push_back(RunningApplication{
+            .localizedName = processName,
+            .processID = static_cast<std::int32_t>(std::stol(name)),
+        });
+    }
+    return applications;
+}
+
+bool LinuxWorkspace::activateSystemApplication(std::int32_t) {
+    // Raising another application's window belongs to the X11 window seam, not to this one.
+    return false;
+}
+
+}  // namespace lumora::platform

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "platform/FakeProcessRunner.h"
+#include "platform/linux/BoundedProcessRunner.h"
+#include "platform/linux/LinuxWorkspace.h"
+#include "support/TemporaryDirectory.h"
+
+namespace lumora::platform {
+namespace {
+
+class LinuxWorkspaceTest : public ::testing::Test {
+protected:
+    FakeProcessRunner processRunner;
+    LinuxWorkspace workspace{processRunner, {.shell = "/bin/sh", .xdgOpen = "xdg-open"}};
+};
+
+TEST_F(LinuxWorkspaceTest, FileURIsEncodeEverythingButPlainCharacters) {
+    EXPECT_EQ(LinuxWorkspace::fileURI("/Shoots/Day 1/it's \"A\",B\\.cr3"),
+              "file:///Shoots/Day%201/it%27s%20%22A%22%2CB%5C.cr3");
+    EXPECT_EQ(LinuxWorkspace::fileURI(std::string("/bad\xff/é")), "file:///bad%FF/%C3%A9");
+}
+
+TEST_F(LinuxWorkspaceTest, OpensFilesByAbsolutePathAsAPositionalParameter) {
+    processRunner.enqueue(FakeProcessRunner::exited(0));
+    EXPECT_TRUE(workspace.openFile("-rf notes.txt"));
+    const auto calls = processRunner.calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].executable, "/bin/sh");
+    ASSERT_EQ(calls[0].arguments.size(), 4u);
+    EXPECT_EQ(calls[0].arguments[2], "xdg-open");
+    EXPECT_EQ(calls[0].arguments[3], (std::filesystem::current_path() / "-rf notes.txt").string());
+}
+
+TEST_F(LinuxWorkspaceTest, OpensOnlyURLsWithAScheme) {
+    EXPECT_FALSE(workspace.openURL(""));
+    EXPECT_FALSE(workspace.openURL("--help"));
+    EXPECT_FALSE(workspace.openURL("no scheme"));
+    EXPECT_TRUE(processRunner.calls().empty());
+    processRunner.enqueue(FakeProcessRunner::exited(0));
+    EXPECT_TRUE(workspace.openURL("mailto:studio@example.com"));
+    processRunner.enqueue(FakeProcessRunner::exited(4));
+    EXPECT_FALSE(workspace.openURL("https://example.com"));
+}
+
+TEST_F(LinuxWorkspaceTest, RevealsThroughTheFileManagerThenFallsBackToTheFolder) {
+    processRunner.enqueue(FakeProcessRunner::exited(0, "()\n"));
+    EXPECT_TRUE(workspace.revealInFileManager({"/Shoots/a b.cr3", "/Shoots/c.cr3"}));
+    auto calls = processRunner.calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].executable, "/usr/bin/gdbus");
+    EXPECT_EQ(
+        calls[0].arguments,
+        (std::vector<std::string>{"call", "--session", "--dest", "org.freedesktop.FileManager1",
+                                  "--object-path", "/org/freedesktop/FileManager1", "--method",
+                                  "org.freedesktop.FileManager1.ShowItems",
+                                  "['file:///Shoots/a%20b.cr3', 'file:///Shoots/c.cr3']", "''"}));
+
+    processRunner.enqueue(FakeProcessRunner::exited(1, "", "Error: no such name\n"));
+    processRunner.enqueue(FakeProcessRunner::exited(0));
+    EXPECT_TRUE(workspace.revealInFileManager({"/Shoots/a b.cr3"}));
+    calls = processRunner.calls();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[2].arguments.back(), "/Shoots");
+}
+
+TEST_F(LinuxWorkspaceTest, ListsThisProcessAmongTheUsersApplications) {
+    std::ifstream command("/proc/self/comm");
+    std::string ownName;
+    std::getline(command, ownName);
+    bool found = false;
+    for (const auto& application : workspace.runningApplications()) {
+        if (application.processID == ::getpid()) {
+            found = true;
+            EXPECT_EQ(application.localizedName, ownName);
+            EXPECT_FALSE(application.bundleIdentifier);
+        }
+    }
+    EXPECT_TRUE(found);
+}
+
+TEST(LinuxWorkspaceOpenTest, HandsTheTargetToTheOpenerUnchanged) {
+    testing::TemporaryDirectory folder;
+    const auto opener = folder / "xdg-open";
+    const auto received = folder / "received";
+    testing::writeFile(opener,
+                       "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" + received.string() + "'\n");
+    ::chmod(opener.c_str(), 0755);
+    BoundedProcessRunner processRunner;
+    LinuxWorkspace workspace{processRunner, {.xdgOpen = opener}};
+
+    const std::string awkward = "https://example.com/?a=1&b=$(touch pwned)\"';x";
+    EXPECT_TRUE(workspace.openURL(awkward));
+    EXPECT_EQ(testing::readFile(received), "1|" + awkward);
+    EXPECT_FALSE(std::filesystem::exists("pwned"));
+}
+
+}  // namespace
+}  // namespace lumora::platform
