@@ -14,6 +14,12 @@ CaptureOneService::CaptureOneService(CaptureOneServiceContext context)
       workspace_(context.workspace),
       processRunner_(context.processRunner),
       automationPermission_(context.automationPermission),
+      captureOnePaths_(std::move(context.captureOnePaths)),
+      storageRoot_(std::move(context.storageRoot)),
+      sessionCatalogue_(
+          [this](const std::filesystem::path& executable, const std::vector<std::string>& arguments,
+                 double timeout) { return runProcess(executable, arguments, timeout); },
+          std::move(context.sqliteToolPath)),
       selectionStateQueue_("lumora.captureone.selection", context.queueMode),
       availableIdentifiersCacheQueue_("lumora.captureone.available-identifiers", context.queueMode),
       accessibilitySnapshotQueue_("lumora.captureone.accessibility-snapshot", context.queueMode),

@@ -13,6 +13,8 @@
 #include "captureone/CaptureOneServiceError.h"
 #include "captureone/Script.h"
 #include "captureone/ScriptRunnerState.h"
+#include "captureone/SessionCatalogue.h"
+#include "platform/CaptureOnePaths.h"
 #include "platform/ProcessRunner.h"
 #include "platform/SerialQueue.h"
 #include "platform/Workspace.h"
@@ -30,6 +32,12 @@ struct CaptureOneServiceContext {
     AutomationPermission& automationPermission;
     // Tests run the cache queues inline to keep ordering deterministic.
     platform::SerialQueue::Mode queueMode = platform::SerialQueue::Mode::threaded;
+    // Capture One's own folders, and this application's storage root: the capture-done hook is
+    // kept in the root's "Scripts" folder. An empty root means no hook.
+    platform::CaptureOnePaths captureOnePaths{};
+    std::filesystem::path storageRoot{};
+    // The session catalogue reader's tool.
+    std::filesystem::path sqliteToolPath = std::filesystem::path(SessionCatalogue::defaultToolPath);
 };
 
 // The bridge to Capture One. Each strip's window controller owns one for the life of its
@@ -86,6 +94,25 @@ public:
     // ---- Capture-done script registration (CaptureOneServiceCaptureDone.cpp)
 
     bool registerCaptureDoneHook(const std::string& bundleIdentifier);
+    // The hook in the storage root, moved there from Capture One's Background Scripts folder
+    // when only an old copy exists there; none when there is no hook or it cannot be moved.
+    std::optional<std::filesystem::path> relocatedCaptureDoneHookURL() const;
+    // The Scripter's helper while its "Auto Export Latest Capture" script is enabled and
+    // installed, else the hook.
+    std::filesystem::path captureDoneScriptURL(const std::filesystem::path& hook) const;
+    // Moves an old copy of the hook out of the Background Scripts folder, so that Capture One
+    // does not run it besides the registered one.
+    void disableLegacyCaptureDoneHook(const std::filesystem::path& hook) const;
+
+    // ---- Open sessions and the session catalogue (CaptureOneServiceSessions.cpp)
+
+    // Capture One's open session documents in its order (catalogs are left out).
+    Expected<std::vector<CaptureOneSessionDescriptor>> openSessionDocuments() const;
+    // The lighter listing for the periodic identity check; empty when Capture One is not
+    // running.
+    Expected<std::vector<std::string>> openSessionKeys() const;
+    // Reads a session's catalogue file without Capture One.
+    const SessionCatalogue& sessionCatalogue() const { return sessionCatalogue_; }
 
     // ---- Documents (CaptureOneServiceDocuments.cpp)
 
@@ -108,6 +135,9 @@ private:
     platform::Workspace& workspace_;
     platform::ProcessRunner& processRunner_;
     AutomationPermission& automationPermission_;
+    platform::CaptureOnePaths captureOnePaths_;
+    std::filesystem::path storageRoot_;
+    SessionCatalogue sessionCatalogue_;
 
     platform::SerialQueue selectionStateQueue_;
     platform::SerialQueue availableIdentifiersCacheQueue_;

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 
+#include "sim/SimulatedCatalogue.h"
 #include "sim/SimulatedDocumentHandlers.h"
+#include "sim/SimulatedSessions.h"
 
 namespace lumora::sim {
 
@@ -32,6 +34,7 @@ SimulatedCaptureOne::SimulatedCaptureOne(platform::Clock& clock, platform::Works
     state_.processID = static_cast<std::int32_t>(::getpid());
     state_.clock = &clock_;
     registerDocumentHandlers(handlers_);
+    registerSessionHandlers(handlers_);
     updateRegistration();
 }
 
@@ -148,14 +151,15 @@ void SimulatedCaptureOne::updateRegistration() {
 
 std::string SimulatedCaptureOne::openSession(const std::filesystem::path& sessionFolder,
                                              std::string name) {
-    std::error_code error;
-    for (const char* child : {"Capture", "Selects", "Output"}) {
-        std::filesystem::create_directories(sessionFolder / child, error);
+    if (name.empty()) {
+        name = sessionFolder.filename().string();
     }
+    const auto catalogue = SimulatedCatalogue::prepareSession(sessionFolder, name);
     std::lock_guard lock(mutex_);
     SimulatedDocument document;
     document.identifier = fmt::format("SIM-DOCUMENT-{}", nextDocumentNumber_++);
-    document.name = name.empty() ? sessionFolder.filename().string() : std::move(name);
+    document.name = std::move(name);
+    document.catalogue = catalogue.value_or(std::filesystem::path());
     document.kind = "session";
     document.folder = sessionFolder;
     document.captures = sessionFolder / "Capture";

@@ -36,6 +36,8 @@ struct SimulatedDocument {
     std::filesystem::path captures;
     std::filesystem::path selects;
     std::filesystem::path output;
+    // The session's catalogue file, which the sqlite3 tool reads as it reads the real one.
+    std::filesystem::path catalogue;
 
     std::optional<SimulatedDocumentCamera> camera;
     std::vector<std::string> availableCameraIdentifiers;
@@ -61,6 +63,8 @@ struct SimulatedCaptureOneState {
     std::optional<std::string> currentDocumentID;
     // The document whose window is in front.
     std::optional<std::string> frontWindowDocumentID;
+    // The script file the application runs after every capture.
+    std::optional<std::filesystem::path> captureDoneScript;
 
     // For handlers that pause as the real scripts do (`delay`).
     platform::Clock* clock = nullptr;
@@ -117,8 +121,9 @@ public:
     void launch();
     void quit();
 
-    // A session with its folder and its Capture, Selects and Output folders created on disk;
-    // the first document opened becomes the current one. Returns its identifier.
+    // A session with its folder and its Capture, Selects, Output and Trash folders created on
+    // disk, and a catalogue named after the session unless the folder holds it already; the
+    // first document opened becomes the current one. Returns its identifier.
     std::string openSession(const std::filesystem::path& sessionFolder, std::string name = {});
     // A document of another kind (a catalogue) without session folders.
     std::string openDocument(std::string name, std::string kind);
