@@ -28,11 +28,11 @@ std::string posixFolderPath(const std::filesystem::path& folder) {
 
 std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
     std::string text;
-    for (const auto& part : parts) {
-        if (!text.empty()) {
+    for (std::size_t index = 0; index < parts.size(); ++index) {
+        if (index > 0) {
             text += separator;
         }
-        text += part;
+        text += parts[index];
     }
     return text;
 }

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 
+#include "SimulatedBridge.h"
+#include "captureone/CaptureOneService.h"
+#include "captureone/CatalogueQuery.h"
 #include "captureone/SessionCatalogue.h"
 #include "captureone/detail/Utf8Text.h"
 #include "platform/linux/BoundedProcessRunner.h"
@@ -387,6 +390,63 @@ TEST_F(SessionCatalogueTest, UnreadableCataloguesGiveNoData) {
 
     std::filesystem::remove(database);
     expectNothing("missing");
+}
+
+TEST(SessionCatalogueTool, RunsTheToolReadOnlyWithTheSqlAsOneArgument) {
+    testing::SimulatedBridge bridge;
+    const auto service = bridge.makeService();
+    using platform::FakeProcessRunner;
+    bridge.processRunner.enqueue(FakeProcessRunner::exited(0, "1|2\n"));
+    bridge.processRunner.enqueue(FakeProcessRunner::exited(1, "", "Error: database is locked\n"));
+    bridge.processRunner.enqueue(FakeProcessRunner::exited(0, "\xff\n"));
+
+    const auto& reader = service->sessionCatalogue();
+    EXPECT_EQ(reader.runSessionDatabaseQuery("/S/Shoot/Shoot.cosessiondb", "SELECT 1;", 1.5),
+              "1|2\n");
+    EXPECT_EQ(reader.runSessionDatabaseQuery("/S/Shoot/Shoot.cosessiondb", "SELECT 1;", 0.05),
+              std::nullopt);
+    EXPECT_EQ(reader.runSessionDatabaseQuery("/S/Shoot/Shoot.cosessiondb", "SELECT 1;", 1.5),
+              std::nullopt);
+
+    const auto calls = bridge.processRunner.calls();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0], (FakeProcessRunner::Call{
+                            .executable = "/usr/bin/sqlite3",
+                            .arguments = {"-readonly", "-noheader", "-batch",
+                                          "/S/Shoot/Shoot.cosessiondb", "SELECT 1;"},
+                            .input = "",
+                            .outputLimit = platform::ProcessRunner::standardOutputLimit,
+                            .timeout = 1.5,
+                        }));
+    EXPECT_EQ(calls[1].timeout, 0.2);
+}
+
+TEST(SessionCatalogueTool, TheToolPathIsASetting) {
+    testing::SimulatedBridge bridge;
+    CaptureOneService service(CaptureOneServiceContext{
+        .runner = bridge.runner,
+        .workspace = bridge.workspace,
+        .processRunner = bridge.processRunner,
+        .automationPermission = bridge.automationPermission,
+        .queueMode = platform::SerialQueue::Mode::inlineForTests,
+        .sqliteToolPath = "/opt/sqlite/bin/sqlite3",
+    });
+    bridge.processRunner.enqueue(platform::FakeProcessRunner::exited(0));
+    service.sessionCatalogue().runSessionDatabaseQuery("/S/x.cosessiondb", "SELECT 1;", 1.5);
+    EXPECT_EQ(bridge.processRunner.calls().at(0).executable, "/opt/sqlite/bin/sqlite3");
+}
+
+TEST_F(SessionCatalogueTest, AQuotedFolderReachesTheToolAsALiteralOnly) {
+    openSession("O'Brien");
+    testing::SimulatedBridge bridge;
+    const auto service = bridge.makeService();
+    bridge.processRunner.enqueue(platform::FakeProcessRunner::exited(0));
+    EXPECT_TRUE(service->sessionCatalogue().sessionSelectInventory(session, std::nullopt));
+    const auto arguments = bridge.processRunner.calls().at(0).arguments;
+    ASSERT_EQ(arguments.size(), 5u);
+    EXPECT_EQ(arguments[3], session + "/O'Brien.cosessiondb");
+    EXPECT_EQ(arguments[4], catalogue::sessionInventoryQuery(session));
+    EXPECT_NE(arguments[4].find(catalogue::sqlTextLiteral(session)), std::string::npos);
 }
 
 }  // namespace
