@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace lumora {
+
+namespace platform {
+class Prompter;
+}
+
+// What the application needs of a software-update mechanism: a controller created unstarted and
+// started at launch, a check the user asks for, an automatic-check setting it owns, and a call
+// just before it relaunches the application to install an update.
+class Updater {
+public:
+    virtual ~Updater() = default;
+    virtual void startUpdater() = 0;
+    // Runs the check and shows its own answer; the application waits for nothing.
+    virtual void checkForUpdates() = 0;
+    virtual bool automaticallyChecksForUpdates() const = 0;
+    virtual void setAutomaticallyChecksForUpdates(bool enabled) = 0;
+    // Called on the main thread just before an update relaunches the application.
+    std::function<void()> updaterWillRelaunchApplication;
+};
+
+// On Linux the system's package manager updates Lumora: this updater never downloads or runs
+// anything; a check only says where updates come from, and it never relaunches.
+class PackageManagerUpdater final : public Updater {
+public:
+    static constexpr const char* checkMessage = "Updates come through your package manager";
+    static constexpr const char* checkDetail =
+        "Lumora is installed and updated by your system's package manager. Use it to check for "
+        "a newer version.";
+
+    explicit PackageManagerUpdater(platform::Prompter& prompter) : prompter_(prompter) {}
+
+    void startUpdater() override { started_ = true; }
+    void checkForUpdates() override;
+    bool automaticallyChecksForUpdates() const override { return automaticChecks_; }
+    void setAutomaticallyChecksForUpdates(bool enabled) override { automaticChecks_ = enabled; }
+    bool isStarted() const { return started_; }
+
+private:
+    platform::Prompter& prompter_;
+    bool started_ = false;
+    bool automaticChecks_ = false;
+};
+
+}  // namespace lumora
