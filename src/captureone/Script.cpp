@@ -36,7 +36,7 @@ std::string documentReferenceScript(const std::optional<std::string>& documentID
 }
 
 std::string tellApplicationLine(std::string_view bundleIdentifier) {
-    return "tell application id \"" + std::string(bundleIdentifier) + "\"";
+    return "tell application id \"" + escapedForAppleScript(bundleIdentifier) + "\"";
 }
 
 std::string joinedScriptLines(const std::vector<std::string>& lines) {

@@ -18,7 +18,7 @@ using platform::ScriptArgument;
 using platform::ScriptArguments;
 
 // A value placed between double quotes in a script: every backslash doubled, then every double
-// quote preceded by a backslash. Bundle identifiers and numbers are inserted as they are.
+// quote preceded by a backslash. Numbers are inserted as they are.
 std::string escapedForAppleScript(std::string_view text);
 
 // The lines that bind `docRef`: to the document with that identifier (trimmed; the fallback line
@@ -27,7 +27,9 @@ std::string escapedForAppleScript(std::string_view text);
 std::string documentReferenceScript(const std::optional<std::string>& documentID,
                                     std::string_view fallbackLine);
 
-// `tell application id "<bundle identifier>"`, the first line of every template.
+// `tell application id "<bundle identifier>"`, the first line of every template. A well-formed
+// bundle identifier needs no escaping; it is escaped all the same, because the text comes from
+// whatever application lists itself under Capture One's name.
 std::string tellApplicationLine(std::string_view bundleIdentifier);
 
 // The lines joined by linefeeds, without a linefeed after the last.

@@ -46,6 +46,13 @@ TEST(ScriptTests, DocumentReferenceWithoutIdentifierBindsTheCurrentDocument) {
     }
 }
 
+TEST(ScriptTests, TheApplicationIsAddressedByItsEscapedBundleIdentifier) {
+    EXPECT_EQ(tellApplicationLine("com.captureone.captureone16"),
+              "tell application id \"com.captureone.captureone16\"");
+    EXPECT_EQ(tellApplicationLine("com.captureone.x\" to quit\\"),
+              "tell application id \"com.captureone.x\\\" to quit\\\\\"");
+}
+
 TEST(ScriptTests, IndentingLeavesEmptyLinesEmpty) {
     EXPECT_EQ(indentedScriptLines("a\n\n    b"), "    a\n\n        b");
 }
