@@ -1,19 +1,26 @@
 #pragma once
 
+#include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "camera/values/CameraControlRequest.h"
 #include "captureone/AutomationPermission.h"
+#include "captureone/CaptureOneCameraRecords.h"
+#include "captureone/CaptureOneCameraScripts.h"
 #include "captureone/CaptureOneDocumentFolders.h"
 #include "captureone/CaptureOneServiceError.h"
+#include "captureone/FocusRestoreState.h"
 #include "captureone/Script.h"
 #include "captureone/ScriptRunnerState.h"
 #include "captureone/SessionCatalogue.h"
+#include "model/CameraLockWatchdogResult.h"
 #include "platform/CaptureOnePaths.h"
 #include "platform/ProcessRunner.h"
 #include "platform/SerialQueue.h"
@@ -126,6 +133,176 @@ public:
     std::optional<std::string> showFolderInCaptureOne(std::string_view folderPath) const;
     std::optional<std::string> showFileInCaptureOne(std::string_view filePath) const;
 
+    // ==== Cameras ===========================================================================
+    // The document's cameras: live settings, the camera list and selection, writes with
+    // read-back and the Lock, attributes and value lists, focus and live view. Camera
+    // identity keys ("serial:", "uuid:", "name:") are turned into Capture One's identifiers
+    // before any script selects a camera.
+
+    // ---- Camera settings reads (CaptureOneServiceCameraReads.cpp)
+
+    // The live values of the document's camera (Capture One's current document without an
+    // identifier): `fastPolling` for the periodic refresh and read-backs, `standard` (slower,
+    // with the lens) where the values are stored. None when nothing could be read.
+    std::optional<CameraSettings> readCameraSettings(const std::optional<std::string>& documentID,
+                                                     CameraSettingsReadMode readMode);
+    // Runs a three-value script with the read mode's time-out and parses its reply.
+    std::optional<CameraSettings> runCameraSettingsScript(const Script& script,
+                                                          CameraSettingsReadMode readMode) const;
+    // The document's active camera with its live settings, in one script.
+    Expected<CaptureOneCameraReading> readDocumentCameraState(
+        const std::optional<std::string>& documentID, CameraSettingsReadMode readMode);
+
+    // ---- The fast document cache (CaptureOneServiceFastDocuments.cpp)
+
+    // Capture One's current document, from the process's fast document cache.
+    std::optional<std::string> currentDocumentID() const;
+    // The document's camera state from the fast document cache alone (no script); none when
+    // the cache is older than `maxAge` or does not know the document.
+    std::optional<CaptureOneDocumentCameraState> cachedDocumentCameraState(
+        std::string_view documentID, double maxAge) const;
+    std::map<std::string, CaptureOneDocumentCameraState> cachedDocumentCameraStates(
+        double maxAge) const;
+    // Every open document's camera in one script.
+    std::optional<FastDocumentBatch> fastDocumentBatch(std::string_view bundleIdentifier) const;
+    // The document's snapshot from the cache, or from a new batch when the cache is stale.
+    std::optional<FastDocumentCameraSnapshot> fastDocumentSnapshot(
+        std::string_view documentID, std::string_view bundleIdentifier) const;
+    // After a camera write or selection the cached values are no longer the camera's.
+    void invalidateFastDocumentSnapshotCache() const;
+
+    // ---- Camera settings replies (CaptureOneServiceCameraReplies.cpp)
+
+    // ISO, shutter speed and aperture joined by "||", each normalised; none for fewer than
+    // three fields or when no value is usable. The lens is "-".
+    static std::optional<CameraSettings> parseCameraSettingsReply(std::string_view reply);
+    // The same with a fourth field, the lens.
+    static std::optional<CameraSettings> parseCameraSettingsAndLensReply(std::string_view reply);
+    // Runs a four-value script and parses its reply.
+    std::optional<CameraSettings> runCameraSettingsAndLensScript(const Script& script) const;
+    // The primary's values where it has them, else the fallback's; a low ISO setting from
+    // either side wins over a plain ISO 100.
+    static std::optional<CameraSettings> mergedCameraSettings(
+        const std::optional<CameraSettings>& primary,
+        const std::optional<CameraSettings>& fallback);
+    static std::string mergedISOReading(std::string_view primary, std::string_view fallback);
+    // ISO 100 read from the ISO property, which may stand for a low ISO setting.
+    static bool isISO100Reading(std::string_view value);
+
+    // ---- Camera list, identity and selection (CaptureOneServiceCameraList.cpp)
+
+    static constexpr double selectionThrottleInterval = 1.8;
+    static constexpr double availableIdentifiersCacheTTL = 0.3;
+
+    // The document's connected cameras and its active one; none when Capture One could not be
+    // asked or did not answer.
+    std::optional<CaptureOneCameraIdentifiers> availableCameraIdentifiers(
+        const std::optional<std::string>& documentID);
+    // One descriptor per connected camera in Capture One's order, stored as the identifier
+    // list; empty on failure.
+    std::vector<CameraDescriptor> refreshAvailableCameraIdentifiers(
+        const std::optional<std::string>& documentID);
+    static CameraDescriptor cameraDescriptor(std::string_view identifier,
+                                             std::string_view displayName,
+                                             const std::optional<std::string>& selectedKey);
+    // Capture One's identifier for a camera identifier or identity key; the key itself when
+    // no listed camera matches.
+    std::optional<std::string> resolveCaptureOneCameraIdentifier(
+        const std::optional<std::string>& identifier);
+    void storeAvailableIdentifiers(std::vector<std::string> identifiers);
+    // The ISO, shutter speed and aperture values the camera offers; empty lists on failure.
+    CameraSettingCapabilities availableCameraValues(
+        const std::optional<std::string>& cameraIdentifier,
+        const std::optional<std::string>& documentID);
+    // True when the camera is the document's active camera afterwards.
+    bool selectCamera(std::string_view cameraIdentifier,
+                      const std::optional<std::string>& documentID);
+    // The lines that make the camera active in the document held by the script variable; the
+    // empty text when there is nothing to select or the same camera was selected less than
+    // 1.8 s ago (unless forced).
+    std::string cameraSelectionClause(const std::optional<std::string>& cameraIdentifier,
+                                      std::string_view documentVariable, bool force,
+                                      bool failOnError);
+
+    // ---- Camera writes and the Lock (CaptureOneServiceCameraWrites.cpp)
+
+    // The write script of a request, for callers that run it themselves.
+    Script cameraSettingsWriteScript(const CameraControlRequest& request,
+                                     std::string_view bundleIdentifier,
+                                     const std::optional<std::string>& targetCamera,
+                                     const std::optional<std::string>& documentID,
+                                     bool collectFailures);
+    // Writes the request, then reads the values back up to `attempts` times, `delay` apart
+    // (at least 0.02 s), until they match. Every failure is carried in the result.
+    CameraControlApplyResult applyCameraSettings(const CameraControlRequest& request,
+                                                 const std::optional<std::string>& targetCamera,
+                                                 const std::optional<std::string>& documentID,
+                                                 int attempts, double delay, double timeout);
+    static std::vector<CameraControlField> mismatchedFields(
+        const CameraControlRequest& request, const std::optional<CameraSettings>& readBack);
+    // The user-facing text of a write or correction reply.
+    static std::string cameraWriteFailureMessage(std::string_view reply);
+    // One Lock pass: reads the camera and, for each locked value that drifted, sets it back
+    // and reads again, in one script. An empty request makes it a plain read.
+    Expected<CameraLockWatchdogResult> readAndCorrectCameraSettings(
+        const CameraControlRequest& request, const std::optional<std::string>& documentID,
+        const std::optional<std::string>& expectedCameraIdentifier);
+    static std::optional<std::string> lockCorrectionClause(CameraControlField field,
+                                                           const CameraControlRequest& request);
+
+    // ---- Camera attributes, lens and value lists (CaptureOneServiceCameraAttributes.cpp)
+
+    static constexpr double iso100AttributeSettingsCacheTTL = 0.75;
+
+    // Exposure values read from the camera's attribute list.
+    std::optional<CameraSettings> cameraAttributeSettings(
+        std::string_view bundleIdentifier, const std::optional<std::string>& documentID,
+        double timeout) const;
+    // The same for the ISO-100 re-check, shared for 0.75 s when no document is named.
+    std::optional<CameraSettings> iso100AttributeSettings(
+        std::string_view bundleIdentifier, const std::optional<std::string>& documentID,
+        double timeout);
+    static std::optional<CameraSettings> parseCameraAttributeReply(std::string_view reply);
+    // The lens of the document's camera, named or made from its focal range and largest
+    // aperture.
+    std::optional<std::string> lensText(std::string_view bundleIdentifier,
+                                        const std::optional<std::string>& documentID) const;
+    static std::optional<std::string> lensTextFromFocalRange(std::string_view minimumFocal,
+                                                             std::string_view maximumFocal,
+                                                             std::string_view maximumAperture);
+    // The values a camera property offers (value pickers, exposure brackets).
+    std::vector<std::string> cameraPropertyValues(
+        scripts::CameraValueListProperty property,
+        const std::optional<std::string>& cameraIdentifier,
+        const std::optional<std::string>& documentID);
+    // The EXIF exposure Capture One read from the captured image at the path.
+    std::optional<CaptureOneCapturedExposureSnapshot> capturedExposureSnapshot(
+        std::string_view path, const std::optional<std::string>& documentID) const;
+
+    // ---- Focus and live view (CaptureOneServiceFocus.cpp)
+
+    // Moves the focus by signed steps and waits for the camera.
+    FocusMoveOutcome adjustFocus(std::int64_t amount,
+                                 const std::optional<std::string>& cameraIdentifier,
+                                 const std::optional<std::string>& documentID);
+    // Why the last focus move failed or is unconfirmed; none after a confirmed move.
+    const std::optional<std::string>& lastWorkflowFocusError() const {
+        return lastWorkflowFocusError_;
+    }
+    // Starts live view and waits up to 3 s for it to run.
+    bool beginLiveView(const std::optional<std::string>& cameraIdentifier,
+                       const std::optional<std::string>& documentID);
+    LiveViewStatus liveViewStatus(const std::optional<std::string>& cameraIdentifier);
+    // Puts the camera into single-shot focus (and live view when asked) for a focus run;
+    // the state tells the restore what to put back.
+    std::optional<FocusRestoreState> prepareSingleFocusMode(
+        const std::optional<std::string>& cameraIdentifier,
+        const std::optional<std::string>& documentID, bool startLiveView);
+    // Best effort: every attribute is put back on its own.
+    void restoreFocusAttributes(const FocusRestoreState& state,
+                                const std::optional<std::string>& cameraIdentifier,
+                                const std::optional<std::string>& documentID);
+
 private:
     // The bundle identifier of the running Capture One; none when it is not running or has
     // none, which every operation treats as "not running".
@@ -149,6 +326,35 @@ private:
     std::set<std::string> automationPermissionAllowedBundleIDs_;
     std::set<std::string> automationPermissionPromptedBundleIDs_;
     std::set<std::string> captureDoneHookRegisteredBundleIDs_;
+
+    // ==== Cameras ===========================================================================
+
+    // The selection clause's target, or none when nothing is to be selected.
+    std::optional<scripts::CameraSelection> cameraSelection(
+        const std::optional<std::string>& cameraIdentifier, bool force, bool failOnError);
+    // Run on availableIdentifiersCacheQueue_.
+    std::vector<std::string> cachedOrRefreshedAvailableIdentifiers();
+    void storeAvailableIdentifiersOnQueue(std::vector<std::string> identifiers);
+    // Run on selectionStateQueue_.
+    void recordCameraSelection(const std::string& identifier);
+    bool shouldRunCameraSelection(const std::string& identifier, bool force);
+    // Makes the camera active first when one is named; false when that failed.
+    bool selectNamedCamera(const std::optional<std::string>& cameraIdentifier,
+                           const std::optional<std::string>& documentID);
+    // The descriptor of the camera a reply named, with its display name from the list.
+    static CameraDescriptor replyCameraDescriptor(const std::string& key,
+                                                  const std::string& cameraName,
+                                                  const std::vector<std::string>& identifiers);
+    double uptime() const { return runner_.clock().uptime(); }
+
+    // Uptimes; none stands for the distant past.
+    std::optional<std::string> lastSelectedCameraIdentifier_;
+    std::optional<double> lastCameraSelectionAt_;
+    std::vector<std::string> cachedAvailableIdentifiers_;
+    std::optional<double> cachedAvailableIdentifiersAt_;
+    std::optional<CameraSettings> cachedISO100AttributeSettings_;
+    std::optional<double> cachedISO100AttributeSettingsAt_;
+    std::optional<std::string> lastWorkflowFocusError_;
 };
 
 }  // namespace lumora

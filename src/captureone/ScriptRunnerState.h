@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "captureone/FastDocumentCache.h"
 #include "captureone/Script.h"
 #include "platform/Clock.h"
 #include "platform/ScriptExecutor.h"
@@ -38,6 +39,9 @@ public:
     // number.
     static double effectiveTimeout(double timeout);
 
+    // The cameras of every open document as the last batch read them, shared like the runner.
+    FastDocumentCache& fastDocumentCache() { return fastDocumentCache_; }
+
 private:
     void recordAppleScriptLaunch(double now);
     void reportAppleScriptStatistics(double now);
@@ -53,6 +57,8 @@ private:
     std::optional<double> appleScriptStatisticsWindowStart_;
     std::int64_t appleScriptLaunchCount_ = 0;
     std::int64_t appleScriptTimeoutCount_ = 0;
+
+    FastDocumentCache fastDocumentCache_{clock_};
 };
 
 }  // namespace lumora

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "sim/SimulatedCameraHandlers.h"
 #include "sim/SimulatedCatalogue.h"
 #include "sim/SimulatedDocumentHandlers.h"
 #include "sim/SimulatedSessions.h"
@@ -34,6 +35,9 @@ SimulatedCaptureOne::SimulatedCaptureOne(platform::Clock& clock, platform::Works
     state_.processID = static_cast<std::int32_t>(::getpid());
     state_.clock = &clock_;
     registerDocumentHandlers(handlers_);
+    registerCameraHandlers(handlers_);
+    registerCameraWriteHandlers(handlers_);
+    registerFocusHandlers(handlers_);
     registerSessionHandlers(handlers_);
     updateRegistration();
 }

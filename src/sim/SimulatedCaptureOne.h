@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "platform/ScriptExecutor.h"
 #include "platform/Workspace.h"
 #include "sim/ScriptHandlerRegistry.h"
+#include "sim/SimulatedCamera.h"
 
 namespace lumora::sim {
 
@@ -47,6 +49,10 @@ struct SimulatedDocument {
     // The folder its browser shows and the image selected there.
     std::optional<std::filesystem::path> browsedFolder;
     std::optional<std::filesystem::path> selectedImage;
+
+    // ---- Cameras (SimulatedCameraControl.cpp): `camera` names the active body of the
+    // application's cameras and mirrors its values; the EXIF exposure of the document's images.
+    std::vector<SimulatedImageExposure> imageExposures;
 };
 
 // Everything the simulated application knows. Script handlers read and change it with the
@@ -71,6 +77,14 @@ struct SimulatedCaptureOneState {
 
     SimulatedDocument* document(std::string_view identifier);
     SimulatedDocument* currentDocument();
+
+    // ---- Cameras (SimulatedCameraControl.cpp)
+
+    // The connected bodies.
+    std::vector<SimulatedCamera> cameras;
+    SimulatedCamera* camera(std::string_view identifier);
+    // Copies each active body's name and values into its documents' `camera`.
+    void mirrorActiveCameras();
 };
 
 // How the next answers go wrong, for one template or for every template.
@@ -137,6 +151,21 @@ public:
     std::vector<platform::Script> scriptsRun() const;
     std::vector<std::string> templateNamesRun() const;
     void clearScriptsRun();
+
+    // ---- Cameras (SimulatedCameraControl.cpp)
+
+    // Connects the body to every open document; a document without a camera makes it active.
+    void connectCamera(SimulatedCamera camera);
+    void disconnectCamera(std::string_view identifier);
+    bool setActiveCamera(std::string_view documentID, std::string_view cameraIdentifier);
+    // Runs `change` on the body with the state locked, the way a photographer turns its dials;
+    // false when no such camera is connected.
+    bool withCamera(std::string_view identifier,
+                    const std::function<void(SimulatedCamera&)>& change);
+    std::optional<SimulatedCamera> camera(std::string_view identifier) const;
+    // Every camera script goes unanswered, reaching its time-out, until answers resume.
+    void stopCameraAnswers();
+    void resumeCameraAnswers();
 
 private:
     std::optional<SimulatedFault> takeFault(std::string_view templateName);

@@ -1,0 +1,64 @@
+#include "captureone/detail/CameraReplyText.h"
+
+#include "text/Text.h"
+
+namespace lumora::detail {
+
+std::vector<std::string> splitReply(std::string_view reply, std::string_view separator) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t found =
+            separator.empty() ? std::string_view::npos : reply.find(separator, start);
+        if (found == std::string_view::npos) {
+            parts.emplace_back(reply.substr(start));
+            return parts;
+        }
+        parts.emplace_back(reply.substr(start, found - start));
+        start = found + separator.size();
+    }
+}
+
+std::vector<std::string> nonEmptyTrimmedParts(std::string_view reply, std::string_view separator) {
+    std::vector<std::string> parts;
+    for (const auto& part : splitReply(reply, separator)) {
+        std::string trimmed = text::trimmedWhiteSpace(part);
+        if (!trimmed.empty()) {
+            parts.push_back(std::move(trimmed));
+        }
+    }
+    return parts;
+}
+
+std::string partOrEmpty(const std::vector<std::string>& parts, std::size_t index) {
+    return index < parts.size() ? parts[index] : std::string();
+}
+
+std::vector<std::string> parseCameraValueList(std::string_view text) {
+    std::vector<std::string> values;
+    std::size_t start = 0;
+    for (std::size_t index = 0; index <= text.size(); ++index) {
+        if (index == text.size() || text[index] == '|' || text[index] == '\n' ||
+            text[index] == '\r') {
+            std::string value = text::trimmedWhiteSpace(text.substr(start, index - start));
+            if (!value.empty()) {
+                values.push_back(std::move(value));
+            }
+            start = index + 1;
+        }
+    }
+    return values;
+}
+
+std::string joinedReply(const std::vector<std::string>& parts, std::string_view separator) {
+    std::string joined;
+    for (std::size_t index = 0; index < parts.size(); ++index) {
+        if (index > 0) {
+            joined += separator;
+        }
+        joined += parts[index];
+    }
+    return joined;
+}
+
+}  // namespace lumora::detail

@@ -1,0 +1,229 @@
+#include "camera/values/CameraDisplayNames.h"
+#include "camera/values/ExposureValues.h"
+#include "camera/values/LensText.h"
+#include "captureone/CaptureOneService.h"
+#include "captureone/detail/CameraReplyText.h"
+#include "model/TrimmedText.h"
+#include "text/Text.h"
+
+namespace lumora {
+
+namespace {
+
+constexpr double standardSettingsTimeout = 0.45;
+constexpr double fastPollingSettingsTimeout = 0.32;
+constexpr double fastAttributeTimeout = 0.48;
+constexpr double standardAttributeTimeout = 0.6;
+constexpr double fastPollingStateTimeout = 0.9;
+constexpr double standardStateTimeout = 1.25;
+
+std::optional<std::string> nonBlankDocumentID(const std::optional<std::string>& documentID) {
+    return documentID ? trimmedNonEmpty(*documentID) : std::nullopt;
+}
+
+bool hasValue(const std::string& value) {
+    return value != noCameraValue;
+}
+
+bool isComplete(const CameraSettings& settings) {
+    return hasValue(settings.iso) && hasValue(settings.shutter) && hasValue(settings.aperture);
+}
+
+bool hasAnyExposureValue(const std::optional<CameraSettings>& settings) {
+    return settings &&
+           (hasValue(settings->iso) || hasValue(settings->shutter) || hasValue(settings->aperture));
+}
+
+// A lens that reports no aperture to the camera.
+bool hasNoAperture(const CameraSettings& settings) {
+    return normalizedAperture(normalizedCameraValue(settings.aperture)) == "0";
+}
+
+// Nothing more can be learnt about the reading: every value is there, and so is the lens
+// unless the lens cannot report one.
+bool isSettled(const std::optional<CameraSettings>& settings) {
+    return settings && isComplete(*settings) &&
+           (hasNoAperture(*settings) || hasValue(settings->lens));
+}
+
+}  // namespace
+
+std::optional<CameraSettings> CaptureOneService::readCameraSettings(
+    const std::optional<std::string>& documentID, CameraSettingsReadMode readMode) {
+    const auto bundleIdentifier = captureOneBundleIdentifier();
+    if (!bundleIdentifier) {
+        return std::nullopt;
+    }
+    const bool fastPolling = readMode == CameraSettingsReadMode::fastPolling;
+    if (const auto document = nonBlankDocumentID(documentID); fastPolling && document) {
+        if (const auto snapshot = fastDocumentSnapshot(*document, *bundleIdentifier);
+            snapshot && snapshot->cameraListAvailable) {
+            if (snapshot->isUsable() && snapshot->settings &&
+                snapshot->settings->hasExposureValues()) {
+                return snapshot->settings;
+            }
+            return std::nullopt;
+        }
+    }
+
+    const auto readingA = runCameraSettingsScript(
+        scripts::cameraSettingsScript(*bundleIdentifier, documentID, false), readMode);
+    if (fastPolling) {
+        if (readingA && isComplete(*readingA)) {
+            if (!isISO100Reading(readingA->iso)) {
+                return readingA;
+            }
+            // Capture One reports a low ISO setting as 100; the attribute list names it.
+            const auto attributes =
+                iso100AttributeSettings(*bundleIdentifier, documentID, fastAttributeTimeout);
+            if (!attributes) {
+                return readingA;
+            }
+            const auto merged = mergedCameraSettings(readingA, attributes);
+            return canonicalLowISO(merged->iso) ? merged : readingA;
+        }
+        const auto merged = mergedCameraSettings(
+            readingA, cameraAttributeSettings(*bundleIdentifier, documentID, fastAttributeTimeout));
+        if (hasAnyExposureValue(merged)) {
+            return merged;
+        }
+        return std::nullopt;
+    }
+
+    const auto readingB = runCameraSettingsAndLensScript(
+        scripts::cameraSettingsScript(*bundleIdentifier, documentID, true));
+    if (isSettled(readingB)) {
+        return readingB;
+    }
+    const auto merged = mergedCameraSettings(
+        mergedCameraSettings(readingB, cameraAttributeSettings(*bundleIdentifier, documentID,
+                                                               standardAttributeTimeout)),
+        readingA);
+    if (isSettled(merged)) {
+        return merged;
+    }
+    auto withLens = merged;
+    if (!merged || !hasNoAperture(*merged)) {
+        if (const auto lens = lensText(*bundleIdentifier, documentID);
+            lens && normalizedLensText(*lens) != noCameraValue) {
+            const std::string none(noCameraValue);
+            withLens = mergedCameraSettings(merged, CameraSettings{none, none, none, *lens});
+        }
+    }
+    if (hasAnyExposureValue(withLens)) {
+        return withLens;
+    }
+    return std::nullopt;
+}
+
+std::optional<CameraSettings> CaptureOneService::runCameraSettingsScript(
+    const Script& script, CameraSettingsReadMode readMode) const {
+    const auto reply = runAppleScript(script, readMode == CameraSettingsReadMode::standard
+                                                  ? standardSettingsTimeout
+                                                  : fastPollingSettingsTimeout);
+    if (!reply) {
+        return std::nullopt;
+    }
+    const std::string trimmed = text::trimmedWhiteSpace(*reply);
+    if (trimmed == "NO_DOCUMENT") {
+        return std::nullopt;
+    }
+    return parseCameraSettingsReply(trimmed);
+}
+
+CaptureOneService::Expected<CaptureOneCameraReading> CaptureOneService::readDocumentCameraState(
+    const std::optional<std::string>& documentID, CameraSettingsReadMode readMode) {
+    const auto unavailable = [](std::string message) {
+        return std::unexpected(ServiceError::captureOneUnavailable(std::move(message)));
+    };
+    const auto bundleIdentifier = captureOneBundleIdentifier();
+    if (!bundleIdentifier) {
+        return unavailable("Capture One is not running");
+    }
+    ensureAutomationAccess(*bundleIdentifier, true);
+
+    const bool fastPolling = readMode == CameraSettingsReadMode::fastPolling;
+    if (const auto document = nonBlankDocumentID(documentID); fastPolling && document) {
+        if (const auto snapshot = fastDocumentSnapshot(*document, *bundleIdentifier);
+            snapshot && snapshot->cameraListAvailable) {
+            storeAvailableIdentifiers(snapshot->availableIdentifiers);
+            if (snapshot->isUsable() && snapshot->camera && snapshot->settings &&
+                snapshot->settings->hasExposureValues()) {
+                return CaptureOneCameraReading{*snapshot->camera, *snapshot->settings};
+            }
+            return unavailable("No camera connected");
+        }
+    }
+
+    const auto reply =
+        runAppleScript(scripts::documentCameraStateScript(*bundleIdentifier, documentID),
+                       fastPolling ? fastPollingStateTimeout : standardStateTimeout);
+    const std::string trimmed = text::trimmedWhiteSpace(reply.value_or(""));
+    if (trimmed.empty()) {
+        return unavailable("Capture One did not respond");
+    }
+    if (trimmed == "NO_DOCUMENT") {
+        return unavailable("No Capture One document is open");
+    }
+    if (trimmed == "NO_CAMERA") {
+        return unavailable("No camera connected");
+    }
+    const auto parts = detail::splitReply(trimmed, "||");
+    const std::string cameraID = text::trimmedWhiteSpace(parts[0]);
+    const std::string cameraName = text::trimmedWhiteSpace(detail::partOrEmpty(parts, 1));
+    if (cameraID.empty() && cameraName.empty()) {
+        return std::unexpected(ServiceError::malformedResponse());
+    }
+    std::vector<std::string> identifiers;
+    if (parts.size() >= 6) {
+        identifiers = detail::nonEmptyTrimmedParts(parts[5], scripts::replies::cameraItem);
+    }
+    if (!identifiers.empty()) {
+        storeAvailableIdentifiers(identifiers);
+    }
+    const auto replied = parseCameraSettingsAndLensReply(
+        detail::joinedReply({detail::partOrEmpty(parts, 2), detail::partOrEmpty(parts, 3),
+                             detail::partOrEmpty(parts, 4), ""},
+                            "||"));
+
+    std::optional<CameraSettings> settings;
+    if (replied && isComplete(*replied) && hasNoAperture(*replied)) {
+        settings = replied;
+    } else if (!fastPolling) {
+        // The standard read adds the lens and the attribute list's values.
+        settings = mergedCameraSettings(
+            replied, readCameraSettings(documentID, CameraSettingsReadMode::standard));
+    } else {
+        settings =
+            replied ? replied : readCameraSettings(documentID, CameraSettingsReadMode::fastPolling);
+    }
+    if (!settings) {
+        return unavailable("Capture One did not expose live camera settings");
+    }
+    const std::string key = cameraID.empty() ? cameraName : cameraID;
+    return CaptureOneCameraReading{replyCameraDescriptor(key, cameraName, identifiers), *settings};
+}
+
+CameraDescriptor CaptureOneService::replyCameraDescriptor(
+    const std::string& key, const std::string& cameraName,
+    const std::vector<std::string>& identifiers) {
+    std::string displayName;
+    if (auto listed = disambiguatedCameraName(key, identifiers)) {
+        displayName = *listed;
+    } else if (auto named = trimmedNonEmpty(cameraName)) {
+        displayName = *named;
+    } else {
+        displayName = cameraBaseName(key);
+    }
+    return CameraDescriptor{
+        .identifier = key,
+        .hiddenID = key,
+        .modelName = cameraBaseName(key),
+        .displayName = displayName,
+        .batteryText = "",
+        .captureOneIdentifier = key,
+        .isSelected = true,
+    };
+}
+
+}  // namespace lumora

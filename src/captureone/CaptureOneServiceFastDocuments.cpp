@@ -1,0 +1,84 @@
+#include "captureone/CaptureOneService.h"
+#include "text/Text.h"
+
+namespace lumora {
+
+namespace {
+
+constexpr double fastDocumentBatchTimeout = 0.65;
+
+CaptureOneDocumentCameraState cameraState(const FastDocumentCameraSnapshot& snapshot) {
+    CaptureOneDocumentCameraState state{
+        .documentID = snapshot.documentID,
+        .settings = CameraSettings{"", "", "", ""},
+        .availableIdentifiers = snapshot.availableIdentifiers,
+    };
+    if (snapshot.isUsable()) {
+        state.camera = snapshot.camera;
+        if (snapshot.settings) {
+            state.settings = *snapshot.settings;
+        }
+    }
+    return state;
+}
+
+}  // namespace
+
+std::optional<FastDocumentBatch> CaptureOneService::fastDocumentBatch(
+    std::string_view bundleIdentifier) const {
+    const auto reply = runAppleScript(scripts::fastDocumentBatchScript(bundleIdentifier),
+                                      fastDocumentBatchTimeout);
+    if (!reply) {
+        return std::nullopt;
+    }
+    return parseFastDocumentBatch(*reply);
+}
+
+std::optional<FastDocumentCameraSnapshot> CaptureOneService::fastDocumentSnapshot(
+    std::string_view documentID, std::string_view bundleIdentifier) const {
+    return runner_.fastDocumentCache().snapshot(
+        documentID, [&] { return fastDocumentBatch(bundleIdentifier); });
+}
+
+void CaptureOneService::invalidateFastDocumentSnapshotCache() const {
+    runner_.fastDocumentCache().invalidate();
+}
+
+std::optional<std::string> CaptureOneService::currentDocumentID() const {
+    const auto bundleIdentifier = captureOneBundleIdentifier();
+    if (!bundleIdentifier) {
+        return std::nullopt;
+    }
+    return runner_.fastDocumentCache().currentDocumentID(
+        [&] { return fastDocumentBatch(*bundleIdentifier); });
+}
+
+std::optional<CaptureOneDocumentCameraState> CaptureOneService::cachedDocumentCameraState(
+    std::string_view documentID, double maxAge) const {
+    const std::string identifier = text::trimmedWhiteSpace(documentID);
+    if (identifier.empty()) {
+        return std::nullopt;
+    }
+    const auto snapshots = runner_.fastDocumentCache().cachedSnapshots(maxAge);
+    if (!snapshots) {
+        return std::nullopt;
+    }
+    const auto found = snapshots->find(identifier);
+    if (found == snapshots->end()) {
+        return std::nullopt;
+    }
+    return cameraState(found->second);
+}
+
+std::map<std::string, CaptureOneDocumentCameraState> CaptureOneService::cachedDocumentCameraStates(
+    double maxAge) const {
+    std::map<std::string, CaptureOneDocumentCameraState> states;
+    if (const auto snapshots = runner_.fastDocumentCache().cachedSnapshots(maxAge)) {
+        for (const auto& [identifier, snapshot] : *snapshots) {
+            states.emplace(identifier, cameraState(snapshot));
+        }
+    }
+    return states;
+}
+
+}  // namespace lumora

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "captureone/Script.h"
+
+// Assembly of the camera templates: the `tell` block around the body lines, the arguments
+// every template carries, and small pieces of AppleScript text.
+namespace lumora::scripts::detail {
+
+// The body lines (already indented one level) inside `tell application id`, with the
+// arguments "bundleIdentifier" and, when given, "documentID".
+Script cameraScript(std::string_view templateName, std::string_view bundleIdentifier,
+                    const std::optional<std::string>& documentID, std::vector<std::string> lines);
+
+// The text between double quotes: `"<escaped text>"`.
+std::string quotedText(std::string_view text);
+
+// The lines of a block indented by `levels` levels, as one text.
+std::string indentedBy(std::string_view lines, int levels);
+
+// Inside `try`, `set <variable> to <expression>`: a value that cannot be read leaves the
+// variable as it was.
+void appendGuardedRead(std::vector<std::string>& lines, std::string_view variable,
+                       std::string_view expression, int level = 1);
+
+}  // namespace lumora::scripts::detail
