@@ -319,6 +319,21 @@ std::optional<std::string> scriptedSelectFilterPath(
     return standardized;
 }
 
+std::vector<std::string> scriptedSelectFilterPaths(
+    std::string_view reply, const std::optional<std::string>& sessionFolder) {
+    std::vector<std::string> paths;
+    for (const auto line : lines(reply)) {
+        const auto trimmed = text::trimmedWhiteSpace(line);
+        if (trimmed.empty()) {
+            continue;
+        }
+        if (auto path = scriptedSelectFilterPath(trimmed, sessionFolder)) {
+            paths.push_back(std::move(*path));
+        }
+    }
+    return paths;
+}
+
 SessionCatalogue::SessionCatalogue(ToolRunner runTool, std::filesystem::path toolPath)
     : runTool_(std::move(runTool)), toolPath_(std::move(toolPath)) {}
 

@@ -61,6 +61,10 @@ std::optional<SelectFilterImage> catalogueImageRow(std::string_view line,
 // The file's existence is not checked.
 std::optional<std::string> scriptedSelectFilterPath(
     std::string_view line, const std::optional<std::string>& sessionFolder);
+// Every line of the walk script's reply through scriptedSelectFilterPath, blank lines dropped,
+// in reply order.
+std::vector<std::string> scriptedSelectFilterPaths(std::string_view reply,
+                                                   const std::optional<std::string>& sessionFolder);
 
 // Reads a session's catalogue with the sqlite3 tool, read-only, without Capture One. Every read
 // is one child process with a short time-out; every failure reads as none (the tool runner logs

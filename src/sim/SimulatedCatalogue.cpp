@@ -299,6 +299,53 @@ SimulatedCatalogue::SessionLayout SimulatedCatalogue::addStandardSession() {
     return layout;
 }
 
+std::int64_t SimulatedCatalogue::folderLocation(const std::filesystem::path& sessionFolder,
+                                                const std::filesystem::path& folder) {
+    const auto session = sessionFolder.lexically_normal();
+    const auto relative = folder.lexically_normal().lexically_relative(session);
+    const bool inside = !relative.empty() && *relative.begin() != "..";
+    std::string text = inside ? relative.string() : folder.lexically_normal().string();
+    if (text == ".") {
+        text.clear();
+    }
+    while (text.size() > 1 && text.ends_with('/')) {
+        text.pop_back();
+    }
+    const auto sql = inside ? std::string_view(
+                                  "SELECT Z_PK FROM ZPATHLOCATION WHERE ZISRELATIVE = 1 "
+                                  "AND IFNULL(ZRELATIVEPATH, '') = ?")
+                            : std::string_view(
+                                  "SELECT Z_PK FROM ZPATHLOCATION WHERE ZISRELATIVE = 0 "
+                                  "AND ZMACROOT = ? AND IFNULL(ZRELATIVEPATH, '') = ''");
+    if (const auto existing = selectInteger(sql, text)) {
+        return *existing;
+    }
+    return addLocation(inside ? Location::relative(text) : Location::absolute(text));
+}
+
+void SimulatedCatalogue::removeAllImages() {
+    execute(
+        "DELETE FROM ZVARIANTMETADATA; DELETE FROM ZVARIANTLAYER; DELETE FROM ZVARIANT; "
+        "DELETE FROM ZIMAGE;");
+}
+
+std::optional<std::int64_t> SimulatedCatalogue::selectInteger(std::string_view sql,
+                                                              std::string_view text) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(connection_, sql.data(), static_cast<int>(sql.size()), &statement,
+                           nullptr) != SQLITE_OK) {
+        recordError(sqlite3_errmsg(connection_));
+        return std::nullopt;
+    }
+    sqlite3_bind_text(statement, 1, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    std::optional<std::int64_t> value;
+    if (sqlite3_step(statement) == SQLITE_ROW) {
+        value = sqlite3_column_int64(statement, 0);
+    }
+    sqlite3_finalize(statement);
+    return value;
+}
+
 void SimulatedCatalogue::setVariantRating(std::int64_t variant, std::optional<int> rating) {
     run("UPDATE ZVARIANTMETADATA SET ZBASIC_RATING = ? WHERE Z_PK = (SELECT vl.ZMETADATA FROM "
         "ZVARIANT v JOIN ZVARIANTLAYER vl ON v.ZADJUSTMENTLAYER = vl.Z_PK WHERE v.Z_PK = ?)",

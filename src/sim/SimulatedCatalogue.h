@@ -107,6 +107,13 @@ public:
     std::int64_t addImageWithVariant(std::string_view fileName, std::int64_t location,
                                      std::optional<int> rating, std::optional<int> colorTag);
 
+    // The location row of a folder, added when the catalogue has none yet: relative to the
+    // session folder when it lies inside it, else absolute.
+    std::int64_t folderLocation(const std::filesystem::path& sessionFolder,
+                                const std::filesystem::path& folder);
+    // Drops every image with its variants, layers and metadata; locations and collections stay.
+    void removeAllImages();
+
     void setVariantRating(std::int64_t variant, std::optional<int> rating);
     void setVariantColorTag(std::int64_t variant, std::optional<int> colorTag);
     void setImageTrashed(std::int64_t image, bool trashed);
@@ -136,6 +143,7 @@ private:
     struct Binding;
     std::int64_t run(std::string_view sql, const std::vector<Binding>& bindings);
     void execute(std::string_view sql);
+    std::optional<std::int64_t> selectInteger(std::string_view sql, std::string_view text);
     void recordError(std::string_view what);
 
     std::filesystem::path file_;

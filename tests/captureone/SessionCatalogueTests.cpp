@@ -392,6 +392,19 @@ TEST_F(SessionCatalogueTest, UnreadableCataloguesGiveNoData) {
     expectNothing("missing");
 }
 
+TEST_F(SessionCatalogueTest, ScriptedPathsStayInsideTheSessionAndOutOfItsTrash) {
+    const auto reply = session + "/Capture/A.CR3\n\n  " + session + "/Capture/./B.iiq \r\n" +
+                       session + "/Trash/C.CR3\n" + session + "/Capture/D.xmp\n" + session +
+                       "2/E.CR3\n/Elsewhere/F.CR3\n";
+    EXPECT_EQ(scriptedSelectFilterPaths(reply, session),
+              (std::vector<std::string>{session + "/Capture/A.CR3", session + "/Capture/B.iiq"}));
+    // Without a session folder only the extension counts; existence is never asked.
+    EXPECT_EQ(scriptedSelectFilterPaths(reply, std::nullopt),
+              (std::vector<std::string>{session + "/Capture/A.CR3", session + "/Capture/B.iiq",
+                                        session + "/Trash/C.CR3", session + "2/E.CR3",
+                                        "/Elsewhere/F.CR3"}));
+}
+
 TEST(SessionCatalogueTool, RunsTheToolReadOnlyWithTheSqlAsOneArgument) {
     testing::SimulatedBridge bridge;
     const auto service = bridge.makeService();
