@@ -3,6 +3,7 @@
 #include <any>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -14,6 +15,8 @@ struct Notification {
     std::string name;
     // The sender, compared by value where it matters (the store posts its root path).
     std::any object;
+    // Extra values by key, such as the window notifications' "mode".
+    std::map<std::string, std::string> userInfo;
 };
 
 // Removes its observer when destroyed or reset, so a dying observer never receives a post.

@@ -1,0 +1,226 @@
+#include "workspace/DockViewModel.h"
+
+#include <any>
+#include <filesystem>
+
+#include "platform/AtomicFile.h"
+#include "platform/Clock.h"
+#include "storage/OrvoStorage.h"
+#include "workspace/detail/DockViewModelInternals.h"
+
+namespace lumora {
+
+int workspaceNumber(DockViewModelRole role) {
+    return role == DockViewModelRole::primary ? 1 : 2;
+}
+
+DockViewModel::DockViewModel(DockViewModelServices services, DockViewModelRole role,
+                             std::optional<int> preferredSetSlot)
+    : services_(services),
+      storage_(services.storage),
+      captureOneService_(services.captureOneService),
+      cameraDiscoveryService_(services.cameraDiscoveryService),
+      runLoop_(services.runLoop),
+      clock_(services.clock),
+      executor_(services.executor),
+      notificationCenter_(services.notificationCenter),
+      prompter_(services.prompter),
+      processState_(services.processState),
+      role_(role),
+      lifeline_(std::make_shared<DockViewModel*>(this)) {
+    loadStoredState(preferredSetSlot);
+    observeStore();
+}
+
+DockViewModel::~DockViewModel() {
+    // Everything that holds this view model weakly (posted work, timers, the process-wide
+    // owners) reads it as gone from here on.
+    lifeline_.reset();
+    refreshTimer_.cancel();
+    folderRefreshTimer_.cancel();
+    moodboardAlbumWatchTimer_.cancel();
+    openSessionIdentityTimer_.cancel();
+}
+
+void DockViewModel::loadStoredState(std::optional<int> preferredSetSlot) {
+    auto settings = normalizedSetSettings(readStoredSettings().value_or(OrvoSettings{}), role_,
+                                          preferredSetSlot);
+    // A Lock left on by the last run must not start correcting the camera unasked; the second
+    // strip keeps what the primary one stored for it.
+    if (role_ == DockViewModelRole::primary) {
+        settings.lockedSetSlots.clear();
+        settings.autoPilotEnabled = false;
+    }
+    state_.orvoSettings = settings;
+    state_.helperDeviceAuthorizations = storage_.loadHelperDeviceAuthorizations();
+    state_.selectedCaptureOneMoodboardAlbumIDs = {settings.moodboardCaptureOneAlbumIDs.begin(),
+                                                  settings.moodboardCaptureOneAlbumIDs.end()};
+
+    // Naming texts belong to one shoot; counts, steps and switches carry over.
+    state_.exposureBracketOptions = settings.lastExposureBracketOptions;
+    state_.exposureBracketOptions.namingTemplate.clear();
+    state_.exposureBracketOptions.prefix.clear();
+    state_.exposureBracketOptions.suffix.clear();
+    state_.exposureBracketOptions.includeExposureIndicator = false;
+    state_.focusBracketOptions = settings.lastFocusBracketOptions;
+    state_.focusBracketOptions.namingTemplate.clear();
+    state_.focusBracketOptions.prefix.clear();
+    state_.focusBracketOptions.suffix.clear();
+    state_.focusBracketOptions.useTwoDigitCounter = false;
+    state_.focusBracketOptions.focusCounterValue = 1;
+    state_.plateCaptureOptions = settings.lastPlateCaptureOptions;
+    state_.plateCaptureOptions.affixText.clear();
+
+    state_.setNames = storage_.loadSetNames();
+    state_.setNotes = storage_.loadSetNotes();
+    state_.setNotesMeasurements = storage_.loadSetNotesMeasurements();
+    state_.assignments = readCameraAssignments();
+    state_.sessionAssignments = readSessionAssignments();
+    presets_ = readSavedPresets();
+    state_.cameraSettingsPresets = storage_.loadNamedCameraSettingsPresets().value_or(
+        std::vector<OrvoHelperCameraSettingsPreset>{});
+
+    state_.folderConfig =
+        storage_.readStoredValue<FolderConfig>(storage_.folderConfigURL()).value_or(FolderConfig{});
+    // The Select filter's criteria are for the moment they were chosen; its scope is a
+    // preference and stays.
+    if (role_ == DockViewModelRole::primary && state_.folderConfig.clearSelectFilter()) {
+        storage_.writeFolderConfig(state_.folderConfig);
+    }
+
+    reloadLightSettingsTable();
+    state_.captureOneAdjustState = storage_.loadCaptureOneAdjustState(selectedSetSlot());
+    reloadReferenceLibraryLists();
+    reloadCallSheetLibraryList();
+    reloadMoodboard();
+
+    normalizeRestoredWorkspace();
+
+    reloadLightSettingsTable();
+    state_.captureOneAdjustState = storage_.loadCaptureOneAdjustState(selectedSetSlot());
+    reloadReferenceLibraryLists();
+    reloadCallSheetLibraryList();
+    reloadMoodboard();
+    reloadModePresets();
+    refreshSavedPreset();
+    state_.statusMessage = "Starting Lumora...";
+}
+
+void DockViewModel::observeStore() {
+    auto weak = weakSelf();
+    auto& runLoop = runLoop_;
+    const auto root = storage_.rootURL();
+    // Store notifications arrive inside the writer's call; the reloads run after it returned.
+    auto isThisStore = [root](const platform::Notification& notification) {
+        const auto* object = std::any_cast<std::filesystem::path>(&notification.object);
+        return object && *object == root;
+    };
+    sharedSessionStateObserver_ = notificationCenter_.addObserver(
+        std::string(OrvoStorage::sharedSessionStateDidChangeNotification),
+        [weak, &runLoop, isThisStore](const platform::Notification& notification) {
+            if (!isThisStore(notification)) {
+                return;
+            }
+            runLoop.post([weak] {
+                if (auto self = weak.lock(); self && (*self)->isPollingLifecycleActive_) {
+                    (*self)->reloadSharedSessionState();
+                }
+            });
+        });
+    helperAccessObserver_ = notificationCenter_.addObserver(
+        std::string(OrvoStorage::helperAccessDidChangeNotification),
+        [weak, &runLoop, isThisStore](const platform::Notification& notification) {
+            if (!isThisStore(notification)) {
+                return;
+            }
+            runLoop.post([weak] {
+                if (auto self = weak.lock()) {
+                    (*self)->reloadHelperAccess();
+                }
+            });
+        });
+}
+
+SlotMap<CameraAssignment> DockViewModel::readCameraAssignments() const {
+    return storage_.readStoredValue<SlotMap<CameraAssignment>>(storage_.assignmentsURL())
+        .value_or(SlotMap<CameraAssignment>{});
+}
+
+SlotMap<CaptureOneSessionAssignment> DockViewModel::readSessionAssignments() const {
+    return storage_
+        .readStoredValue<SlotMap<CaptureOneSessionAssignment>>(storage_.sessionAssignmentsURL())
+        .value_or(SlotMap<CaptureOneSessionAssignment>{});
+}
+
+std::map<std::string, SavedPreset> DockViewModel::readSavedPresets() const {
+    return storage_.readStoredValue<std::map<std::string, SavedPreset>>(storage_.presetsURL())
+        .value_or(std::map<std::string, SavedPreset>{});
+}
+
+std::optional<OrvoSettings> DockViewModel::readStoredSettings(bool* undecodable) const {
+    auto settings = storage_.readStoredValue<OrvoSettings>(storage_.settingsURL());
+    if (undecodable) {
+        *undecodable = !settings && platform::readWholeFile(storage_.settingsURL()).has_value();
+    }
+    return settings;
+}
+
+void DockViewModel::writeSettingsRecord(const OrvoSettings& settings) {
+    storage_.writeStoredValue(settings, storage_.settingsURL());
+}
+
+void DockViewModel::publishSettings(const OrvoSettings& settings) {
+    publish(&DockViewModelState::orvoSettings, settings);
+}
+
+void DockViewModel::modifySettings(const std::function<void(OrvoSettings&)>& change) {
+    auto settings = state_.orvoSettings;
+    change(settings);
+    publishSettings(settings);
+}
+
+void DockViewModel::setDockVisualScale(double scale) {
+    publish(&DockViewModelState::dockVisualScale, scale);
+}
+
+void DockViewModel::clearSetRecallWarning() {
+    publish(&DockViewModelState::setRecallWarning, std::optional<std::string>{});
+}
+
+void DockViewModel::setOpenCaptureOneSessions(std::vector<CaptureOneSessionDescriptor> sessions) {
+    auto folders = [](const std::vector<CaptureOneSessionDescriptor>& list) {
+        std::vector<std::optional<std::string>> paths;
+        for (const auto& session : list) {
+            paths.push_back(session.documentFolderPath
+                                ? std::optional(standardizedPath(*session.documentFolderPath))
+                                : std::nullopt);
+        }
+        return paths;
+    };
+    // The folder compare follows the sessions' folders, not their names.
+    if (folders(sessions) != folders(state_.openCaptureOneSessions)) {
+        ++folderCompareSyncRevision_;
+    }
+    publish(&DockViewModelState::openCaptureOneSessions, std::move(sessions));
+}
+
+void DockViewModel::post(std::function<void(DockViewModel&)> work) {
+    auto weak = weakSelf();
+    runLoop_.post([weak, work = std::move(work)] {
+        if (auto self = weak.lock()) {
+            work(**self);
+        }
+    });
+}
+
+platform::TimerHandle DockViewModel::after(double seconds,
+                                           std::function<void(DockViewModel&)> work) {
+    auto weak = weakSelf();
+    return runLoop_.schedule(seconds, 0, false, [weak, work = std::move(work)] {
+        if (auto self = weak.lock()) {
+            work(**self);
+        }
+    });
+}
+
+}  // namespace lumora

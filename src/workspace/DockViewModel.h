@@ -1,0 +1,555 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "camera/values/CameraControlRequest.h"
+#include "model/CameraAssignment.h"
+#include "model/CameraDescriptor.h"
+#include "model/CameraSettings.h"
+#include "model/CaptureModeOptions.h"
+#include "model/CaptureOneAdjustState.h"
+#include "model/CaptureOneSessionDescriptor.h"
+#include "model/Date.h"
+#include "model/FolderCompareReport.h"
+#include "model/FolderConfig.h"
+#include "model/FolderNode.h"
+#include "model/HelperDeviceAuthorization.h"
+#include "model/OrvoHelperCameraSettingsPreset.h"
+#include "model/OrvoLightSettingsTable.h"
+#include "model/OrvoSavedProfile.h"
+#include "model/OrvoSettings.h"
+#include "model/SavedPreset.h"
+#include "model/SessionFolderSummary.h"
+#include "model/SetNotesMeasurements.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Observable.h"
+#include "platform/RunLoop.h"
+#include "workspace/DockViewModelRequests.h"
+#include "workspace/WorkspaceProcessState.h"
+#include "workspace/WorkspaceServices.h"
+
+namespace lumora {
+
+class CaptureOneService;
+class OrvoStorage;
+
+namespace platform {
+class Clock;
+class Executor;
+class Prompter;
+}  // namespace platform
+
+// The strip a view model belongs to: the primary strip works in workspace 1, the second strip
+// of Vura Zezarud in workspace 2.
+enum class DockViewModelRole { primary, secondaryWindow };
+
+// The workspace a role works in: 1 or 2.
+int workspaceNumber(DockViewModelRole role);
+
+// What a strip's view model is built on. The store, the process-wide state and the platform
+// services are shared by both strips; the bridge and the camera detection belong to one
+// window.
+struct DockViewModelServices {
+    OrvoStorage& storage;
+    CaptureOneService& captureOneService;
+    CameraDiscovery& cameraDiscoveryService;
+    platform::RunLoop& runLoop;
+    platform::Clock& clock;
+    // Where bridge calls run; their results come back through the run loop.
+    platform::Executor& executor;
+    platform::NotificationCenter& notificationCenter;
+    platform::Prompter& prompter;
+    WorkspaceProcessState& processState;
+    // None: the primary strip runs without the mobile helper service.
+    HelperServiceFactory makeHelperService;
+};
+
+// Work a view model started and may cancel; copies share the flag.
+class TaskHandle {
+public:
+    TaskHandle() : cancelled_(std::make_shared<bool>(false)) {}
+    void cancel() { *cancelled_ = true; }
+    bool isCancelled() const { return *cancelled_; }
+
+private:
+    std::shared_ptr<bool> cancelled_;
+};
+
+// The published state of a strip: the views read it and redraw when the view model's change
+// signal fires. Only the view model's operations write it, apart from the few fields the views
+// bind to (the setters below the operations).
+struct DockViewModelState {
+    OrvoSettings orvoSettings;
+    SlotMap<std::string> setNames;
+    SlotMap<std::string> setNotes;
+    SlotMap<SetNotesMeasurements> setNotesMeasurements;
+    // Camera slot -> the camera assigned to it.
+    SlotMap<CameraAssignment> assignments;
+    // Workspace -> the Capture One session it works in.
+    SlotMap<CaptureOneSessionAssignment> sessionAssignments;
+    std::vector<CaptureOneSessionDescriptor> openCaptureOneSessions;
+    std::vector<CameraDescriptor> detectedCameras;
+    std::vector<CameraDescriptor> latestCaptureOneDetectedCameras;
+    std::optional<CameraDescriptor> liveCamera;
+    CameraSettings liveSettings;
+    // The Lock's target: the selected Set's saved camera settings for the current camera.
+    std::optional<SavedPreset> savedPreset;
+    std::vector<OrvoHelperCameraSettingsPreset> cameraSettingsPresets;
+    std::string statusMessage = "Ready";
+    std::vector<HelperDeviceAuthorization> helperDeviceAuthorizations;
+    double dockVisualScale = 1.0;
+    bool isEstablishingAfterLaunch = true;
+    double launchEstablishmentProgress = 0.06;
+    std::string launchEstablishmentMessage = "Preparing workspace";
+    bool isRefreshingLiveSettings = false;
+    std::optional<int> resolvingCameraAssignmentSlot;
+    bool isApplyingSettings = false;
+    std::optional<std::string> setRecallWarning;
+    SessionFolderSummary sessionSummary = SessionFolderSummary::empty();
+    FolderConfig folderConfig;
+    std::vector<FolderNode> captureTree;
+    std::vector<FolderNode> outputTree;
+    ExposureBracketOptions exposureBracketOptions;
+    FocusBracketOptions focusBracketOptions;
+    PlateCaptureOptions plateCaptureOptions;
+    std::string lastCaptureModeMessage;
+    bool lastCaptureModeFailed = false;
+    bool workflowRunning = false;
+    bool plateProtocolActive = false;
+    std::map<FieldKey, std::vector<std::string>> cameraSettingValueCache;
+    std::set<FieldKey> loadingCameraSettingValueFields;
+    OrvoLightSettingsTable lightSettingsTable;
+    CaptureOneAdjustState captureOneAdjustState = CaptureOneAdjustState::empty();
+    std::optional<CaptureOneAdjustTool> activeAdjustment;
+    std::optional<FolderCompareReport> folderCompareReport;
+    bool isRefreshingSessionFolders = false;
+    std::optional<Date> sessionFolderLastRefreshedAt;
+    std::optional<std::string> sessionFolderRefreshWarning;
+    std::optional<std::string> compareCaptureRootPath;
+    std::optional<std::string> compareOutputRootPath;
+    std::vector<std::string> availableStyleNames;
+    std::string selectedAvailableStyleName;
+    std::set<std::string> selectedCaptureOneMoodboardAlbumIDs;
+    std::set<std::string> disconnectedAfterSeenCameraIDs;
+};
+
+// The central view model of one strip window: the workspace's Sets and their Capture One
+// session, restore and persistence, the polling timers, Set recall and whole-workspace presets.
+// Its operations are split by feature over DockViewModel*.cpp. Main thread only: work that
+// waits on Capture One runs on the executor and comes back through the run loop.
+class DockViewModel {
+public:
+    // Limits.
+    static constexpr int maxSetSlots = 10;
+    static constexpr int maxCameraSlots = 10;
+    static constexpr int primaryCameraSlot = 1;
+    static constexpr int maxSessionWorkspaces = 2;
+    static constexpr int maxSetStorageSlots = 100;
+    static constexpr int cameraStandbyMissThreshold = 2;
+    static constexpr int cameraDisconnectMissThreshold = 3;
+    static constexpr int suspiciousISO100ConfirmationCount = 2;
+    static constexpr int lockApplyVerificationAttempts = 0;
+
+    // Tuning intervals, seconds.
+    static constexpr double unlockedAutomaticPollInterval = 0.22;
+    static constexpr double lockedAutomaticPollInterval = 0.1;
+    static constexpr double multiSessionUnlockedPollInterval = 0.35;
+    static constexpr double openSessionIdentityPollInterval = 5;
+    static constexpr double moodboardAlbumWatchInterval = 20;
+    static constexpr double cameraWiredSpeedProbeInterval = 30;
+    static constexpr double liveRefreshCameraMergeInterval = 8;
+    static constexpr double knownLensRefreshInterval = 15;
+    static constexpr double lockedPhysicalCameraDisconnectGraceInterval = 1.25;
+    static constexpr double lockApplyCooldown = 0.1;
+    static constexpr double lockApplySendTimeout = 0.55;
+    static constexpr double lockApplyVerificationDelay = 0.04;
+    static constexpr double lockCaptureVerificationPollInterval = 0.2;
+    static constexpr double suspiciousISO100HoldInterval = 0.22;
+    static constexpr double settingAcknowledgmentTimeout = 0.45;
+    static constexpr double pendingCameraApplyDelay = 0.15;
+    static constexpr double pendingCameraApplyWindow = 2;
+    static constexpr double plateProtocolPollInterval = 0.85;
+
+    // Reads the stored workspace back and subscribes to the store's changes; never calls
+    // Capture One and starts no timer.
+    DockViewModel(DockViewModelServices services, DockViewModelRole role,
+                  std::optional<int> preferredSetSlot = std::nullopt);
+    ~DockViewModel();
+    DockViewModel(const DockViewModel&) = delete;
+    DockViewModel& operator=(const DockViewModel&) = delete;
+
+    // ---- Identity and published state (DockViewModel.cpp)
+
+    DockViewModelRole instanceRole() const { return role_; }
+    int workspaceNumber() const { return lumora::workspaceNumber(role_); }
+    const DockViewModelState& state() const { return state_; }
+    // A copy of the settings record.
+    OrvoSettings settings() const { return state_.orvoSettings; }
+    platform::Observable& changes() { return changes_; }
+    // From a workspace number to that workspace's view model, set by the application shell.
+    std::function<DockViewModel*(int)> helperProfileWorkspaceProvider;
+
+    // Writes from the views and the window (published at once; nothing is stored).
+    void modifySettings(const std::function<void(OrvoSettings&)>& change);
+    void setDockVisualScale(double scale);
+    void clearSetRecallWarning();
+    void setOpenCaptureOneSessions(std::vector<CaptureOneSessionDescriptor> sessions);
+
+    // ---- Restore and persistence (DockViewModelPersistence.cpp)
+
+    void normalizeRestoredWorkspace();
+    void persistSettings(bool replaceWorkspaceEntries = false, bool writeWhole = false,
+                         std::optional<int> workspace = std::nullopt);
+    void reloadSharedSessionState();
+    void reloadHelperAccess();
+
+    // ---- Launch (DockViewModelLaunch.cpp)
+
+    void startLaunchEstablishment();
+    void startHelperServer();
+    bool hasHelperServer() const { return helperServer_ != nullptr; }
+
+    // ---- Polling (DockViewModelPolling.cpp)
+
+    void startPolling();
+    void stopPolling();
+    void promoteToPrimary();
+    void restartOpenSessionIdentityTimer();
+    void checkOpenSessionIdentities();
+    void refreshOpenCaptureOneSessions(bool forceRefresh);
+    void applyOpenSessions(const std::vector<CaptureOneSessionDescriptor>& sessions,
+                           bool forceRefresh);
+    std::set<int> reconcileSessionAssignments(
+        const std::vector<CaptureOneSessionDescriptor>& sessions);
+    void releaseCamera(int workspace);
+    void refreshAfterSessionChange();
+    void refreshWorkspaceFromCaptureOne();
+    void restartPollingAfterSharedChange(std::optional<double> previousInterval);
+    bool isPollingLifecycleActive() const { return isPollingLifecycleActive_; }
+    bool isCameraDiscoveryRunning() const { return isCameraDiscoveryRunning_; }
+    bool hasRefreshTimer() const { return refreshTimer_.isActive(); }
+    bool hasOpenSessionIdentityTimer() const { return openSessionIdentityTimer_.isActive(); }
+
+    // ---- Sets (DockViewModelSets.cpp)
+
+    std::vector<int> setSlots() const;
+    int selectedSetSlot() const;
+    int selectedSetSlot(int workspace) const;
+    std::optional<int> workspaceSlot(int setSlot) const;
+    std::vector<int> allSetSlots() const;
+    int displayNumber(int setSlot) const;
+    std::string setSlotLabel(int setSlot) const;
+    bool hasSavedCameraSettings(int setSlot) const;
+    void setName(const std::string& name, int slot);
+    void setNotes(const std::string& notes, int slot);
+    void setCameraHeight(const std::string& height, int slot);
+    void setDistanceToSubject(const std::string& distance, int slot);
+    std::optional<int> addSet(int workspace, std::optional<int> referenceSlot = std::nullopt);
+    std::optional<int> removeSet(int slot, int workspace);
+    void removeLastSet();
+    void selectSet(int slot);
+    // A storage slot no workspace lists, other than the ones already reserved by the caller;
+    // its per-Set data is cleared, since a slot handed out as new must start empty.
+    int takeNextSetStorageSlot(const std::set<int>& reserved = {});
+    static OrvoSettings normalizedSetSettings(OrvoSettings settings, DockViewModelRole role,
+                                              std::optional<int> preferredSetSlot);
+
+    // ---- Sessions (DockViewModelSessions.cpp)
+
+    std::optional<CaptureOneSessionAssignment> currentSessionAssignment() const;
+    std::optional<CaptureOneSessionDescriptor> currentSessionDescriptor() const;
+    std::optional<CaptureOneSessionDescriptor> sessionDescriptor(int workspace) const;
+    std::optional<int> assignedWorkspace(const CaptureOneSessionDescriptor& session) const;
+    void assignSession(const CaptureOneSessionDescriptor& session,
+                       std::optional<int> workspace = std::nullopt);
+    void clearSessionAssignment(std::optional<int> workspace = std::nullopt);
+    void sessionAssignmentsDidChange(const SlotMap<CaptureOneSessionAssignment>& previous);
+    std::string sessionUnavailableMessage() const;
+    bool activateSessionOfSelectedSet();
+    void setSessionWorkflowMode(SessionWorkflowMode mode);
+    // Calls back on the main thread with workspace 2's selected Set.
+    void prepareSecondSessionWorkspace(std::function<void(int)> completion);
+
+    // ---- Set recall, Apply All and Clear (DockViewModelRecall.cpp, DockViewModelApply.cpp)
+
+    void requestSetRecall(int slot);
+    bool isSetRecallRunning() const { return setRecallTask_.has_value(); }
+    void togglePlateProtocol();
+    void applyCurrentSet();
+    void clearCurrentSettings();
+
+    // ---- Follow-ups of a Set or session change (DockViewModelRefresh.cpp)
+
+    void reloadSelectedSetStores();
+    void syncSessionFolderSummary();
+    void refreshActiveCameraForSelectedSet();
+
+    // ---- Whole-workspace presets (DockViewModelPresets.cpp, DockViewModelPresetLoading.cpp)
+
+    bool promptSaveCurrentPreset();
+    std::string suggestedPresetName() const;
+    bool saveWorkspacePreset(const std::string& name);
+    OrvoSavedProfile makeSavedProfile(const std::string& name);
+    void resetWorkspaceForQuitWithoutSaving();
+    void promptLoadSavedPreset();
+    bool loadWorkspacePreset(const std::string& name);
+    static std::vector<int> presetSourceSetSlots(const OrvoSavedProfile& profile);
+    HelperProfileResponse handleHelperProfileCommand(const HelperProfileRequest& request);
+
+    // ---- Preferences (DockViewModelPreferences.cpp)
+
+    void setWindowStackingMode(WindowStackingMode mode);
+    void setDockEdge(DockEdge edge);
+    void setThemeColor(ThemeColor theme);
+    void setAppLanguage(AppLanguage language);
+    void setSlotLabelStyle(SetSlotLabelStyle style);
+    void selectUtilityPanel(UtilityPanel panel);
+    void selectSessionPanel(SessionPanel panel);
+    void postWindowStackingModeChange(WindowStackingMode mode);
+
+    // ---- Light settings table (DockViewModelLightTable.cpp)
+
+    std::vector<OrvoLightGroupSettings> visibleLightGroups() const;
+    std::vector<LightSettingsField> visibleLightSettingsFields() const;
+    std::string lightGroupValue(const Uuid& groupID, LightSettingsField field) const;
+    void setLightGroupValue(const std::string& value, const Uuid& groupID,
+                            LightSettingsField field);
+    std::optional<std::string> nextLightGroupLetter() const;
+    void addLightGroup(const std::string& letter);
+    void removeLightGroup(const Uuid& groupID, int visibleIndex);
+    void toggleLightSettingsColumn(LightSettingsField field);
+    void resetLightSettingsTable();
+    void reloadLightSettingsTable();
+
+    // ---- Cameras (DockViewModelCamera.cpp)
+
+    std::optional<CameraAssignment> currentCameraAssignment() const;
+    std::optional<std::string> currentCameraID() const;
+    CameraSlotStatus currentCameraStatus() const;
+    std::optional<std::string> captureOneIdentifierForCurrentCamera() const;
+    void updateAssignments(const SlotMap<CameraAssignment>& previous);
+    void checkCamera();
+    void refreshCameraList(const CaptureOneSessionDescriptor& session, int workspace);
+    void refreshLiveSettings();
+    void recordWiredLinkSample();
+    bool resetLiveStateWithoutSession();
+    void noteSeenPhysicalCameras(const std::vector<CameraDescriptor>& cameras);
+    CameraDescriptor cameraDescriptor(const CameraAssignment& assignment,
+                                      bool strictIdentity) const;
+
+    // ---- Camera settings and Lock (DockViewModelLock.cpp)
+
+    std::optional<double> automaticPollInterval() const;
+    bool isAnyLockEnabled() const;
+    bool isLockEnabledForCurrentSet() const;
+    void setLockEnabled(bool enabled);
+    void resetLockCaptureVerification();
+    void publishLiveSettings(const CameraSettings& settings,
+                             const std::optional<std::string>& cameraID,
+                             std::optional<CameraSettingsReadMode> readMode);
+    void showCachedLiveSettings(const CameraAssignment& assignment, const CameraDescriptor& camera);
+    void refreshSavedPreset();
+    std::string sessionIdentity(int setSlot) const;
+    static CameraSettings storableCameraSettings(const CameraSettings& settings);
+    bool storeSavedPreset(const CameraSettings& settings, const std::string& cameraID,
+                          std::optional<int> setSlot, bool pending);
+    void saveLiveCameraSettings();
+    int saveLiveSettingsForAllSessions();
+    void pollDualSessionLocks();
+    void verifyLockOnLastCapture();
+    const std::map<std::string, SavedPreset>& presets() const { return presets_; }
+    bool isPresetInCurrentSession(const SavedPreset& preset) const;
+
+    // ---- Capture modes, folders, references, mobile (their DockViewModel*.cpp files)
+
+    void pollPlateProtocol();
+    void startPlateProtocol();
+    void stopPlateProtocol();
+    void setCaptureModeMessage(const std::string& message, bool failed);
+    void storeCaptureModeOptionsInSettings();
+    void syncFocusCounterToken();
+    void reloadModePresets();
+    void refreshSessionFolders(bool allowRemovableVolumeAccess);
+    void restartFolderRefreshTimer();
+    bool updateFolderConfigForAssignedSession();
+    void restartMoodboardAlbumWatchTimer();
+    void prepareSessionExportRecipes();
+    void reloadReferenceLibraryLists();
+    void reloadCallSheetLibraryList();
+    void reloadMoodboard();
+    void removeSetLibraryCollections(int setSlot);
+    HelperCredentialMap helperCredentialMap() const;
+
+    // Read by the views and by tests.
+    std::uint64_t liveRefreshRequestID() const { return liveRefreshRequestID_; }
+    std::uint64_t folderCompareSyncRevision() const { return folderCompareSyncRevision_; }
+    bool isRefreshingOpenCaptureOneSessions() const { return isRefreshingOpenCaptureOneSessions_; }
+
+private:
+    // The pending acknowledgment of a value just sent to the camera.
+    struct PendingSettingAcknowledgment {
+        CameraControlField field = CameraControlField::iso;
+        std::string value;
+        Date expiresAt{};
+    };
+
+    using Weak = std::weak_ptr<DockViewModel*>;
+
+    // Publishing: assigns and fires the change signal only when the value really changed.
+    template <typename T, typename V>
+    void publish(T DockViewModelState::*field, V&& value);
+    void publishSettings(const OrvoSettings& settings);
+    void announceChange() { changes_.notifyChanged(); }
+    Weak weakSelf() const { return lifeline_; }
+    // Runs on the main run loop while this view model lives.
+    void post(std::function<void(DockViewModel&)> work);
+    // Runs `work` on the executor and hands its result to `done` on the main run loop, unless
+    // the view model is gone by then.
+    template <typename Work, typename Done>
+    void runInBackground(Work work, Done done);
+    // A one-shot wait on the run loop.
+    platform::TimerHandle after(double seconds, std::function<void(DockViewModel&)> work);
+
+    // Construction steps.
+    void loadStoredState(std::optional<int> preferredSetSlot);
+    void observeStore();
+    SlotMap<CameraAssignment> readCameraAssignments() const;
+    SlotMap<CaptureOneSessionAssignment> readSessionAssignments() const;
+    std::map<std::string, SavedPreset> readSavedPresets() const;
+    std::optional<OrvoSettings> readStoredSettings(bool* undecodable = nullptr) const;
+    void writeSettingsRecord(const OrvoSettings& settings);
+
+    // Launch.
+    void runLaunchStep(int step, double startedAt, TaskHandle task);
+
+    // Polling.
+    void spawnTimerTick(std::function<void(DockViewModel&)> tick);
+    void refreshTick();
+    void startOpenSessionRefresh(bool forceRefresh);
+
+    // Sets.
+    void persistSetChange(int workspace);
+    void clearSetStorageSlot(int slot);
+
+    // Recall.
+    void runRecallQueue();
+    void recallSet(int slot, std::function<void()> finished);
+    bool isSetRecallCurrent(int slot, const std::string& sessionID) const;
+    struct RecallRun;
+    void recallWait(std::shared_ptr<RecallRun> run);
+    void recallApply(std::shared_ptr<RecallRun> run);
+    void recallAdjustments(std::shared_ptr<RecallRun> run, int step);
+    void recallFinish(std::shared_ptr<RecallRun> run);
+    void recallAbort(const std::shared_ptr<RecallRun>& run);
+    void recallReport(const std::shared_ptr<RecallRun>& run, const std::string& text);
+
+    // Light table.
+    void publishLightTable(OrvoLightSettingsTable table);
+    void saveLightTable();
+
+    // Presets.
+    SlotMap<OrvoLightSettingsTable> storedLightTablesForProfile(const std::vector<int>& slots);
+
+    DockViewModelServices services_;
+    OrvoStorage& storage_;
+    CaptureOneService& captureOneService_;
+    CameraDiscovery& cameraDiscoveryService_;
+    platform::RunLoop& runLoop_;
+    platform::Clock& clock_;
+    platform::Executor& executor_;
+    platform::NotificationCenter& notificationCenter_;
+    platform::Prompter& prompter_;
+    WorkspaceProcessState& processState_;
+
+    DockViewModelRole role_;
+    DockViewModelState state_;
+    platform::Observable changes_;
+    WorkspaceProcessState::Lifeline lifeline_;
+
+    // Saved camera settings, "<camera key>__slot<set>".
+    std::map<std::string, SavedPreset> presets_;
+
+    // Set recall.
+    std::optional<int> pendingSetRecallSlot_;
+    std::optional<TaskHandle> setRecallTask_;
+
+    // Launch.
+    std::optional<TaskHandle> launchEstablishmentTask_;
+    bool hasStartedLaunchEstablishment_ = false;
+
+    // Store observers.
+    platform::ObserverToken sharedSessionStateObserver_;
+    platform::ObserverToken helperAccessObserver_;
+
+    // Polling lifecycle.
+    bool isPollingLifecycleActive_ = false;
+    bool isCameraDiscoveryRunning_ = false;
+    bool hasPreparedSessionExportRecipes_ = false;
+    platform::TimerHandle refreshTimer_;
+    platform::TimerHandle folderRefreshTimer_;
+    platform::TimerHandle moodboardAlbumWatchTimer_;
+    platform::TimerHandle openSessionIdentityTimer_;
+    bool isCheckingOpenSessionIdentities_ = false;
+    bool isRefreshingOpenCaptureOneSessions_ = false;
+
+    // Camera presence and live reading.
+    int cameraMissCount_ = 0;
+    bool suppressAutoCameraAssignmentUntilNoCameras_ = false;
+    std::set<std::string> seenPhysicalCameraIDs_;
+    bool hasSeenPhysicalCameraThisLaunch_ = false;
+    std::vector<CameraDescriptor> cachedLiveRefreshCameras_;
+    bool isRefreshingCameraList_ = false;
+    std::map<std::string, CameraSettings> cachedLiveSettingsByCameraID_;
+    std::map<std::string, PendingSettingAcknowledgment> pendingSettingAcknowledgmentByCameraID_;
+    std::optional<std::string> displayedLiveCameraID_;
+    std::uint64_t liveRefreshRequestID_ = 0;
+    std::uint64_t detectedCameraRefreshRequestID_ = 0;
+    std::optional<std::uint64_t> activeLiveRefreshRequestID_;
+
+    // Lock.
+    bool autoPilotApplyInProgress_ = false;
+    std::optional<TaskHandle> lockWatchdogRetryTask_;
+    Date lockArmedAt_ = distantPast();
+    Date lastLockCaptureVerificationPollAt_ = distantPast();
+    bool lockCaptureVerificationInProgress_ = false;
+    std::optional<std::string> lastLockVerifiedCapturedPath_;
+
+    // Capture modes.
+    bool captureModeCommandInProgress_ = false;
+
+    // Folder refresh and compare.
+    bool pendingFolderRefreshRequested_ = false;
+    bool pendingFolderRefreshAllowsRemovableVolumeAccess_ = false;
+    std::uint64_t folderRefreshRequestGeneration_ = 0;
+    std::uint64_t folderCompareSyncRevision_ = 0;
+    std::optional<std::string> folderCompareDefaultRootPath_;
+
+    // Mobile helper.
+    std::unique_ptr<HelperService> helperServer_;
+    // The Watch's folder readout follows the session; a new context starts with each change.
+    Uuid watchSelectContextID_ = Uuid::random();
+};
+
+// The stored bindings re-matched to the sessions open now; bindings whose session is not open
+// are left out.
+SlotMap<CaptureOneSessionAssignment> matchSessionAssignments(
+    const SlotMap<CaptureOneSessionAssignment>& stored,
+    const std::vector<CaptureOneSessionDescriptor>& openSessions);
+// The smallest slot of 1...100 not in the set; 100 when all are used.
+int firstUnusedSetSlot(const std::set<int>& used);
+// Appends the slot when it is in 1...100, not listed yet and the list has room for it.
+void appendSetSlotIfRoom(int slot, std::vector<int>& list);
+// The overwrite question of saved presets; true when the user chose to overwrite.
+bool confirmOverwrite(platform::Prompter& prompter, const std::string& name,
+                      const std::string& kind, const std::string& detail);
+// Tells the strip windows that the window behaviour (or the edge) changed.
+void postWindowSettingsChange(platform::NotificationCenter& center, WindowStackingMode mode);
+
+}  // namespace lumora

@@ -1,0 +1,182 @@
+#include "camera/values/ExposureValues.h"
+#include "platform/Clock.h"
+#include "storage/OrvoStorage.h"
+#include "workspace/DockViewModel.h"
+#include "workspace/detail/DockViewModelInternals.h"
+
+// The view-model side of saved camera settings and the Lock: the poll interval, the Lock
+// switches, the saved settings of a Set and the session they belong to.
+
+namespace lumora {
+
+namespace {
+
+std::string presetKey(const std::string& cameraKey, int setSlot) {
+    return cameraKey + "__slot" + std::to_string(setSlot);
+}
+
+}  // namespace
+
+std::optional<double> DockViewModel::automaticPollInterval() const {
+    std::vector<int> considered{workspaceNumber()};
+    if (role_ == DockViewModelRole::primary &&
+        state_.orvoSettings.sessionWorkflowMode == SessionWorkflowMode::multi) {
+        considered = {1, 2};
+    }
+    const bool anySession = std::any_of(
+        considered.begin(), considered.end(),
+        [this](int workspace) { return state_.sessionAssignments.contains(workspace); });
+    if (!anySession) {
+        return std::nullopt;
+    }
+    return isAnyLockEnabled() ? lockedAutomaticPollInterval : unlockedAutomaticPollInterval;
+}
+
+bool DockViewModel::isAnyLockEnabled() const {
+    const auto& settings = state_.orvoSettings;
+    return settings.sessionWorkflowMode == SessionWorkflowMode::multi
+               ? !settings.lockedSetSlots.empty()
+               : settings.autoPilotEnabled;
+}
+
+bool DockViewModel::isLockEnabledForCurrentSet() const {
+    const auto& settings = state_.orvoSettings;
+    return settings.sessionWorkflowMode == SessionWorkflowMode::multi
+               ? settings.lockedSetSlots.contains(selectedSetSlot())
+               : settings.autoPilotEnabled;
+}
+
+void DockViewModel::setLockEnabled(bool enabled) {
+    const int slot = selectedSetSlot();
+    modifySettings([&](OrvoSettings& settings) {
+        if (settings.sessionWorkflowMode == SessionWorkflowMode::multi) {
+            if (enabled) {
+                settings.lockedSetSlots.insert(slot);
+            } else {
+                settings.lockedSetSlots.erase(slot);
+            }
+        } else {
+            settings.autoPilotEnabled = enabled;
+        }
+    });
+}
+
+void DockViewModel::resetLockCaptureVerification() {
+    lockCaptureVerificationInProgress_ = false;
+    lockArmedAt_ = distantPast();
+    lastLockCaptureVerificationPollAt_ = distantPast();
+    lastLockVerifiedCapturedPath_.reset();
+}
+
+void DockViewModel::publishLiveSettings(const CameraSettings& settings,
+                                        const std::optional<std::string>& cameraID,
+                                        std::optional<CameraSettingsReadMode> /*readMode*/) {
+    publish(&DockViewModelState::liveSettings, settings);
+    if (cameraID) {
+        displayedLiveCameraID_ = cameraID;
+        cachedLiveSettingsByCameraID_[*cameraID] = settings;
+    }
+}
+
+void DockViewModel::showCachedLiveSettings(const CameraAssignment& assignment,
+                                           const CameraDescriptor& camera) {
+    publish(&DockViewModelState::liveCamera, std::optional<CameraDescriptor>(camera));
+    CameraSettings cached;
+    for (const auto& key : {camera.identifier, assignment.cameraID}) {
+        if (auto found = cachedLiveSettingsByCameraID_.find(key);
+            found != cachedLiveSettingsByCameraID_.end()) {
+            cached = found->second;
+            break;
+        }
+    }
+    publish(&DockViewModelState::liveSettings, cached);
+    displayedLiveCameraID_ = camera.identifier;
+}
+
+void DockViewModel::refreshSavedPreset() {
+    const int slot = selectedSetSlot();
+    std::vector<std::string> cameraKeys;
+    if (auto cameraID = currentCameraID()) {
+        cameraKeys.push_back(*cameraID);
+    }
+    if (auto assignment = currentCameraAssignment()) {
+        cameraKeys.push_back(assignment->cameraID);
+    }
+    cameraKeys.emplace_back(offlineCameraKey);
+    std::optional<SavedPreset> found;
+    for (const auto& key : cameraKeys) {
+        auto entry = presets_.find(presetKey(key, slot));
+        if (entry != presets_.end() && isPresetInCurrentSession(entry->second)) {
+            found = entry->second;
+            break;
+        }
+    }
+    publish(&DockViewModelState::savedPreset, found);
+}
+
+std::string DockViewModel::sessionIdentity(int setSlot) const {
+    if (auto workspace = workspaceSlot(setSlot)) {
+        if (auto assignment = state_.sessionAssignments.find(*workspace);
+            assignment != state_.sessionAssignments.end()) {
+            return assignment->second.sessionDescriptor().identityKey();
+        }
+    }
+    return "unassigned:" + processState_.launchIdentifier() + ":" + std::to_string(setSlot);
+}
+
+bool DockViewModel::isPresetInCurrentSession(const SavedPreset& preset) const {
+    return preset.sessionIdentity && *preset.sessionIdentity == sessionIdentity(preset.setSlot);
+}
+
+CameraSettings DockViewModel::storableCameraSettings(const CameraSettings& settings) {
+    CameraSettings stored;
+    stored.iso = normalizedISO(settings.iso);
+    stored.shutter = normalizedShutter(settings.shutter);
+    stored.aperture = normalizedAperture(settings.aperture);
+    stored.lens = settings.lens == "-" ? std::string() : settings.lens;
+    return stored;
+}
+
+bool DockViewModel::storeSavedPreset(const CameraSettings& settings, const std::string& cameraID,
+                                     std::optional<int> setSlot, bool pending) {
+    const auto stored = storableCameraSettings(settings);
+    if (!stored.hasExposureValues()) {
+        return false;
+    }
+    const int slot = setSlot.value_or(selectedSetSlot());
+    presets_[presetKey(cameraID, slot)] = SavedPreset{.cameraID = cameraID,
+                                                      .setSlot = slot,
+                                                      .iso = stored.iso,
+                                                      .shutter = stored.shutter,
+                                                      .aperture = stored.aperture,
+                                                      .lens = stored.lens,
+                                                      .savedAt = clock_.now(),
+                                                      .pendingApply = pending,
+                                                      .sessionIdentity = sessionIdentity(slot)};
+    storage_.writeSavedPresets(presets_);
+    if (slot == selectedSetSlot()) {
+        refreshSavedPreset();
+    }
+    return true;
+}
+
+void DockViewModel::saveLiveCameraSettings() {
+    if (state_.orvoSettings.sessionWorkflowMode == SessionWorkflowMode::multi) {
+        saveLiveSettingsForAllSessions();
+        return;
+    }
+    if (auto cameraID = currentCameraID()) {
+        storeSavedPreset(state_.liveSettings, *cameraID, std::nullopt, false);
+    }
+}
+
+int DockViewModel::saveLiveSettingsForAllSessions() {
+    // Reading every workspace's camera belongs to the camera settings feature.
+    return 0;
+}
+
+void DockViewModel::pollDualSessionLocks() {}
+
+void DockViewModel::verifyLockOnLastCapture() {}
+
+}  // namespace lumora

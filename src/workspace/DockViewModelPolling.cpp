@@ -1,0 +1,330 @@
+#include <algorithm>
+
+#include "captureone/CaptureOneService.h"
+#include "storage/OrvoStorage.h"
+#include "workspace/DockViewModel.h"
+#include "workspace/detail/DockViewModelInternals.h"
+
+namespace lumora {
+
+namespace {
+
+constexpr double lockedRefreshTolerance = 0.005;
+constexpr double unlockedRefreshTolerance = 0.03;
+constexpr double openSessionIdentityTolerance = 0.75;
+
+}  // namespace
+
+void DockViewModel::startPolling() {
+    isPollingLifecycleActive_ = true;
+    refreshTimer_.cancel();
+    refreshTimer_ = {};
+    restartFolderRefreshTimer();
+    restartOpenSessionIdentityTimer();
+    restartMoodboardAlbumWatchTimer();
+
+    const auto interval = automaticPollInterval();
+    if (!interval) {
+        if (isCameraDiscoveryRunning_) {
+            cameraDiscoveryService_.stop();
+            isCameraDiscoveryRunning_ = false;
+        }
+        if (lockWatchdogRetryTask_) {
+            lockWatchdogRetryTask_->cancel();
+            lockWatchdogRetryTask_.reset();
+        }
+        return;
+    }
+    if (!isCameraDiscoveryRunning_) {
+        cameraDiscoveryService_.start();
+        isCameraDiscoveryRunning_ = true;
+    }
+    prepareSessionExportRecipes();
+    const double tolerance = isAnyLockEnabled() ? lockedRefreshTolerance : unlockedRefreshTolerance;
+    auto weak = weakSelf();
+    refreshTimer_ = runLoop_.schedule(*interval, tolerance, true, [weak] {
+        if (auto self = weak.lock()) {
+            (*self)->spawnTimerTick([](DockViewModel& model) { model.refreshTick(); });
+        }
+    });
+}
+
+void DockViewModel::spawnTimerTick(std::function<void(DockViewModel&)> tick) {
+    // A firing only starts the work; the timer never waits for a previous tick.
+    post(std::move(tick));
+}
+
+void DockViewModel::refreshTick() {
+    if (!isPollingLifecycleActive_ || !automaticPollInterval()) {
+        return;
+    }
+    refreshLiveSettings();
+    recordWiredLinkSample();
+    if (role_ == DockViewModelRole::primary) {
+        pollDualSessionLocks();
+        verifyLockOnLastCapture();
+        pollPlateProtocol();
+    }
+}
+
+void DockViewModel::stopPolling() {
+    isPollingLifecycleActive_ = false;
+    if (launchEstablishmentTask_) {
+        launchEstablishmentTask_->cancel();
+        launchEstablishmentTask_.reset();
+    }
+    if (lockWatchdogRetryTask_) {
+        lockWatchdogRetryTask_->cancel();
+        lockWatchdogRetryTask_.reset();
+    }
+    for (auto* timer : {&refreshTimer_, &folderRefreshTimer_, &moodboardAlbumWatchTimer_,
+                        &openSessionIdentityTimer_}) {
+        timer->cancel();
+        *timer = {};
+    }
+    if (role_ == DockViewModelRole::primary && helperServer_) {
+        helperServer_->stop();
+        helperServer_.reset();
+    }
+    cameraDiscoveryService_.stop();
+    isCameraDiscoveryRunning_ = false;
+}
+
+void DockViewModel::promoteToPrimary() {
+    if (role_ != DockViewModelRole::secondaryWindow) {
+        return;
+    }
+    role_ = DockViewModelRole::primary;
+    writeSettingsRecord(state_.orvoSettings);
+    startHelperServer();
+    restartFolderRefreshTimer();
+    restartMoodboardAlbumWatchTimer();
+    startPolling();
+    pollDualSessionLocks();
+    verifyLockOnLastCapture();
+    pollPlateProtocol();
+}
+
+void DockViewModel::restartOpenSessionIdentityTimer() {
+    openSessionIdentityTimer_.cancel();
+    openSessionIdentityTimer_ = {};
+    if (!isPollingLifecycleActive_ || role_ != DockViewModelRole::primary ||
+        !automaticPollInterval()) {
+        return;
+    }
+    auto weak = weakSelf();
+    openSessionIdentityTimer_ = runLoop_.schedule(
+        openSessionIdentityPollInterval, openSessionIdentityTolerance, true, [weak] {
+            if (auto self = weak.lock()) {
+                (*self)->spawnTimerTick(
+                    [](DockViewModel& model) { model.checkOpenSessionIdentities(); });
+            }
+        });
+}
+
+void DockViewModel::checkOpenSessionIdentities() {
+    if (!isPollingLifecycleActive_ || !automaticPollInterval() ||
+        isCheckingOpenSessionIdentities_ || isRefreshingOpenCaptureOneSessions_ ||
+        state_.isRefreshingLiveSettings || state_.isApplyingSettings || autoPilotApplyInProgress_ ||
+        state_.workflowRunning) {
+        return;
+    }
+    isCheckingOpenSessionIdentities_ = true;
+    std::set<std::string> known;
+    for (const auto& session : state_.openCaptureOneSessions) {
+        known.insert(session.sessionID);
+    }
+    auto& service = captureOneService_;
+    runInBackground(
+        [&service] { return service.openSessionKeys(); },
+        [known](DockViewModel& self, auto keys) {
+            self.isCheckingOpenSessionIdentities_ = false;
+            if (!self.isPollingLifecycleActive_ || !self.automaticPollInterval() || !keys) {
+                return;
+            }
+            const std::set<std::string> remote(keys->begin(), keys->end());
+            if (remote == known) {
+                return;
+            }
+            if (!remote.empty()) {
+                self.startOpenSessionRefresh(false);
+            } else {
+                // Capture One quit or closed every session.
+                self.applyOpenSessions({}, false);
+            }
+        });
+}
+
+void DockViewModel::startOpenSessionRefresh(bool forceRefresh) {
+    if (isRefreshingOpenCaptureOneSessions_) {
+        return;
+    }
+    isRefreshingOpenCaptureOneSessions_ = true;
+    post([forceRefresh](DockViewModel& self) { self.refreshOpenCaptureOneSessions(forceRefresh); });
+}
+
+void DockViewModel::refreshOpenCaptureOneSessions(bool forceRefresh) {
+    isRefreshingOpenCaptureOneSessions_ = true;
+    auto& service = captureOneService_;
+    runInBackground([&service] { return service.openSessionDocuments(); },
+                    [forceRefresh](DockViewModel& self, auto sessions) {
+                        self.isRefreshingOpenCaptureOneSessions_ = false;
+                        // A failed read leaves every binding as it was.
+                        if (sessions) {
+                            self.applyOpenSessions(*sessions, forceRefresh);
+                        }
+                    });
+}
+
+void DockViewModel::applyOpenSessions(const std::vector<CaptureOneSessionDescriptor>& sessions,
+                                      bool forceRefresh) {
+    const auto before = currentSessionAssignment();
+    setOpenCaptureOneSessions(sessions);
+    const auto changed = reconcileSessionAssignments(sessions);
+    const auto after = currentSessionAssignment();
+    const bool ownChanged = changed.contains(workspaceNumber());
+    bool refresh = false;
+    if (before.has_value() != after.has_value()) {
+        refresh = true;
+    } else if (before) {
+        refresh = forceRefresh || *before != *after || ownChanged;
+    } else {
+        refresh = forceRefresh || ownChanged;
+    }
+    if (refresh) {
+        refreshAfterSessionChange();
+    }
+    if (isPollingLifecycleActive_) {
+        startPolling();
+    }
+}
+
+std::set<int> DockViewModel::reconcileSessionAssignments(
+    const std::vector<CaptureOneSessionDescriptor>& sessions) {
+    const auto old = state_.sessionAssignments;
+    const auto matched = matchSessionAssignments(old, sessions);
+    std::set<int> changed;
+    for (const auto* map : {&old, &matched}) {
+        for (const auto& [workspace, assignment] : *map) {
+            auto before = old.find(workspace);
+            auto now = matched.find(workspace);
+            if (before == old.end() || now == matched.end() || before->second != now->second) {
+                changed.insert(workspace);
+            }
+        }
+    }
+    if (matched != old) {
+        publish(&DockViewModelState::sessionAssignments, matched);
+        sessionAssignmentsDidChange(old);
+        storage_.saveSessionAssignments(state_.sessionAssignments);
+    }
+    for (const auto& [workspace, assignment] : old) {
+        if (!matched.contains(workspace)) {
+            releaseCamera(workspace);
+        }
+    }
+    for (const auto& [workspace, assignment] : matched) {
+        if (state_.assignments.contains(workspace)) {
+            continue;
+        }
+        const auto descriptor = assignment.sessionDescriptor();
+        for (const auto& open : sessions) {
+            if (open.isSameSession(descriptor)) {
+                refreshCameraList(open, workspace);
+                break;
+            }
+        }
+    }
+    return changed;
+}
+
+void DockViewModel::releaseCamera(int workspace) {
+    const auto& slots = detail::listOrEmpty(state_.orvoSettings.sessionSetSlots, workspace);
+    const auto assignment = state_.assignments.find(workspace);
+    const auto& locked = state_.orvoSettings.lockedSetSlots;
+    const bool anyLocked =
+        std::any_of(slots.begin(), slots.end(), [&](int slot) { return locked.contains(slot); });
+    if (assignment == state_.assignments.end() && !anyLocked) {
+        return;
+    }
+    if (assignment != state_.assignments.end()) {
+        cachedLiveSettingsByCameraID_.erase(assignment->second.cameraID);
+        pendingSettingAcknowledgmentByCameraID_.erase(assignment->second.cameraID);
+    }
+    const auto previous = state_.assignments;
+    auto next = previous;
+    next.erase(workspace);
+    publish(&DockViewModelState::assignments, next);
+    updateAssignments(previous);
+    storage_.saveCameraAssignments(state_.assignments);
+
+    const auto slotsCopy = slots;
+    modifySettings([&](OrvoSettings& settings) {
+        for (int slot : slotsCopy) {
+            settings.lockedSetSlots.erase(slot);
+        }
+    });
+    persistSettings();
+    if (workspace == workspaceNumber()) {
+        publish(&DockViewModelState::liveCamera, std::optional<CameraDescriptor>{});
+        publish(&DockViewModelState::liveSettings, CameraSettings{});
+        displayedLiveCameraID_.reset();
+        publish(&DockViewModelState::resolvingCameraAssignmentSlot, std::optional<int>{});
+        refreshSavedPreset();
+    }
+}
+
+void DockViewModel::refreshAfterSessionChange() {
+    refreshSavedPreset();
+    if (isPollingLifecycleActive_) {
+        startPolling();
+    }
+    publish(&DockViewModelState::cameraSettingValueCache,
+            std::map<FieldKey, std::vector<std::string>>{});
+    publish(&DockViewModelState::loadingCameraSettingValueFields, std::set<FieldKey>{});
+    syncSessionFolderSummary();
+    if (currentSessionAssignment()) {
+        refreshActiveCameraForSelectedSet();
+        refreshSessionFolders(true);
+        checkCamera();
+        refreshLiveSettings();
+        return;
+    }
+    ++liveRefreshRequestID_;
+    activeLiveRefreshRequestID_.reset();
+    publish(&DockViewModelState::isRefreshingLiveSettings, false);
+    ++detectedCameraRefreshRequestID_;
+    ++folderRefreshRequestGeneration_;
+    pendingFolderRefreshRequested_ = false;
+    pendingFolderRefreshAllowsRemovableVolumeAccess_ = false;
+    if (lockWatchdogRetryTask_) {
+        lockWatchdogRetryTask_->cancel();
+        lockWatchdogRetryTask_.reset();
+    }
+    resetLiveStateWithoutSession();
+    publish(&DockViewModelState::detectedCameras, std::vector<CameraDescriptor>{});
+    cachedLiveRefreshCameras_.clear();
+    publish(&DockViewModelState::latestCaptureOneDetectedCameras, std::vector<CameraDescriptor>{});
+}
+
+void DockViewModel::refreshWorkspaceFromCaptureOne() {
+    startOpenSessionRefresh(true);
+    checkCamera();
+    refreshLiveSettings();
+    refreshSessionFolders(true);
+    if (role_ == DockViewModelRole::primary) {
+        pollPlateProtocol();
+    }
+}
+
+void DockViewModel::restartPollingAfterSharedChange(std::optional<double> previousInterval) {
+    if (!isPollingLifecycleActive_) {
+        return;
+    }
+    startPolling();
+    if (!previousInterval && automaticPollInterval()) {
+        startOpenSessionRefresh(true);
+    }
+}
+
+}  // namespace lumora

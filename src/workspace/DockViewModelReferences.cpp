@@ -1,0 +1,46 @@
+#include "workspace/DockViewModel.h"
+#include "workspace/detail/DockViewModelInternals.h"
+
+// The view-model side of the reference libraries and the contact sheet. What is here so far
+// serves the workspace core: the album watch timer and the hooks the Set changes call.
+
+namespace lumora {
+
+void DockViewModel::restartMoodboardAlbumWatchTimer() {
+    moodboardAlbumWatchTimer_.cancel();
+    moodboardAlbumWatchTimer_ = {};
+    const int workspace = workspaceSlot(selectedSetSlot()).value_or(workspaceNumber());
+    if (role_ != DockViewModelRole::primary || !isPollingLifecycleActive_ ||
+        !state_.sessionAssignments.contains(workspace)) {
+        return;
+    }
+    auto weak = weakSelf();
+    moodboardAlbumWatchTimer_ = runLoop_.schedule(moodboardAlbumWatchInterval, 0, true, [weak] {
+        if (auto self = weak.lock()) {
+            // The album sync itself belongs to the contact sheet feature.
+            (*self)->spawnTimerTick([](DockViewModel&) {});
+        }
+    });
+}
+
+void DockViewModel::prepareSessionExportRecipes() {
+    if (hasPreparedSessionExportRecipes_ || role_ != DockViewModelRole::primary) {
+        return;
+    }
+    const int workspace = workspaceSlot(selectedSetSlot()).value_or(workspaceNumber());
+    if (!state_.sessionAssignments.contains(workspace)) {
+        return;
+    }
+    // Creating the managed export recipes in Capture One belongs to the reference feature.
+    hasPreparedSessionExportRecipes_ = true;
+}
+
+void DockViewModel::reloadReferenceLibraryLists() {}
+
+void DockViewModel::reloadCallSheetLibraryList() {}
+
+void DockViewModel::reloadMoodboard() {}
+
+void DockViewModel::removeSetLibraryCollections(int /*setSlot*/) {}
+
+}  // namespace lumora

@@ -1,0 +1,451 @@
+#include <algorithm>
+#include <climits>
+
+#include "model/TrimmedText.h"
+#include "storage/OrvoStorage.h"
+#include "workspace/DockViewModel.h"
+#include "workspace/detail/DockViewModelInternals.h"
+
+namespace lumora {
+
+namespace {
+
+bool isBlank(const std::string& text) {
+    return !trimmedNonEmpty(text).has_value();
+}
+
+// Display order: by display number (a Set without one last), then by storage slot.
+void sortInDisplayOrder(std::vector<int>& list, const SlotMap<int>& numbers) {
+    auto numberOf = [&](int slot) {
+        auto found = numbers.find(slot);
+        return found == numbers.end() ? INT_MAX : found->second;
+    };
+    std::sort(list.begin(), list.end(), [&](int a, int b) {
+        const int left = numberOf(a);
+        const int right = numberOf(b);
+        return left != right ? left < right : a < b;
+    });
+}
+
+}  // namespace
+
+int firstUnusedSetSlot(const std::set<int>& used) {
+    for (int slot = 1; slot <= DockViewModel::maxSetStorageSlots; ++slot) {
+        if (!used.contains(slot)) {
+            return slot;
+        }
+    }
+    return DockViewModel::maxSetStorageSlots;
+}
+
+void appendSetSlotIfRoom(int slot, std::vector<int>& list) {
+    if (detail::isStorageSlot(slot) && !detail::contains(list, slot) &&
+        static_cast<int>(list.size()) < DockViewModel::maxSetSlots) {
+        list.push_back(slot);
+    }
+}
+
+std::vector<int> DockViewModel::setSlots() const {
+    const auto& list = detail::listOrEmpty(state_.orvoSettings.sessionSetSlots, workspaceNumber());
+    if (list.empty()) {
+        return {state_.orvoSettings.selectedSetSlot};
+    }
+    return list;
+}
+
+int DockViewModel::selectedSetSlot() const {
+    const auto& settings = state_.orvoSettings;
+    auto stored = settings.selectedSetSlotBySession.find(workspaceNumber());
+    const int candidate = stored != settings.selectedSetSlotBySession.end()
+                              ? stored->second
+                              : settings.selectedSetSlot;
+    const auto slots = setSlots();
+    return detail::contains(slots, candidate) ? candidate : slots.front();
+}
+
+int DockViewModel::selectedSetSlot(int workspace) const {
+    const auto& settings = state_.orvoSettings;
+    const auto& list = detail::listOrEmpty(settings.sessionSetSlots, workspace);
+    if (auto stored = settings.selectedSetSlotBySession.find(workspace);
+        stored != settings.selectedSetSlotBySession.end() &&
+        detail::contains(list, stored->second)) {
+        return stored->second;
+    }
+    if (!list.empty()) {
+        return list.front();
+    }
+    return workspace < 2 ? 1 : workspace;
+}
+
+std::optional<int> DockViewModel::workspaceSlot(int setSlot) const {
+    for (const auto& [workspace, list] : state_.orvoSettings.sessionSetSlots) {
+        if (detail::contains(list, setSlot)) {
+            return workspace;
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<int> DockViewModel::allSetSlots() const {
+    const auto& settings = state_.orvoSettings;
+    if (settings.sessionWorkflowMode != SessionWorkflowMode::multi) {
+        return setSlots();
+    }
+    auto slots = detail::listOrEmpty(settings.sessionSetSlots, 1);
+    const auto& second = detail::listOrEmpty(settings.sessionSetSlots, 2);
+    slots.insert(slots.end(), second.begin(), second.end());
+    return slots;
+}
+
+int DockViewModel::displayNumber(int setSlot) const {
+    const auto workspace = workspaceSlot(setSlot);
+    if (!workspace) {
+        return 1;
+    }
+    const auto& numbers = state_.orvoSettings.setDisplayNumbersBySession;
+    auto own = numbers.find(*workspace);
+    if (own == numbers.end()) {
+        return 1;
+    }
+    auto number = own->second.find(setSlot);
+    return number == own->second.end() ? 1 : number->second;
+}
+
+std::string DockViewModel::setSlotLabel(int setSlot) const {
+    return state_.orvoSettings.slotLabelStyle + " " + std::to_string(displayNumber(setSlot));
+}
+
+bool DockViewModel::hasSavedCameraSettings(int setSlot) const {
+    return std::any_of(presets_.begin(), presets_.end(), [&](const auto& entry) {
+        return entry.second.setSlot == setSlot && isPresetInCurrentSession(entry.second);
+    });
+}
+
+void DockViewModel::setName(const std::string& name, int slot) {
+    if (!detail::isStorageSlot(slot)) {
+        return;
+    }
+    auto names = state_.setNames;
+    if (isBlank(name)) {
+        names.erase(slot);
+    } else {
+        names[slot] = name;
+    }
+    publish(&DockViewModelState::setNames, names);
+    storage_.saveSetNames(state_.setNames);
+}
+
+void DockViewModel::setNotes(const std::string& notes, int slot) {
+    if (!detail::isStorageSlot(slot)) {
+        return;
+    }
+    auto all = state_.setNotes;
+    if (isBlank(notes)) {
+        all.erase(slot);
+    } else {
+        all[slot] = notes;
+    }
+    publish(&DockViewModelState::setNotes, all);
+    storage_.saveSetNotes(state_.setNotes);
+}
+
+void DockViewModel::setCameraHeight(const std::string& height, int slot) {
+    if (!detail::isStorageSlot(slot)) {
+        return;
+    }
+    auto all = state_.setNotesMeasurements;
+    auto entry = all.contains(slot) ? all[slot] : SetNotesMeasurements{};
+    entry.cameraHeight = height;
+    if (isBlank(entry.cameraHeight) && isBlank(entry.distanceToSubject)) {
+        all.erase(slot);
+    } else {
+        all[slot] = entry;
+    }
+    publish(&DockViewModelState::setNotesMeasurements, all);
+    storage_.saveSetNotesMeasurements(state_.setNotesMeasurements);
+}
+
+void DockViewModel::setDistanceToSubject(const std::string& distance, int slot) {
+    if (!detail::isStorageSlot(slot)) {
+        return;
+    }
+    auto all = state_.setNotesMeasurements;
+    auto entry = all.contains(slot) ? all[slot] : SetNotesMeasurements{};
+    entry.distanceToSubject = distance;
+    if (isBlank(entry.cameraHeight) && isBlank(entry.distanceToSubject)) {
+        all.erase(slot);
+    } else {
+        all[slot] = entry;
+    }
+    publish(&DockViewModelState::setNotesMeasurements, all);
+    storage_.saveSetNotesMeasurements(state_.setNotesMeasurements);
+}
+
+int DockViewModel::takeNextSetStorageSlot(const std::set<int>& reserved) {
+    std::set<int> used = reserved;
+    for (const auto& [workspace, list] : state_.orvoSettings.sessionSetSlots) {
+        used.insert(list.begin(), list.end());
+    }
+    const int start = std::clamp(state_.orvoSettings.nextSetStorageSlot, 1, maxSetStorageSlots);
+    int result = maxSetStorageSlots;
+    for (int offset = 0; offset < maxSetStorageSlots; ++offset) {
+        const int candidate = (start - 1 + offset) % maxSetStorageSlots + 1;
+        if (!used.contains(candidate)) {
+            result = candidate;
+            break;
+        }
+    }
+    modifySettings([&](OrvoSettings& settings) {
+        settings.nextSetStorageSlot = std::min(result + 1, maxSetStorageSlots + 1);
+    });
+    clearSetStorageSlot(result);
+    return result;
+}
+
+void DockViewModel::clearSetStorageSlot(int slot) {
+    // A freed slot keeps its files until it is handed out again; a new Set must not inherit
+    // the old Set's notes, table, adjust state or saved camera settings.
+    if (state_.setNames.contains(slot)) {
+        auto names = state_.setNames;
+        names.erase(slot);
+        publish(&DockViewModelState::setNames, names);
+        storage_.saveSetNames(state_.setNames);
+    }
+    if (state_.setNotes.contains(slot)) {
+        auto notes = state_.setNotes;
+        notes.erase(slot);
+        publish(&DockViewModelState::setNotes, notes);
+        storage_.saveSetNotes(state_.setNotes);
+    }
+    if (state_.setNotesMeasurements.contains(slot)) {
+        auto measurements = state_.setNotesMeasurements;
+        measurements.erase(slot);
+        publish(&DockViewModelState::setNotesMeasurements, measurements);
+        storage_.saveSetNotesMeasurements(state_.setNotesMeasurements);
+    }
+    if (std::erase_if(presets_,
+                      [slot](const auto& entry) { return entry.second.setSlot == slot; }) > 0) {
+        storage_.writeSavedPresets(presets_);
+    }
+    if (state_.orvoSettings.lockedSetSlots.contains(slot)) {
+        modifySettings([slot](OrvoSettings& settings) { settings.lockedSetSlots.erase(slot); });
+    }
+    storage_.removeSetWorkspaceFiles(slot);
+    removeSetLibraryCollections(slot);
+}
+
+std::optional<int> DockViewModel::addSet(int workspace, std::optional<int> referenceSlot) {
+    const int target = detail::clampedWorkspace(workspace);
+    auto list = detail::listOrEmpty(state_.orvoSettings.sessionSetSlots, target);
+    if (static_cast<int>(list.size()) >= maxSetSlots) {
+        return std::nullopt;
+    }
+    std::set<int> listed;
+    for (const auto& [number, slots] : state_.orvoSettings.sessionSetSlots) {
+        listed.insert(slots.begin(), slots.end());
+    }
+    if (static_cast<int>(listed.size()) >= maxSetStorageSlots) {
+        publish(&DockViewModelState::statusMessage,
+                std::string("No additional set storage is available"));
+        return std::nullopt;
+    }
+
+    const int added = takeNextSetStorageSlot();
+    const auto& settings = state_.orvoSettings;
+    SlotMap<int> numbers;
+    if (auto found = settings.setDisplayNumbersBySession.find(target);
+        found != settings.setDisplayNumbersBySession.end()) {
+        numbers = found->second;
+    }
+    std::optional<int> reference;
+    if (referenceSlot && detail::contains(list, *referenceSlot)) {
+        reference = referenceSlot;
+    } else if (auto selected = settings.selectedSetSlotBySession.find(target);
+               selected != settings.selectedSetSlotBySession.end() &&
+               detail::contains(list, selected->second)) {
+        reference = selected->second;
+    } else if (!list.empty()) {
+        reference = list.back();
+    }
+    int start = static_cast<int>(list.size());
+    if (reference && numbers.contains(*reference)) {
+        start = numbers[*reference];
+    }
+    int number = start + 1;
+    auto taken = [&](int candidate) {
+        return std::any_of(numbers.begin(), numbers.end(),
+                           [candidate](const auto& entry) { return entry.second == candidate; });
+    };
+    while (taken(number)) {
+        ++number;
+    }
+    numbers[added] = number;
+
+    auto names = state_.setNames;
+    names[added] = slotLabel(setSlotLabelStyleFromSettings(settings.slotLabelStyle), number);
+    publish(&DockViewModelState::setNames, names);
+    storage_.saveSetNames(state_.setNames);
+
+    list.push_back(added);
+    sortInDisplayOrder(list, numbers);
+    modifySettings([&](OrvoSettings& record) {
+        record.sessionSetSlots[target] = list;
+        record.setDisplayNumbersBySession[target] = numbers;
+        record.selectedSetSlotBySession[target] = added;
+        if (target == workspaceNumber()) {
+            record.selectedSetSlot = added;
+        }
+        record.visibleSetSlotCount = detail::visibleSetCount(record);
+    });
+    persistSettings(true, false, target);
+    publish(&DockViewModelState::statusMessage, "Added " + setSlotLabel(added));
+    if (target == workspaceNumber()) {
+        reloadSelectedSetStores();
+        refreshActiveCameraForSelectedSet();
+        requestSetRecall(added);
+    }
+    return added;
+}
+
+std::optional<int> DockViewModel::removeSet(int slot, int workspace) {
+    const int target = detail::clampedWorkspace(workspace);
+    auto list = detail::listOrEmpty(state_.orvoSettings.sessionSetSlots, target);
+    if (list.size() < 2 || !detail::contains(list, slot)) {
+        return std::nullopt;
+    }
+    const int shown = displayNumber(slot);
+    auto position = std::find(list.begin(), list.end(), slot) - list.begin();
+    list.erase(list.begin() + position);
+    const int next = position < static_cast<long>(list.size()) ? list[position] : list.back();
+
+    modifySettings([&](OrvoSettings& record) {
+        record.sessionSetSlots[target] = list;
+        if (auto numbers = record.setDisplayNumbersBySession.find(target);
+            numbers != record.setDisplayNumbersBySession.end()) {
+            numbers->second.erase(slot);
+        }
+        record.selectedSetSlotBySession[target] = next;
+        if (target == workspaceNumber()) {
+            record.selectedSetSlot = next;
+        }
+        record.visibleSetSlotCount = detail::visibleSetCount(record);
+        record.lockedSetSlots.erase(slot);
+    });
+
+    auto names = state_.setNames;
+    names.erase(slot);
+    publish(&DockViewModelState::setNames, names);
+    storage_.saveSetNames(state_.setNames);
+    auto notes = state_.setNotes;
+    notes.erase(slot);
+    publish(&DockViewModelState::setNotes, notes);
+    storage_.saveSetNotes(state_.setNotes);
+    auto measurements = state_.setNotesMeasurements;
+    measurements.erase(slot);
+    publish(&DockViewModelState::setNotesMeasurements, measurements);
+    storage_.saveSetNotesMeasurements(state_.setNotesMeasurements);
+
+    std::erase_if(presets_, [slot](const auto& entry) { return entry.second.setSlot == slot; });
+    storage_.writeSavedPresets(presets_);
+    storage_.removeSetWorkspaceFiles(slot);
+    persistSettings(true, false, target);
+
+    const bool ownWorkspace = target == workspaceNumber();
+    if (ownWorkspace) {
+        reloadSelectedSetStores();
+        refreshActiveCameraForSelectedSet();
+    }
+    publish(&DockViewModelState::statusMessage, "Removed Set " + std::to_string(shown));
+    if (ownWorkspace) {
+        requestSetRecall(next);
+    }
+    return next;
+}
+
+void DockViewModel::removeLastSet() {
+    const auto slots = setSlots();
+    if (slots.empty()) {
+        return;
+    }
+    const int last = slots.back();
+    removeSet(last, workspaceSlot(last).value_or(workspaceNumber()));
+}
+
+void DockViewModel::selectSet(int slot) {
+    if (!detail::contains(setSlots(), slot)) {
+        return;
+    }
+    modifySettings([&](OrvoSettings& settings) {
+        settings.selectedSetSlotBySession[workspaceNumber()] = slot;
+        settings.selectedSetSlot = slot;
+    });
+    publish(&DockViewModelState::cameraSettingValueCache,
+            std::map<FieldKey, std::vector<std::string>>{});
+    publish(&DockViewModelState::loadingCameraSettingValueFields, std::set<FieldKey>{});
+    persistSettings();
+    reloadSelectedSetStores();
+    publish(&DockViewModelState::statusMessage, "Loaded " + setSlotLabel(selectedSetSlot()));
+    syncSessionFolderSummary();
+    refreshActiveCameraForSelectedSet();
+    refreshSessionFolders(true);
+    requestSetRecall(slot);
+}
+
+OrvoSettings DockViewModel::normalizedSetSettings(OrvoSettings settings, DockViewModelRole role,
+                                                  std::optional<int> preferredSetSlot) {
+    auto& lists = settings.sessionSetSlots;
+    if (!lists.contains(1) || lists[1].empty()) {
+        const int count = std::clamp(settings.visibleSetSlotCount, 1, maxSetSlots);
+        std::vector<int> first;
+        std::vector<int> second;
+        if (settings.sessionWorkflowMode == SessionWorkflowMode::multi) {
+            first.push_back(1);
+            for (int slot = 3; slot <= count; ++slot) {
+                first.push_back(slot);
+            }
+            second.push_back(2);
+        } else {
+            for (int slot = 1; slot <= count; ++slot) {
+                first.push_back(slot);
+            }
+            second.push_back(count + 1);
+        }
+        lists[1] = first;
+        lists[2] = second;
+    }
+    auto largestListed = [&] {
+        int largest = 1;
+        bool any = false;
+        for (const auto& [workspace, list] : lists) {
+            for (int slot : list) {
+                largest = any ? std::max(largest, slot) : slot;
+                any = true;
+            }
+        }
+        return any ? largest : 1;
+    };
+    if (!lists.contains(2) || lists[2].empty()) {
+        lists[2] = {std::max(largestListed() + 1, 2)};
+    }
+    settings.normalizeSetDisplayNumbers();
+
+    const int own = lumora::workspaceNumber(role);
+    const std::vector<int> ownList = lists.contains(own) ? lists[own] : std::vector<int>{1};
+    int candidate = settings.selectedSetSlot;
+    if (preferredSetSlot) {
+        candidate = *preferredSetSlot;
+    } else if (auto stored = settings.selectedSetSlotBySession.find(own);
+               stored != settings.selectedSetSlotBySession.end()) {
+        candidate = stored->second;
+    }
+    if (!detail::contains(ownList, candidate)) {
+        candidate = ownList.front();
+    }
+    settings.selectedSetSlotBySession[own] = candidate;
+    settings.selectedSetSlot = candidate;
+    settings.visibleSetSlotCount = detail::visibleSetCount(settings);
+    settings.nextSetStorageSlot = std::max(settings.nextSetStorageSlot, largestListed() + 1);
+    return settings;
+}
+
+}  // namespace lumora

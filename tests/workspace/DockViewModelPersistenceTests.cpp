@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "workspace/WorkspaceFixture.h"
+
+namespace lumora::testing {
+namespace {
+
+using Role = DockViewModelRole;
+
+class DockViewModelPersistenceTest : public WorkspaceFixture {
+protected:
+    // Counts the store's shared-state announcements from now on.
+    void countSharedWrites() {
+        sharedWrites = 0;
+        counter = notifications.addObserver(
+            std::string(OrvoStorage::sharedSessionStateDidChangeNotification),
+            [this](const platform::Notification&) { ++sharedWrites; });
+    }
+
+    int sharedWrites = 0;
+    platform::ObserverToken counter;
+};
+
+struct MergeCase {
+    const char* name;
+    bool replace;
+    int target;
+    std::vector<int> expectedWorkspace1;
+};
+
+TEST_F(DockViewModelPersistenceTest, MergeKeepsTheOtherWorkspaceUnlessReplacing) {
+    for (const auto& merge :
+         {MergeCase{"plain", false, 2, {1, 2}}, MergeCase{"replace workspace 2", true, 2, {1, 2}},
+          MergeCase{"replace workspace 1", true, 1, {7}}}) {
+        SCOPED_TRACE(merge.name);
+        windows.clear();
+        OrvoSettings stored;
+        stored.sessionSetSlots = {{1, {7}}, {2, {4}}};
+        writeStored(stored, storage().settingsURL());
+        auto& second = open(Role::secondaryWindow);
+        OrvoSettings onDisk;
+        onDisk.sessionSetSlots = {{1, {1, 2}}};
+        writeStored(onDisk, storage().settingsURL());
+
+        second.persistSettings(merge.replace, false, merge.target);
+
+        const auto written = storedSettings();
+        EXPECT_EQ(written.sessionSetSlots.at(1), merge.expectedWorkspace1);
+        EXPECT_EQ(written.sessionSetSlots.at(2), std::vector<int>{4});
+    }
+}
+
+TEST_F(DockViewModelPersistenceTest, MergeKeepsOtherLocksAndOnlyThePrimaryWritesItsSelection) {
+    OrvoSettings stored;
+    stored.sessionSetSlots = {{1, {1, 3}}, {2, {2, 4}}};
+    stored.selectedSetSlotBySession = {{1, 3}, {2, 2}};
+    stored.selectedSetSlot = 3;
+    stored.lockedSetSlots = {1, 4};
+    writeStored(stored, storage().settingsURL());
+    auto& second = open(Role::secondaryWindow, 4);
+    writeStored(stored, storage().settingsURL());
+
+    second.modifySettings([](OrvoSettings& settings) { settings.lockedSetSlots = {2}; });
+    second.persistSettings();
+
+    const auto written = storedSettings();
+    EXPECT_EQ(written.lockedSetSlots, (std::set<int>{1, 2}));
+    EXPECT_EQ(written.selectedSetSlotBySession.at(2), 4);
+    EXPECT_EQ(written.selectedSetSlotBySession.at(1), 3);
+    EXPECT_EQ(written.selectedSetSlot, 3);
+}
+
+TEST_F(DockViewModelPersistenceTest, MergeWithoutAFileWritesThisModelsEntries) {
+    auto& model = open();
+    std::filesystem::remove(storage().settingsURL());
+    model.modifySettings([](OrvoSettings& settings) {
+        settings.lockedSetSlots = {1, 2};
+        settings.nextSetStorageSlot = 2;
+    });
+
+    model.persistSettings();
+
+    const auto written = storedSettings();
+    EXPECT_EQ(written.sessionSetSlots, model.state().orvoSettings.sessionSetSlots);
+    EXPECT_EQ(written.lockedSetSlots, std::set<int>{1});
+    EXPECT_EQ(written.nextSetStorageSlot, 3);
+}
+
+TEST_F(DockViewModelPersistenceTest, TwoStripsTakeInEachOthersSetsWithoutWritingBackAndForth) {
+    auto& primary = open();
+    auto& second = open(Role::secondaryWindow);
+    primary.startPolling();
+    second.startPolling();
+    runLoop.runUntilIdle();
+    countSharedWrites();
+
+    const auto added = second.addSet(2);
+    runLoop.runUntilIdle();
+
+    ASSERT_TRUE(added);
+    EXPECT_EQ(primary.state().orvoSettings.sessionSetSlots.at(2), (std::vector<int>{2, *added}));
+    EXPECT_EQ(primary.setSlots(), std::vector<int>{1});
+    EXPECT_EQ(primary.state().setNames.count(*added), 0u);
+    const int afterAdd = sharedWrites;
+    EXPECT_GE(afterAdd, 1);
+
+    // Nothing left to take in: a reload of either strip writes nothing more.
+    primary.reloadSharedSessionState();
+    second.reloadSharedSessionState();
+    runLoop.runUntilIdle();
+    EXPECT_EQ(sharedWrites, afterAdd);
+
+    primary.selectSet(1);
+    runLoop.runUntilIdle();
+    EXPECT_EQ(second.state().orvoSettings.sessionSetSlots.at(2), (std::vector<int>{2, *added}));
+    EXPECT_EQ(second.selectedSetSlot(), *added);
+}
+
+TEST_F(DockViewModelPersistenceTest, ReloadOnlyRunsWhilePollingAndForThisStore) {
+    auto& model = open();
+    const auto session = openSession("A");
+    const auto assignment =
+        CaptureOneSessionAssignment{.slot = 1,
+                                    .sessionID = session.sessionID,
+                                    .sessionName = session.sessionName,
+                                    .documentFolderPath = session.documentFolderPath,
+                                    .capturePath = session.capturePath,
+                                    .selectsPath = session.selectsPath,
+                                    .outputPath = session.outputPath};
+
+    storage().saveSessionAssignments({{1, assignment}});
+    runLoop.runUntilIdle();
+    EXPECT_TRUE(model.state().sessionAssignments.empty());
+
+    model.startPolling();
+    notifications.post(std::string(OrvoStorage::sharedSessionStateDidChangeNotification),
+                       std::filesystem::path("/elsewhere"));
+    notifications.post(std::string(OrvoStorage::sharedSessionStateDidChangeNotification));
+    runLoop.runUntilIdle();
+    EXPECT_TRUE(model.state().sessionAssignments.empty());
+
+    notifications.post(std::string(OrvoStorage::sharedSessionStateDidChangeNotification), root());
+    runLoop.runUntilIdle();
+    EXPECT_EQ(model.state().sessionAssignments.at(1), assignment);
+}
+
+TEST_F(DockViewModelPersistenceTest, UnreadableSettingsDoNotWipeTheSetsOnReload) {
+    auto& model = open();
+    model.startPolling();
+    model.addSet(1);
+    model.modifySettings([](OrvoSettings& settings) { settings.autoPilotEnabled = true; });
+    runLoop.runUntilIdle();
+    const auto before = model.state().orvoSettings;
+
+    std::ofstream(storage().settingsURL()) << "{ not json";
+    model.reloadSharedSessionState();
+
+    EXPECT_EQ(model.state().orvoSettings, before);
+    EXPECT_EQ(model.setSlots().size(), 2u);
+}
+
+TEST_F(DockViewModelPersistenceTest, ReloadIgnoresSettingsThatAreNotShared) {
+    auto& model = open();
+    model.startPolling();
+    runLoop.runUntilIdle();
+    auto stored = storedSettings();
+    stored.themeColor = ThemeColor::teal;
+    stored.dockEdge = DockEdge::bottom;
+    const auto before = model.state().orvoSettings;
+    const auto changes = model.changes().changeCount();
+
+    writeStored(stored, storage().settingsURL());
+
+    EXPECT_EQ(model.state().orvoSettings, before);
+    EXPECT_EQ(model.changes().changeCount(), changes);
+}
+
+TEST_F(DockViewModelPersistenceTest, HelperAccessReloadHandsTheServerNewCredentials) {
+    auto& model = open();
+    model.startHelperServer();
+    HelperDeviceAuthorization phone{.deviceID = "phone",
+                                    .deviceName = "Phone",
+                                    .authorizationToken = "secret",
+                                    .canControl = true};
+
+    storage().saveHelperDeviceAuthorizations({phone});
+    runLoop.runUntilIdle();
+
+    ASSERT_EQ(model.state().helperDeviceAuthorizations.size(), 1u);
+    ASSERT_EQ(helperServices.credentialUpdates.size(), 1u);
+    EXPECT_EQ(helperServices.credentialUpdates[0].at("phone"), "secret");
+}
+
+}  // namespace
+}  // namespace lumora::testing

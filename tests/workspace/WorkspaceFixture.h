@@ -1,0 +1,201 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "captureone/AutomationPermission.h"
+#include "captureone/CaptureOneService.h"
+#include "captureone/ScriptRunnerState.h"
+#include "platform/Executor.h"
+#include "platform/FakeProcessRunner.h"
+#include "platform/FakeWorkspace.h"
+#include "platform/Log.h"
+#include "platform/ManualRunLoop.h"
+#include "platform/MemoryCredentialStore.h"
+#include "platform/NotificationCenter.h"
+#include "platform/ScriptedPrompter.h"
+#include "platform/TestClock.h"
+#include "sim/SimulatedCaptureOne.h"
+#include "storage/OrvoStorage.h"
+#include "support/TemporaryDirectory.h"
+#include "workspace/DockViewModel.h"
+
+namespace lumora::testing {
+
+// Tethered cameras the test plugs in by hand; counts how often it was started and stopped.
+class FakeCameraDiscovery final : public CameraDiscovery {
+public:
+    void start() override {
+        ++starts;
+        running = true;
+    }
+    void stop() override {
+        ++stops;
+        running = false;
+    }
+    void refreshConnectedCameras() override { ++refreshes; }
+    std::vector<CameraDescriptor> connectedCameras() const override { return cameras; }
+
+    std::vector<CameraDescriptor> cameras;
+    bool running = false;
+    int starts = 0;
+    int stops = 0;
+    int refreshes = 0;
+};
+
+// Records what the view model did with the mobile helper service.
+struct HelperServiceLog {
+    int created = 0;
+    int started = 0;
+    int stopped = 0;
+    std::vector<HelperCredentialMap> credentialUpdates;
+};
+
+class FakeHelperService final : public HelperService {
+public:
+    explicit FakeHelperService(HelperServiceLog& log) : log_(log) {}
+    void start() override { ++log_.started; }
+    void stop() override { ++log_.stopped; }
+    void updateAuthorizedCredentials(HelperCredentialMap credentials) override {
+        log_.credentialUpdates.push_back(std::move(credentials));
+    }
+
+private:
+    HelperServiceLog& log_;
+};
+
+// One strip's window: its own bridge to the simulated Capture One and its own camera
+// detection, on the shared store, clock and run loop.
+struct StripWindow {
+    std::unique_ptr<CaptureOneService> captureOne;
+    FakeCameraDiscovery cameraDiscovery;
+    std::unique_ptr<DockViewModel> viewModel;
+};
+
+// A workspace on virtual time: a fresh storage root, the simulated Capture One answering the
+// bridge, and bridge calls either run at once (inline) or held until the test releases them.
+class WorkspaceFixture : public ::testing::Test {
+protected:
+    WorkspaceFixture() {
+        log::setEchoToStandardOutput(false);
+        log::clearForTests();
+    }
+
+    std::filesystem::path root() const { return folder / "Lumora"; }
+
+    OrvoStorage& storage() {
+        if (!store) {
+            store = std::make_unique<OrvoStorage>(
+                OrvoStorage::Options{.rootURL = root(), .applicationSupportURL = folder.path()},
+                notifications, credentials, runLoop);
+        }
+        return *store;
+    }
+
+    // Bridge calls stay queued until releaseBridgeCalls().
+    void holdBridgeCalls() { executor = &queuedExecutor; }
+    void releaseBridgeCalls() {
+        queuedExecutor.runAll();
+        runLoop.runUntilIdle();
+    }
+
+    StripWindow& openStrip(DockViewModelRole role = DockViewModelRole::primary,
+                           std::optional<int> preferredSetSlot = std::nullopt) {
+        auto window = std::make_unique<StripWindow>();
+        window->captureOne = std::make_unique<CaptureOneService>(CaptureOneServiceContext{
+            .runner = runner,
+            .workspace = desktop,
+            .processRunner = processRunner,
+            .automationPermission = automationPermission,
+            .queueMode = platform::SerialQueue::Mode::inlineForTests,
+        });
+        window->viewModel = std::make_unique<DockViewModel>(
+            DockViewModelServices{.storage = storage(),
+                                  .captureOneService = *window->captureOne,
+                                  .cameraDiscoveryService = window->cameraDiscovery,
+                                  .runLoop = runLoop,
+                                  .clock = clock,
+                                  .executor = *executor,
+                                  .notificationCenter = notifications,
+                                  .prompter = prompter,
+                                  .processState = processState,
+                                  .makeHelperService =
+                                      [this](HelperCredentialMap) {
+                                          ++helperServices.created;
+                                          return std::make_unique<FakeHelperService>(
+                                              helperServices);
+                                      }},
+            role, preferredSetSlot);
+        windows.push_back(std::move(window));
+        return *windows.back();
+    }
+
+    DockViewModel& open(DockViewModelRole role = DockViewModelRole::primary,
+                        std::optional<int> preferredSetSlot = std::nullopt) {
+        return *openStrip(role, preferredSetSlot).viewModel;
+    }
+
+    // A session on disk, open in the simulated Capture One, as Capture One lists it.
+    CaptureOneSessionDescriptor openSession(const std::string& name) {
+        const auto identifier = captureOne.openSession(folder / "Sessions" / name, name);
+        if (!probe) {
+            probe = std::make_unique<CaptureOneService>(CaptureOneServiceContext{
+                .runner = runner,
+                .workspace = desktop,
+                .processRunner = processRunner,
+                .automationPermission = automationPermission,
+                .queueMode = platform::SerialQueue::Mode::inlineForTests,
+            });
+        }
+        const auto sessions = probe->openSessionDocuments();
+        EXPECT_TRUE(sessions.has_value());
+        for (const auto& session : sessions.value_or(std::vector<CaptureOneSessionDescriptor>{})) {
+            if (session.sessionID == identifier) {
+                return session;
+            }
+        }
+        ADD_FAILURE() << "the session is not listed";
+        return {};
+    }
+
+    template <typename T>
+    void writeStored(const T& value, const std::filesystem::path& target) {
+        storage().writeStoredValue(value, target);
+        runLoop.runUntilIdle();
+    }
+
+    OrvoSettings storedSettings() {
+        return storage()
+            .readStoredValue<OrvoSettings>(storage().settingsURL())
+            .value_or(OrvoSettings{});
+    }
+
+    TemporaryDirectory folder;
+    platform::TestClock clock;
+    platform::ManualRunLoop runLoop{clock};
+    platform::NotificationCenter notifications;
+    platform::MemoryCredentialStore credentials;
+    platform::ScriptedPrompter prompter;
+    WorkspaceProcessState processState;
+    platform::InlineExecutor inlineExecutor;
+    platform::QueuedExecutor queuedExecutor;
+    platform::Executor* executor = &inlineExecutor;
+    HelperServiceLog helperServices;
+
+    platform::FakeWorkspace desktop;
+    platform::FakeProcessRunner processRunner;
+    AlwaysAllowedAutomationPermission automationPermission;
+    sim::SimulatedCaptureOne captureOne{clock, &desktop};
+    ScriptRunnerState runner{captureOne, clock};
+
+    std::unique_ptr<OrvoStorage> store;
+    std::unique_ptr<CaptureOneService> probe;
+    // Closed before the store and the simulated Capture One.
+    std::vector<std::unique_ptr<StripWindow>> windows;
+};
+
+}  // namespace lumora::testing
