@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "captureone/FastDocumentCache.h"
 #include "platform/TestClock.h"
 
@@ -139,6 +142,43 @@ TEST_F(FastDocumentCacheTest, InvalidationMakesTheNextReadRunABatch) {
     clock.advance(0.6);
     EXPECT_FALSE(cache.cachedSnapshots(0.5));
     EXPECT_TRUE(cache.cachedSnapshots(0.7));
+}
+
+TEST_F(FastDocumentCacheTest, ConcurrentReadersWaitForTheRunningBatchAndShareIt) {
+    std::vector<std::thread> readers;
+    std::atomic<int> answeredFromFirst = 0;
+    for (int reader = 0; reader < 6; ++reader) {
+        readers.emplace_back([&] {
+            if (batchNumberSeen() == "1") {
+                ++answeredFromFirst;
+            }
+        });
+    }
+    for (auto& reader : readers) {
+        reader.join();
+    }
+    EXPECT_EQ(answeredFromFirst, 6);
+    EXPECT_EQ(batchesRun, 1);
+}
+
+TEST_F(FastDocumentCacheTest, InvalidationDuringABatchEmptiesItsResult) {
+    std::thread invalidation;
+    std::atomic<bool> invalidationStarted = false;
+    const auto batchThatIsInvalidatedMeanwhile = [&]() -> std::optional<FastDocumentBatch> {
+        // The batch holds the cache lock, so the invalidation can only run after it.
+        invalidation = std::thread([&] {
+            invalidationStarted = true;
+            cache.invalidate();
+        });
+        while (!invalidationStarted) {
+            std::this_thread::yield();
+        }
+        return reader()();
+    };
+    EXPECT_TRUE(cache.snapshot("DOC-1", batchThatIsInvalidatedMeanwhile));
+    invalidation.join();
+    EXPECT_FALSE(cache.cachedSnapshots(100));
+    EXPECT_EQ(batchNumberSeen(), "2");
 }
 
 }  // namespace
