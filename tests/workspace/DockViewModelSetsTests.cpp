@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include "workspace/WorkspaceFixture.h"
+
+namespace lumora::testing {
+namespace {
+
+using Role = DockViewModelRole;
+
+class DockViewModelSetsTest : public WorkspaceFixture {
+protected:
+    // A primary strip whose workspaces list the given Sets with the given display numbers.
+    DockViewModel& openWith(SlotMap<std::vector<int>> lists, SlotMap<SlotMap<int>> numbers = {},
+                            SlotMap<int> selections = {}, int next = 3) {
+        OrvoSettings stored;
+        stored.sessionSetSlots = std::move(lists);
+        stored.setDisplayNumbersBySession = std::move(numbers);
+        stored.selectedSetSlotBySession = std::move(selections);
+        stored.nextSetStorageSlot = next;
+        writeStored(stored, storage().settingsURL());
+        return open();
+    }
+};
+
+struct AllocationCase {
+    const char* name;
+    int next;
+    std::vector<int> workspace1;
+    int expected;
+    int expectedNext;
+};
+
+TEST_F(DockViewModelSetsTest, StorageSlotsAreTakenRoundRobin) {
+    for (const auto& allocation :
+         {AllocationCase{"after the counter", 7, {1, 7, 8}, 9, 10},
+          AllocationCase{"wraps past 100", 99, {1, 99, 100}, 3, 4},
+          AllocationCase{"takes slot 100", 100, {1}, 100, 101},
+          AllocationCase{"clamps a counter past 100", 101, {1, 100}, 3, 4}}) {
+        SCOPED_TRACE(allocation.name);
+        windows.clear();
+        auto& model = openWith({{1, allocation.workspace1}, {2, {2}}}, {}, {}, allocation.next);
+        model.modifySettings(
+            [&](OrvoSettings& settings) { settings.nextSetStorageSlot = allocation.next; });
+
+        EXPECT_EQ(model.takeNextSetStorageSlot(), allocation.expected);
+        EXPECT_EQ(model.state().orvoSettings.nextSetStorageSlot, allocation.expectedNext);
+    }
+}
+
+TEST_F(DockViewModelSetsTest, AReusedStorageSlotStartsEmpty) {
+    storage().saveSetNames({{5, "Old set"}});
+    storage().saveSetNotes({{5, "Old notes"}});
+    storage().saveSetNotesMeasurements({{5, SetNotesMeasurements{.cameraHeight = "1 m"}}});
+    storage().writeSavedPresets(
+        {{"serial:1__slot5", SavedPreset{.cameraID = "serial:1", .setSlot = 5, .iso = "200"}}});
+    storage().saveLightSettingsTable(3, OrvoLightSettingsTable::defaultGroups(3),
+                                     OrvoLightSettingsTable::allColumns(), 5);
+    storage().writeCaptureOneAdjustState(CaptureOneAdjustState::empty(),
+                                         storage().captureOneAdjustSetURL(5));
+    auto& reopened = openWith({{1, {1}}, {2, {2}}}, {}, {}, 5);
+    ASSERT_EQ(reopened.state().setNames.count(5), 1u);
+
+    const auto added = reopened.addSet(1);
+
+    ASSERT_EQ(added, 5);
+    EXPECT_EQ(reopened.state().setNames.at(5), "SET-2");
+    EXPECT_EQ(reopened.state().setNotes.count(5), 0u);
+    EXPECT_EQ(reopened.state().setNotesMeasurements.count(5), 0u);
+    EXPECT_FALSE(reopened.hasSavedCameraSettings(5));
+    EXPECT_TRUE(reopened.presets().empty());
+    EXPECT_TRUE(storage().loadSetNotes().empty());
+    EXPECT_FALSE(storage().loadLightSettingsTable(5));
+    EXPECT_FALSE(std::filesystem::exists(storage().captureOneAdjustSetURL(5)));
+    EXPECT_EQ(reopened.state().lightSettingsTable.groupCount, 6);
+}
+
+TEST_F(DockViewModelSetsTest, NewSetsTakeTheNextFreeDisplayNumberAfterTheReference) {
+    auto& model =
+        openWith({{1, {1, 3, 4}}, {2, {2}}}, {{1, {{1, 1}, {3, 2}, {4, 5}}}}, {{1, 3}}, 10);
+
+    const auto between = model.addSet(1);
+    ASSERT_EQ(between, 10);
+    EXPECT_EQ(model.displayNumber(10), 3);
+    EXPECT_EQ(model.setSlots(), (std::vector<int>{1, 3, 10, 4}));
+    EXPECT_EQ(model.selectedSetSlot(), 10);
+    EXPECT_EQ(model.state().statusMessage, "Added SET 3");
+
+    model.selectSet(4);
+    const auto last = model.addSet(1);
+    EXPECT_EQ(model.displayNumber(*last), 6);
+    EXPECT_EQ(model.setSlots().back(), *last);
+    EXPECT_EQ(storedSettings().sessionSetSlots.at(1), model.setSlots());
+}
+
+TEST_F(DockViewModelSetsTest, NewSetNamesUseTheCleanedLabelStyle) {
+    auto& model = openWith({{1, {1, 3, 4}}, {2, {2}}});
+    model.modifySettings([](OrvoSettings& settings) { settings.slotLabelStyle = "look "; });
+
+    const auto added = model.addSet(1);
+    EXPECT_EQ(model.state().setNames.at(*added), "LOOK-4");
+    EXPECT_EQ(model.setSlotLabel(*added), "look  4");
+
+    model.modifySettings([](OrvoSettings& settings) { settings.slotLabelStyle = "FRAME"; });
+    EXPECT_EQ(model.state().setNames.at(*model.addSet(1)), "SET-5");
+}
+
+TEST_F(DockViewModelSetsTest, AddingStopsAtTheLimits) {
+    auto& model = openWith({{1, {1, 3, 4, 5, 6, 7, 8, 9, 10, 11}}, {2, {2}}});
+    const auto status = model.state().statusMessage;
+
+    EXPECT_FALSE(model.addSet(1));
+    EXPECT_EQ(model.state().statusMessage, status);
+
+    model.modifySettings([](OrvoSettings& settings) {
+        for (int slot = 1; slot <= 100; ++slot) {
+            settings.sessionSetSlots[3].push_back(slot);
+        }
+    });
+    EXPECT_FALSE(model.addSet(2));
+    EXPECT_EQ(model.state().statusMessage, "No additional set storage is available");
+}
+
+TEST_F(DockViewModelSetsTest, RemovingKeepsNumbersAndSelectsTheFollowingSet) {
+    auto& model =
+        openWith({{1, {1, 3, 4, 5}}, {2, {2}}}, {{1, {{1, 1}, {3, 2}, {4, 3}, {5, 4}}}}, {{1, 1}});
+    model.setName("Key light", 4);
+    model.modifySettings([](OrvoSettings& settings) { settings.lockedSetSlots = {4}; });
+
+    EXPECT_EQ(model.removeSet(4, 0), 5);
+    EXPECT_EQ(model.state().statusMessage, "Removed Set 3");
+    EXPECT_EQ(model.selectedSetSlot(), 5);
+    EXPECT_EQ(model.displayNumber(5), 4);
+    EXPECT_EQ(model.state().setNames.count(4), 0u);
+    EXPECT_TRUE(model.state().orvoSettings.lockedSetSlots.empty());
+
+    EXPECT_EQ(model.removeSet(5, 1), 3);
+    EXPECT_EQ(model.selectedSetSlot(), 3);
+
+    model.selectSet(3);
+    const auto added = model.addSet(1);
+    EXPECT_EQ(model.displayNumber(*added), 3);
+}
+
+TEST_F(DockViewModelSetsTest, TheLastSetOfAWorkspaceIsNeverRemoved) {
+    auto& model = openWith({{1, {1}}, {2, {2}}});
+
+    EXPECT_FALSE(model.removeSet(1, 1));
+    EXPECT_FALSE(model.removeSet(2, 3));
+    model.removeLastSet();
+    EXPECT_EQ(model.setSlots(), std::vector<int>{1});
+}
+
+TEST_F(DockViewModelSetsTest, SelectingLoadsTheSetOnlyWhenThisWorkspaceListsIt) {
+    auto& model = openWith({{1, {1, 3}}, {2, {2}}});
+
+    model.selectSet(2);
+    EXPECT_EQ(model.selectedSetSlot(), 1);
+
+    model.selectSet(3);
+    EXPECT_EQ(model.selectedSetSlot(), 3);
+    EXPECT_EQ(model.state().statusMessage, "Loaded SET 2");
+    EXPECT_EQ(storedSettings().selectedSetSlotBySession.at(1), 3);
+    EXPECT_EQ(storedSettings().selectedSetSlot, 3);
+}
+
+TEST_F(DockViewModelSetsTest, TextsOfASet) {
+    auto& model = openWith({{1, {1}}, {2, {2}}});
+
+    model.setName("  Hero  ", 1);
+    EXPECT_EQ(storage().loadSetNames().at(1), "  Hero  ");
+    model.setName(" \n ", 1);
+    EXPECT_EQ(model.state().setNames.count(1), 0u);
+    model.setNotes("ignored", 101);
+    EXPECT_TRUE(model.state().setNotes.empty());
+
+    model.setCameraHeight("1.2 m", 1);
+    model.setDistanceToSubject("3 m", 1);
+    model.setCameraHeight("", 1);
+    EXPECT_EQ(model.state().setNotesMeasurements.at(1),
+              (SetNotesMeasurements{.cameraHeight = "", .distanceToSubject = "3 m"}));
+    model.setDistanceToSubject(" ", 1);
+    EXPECT_TRUE(storage().loadSetNotesMeasurements().empty());
+}
+
+TEST_F(DockViewModelSetsTest, LookupsFallBackWhenAListIsMissing) {
+    auto& model = openWith({{1, {1, 3}}, {2, {2}}});
+    model.modifySettings([](OrvoSettings& settings) {
+        settings.sessionSetSlots.erase(2);
+        settings.sessionWorkflowMode = SessionWorkflowMode::multi;
+    });
+
+    EXPECT_EQ(model.selectedSetSlot(2), 2);
+    EXPECT_EQ(model.allSetSlots(), (std::vector<int>{1, 3}));
+    EXPECT_EQ(model.displayNumber(42), 1);
+    EXPECT_EQ(model.setSlotLabel(42), "SET 1");
+    EXPECT_FALSE(model.workspaceSlot(42));
+}
+
+TEST_F(DockViewModelSetsTest, SavedCameraSettingsCountOnlyForTheCurrentSession) {
+    auto& model = openWith({{1, {1}}, {2, {2}}});
+    ASSERT_TRUE(model.storeSavedPreset(CameraSettings{.iso = "400", .shutter = "1/125"}, "serial:1",
+                                       1, false));
+    EXPECT_TRUE(model.hasSavedCameraSettings(1));
+
+    model.assignSession(openSession("Beauty"));
+    EXPECT_FALSE(model.hasSavedCameraSettings(1));
+}
+
+}  // namespace
+}  // namespace lumora::testing
