@@ -12,11 +12,15 @@
 
 #include "camera/values/CameraControlRequest.h"
 #include "captureone/AutomationPermission.h"
+#include "captureone/CaptureOneAlbumScripts.h"
 #include "captureone/CaptureOneCameraRecords.h"
 #include "captureone/CaptureOneCameraScripts.h"
 #include "captureone/CaptureOneDocumentFolders.h"
+#include "captureone/CaptureOneManagedExport.h"
 #include "captureone/CaptureOneServiceError.h"
+#include "captureone/CaptureOneWorkflowCapture.h"
 #include "captureone/FocusRestoreState.h"
+#include "captureone/ManagedExportFiles.h"
 #include "captureone/Script.h"
 #include "captureone/ScriptRunnerState.h"
 #include "captureone/SessionCatalogue.h"
@@ -302,6 +306,73 @@ public:
     void restoreFocusAttributes(const FocusRestoreState& state,
                                 const std::optional<std::string>& cameraIdentifier,
                                 const std::optional<std::string>& documentID);
+
+    // ==== Captures, albums, selection and managed export =====================================
+
+    // ---- Captures for the capture modes (CaptureOneServiceCaptures.cpp,
+    //      CaptureOneServiceLastCapture.cpp)
+    // None of these throws or reports a message: a missing Capture One, a failed or timed-out
+    // script and a reply of the wrong shape all give the empty result.
+
+    // The document's last captured file; with the fallback (current document only) the
+    // viewer's or the selection's file. The camera is made active first when one is named:
+    // none when that fails. The empty text when nothing was captured.
+    std::optional<std::string> lastCapturedFilePath(
+        const std::optional<std::string>& cameraIdentifier, bool fallbackToSelection,
+        const std::optional<std::string>& documentID);
+    // The naming state before the first shot of a run: its path is the run's baseline.
+    std::optional<CaptureOneWorkflowCapture> captureNamingState(
+        const std::optional<std::string>& documentID) const;
+    std::optional<std::string> captureNameFormat(
+        const std::optional<std::string>& documentID) const;
+    // True when Capture One captured; false when it refused or is not running; none when the
+    // script gave no answer.
+    std::optional<bool> capture(const std::optional<std::string>& documentID) const;
+    // The newest capture once it differs from the known path, with the counter; the naming
+    // fields are the baseline's.
+    std::optional<CaptureOneWorkflowCapture> lastCaptureWithCounter(
+        std::string_view knownPath, const CaptureOneWorkflowCapture& baseline,
+        const std::optional<std::string>& documentID) const;
+    std::optional<CaptureOneWorkflowCapture> lastCaptureDetails(
+        const std::optional<std::string>& documentID) const;
+    // True only when everything asked for worked; what worked stays done.
+    bool renameAndTagCapture(std::string_view path, const std::optional<std::string>& directName,
+                             const std::optional<std::string>& renameSuffix,
+                             bool insertBeforeCounter, std::optional<std::int64_t> colorTag,
+                             const std::optional<std::string>& documentID) const;
+
+    // ---- Albums (CaptureOneServiceAlbums.cpp)
+
+    // Every album and smart album of the document, or of every open document; empty when
+    // nothing could be read. Fails only when Capture One is not running.
+    Expected<std::vector<CaptureOneAlbumDescriptor>> albumDescriptors(
+        const std::optional<std::string>& documentID) const;
+    AlbumImagesResult albumImages(const CaptureOneAlbumDescriptor& album);
+
+    // ---- Selection (CaptureOneServiceSelection.cpp)
+
+    // True when Capture One shows the current document's Export tool tab.
+    bool showExportToolTab(std::string_view bundleIdentifier) const;
+
+    // ---- Managed recipes and export (CaptureOneServiceExport.cpp)
+
+    // Creates or re-points the two managed recipes in the current document; failures are
+    // logged and otherwise ignored.
+    void prepareManagedRecipes(const std::filesystem::path& airDropFolder,
+                               const std::filesystem::path& referenceFilesFolder);
+    // Exports Capture One's selection through the AirDrop recipe into the folder (earlier
+    // exports there stay and are not returned), or through the reference recipe into the
+    // folder's sub-folder, which is emptied first. Waits until the files are complete.
+    CaptureOneManagedRecipeExportResult exportSelectionWithManagedRecipe(
+        const std::filesystem::path& exportFolder, std::string_view subfolderName,
+        bool forReferenceFiles, const std::optional<std::string>& documentID);
+    // Under the process-wide script lock and pause, with its own 15 s and messages.
+    ManagedExportScriptOutcome runManagedExportScript(const Script& script) const;
+    std::optional<std::vector<std::filesystem::path>> waitForExportFiles(
+        const std::filesystem::path& folder, int expectedCount, double timeout) const;
+    std::optional<std::vector<std::filesystem::path>> waitForChangedExportFiles(
+        const std::filesystem::path& folder, const ExportFolderSnapshot& snapshot,
+        int expectedCount, double timeout) const;
 
 private:
     // The bundle identifier of the running Capture One; none when it is not running or has

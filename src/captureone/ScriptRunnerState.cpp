@@ -54,6 +54,20 @@ double ScriptRunnerState::effectiveTimeout(double timeout) {
 
 std::optional<std::string> ScriptRunnerState::runAppleScript(const Script& script, double timeout,
                                                              double pacingInterval) {
+    auto outcome = runPacedScript(script, timeout, pacingInterval);
+    if (!outcome) {
+        log::line("AppleScript launch error: " + outcome.error().description);
+        return std::nullopt;
+    }
+    if (outcome->succeeded()) {
+        return detail::strictUtf8(outcome->output);
+    }
+    log::line(detail::failedRunLine("AppleScript failed:", *outcome));
+    return std::nullopt;
+}
+
+std::expected<platform::ScriptExecutor::Result, platform::ScriptExecutor::LaunchError>
+ScriptRunnerState::runPacedScript(const Script& script, double timeout, double pacingInterval) {
     std::lock_guard lock(appleScriptLaunchLock_);
 
     if (lastAppleScriptRunAt_) {
@@ -66,21 +80,11 @@ std::optional<std::string> ScriptRunnerState::runAppleScript(const Script& scrip
     recordAppleScriptLaunch(clock_.uptime());
 
     auto outcome = executor_.run(script, effectiveTimeout(timeout));
-    if (!outcome) {
-        log::line("AppleScript launch error: " + outcome.error().description);
-        lastAppleScriptRunAt_ = clock_.uptime();
-        return std::nullopt;
-    }
-    const auto& result = *outcome;
-    if (result.failure == platform::ProcessRunner::Failure::timedOut) {
+    if (outcome && outcome->failure == platform::ProcessRunner::Failure::timedOut) {
         ++appleScriptTimeoutCount_;
     }
     lastAppleScriptRunAt_ = clock_.uptime();
-    if (result.succeeded()) {
-        return detail::strictUtf8(result.output);
-    }
-    log::line(detail::failedRunLine("AppleScript failed:", result));
-    return std::nullopt;
+    return outcome;
 }
 
 void ScriptRunnerState::recordAppleScriptLaunch(double now) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <expected>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -32,6 +33,11 @@ public:
     // text for an empty output); none on any failure, which is logged.
     std::optional<std::string> runAppleScript(const Script& script, double timeout,
                                               double pacingInterval = defaultPacingInterval);
+    // The same lock, pause and statistics, handing back the executor's outcome as it is and
+    // logging nothing: for the few callers that word their own failures (the managed export).
+    std::expected<platform::ScriptExecutor::Result, platform::ScriptExecutor::LaunchError>
+    runPacedScript(const Script& script, double timeout,
+                   double pacingInterval = defaultPacingInterval);
 
     platform::Clock& clock() const { return clock_; }
 

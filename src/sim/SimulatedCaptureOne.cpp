@@ -5,9 +5,13 @@
 
 #include <algorithm>
 
+#include "sim/SimulatedAlbumHandlers.h"
 #include "sim/SimulatedCameraHandlers.h"
+#include "sim/SimulatedCaptureHandlers.h"
 #include "sim/SimulatedCatalogue.h"
 #include "sim/SimulatedDocumentHandlers.h"
+#include "sim/SimulatedExportHandlers.h"
+#include "sim/SimulatedSelectionHandlers.h"
 #include "sim/SimulatedSessions.h"
 
 namespace lumora::sim {
@@ -35,6 +39,11 @@ SimulatedCaptureOne::SimulatedCaptureOne(platform::Clock& clock, platform::Works
     state_.processID = static_cast<std::int32_t>(::getpid());
     state_.clock = &clock_;
     registerDocumentHandlers(handlers_);
+    state_.exportQueue = &exportQueue_;
+    registerCaptureHandlers(handlers_);
+    registerAlbumHandlers(handlers_);
+    registerSelectionHandlers(handlers_);
+    registerExportHandlers(handlers_);
     registerCameraHandlers(handlers_);
     registerCameraWriteHandlers(handlers_);
     registerFocusHandlers(handlers_);
@@ -251,6 +260,14 @@ std::vector<std::string> SimulatedCaptureOne::templateNamesRun() const {
 void SimulatedCaptureOne::clearScriptsRun() {
     std::lock_guard lock(mutex_);
     scriptsRun_.clear();
+}
+
+std::size_t SimulatedCaptureOne::deliverDueExports() {
+    return exportQueue_.deliverDue(clock_.uptime());
+}
+
+std::size_t SimulatedCaptureOne::pendingExportSteps() const {
+    return exportQueue_.pendingCount();
 }
 
 }  // namespace lumora::sim

@@ -12,7 +12,10 @@
 #include "platform/ScriptExecutor.h"
 #include "platform/Workspace.h"
 #include "sim/ScriptHandlerRegistry.h"
+#include "sim/SimulatedAlbumState.h"
 #include "sim/SimulatedCamera.h"
+#include "sim/SimulatedCaptureState.h"
+#include "sim/SimulatedExportState.h"
 
 namespace lumora::sim {
 
@@ -53,6 +56,12 @@ struct SimulatedDocument {
     // ---- Cameras (SimulatedCameraControl.cpp): `camera` names the active body of the
     // application's cameras and mirrors its values; the EXIF exposure of the document's images.
     std::vector<SimulatedImageExposure> imageExposures;
+
+    // ---- Images, captures, albums and process recipes (SimulatedCaptureState.h,
+    // SimulatedAlbumState.h, SimulatedExportState.h)
+    SimulatedCaptureState captureState;
+    SimulatedAlbumState albums;
+    SimulatedExportState exportState;
 };
 
 // Everything the simulated application knows. Script handlers read and change it with the
@@ -85,6 +94,11 @@ struct SimulatedCaptureOneState {
     SimulatedCamera* camera(std::string_view identifier);
     // Copies each active body's name and values into its documents' `camera`.
     void mirrorActiveCameras();
+
+    // ---- Export rendering (SimulatedExportState.h)
+    SimulatedExportBehaviour exportBehaviour;
+    // The application's file writes still to come; owned by SimulatedCaptureOne.
+    SimulatedExportQueue* exportQueue = nullptr;
 };
 
 // How the next answers go wrong, for one template or for every template.
@@ -167,6 +181,13 @@ public:
     void stopCameraAnswers();
     void resumeCameraAnswers();
 
+    // ---- Export rendering (SimulatedExportHandlers.cpp)
+
+    // Writes the export files whose time has come. Exports render after their script returned,
+    // so whoever drives time calls it: tests from their clock's sleep observer.
+    std::size_t deliverDueExports();
+    std::size_t pendingExportSteps() const;
+
 private:
     std::optional<SimulatedFault> takeFault(std::string_view templateName);
     void updateRegistration();
@@ -180,6 +201,7 @@ private:
     std::vector<std::pair<std::string, SimulatedFault>> faults_;
     std::vector<platform::Script> scriptsRun_;
     int nextDocumentNumber_ = 1;
+    SimulatedExportQueue exportQueue_;
 };
 
 }  // namespace lumora::sim
