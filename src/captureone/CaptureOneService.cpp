@@ -24,7 +24,11 @@ CaptureOneService::CaptureOneService(CaptureOneServiceContext context)
       availableIdentifiersCacheQueue_("lumora.captureone.available-identifiers", context.queueMode),
       accessibilitySnapshotQueue_("lumora.captureone.accessibility-snapshot", context.queueMode),
       iso100AttributeSettingsQueue_("lumora.captureone.iso100-attributes", context.queueMode),
-      automationPermissionQueue_("lumora.captureone.automation-permission", context.queueMode) {}
+      automationPermissionQueue_("lumora.captureone.automation-permission", context.queueMode),
+      fileSearch_(context.fileSearch),
+      toolPanels_(context.accessibility ? *context.accessibility : unavailableAccessibility_,
+                  context.inputEvents ? *context.inputEvents : unavailableInputEvents_, workspace_,
+                  runner_.clock()) {}
 
 std::optional<std::string> CaptureOneService::runAppleScript(const Script& script, double timeout,
                                                              double pacingInterval) const {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "camera/values/CameraControlRequest.h"
+#include "captureone/AccessibilityWalker.h"
 #include "captureone/AutomationPermission.h"
 #include "captureone/CaptureOneAlbumScripts.h"
 #include "captureone/CaptureOneCameraRecords.h"
@@ -24,8 +25,13 @@
 #include "captureone/Script.h"
 #include "captureone/ScriptRunnerState.h"
 #include "captureone/SessionCatalogue.h"
+#include "captureone/ToolPanelAutomation.h"
 #include "model/CameraLockWatchdogResult.h"
+#include "model/SavedAdjustmentReferences.h"
+#include "platform/Accessibility.h"
 #include "platform/CaptureOnePaths.h"
+#include "platform/FileSearch.h"
+#include "platform/InputEvents.h"
 #include "platform/ProcessRunner.h"
 #include "platform/SerialQueue.h"
 #include "platform/Workspace.h"
@@ -49,6 +55,11 @@ struct CaptureOneServiceContext {
     std::filesystem::path storageRoot{};
     // The session catalogue reader's tool.
     std::filesystem::path sqliteToolPath = std::filesystem::path(SessionCatalogue::defaultToolPath);
+    // Capture One's user interface, posted input and the file search; without them every
+    // Accessibility step reports that access is not allowed and no search finds anything.
+    platform::Accessibility* accessibility = nullptr;
+    platform::InputEvents* inputEvents = nullptr;
+    platform::FileSearch* fileSearch = nullptr;
 };
 
 // The bridge to Capture One. Each strip's window controller owns one for the life of its
@@ -374,6 +385,72 @@ public:
         const std::filesystem::path& folder, const ExportFolderSnapshot& snapshot,
         int expectedCount, double timeout) const;
 
+    // ==== Menus, dialogs, tool panels and styles ============================================
+    // Where the dictionary has no verb the bridge drives Capture One's user interface through
+    // Accessibility; every step needs this process trusted and reports a missing element as
+    // none, false or its message.
+
+    // ---- Menus and the Save Style dialog (CaptureOneServiceMenus.cpp)
+
+    const AccessibilityWalker& accessibilityWalker() const { return toolPanels_.walker(); }
+    ToolPanelAutomation& toolPanels() { return toolPanels_; }
+    CaptureOneFocusSnapshot captureOneFocusSnapshot(
+        const platform::RunningApplication& application);
+    // Presses each title of the path in Capture One's menus; none on success, else the message.
+    std::optional<std::string> pressCaptureOneMenuPath(
+        const platform::RunningApplication& application, const std::vector<std::string>& menuPath);
+    // The same path clicked by System Events; none on success, else the message.
+    std::optional<std::string> systemEventsMenuClick(
+        const platform::RunningApplication& application, const std::vector<std::string>& menuPath);
+    bool isSaveStyleDialog(const platform::AccessibilityElement& element) const;
+    std::optional<CaptureOneDialogMatch> frontSheetOrDialog();
+    // None when the Save Style dialog is open (or its menu command was sent), else the message.
+    std::optional<std::string> openSaveStyleDialog();
+
+    // ---- Styles (CaptureOneServiceStyles.cpp)
+
+    // The source fields of a style: the first selected variant of the current document.
+    std::optional<SavedStyleReference> selectedVariantReference(
+        const std::optional<std::string>& cameraIdentifier = std::nullopt);
+    // Puts the keyboard focus into the Save Style dialog's name field.
+    bool focusSaveStyleNameField();
+    // Applies the style to the current image: by name, else from the Custom Styles menu, else
+    // by copying the source image's adjustments. None when applied, else the message.
+    std::optional<std::string> applySavedStyle(
+        const SavedStyleReference& style,
+        const std::optional<std::string>& cameraIdentifier = std::nullopt);
+    std::vector<std::string> availableStyleNames() const;
+    // The one name among Capture One's styles that stands for the saved style.
+    std::optional<std::string> resolvedStyleName(const SavedStyleReference& style,
+                                                 bool allowUnlistedFallback) const;
+    static std::vector<std::string> styleNameCandidates(const SavedStyleReference& style);
+    static bool styleNameHasSuffixComponent(std::string_view listedName,
+                                            std::string_view candidate);
+    // The style files of Capture One's Styles folder (and of the file search when asked),
+    // standardized, each once, existing only.
+    std::vector<std::filesystem::path> userStyleFiles(bool includeSpotlight) const;
+    static std::vector<std::filesystem::path> costyleFiles(const std::filesystem::path& folder);
+    std::vector<std::filesystem::path> spotlightStyleFiles() const;
+    static std::optional<std::string> styleUUID(const std::filesystem::path& file);
+    std::vector<std::filesystem::path> nativeStyleFileCandidates(
+        const SavedStyleReference& style) const;
+    // The folders below the Styles folder and the style's name; none outside the folder.
+    std::optional<std::vector<std::string>> customStyleMenuComponents(
+        const std::filesystem::path& file) const;
+    std::optional<std::vector<std::string>> styleMenuPath(const SavedStyleReference& style) const;
+    std::optional<std::string> prepareStyleMenuTarget(
+        std::string_view bundleIdentifier,
+        const std::optional<std::string>& cameraIdentifier = std::nullopt) const;
+    // Makes the style the only style of the document's next captures; none on success.
+    std::optional<std::string> setNextCaptureStyle(const SavedStyleReference& style,
+                                                   const std::optional<std::string>& documentID);
+    // The style file written after the save started, newest first found; none while there is
+    // none. Carries the selected variant's fields.
+    std::optional<SavedStyleReference> newlySavedStyleFile(
+        platform::WallTime saveStart, const SavedStyleReference& selectedVariant) const;
+    // The saved guides with their rows filled in from their preset file when they have none.
+    SavedGuidesReference savedGuidePresetFiles(const SavedGuidesReference& reference) const;
+
 private:
     // The bundle identifier of the running Capture One; none when it is not running or has
     // none, which every operation treats as "not running".
@@ -426,6 +503,13 @@ private:
     std::optional<CameraSettings> cachedISO100AttributeSettings_;
     std::optional<double> cachedISO100AttributeSettingsAt_;
     std::optional<std::string> lastWorkflowFocusError_;
+
+    // ==== Menus, dialogs, tool panels and styles
+
+    platform::UnavailableAccessibility unavailableAccessibility_;
+    platform::UnavailableInputEvents unavailableInputEvents_;
+    platform::FileSearch* fileSearch_ = nullptr;
+    ToolPanelAutomation toolPanels_;
 };
 
 }  // namespace lumora

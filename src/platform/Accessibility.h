@@ -91,6 +91,31 @@ public:
         const AccessibilityElement& application, AccessibilityPoint point) = 0;
 };
 
+// Where no Accessibility interface is available: never trusted, every request refused.
+class UnavailableAccessibility final : public Accessibility {
+public:
+    bool isProcessTrusted() const override { return false; }
+    AccessibilityElement applicationElement(std::int32_t) override { return {}; }
+    AccessibilityElement systemWideElement() override { return {}; }
+    std::expected<AccessibilityValue, AccessibilityError> attributeValue(
+        const AccessibilityElement&, std::string_view) override {
+        return std::unexpected(AccessibilityError::notTrusted);
+    }
+    std::expected<void, AccessibilityError> setAttributeValue(const AccessibilityElement&,
+                                                              std::string_view,
+                                                              const AccessibilityValue&) override {
+        return std::unexpected(AccessibilityError::notTrusted);
+    }
+    std::expected<void, AccessibilityError> performAction(const AccessibilityElement&,
+                                                          std::string_view) override {
+        return std::unexpected(AccessibilityError::notTrusted);
+    }
+    std::expected<AccessibilityElement, AccessibilityError> elementAtPosition(
+        const AccessibilityElement&, AccessibilityPoint) override {
+        return std::unexpected(AccessibilityError::notTrusted);
+    }
+};
+
 }  // namespace lumora::platform
 
 template <>

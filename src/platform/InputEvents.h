@@ -25,4 +25,14 @@ public:
                               std::optional<std::int32_t> targetProcessID) = 0;
 };
 
+// Where events cannot be posted: every post fails.
+class UnavailableInputEvents final : public InputEvents {
+public:
+    std::optional<AccessibilityPoint> pointerLocation() const override { return std::nullopt; }
+    bool postMouseEvent(MouseEventKind, AccessibilityPoint, std::optional<std::int32_t>) override {
+        return false;
+    }
+    bool postKeyEvent(std::uint16_t, bool, std::optional<std::int32_t>) override { return false; }
+};
+
 }  // namespace lumora::platform

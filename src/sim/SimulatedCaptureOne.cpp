@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "sim/SimulatedAccessibilityMenus.h"
 #include "sim/SimulatedAlbumHandlers.h"
 #include "sim/SimulatedCameraHandlers.h"
 #include "sim/SimulatedCaptureHandlers.h"
@@ -13,6 +14,7 @@
 #include "sim/SimulatedExportHandlers.h"
 #include "sim/SimulatedSelectionHandlers.h"
 #include "sim/SimulatedSessions.h"
+#include "sim/SimulatedStyles.h"
 
 namespace lumora::sim {
 
@@ -48,6 +50,8 @@ SimulatedCaptureOne::SimulatedCaptureOne(platform::Clock& clock, platform::Works
     registerCameraWriteHandlers(handlers_);
     registerFocusHandlers(handlers_);
     registerSessionHandlers(handlers_);
+    registerMenuHandlers(handlers_);
+    registerStyleHandlers(handlers_);
     updateRegistration();
 }
 

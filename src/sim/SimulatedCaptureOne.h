@@ -12,10 +12,13 @@
 #include "platform/ScriptExecutor.h"
 #include "platform/Workspace.h"
 #include "sim/ScriptHandlerRegistry.h"
+#include "sim/SimulatedAccessibilityState.h"
 #include "sim/SimulatedAlbumState.h"
 #include "sim/SimulatedCamera.h"
 #include "sim/SimulatedCaptureState.h"
 #include "sim/SimulatedExportState.h"
+#include "sim/SimulatedStyleState.h"
+#include "sim/SimulatedToolsState.h"
 
 namespace lumora::sim {
 
@@ -94,6 +97,13 @@ struct SimulatedCaptureOneState {
     SimulatedCamera* camera(std::string_view identifier);
     // Copies each active body's name and values into its documents' `camera`.
     void mirrorActiveCameras();
+
+    // ---- User interface, tool panels and styles (SimulatedAccessibilityTree.cpp,
+    // SimulatedTools.cpp, SimulatedStyles.cpp)
+
+    SimulatedAccessibilityState accessibility;
+    SimulatedToolsState tools;
+    SimulatedStyleState styles;
 
     // ---- Export rendering (SimulatedExportState.h)
     SimulatedExportBehaviour exportBehaviour;

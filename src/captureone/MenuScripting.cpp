@@ -1,0 +1,68 @@
+#include "captureone/MenuScripting.h"
+
+namespace lumora {
+
+const std::vector<std::string>& saveStyleMenuPath() {
+    static const std::vector<std::string> path = {"Adjustments", "Styles",
+                                                  "Save Custom Style\u2026"};
+    return path;
+}
+
+std::optional<std::string> systemEventsMenuClickLine(const std::vector<std::string>& menuPath) {
+    if (menuPath.size() < 2) {
+        return std::nullopt;
+    }
+    const auto quoted = [](std::string_view title) {
+        return "\"" + escapedForAppleScript(title) + "\"";
+    };
+    std::string line = "click menu item " + quoted(menuPath.back());
+    for (std::size_t index = menuPath.size() - 2; index >= 1; --index) {
+        line += " of menu 1 of menu item " + quoted(menuPath[index]);
+    }
+    line += " of menu 1 of menu bar item " + quoted(menuPath.front()) + " of menu bar 1";
+    return line;
+}
+
+namespace scripts {
+
+std::optional<Script> systemEventsMenuClickScript(std::string_view processName,
+                                                  std::string_view bundleIdentifier,
+                                                  const std::vector<std::string>& menuPath) {
+    const auto clickLine = systemEventsMenuClickLine(menuPath);
+    if (!clickLine) {
+        return std::nullopt;
+    }
+    Script script;
+    script.templateName = std::string(templates::systemEventsMenuClick);
+    script.arguments["bundleIdentifier"] = std::string(bundleIdentifier);
+    script.arguments["processName"] = std::string(processName);
+    script.arguments["menuPath"] = menuPath;
+    script.text = joinedScriptLines({
+        "set appProcessName to \"" + escapedForAppleScript(processName) + "\"",
+        "",
+        tellApplicationLine(bundleIdentifier),
+        "    activate",
+        "end tell",
+        "delay 0.20",
+        "",
+        "tell application \"System Events\"",
+        "    if UI elements enabled is false then return \"NO_ACCESSIBILITY\"",
+        "    if not (exists process appProcessName) then return \"NO_PROCESS\"",
+        "    tell process appProcessName",
+        "        set frontmost to true",
+        "        delay 0.12",
+        "        try",
+        "            " + *clickLine,
+        "            return \"OK\"",
+        "        on error errMsg",
+        "            return \"MENU_FAILED:\" & errMsg",
+        "        end try",
+        "    end tell",
+        "end tell",
+    });
+    return script;
+}
+
+}  // namespace scripts
+
+}  // namespace lumora

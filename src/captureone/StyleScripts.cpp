@@ -1,0 +1,242 @@
+#include "captureone/StyleScripts.h"
+
+#include <vector>
+
+#include "captureone/CaptureOneCameraScripts.h"
+#include "text/Text.h"
+
+namespace lumora::scripts {
+
+namespace {
+
+// Lines set before the `tell` block, the block with its document guard and camera selection,
+// then the body.
+Script styleScript(std::string_view templateName, std::string_view bundleIdentifier,
+                   const std::optional<std::string>& cameraIdentifier,
+                   std::string_view noDocumentReply, const std::vector<std::string>& preamble,
+                   const std::vector<std::string>& body) {
+    Script script;
+    script.templateName = std::string(templateName);
+    script.arguments["bundleIdentifier"] = std::string(bundleIdentifier);
+    std::vector<std::string> lines = preamble;
+    lines.push_back(tellApplicationLine(bundleIdentifier));
+    lines.push_back("    if (count of documents) is 0 then return \"" +
+                    std::string(noDocumentReply) + "\"");
+    const std::string camera =
+        cameraIdentifier ? text::trimmedWhiteSpace(*cameraIdentifier) : std::string();
+    if (!camera.empty()) {
+        const CameraSelection selection{.target = camera, .failOnError = false};
+        lines.push_back(indentedScriptLines(cameraSelectionClause(selection, "current document")));
+        script.arguments["selectCamera"] = camera;
+        script.arguments["selectCameraFailOnError"] = false;
+    }
+    lines.insert(lines.end(), body.begin(), body.end());
+    lines.push_back("end tell");
+    script.text = joinedScriptLines(lines);
+    return script;
+}
+
+std::string quoted(std::string_view value) {
+    return "\"" + escapedForAppleScript(value) + "\"";
+}
+
+const std::vector<std::string>& firstLayerLines() {
+    static const std::vector<std::string> lines = {
+        "    try",
+        "        set current layer of targetVariant to first layer of targetVariant",
+        "    end try",
+    };
+    return lines;
+}
+
+}  // namespace
+
+Script selectedVariantReferenceScript(std::string_view bundleIdentifier,
+                                      const std::optional<std::string>& cameraIdentifier) {
+    return styleScript(templates::selectedVariantReference, bundleIdentifier, cameraIdentifier, "",
+                       {},
+                       {
+                           "    set targetVariant to missing value",
+                           "    try",
+                           "        set targetVariant to item 1 of selected variants",
+                           "    end try",
+                           "    if targetVariant is missing value then return \"\"",
+                           "    set variantID to \"\"",
+                           "    set imagePath to \"\"",
+                           "    set imageName to \"\"",
+                           "    try",
+                           "        set variantID to (id of targetVariant) as string",
+                           "    end try",
+                           "    try",
+                           "        set imagePath to POSIX path of (file of (parent image of "
+                           "targetVariant))",
+                           "    end try",
+                           "    try",
+                           "        set imageName to name of (parent image of targetVariant)",
+                           "    end try",
+                           "    return variantID & \"||\" & imagePath & \"||\" & imageName",
+                       });
+}
+
+Script applyStyleByNameScript(std::string_view bundleIdentifier, std::string_view styleName,
+                              const std::optional<std::string>& cameraIdentifier) {
+    std::vector<std::string> body = {
+        "    set targetVariant to missing value",
+        "    try",
+        "        set targetVariant to primary variant",
+        "    end try",
+        "    if targetVariant is missing value then return \"NO_TARGET\"",
+    };
+    body.insert(body.end(), firstLayerLines().begin(), firstLayerLines().end());
+    body.insert(body.end(), {
+                                "    try",
+                                "        tell current layer of targetVariant to apply style "
+                                "named targetStyleName",
+                                "    on error errMsg",
+                                "        return \"STYLE_FAILED:\" & errMsg",
+                                "    end try",
+                                "    try",
+                                "        refresh current document",
+                                "    end try",
+                                "    return \"OK\"",
+                            });
+    Script script =
+        styleScript(templates::applyStyleByName, bundleIdentifier, cameraIdentifier, "NO_DOCUMENT",
+                    {"set targetStyleName to " + quoted(styleName)}, body);
+    script.arguments["styleName"] = std::string(styleName);
+    return script;
+}
+
+Script copyStyleAdjustmentsScript(std::string_view bundleIdentifier, std::string_view variantID,
+                                  std::string_view imagePath,
+                                  const std::optional<std::string>& cameraIdentifier) {
+    Script script = styleScript(
+        templates::copyStyleAdjustments, bundleIdentifier, cameraIdentifier, "NO_DOCUMENT",
+        {
+            "set sourceVariantID to " + quoted(variantID),
+            "set sourceImagePath to " + quoted(imagePath),
+        },
+        {
+            "    set docRef to current document",
+            "    set sourceVariant to missing value",
+            "    if sourceVariantID is not \"\" then",
+            "        try",
+            "            set sourceVariant to first variant of docRef whose id is sourceVariantID",
+            "        end try",
+            "    end if",
+            "    if sourceVariant is missing value and sourceImagePath is not \"\" then",
+            "        set sourceImage to missing value",
+            "        try",
+            "            set sourceImage to first image of docRef whose path is sourceImagePath",
+            "        on error",
+            "            try",
+            "                set sourceImage to first image of docRef whose file is (POSIX file "
+            "sourceImagePath)",
+            "            end try",
+            "        end try",
+            "        if sourceImage is not missing value then",
+            "            try",
+            "                set sourceVariant to first variant of sourceImage",
+            "            end try",
+            "        end if",
+            "    end if",
+            "    if sourceVariant is missing value then return \"NO_SOURCE\"",
+            "    set targetVariant to missing value",
+            "    try",
+            "        set targetVariant to item 1 of selected variants",
+            "    on error",
+            "        try",
+            "            set targetVariant to primary variant",
+            "        end try",
+            "    end try",
+            "    if targetVariant is missing value then return \"NO_TARGET\"",
+            "    try",
+            "        copy adjustments sourceVariant",
+            "    on error errMsg",
+            "        return \"COPY_FAILED:\" & errMsg",
+            "    end try",
+            "    try",
+            "        apply adjustments targetVariant",
+            "    on error errMsg",
+            "        return \"APPLY_FAILED:\" & errMsg",
+            "    end try",
+            "    try",
+            "        refresh docRef",
+            "    end try",
+            "    return \"OK\"",
+        });
+    script.arguments["variantID"] = std::string(variantID);
+    script.arguments["imagePath"] = std::string(imagePath);
+    return script;
+}
+
+Script prepareStyleMenuTargetScript(std::string_view bundleIdentifier,
+                                    const std::optional<std::string>& cameraIdentifier) {
+    std::vector<std::string> body = {
+        "    set targetVariant to missing value",
+        "    try",
+        "        set targetVariant to primary variant",
+        "    end try",
+        "    if targetVariant is missing value then return \"NO_TARGET\"",
+    };
+    body.insert(body.end(), firstLayerLines().begin(), firstLayerLines().end());
+    body.push_back("    return \"OK\"");
+    return styleScript(templates::prepareStyleMenuTarget, bundleIdentifier, cameraIdentifier,
+                       "NO_DOCUMENT", {}, body);
+}
+
+Script availableStyleNamesScript(std::string_view bundleIdentifier) {
+    Script script;
+    script.templateName = std::string(templates::availableStyleNames);
+    script.arguments["bundleIdentifier"] = std::string(bundleIdentifier);
+    script.text = joinedScriptLines({
+        tellApplicationLine(bundleIdentifier),
+        "    set styleList to {}",
+        "    try",
+        "        set styleList to available styles",
+        "    end try",
+        "    if (count of styleList) is 0 then return \"\"",
+        "    set previousDelimiters to AppleScript's text item delimiters",
+        "    set AppleScript's text item delimiters to linefeed",
+        "    set styleText to styleList as text",
+        "    set AppleScript's text item delimiters to previousDelimiters",
+        "    return styleText",
+        "end tell",
+    });
+    return script;
+}
+
+Script setNextCaptureStyleScript(std::string_view bundleIdentifier, std::string_view styleName,
+                                 const std::optional<std::string>& documentID) {
+    Script script;
+    script.templateName = std::string(templates::setNextCaptureStyle);
+    script.arguments["bundleIdentifier"] = std::string(bundleIdentifier);
+    script.arguments["styleName"] = std::string(styleName);
+    if (documentID) {
+        script.arguments["documentID"] = *documentID;
+    }
+    script.text = joinedScriptLines({
+        "set targetStyles to {" + quoted(styleName) + "}",
+        tellApplicationLine(bundleIdentifier),
+        indentedScriptLines(documentReferenceScript(documentID, "return \"NO_DOCUMENT\"")),
+        "    tell next capture settings of docRef",
+        "        set previousStyles to apply styles",
+        "        set previousAdjustments to other adjustments",
+        "        try",
+        "            set other adjustments to default",
+        "            set apply styles to targetStyles",
+        "            if (apply styles) is targetStyles and (other adjustments) is default then "
+        "return \"OK\"",
+        "        end try",
+        "        try",
+        "            set apply styles to previousStyles",
+        "            set other adjustments to previousAdjustments",
+        "        end try",
+        "        return \"STYLE_FAILED\"",
+        "    end tell",
+        "end tell",
+    });
+    return script;
+}
+
+}  // namespace lumora::scripts
