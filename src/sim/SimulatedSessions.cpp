@@ -5,6 +5,7 @@
 #include "captureone/CaptureDoneScripts.h"
 #include "captureone/OpenSessionsScripts.h"
 #include "sim/SimulatedCaptureOne.h"
+#include "sim/SimulatedCatalogue.h"
 
 namespace lumora::sim {
 
@@ -68,6 +69,27 @@ SimulatedReply openSessionKeys(SimulatedCaptureOneState& state, const platform::
                                                   : joined(keys, scripts::rowMarker));
 }
 
+void syncSessionCatalogue(SimulatedDocument& document) {
+    if (document.kind != "session" || document.catalogue.empty() ||
+        document.catalogueImages == document.captureState.images) {
+        return;
+    }
+    auto catalogue = SimulatedCatalogue::open(document.catalogue);
+    if (!catalogue) {
+        return;
+    }
+    catalogue->removeAllImages();
+    for (const auto& image : document.captureState.images) {
+        const auto location = catalogue->folderLocation(document.folder, image.file.parent_path());
+        const auto row = catalogue->addImage(image.file.filename().string(), location);
+        for (const auto& variant : image.variants) {
+            catalogue->addVariant(
+                row, SimulatedCatalogue::Variant::rated(variant.rating, variant.colorTag));
+        }
+    }
+    document.catalogueImages = document.captureState.images;
+}
+
 SimulatedReply registerCaptureDoneScript(SimulatedCaptureOneState& state,
                                          const platform::Script& script) {
     const auto path = script.textArgument("scriptPath").value_or("");
@@ -80,6 +102,12 @@ SimulatedReply registerCaptureDoneScript(SimulatedCaptureOneState& state,
 }
 
 }  // namespace
+
+void syncSessionCatalogues(SimulatedCaptureOneState& state) {
+    for (auto& document : state.documents) {
+        syncSessionCatalogue(document);
+    }
+}
 
 void registerSessionHandlers(ScriptHandlerRegistry& registry) {
     registry.add(std::string(names::openSessionDocuments), openSessionDocuments);

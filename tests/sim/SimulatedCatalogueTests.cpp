@@ -4,6 +4,7 @@
 #include "platform/TestClock.h"
 #include "platform/linux/BoundedProcessRunner.h"
 #include "sim/SimulatedCaptureOne.h"
+#include "sim/SimulatedCaptureState.h"
 #include "sim/SimulatedCatalogue.h"
 #include "support/TemporaryDirectory.h"
 
@@ -95,6 +96,37 @@ TEST(SimulatedCatalogue, SimulatedSessionsHaveACatalogueTheBridgeFinds) {
               (folder / "Fresh" / "Fresh.cosessiondb").string());
     EXPECT_EQ(catalogueOf(fresh), folder / "Fresh" / "Fresh.cosessiondb");
     EXPECT_EQ(toolOutput(catalogueOf(fresh), "SELECT COUNT(*) FROM ZPATHLOCATION;"), "4\n");
+}
+
+TEST(SimulatedCatalogue, ASessionsCatalogueFollowsItsImages) {
+    testing::TemporaryDirectory folder;
+    platform::TestClock clock;
+    SimulatedCaptureOne captureOne(clock);
+    const auto identifier = captureOne.openSession(folder / "Shoot", "Shoot");
+    const auto catalogue = folder / "Shoot" / "Shoot.cosessiondb";
+    const auto images =
+        "SELECT pl.ZRELATIVEPATH, i.ZIMAGEFILENAME, vm.ZBASIC_RATING, "
+        "vm.ZCOLOR_TAG_INDEX FROM ZVARIANT v "
+        "JOIN ZVARIANTLAYER vl ON v.ZADJUSTMENTLAYER = vl.Z_PK "
+        "JOIN ZVARIANTMETADATA vm ON vl.ZMETADATA = vm.Z_PK "
+        "JOIN ZIMAGE i ON v.ZIMAGE = i.Z_PK "
+        "JOIN ZPATHLOCATION pl ON i.ZIMAGELOCATION = pl.Z_PK ORDER BY v.Z_PK;";
+
+    captureOne.withState([&](SimulatedCaptureOneState& state) {
+        auto& document = *state.document(identifier);
+        auto& image = addSimulatedImage(document.captureState, identifier, document.captures,
+                                        "Shoot_0001.CR3");
+        image.variants.front().rating = 3;
+        addSimulatedImage(document.captureState, identifier, document.selects, "Pick.jpg")
+            .variants.front()
+            .colorTag = 4;
+    });
+    EXPECT_EQ(toolOutput(catalogue, images), "Capture|Shoot_0001.CR3|3|0\nSelects|Pick.jpg|0|4\n");
+
+    captureOne.withState([&](SimulatedCaptureOneState& state) {
+        state.document(identifier)->captureState.images.front().variants.front().rating = 5;
+    });
+    EXPECT_EQ(toolOutput(catalogue, images), "Capture|Shoot_0001.CR3|5|0\nSelects|Pick.jpg|0|4\n");
 }
 
 }  // namespace
