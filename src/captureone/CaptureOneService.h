@@ -135,6 +135,12 @@ public:
     Expected<std::vector<std::string>> openSessionKeys() const;
     // Reads a session's catalogue file without Capture One.
     const SessionCatalogue& sessionCatalogue() const { return sessionCatalogue_; }
+    // The selectable images of the session that match the filter, from its catalogue (sorted),
+    // else from a walk of the current document's variants in Capture One; fails only when the
+    // walk is needed and Capture One is not running.
+    Expected<std::vector<std::string>> imagePathsMatchingSelectFilter(
+        std::string_view capturePath, const std::optional<std::string>& documentFolderPath,
+        const SelectFilter& filter) const;
 
     // ---- Documents (CaptureOneServiceDocuments.cpp)
 

@@ -112,6 +112,7 @@ SimulatedCaptureOne::run(const platform::Script& script, double timeout) {
                      1};
         } else {
             reply = (*handler)(state_, script);
+            syncSessionCatalogues(state_);
         }
     }
     result.output = std::move(reply.output);

@@ -12,6 +12,7 @@
 #include "platform/ScriptExecutor.h"
 #include "platform/Workspace.h"
 #include "sim/ScriptHandlerRegistry.h"
+#include "sim/SimulatedSessions.h"
 #include "sim/SimulatedAccessibilityState.h"
 #include "sim/SimulatedAlbumState.h"
 #include "sim/SimulatedCamera.h"
@@ -46,6 +47,8 @@ struct SimulatedDocument {
     std::filesystem::path output;
     // The session's catalogue file, which the sqlite3 tool reads as it reads the real one.
     std::filesystem::path catalogue;
+    // The images that catalogue holds, as the simulator last wrote them.
+    std::vector<SimulatedImage> catalogueImages;
 
     std::optional<SimulatedDocumentCamera> camera;
     std::vector<std::string> availableCameraIdentifiers;
@@ -153,6 +156,7 @@ public:
     template <typename Change>
     auto withState(Change&& change) {
         std::lock_guard lock(mutex_);
+        SessionCatalogueSync catalogueSync(state_);
         return change(state_);
     }
 
