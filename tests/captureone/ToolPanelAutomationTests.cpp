@@ -207,11 +207,12 @@ TEST(ToolPanelAutomationCoveredField, NothingIsTypedIntoWhatCoversTheField) {
     EXPECT_TRUE(inputEvents.keyEvents().empty());
     EXPECT_FALSE(automation.clickAtScreenPoint(140, 110, field, captureOne));
 
-    // Uncovered, the click lands and the value is confirmed with Return.
+    // Uncovered, the click lands and the value is confirmed with Return; the field may show
+    // it with a decimal comma.
     accessibility.setAttribute(application, "AXChildren", std::vector<AccessibilityElement>{field});
     inputEvents.setKeyReceiver([&](const platform::FakeInputEvents::KeyEvent& key) {
         if (key.keyDown) {
-            accessibility.setAttribute(field, "AXValue", std::string("12"));
+            accessibility.setAttribute(field, "AXValue", std::string("12,0"));
         }
     });
     EXPECT_TRUE(automation.setNumericField(field, captureOne, 12));
