@@ -1,0 +1,161 @@
+#include "platform/Screens.h"
+#include "window/DockWindowController.h"
+#include "workspace/DockViewModel.h"
+
+namespace lumora {
+
+namespace {
+
+// Lets the views switch between the strip and the sidebar layout before the content shows.
+constexpr double orientationChangeSecondPassDelay = 0.16;
+// A new reservation first settles on the new frame.
+constexpr double restartedReservationRefreshDelay = 0.12;
+
+}  // namespace
+
+void DockWindowController::handleWindowSettingsChange() {
+    if (!window_) {
+        return;
+    }
+    const auto stored = readStoredSettings();
+    viewModel_->modifySettings(
+        [&](OrvoSettings& settings) { settings.windowStackingMode = stored.windowStackingMode; });
+    viewModel_->modifySettings(
+        [](OrvoSettings& settings) { settings.keepAboveOtherWindows = false; });
+    viewModel_->modifySettings(
+        [&](OrvoSettings& settings) { settings.dockEdge = stored.dockEdge; });
+
+    const auto settings = viewModel_->settings();
+    const DockEdge edge = settings.dockEdge;
+    const WindowStackingMode mode = settings.windowStackingMode;
+    const DockEdge applied = appliedDockEdge_.value_or(edge);
+
+    if (mode == WindowStackingMode::menuBar) {
+        // The edge stays unapplied, so the next visible behaviour moves the strip.
+        applyWindowBehavior(WindowStackingMode::menuBar, false);
+        return;
+    }
+    const auto behavior = effectiveWindowBehavior();
+    if (applied != edge) {
+        beginDockEdgeTransition(applied, edge, behavior);
+        return;
+    }
+    resetVisualScale();
+    updateSizeLimits();
+    appliedDockEdge_ = edge;
+    if (windowRole_ == DockWindowRole::secondarySessionSlot) {
+        placeSecondaryWindow(true, std::nullopt, std::nullopt);
+    } else {
+        const auto screen = screenForFrame(services_.screens.screens(), window_->frame());
+        applyFrame(dockedFrame(edge, usableFrame(services_.screens, screen)), true, false, false);
+        scheduleReservedAreaRefresh(0);
+    }
+    applyWindowBehavior(behavior, windowRole_ == DockWindowRole::primary);
+}
+
+void DockWindowController::beginDockEdgeTransition(DockEdge from, DockEdge to,
+                                                   WindowStackingMode behavior) {
+    if (!window_) {
+        return;
+    }
+    cancelWorkItems();
+    isDockEdgeTransitioning_ = true;
+    pendingReservedAreaRefresh_ = false;
+
+    const bool flips = isVertical(from) != isVertical(to);
+    const bool stopReservation = behavior == WindowStackingMode::reserveArea && flips;
+
+    // A change that arrives before the previous one finished takes over its second pass:
+    // only one second pass runs, for the newest edge, and the content gets back the hidden
+    // state it had before the first of the changes, not the one the earlier change gave it.
+    PendingEdgeTransition transition;
+    if (pendingEdgeTransition_) {
+        edgeTransitionWorkItem_.cancel();
+        transition = *pendingEdgeTransition_;
+    } else {
+        transition.contentHiddenBefore = window_->hasContentView() && window_->isContentHidden();
+    }
+    transition.edge = to;
+    transition.behavior = behavior;
+    transition.reservationStopped = stopReservation;
+
+    if (stopReservation) {
+        this->stopReservation();
+    }
+    if (flips && window_->hasContentView()) {
+        window_->setContentHidden(true);
+        transition.contentHiddenByTransition = true;
+    }
+
+    auto screen = window_->screen();
+    if (!screen) {
+        screen = screenForFrame(services_.screens.screens(), window_->frame());
+    }
+    resetVisualScale();
+    updateSizeLimits();
+    Rect target;
+    const auto usable = usableFrame(services_.screens, screen);
+    if (windowRole_ == DockWindowRole::secondarySessionSlot) {
+        std::optional<Rect> referenceFrame;
+        if (auto reference = placementReference_.lock(); reference && (*reference)->window_) {
+            referenceFrame = (*reference)->window_->frame();
+        }
+        target = secondaryStripFrame(referenceFrame, usable, to);
+    } else {
+        target = dockedFrame(to, usable);
+    }
+    applyFrame(target, false, false, false);
+    appliedDockEdge_ = to;
+    if (!stopReservation) {
+        applyWindowBehavior(behavior, true);
+    }
+
+    pendingEdgeTransition_ = transition;
+    const double delay =
+        transition.contentHiddenByTransition ? orientationChangeSecondPassDelay : 0;
+    scheduleWorkItem(edgeTransitionWorkItem_, delay,
+                     [](DockWindowController& self) { self.finishDockEdgeTransition(); });
+}
+
+void DockWindowController::finishDockEdgeTransition() {
+    if (!pendingEdgeTransition_) {
+        return;
+    }
+    const auto transition = *pendingEdgeTransition_;
+    pendingEdgeTransition_.reset();
+    if (window_) {
+        auto screen = window_->screen();
+        if (!screen) {
+            screen = screenForFrame(services_.screens.screens(), window_->frame());
+        }
+        resetVisualScale();
+        updateSizeLimits();
+        const auto usable = usableFrame(services_.screens, screen);
+        Rect target;
+        if (windowRole_ == DockWindowRole::secondarySessionSlot) {
+            std::optional<Rect> referenceFrame;
+            if (auto reference = placementReference_.lock(); reference && (*reference)->window_) {
+                referenceFrame = (*reference)->window_->frame();
+            }
+            target = secondaryStripFrame(referenceFrame, usable, transition.edge);
+        } else {
+            target = dockedFrame(transition.edge, usable);
+        }
+        if (!framesMatch(window_->frame(), target) && !isApplyingFrameChange_) {
+            isApplyingFrameChange_ = true;
+            window_->setFrame(target, false);
+            isApplyingFrameChange_ = false;
+        }
+    }
+    if (transition.reservationStopped) {
+        applyWindowBehavior(transition.behavior, true);
+    }
+    if (transition.contentHiddenByTransition && window_ && window_->hasContentView()) {
+        window_->setContentHidden(transition.contentHiddenBefore);
+    }
+    isDockEdgeTransitioning_ = false;
+    scheduleReservedAreaRefresh(transition.reservationStopped ? restartedReservationRefreshDelay
+                                                              : 0);
+}
+
+}  // namespace lumora
