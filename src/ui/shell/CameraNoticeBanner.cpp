@@ -1,0 +1,58 @@
+#include "ui/shell/CameraNoticeBanner.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolButton>
+
+#include "ui/shell/SymbolIcons.h"
+
+namespace lumora::ui {
+
+CameraNoticeBanner::CameraNoticeBanner(std::function<void()> dismiss, QWidget* parent)
+    : QWidget(parent), label_(new QLabel(this)), dismissButton_(new QToolButton(this)) {
+    setObjectName(QStringLiteral("CameraNoticeBanner"));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(10, 10, 10, 10);
+    layout->setSpacing(8);
+    auto* warning = new QLabel(this);
+    warning->setPixmap(
+        symbolIcon("exclamationmark.triangle.fill", QColor(255, 149, 0)).pixmap(16, 16));
+    warning->setAccessibleName({});
+    layout->addWidget(warning);
+    QFont font;
+    font.setPixelSize(12);
+    font.setWeight(QFont::DemiBold);
+    label_->setFont(font);
+    label_->setWordWrap(true);
+    label_->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    layout->addWidget(label_, 1);
+    dismissButton_->setIcon(symbolIcon("xmark", Qt::white));
+    dismissButton_->setAutoRaise(true);
+    dismissButton_->setAccessibleName(QStringLiteral("Dismiss camera notice"));
+    QObject::connect(dismissButton_, &QToolButton::clicked, this,
+                     [dismiss = std::move(dismiss)] { dismiss(); });
+    layout->addWidget(dismissButton_);
+}
+
+void CameraNoticeBanner::setText(const QString& text) {
+    label_->setText(text);
+    adjustSize();
+}
+
+QString CameraNoticeBanner::text() const {
+    return label_->text();
+}
+
+void CameraNoticeBanner::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 9, 9);
+    painter.fillPath(shape, QColor::fromRgbF(0.14f, 0.14f, 0.14f, 1));
+    painter.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.16f), 1));
+    painter.drawPath(shape);
+}
+
+}  // namespace lumora::ui

@@ -1,0 +1,314 @@
+#include "ui/shell/DockShellView.h"
+
+#include <QContextMenuEvent>
+#include <QGraphicsOpacityEffect>
+#include <QMenu>
+#include <QPropertyAnimation>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "model/NotificationNames.h"
+#include "platform/NotificationCenter.h"
+#include "ui/ThemePalette.h"
+#include "ui/WindowBehaviorMenuModel.h"
+#include "ui/shell/CameraNoticeBanner.h"
+#include "ui/shell/DockBannerBackground.h"
+#include "ui/shell/LaunchEstablishmentOverlay.h"
+#include "ui/shell/QtColors.h"
+#include "ui/shell/StripRegionPlace.h"
+#include "ui/shell/SymbolIcons.h"
+#include "workspace/DockViewModel.h"
+
+namespace lumora::ui {
+
+namespace {
+
+constexpr double noticeLifetime = 6;
+constexpr int overlayFadeMilliseconds = 180;
+constexpr double stripVerticalPadding = 8;
+constexpr double dividerHeight = 50;
+
+struct RegionName {
+    const char* objectName;
+    const char* caption;
+    // Height of the empty place in the sidebar column until the region draws itself.
+    int sidebarHeight;
+};
+
+constexpr RegionName regionNames[] = {
+    {"SetRegion", "Set", 150},
+    {"CameraRegion", "Camera", 130},
+    {"CameraSettingsRegion", "Camera Settings", 230},
+    {"UtilityPanelRegion", "Utility", 260},
+    {"SessionRegion", "Session", 300},
+};
+
+QString qt(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+}
+
+int rounded(double value) {
+    return static_cast<int>(std::lround(value));
+}
+
+}  // namespace
+
+DockShellView::DockShellView(DockViewModel& viewModel, platform::RunLoop& runLoop,
+                             platform::NotificationCenter& notificationCenter,
+                             std::function<void()> requestQuit, double dockHeight, QWidget* parent)
+    : QWidget(parent),
+      viewModel_(viewModel),
+      runLoop_(runLoop),
+      notificationCenter_(notificationCenter),
+      requestQuit_(std::move(requestQuit)),
+      dockHeight_(dockHeight),
+      background_(new DockBannerBackground(this)),
+      strip_(new QWidget(this)),
+      sidebar_(new QScrollArea(this)),
+      sidebarColumn_(new QWidget),
+      overlay_(new LaunchEstablishmentOverlay(this)),
+      overlayOpacity_(new QGraphicsOpacityEffect(overlay_)),
+      overlayFade_(new QPropertyAnimation(overlayOpacity_, "opacity", this)),
+      notice_(new CameraNoticeBanner([this] { viewModel_.clearSetRecallWarning(); }, this)) {
+    setObjectName(QStringLiteral("DockShellView"));
+    setProperty("windowDragHandle", true);
+    setAttribute(Qt::WA_TranslucentBackground);
+    strip_->setObjectName(QStringLiteral("DockStrip"));
+    strip_->setProperty("windowDragHandle", true);
+    strip_->setAttribute(Qt::WA_TranslucentBackground);
+    for (std::size_t index = 0; index < stripRegions_.size(); ++index) {
+        const auto& name = regionNames[index];
+        stripRegions_[index] = new StripRegionPlace(name.objectName, name.caption, strip_);
+        sidebarRegions_[index] =
+            new StripRegionPlace(name.objectName, name.caption, sidebarColumn_);
+    }
+    for (std::size_t index = 0; index < stripDividers_.size(); ++index) {
+        stripDividers_[index] = new DockDivider(strip_);
+        sidebarDividers_[index] = new DockDivider(sidebarColumn_);
+    }
+    sidebar_->setObjectName(QStringLiteral("DockSidebar"));
+    sidebar_->setFrameShape(QFrame::NoFrame);
+    sidebar_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sidebar_->setWidget(sidebarColumn_);
+    sidebar_->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget "
+                       "{ background: transparent; }"));
+    sidebarColumn_->setProperty("windowDragHandle", true);
+
+    overlay_->setGraphicsEffect(overlayOpacity_);
+    overlayOpacity_->setOpacity(1);
+    overlayFade_->setDuration(overlayFadeMilliseconds);
+    overlayFade_->setEasingCurve(QEasingCurve::OutCubic);
+    connect(overlayFade_, &QPropertyAnimation::finished, this, [this] {
+        if (!overlayWanted_) {
+            overlay_->hide();
+        }
+    });
+    notice_->hide();
+
+    subscription_ = viewModel_.changes().subscribe([this] { refresh(); });
+    refresh();
+}
+
+DockShellView::~DockShellView() {
+    *alive_ = false;
+    noticeTimer_.cancel();
+}
+
+bool DockShellView::isOverlayShown() const {
+    return overlayWanted_ && overlay_->isVisible();
+}
+
+bool DockShellView::isNoticeShown() const {
+    return !notice_->isHidden();
+}
+
+void DockShellView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (hasStartedLaunch_) {
+        return;
+    }
+    hasStartedLaunch_ = true;
+    std::weak_ptr<bool> alive = alive_;
+    auto* model = &viewModel_;
+    runLoop_.post([alive, model] {
+        if (auto live = alive.lock(); live && *live) {
+            model->startLaunchEstablishment();
+        }
+    });
+}
+
+void DockShellView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    refresh();
+}
+
+void DockShellView::refresh() {
+    const auto& state = viewModel_.state();
+    const auto edge = state.orvoSettings.dockEdge;
+    background_->setEdge(edge);
+    background_->setGeometry(rect());
+    const bool vertical = isVertical(edge);
+    strip_->setVisible(!vertical);
+    sidebar_->setVisible(vertical);
+    if (vertical) {
+        layoutSidebar();
+    } else {
+        layoutStrip();
+    }
+    updateOverlay();
+    updateNotice();
+}
+
+void DockShellView::layoutStrip() {
+    geometry_ =
+        lumora::stripGeometry(width(), height(), dockHeight_, viewModel_.state().dockVisualScale);
+    const auto& widths = geometry_.widths;
+    const double s = geometry_.stripScale;
+    const double stripWidth = widths.requiredWidth * s;
+    const double stripHeight = dockHeight_ * s;
+    strip_->setGeometry(rounded((width() - stripWidth) / 2), rounded((height() - stripHeight) / 2),
+                        rounded(stripWidth), rounded(stripHeight));
+
+    const double regionHeight = dockHeight_ - 2 * stripVerticalPadding;
+    const double regionWidths[] = {widths.setWidth, widths.cameraWidth, widths.cameraSettingsWidth,
+                                   widths.utilityWidth, widths.sessionWidth};
+    double x = widths.horizontalPadding;
+    for (std::size_t index = 0; index < stripRegions_.size(); ++index) {
+        auto* place = stripRegions_[index];
+        place->setGeometry(rounded(x * s), rounded(stripVerticalPadding * s),
+                           rounded((x + regionWidths[index]) * s) - rounded(x * s),
+                           rounded(regionHeight * s));
+        place->setScales(s, geometry_.typographyScale);
+        x += regionWidths[index];
+        if (index < stripDividers_.size()) {
+            stripDividers_[index]->setGeometry(rounded(x * s),
+                                               rounded((dockHeight_ - dividerHeight) / 2 * s),
+                                               std::max(1, rounded(s)), rounded(dividerHeight * s));
+            x += 1;
+        }
+    }
+    // The values the regions are built with.
+    const double L = geometry_.logicalWidth;
+    stripRegions_[2]->setProperty("fieldWidth", widths.fieldWidth);
+    stripRegions_[3]->setProperty("compact", usesCompactUtilityPanel(L));
+    stripRegions_[4]->setProperty("tileWidth", widths.sessionTileWidth);
+    stripRegions_[4]->setProperty("cardSpacing", 3.0);
+    stripRegions_[4]->setProperty("usesCompactFormatTypography", usesCompactFormatTypography(L));
+}
+
+void DockShellView::layoutSidebar() {
+    const double columnWidth = sidebarContentWidth(width());
+    sidebar_->setGeometry(0, 10, width(), std::max(0, height() - 20));
+    sidebar_->setVerticalScrollBarPolicy(
+        sidebarShowsScrollIndicators(height()) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    const int left = std::max(0, rounded((width() - columnWidth) / 2));
+    int y = 10;
+    for (std::size_t index = 0; index < sidebarRegions_.size(); ++index) {
+        auto* place = sidebarRegions_[index];
+        place->setGeometry(left, y, rounded(columnWidth), regionNames[index].sidebarHeight);
+        place->setScales(1, 1);
+        y += regionNames[index].sidebarHeight + 7;
+        if (index < sidebarDividers_.size()) {
+            sidebarDividers_[index]->setGeometry(left, y, rounded(columnWidth), 1);
+            y += 1 + 7;
+        }
+    }
+    sidebarRegions_[2]->setProperty("fieldWidth", columnWidth);
+    sidebarColumn_->setFixedSize(std::max(width(), rounded(columnWidth) + 6), y + 3);
+}
+
+void DockShellView::updateOverlay() {
+    const auto& state = viewModel_.state();
+    const bool wanted = state.isEstablishingAfterLaunch;
+    overlay_->setGeometry(rect());
+    overlay_->setVertical(isVertical(state.orvoSettings.dockEdge));
+    overlay_->setAccent(toQColor(accentColor(state.orvoSettings.themeColor)));
+    overlay_->setMessage(QString::fromStdString(state.launchEstablishmentMessage));
+    overlay_->setProgress(state.launchEstablishmentProgress);
+    overlay_->raise();
+    if (wanted == overlayWanted_) {
+        if (wanted) {
+            overlay_->show();
+        }
+        return;
+    }
+    overlayWanted_ = wanted;
+    overlayFade_->stop();
+    overlayFade_->setStartValue(overlayOpacity_->opacity());
+    overlayFade_->setEndValue(wanted ? 1.0 : 0.0);
+    if (wanted) {
+        overlay_->show();
+    }
+    overlayFade_->start();
+}
+
+void DockShellView::updateNotice() {
+    const auto& state = viewModel_.state();
+    // The notice waits in the view model while the overlay covers the strip.
+    const std::optional<std::string> visibleNotice =
+        state.isEstablishingAfterLaunch ? std::nullopt : state.setRecallWarning;
+    if (visibleNotice != shownNotice_) {
+        shownNotice_ = visibleNotice;
+        noticeTimer_.cancel();
+        if (visibleNotice) {
+            std::weak_ptr<bool> alive = alive_;
+            auto* model = &viewModel_;
+            noticeTimer_ = runLoop_.schedule(noticeLifetime, 0, false, [alive, model] {
+                if (auto live = alive.lock(); live && *live) {
+                    model->clearSetRecallWarning();
+                }
+            });
+        }
+    }
+    if (!visibleNotice) {
+        notice_->hide();
+        return;
+    }
+    notice_->setText(QString::fromStdString(*visibleNotice));
+    const int noticeWidth = std::min(std::max(0, width() - 12), 520);
+    notice_->setFixedWidth(noticeWidth);
+    notice_->adjustSize();
+    notice_->move((width() - notice_->width()) / 2, height() - 6 - notice_->height());
+    notice_->show();
+    notice_->raise();
+}
+
+QMenu* DockShellView::makeContextMenu(QWidget* parent) {
+    auto* menu = new QMenu(parent);
+    const auto settings = viewModel_.settings();
+    const auto model = windowBehaviorMenu(settings.dockEdge, settings.windowStackingMode);
+    auto* positions = menu->addMenu(qt(model.dockPositionTitle));
+    for (const auto& entry : model.dockPositions) {
+        auto* action = positions->addAction(symbolIcon(entry.symbol), qt(entry.title));
+        const auto edge = entry.value;
+        connect(action, &QAction::triggered, this, [this, edge] { viewModel_.setDockEdge(edge); });
+    }
+    menu->addSeparator();
+    for (const auto& entry : model.windowBehaviors) {
+        auto* action = menu->addAction(symbolIcon(entry.symbol), qt(entry.title));
+        const auto mode = entry.value;
+        connect(action, &QAction::triggered, this,
+                [this, mode] { viewModel_.setWindowStackingMode(mode); });
+    }
+    menu->addSeparator();
+    connect(menu->addAction(QStringLiteral("Close Window")), &QAction::triggered, this, [this] {
+        notificationCenter_.post(std::string(notifications::closeMainWindowRequested));
+    });
+    connect(menu->addAction(QStringLiteral("Quit Lumora")), &QAction::triggered, this, [this] {
+        if (requestQuit_) {
+            requestQuit_();
+        }
+    });
+    return menu;
+}
+
+void DockShellView::contextMenuEvent(QContextMenuEvent* event) {
+    auto* menu = makeContextMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+}  // namespace lumora::ui

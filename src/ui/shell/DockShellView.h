@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/Observable.h"
+#include "platform/RunLoop.h"
+#include "ui/StripLayout.h"
+
+class QGraphicsOpacityEffect;
+class QLabel;
+class QMenu;
+class QPropertyAnimation;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace lumora {
+class DockViewModel;
+namespace platform {
+class NotificationCenter;
+}
+}  // namespace lumora
+
+namespace lumora::ui {
+
+class DockBannerBackground;
+class DockDivider;
+class LaunchEstablishmentOverlay;
+class StripRegionPlace;
+class CameraNoticeBanner;
+
+// The root view of a strip window. On a top or bottom edge it lays the five regions out in one
+// row with the widths of the strip's width tiers, drawn scaled so that the row always fits the
+// window; on a left or right edge it stacks them in a scrolling column. The launch overlay
+// covers it while the launch sequence runs, and a camera notice shows at the bottom for
+// 6 seconds. Its context menu moves the strip, switches the window behaviour, closes the strip
+// or quits.
+class DockShellView final : public QWidget {
+    Q_OBJECT
+
+public:
+    DockShellView(DockViewModel& viewModel, platform::RunLoop& runLoop,
+                  platform::NotificationCenter& notificationCenter,
+                  std::function<void()> requestQuit, double dockHeight = 82,
+                  QWidget* parent = nullptr);
+    ~DockShellView() override;
+
+    DockViewModel& viewModel() { return viewModel_; }
+    // The geometry of the last layout pass of the horizontal strip.
+    const StripGeometry& stripGeometry() const { return geometry_; }
+    bool isOverlayShown() const;
+    bool isNoticeShown() const;
+    LaunchEstablishmentOverlay* overlay() const { return overlay_; }
+    StripRegionPlace* region(int index) const {
+        return stripRegions_.at(static_cast<std::size_t>(index));
+    }
+    // The context menu as it would open now; the caller owns it.
+    QMenu* makeContextMenu(QWidget* parent);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void refresh();
+    void layoutStrip();
+    void layoutSidebar();
+    void updateOverlay();
+    void updateNotice();
+
+    DockViewModel& viewModel_;
+    platform::RunLoop& runLoop_;
+    platform::NotificationCenter& notificationCenter_;
+    std::function<void()> requestQuit_;
+    double dockHeight_;
+    platform::Observable::Subscription subscription_;
+    // Held by the posted launch start, so it does nothing once this view is gone.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    bool hasStartedLaunch_ = false;
+    StripGeometry geometry_;
+
+    DockBannerBackground* background_;
+    QWidget* strip_;
+    std::array<StripRegionPlace*, 5> stripRegions_{};
+    std::array<DockDivider*, 4> stripDividers_{};
+    QScrollArea* sidebar_;
+    QWidget* sidebarColumn_;
+    std::array<StripRegionPlace*, 5> sidebarRegions_{};
+    std::array<DockDivider*, 4> sidebarDividers_{};
+    LaunchEstablishmentOverlay* overlay_;
+    QGraphicsOpacityEffect* overlayOpacity_;
+    QPropertyAnimation* overlayFade_;
+    bool overlayWanted_ = true;
+    CameraNoticeBanner* notice_;
+    std::optional<std::string> shownNotice_;
+    platform::TimerHandle noticeTimer_;
+};
+
+}  // namespace lumora::ui

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QScrollArea>
+#include <QToolButton>
+
+#include "model/NotificationNames.h"
+#include "ui/shell/CameraNoticeBanner.h"
+#include "ui/shell/DockShellView.h"
+#include "ui/shell/LaunchEstablishmentOverlay.h"
+#include "ui/shell/StripRegionPlace.h"
+#include "workspace/WorkspaceFixture.h"
+
+namespace lumora::testing {
+namespace {
+
+class DockShellViewTest : public WorkspaceFixture {
+protected:
+    ui::DockShellView& makeShell(int width, int height) {
+        auto& viewModel = open();
+        shell = std::make_unique<ui::DockShellView>(viewModel, runLoop, notifications,
+                                                    [this] { ++quitRequests; });
+        shell->resize(width, height);
+        shell->show();
+        return *shell;
+    }
+
+    static std::vector<QString> titles(const QMenu& menu) {
+        std::vector<QString> result;
+        for (auto* action : menu.actions()) {
+            result.push_back(action->isSeparator() ? QStringLiteral("-") : action->text());
+        }
+        return result;
+    }
+
+    std::unique_ptr<ui::DockShellView> shell;
+    int quitRequests = 0;
+};
+
+TEST_F(DockShellViewTest, StripRegionsTakeTheirTierWidthsScaledToTheWindow) {
+    auto& view = makeShell(1400, 82);
+    EXPECT_NEAR(view.stripGeometry().stripScale, 1400.0 / 1460, 1e-9);
+    const double s = view.stripGeometry().stripScale;
+    // Set, camera, camera settings, utility and session of tier A.
+    const double widths[] = {197, 126, 405, 278, 442};
+    for (int index = 0; index < 5; ++index) {
+        EXPECT_NEAR(view.region(index)->width(), widths[index] * s, 1.0) << index;
+    }
+    EXPECT_FALSE(view.findChild<QScrollArea*>("DockSidebar")->isVisibleTo(&view));
+
+    view.resize(1400, 60);
+    EXPECT_NEAR(view.stripGeometry().stripScale, 60.0 / 82, 1e-9);
+    EXPECT_NEAR(view.findChild<QWidget*>("DockStrip")->x(), (1400 - 1460 * 60.0 / 82) / 2, 1.0)
+        << "centred with banner on both sides";
+}
+
+TEST_F(DockShellViewTest, RegionsAreBuiltWithTheTiersValues) {
+    auto& view = makeShell(1560, 82);
+    EXPECT_TRUE(view.region(3)->property("compact").toBool());
+    EXPECT_TRUE(view.region(4)->property("usesCompactFormatTypography").toBool());
+    view.resize(1800, 82);
+    EXPECT_FALSE(view.region(3)->property("compact").toBool());
+    EXPECT_DOUBLE_EQ(view.region(2)->property("fieldWidth").toDouble(),
+                     view.stripGeometry().widths.fieldWidth);
+}
+
+TEST_F(DockShellViewTest, SidebarStacksTheRegionsInAScrollingColumn) {
+    auto& view = makeShell(50, 979);
+    view.viewModel().modifySettings(
+        [](OrvoSettings& settings) { settings.dockEdge = DockEdge::left; });
+    auto* sidebar = view.findChild<QScrollArea*>("DockSidebar");
+    ASSERT_NE(sidebar, nullptr);
+    EXPECT_TRUE(sidebar->isVisibleTo(&view));
+    EXPECT_FALSE(view.findChild<QWidget*>("DockStrip")->isVisibleTo(&view));
+    EXPECT_EQ(sidebar->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    const auto places = sidebar->widget()->findChildren<ui::StripRegionPlace*>();
+    ASSERT_EQ(places.size(), 5);
+    for (auto* place : places) {
+        EXPECT_EQ(place->width(), 54);
+    }
+    view.resize(82, 980);
+    EXPECT_EQ(sidebar->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+}
+
+TEST_F(DockShellViewTest, OverlayCoversTheStripUntilTheLaunchEnds) {
+    auto& view = makeShell(1920, 82);
+    view.show();
+    EXPECT_TRUE(view.isOverlayShown());
+    EXPECT_EQ(view.overlay()->messageText(), QStringLiteral("Preparing workspace"));
+    EXPECT_EQ(view.overlay()->percentText(), QStringLiteral("6%"));
+
+    // The launch starts once the view is first shown.
+    EXPECT_TRUE(runLoop.advanceUntil(
+        [&] { return !view.viewModel().state().isEstablishingAfterLaunch; }, 10));
+    EXPECT_FALSE(view.isOverlayShown());
+    EXPECT_EQ(view.overlay()->percentText(), QStringLiteral("100%"));
+}
+
+TEST_F(DockShellViewTest, OverlayShowsPercentAndStep) {
+    ui::LaunchEstablishmentOverlay overlay;
+    overlay.resize(1200, 82);
+    overlay.setMessage(QStringLiteral("Connecting to Capture One"));
+    overlay.setProgress(0.34);
+    EXPECT_EQ(overlay.percentText(), QStringLiteral("34%"));
+    EXPECT_EQ(overlay.accessibleName(), QStringLiteral("Lumora is establishing its connection"));
+    EXPECT_EQ(overlay.accessibleDescription(),
+              QStringLiteral("34 percent. Connecting to Capture One"));
+    overlay.setProgress(1.3);
+    EXPECT_EQ(overlay.percentText(), QStringLiteral("100%"));
+    overlay.setProgress(-1);
+    EXPECT_EQ(overlay.percentText(), QStringLiteral("0%"));
+}
+
+TEST_F(DockShellViewTest, ContextMenuOffersPositionBehaviourCloseAndQuit) {
+    auto& view = makeShell(1920, 82);
+    view.viewModel().modifySettings([](OrvoSettings& settings) {
+        settings.dockEdge = DockEdge::left;
+        settings.windowStackingMode = WindowStackingMode::reserveArea;
+    });
+    std::unique_ptr<QMenu> menu(view.makeContextMenu(nullptr));
+    EXPECT_EQ(titles(*menu),
+              (std::vector<QString>{"Dock Position", "-", "Menu Bar", "Normal Window",
+                                    "Reserve Area", "-", "Close Window", "Quit Lumora"}));
+    auto* positions = menu->actions().front()->menu();
+    ASSERT_NE(positions, nullptr);
+    EXPECT_EQ(titles(*positions),
+              (std::vector<QString>{"Top", "Bottom", "Left side", "Right side"}));
+
+    int closeRequests = 0;
+    auto observer =
+        notifications.addObserver(std::string(::lumora::notifications::closeMainWindowRequested),
+                                  [&](const platform::Notification&) { ++closeRequests; });
+    menu->actions().at(6)->trigger();
+    EXPECT_EQ(closeRequests, 1);
+    menu->actions().at(7)->trigger();
+    EXPECT_EQ(quitRequests, 1);
+}
+
+TEST_F(DockShellViewTest, CameraNoticeDismissButton) {
+    int dismissals = 0;
+    ui::CameraNoticeBanner banner([&] { ++dismissals; });
+    banner.setText(QStringLiteral("Camera settings not applied. Connect the assigned camera."));
+    EXPECT_EQ(banner.dismissButton()->accessibleName(), QStringLiteral("Dismiss camera notice"));
+    banner.dismissButton()->click();
+    EXPECT_EQ(dismissals, 1);
+}
+
+}  // namespace
+}  // namespace lumora::testing
