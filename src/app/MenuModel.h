@@ -62,7 +62,11 @@ struct MenuItem {
 
     bool operator==(const MenuItem&) const = default;
 
-    static MenuItem separator() { return MenuItem{.kind = Kind::separator}; }
+    static MenuItem separator() {
+        MenuItem item;
+        item.kind = Kind::separator;
+        return item;
+    }
     // The item of the given title among these items, or none.
     const MenuItem* find(std::string_view title) const;
 };

@@ -1,0 +1,267 @@
+#include "app/LumoraApp.h"
+
+#include "model/NotificationNames.h"
+#include "platform/Defaults.h"
+#include "platform/Executor.h"
+#include "platform/Log.h"
+#include "storage/OrvoStorage.h"
+#include "window/DockWindowController.h"
+#include "workspace/DockViewModel.h"
+
+namespace lumora {
+
+LumoraApp::LumoraApp(LumoraAppServices services, LaunchContext launchContext)
+    : services_(std::move(services)),
+      launchContext_(launchContext),
+      lifeline_(std::make_shared<LumoraApp*>(this)) {}
+
+LumoraApp::~LumoraApp() {
+    lifeline_.reset();
+    if (initialAutomationTask_) {
+        *initialAutomationTask_ = false;
+    }
+}
+
+void LumoraApp::post(std::function<void(LumoraApp&)> work) {
+    auto weak = weakSelf();
+    services_.runLoop.post([weak, work = std::move(work)] {
+        if (auto self = weak.lock()) {
+            work(**self);
+        }
+    });
+}
+
+void LumoraApp::applicationDidFinishLaunching() {
+    services_.updater.updaterWillRelaunchApplication = [weak = weakSelf()] {
+        if (auto self = weak.lock()) {
+            (*self)->updaterWillRelaunchApplication();
+        }
+    };
+    services_.updater.startUpdater();
+    buildMainMenu();
+
+    auto weak = weakSelf();
+    auto& runLoop = services_.runLoop;
+    closeMainWindowObserver_ = services_.notificationCenter.addObserver(
+        std::string(notifications::closeMainWindowRequested),
+        [weak, &runLoop](const platform::Notification&) {
+            runLoop.post([weak] {
+                if (auto self = weak.lock()) {
+                    (*self)->hideBannerWindows();
+                }
+            });
+        });
+    windowBehaviorObserver_ = services_.notificationCenter.addObserver(
+        std::string(notifications::windowStackingModeDidChange),
+        [weak, &runLoop](const platform::Notification& notification) {
+            const auto mode =
+                notification.userInfo.find(std::string(notifications::modeUserInfoKey));
+            if (mode == notification.userInfo.end()) {
+                return;
+            }
+            const auto parsed = fromRawValue(WindowStackingMode{}, mode->second);
+            if (!parsed) {
+                return;
+            }
+            runLoop.post([weak, stacking = *parsed] {
+                if (auto self = weak.lock()) {
+                    (*self)->applyWindowStackingModeChange(stacking);
+                }
+            });
+        });
+    post([](LumoraApp& self) { self.presentInitialInterface(); });
+}
+
+void LumoraApp::presentInitialInterface() {
+    if (!services_.defaults.boolValue(hasCompletedWelcomeKey).value_or(false)) {
+        showWelcomeWindow();
+        if (services_.panels.hasWelcomeWindow()) {
+            return;
+        }
+        // No guide to show: the strip comes up as it would after the guide, and the guide stays
+        // unfinished for the build that has one.
+        presentBannerWindows(true);
+        return;
+    }
+    const auto stored = readStoredSettings();
+    // Without a tray icon a strip hidden at launch could not be reached again.
+    const bool helperPossible = services_.host.isStatusItemAvailable();
+    const bool visible =
+        !helperPossible || (!launchContext_.launchedAsLoginItem &&
+                            stored.windowStackingMode != WindowStackingMode::menuBar);
+    presentBannerWindows(visible);
+}
+
+void LumoraApp::showWelcomeWindow() {
+    const auto accent = accentColor(currentSettings().themeColor);
+    auto weak = weakSelf();
+    const bool shown = services_.panels.showWelcomeGuide(accent, [weak] {
+        if (auto self = weak.lock()) {
+            (*self)->finishWelcome();
+        }
+    });
+    if (shown) {
+        services_.host.activateApplication();
+    }
+}
+
+void LumoraApp::finishWelcome() {
+    if (!services_.defaults.boolValue(hasCompletedWelcomeKey).value_or(false)) {
+        services_.defaults.setBool(initialAutomationPermissionPendingKey, true);
+    }
+    services_.defaults.setBool(hasCompletedWelcomeKey, true);
+    presentBannerWindows(true);
+    post([](LumoraApp& self) { self.services_.panels.dropWelcomeWindow(); });
+}
+
+OrvoSettings LumoraApp::readStoredSettings() const {
+    return services_.storage.readStoredValue<OrvoSettings>(services_.storage.settingsURL())
+        .value_or(OrvoSettings{});
+}
+
+OrvoSettings LumoraApp::currentSettings() const {
+    if (dockWindowController_) {
+        return dockWindowController_->viewModel().settings();
+    }
+    return readStoredSettings();
+}
+
+DockViewModel* LumoraApp::workspaceViewModel(int workspace) {
+    if (workspace == 1 && dockWindowController_) {
+        return &dockWindowController_->viewModel();
+    }
+    return nullptr;
+}
+
+void LumoraApp::presentBannerWindows(bool visible) {
+    if (!dockWindowController_) {
+        dockWindowController_ = services_.makePrimaryStrip();
+        if (!dockWindowController_) {
+            log::line("Lumora could not build its strip window");
+            return;
+        }
+        auto weak = weakSelf();
+        dockWindowController_->onPrimaryWindowHide = [weak] {
+            if (auto self = weak.lock()) {
+                (*self)->hideBannerWindows();
+            }
+        };
+        dockWindowController_->viewModel().helperProfileWorkspaceProvider =
+            [weak](int workspace) -> DockViewModel* {
+            auto self = weak.lock();
+            return self ? (*self)->workspaceViewModel(workspace) : nullptr;
+        };
+    }
+    installHelperStatusItem();
+    auto& viewModel = dockWindowController_->viewModel();
+    viewModel.startLaunchEstablishment();
+    if (!visible) {
+        hideBannerWindows();
+        return;
+    }
+    const auto stored = readStoredSettings();
+    viewModel.modifySettings(
+        [&](OrvoSettings& settings) { settings.windowStackingMode = stored.windowStackingMode; });
+    viewModel.modifySettings(
+        [](OrvoSettings& settings) { settings.keepAboveOtherWindows = false; });
+    viewModel.modifySettings([&](OrvoSettings& settings) { settings.dockEdge = stored.dockEdge; });
+    // Showing the strip always leaves the menu-bar-only behaviour.
+    if (viewModel.settings().windowStackingMode == WindowStackingMode::menuBar) {
+        viewModel.setWindowStackingMode(WindowStackingMode::normalWindow);
+    }
+    bannerWindowsHidden_ = false;
+    dockWindowController_->showWindow();
+    requestInitialAutomationPermissionIfNeeded();
+}
+
+void LumoraApp::hideBannerWindows() {
+    bannerWindowsHidden_ = true;
+    if (dockWindowController_) {
+        dockWindowController_->suspendWindowBehavior();
+        if (auto* window = dockWindowController_->window()) {
+            window->orderOut();
+        }
+    }
+}
+
+void LumoraApp::applyWindowStackingModeChange(WindowStackingMode mode) {
+    // A notice that no longer matches the stored behaviour is stale.
+    if (readStoredSettings().windowStackingMode != mode) {
+        return;
+    }
+    if (mode == WindowStackingMode::menuBar) {
+        installHelperStatusItem();
+        if (!hasHelperStatusItem_) {
+            // No tray to live in: the strip stays on the screen as a normal window.
+            if (dockWindowController_) {
+                dockWindowController_->viewModel().setWindowStackingMode(
+                    WindowStackingMode::normalWindow);
+            }
+            presentBannerWindows(true);
+            buildMainMenu();
+            return;
+        }
+        services_.panels.orderOutPreferences();
+        hideBannerWindows();
+    } else if (bannerWindowsHidden_) {
+        presentBannerWindows(true);
+    }
+    buildMainMenu();
+}
+
+void LumoraApp::requestInitialAutomationPermissionIfNeeded() {
+    if (initialAutomationTask_ || !services_.prepareAutomationAccess ||
+        !services_.defaults.boolValue(initialAutomationPermissionPendingKey).value_or(false) ||
+        !dockWindowController_ || !dockWindowController_->window() ||
+        !dockWindowController_->window()->isVisible() || bannerWindowsHidden_) {
+        return;
+    }
+    auto task = std::make_shared<bool>(true);
+    initialAutomationTask_ = task;
+    auto weak = weakSelf();
+    auto& runLoop = services_.runLoop;
+    auto prepare = services_.prepareAutomationAccess;
+    services_.executor.submit([weak, task, &runLoop, prepare] {
+        const auto status = prepare();
+        runLoop.post([weak, task, status] {
+            auto self = weak.lock();
+            if (!self || !*task) {
+                return;
+            }
+            (*self)->initialAutomationTask_.reset();
+            if (status != CaptureOneAutomationAccessStatus::needsCaptureOneRunning) {
+                (*self)->services_.defaults.remove(initialAutomationPermissionPendingKey);
+            }
+        });
+    });
+}
+
+void LumoraApp::applicationShouldHandleReopen() {
+    bannerWindowsHidden_ = false;
+    if (services_.panels.hasWelcomeWindow()) {
+        showWelcomeWindow();
+        return;
+    }
+    presentBannerWindows(true);
+    if (dockWindowController_) {
+        dockWindowController_->refitToScreen(false);
+    }
+    services_.host.activateApplication();
+}
+
+void LumoraApp::applicationDidHide() {
+    if (dockWindowController_) {
+        dockWindowController_->suspendWindowBehavior();
+    }
+}
+
+void LumoraApp::applicationDidUnhide() {
+    if (bannerWindowsHidden_) {
+        return;
+    }
+    if (dockWindowController_) {
+        dockWindowController_->reapplyWindowBehavior();
+    }
+}
+
+}  // namespace lumora

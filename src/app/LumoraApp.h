@@ -1,0 +1,126 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "app/ApplicationHost.h"
+#include "app/LaunchContext.h"
+#include "app/MainMenu.h"
+#include "app/QuitDecision.h"
+#include "app/Updater.h"
+#include "captureone/CaptureOneService.h"
+#include "model/OrvoSettings.h"
+#include "platform/NotificationCenter.h"
+#include "platform/RunLoop.h"
+
+namespace lumora {
+
+class DockWindowController;
+class OrvoStorage;
+
+namespace platform {
+class Defaults;
+class Executor;
+}  // namespace platform
+
+struct LumoraAppServices {
+    ApplicationHost& host;
+    ApplicationPanels& panels;
+    platform::RunLoop& runLoop;
+    platform::NotificationCenter& notificationCenter;
+    platform::Defaults& defaults;
+    // Where the automation consent request waits for its answer.
+    platform::Executor& executor;
+    OrvoStorage& storage;
+    Updater& updater;
+    // Builds the primary strip: its window, services and view model; shows nothing.
+    std::function<std::unique_ptr<DockWindowController>()> makePrimaryStrip;
+    // Asks Capture One for automation consent through a throw-away bridge; may block.
+    std::function<CaptureOneAutomationAccessStatus()> prepareAutomationAccess;
+};
+
+// The application delegate: owns what outlives a single window (the strip controllers, the
+// menu-bar helper, the updater), decides at launch between the welcome guide, the shown strip
+// and the helper alone, answers quit requests, and carries out the menu commands. Main thread
+// only; every deferred step holds the delegate weakly.
+class LumoraApp {
+public:
+    static constexpr const char* hasCompletedWelcomeKey = "Lumora.HasCompletedWelcomeV1";
+    static constexpr const char* initialAutomationPermissionPendingKey =
+        "Lumora.InitialAutomationPermissionPending";
+
+    LumoraApp(LumoraAppServices services, LaunchContext launchContext);
+    ~LumoraApp();
+    LumoraApp(const LumoraApp&) = delete;
+    LumoraApp& operator=(const LumoraApp&) = delete;
+
+    // ---- Launch (LumoraApp.cpp)
+
+    void applicationDidFinishLaunching();
+    // A second start of the program, or the desktop asking to show the application again.
+    void applicationShouldHandleReopen();
+    void applicationDidHide();
+    void applicationDidUnhide();
+    void presentBannerWindows(bool visible);
+    void hideBannerWindows();
+    void showWelcomeWindow();
+    void finishWelcome();
+    OrvoSettings currentSettings() const;
+    OrvoSettings readStoredSettings() const;
+
+    // ---- Quit (LumoraAppTermination.cpp)
+
+    // Decides and, when the answer is to quit, cleans up and leaves the event loop. True when
+    // the application terminates.
+    bool requestTermination(QuitReason reason);
+    void applicationWillTerminate();
+    void updaterWillRelaunchApplication() { restartingForUpdate_ = true; }
+
+    // ---- Menus and the menu-bar helper (LumoraAppMenus.cpp)
+
+    void buildMainMenu();
+    void perform(const MenuItem& item);
+    void installHelperStatusItem();
+    void showBannerFromStatusItem();
+    void hideBannerFromStatusItem();
+    void quitFromStatusItem();
+    void closeFrontWindow();
+
+    // ---- State, read by the Qt layer and by tests
+
+    DockWindowController* dockWindowController() { return dockWindowController_.get(); }
+    bool hasHelperStatusItem() const { return hasHelperStatusItem_; }
+    bool bannerWindowsHidden() const { return bannerWindowsHidden_; }
+    bool explicitlyQuittingHelper() const { return explicitlyQuittingHelper_; }
+    bool isRequestingAutomationPermission() const { return initialAutomationTask_ != nullptr; }
+    const std::vector<MenuItem>& mainMenu() const { return mainMenu_; }
+
+private:
+    using Weak = std::weak_ptr<LumoraApp*>;
+
+    Weak weakSelf() const { return lifeline_; }
+    void post(std::function<void(LumoraApp&)> work);
+    void presentInitialInterface();
+    void applyWindowStackingModeChange(WindowStackingMode mode);
+    void requestInitialAutomationPermissionIfNeeded();
+    DockViewModel* workspaceViewModel(int workspace);
+
+    LumoraAppServices services_;
+    LaunchContext launchContext_;
+    std::shared_ptr<LumoraApp*> lifeline_;
+
+    std::unique_ptr<DockWindowController> dockWindowController_;
+    platform::ObserverToken closeMainWindowObserver_;
+    platform::ObserverToken windowBehaviorObserver_;
+    // The running consent request; its flag turns false when it is cancelled.
+    std::shared_ptr<bool> initialAutomationTask_;
+    bool hasHelperStatusItem_ = false;
+    bool explicitlyQuittingHelper_ = false;
+    bool restartingForUpdate_ = false;
+    bool bannerWindowsHidden_ = false;
+    bool hasTerminated_ = false;
+    std::vector<MenuItem> mainMenu_;
+};
+
+}  // namespace lumora

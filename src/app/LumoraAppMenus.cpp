@@ -1,0 +1,149 @@
+#include "app/LumoraApp.h"
+#include "window/DockWindowController.h"
+#include "workspace/DockViewModel.h"
+
+namespace lumora {
+
+void LumoraApp::buildMainMenu() {
+    const auto settings = currentSettings();
+    mainMenu_ = lumora::buildMainMenu(MainMenuState{
+        .windowStackingMode = settings.windowStackingMode,
+        .dockEdge = settings.dockEdge,
+        .appLanguage = settings.appLanguage,
+        .automaticallyChecksForUpdates = services_.updater.automaticallyChecksForUpdates(),
+    });
+    services_.host.setMainMenu(mainMenu_);
+}
+
+void LumoraApp::perform(const MenuItem& item) {
+    DockViewModel* primary = dockWindowController_ ? &dockWindowController_->viewModel() : nullptr;
+    switch (item.command) {
+        case MenuCommand::none:
+            return;
+        case MenuCommand::showAboutPanel:
+            services_.panels.showAboutPanel();
+            return;
+        case MenuCommand::showWelcomeGuide:
+            showWelcomeWindow();
+            return;
+        case MenuCommand::showPreferences:
+            services_.panels.showPreferences(primary);
+            return;
+        case MenuCommand::checkForUpdates:
+            services_.updater.checkForUpdates();
+            return;
+        case MenuCommand::toggleAutomaticUpdateChecks:
+            services_.updater.setAutomaticallyChecksForUpdates(
+                !services_.updater.automaticallyChecksForUpdates());
+            buildMainMenu();
+            return;
+        case MenuCommand::setAppLanguage:
+            if (auto language = fromRawValue(AppLanguage{}, item.representedValue)) {
+                if (primary) {
+                    primary->setAppLanguage(*language);
+                }
+                buildMainMenu();
+            }
+            return;
+        case MenuCommand::setWindowStackingMode:
+            if (auto mode = fromRawValue(WindowStackingMode{}, item.representedValue)) {
+                if (primary) {
+                    primary->setWindowStackingMode(*mode);
+                }
+                buildMainMenu();
+            }
+            return;
+        case MenuCommand::setDockEdge:
+            if (auto edge = fromRawValue(DockEdge{}, item.representedValue)) {
+                if (primary) {
+                    primary->setDockEdge(*edge);
+                }
+                buildMainMenu();
+            }
+            return;
+        case MenuCommand::loadSavedProfile:
+            if (primary) {
+                primary->promptLoadSavedPreset();
+            }
+            return;
+        case MenuCommand::saveCurrentProfile:
+            if (primary) {
+                primary->promptSaveCurrentPreset();
+            }
+            return;
+        case MenuCommand::hideApplication:
+            services_.host.hideApplication();
+            applicationDidHide();
+            return;
+        case MenuCommand::terminate:
+            requestTermination(QuitReason::userRequest);
+            return;
+        case MenuCommand::undo:
+        case MenuCommand::redo:
+        case MenuCommand::cut:
+        case MenuCommand::copy:
+        case MenuCommand::paste:
+        case MenuCommand::selectAll:
+            services_.host.sendEditCommand(item.command);
+            return;
+        case MenuCommand::closeFrontWindow:
+            closeFrontWindow();
+            return;
+        case MenuCommand::contactSupport:
+            services_.panels.contactSupport();
+            return;
+        case MenuCommand::reportBug:
+            services_.panels.reportBug();
+            return;
+        case MenuCommand::showBannerFromStatusItem:
+            showBannerFromStatusItem();
+            return;
+        case MenuCommand::hideBannerFromStatusItem:
+            hideBannerFromStatusItem();
+            return;
+        case MenuCommand::quitFromStatusItem:
+            quitFromStatusItem();
+            return;
+    }
+}
+
+void LumoraApp::installHelperStatusItem() {
+    if (hasHelperStatusItem_ || !services_.host.isStatusItemAvailable()) {
+        return;
+    }
+    services_.host.installStatusItem(buildHelperStatusMenu());
+    hasHelperStatusItem_ = true;
+}
+
+void LumoraApp::showBannerFromStatusItem() {
+    presentBannerWindows(true);
+    if (dockWindowController_) {
+        if (auto* window = dockWindowController_->window()) {
+            window->makeKeyAndOrderFront();
+        }
+    }
+    services_.host.activateApplication();
+}
+
+void LumoraApp::hideBannerFromStatusItem() {
+    hideBannerWindows();
+}
+
+void LumoraApp::quitFromStatusItem() {
+    explicitlyQuittingHelper_ = true;
+    requestTermination(QuitReason::userRequest);
+}
+
+void LumoraApp::closeFrontWindow() {
+    switch (services_.host.frontWindow()) {
+        case FrontWindow::none:
+        case FrontWindow::strip:
+            hideBannerWindows();
+            return;
+        case FrontWindow::other:
+            services_.host.closeFrontWindow();
+            return;
+    }
+}
+
+}  // namespace lumora

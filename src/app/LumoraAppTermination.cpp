@@ -1,0 +1,78 @@
+#include "app/LumoraApp.h"
+#include "platform/Log.h"
+#include "window/DockWindowController.h"
+
+namespace lumora {
+
+bool LumoraApp::requestTermination(QuitReason reason) {
+    if (hasTerminated_) {
+        return true;
+    }
+    const TerminationContext context{
+        .reason = reason,
+        .helperPresent = hasHelperStatusItem_,
+        .explicitlyQuittingHelper = explicitlyQuittingHelper_,
+        .restartingForUpdate = restartingForUpdate_,
+        .hasPrimaryStrip = dockWindowController_ != nullptr,
+        .hasWelcomeWindow = services_.panels.hasWelcomeWindow(),
+        .welcomeFinished = services_.panels.isWelcomeFinished(),
+    };
+    const auto decision = decideTermination(context);
+    if (decision == TerminationDecision::hide) {
+        hideBannerWindows();
+        services_.panels.orderOutPanels();
+        return false;
+    }
+    explicitlyQuittingHelper_ = false;
+    switch (decision) {
+        case TerminationDecision::tearDownAndTerminate:
+            if (dockWindowController_) {
+                dockWindowController_->tearDown();
+            }
+            break;
+        case TerminationDecision::closeWelcomeAndTerminate:
+            services_.panels.closeWelcomeUnfinished();
+            break;
+        case TerminationDecision::confirmQuit:
+            if (!dockWindowController_->confirmQuit()) {
+                return false;
+            }
+            if (dockWindowController_) {
+                dockWindowController_->tearDown();
+            }
+            break;
+        case TerminationDecision::terminate:
+        case TerminationDecision::hide:
+            break;
+    }
+    log::line("Lumora quitting (" + std::string(describe(reason)) + ")");
+    applicationWillTerminate();
+    services_.host.terminate();
+    return true;
+}
+
+void LumoraApp::applicationWillTerminate() {
+    if (hasTerminated_) {
+        return;
+    }
+    hasTerminated_ = true;
+    if (initialAutomationTask_) {
+        *initialAutomationTask_ = false;
+        initialAutomationTask_.reset();
+    }
+    closeMainWindowObserver_.reset();
+    windowBehaviorObserver_.reset();
+    if (services_.panels.hasWelcomeWindow() && !services_.panels.isWelcomeFinished()) {
+        services_.panels.closeWelcomeUnfinished();
+    }
+    services_.panels.closePanels();
+    if (hasHelperStatusItem_) {
+        services_.host.removeStatusItem();
+        hasHelperStatusItem_ = false;
+    }
+    if (dockWindowController_) {
+        dockWindowController_->tearDown();
+    }
+}
+
+}  // namespace lumora

@@ -1,0 +1,42 @@
+#include "app/qt/LumoraServices.h"
+
+#include "captureone/CaptureOneService.h"
+
+namespace lumora {
+
+std::expected<std::unique_ptr<LumoraServices>, std::string> LumoraServices::create() {
+    auto paths = platform::XdgPaths::fromEnvironment(platform::processEnvironment());
+    if (!paths) {
+        return std::unexpected("Lumora cannot find its data folder: " + paths.error());
+    }
+    std::unique_ptr<LumoraServices> services(new LumoraServices());
+    services->paths = *paths;
+    services->storage = std::make_unique<OrvoStorage>(
+        OrvoStorage::Options{.rootURL = paths->storageRoot(),
+                             .applicationSupportURL = paths->applicationSupportFolder()},
+        services->notifications, services->credentials, services->runLoop);
+    services->defaults = std::make_unique<platform::FileDefaults>(paths->defaultsFile());
+    services->captureOne =
+        std::make_unique<sim::SimulatedCaptureOne>(services->clock, &services->desktop);
+    services->scriptRunner =
+        std::make_unique<ScriptRunnerState>(*services->captureOne, services->clock);
+    // The simulated application keeps its styles, guides and scripts beside our data.
+    services->captureOnePaths =
+        platform::CaptureOnePaths{.root = paths->dataHome / "Lumora Simulated Capture One"};
+    return services;
+}
+
+LumoraServices::~LumoraServices() = default;
+
+std::unique_ptr<CaptureOneService> LumoraServices::makeCaptureOneService() {
+    return std::make_unique<CaptureOneService>(CaptureOneServiceContext{
+        .runner = *scriptRunner,
+        .workspace = desktop,
+        .processRunner = processRunner,
+        .automationPermission = automationPermission,
+        .captureOnePaths = captureOnePaths,
+        .storageRoot = paths.storageRoot(),
+    });
+}
+
+}  // namespace lumora

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <expected>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/Updater.h"
+#include "captureone/AutomationPermission.h"
+#include "captureone/ScriptRunnerState.h"
+#include "platform/CaptureOnePaths.h"
+#include "platform/Clock.h"
+#include "platform/Defaults.h"
+#include "platform/Executor.h"
+#include "platform/NotificationCenter.h"
+#include "platform/XdgPaths.h"
+#include "platform/linux/BoundedProcessRunner.h"
+#include "platform/linux/LinuxWorkspace.h"
+#include "platform/linux/SecretServiceCredentialStore.h"
+#include "platform/qt/QtPrompter.h"
+#include "platform/qt/QtRunLoop.h"
+#include "platform/qt/QtScreens.h"
+#include "sim/SimulatedCaptureOne.h"
+#include "storage/OrvoStorage.h"
+#include "window/WindowReservation.h"
+#include "workspace/WorkspaceProcessState.h"
+
+namespace lumora {
+
+class CaptureOneService;
+
+// Everything one run of the application shares: built once at start on the main thread, in
+// dependency order, and torn down in reverse. Capture One is the simulated one.
+class LumoraServices {
+public:
+    static std::expected<std::unique_ptr<LumoraServices>, std::string> create();
+    ~LumoraServices();
+
+    // A bridge of its own for one strip, or for the one-off consent request.
+    std::unique_ptr<CaptureOneService> makeCaptureOneService();
+
+    platform::XdgPaths paths;
+    platform::SystemClock clock;
+    platform::QtRunLoop runLoop;
+    platform::NotificationCenter notifications;
+    platform::SecretServiceCredentialStore credentials{"app.lumora"};
+    std::unique_ptr<OrvoStorage> storage;
+    std::unique_ptr<platform::FileDefaults> defaults;
+    platform::QtPrompter prompter;
+    platform::BoundedProcessRunner processRunner;
+    platform::LinuxWorkspace desktop{processRunner};
+    std::unique_ptr<sim::SimulatedCaptureOne> captureOne;
+    std::unique_ptr<ScriptRunnerState> scriptRunner;
+    AlwaysAllowedAutomationPermission automationPermission;
+    WorkspaceProcessState processState;
+    // Bridge calls run here; it stops before anything they use goes away.
+    platform::ThreadPoolExecutor executor;
+    platform::QtScreens screens;
+    AlwaysTrustedWindowAccess windowAccess;
+    PackageManagerUpdater updater{prompter};
+    platform::CaptureOnePaths captureOnePaths;
+
+private:
+    LumoraServices() = default;
+};
+
+}  // namespace lumora

@@ -1,0 +1,181 @@
+#include "app/qt/QtApplicationHost.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMetaObject>
+#include <QWidget>
+
+#include "ui/shell/SymbolIcons.h"
+
+namespace lumora {
+
+QtApplicationHost::QtApplicationHost(MenuPerformer perform) : perform_(std::move(perform)) {}
+
+QtApplicationHost::~QtApplicationHost() {
+    for (auto* action : shortcutActions_) {
+        delete action;
+    }
+}
+
+void QtApplicationHost::addShortcutWindow(QWidget* window) {
+    shortcutWindows_.append(window);
+    for (auto* action : shortcutActions_) {
+        window->addAction(action);
+    }
+}
+
+void QtApplicationHost::setMainMenu(const std::vector<MenuItem>& menus) {
+    mainMenu_ = menus;
+    rebuildShortcuts();
+    rebuildTrayMenu();
+}
+
+void QtApplicationHost::rebuildShortcuts() {
+    for (auto* action : shortcutActions_) {
+        delete action;
+    }
+    shortcutActions_.clear();
+    for (const auto& item : shortcutItems(mainMenu_)) {
+        auto* action = new QAction(QString::fromStdString(item.title));
+        action->setShortcut(keySequence(item));
+        action->setShortcutContext(Qt::ApplicationShortcut);
+        QObject::connect(action, &QAction::triggered,
+                         [perform = perform_, item] { perform(item); });
+        shortcutActions_.append(action);
+        for (const auto& window : shortcutWindows_) {
+            if (window) {
+                window->addAction(action);
+            }
+        }
+    }
+}
+
+bool QtApplicationHost::isStatusItemAvailable() const {
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void QtApplicationHost::installStatusItem(const std::vector<MenuItem>& menu) {
+    statusMenu_ = menu;
+    if (!trayIcon_) {
+        trayIcon_ = std::make_unique<QSystemTrayIcon>(ui::applicationIcon());
+        trayIcon_->setToolTip(QStringLiteral("Lumora Helper Active"));
+    }
+    rebuildTrayMenu();
+    trayIcon_->show();
+}
+
+void QtApplicationHost::rebuildTrayMenu() {
+    if (!trayIcon_) {
+        return;
+    }
+    auto menu = std::make_unique<QMenu>();
+    renderMenuItems(*menu, statusMenu_, perform_);
+    // The desktop has no global menu bar: the main menu lives under the helper's items.
+    if (!mainMenu_.empty()) {
+        menu->addSeparator();
+        renderMenuItems(*menu, mainMenu_, perform_);
+    }
+    trayIcon_->setContextMenu(menu.get());
+    trayMenu_ = std::move(menu);
+}
+
+void QtApplicationHost::removeStatusItem() {
+    if (trayIcon_) {
+        trayIcon_->hide();
+        trayIcon_.reset();
+    }
+    trayMenu_.reset();
+}
+
+void QtApplicationHost::activateApplication() {
+    if (hidden_) {
+        hidden_ = false;
+        for (const auto& window : hiddenWindows_) {
+            if (window) {
+                window->show();
+            }
+        }
+        hiddenWindows_.clear();
+        if (onUnhide) {
+            onUnhide();
+        }
+    }
+    if (auto* active = QApplication::activeWindow()) {
+        active->raise();
+        active->activateWindow();
+        return;
+    }
+    for (auto* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->objectName() == QStringLiteral("DockWindow")) {
+            window->raise();
+            window->activateWindow();
+            return;
+        }
+    }
+}
+
+void QtApplicationHost::hideApplication() {
+    hidden_ = true;
+    hiddenWindows_.clear();
+    for (auto* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && !qobject_cast<QMenu*>(window)) {
+            hiddenWindows_.append(window);
+            window->hide();
+        }
+    }
+}
+
+FrontWindow QtApplicationHost::frontWindow() const {
+    const auto* active = QApplication::activeWindow();
+    if (!active) {
+        return FrontWindow::none;
+    }
+    return active->objectName() == QStringLiteral("DockWindow") ? FrontWindow::strip
+                                                                : FrontWindow::other;
+}
+
+void QtApplicationHost::closeFrontWindow() {
+    if (auto* active = QApplication::activeWindow()) {
+        active->close();
+    }
+}
+
+void QtApplicationHost::sendEditCommand(MenuCommand command) {
+    auto* focus = QApplication::focusWidget();
+    if (!focus) {
+        return;
+    }
+    const char* slot = nullptr;
+    switch (command) {
+        case MenuCommand::undo:
+            slot = "undo";
+            break;
+        case MenuCommand::redo:
+            slot = "redo";
+            break;
+        case MenuCommand::cut:
+            slot = "cut";
+            break;
+        case MenuCommand::copy:
+            slot = "copy";
+            break;
+        case MenuCommand::paste:
+            slot = "paste";
+            break;
+        case MenuCommand::selectAll:
+            slot = "selectAll";
+            break;
+        default:
+            return;
+    }
+    // Text fields and editors have these slots; other widgets ignore the command.
+    if (focus->metaObject()->indexOfSlot((QByteArray(slot) + "()").constData()) >= 0) {
+        QMetaObject::invokeMethod(focus, slot);
+    }
+}
+
+void QtApplicationHost::terminate() {
+    QCoreApplication::quit();
+}
+
+}  // namespace lumora

@@ -1,0 +1,263 @@
+#include "app/qt/QtApplicationShell.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QLocalSocket>
+#include <QSessionManager>
+#include <csignal>
+
+#include "app/LumoraApp.h"
+#include "app/qt/LumoraServices.h"
+#include "app/qt/QtApplicationHost.h"
+#include "app/qt/QtDockWindow.h"
+#include "captureone/CaptureOneService.h"
+#include "platform/Log.h"
+#include "ui/shell/DockShellView.h"
+#include "ui/shell/SymbolIcons.h"
+#include "window/DockWindowController.h"
+#include "workspace/DockViewModel.h"
+
+namespace lumora {
+
+namespace {
+
+// The write end is used from the signal handler, so it lives where the handler can reach it.
+int signalPipe[2] = {-1, -1};
+
+void forwardSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
+}
+
+// No tethered-camera detection is part of this build: no camera ever appears.
+class NoTetheredCameras final : public CameraDiscovery {
+public:
+    void start() override {}
+    void stop() override {}
+    void refreshConnectedCameras() override {}
+    std::vector<CameraDescriptor> connectedCameras() const override { return {}; }
+};
+
+// What a strip owns besides its window and view model.
+struct StripServices {
+    std::unique_ptr<CaptureOneService> captureOne;
+    NoTetheredCameras cameras;
+};
+
+std::string currentUser() {
+    if (const char* user = std::getenv("USER"); user && *user) {
+        return user;
+    }
+    return std::to_string(::getuid());
+}
+
+}  // namespace
+
+QString QtApplicationShell::instanceName(const std::string& user, const std::string& storageRoot) {
+    const auto digest =
+        QCryptographicHash::hash(QByteArray::fromStdString(storageRoot), QCryptographicHash::Sha256)
+            .toHex()
+            .left(16);
+    return QStringLiteral("lumora-%1-%2").arg(QString::fromStdString(user), QString(digest));
+}
+
+QtApplicationShell::QtApplicationShell(const std::vector<std::string>& arguments)
+    : launchContext_(LaunchContext::fromArguments(arguments)) {}
+
+QtApplicationShell::~QtApplicationShell() {
+    readySubscription_.cancel();
+    app_.reset();
+    host_.reset();
+    services_.reset();
+    if (signalPipe[0] >= 0) {
+        ::close(signalPipe[0]);
+        ::close(signalPipe[1]);
+        signalPipe[0] = signalPipe[1] = -1;
+    }
+}
+
+bool QtApplicationShell::claimSingleInstance() {
+    const auto name = instanceName(currentUser(), services_->paths.storageRoot().string());
+    QLocalSocket running;
+    running.connectToServer(name);
+    if (running.waitForConnected(500)) {
+        running.write("reopen\n");
+        running.waitForBytesWritten(500);
+        running.disconnectFromServer();
+        return false;
+    }
+    // Nobody answers: a socket left by a run that ended badly is in the way.
+    QLocalServer::removeServer(name);
+    instanceServer_.setSocketOptions(QLocalServer::UserAccessOption);
+    if (!instanceServer_.listen(name)) {
+        log::line("Lumora could not claim its instance name: " +
+                  instanceServer_.errorString().toStdString());
+        return true;
+    }
+    connect(&instanceServer_, &QLocalServer::newConnection, this, [this] {
+        while (auto* connection = instanceServer_.nextPendingConnection()) {
+            connect(connection, &QLocalSocket::readyRead, this, [this, connection] {
+                if (connection->readAll().startsWith("reopen") && app_) {
+                    app_->applicationShouldHandleReopen();
+                }
+                connection->disconnectFromServer();
+            });
+            connect(connection, &QLocalSocket::disconnected, connection,
+                    &QLocalSocket::deleteLater);
+        }
+    });
+    return true;
+}
+
+void QtApplicationShell::installSignalHandlers() {
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0) {
+        return;
+    }
+    signalNotifier_ = std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
+    connect(signalNotifier_.get(), &QSocketNotifier::activated, this, [this] { handleSignal(); });
+    struct sigaction action {};
+    action.sa_handler = forwardSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        sigaction(signal, &action, nullptr);
+    }
+}
+
+void QtApplicationShell::handleSignal() {
+    char byte = 0;
+    [[maybe_unused]] const auto read = ::read(signalPipe[0], &byte, 1);
+    if (app_) {
+        app_->requestTermination(QuitReason::terminationSignal);
+    } else {
+        QCoreApplication::quit();
+    }
+}
+
+void QtApplicationShell::watchForReady(DockWindowController& controller) {
+    auto* viewModel = &controller.viewModel();
+    readySubscription_ = viewModel->changes().subscribe([this, viewModel] {
+        if (!hasReportedReady_ && !viewModel->state().isEstablishingAfterLaunch) {
+            hasReportedReady_ = true;
+            log::line("Lumora ready");
+        }
+    });
+}
+
+std::unique_ptr<DockWindowController> QtApplicationShell::makePrimaryStrip() {
+    auto& services = *services_;
+    auto strip = std::make_shared<StripServices>();
+    strip->captureOne = services.makeCaptureOneService();
+    auto viewModel = std::make_unique<DockViewModel>(
+        DockViewModelServices{
+            .storage = *services.storage,
+            .captureOneService = *strip->captureOne,
+            .cameraDiscoveryService = strip->cameras,
+            .runLoop = services.runLoop,
+            .clock = services.clock,
+            .executor = services.executor,
+            .notificationCenter = services.notifications,
+            .prompter = services.prompter,
+            .processState = services.processState,
+            .makeHelperService = {},
+        },
+        DockViewModelRole::primary);
+    const auto frame =
+        DockWindowController::initialPrimaryFrame(services.screens, viewModel->settings());
+    auto window = std::make_unique<QtDockWindow>(services.screens, frame);
+    window->setWindowIcon(ui::applicationIcon());
+    auto* shell =
+        new ui::DockShellView(*viewModel, services.runLoop, services.notifications, [this] {
+            if (app_) {
+                app_->requestTermination(QuitReason::userRequest);
+            }
+        });
+    window->setContentView(shell);
+    host_->addShortcutWindow(window.get());
+
+    auto controller = std::make_unique<DockWindowController>(
+        DockWindowControllerServices{
+            .screens = services.screens,
+            .runLoop = services.runLoop,
+            .clock = services.clock,
+            .notificationCenter = services.notifications,
+            .prompter = services.prompter,
+            .storage = *services.storage,
+            .accessPermission = services.windowAccess,
+            // Moving other applications' windows out of the strip is not part of this build.
+            .makeReservation = [] { return std::make_unique<PassiveWindowReservation>(); },
+            .isLeftMouseButtonHeld =
+                [] { return (QGuiApplication::mouseButtons() & Qt::LeftButton) != 0; },
+            .isApplicationHidden = [this] { return host_ && host_->isApplicationHidden(); },
+            .activateApplication = [this] { host_->activateApplication(); },
+        },
+        DockWindowRole::primary, std::move(viewModel), std::move(window), strip);
+    watchForReady(*controller);
+    return controller;
+}
+
+int QtApplicationShell::run() {
+    auto created = LumoraServices::create();
+    if (!created) {
+        log::line(created.error());
+        return 1;
+    }
+    services_ = std::move(*created);
+    if (!claimSingleInstance()) {
+        log::line("Lumora is already running; it was asked to show its strip");
+        return 0;
+    }
+    installSignalHandlers();
+
+    host_ = std::make_unique<QtApplicationHost>([this](const MenuItem& item) {
+        if (app_) {
+            app_->perform(item);
+        }
+    });
+    host_->onUnhide = [this] {
+        if (app_) {
+            app_->applicationDidUnhide();
+        }
+    };
+    panels_ = std::make_unique<UnavailablePanels>();
+    auto& services = *services_;
+    app_ = std::make_unique<LumoraApp>(
+        LumoraAppServices{
+            .host = *host_,
+            .panels = *panels_,
+            .runLoop = services.runLoop,
+            .notificationCenter = services.notifications,
+            .defaults = *services.defaults,
+            .executor = services.executor,
+            .storage = *services.storage,
+            .updater = services.updater,
+            .makePrimaryStrip = [this] { return makePrimaryStrip(); },
+            .prepareAutomationAccess =
+                [this] {
+                    return services_->makeCaptureOneService()->prepareAutomationAccess(false);
+                },
+        },
+        launchContext_);
+
+    // The end of the desktop session quits at once, like a termination signal.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) {
+        if (app_) {
+            app_->requestTermination(QuitReason::sessionEnd);
+        }
+    });
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        if (app_) {
+            app_->applicationWillTerminate();
+        }
+    });
+
+    app_->applicationDidFinishLaunching();
+    exitStatus_ = QApplication::exec();
+    log::line("Lumora stopped");
+    return exitStatus_;
+}
+
+}  // namespace lumora

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QLocalServer>
+#include <QObject>
+#include <QSocketNotifier>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/ApplicationHost.h"
+#include "app/LaunchContext.h"
+#include "app/QuitDecision.h"
+#include "platform/Observable.h"
+
+namespace lumora {
+
+class DockWindowController;
+class LumoraApp;
+class LumoraServices;
+class QtApplicationHost;
+
+// One run of the application on Qt: builds the services and the delegate, keeps a second start
+// of the program from running beside this one (it reopens this one instead), turns termination
+// signals and the end of the desktop session into system quits, and reports once the strip is
+// ready.
+class QtApplicationShell final : public QObject {
+    Q_OBJECT
+
+public:
+    explicit QtApplicationShell(const std::vector<std::string>& arguments);
+    ~QtApplicationShell() override;
+
+    // Runs the event loop; the process's exit status.
+    int run();
+
+    // The local socket name of the running instance for a storage root: one per user and data
+    // folder.
+    static QString instanceName(const std::string& user, const std::string& storageRoot);
+
+private:
+    bool claimSingleInstance();
+    void installSignalHandlers();
+    void handleSignal();
+    std::unique_ptr<DockWindowController> makePrimaryStrip();
+    void watchForReady(DockWindowController& controller);
+
+    LaunchContext launchContext_;
+    std::unique_ptr<LumoraServices> services_;
+    std::unique_ptr<QtApplicationHost> host_;
+    std::unique_ptr<ApplicationPanels> panels_;
+    std::unique_ptr<LumoraApp> app_;
+    QLocalServer instanceServer_;
+    std::unique_ptr<QSocketNotifier> signalNotifier_;
+    platform::Observable::Subscription readySubscription_;
+    bool hasReportedReady_ = false;
+    int exitStatus_ = 0;
+};
+
+}  // namespace lumora

@@ -1,0 +1,331 @@
+#include "app/qt/QtDockWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QWindow>
+#include <cmath>
+#include <limits>
+
+#include "app/qt/X11Desktop.h"
+#include "platform/qt/QtScreens.h"
+
+namespace lumora {
+
+namespace {
+
+// How close to an end of the strip a press starts resizing it along its length.
+constexpr int resizeGrip = 5;
+
+int clampedInt(double value) {
+    constexpr double largest = QWIDGETSIZE_MAX;
+    return static_cast<int>(std::lround(std::min(value, largest)));
+}
+
+}  // namespace
+
+QtDockWindow::QtDockWindow(const platform::QtScreens& screens, const Rect& frame)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), screens_(screens) {
+    setObjectName(QStringLiteral("DockWindow"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    // Rounded corners need a compositing desktop; without one the strip is drawn opaque.
+    if (X11Desktop::hasCompositingManager()) {
+        setAttribute(Qt::WA_TranslucentBackground);
+    } else {
+        setAutoFillBackground(true);
+        QPalette shade = palette();
+        shade.setColor(QPalette::Window, QColor::fromRgbF(0.125f, 0.125f, 0.125f));
+        setPalette(shade);
+    }
+    const QRect geometry = screens_.toWindowSystem(frame);
+    requestedGeometry_ = geometry;
+    setGeometry(geometry);
+    qApp->installEventFilter(this);
+}
+
+QtDockWindow::~QtDockWindow() {
+    qApp->removeEventFilter(this);
+}
+
+void QtDockWindow::setContentView(QWidget* content) {
+    content_ = content;
+    content_->setParent(this);
+    content_->setGeometry(rect());
+    content_->show();
+}
+
+Rect QtDockWindow::frame() const {
+    return screens_.fromWindowSystem(geometry());
+}
+
+void QtDockWindow::setFrame(const Rect& frame, bool) {
+    // Frames are set at once: an animated frame would report every step as a user's move.
+    const QRect target = screens_.toWindowSystem(frame);
+    requestedGeometry_ = target;
+    setGeometry(target);
+}
+
+std::optional<Screen> QtDockWindow::screen() const {
+    const QScreen* current = QWidget::screen();
+    if (!current) {
+        return std::nullopt;
+    }
+    return screens_.screenOf(current);
+}
+
+void QtDockWindow::setSizeLimits(const SizeLimits& limits) {
+    setMinimumSize(clampedInt(limits.minimum.width), clampedInt(limits.minimum.height));
+    setMaximumSize(clampedInt(limits.maximum.width), clampedInt(limits.maximum.height));
+}
+
+void QtDockWindow::show() {
+    QWidget::show();
+    raise();
+    activateWindow();
+}
+
+void QtDockWindow::makeKeyAndOrderFront() {
+    raise();
+    activateWindow();
+}
+
+void QtDockWindow::close() {
+    closing_ = true;
+    if (delegate_) {
+        delegate_->windowWillClose();
+    }
+    QWidget::hide();
+}
+
+void QtDockWindow::setTitle(const std::string& title) {
+    setWindowTitle(QString::fromStdString(title));
+}
+
+void QtDockWindow::setLevel(WindowLevel level) {
+    if (level_ == level) {
+        return;
+    }
+    level_ = level;
+    // Changing a window flag takes the window off the screen; a shown strip is shown again.
+    const bool wasVisible = QWidget::isVisible();
+    const QRect keep = geometry();
+    setWindowFlag(Qt::WindowStaysOnTopHint, level == WindowLevel::floating);
+    setGeometry(keep);
+    if (wasVisible) {
+        QWidget::show();
+    }
+}
+
+void QtDockWindow::setOnAllWorkspaces(bool onAll) {
+    onAllWorkspaces_ = onAll;
+    applyStickiness();
+}
+
+void QtDockWindow::applyStickiness() {
+    if (onAllWorkspaces_ && testAttribute(Qt::WA_WState_Created)) {
+        X11Desktop::setOnAllWorkspaces(*this, true);
+    }
+}
+
+void QtDockWindow::setContentHidden(bool hidden) {
+    if (content_) {
+        content_->setHidden(hidden);
+    }
+}
+
+Rect QtDockWindow::contentBounds() const {
+    return {0, 0, static_cast<double>(width()), static_cast<double>(height())};
+}
+
+void QtDockWindow::redrawContent() {
+    if (content_) {
+        content_->updateGeometry();
+        content_->update();
+    }
+    update();
+}
+
+bool QtDockWindow::isOurGeometry() const {
+    return requestedGeometry_ && *requestedGeometry_ == geometry();
+}
+
+void QtDockWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    applyStickiness();
+    if (auto* handle = windowHandle(); handle && !lastScreen_) {
+        lastScreen_ = handle->screen();
+        connect(handle, &QWindow::screenChanged, this, [this](QScreen* screen) {
+            if (screen != lastScreen_) {
+                lastScreen_ = screen;
+                if (delegate_) {
+                    delegate_->windowDidChangeScreen();
+                }
+            }
+        });
+    }
+}
+
+void QtDockWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (delegate_ && !isOurGeometry()) {
+        delegate_->windowDidMove();
+    }
+}
+
+void QtDockWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (content_) {
+        content_->setGeometry(rect());
+    }
+    if (delegate_ && !isOurGeometry()) {
+        delegate_->windowDidResize();
+    }
+}
+
+void QtDockWindow::closeEvent(QCloseEvent* event) {
+    if (closing_) {
+        event->accept();
+        return;
+    }
+    if (delegate_ && !delegate_->windowShouldClose()) {
+        event->ignore();
+        return;
+    }
+    closing_ = true;
+    if (delegate_) {
+        delegate_->windowWillClose();
+    }
+    event->accept();
+}
+
+bool QtDockWindow::isDragHandle(QObject* object) const {
+    for (auto* widget = qobject_cast<QWidget*>(object); widget; widget = widget->parentWidget()) {
+        if (widget == this) {
+            return true;
+        }
+        if (!widget->property("windowDragHandle").toBool()) {
+            return false;
+        }
+    }
+    return false;
+}
+
+QtDockWindow::Gesture QtDockWindow::gestureAt(const QPoint& local, QObject* target) const {
+    if (!isDragHandle(target)) {
+        return Gesture::none;
+    }
+    const bool vertical = height() > width();
+    const int position = vertical ? local.y() : local.x();
+    const int length = vertical ? height() : width();
+    if (position < resizeGrip) {
+        return Gesture::resizeStart;
+    }
+    if (position >= length - resizeGrip) {
+        return Gesture::resizeEnd;
+    }
+    return Gesture::move;
+}
+
+void QtDockWindow::followGesture(const QPoint& globalPosition) {
+    const QPoint delta = globalPosition - gestureStart_;
+    QRect next = geometryAtGestureStart_;
+    const bool vertical = height() > width();
+    switch (gesture_) {
+        case Gesture::none:
+            return;
+        case Gesture::move:
+            next.moveTopLeft(geometryAtGestureStart_.topLeft() + delta);
+            break;
+        case Gesture::resizeStart:
+            if (vertical) {
+                next.setTop(std::min(next.bottom() - minimumHeight() + 1, next.top() + delta.y()));
+            } else {
+                next.setLeft(std::min(next.right() - minimumWidth() + 1, next.left() + delta.x()));
+            }
+            break;
+        case Gesture::resizeEnd:
+            if (vertical) {
+                next.setHeight(std::max(minimumHeight(), next.height() + delta.y()));
+            } else {
+                next.setWidth(std::max(minimumWidth(), next.width() + delta.x()));
+            }
+            break;
+    }
+    requestedGeometry_.reset();
+    setGeometry(next);
+}
+
+bool QtDockWindow::eventFilter(QObject* watched, QEvent* event) {
+    const auto type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
+        type != QEvent::MouseMove && type != QEvent::MouseButtonRelease) {
+        return false;
+    }
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget) {
+        return false;
+    }
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (widget->window() != this) {
+        // A release in another window of ours ends a press that began in the strip.
+        if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton && delegate_ &&
+            widget->isWindow()) {
+            delegate_->handleGlobalMouseUp();
+        }
+        return false;
+    }
+    // An event a child ignores comes round again for its parent; it is handled once.
+    const auto key = std::make_pair(static_cast<int>(type), mouse->timestamp());
+    if (key == lastHandledEvent_) {
+        return false;
+    }
+    lastHandledEvent_ = key;
+    const QPoint local = mapFromGlobal(mouse->globalPosition().toPoint());
+    const Point inWindow{static_cast<double>(local.x()), static_cast<double>(height() - local.y())};
+    if (type == QEvent::MouseMove) {
+        if (!(mouse->buttons() & Qt::LeftButton)) {
+            return false;
+        }
+        if (delegate_) {
+            delegate_->handleLocalMouseEvent({MouseEventType::leftMouseDragged, 1, inWindow, this});
+        }
+        if (gesture_ != Gesture::none) {
+            followGesture(mouse->globalPosition().toPoint());
+            return true;
+        }
+        return false;
+    }
+    if (mouse->button() != Qt::LeftButton) {
+        return false;
+    }
+    if (type == QEvent::MouseButtonRelease) {
+        const auto finished = gesture_;
+        gesture_ = Gesture::none;
+        if ((finished == Gesture::resizeStart || finished == Gesture::resizeEnd) && delegate_) {
+            delegate_->windowDidEndLiveResize();
+        }
+        if (delegate_) {
+            delegate_->handleLocalMouseEvent({MouseEventType::leftMouseUp, 1, inWindow, this});
+        }
+        return finished != Gesture::none;
+    }
+    const int clicks = type == QEvent::MouseButtonDblClick ? 2 : 1;
+    if (delegate_ &&
+        delegate_->handleLocalMouseEvent({MouseEventType::leftMouseDown, clicks, inWindow, this})) {
+        return true;
+    }
+    gesture_ = gestureAt(widget->mapTo(this, mouse->position().toPoint()), watched);
+    if (gesture_ == Gesture::none) {
+        return false;
+    }
+    gestureStart_ = mouse->globalPosition().toPoint();
+    geometryAtGestureStart_ = geometry();
+    if ((gesture_ == Gesture::resizeStart || gesture_ == Gesture::resizeEnd) && delegate_) {
+        delegate_->windowWillStartLiveResize();
+    }
+    return true;
+}
+
+}  // namespace lumora

@@ -1,0 +1,82 @@
+#include "app/qt/QtMenus.h"
+
+#include "ui/shell/SymbolIcons.h"
+
+namespace lumora {
+
+namespace {
+
+QString qt(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+bool isCheckable(const MenuItem& item) {
+    return item.checked || !item.representedValue.empty() ||
+           item.command == MenuCommand::toggleAutomaticUpdateChecks;
+}
+
+void collectShortcuts(const std::vector<MenuItem>& items, std::vector<MenuItem>& found) {
+    for (const auto& item : items) {
+        if (item.kind == MenuItem::Kind::submenu) {
+            collectShortcuts(item.items, found);
+        } else if (item.kind == MenuItem::Kind::command && !item.shortcut.empty()) {
+            found.push_back(item);
+        }
+    }
+}
+
+}  // namespace
+
+QKeySequence keySequence(const MenuItem& item) {
+    return QKeySequence(qt(item.shortcut), QKeySequence::PortableText);
+}
+
+std::vector<MenuItem> shortcutItems(const std::vector<MenuItem>& menus) {
+    std::vector<MenuItem> found;
+    collectShortcuts(menus, found);
+    return found;
+}
+
+void renderMenuItems(QMenu& menu, const std::vector<MenuItem>& items,
+                     const MenuPerformer& perform) {
+    for (const auto& item : items) {
+        switch (item.kind) {
+            case MenuItem::Kind::separator:
+                menu.addSeparator();
+                break;
+            case MenuItem::Kind::submenu: {
+                auto* submenu = menu.addMenu(qt(item.title));
+                if (!item.symbol.empty()) {
+                    submenu->setIcon(ui::symbolIcon(item.symbol));
+                }
+                if (!item.accessibilityDescription.empty()) {
+                    submenu->menuAction()->setToolTip(qt(item.accessibilityDescription));
+                }
+                renderMenuItems(*submenu, item.items, perform);
+                break;
+            }
+            case MenuItem::Kind::command: {
+                auto* action = menu.addAction(qt(item.title));
+                if (!item.symbol.empty()) {
+                    action->setIcon(ui::symbolIcon(item.symbol));
+                }
+                if (!item.shortcut.empty()) {
+                    action->setShortcut(keySequence(item));
+                    // The application-wide shortcuts are registered on their own; here the key is
+                    // only shown.
+                    action->setShortcutContext(Qt::WidgetShortcut);
+                }
+                action->setCheckable(isCheckable(item));
+                action->setChecked(item.checked);
+                action->setEnabled(item.enabled);
+                if (item.command != MenuCommand::none) {
+                    QObject::connect(action, &QAction::triggered, &menu,
+                                     [perform, item] { perform(item); });
+                }
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace lumora

@@ -1,0 +1,296 @@
+#include <gtest/gtest.h>
+
+#include "app/LumoraApp.h"
+#include "app/LumoraAppFixture.h"
+
+namespace lumora::testing {
+namespace {
+
+class LumoraAppTest : public LumoraAppFixture {};
+
+struct LaunchCase {
+    const char* name;
+    bool welcomeDone;
+    bool loginItem;
+    WindowStackingMode stored;
+    bool trayAvailable;
+    bool stripShown;
+};
+
+TEST_F(LumoraAppTest, LaunchOutcomes) {
+    const LaunchCase cases[] = {
+        {"opened by the user", true, false, WindowStackingMode::reserveArea, true, true},
+        {"normal window", true, false, WindowStackingMode::normalWindow, true, true},
+        {"as a login item", true, true, WindowStackingMode::reserveArea, true, false},
+        {"menu bar only", true, false, WindowStackingMode::menuBar, true, false},
+        {"menu bar only without a tray", true, false, WindowStackingMode::menuBar, false, true},
+        {"login item without a tray", true, true, WindowStackingMode::normalWindow, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.reset();
+        fakes.clear();
+        host = FakeApplicationHost{};
+        host.trayAvailable = c.trayAvailable;
+        defaults.setBool(LumoraApp::hasCompletedWelcomeKey, c.welcomeDone);
+        storeWindowSettings(DockEdge::top, c.stored);
+        launch({.launchedAsLoginItem = c.loginItem});
+
+        ASSERT_NE(app->dockWindowController(), nullptr) << "the strip always exists";
+        EXPECT_EQ(stripWindow()->visible, c.stripShown);
+        EXPECT_EQ(app->bannerWindowsHidden(), !c.stripShown);
+        EXPECT_EQ(host.statusItemShown, c.trayAvailable);
+        auto& viewModel = app->dockWindowController()->viewModel();
+        EXPECT_TRUE(
+            runLoop.advanceUntil([&] { return !viewModel.state().isEstablishingAfterLaunch; }, 10))
+            << "the launch sequence runs also for a hidden strip";
+        if (c.stored == WindowStackingMode::menuBar && c.stripShown) {
+            EXPECT_EQ(storedSettings().windowStackingMode, WindowStackingMode::normalWindow);
+        }
+    }
+}
+
+TEST_F(LumoraAppTest, FirstLaunchShowsTheGuideThenTheStrip) {
+    launch({.launchedAsLoginItem = true});
+    EXPECT_TRUE(panels.welcomeOpen);
+    EXPECT_EQ(stripsMade, 0);
+    EXPECT_FALSE(host.statusItemShown) << "no helper before the guide ends";
+
+    // Quit while only the guide is open closes it unfinished.
+    panels.welcomeOpen = true;
+    app->requestTermination(QuitReason::userRequest);
+    EXPECT_EQ(panels.welcomeClosedUnfinished, 1);
+    EXPECT_EQ(host.terminations, 1);
+    EXPECT_FALSE(defaults.boolValue(LumoraApp::hasCompletedWelcomeKey).value_or(false));
+}
+
+TEST_F(LumoraAppTest, FinishingTheGuideShowsTheStripAndArmsTheConsentRequest) {
+    launch({.launchedAsLoginItem = true});
+    panels.finish();
+    runLoop.advance(0.5);
+    EXPECT_TRUE(defaults.boolValue(LumoraApp::hasCompletedWelcomeKey).value_or(false));
+    ASSERT_NE(stripWindow(), nullptr);
+    EXPECT_TRUE(stripWindow()->visible) << "shown also after a login-item launch";
+    EXPECT_EQ(consentRequests, 1);
+    EXPECT_FALSE(defaults.boolValue(LumoraApp::initialAutomationPermissionPendingKey));
+    EXPECT_FALSE(panels.welcomeOpen);
+}
+
+TEST_F(LumoraAppTest, WithoutAGuideTheFirstLaunchShowsTheStripAndLeavesTheGuideDue) {
+    panels.guideAvailable = false;
+    launch();
+    ASSERT_NE(stripWindow(), nullptr);
+    EXPECT_TRUE(stripWindow()->visible);
+    EXPECT_FALSE(defaults.boolValue(LumoraApp::hasCompletedWelcomeKey).value_or(false));
+}
+
+TEST_F(LumoraAppTest, ConsentRequestWaitsWhileCaptureOneIsNotRunning) {
+    completeWelcome();
+    defaults.setBool(LumoraApp::initialAutomationPermissionPendingKey, true);
+    consentAnswer = CaptureOneAutomationAccessStatus::needsCaptureOneRunning;
+    launch();
+    EXPECT_EQ(consentRequests, 1);
+    EXPECT_TRUE(
+        defaults.boolValue(LumoraApp::initialAutomationPermissionPendingKey).value_or(false));
+
+    consentAnswer = CaptureOneAutomationAccessStatus::needsPermission;
+    app->showBannerFromStatusItem();
+    runLoop.runUntilIdle();
+    EXPECT_EQ(consentRequests, 2);
+    EXPECT_FALSE(defaults.boolValue(LumoraApp::initialAutomationPermissionPendingKey));
+}
+
+TEST_F(LumoraAppTest, QuitWithTheHelperPresentOnlyHides) {
+    completeWelcome();
+    launch();
+    EXPECT_FALSE(app->requestTermination(QuitReason::userRequest));
+    EXPECT_FALSE(stripWindow()->visible);
+    EXPECT_TRUE(app->bannerWindowsHidden());
+    EXPECT_EQ(panels.panelsOrderedOut, 1);
+    EXPECT_EQ(host.terminations, 0);
+    EXPECT_TRUE(prompter.shown().empty());
+}
+
+TEST_F(LumoraAppTest, QuitLumoraAndHelperAsksAndCancelKeepsEverything) {
+    completeWelcome();
+    launch();
+    prompter.pressButton(2);
+    app->perform(*std::find_if(host.statusMenu.begin(), host.statusMenu.end(), [](auto& item) {
+        return item.command == MenuCommand::quitFromStatusItem;
+    }));
+    ASSERT_EQ(prompter.shown().size(), 1u);
+    EXPECT_EQ(host.terminations, 0);
+    EXPECT_TRUE(stripWindow()->visible);
+    EXPECT_TRUE(host.statusItemShown);
+    EXPECT_FALSE(app->explicitlyQuittingHelper()) << "the next quit hides again";
+
+    app->requestTermination(QuitReason::userRequest);
+    EXPECT_EQ(prompter.shown().size(), 1u);
+    EXPECT_FALSE(stripWindow()->visible);
+
+    prompter.pressButton(1);
+    app->quitFromStatusItem();
+    EXPECT_EQ(host.terminations, 1);
+    EXPECT_FALSE(host.statusItemShown) << "the tray icon leaves at termination";
+}
+
+TEST_F(LumoraAppTest, SystemQuitsTerminateAtOnce) {
+    for (const auto reason : {QuitReason::sessionEnd, QuitReason::terminationSignal}) {
+        app.reset();
+        fakes.clear();
+        host = FakeApplicationHost{};
+        completeWelcome();
+        launch();
+        EXPECT_TRUE(app->requestTermination(reason));
+        EXPECT_EQ(host.terminations, 1);
+        EXPECT_TRUE(prompter.shown().empty());
+        EXPECT_FALSE(app->dockWindowController()->viewModel().isPollingLifecycleActive());
+    }
+}
+
+TEST_F(LumoraAppTest, WithoutATrayQuittingAsks) {
+    host.trayAvailable = false;
+    completeWelcome();
+    launch();
+    prompter.pressButton(1);
+    EXPECT_TRUE(app->requestTermination(QuitReason::userRequest));
+    EXPECT_EQ(prompter.shown().size(), 1u);
+    EXPECT_EQ(host.terminations, 1);
+}
+
+TEST_F(LumoraAppTest, UpdateRelaunchTerminatesAtOnce) {
+    completeWelcome();
+    launch();
+    app->updaterWillRelaunchApplication();
+    EXPECT_TRUE(app->requestTermination(QuitReason::userRequest));
+    EXPECT_TRUE(prompter.shown().empty());
+}
+
+TEST_F(LumoraAppTest, WindowBehaviourChangesShowAndHideTheStrip) {
+    completeWelcome();
+    launch();
+    auto& viewModel = app->dockWindowController()->viewModel();
+
+    viewModel.setWindowStackingMode(WindowStackingMode::menuBar);
+    runLoop.advance(0.5);
+    EXPECT_FALSE(stripWindow()->visible);
+    EXPECT_TRUE(app->bannerWindowsHidden());
+    EXPECT_EQ(panels.preferencesOrderedOut, 1);
+    EXPECT_TRUE(findMenuItem(host.mainMenu, {"Window", "Window Behavior", "Menu Bar"})->checked);
+
+    viewModel.setWindowStackingMode(WindowStackingMode::normalWindow);
+    runLoop.advance(0.5);
+    EXPECT_TRUE(stripWindow()->visible);
+    EXPECT_FALSE(app->bannerWindowsHidden());
+    EXPECT_TRUE(
+        findMenuItem(host.mainMenu, {"Window", "Window Behavior", "Normal Window"})->checked);
+}
+
+TEST_F(LumoraAppTest, StaleBehaviourNoticeChangesNothing) {
+    completeWelcome();
+    launch();
+    const int builds = host.mainMenuBuilds;
+    notifications.post(
+        platform::Notification{.name = std::string(notifications::windowStackingModeDidChange),
+                               .userInfo = {{"mode", "menuBar"}}});
+    notifications.post(
+        platform::Notification{.name = std::string(notifications::windowStackingModeDidChange),
+                               .userInfo = {{"mode", "sideways"}}});
+    runLoop.advance(0.5);
+    EXPECT_TRUE(stripWindow()->visible);
+    EXPECT_EQ(host.mainMenuBuilds, builds);
+}
+
+TEST_F(LumoraAppTest, MenuBarModeWithoutATrayFallsBackToANormalWindow) {
+    host.trayAvailable = false;
+    completeWelcome();
+    launch();
+    app->dockWindowController()->viewModel().setWindowStackingMode(WindowStackingMode::menuBar);
+    runLoop.advance(0.5);
+    EXPECT_TRUE(stripWindow()->visible);
+    EXPECT_EQ(storedSettings().windowStackingMode, WindowStackingMode::normalWindow);
+}
+
+TEST_F(LumoraAppTest, CloseRequestsHideTheStrip) {
+    completeWelcome();
+    launch();
+    notifications.post(std::string(notifications::closeMainWindowRequested));
+    runLoop.runUntilIdle();
+    EXPECT_FALSE(stripWindow()->visible);
+    EXPECT_TRUE(app->dockWindowController()->isWindowBehaviorSuspended());
+
+    app->showBannerFromStatusItem();
+    EXPECT_TRUE(stripWindow()->visible);
+
+    host.front = FrontWindow::strip;
+    app->perform(*findMenuItem(host.mainMenu, {"Window", "Close Window"}));
+    EXPECT_FALSE(stripWindow()->visible);
+    host.front = FrontWindow::other;
+    app->perform(*findMenuItem(host.mainMenu, {"Window", "Close Window"}));
+    EXPECT_EQ(host.frontWindowCloses, 1);
+
+    app->showBannerFromStatusItem();
+    EXPECT_FALSE(app->dockWindowController()->windowShouldClose()) << "closing only hides";
+    EXPECT_FALSE(stripWindow()->visible);
+    EXPECT_TRUE(app->bannerWindowsHidden());
+}
+
+TEST_F(LumoraAppTest, ShowLumoraFromMenuBarModeSwitchesToNormalWindow) {
+    completeWelcome();
+    storeWindowSettings(DockEdge::top, WindowStackingMode::menuBar);
+    launch();
+    EXPECT_FALSE(stripWindow()->visible);
+    app->showBannerFromStatusItem();
+    runLoop.advance(0.5);
+    EXPECT_TRUE(stripWindow()->visible);
+    EXPECT_EQ(storedSettings().windowStackingMode, WindowStackingMode::normalWindow);
+    EXPECT_EQ(host.statusItemInstalls, 1) << "one tray icon however often it is installed";
+}
+
+TEST_F(LumoraAppTest, MenuChoicesForwardToThePrimaryStripAndRebuildTheMenu) {
+    completeWelcome();
+    launch();
+    app->perform(*findMenuItem(host.mainMenu, {"Window", "Dock Position", "Bottom"}));
+    runLoop.advance(0.5);
+    EXPECT_EQ(storedSettings().dockEdge, DockEdge::bottom);
+    EXPECT_TRUE(findMenuItem(host.mainMenu, {"Window", "Dock Position", "Bottom"})->checked);
+    EXPECT_EQ(stripWindow()->frame(), (Rect{0, 25, 1440, 82}));
+
+    app->perform(*findMenuItem(host.mainMenu, {"Lumora", "Language", "German"}));
+    EXPECT_EQ(storedSettings().appLanguage, AppLanguage::german);
+    EXPECT_TRUE(findMenuItem(host.mainMenu, {"Lumora", "Language", "German"})->checked);
+
+    auto unknown = *findMenuItem(host.mainMenu, {"Window", "Dock Position", "Top"});
+    unknown.representedValue = "diagonal";
+    app->perform(unknown);
+    EXPECT_EQ(storedSettings().dockEdge, DockEdge::bottom);
+
+    app->perform(*findMenuItem(host.mainMenu, {"Edit", "Copy"}));
+    EXPECT_EQ(host.editCommands, std::vector<MenuCommand>{MenuCommand::copy});
+}
+
+TEST_F(LumoraAppTest, UpdateCheckSaysWhereUpdatesComeFrom) {
+    completeWelcome();
+    launch();
+    EXPECT_TRUE(updater.isStarted());
+    app->perform(*findMenuItem(host.mainMenu, {"Lumora", "Check for Updates..."}));
+    ASSERT_EQ(prompter.shown().size(), 1u);
+    EXPECT_EQ(prompter.shown()[0].message, PackageManagerUpdater::checkMessage);
+
+    app->perform(*findMenuItem(host.mainMenu, {"Lumora", "Automatically Check for Updates"}));
+    EXPECT_TRUE(updater.automaticallyChecksForUpdates());
+    EXPECT_TRUE(
+        findMenuItem(host.mainMenu, {"Lumora", "Automatically Check for Updates"})->checked);
+}
+
+TEST_F(LumoraAppTest, ReopenShowsTheHiddenStripAgain) {
+    completeWelcome();
+    launch({.launchedAsLoginItem = true});
+    EXPECT_FALSE(stripWindow()->visible);
+    app->applicationShouldHandleReopen();
+    EXPECT_TRUE(stripWindow()->visible);
+    EXPECT_GE(host.activations, 1);
+}
+
+}  // namespace
+}  // namespace lumora::testing

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+
+#include "app/MainMenu.h"
+#include "app/qt/QtApplicationShell.h"
+#include "app/qt/QtMenus.h"
+
+namespace lumora {
+namespace {
+
+TEST(QtMenusTest, RendersTitlesChecksShortcutsAndDisabledItems) {
+    QMenu menu;
+    std::vector<MenuCommand> performed;
+    renderMenuItems(menu, buildMainMenu({.dockEdge = DockEdge::right}),
+                    [&](const MenuItem& item) { performed.push_back(item.command); });
+    ASSERT_EQ(menu.actions().size(), 4);
+    EXPECT_EQ(menu.actions()[2]->text(), QStringLiteral("Window"));
+    auto* window = menu.actions()[2]->menu();
+    auto* position = window->actions()[3]->menu();
+    ASSERT_NE(position, nullptr);
+    EXPECT_TRUE(position->actions()[3]->isCheckable());
+    EXPECT_TRUE(position->actions()[3]->isChecked());
+    EXPECT_FALSE(position->actions()[0]->isChecked());
+    EXPECT_EQ(window->actions()[0]->shortcut(), QKeySequence(QStringLiteral("Ctrl+W")));
+
+    auto* application = menu.actions()[0]->menu();
+    auto* language = application->actions()[8]->menu();
+    ASSERT_NE(language, nullptr);
+    EXPECT_FALSE(language->actions().back()->isEnabled());
+
+    window->actions()[0]->trigger();
+    EXPECT_EQ(performed, std::vector<MenuCommand>{MenuCommand::closeFrontWindow});
+}
+
+TEST(QtMenusTest, ShortcutItemsCoverTheCommandsWithKeys) {
+    const auto items = shortcutItems(buildMainMenu({}));
+    std::vector<std::string> keys;
+    for (const auto& item : items) {
+        keys.push_back(item.shortcut);
+    }
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"Ctrl+,", "Ctrl+H", "Ctrl+Q", "Ctrl+Z", "Ctrl+Shift+Z",
+                                        "Ctrl+X", "Ctrl+C", "Ctrl+V", "Ctrl+A", "Ctrl+W"}));
+}
+
+TEST(QtApplicationShellTest, InstanceNameIsPerUserAndDataFolder) {
+    const auto name = QtApplicationShell::instanceName("ana", "/home/ana/.local/share/Lumora");
+    EXPECT_EQ(name, QtApplicationShell::instanceName("ana", "/home/ana/.local/share/Lumora"));
+    EXPECT_NE(name, QtApplicationShell::instanceName("ana", "/tmp/other/Lumora"));
+    EXPECT_NE(name, QtApplicationShell::instanceName("ben", "/home/ana/.local/share/Lumora"));
+    EXPECT_TRUE(name.startsWith(QStringLiteral("lumora-ana-")));
+}
+
+}  // namespace
+}  // namespace lumora
