@@ -50,4 +50,18 @@ struct CaptureOneCapturedExposureSnapshot {
     bool operator==(const CaptureOneCapturedExposureSnapshot&) const = default;
 };
 
+// The camera Capture One's camera settings panel shows, read through Accessibility when no
+// script gives the values.
+struct CaptureOneUISnapshot {
+    // The camera model.
+    std::string displayName;
+    // "serial:" and the serial number's digits, else the model.
+    std::string activeIdentifier;
+    std::vector<std::string> availableIdentifiers;
+    // Lens "-"; absent when the panel shows no exposure value.
+    std::optional<CameraSettings> settings;
+
+    bool operator==(const CaptureOneUISnapshot&) const = default;
+};
+
 }  // namespace lumora

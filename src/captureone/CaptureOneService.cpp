@@ -25,6 +25,7 @@ CaptureOneService::CaptureOneService(CaptureOneServiceContext context)
       accessibilitySnapshotQueue_("lumora.captureone.accessibility-snapshot", context.queueMode),
       iso100AttributeSettingsQueue_("lumora.captureone.iso100-attributes", context.queueMode),
       automationPermissionQueue_("lumora.captureone.automation-permission", context.queueMode),
+      mainRunLoop_(context.mainRunLoop),
       fileSearch_(context.fileSearch),
       toolPanels_(context.accessibility ? *context.accessibility : unavailableAccessibility_,
                   context.inputEvents ? *context.inputEvents : unavailableInputEvents_, workspace_,

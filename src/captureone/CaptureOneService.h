@@ -22,6 +22,7 @@
 #include "captureone/CaptureOneWorkflowCapture.h"
 #include "captureone/FocusRestoreState.h"
 #include "captureone/ManagedExportFiles.h"
+#include "captureone/OverlaySlider.h"
 #include "captureone/Script.h"
 #include "captureone/ScriptRunnerState.h"
 #include "captureone/SessionCatalogue.h"
@@ -33,6 +34,7 @@
 #include "platform/FileSearch.h"
 #include "platform/InputEvents.h"
 #include "platform/ProcessRunner.h"
+#include "platform/RunLoop.h"
 #include "platform/SerialQueue.h"
 #include "platform/Workspace.h"
 
@@ -60,6 +62,9 @@ struct CaptureOneServiceContext {
     platform::Accessibility* accessibility = nullptr;
     platform::InputEvents* inputEvents = nullptr;
     platform::FileSearch* fileSearch = nullptr;
+    // The main thread's loop: reads that walk Capture One's interface refuse to run on it.
+    // Without one no thread counts as the main thread.
+    platform::RunLoop* mainRunLoop = nullptr;
 };
 
 // The bridge to Capture One. Each strip's window controller owns one for the life of its
@@ -173,6 +178,12 @@ public:
     // The document's active camera with its live settings, in one script.
     Expected<CaptureOneCameraReading> readDocumentCameraState(
         const std::optional<std::string>& documentID, CameraSettingsReadMode readMode);
+
+    // ---- Capture One's camera settings panel (CaptureOneServiceCameraPanel.cpp)
+
+    // The camera the panel shows, read through Accessibility and reused for 0.2 s; while
+    // Capture One is in front, or when nothing can be read, the last reading however old.
+    std::optional<CaptureOneUISnapshot> accessibilityCameraSnapshot();
 
     // ---- The fast document cache (CaptureOneServiceFastDocuments.cpp)
 
@@ -457,6 +468,131 @@ public:
     // The saved guides with their rows filled in from their preset file when they have none.
     SavedGuidesReference savedGuidePresetFiles(const SavedGuidesReference& reference) const;
 
+    // ---- Guides (CaptureOneServiceGuides.cpp)
+
+    // A guide row's controls in the Guides tool.
+    struct GuideRowControls {
+        platform::AccessibilityElement units;
+        platform::AccessibilityElement direction;
+        platform::AccessibilityElement coordinateField;
+
+        bool operator==(const GuideRowControls&) const = default;
+    };
+
+    // The current document's guide settings, with empty name and file; with
+    // `includeAccessibilityRows` the Guides tool's rows replace the script's when they are at
+    // least as many. None when nothing could be read.
+    std::optional<SavedGuidesReference> readGuideSettings(
+        const std::optional<std::string>& cameraIdentifier, bool includeAccessibilityRows);
+    // By script, else (when trusted) through the Guides tool; the result is read back and
+    // compared. None when applied, else the message to show.
+    std::optional<std::string> applySavedGuides(
+        const SavedGuidesReference& guides,
+        const std::optional<std::string>& cameraIdentifier = std::nullopt);
+    std::optional<std::string> makeGuidesByScript(
+        const SavedGuidesReference& guides, const std::optional<std::string>& cameraIdentifier);
+    // None once the Guides tool is visible, else the message.
+    std::optional<std::string> showGuidesTool(const std::optional<std::string>& cameraIdentifier);
+    // The visible Guides tool.
+    std::optional<platform::AccessibilityElement> guidesToolElement(
+        const platform::RunningApplication& application);
+    std::optional<platform::AccessibilityElement> waitForGuidesToolElement(
+        const platform::RunningApplication& application, double limit);
+    // The tool's visible guide rows in order.
+    std::vector<platform::AccessibilityElement> guideRows(
+        const platform::AccessibilityElement& tool);
+    bool waitForGuideRowCount(const platform::RunningApplication& application, std::size_t count,
+                              double limit);
+    std::optional<GuideRowControls> guideRowControls(const platform::AccessibilityElement& row);
+    std::optional<GuideRowControls> guideRowControlsAt(
+        std::size_t index, const platform::RunningApplication& application);
+    // Every row's guide, or none when one row cannot be read; waits for the tool when none is
+    // given.
+    std::optional<std::vector<SavedGuideDefinition>> readGuideRowsByAccessibility(
+        const platform::RunningApplication& application,
+        const std::optional<platform::AccessibilityElement>& guidesTool);
+    // Sets each row's units, direction and distance; none when every row took them.
+    std::optional<std::string> setGuideRowsByAccessibility(
+        const SavedGuidesReference& guides, const platform::RunningApplication& application);
+    // The element and its descendants with that role in document order, each once, within the
+    // full-search limits.
+    std::vector<platform::AccessibilityElement> descendantsWithRole(
+        std::string_view role, const platform::AccessibilityElement& element) const;
+    std::vector<platform::AccessibilityElement> menuItems(
+        const platform::AccessibilityElement& element) const;
+    // The visible menu item with that trimmed title once one shows, within the limit.
+    std::optional<platform::AccessibilityElement> waitForMenuItem(
+        std::string_view title, const platform::RunningApplication& application, double limit);
+    // The settings reply read: visible, follow crop, colour and the guides that read.
+    static std::optional<SavedGuidesReference> parseGuideSettingsReply(std::string_view reply);
+    // The message for a reply of the reset or guide-making script; none for "OK".
+    static std::optional<std::string> guideScriptFailure(const std::optional<std::string>& reply);
+    static std::optional<std::string> showGuidesToolFailure(
+        const std::optional<std::string>& reply);
+
+    // ---- Overlay (CaptureOneServiceOverlay.cpp)
+
+    using OverlaySliders = std::map<OverlaySlider, platform::AccessibilityElement>;
+
+    // Visibility, follow crop and image by script; with an image, the Overlay tool's four
+    // slider values. None when any of it could not be read.
+    std::optional<SavedOverlayReference> readOverlaySettings(
+        const std::optional<std::string>& cameraIdentifier);
+    // None when the overlay was applied and every slider confirmed, else the message.
+    std::optional<std::string> applyOverlaySettings(
+        const SavedOverlayReference& overlay,
+        const std::optional<std::string>& cameraIdentifier = std::nullopt);
+    // All four sliders of the Overlay tool, or none.
+    std::optional<OverlaySliders> overlaySliders(const platform::RunningApplication& application);
+    // The sliders, showing the Overlay tool first when they cannot be found.
+    std::optional<OverlaySliders> showOverlayToolSliders(
+        const platform::RunningApplication& application, std::string_view bundleIdentifier);
+    // Sets every slider off its target and checks them all, up to four attempts.
+    std::optional<std::string> restoreOverlaySliders(
+        const std::map<OverlaySlider, double>& targets,
+        const platform::RunningApplication& application);
+    static std::optional<std::string> applyOverlayFailure(const std::optional<std::string>& reply);
+
+    // ---- Enabled export recipes (CaptureOneServiceExportRecipes.cpp)
+
+    // The names, or a message when they could not be read (then no names).
+    struct EnabledExportRecipeNames {
+        std::vector<std::string> names;
+        std::optional<std::string> message;
+
+        bool operator==(const EnabledExportRecipeNames&) const = default;
+    };
+    struct ExportRecipeRestoreOutcome {
+        enum class Kind { done, failed, listNotFound };
+        Kind kind = Kind::done;
+        // The message of `failed`.
+        std::optional<std::string> message;
+
+        static ExportRecipeRestoreOutcome done() { return {}; }
+        static ExportRecipeRestoreOutcome failed(std::string text) {
+            return {Kind::failed, std::move(text)};
+        }
+        static ExportRecipeRestoreOutcome listNotFound() { return {Kind::listNotFound, {}}; }
+
+        bool operator==(const ExportRecipeRestoreOutcome&) const = default;
+    };
+
+    // The checked recipes of the Export tool, else the enabled ones by script.
+    EnabledExportRecipeNames enabledExportRecipeNames();
+    // Checks exactly these recipes in the Export tool; none on success, else the message.
+    std::optional<std::string> applySavedExportRecipes(const std::vector<std::string>& recipeNames);
+    // The recipe rows of the Export tool (group headings left out); with `expand` a collapsed
+    // recipe list is opened first.
+    std::vector<ExportRecipeUIRow> exportRecipeRows(const platform::RunningApplication& application,
+                                                    bool expand);
+    ExportRecipeRestoreOutcome restoreCheckedExportRecipes(
+        const std::vector<std::string>& recipeNames,
+        const platform::RunningApplication& application);
+    // The first non-blank of the element's title, value and description, trimmed; else the
+    // same of its children, `depth` levels down.
+    std::optional<std::string> accessibilityElementText(
+        const platform::AccessibilityElement& element, int depth) const;
+
 private:
     // The bundle identifier of the running Capture One; none when it is not running or has
     // none, which every operation treats as "not running".
@@ -510,12 +646,42 @@ private:
     std::optional<double> cachedISO100AttributeSettingsAt_;
     std::optional<std::string> lastWorkflowFocusError_;
 
+    // The settings Capture One's camera panel shows; none on the main thread.
+    std::optional<CameraSettings> accessibilityFallbackSettings();
+    // Run on accessibilitySnapshotQueue_.
+    std::optional<CaptureOneUISnapshot> buildAccessibilityCameraSnapshot();
+    std::optional<platform::AccessibilityElement> cachedCameraSettingsOutline(
+        std::int32_t processID) const;
+    void forgetCameraSettingsOutline();
+    std::optional<CaptureOneUISnapshot> parseCameraSettingsOutline(
+        const platform::AccessibilityElement& outline) const;
+    std::vector<std::string> outlineRowTexts(const platform::AccessibilityElement& row) const;
+
+    platform::RunLoop* mainRunLoop_ = nullptr;
+    // Guarded by accessibilitySnapshotQueue_.
+    std::optional<CaptureOneUISnapshot> cachedAccessibilitySnapshot_;
+    std::optional<double> cachedAccessibilitySnapshotAt_;
+    std::optional<platform::AccessibilityElement> cachedCameraSettingsOutlineElement_;
+    std::optional<std::int32_t> cachedCameraSettingsOutlineProcessID_;
+    std::optional<double> cachedCameraSettingsOutlineAt_;
+    std::optional<double> lastCameraSettingsOutlineLookupAt_;
+
     // ==== Menus, dialogs, tool panels and styles
 
     platform::UnavailableAccessibility unavailableAccessibility_;
     platform::UnavailableInputEvents unavailableInputEvents_;
     platform::FileSearch* fileSearch_ = nullptr;
     ToolPanelAutomation toolPanels_;
+
+    // ==== Guides and overlay
+
+    // Its position is not negative and it is larger than 1 by 1.
+    bool isVisibleElement(const platform::AccessibilityElement& element) const;
+    // Gives the focus back to what Capture One had, when it still runs.
+    void restoreCaptureOneFocus(const CaptureOneFocusSnapshot& snapshot);
+    std::optional<std::string> applyGuidesByAccessibility(
+        const SavedGuidesReference& guides, const std::optional<std::string>& cameraIdentifier,
+        const platform::RunningApplication& application);
 };
 
 }  // namespace lumora

@@ -87,7 +87,7 @@ std::optional<CameraSettings> CaptureOneService::readCameraSettings(
         if (hasAnyExposureValue(merged)) {
             return merged;
         }
-        return std::nullopt;
+        return accessibilityFallbackSettings();
     }
 
     const auto readingB = runCameraSettingsAndLensScript(
@@ -112,6 +112,18 @@ std::optional<CameraSettings> CaptureOneService::readCameraSettings(
     }
     if (hasAnyExposureValue(withLens)) {
         return withLens;
+    }
+    return accessibilityFallbackSettings();
+}
+
+std::optional<CameraSettings> CaptureOneService::accessibilityFallbackSettings() {
+    // The walk over Capture One's interface blocks; it never holds up the main thread.
+    if (mainRunLoop_ != nullptr && mainRunLoop_->isMainThread()) {
+        return std::nullopt;
+    }
+    const auto snapshot = accessibilityCameraSnapshot();
+    if (snapshot && hasAnyExposureValue(snapshot->settings)) {
+        return snapshot->settings;
     }
     return std::nullopt;
 }

@@ -12,6 +12,9 @@
 #include "sim/SimulatedCatalogue.h"
 #include "sim/SimulatedDocumentHandlers.h"
 #include "sim/SimulatedExportHandlers.h"
+#include "sim/SimulatedExportRecipesHandlers.h"
+#include "sim/SimulatedGuidesHandlers.h"
+#include "sim/SimulatedOverlayHandlers.h"
 #include "sim/SimulatedSelectionHandlers.h"
 #include "sim/SimulatedSessions.h"
 #include "sim/SimulatedStyles.h"
@@ -52,6 +55,9 @@ SimulatedCaptureOne::SimulatedCaptureOne(platform::Clock& clock, platform::Works
     registerSessionHandlers(handlers_);
     registerMenuHandlers(handlers_);
     registerStyleHandlers(handlers_);
+    registerGuideHandlers(handlers_);
+    registerOverlayHandlers(handlers_);
+    registerExportRecipeHandlers(handlers_);
     updateRegistration();
 }
 

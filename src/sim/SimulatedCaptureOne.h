@@ -12,12 +12,12 @@
 #include "platform/ScriptExecutor.h"
 #include "platform/Workspace.h"
 #include "sim/ScriptHandlerRegistry.h"
-#include "sim/SimulatedSessions.h"
 #include "sim/SimulatedAccessibilityState.h"
 #include "sim/SimulatedAlbumState.h"
 #include "sim/SimulatedCamera.h"
 #include "sim/SimulatedCaptureState.h"
 #include "sim/SimulatedExportState.h"
+#include "sim/SimulatedSessions.h"
 #include "sim/SimulatedStyleState.h"
 #include "sim/SimulatedToolsState.h"
 

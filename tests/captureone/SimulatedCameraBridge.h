@@ -120,13 +120,17 @@ struct SimulatedCameraBridge {
     }
 
     std::unique_ptr<CaptureOneService> makeService(
-        platform::SerialQueue::Mode queueMode = platform::SerialQueue::Mode::inlineForTests) {
+        platform::SerialQueue::Mode queueMode = platform::SerialQueue::Mode::inlineForTests,
+        platform::Accessibility* accessibility = nullptr,
+        platform::RunLoop* mainRunLoop = nullptr) {
         return std::make_unique<CaptureOneService>(CaptureOneServiceContext{
             .runner = runner,
             .workspace = workspace,
             .processRunner = processRunner,
             .automationPermission = automationPermission,
             .queueMode = queueMode,
+            .accessibility = accessibility,
+            .mainRunLoop = mainRunLoop,
         });
     }
 
