@@ -82,6 +82,12 @@ private:
     std::shared_ptr<bool> cancelled_;
 };
 
+// The camera values read just before a Set recall's write, and what came of the write.
+struct RecallCameraOutcome {
+    std::optional<CameraSettings> before;
+    CameraControlApplyResult result;
+};
+
 // The published state of a strip: the views read it and redraw when the view model's change
 // signal fires. Only the view model's operations write it, apart from the few fields the views
 // bind to (the setters below the operations).
@@ -336,6 +342,9 @@ public:
     std::optional<std::string> captureOneIdentifierForCurrentCamera() const;
     void updateAssignments(const SlotMap<CameraAssignment>& previous);
     void checkCamera();
+    // Reads the session document's camera and, with automatic camera slots, assigns it to a
+    // workspace that has none.
+    void resolveCameraAssignment(const CaptureOneSessionDescriptor& session, int workspace);
     void refreshCameraList(const CaptureOneSessionDescriptor& session, int workspace);
     void refreshLiveSettings();
     void recordWiredLinkSample();
@@ -364,6 +373,27 @@ public:
     int saveLiveSettingsForAllSessions();
     void pollDualSessionLocks();
     void verifyLockOnLastCapture();
+    // The background steps of a Set recall; they touch no view-model state.
+    static RecallCameraOutcome recallCameraStep(CaptureOneService& service, platform::Clock& clock,
+                                                const std::string& documentID,
+                                                const CameraControlRequest& request,
+                                                const std::optional<std::string>& cameraIdentifier);
+    static std::optional<std::string> recallStyleStep(CaptureOneService& service,
+                                                      const SavedStyleReference& style,
+                                                      const std::string& documentID);
+    static std::optional<std::string> recallGuidesStep(CaptureOneService& service,
+                                                       const std::string& documentID,
+                                                       const SavedGuidesReference& guides);
+    // Apply All's adjustment steps, also used by the recall's guide and overlay steps.
+    static std::optional<std::string> applyGuidesStep(CaptureOneService& service,
+                                                      const SavedGuidesReference& guides);
+    static std::optional<std::string> applyOverlayStep(CaptureOneService& service,
+                                                       const SavedOverlayReference& overlay);
+    static std::optional<std::string> applyExportRecipesStep(
+        CaptureOneService& service, const std::vector<std::string>& recipeNames);
+    static std::optional<std::string> recallOverlayStep(CaptureOneService& service,
+                                                        const std::string& documentID,
+                                                        const SavedOverlayReference& overlay);
     const std::map<std::string, SavedPreset>& presets() const { return presets_; }
     bool isPresetInCurrentSession(const SavedPreset& preset) const;
 

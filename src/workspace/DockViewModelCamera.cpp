@@ -1,4 +1,5 @@
 #include "camera/values/CameraIdentity.h"
+#include "captureone/CaptureOneService.h"
 #include "storage/OrvoStorage.h"
 #include "workspace/DockViewModel.h"
 #include "workspace/detail/DockViewModelInternals.h"
@@ -89,18 +90,100 @@ void DockViewModel::updateAssignments(const SlotMap<CameraAssignment>& previous)
 }
 
 void DockViewModel::checkCamera() {
-    // Capture One's camera list is read by the camera feature.
+    const int workspace = workspaceSlot(selectedSetSlot()).value_or(workspaceNumber());
+    const auto session = sessionDescriptor(workspace);
+    if (!session) {
+        return;
+    }
+    publish(&DockViewModelState::statusMessage, std::string("Checking camera..."));
+    resolveCameraAssignment(*session, workspace);
 }
 
-void DockViewModel::refreshCameraList(const CaptureOneSessionDescriptor& /*session*/,
-                                      int /*workspace*/) {
+void DockViewModel::refreshCameraList(const CaptureOneSessionDescriptor& session, int workspace) {
     cameraDiscoveryService_.refreshConnectedCameras();
     noteSeenPhysicalCameras(cameraDiscoveryService_.connectedCameras());
+    resolveCameraAssignment(session, workspace);
+}
+
+void DockViewModel::resolveCameraAssignment(const CaptureOneSessionDescriptor& session,
+                                            int workspace) {
+    if (isRefreshingCameraList_) {
+        return;
+    }
+    isRefreshingCameraList_ = true;
+    const auto requestID = ++detectedCameraRefreshRequestID_;
+    auto& service = captureOneService_;
+    runInBackground(
+        [&service, documentID = session.sessionID] {
+            return service.readDocumentCameraState(documentID, CameraSettingsReadMode::fastPolling);
+        },
+        [workspace, requestID](DockViewModel& self, auto reading) {
+            self.isRefreshingCameraList_ = false;
+            if (requestID != self.detectedCameraRefreshRequestID_ || !reading) {
+                return;
+            }
+            const auto& camera = reading->camera;
+            if (workspace == self.workspaceNumber()) {
+                self.publish(&DockViewModelState::latestCaptureOneDetectedCameras,
+                             std::vector<CameraDescriptor>{camera});
+                self.cameraMissCount_ = 0;
+            }
+            // Manual camera slots are assigned by the user only.
+            if (self.state_.orvoSettings.cameraSlotMode != CameraSlotMode::auto_ ||
+                self.state_.assignments.contains(workspace) || camera.identifier.empty()) {
+                return;
+            }
+            const auto previous = self.state_.assignments;
+            auto next = previous;
+            next[workspace] = CameraAssignment{.slot = workspace,
+                                               .cameraID = camera.identifier,
+                                               .modelName = camera.modelName,
+                                               .displayName = camera.displayName,
+                                               .captureOneIdentifier = camera.captureOneIdentifier};
+            self.publish(&DockViewModelState::assignments, next);
+            self.updateAssignments(previous);
+            self.storage_.saveCameraAssignments(self.state_.assignments);
+            if (workspace == self.workspaceNumber()) {
+                self.refreshSavedPreset();
+            }
+        });
 }
 
 void DockViewModel::refreshLiveSettings() {
-    // The live read belongs to the camera settings feature; it stands back while an apply, a
-    // Lock correction, a capture-mode command or the plate protocol holds the camera.
+    if (state_.isRefreshingLiveSettings || state_.isApplyingSettings || autoPilotApplyInProgress_ ||
+        captureModeCommandInProgress_ || state_.plateProtocolActive) {
+        return;
+    }
+    const int workspace = workspaceSlot(selectedSetSlot()).value_or(workspaceNumber());
+    const auto session = sessionDescriptor(workspace);
+    if (!session) {
+        return;
+    }
+    const auto requestID = ++liveRefreshRequestID_;
+    activeLiveRefreshRequestID_ = requestID;
+    publish(&DockViewModelState::isRefreshingLiveSettings, true);
+    auto& service = captureOneService_;
+    runInBackground(
+        [&service, documentID = session->sessionID] {
+            return service.readDocumentCameraState(documentID, CameraSettingsReadMode::fastPolling);
+        },
+        [requestID](DockViewModel& self, auto reading) {
+            // A recall or a session change made this read stale while it ran.
+            if (self.activeLiveRefreshRequestID_ != requestID) {
+                return;
+            }
+            self.activeLiveRefreshRequestID_.reset();
+            self.publish(&DockViewModelState::isRefreshingLiveSettings, false);
+            if (!reading) {
+                ++self.cameraMissCount_;
+                return;
+            }
+            self.cameraMissCount_ = 0;
+            self.publish(&DockViewModelState::liveCamera,
+                         std::optional<CameraDescriptor>(reading->camera));
+            self.publishLiveSettings(reading->settings, reading->camera.identifier,
+                                     CameraSettingsReadMode::fastPolling);
+        });
 }
 
 void DockViewModel::recordWiredLinkSample() {}

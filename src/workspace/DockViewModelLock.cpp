@@ -1,4 +1,6 @@
 #include "camera/values/ExposureValues.h"
+#include "captureone/CaptureOneService.h"
+#include "model/TrimmedText.h"
 #include "platform/Clock.h"
 #include "storage/OrvoStorage.h"
 #include "workspace/DockViewModel.h"
@@ -176,6 +178,67 @@ int DockViewModel::saveLiveSettingsForAllSessions() {
 }
 
 void DockViewModel::pollDualSessionLocks() {}
+
+RecallCameraOutcome DockViewModel::recallCameraStep(
+    CaptureOneService& service, platform::Clock& clock, const std::string& documentID,
+    const CameraControlRequest& request, const std::optional<std::string>& cameraIdentifier) {
+    constexpr double writeTimeout = 4.5;
+    constexpr double writePacing = 0.1;
+    constexpr int extraReads = 3;
+    constexpr double readDelay = 0.08;
+
+    RecallCameraOutcome outcome;
+    outcome.result.request = request;
+    outcome.before = service.readCameraSettings(documentID, CameraSettingsReadMode::fastPolling);
+    const auto fields = request.requestedFields();
+    if (fields.empty()) {
+        outcome.result.verifiedSettings =
+            service.readCameraSettings(documentID, CameraSettingsReadMode::fastPolling);
+        return outcome;
+    }
+    const auto application = service.runningCaptureOneApplication();
+    if (!application || !application->bundleIdentifier || application->bundleIdentifier->empty()) {
+        outcome.result.mismatchedFields = fields;
+        outcome.result.failureReason = "Capture One is not running";
+        return outcome;
+    }
+    const auto script = service.cameraSettingsWriteScript(request, *application->bundleIdentifier,
+                                                          cameraIdentifier, documentID, true);
+    const auto reply = service.runAppleScript(script, writeTimeout, writePacing);
+    std::optional<std::string> failure;
+    const auto trimmed = reply ? trimmedNonEmpty(*reply) : std::nullopt;
+    if (!trimmed) {
+        failure = "Capture One did not respond";
+    } else if (*trimmed == "OK") {
+        service.invalidateFastDocumentSnapshotCache();
+    } else {
+        failure = CaptureOneService::cameraWriteFailureMessage(*trimmed);
+    }
+    // A field that Capture One refused is still worth a read-back: the others may have taken.
+    if (failure && !failure->starts_with("Capture One failed to apply ")) {
+        outcome.result.mismatchedFields = fields;
+        outcome.result.failureReason = failure;
+        return outcome;
+    }
+    auto readBack = service.readCameraSettings(documentID, CameraSettingsReadMode::fastPolling);
+    auto mismatched = CaptureOneService::mismatchedFields(request, readBack);
+    for (int attempt = 0; attempt < extraReads && !mismatched.empty(); ++attempt) {
+        clock.sleepFor(readDelay);
+        readBack = service.readCameraSettings(documentID, CameraSettingsReadMode::fastPolling);
+        mismatched = CaptureOneService::mismatchedFields(request, readBack);
+    }
+    outcome.result.verifiedSettings = readBack;
+    outcome.result.mismatchedFields = mismatched;
+    if (!mismatched.empty()) {
+        outcome.result.failureReason =
+            failure    ? *failure
+            : readBack ? std::string("Capture One readback did not match the requested settings")
+                       : std::string(
+                             "Capture One applied the request, but Lumora could not verify the new "
+                             "values");
+    }
+    return outcome;
+}
 
 void DockViewModel::verifyLockOnLastCapture() {}
 

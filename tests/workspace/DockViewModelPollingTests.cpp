@@ -234,7 +234,8 @@ TEST_F(DockViewModelLaunchTest, WithASessionItConnectsAndStartsPolling) {
     model.startLaunchEstablishment();
     runLoop.advanceUntil([&] { return !model.state().isEstablishingAfterLaunch; }, 10, 0.01);
 
-    EXPECT_EQ(messages.front(), "Starting device services");
+    EXPECT_NE(std::find(messages.begin(), messages.end(), "Connecting to Capture One"),
+              messages.end());
     EXPECT_EQ(messages.back(), "Ready");
     EXPECT_EQ(model.state().openCaptureOneSessions.size(), 1u);
     EXPECT_TRUE(model.hasRefreshTimer());

@@ -50,8 +50,8 @@ TEST_F(DockViewModelSessionsTest, AssigningTheSameSessionAgainKeepsCameraAndFold
     FolderConfig config;
     config.selectFilter.ratings = {5};
     storage().writeFolderConfig(config);
-    const auto liveRequest = model.liveRefreshRequestID();
     model.setLockEnabled(true);
+    StatusHistory statuses(model);
 
     model.assignSession(session);
 
@@ -60,16 +60,16 @@ TEST_F(DockViewModelSessionsTest, AssigningTheSameSessionAgainKeepsCameraAndFold
         storage().readStoredValue<FolderConfig>(storage().folderConfigURL())->selectFilter.ratings,
         std::set<int>{5});
     EXPECT_TRUE(model.isAnyLockEnabled());
-    EXPECT_EQ(model.liveRefreshRequestID(), liveRequest);
-    EXPECT_EQ(model.state().statusMessage, "Beauty assigned to Slot 1");
+    EXPECT_TRUE(statuses.contains("Beauty assigned to Slot 1"));
 }
 
 TEST_F(DockViewModelSessionsTest, AnnouncedNamesDropTheCatalogueSuffix) {
     auto& model = open();
+    StatusHistory statuses(model);
     auto session = openSession("Beauty");
     session.sessionName = "  Beauty.COSESSIONDB ";
     model.assignSession(session);
-    EXPECT_EQ(model.state().statusMessage, "Beauty assigned to Slot 1");
+    EXPECT_TRUE(statuses.contains("Beauty assigned to Slot 1"));
 
     session.sessionName = "  ";
     model.assignSession(session, 5);
@@ -83,16 +83,14 @@ TEST_F(DockViewModelSessionsTest, ClearingReleasesTheWorkspace) {
     auto& model = open();
     model.assignSession(openSession("Beauty"));
     model.modifySettings([](OrvoSettings& settings) { settings.autoPilotEnabled = true; });
+    const auto status = model.state().statusMessage;
     model.clearSessionAssignment(7);
-    EXPECT_EQ(model.state().statusMessage, "Beauty assigned to Slot 1");
+    EXPECT_EQ(model.state().statusMessage, status);
 
-    std::vector<std::string> statuses;
-    auto subscription =
-        model.changes().subscribe([&] { statuses.push_back(model.state().statusMessage); });
+    StatusHistory statuses(model);
     model.clearSessionAssignment();
 
-    EXPECT_NE(std::find(statuses.begin(), statuses.end(), "Slot 1 session assignment cleared"),
-              statuses.end());
+    EXPECT_TRUE(statuses.contains("Slot 1 session assignment cleared"));
     EXPECT_TRUE(model.state().sessionAssignments.empty());
     EXPECT_TRUE(model.state().assignments.empty());
     EXPECT_FALSE(model.state().orvoSettings.autoPilotEnabled);

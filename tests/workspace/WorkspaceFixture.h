@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -66,6 +67,27 @@ public:
 
 private:
     HelperServiceLog& log_;
+};
+
+// Every status line a view model showed, in order.
+class StatusHistory {
+public:
+    explicit StatusHistory(DockViewModel& model)
+        : subscription_(model.changes().subscribe([this, &model] {
+              const auto& status = model.state().statusMessage;
+              if (lines.empty() || lines.back() != status) {
+                  lines.push_back(status);
+              }
+          })) {}
+
+    bool contains(const std::string& line) const {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+
+    std::vector<std::string> lines;
+
+private:
+    platform::Observable::Subscription subscription_;
 };
 
 // One strip's window: its own bridge to the simulated Capture One and its own camera
