@@ -18,34 +18,23 @@ std::string parentPath(const std::string& standardized) {
     return parent.empty() ? std::string("/") : parent;
 }
 
-Script makeScript(std::string_view templateName, std::string_view bundleIdentifier,
-                  std::vector<std::string> lines) {
-    Script script;
-    script.templateName = std::string(templateName);
-    script.arguments["bundleIdentifier"] = std::string(bundleIdentifier);
-    lines.insert(lines.begin(), tellApplicationLine(bundleIdentifier));
-    lines.push_back("end tell");
-    script.text = joinedScriptLines(lines);
-    return script;
-}
-
 }  // namespace
 
 Script applicationNameScript(std::string_view bundleIdentifier) {
-    return makeScript(templates::applicationName, bundleIdentifier, {"    return name"});
+    return tellApplicationScript(templates::applicationName, bundleIdentifier, {"    return name"});
 }
 
 Script currentDocumentNameScript(std::string_view bundleIdentifier) {
-    return makeScript(templates::currentDocumentName, bundleIdentifier,
-                      {
-                          "    if (count of documents) is 0 then return \"\"",
-                          "",
-                          "    try",
-                          "        return (name of current document) as string",
-                          "    on error",
-                          "        return \"\"",
-                          "    end try",
-                      });
+    return tellApplicationScript(templates::currentDocumentName, bundleIdentifier,
+                                 {
+                                     "    if (count of documents) is 0 then return \"\"",
+                                     "",
+                                     "    try",
+                                     "        return (name of current document) as string",
+                                     "    on error",
+                                     "        return \"\"",
+                                     "    end try",
+                                 });
 }
 
 Script documentFoldersScript(std::string_view bundleIdentifier,
@@ -73,7 +62,8 @@ Script documentFoldersScript(std::string_view bundleIdentifier,
     }
     lines.push_back(
         "    return docName & tab & docPath & tab & capPath & tab & selPath & tab & outPath");
-    Script script = makeScript(templates::documentFolders, bundleIdentifier, std::move(lines));
+    Script script =
+        tellApplicationScript(templates::documentFolders, bundleIdentifier, std::move(lines));
     if (documentID) {
         script.arguments["documentID"] = *documentID;
     }
@@ -81,41 +71,41 @@ Script documentFoldersScript(std::string_view bundleIdentifier,
 }
 
 Script activateDocumentScript(std::string_view bundleIdentifier, std::string_view documentID) {
-    Script script =
-        makeScript(templates::activateDocument, bundleIdentifier,
-                   {
-                       "    if (count of documents) is 0 then return false",
-                       indented(documentReferenceScript(std::string(documentID), "return false")),
-                       "    try",
-                       "        if (id of current document) is (id of docRef) then return true",
-                       "    end try",
-                       "    try",
-                       "        set current document to docRef",
-                       "    end try",
-                       "    try",
-                       "        set index of document window of docRef to 1",
-                       "    end try",
-                       "    return (id of current document) is (id of docRef)",
-                   });
+    Script script = tellApplicationScript(
+        templates::activateDocument, bundleIdentifier,
+        {
+            "    if (count of documents) is 0 then return false",
+            indented(documentReferenceScript(std::string(documentID), "return false")),
+            "    try",
+            "        if (id of current document) is (id of docRef) then return true",
+            "    end try",
+            "    try",
+            "        set current document to docRef",
+            "    end try",
+            "    try",
+            "        set index of document window of docRef to 1",
+            "    end try",
+            "    return (id of current document) is (id of docRef)",
+        });
     script.arguments["documentID"] = std::string(documentID);
     return script;
 }
 
 Script showFolderScript(std::string_view folderPath, std::string_view bundleIdentifier) {
     const std::string folder = standardizedPath(folderPath);
-    Script script =
-        makeScript(templates::showFolder, bundleIdentifier,
-                   {
-                       "    activate",
-                       "    if (count of documents) is 0 then return \"ERROR:NO_DOCUMENT\"",
-                       "    try",
-                       "        set docRef to current document",
-                       "        browse docRef to path \"" + escapedForAppleScript(folder) + "\"",
-                       "        return \"OK\"",
-                       "    on error errMsg",
-                       "        return \"ERROR:\" & errMsg",
-                       "    end try",
-                   });
+    Script script = tellApplicationScript(
+        templates::showFolder, bundleIdentifier,
+        {
+            "    activate",
+            "    if (count of documents) is 0 then return \"ERROR:NO_DOCUMENT\"",
+            "    try",
+            "        set docRef to current document",
+            "        browse docRef to path \"" + escapedForAppleScript(folder) + "\"",
+            "        return \"OK\"",
+            "    on error errMsg",
+            "        return \"ERROR:\" & errMsg",
+            "    end try",
+        });
     script.arguments["folderPath"] = folder;
     return script;
 }
@@ -124,7 +114,7 @@ Script showFileScript(std::string_view filePath, std::string_view bundleIdentifi
     const std::string file = standardizedPath(filePath);
     const std::string folder = parentPath(file);
     const std::string quotedFile = "\"" + escapedForAppleScript(file) + "\"";
-    Script script = makeScript(
+    Script script = tellApplicationScript(
         templates::showFile, bundleIdentifier,
         {
             "    activate",

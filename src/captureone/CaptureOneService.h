@@ -193,7 +193,8 @@ public:
     // the cache is older than `maxAge` or does not know the document.
     std::optional<CaptureOneDocumentCameraState> cachedDocumentCameraState(
         std::string_view documentID, double maxAge) const;
-    std::map<std::string, CaptureOneDocumentCameraState> cachedDocumentCameraStates(
+    // Every cached document's state; none when the cache is older than `maxAge`.
+    std::optional<std::map<std::string, CaptureOneDocumentCameraState>> cachedDocumentCameraStates(
         double maxAge) const;
     // Every open document's camera in one script.
     std::optional<FastDocumentBatch> fastDocumentBatch(std::string_view bundleIdentifier) const;
@@ -597,6 +598,10 @@ private:
     // The bundle identifier of the running Capture One; none when it is not running or has
     // none, which every operation treats as "not running".
     std::optional<std::string> captureOneBundleIdentifier() const;
+    // Runs a show script for the path; none on success, else the message to show.
+    std::optional<std::string> showInCaptureOne(
+        Script (*makeScript)(std::string_view path, std::string_view bundleIdentifier),
+        std::string_view path, double timeout, std::string_view couldNotShow) const;
 
     ScriptRunnerState& runner_;
     platform::Workspace& workspace_;

@@ -1,5 +1,6 @@
 #include "captureone/CaptureOneDocumentScripts.h"
 #include "captureone/CaptureOneService.h"
+#include "captureone/detail/CameraReplyText.h"
 #include "model/TrimmedText.h"
 #include "text/Text.h"
 
@@ -12,20 +13,6 @@ constexpr double documentFoldersTimeout = 3;
 constexpr double activateDocumentTimeout = 1.5;
 constexpr double showFolderTimeout = 1.5;
 constexpr double showFileTimeout = 3;
-
-std::vector<std::string> splitAtTabs(const std::string& reply) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t tab = reply.find('\t', start);
-        if (tab == std::string::npos) {
-            parts.push_back(reply.substr(start));
-            return parts;
-        }
-        parts.push_back(reply.substr(start, tab - start));
-        start = tab + 1;
-    }
-}
 
 // The reply of a show script turned into the message to show (none on success).
 std::optional<std::string> showMessage(const std::optional<std::string>& reply,
@@ -70,7 +57,7 @@ CaptureOneService::Expected<CaptureOneDocumentFolders> CaptureOneService::docume
         return std::unexpected(
             ServiceError::captureOneUnavailable("Capture One scripting failed."));
     }
-    const auto parts = splitAtTabs(*reply);
+    const auto parts = detail::splitReply(*reply, "\t");
     if (parts.size() < 5) {
         return std::unexpected(ServiceError::malformedResponse());
     }
@@ -95,24 +82,24 @@ bool CaptureOneService::activateDocument(std::string_view documentID) const {
 
 std::optional<std::string> CaptureOneService::showFolderInCaptureOne(
     std::string_view folderPath) const {
-    auto bundleIdentifier = captureOneBundleIdentifier();
-    if (!bundleIdentifier) {
-        return "Capture One is not running";
-    }
-    auto reply =
-        runAppleScript(scripts::showFolderScript(folderPath, *bundleIdentifier), showFolderTimeout);
-    return showMessage(reply, "Capture One could not show that folder");
+    return showInCaptureOne(scripts::showFolderScript, folderPath, showFolderTimeout,
+                            "Capture One could not show that folder");
 }
 
 std::optional<std::string> CaptureOneService::showFileInCaptureOne(
     std::string_view filePath) const {
+    return showInCaptureOne(scripts::showFileScript, filePath, showFileTimeout,
+                            "Capture One could not show that file");
+}
+
+std::optional<std::string> CaptureOneService::showInCaptureOne(
+    Script (*makeScript)(std::string_view path, std::string_view bundleIdentifier),
+    std::string_view path, double timeout, std::string_view couldNotShow) const {
     auto bundleIdentifier = captureOneBundleIdentifier();
     if (!bundleIdentifier) {
         return "Capture One is not running";
     }
-    auto reply =
-        runAppleScript(scripts::showFileScript(filePath, *bundleIdentifier), showFileTimeout);
-    return showMessage(reply, "Capture One could not show that file");
+    return showMessage(runAppleScript(makeScript(path, *bundleIdentifier), timeout), couldNotShow);
 }
 
 }  // namespace lumora

@@ -70,13 +70,15 @@ std::optional<CaptureOneDocumentCameraState> CaptureOneService::cachedDocumentCa
     return cameraState(found->second);
 }
 
-std::map<std::string, CaptureOneDocumentCameraState> CaptureOneService::cachedDocumentCameraStates(
-    double maxAge) const {
+std::optional<std::map<std::string, CaptureOneDocumentCameraState>>
+CaptureOneService::cachedDocumentCameraStates(double maxAge) const {
+    const auto snapshots = runner_.fastDocumentCache().cachedSnapshots(maxAge);
+    if (!snapshots) {
+        return std::nullopt;
+    }
     std::map<std::string, CaptureOneDocumentCameraState> states;
-    if (const auto snapshots = runner_.fastDocumentCache().cachedSnapshots(maxAge)) {
-        for (const auto& [identifier, snapshot] : *snapshots) {
-            states.emplace(identifier, cameraState(snapshot));
-        }
+    for (const auto& [identifier, snapshot] : *snapshots) {
+        states.emplace(identifier, cameraState(snapshot));
     }
     return states;
 }

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "captureone/detail/CameraReplyText.h"
+
 namespace lumora::catalogue {
 
 namespace {
@@ -30,17 +32,6 @@ std::string imagePathExpression(std::string_view sessionFolder) {
         "'/') || '/' || i.ZIMAGEFILENAME\n"
         "END",
         sqlTextLiteral(sessionFolder));
-}
-
-std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
-    std::string text;
-    for (std::size_t index = 0; index < parts.size(); ++index) {
-        if (index > 0) {
-            text += separator;
-        }
-        text += parts[index];
-    }
-    return text;
 }
 
 }  // namespace
@@ -165,14 +156,15 @@ std::string selectFilterQuery(SelectFilterMode mode, const std::set<int>& rating
         for (const int rating : ratings) {
             conditions.push_back(ratingCondition(rating, ratingComparisons));
         }
-        groups.push_back("(" + joined(conditions, " OR ") + ")");
+        groups.push_back("(" + detail::joinedReply(conditions, " OR ") + ")");
     }
     if (!colorTags.empty()) {
         std::vector<std::string> tags;
         for (const int tag : colorTags) {
             tags.push_back(std::to_string(tag));
         }
-        groups.push_back("IFNULL(vm.ZCOLOR_TAG_INDEX, 0) IN (" + joined(tags, ", ") + ")");
+        groups.push_back("IFNULL(vm.ZCOLOR_TAG_INDEX, 0) IN (" + detail::joinedReply(tags, ", ") +
+                         ")");
     }
     if (groups.empty()) {
         return {};
@@ -186,7 +178,7 @@ std::string selectFilterQuery(SelectFilterMode mode, const std::set<int>& rating
         "AND LOWER(TRIM(IFNULL(pl.ZRELATIVEPATH, ''), '/')) NOT LIKE 'trash/%'\n"
         "AND ({});",
         imagePathExpression(sessionFolder), imageJoins,
-        joined(groups, mode == SelectFilterMode::all ? " AND " : " OR "));
+        detail::joinedReply(groups, mode == SelectFilterMode::all ? " AND " : " OR "));
 }
 
 }  // namespace lumora::catalogue

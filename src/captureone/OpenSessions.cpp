@@ -1,6 +1,7 @@
 #include "captureone/OpenSessions.h"
 
 #include "captureone/OpenSessionsScripts.h"
+#include "captureone/detail/CameraReplyText.h"
 #include "model/TrimmedText.h"
 #include "text/Text.h"
 
@@ -10,24 +11,10 @@ namespace {
 
 constexpr std::string_view untitledSession = "Untitled Session";
 
-std::vector<std::string_view> split(std::string_view text, std::string_view separator) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    while (true) {
-        const auto found = text.find(separator, start);
-        if (found == std::string_view::npos) {
-            parts.push_back(text.substr(start));
-            return parts;
-        }
-        parts.push_back(text.substr(start, found - start));
-        start = found + separator.size();
-    }
-}
-
 }  // namespace
 
 std::optional<CaptureOneSessionDescriptor> openSessionDescriptor(std::string_view row) {
-    const auto fields = split(row, scripts::fieldMarker);
+    const auto fields = detail::splitReply(row, scripts::fieldMarker);
     if (fields.size() < 6) {
         return std::nullopt;
     }
@@ -55,7 +42,7 @@ parseOpenSessionDocuments(const std::optional<std::string>& reply) {
     if (trimmed == scripts::noDocumentsReply) {
         return sessions;
     }
-    for (const auto row : split(*reply, scripts::rowMarker)) {
+    for (const auto& row : detail::splitReply(*reply, scripts::rowMarker)) {
         if (auto descriptor = openSessionDescriptor(row)) {
             sessions.push_back(std::move(*descriptor));
         }
@@ -74,7 +61,7 @@ std::expected<std::vector<std::string>, CaptureOneServiceError> parseOpenSession
     if (trimmed == scripts::noDocumentsReply) {
         return keys;
     }
-    for (const auto part : split(*reply, scripts::rowMarker)) {
+    for (const auto& part : detail::splitReply(*reply, scripts::rowMarker)) {
         if (auto key = trimmedNonEmpty(part)) {
             keys.push_back(std::move(*key));
         }

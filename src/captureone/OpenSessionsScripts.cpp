@@ -12,35 +12,49 @@ std::string quoted(std::string_view text) {
     return "\"" + std::string(text) + "\"";
 }
 
-Script makeScript(std::string_view templateName, std::string_view bundleIdentifier,
-                  std::vector<std::string> lines) {
-    Script script;
-    script.templateName = std::string(templateName);
-    script.arguments["bundleIdentifier"] = std::string(bundleIdentifier);
-    lines.insert(lines.begin(), tellApplicationLine(bundleIdentifier));
-    lines.push_back("end tell");
-    script.text = joinedScriptLines(lines);
-    return script;
+// Both listings walk every document, act only on sessions, and join one text per session into
+// responseText with the row delimiter; no session at all gives the no-documents reply.
+std::vector<std::string> sessionListingLines(const std::vector<std::string>& delimiterLines,
+                                             const std::vector<std::string>& beforeKindTest,
+                                             const std::vector<std::string>& sessionLines) {
+    std::vector<std::string> lines = {"    if (count of documents) is 0 then return " +
+                                      quoted(noDocumentsReply)};
+    lines.insert(lines.end(), delimiterLines.begin(), delimiterLines.end());
+    lines.insert(lines.end(), {
+                                  "    set responseText to \"\"",
+                                  "    repeat with docRef in documents",
+                                  "        set docKind to \"\"",
+                                  "        try",
+                                  "            set docKind to kind of docRef as text",
+                                  "        end try",
+                              });
+    lines.insert(lines.end(), beforeKindTest.begin(), beforeKindTest.end());
+    lines.push_back("        if docKind is \"session\" then");
+    lines.insert(lines.end(), sessionLines.begin(), sessionLines.end());
+    lines.insert(lines.end(),
+                 {
+                     "        end if",
+                     "    end repeat",
+                     "    if responseText is \"\" then return " + quoted(noDocumentsReply),
+                     "    return responseText",
+                 });
+    return lines;
+}
+
+// Appends `row` to responseText, after the row delimiter unless it is the first.
+std::vector<std::string> appendRowLines(std::string_view row, const std::string& indent) {
+    return {
+        indent + "if responseText is \"\" then",
+        indent + "    set responseText to " + std::string(row),
+        indent + "else",
+        indent + "    set responseText to responseText & rowDelimiter & " + std::string(row),
+        indent + "end if",
+    };
 }
 
 }  // namespace
 
 Script openSessionDocumentsScript(std::string_view bundleIdentifier) {
-    std::vector<std::string> lines = {
-        "    if (count of documents) is 0 then return " + quoted(noDocumentsReply),
-        "    set fieldDelimiter to " + quoted(fieldMarker),
-        "    set rowDelimiter to " + quoted(rowMarker),
-        "    set responseText to \"\"",
-        "    repeat with docRef in documents",
-        "        set docKind to \"\"",
-        "        try",
-        "            set docKind to kind of docRef as text",
-        "        end try",
-        "        -- Lumora workflows are session-only. Catalogs do not",
-        "        -- expose the same Capture/Selects/Output folder contract and must",
-        "        -- not prevent the only open session from being auto-assigned.",
-        "        if docKind is \"session\" then",
-    };
     const std::pair<const char*, const char*> fields[] = {
         {"docID", "id of docRef as text"},
         {"docName", "name of docRef as text"},
@@ -49,69 +63,54 @@ Script openSessionDocumentsScript(std::string_view bundleIdentifier) {
         {"selPath", "POSIX path of (selects of docRef as alias)"},
         {"outPath", "POSIX path of (output of docRef as alias)"},
     };
+    std::vector<std::string> sessionLines;
     for (const auto& [variable, value] : fields) {
-        lines.push_back(std::string("            set ") + variable + " to \"\"");
+        sessionLines.push_back(std::string("            set ") + variable + " to \"\"");
     }
     for (const auto& [variable, value] : fields) {
-        lines.push_back("            try");
-        lines.push_back(std::string("                set ") + variable + " to " + value);
-        lines.push_back("            end try");
+        sessionLines.push_back("            try");
+        sessionLines.push_back(std::string("                set ") + variable + " to " + value);
+        sessionLines.push_back("            end try");
     }
-    lines.insert(lines.end(),
-                 {
-                     "            set rowText to docID & fieldDelimiter & docName & "
-                     "fieldDelimiter & docPath & fieldDelimiter & capPath & "
-                     "fieldDelimiter & selPath & fieldDelimiter & outPath",
-                     "            if responseText is \"\" then",
-                     "                set responseText to rowText",
-                     "            else",
-                     "                set responseText to responseText & "
-                     "rowDelimiter & rowText",
-                     "            end if",
-                     "        end if",
-                     "    end repeat",
-                     "    if responseText is \"\" then return " + quoted(noDocumentsReply),
-                     "    return responseText",
-                 });
-    return makeScript(templates::openSessionDocuments, bundleIdentifier, std::move(lines));
+    sessionLines.push_back(
+        "            set rowText to docID & fieldDelimiter & docName & fieldDelimiter & docPath & "
+        "fieldDelimiter & capPath & fieldDelimiter & selPath & fieldDelimiter & outPath");
+    const auto append = appendRowLines("rowText", "            ");
+    sessionLines.insert(sessionLines.end(), append.begin(), append.end());
+    return tellApplicationScript(
+        templates::openSessionDocuments, bundleIdentifier,
+        sessionListingLines(
+            {
+                "    set fieldDelimiter to " + quoted(fieldMarker),
+                "    set rowDelimiter to " + quoted(rowMarker),
+            },
+            {
+                "        -- Lumora workflows are session-only. Catalogs do not",
+                "        -- expose the same Capture/Selects/Output folder contract and must",
+                "        -- not prevent the only open session from being auto-assigned.",
+            },
+            sessionLines));
 }
 
 Script openSessionKeysScript(std::string_view bundleIdentifier) {
-    return makeScript(
+    std::vector<std::string> sessionLines = {
+        "            set sessionKey to \"\"",
+        "            try",
+        "                set sessionKey to id of docRef as text",
+        "            end try",
+        "            if sessionKey is \"\" then",
+        "                try",
+        "                    set sessionKey to POSIX path of (folder of docRef as alias)",
+        "                end try",
+        "            end if",
+        "            if sessionKey is not \"\" then",
+    };
+    const auto append = appendRowLines("sessionKey", "                ");
+    sessionLines.insert(sessionLines.end(), append.begin(), append.end());
+    sessionLines.push_back("            end if");
+    return tellApplicationScript(
         templates::openSessionKeys, bundleIdentifier,
-        {
-            "    if (count of documents) is 0 then return " + quoted(noDocumentsReply),
-            "    set rowDelimiter to " + quoted(rowMarker),
-            "    set responseText to \"\"",
-            "    repeat with docRef in documents",
-            "        set docKind to \"\"",
-            "        try",
-            "            set docKind to kind of docRef as text",
-            "        end try",
-            "        if docKind is \"session\" then",
-            "            set sessionKey to \"\"",
-            "            try",
-            "                set sessionKey to id of docRef as text",
-            "            end try",
-            "            if sessionKey is \"\" then",
-            "                try",
-            "                    set sessionKey to POSIX path of (folder of docRef "
-            "as alias)",
-            "                end try",
-            "            end if",
-            "            if sessionKey is not \"\" then",
-            "                if responseText is \"\" then",
-            "                    set responseText to sessionKey",
-            "                else",
-            "                    set responseText to responseText & rowDelimiter & "
-            "sessionKey",
-            "                end if",
-            "            end if",
-            "        end if",
-            "    end repeat",
-            "    if responseText is \"\" then return " + quoted(noDocumentsReply),
-            "    return responseText",
-        });
+        sessionListingLines({"    set rowDelimiter to " + quoted(rowMarker)}, {}, sessionLines));
 }
 
 std::string cameraMismatchClause(const std::optional<std::string>& expectedCameraKey) {

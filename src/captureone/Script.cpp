@@ -39,6 +39,17 @@ std::string tellApplicationLine(std::string_view bundleIdentifier) {
     return "tell application id \"" + escapedForAppleScript(bundleIdentifier) + "\"";
 }
 
+Script tellApplicationScript(std::string_view templateName, std::string_view bundleIdentifier,
+                             std::vector<std::string> bodyLines) {
+    Script script;
+    script.templateName = std::string(templateName);
+    script.arguments["bundleIdentifier"] = std::string(bundleIdentifier);
+    bodyLines.insert(bodyLines.begin(), tellApplicationLine(bundleIdentifier));
+    bodyLines.push_back("end tell");
+    script.text = joinedScriptLines(bodyLines);
+    return script;
+}
+
 std::string joinedScriptLines(const std::vector<std::string>& lines) {
     std::string joined;
     for (std::size_t index = 0; index < lines.size(); ++index) {

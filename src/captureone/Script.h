@@ -32,6 +32,12 @@ std::string documentReferenceScript(const std::optional<std::string>& documentID
 // whatever application lists itself under Capture One's name.
 std::string tellApplicationLine(std::string_view bundleIdentifier);
 
+// A template addressed to Capture One: the tell line, the body lines (already indented) and
+// "end tell", named `templateName` and carrying the bundle identifier as its argument
+// "bundleIdentifier".
+Script tellApplicationScript(std::string_view templateName, std::string_view bundleIdentifier,
+                             std::vector<std::string> bodyLines);
+
 // The lines joined by linefeeds, without a linefeed after the last.
 std::string joinedScriptLines(const std::vector<std::string>& lines);
 

@@ -54,7 +54,10 @@ double ScriptRunnerState::effectiveTimeout(double timeout) {
 
 std::optional<std::string> ScriptRunnerState::runAppleScript(const Script& script, double timeout,
                                                              double pacingInterval) {
-    auto outcome = runPacedScript(script, timeout, pacingInterval);
+    // The lock covers the logging too, so that the lines of consecutive scripts stay in the
+    // order the scripts ran.
+    std::lock_guard lock(appleScriptLaunchLock_);
+    auto outcome = launchHoldingLock(script, timeout, pacingInterval);
     if (!outcome) {
         log::line("AppleScript launch error: " + outcome.error().description);
         return std::nullopt;
@@ -69,7 +72,11 @@ std::optional<std::string> ScriptRunnerState::runAppleScript(const Script& scrip
 std::expected<platform::ScriptExecutor::Result, platform::ScriptExecutor::LaunchError>
 ScriptRunnerState::runPacedScript(const Script& script, double timeout, double pacingInterval) {
     std::lock_guard lock(appleScriptLaunchLock_);
+    return launchHoldingLock(script, timeout, pacingInterval);
+}
 
+std::expected<platform::ScriptExecutor::Result, platform::ScriptExecutor::LaunchError>
+ScriptRunnerState::launchHoldingLock(const Script& script, double timeout, double pacingInterval) {
     if (lastAppleScriptRunAt_) {
         const double elapsed = clock_.uptime() - *lastAppleScriptRunAt_;
         if (pacingInterval > elapsed) {

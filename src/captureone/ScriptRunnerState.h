@@ -49,6 +49,9 @@ public:
     FastDocumentCache& fastDocumentCache() { return fastDocumentCache_; }
 
 private:
+    // The pause, the count and the run; the caller holds the launch lock.
+    std::expected<platform::ScriptExecutor::Result, platform::ScriptExecutor::LaunchError>
+    launchHoldingLock(const Script& script, double timeout, double pacingInterval);
     void recordAppleScriptLaunch(double now);
     void reportAppleScriptStatistics(double now);
 

@@ -11,6 +11,7 @@
 
 #include "captureone/CaptureOneService.h"
 #include "captureone/CatalogueQuery.h"
+#include "captureone/detail/CameraReplyText.h"
 #include "text/Text.h"
 
 namespace lumora {
@@ -38,20 +39,6 @@ std::optional<int> decimalInteger(std::string_view text) {
         return std::nullopt;
     }
     return value;
-}
-
-std::vector<std::string_view> split(std::string_view text, std::string_view separator) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    while (true) {
-        const auto found = text.find(separator, start);
-        if (found == std::string_view::npos) {
-            parts.push_back(text.substr(start));
-            return parts;
-        }
-        parts.push_back(text.substr(start, found - start));
-        start = found + separator.size();
-    }
 }
 
 // Lines split at every line-end character, Unicode's included, as the tool's output may carry
@@ -278,7 +265,7 @@ std::optional<SelectFilterImage> catalogueImageRow(std::string_view line,
                                                    std::string_view sessionFolderPath,
                                                    std::string_view trashPath,
                                                    std::map<std::string, bool>& existsCache) {
-    const auto parts = split(line, "|");
+    const auto parts = detail::splitReply(line, "|");
     if (parts.size() < 3) {
         return std::nullopt;
     }
@@ -368,7 +355,7 @@ std::map<std::string, CompareFileMetadata> SessionCatalogue::imageMetadataByFile
         return metadata;
     }
     for (const auto line : lines(trimmed)) {
-        const auto fields = split(line, "|");
+        const auto fields = detail::splitReply(line, "|");
         const auto fileName = text::trimmedWhiteSpace(fields[0]);
         if (fileName.empty()) {
             continue;

@@ -5,6 +5,8 @@
 #include "captureone/CaptureOneDocumentScripts.h"
 #include "captureone/CaptureOneService.h"
 #include "sim/SimulatedCaptureOne.h"
+#include "sim/detail/CameraHandlerSupport.h"
+#include "sim/detail/PosixFolderPath.h"
 #include "text/Text.h"
 
 namespace lumora::sim {
@@ -13,30 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace names = scripts::templates;
-
-// The document a script binds `docRef` to: the one with the given identifier (none when it is
-// not open), else the current one.
-SimulatedDocument* boundDocument(SimulatedCaptureOneState& state, const platform::Script& script) {
-    const std::string identifier =
-        text::trimmedWhiteSpace(script.textArgument("documentID").value_or(""));
-    if (identifier.empty()) {
-        return state.currentDocument();
-    }
-    return state.document(identifier);
-}
-
-// `POSIX path of (... as alias)`: folders read with a trailing "/", and only when they exist.
-std::string posixFolderPath(const fs::path& folder) {
-    std::error_code error;
-    if (folder.empty() || !fs::is_directory(folder, error)) {
-        return {};
-    }
-    std::string path = folder.string();
-    if (!path.ends_with('/')) {
-        path += '/';
-    }
-    return path;
-}
 
 // The images Capture One lists after browsing to a folder: its image files.
 std::vector<fs::path> imagesInFolder(const fs::path& folder) {
@@ -72,21 +50,22 @@ SimulatedReply documentFolders(SimulatedCaptureOneState& state, const platform::
     if (state.documents.empty()) {
         return SimulatedReply::raising("No Capture One document is open");
     }
-    SimulatedDocument* document = boundDocument(state, script);
+    SimulatedDocument* document = detail::boundDocument(state, script);
     if (document == nullptr) {
         return SimulatedReply::raising("Capture One document is not open");
     }
-    return SimulatedReply::returning(document->name + "\t" + posixFolderPath(document->folder) +
-                                     "\t" + posixFolderPath(document->captures) + "\t" +
-                                     posixFolderPath(document->selects) + "\t" +
-                                     posixFolderPath(document->output));
+    return SimulatedReply::returning(document->name + "\t" +
+                                     detail::posixFolderPath(document->folder) + "\t" +
+                                     detail::posixFolderPath(document->captures) + "\t" +
+                                     detail::posixFolderPath(document->selects) + "\t" +
+                                     detail::posixFolderPath(document->output));
 }
 
 SimulatedReply activateDocument(SimulatedCaptureOneState& state, const platform::Script& script) {
     if (state.documents.empty()) {
         return SimulatedReply::returning("false");
     }
-    SimulatedDocument* document = boundDocument(state, script);
+    SimulatedDocument* document = detail::boundDocument(state, script);
     if (document == nullptr) {
         return SimulatedReply::returning("false");
     }
@@ -99,7 +78,10 @@ SimulatedReply activateDocument(SimulatedCaptureOneState& state, const platform:
     return SimulatedReply::returning("true");
 }
 
-SimulatedReply showFolder(SimulatedCaptureOneState& state, const platform::Script& script) {
+// The show scripts bring Capture One to the front and browse its current document to the
+// folder; none when that worked, else the script's reply.
+std::optional<SimulatedReply> browseCurrentDocument(SimulatedCaptureOneState& state,
+                                                    const platform::Script& script) {
     state.frontmost = true;
     SimulatedDocument* document = state.currentDocument();
     if (document == nullptr) {
@@ -108,25 +90,25 @@ SimulatedReply showFolder(SimulatedCaptureOneState& state, const platform::Scrip
     if (!browse(*document, script.textArgument("folderPath").value_or(""))) {
         return SimulatedReply::returning("ERROR:The folder could not be found.");
     }
-    return SimulatedReply::returning("OK");
+    return std::nullopt;
+}
+
+SimulatedReply showFolder(SimulatedCaptureOneState& state, const platform::Script& script) {
+    return browseCurrentDocument(state, script).value_or(SimulatedReply::returning("OK"));
 }
 
 SimulatedReply showFile(SimulatedCaptureOneState& state, const platform::Script& script) {
-    state.frontmost = true;
-    SimulatedDocument* document = state.currentDocument();
-    if (document == nullptr) {
-        return SimulatedReply::returning("ERROR:NO_DOCUMENT");
-    }
-    if (!browse(*document, script.textArgument("folderPath").value_or(""))) {
-        return SimulatedReply::returning("ERROR:The folder could not be found.");
+    if (auto failed = browseCurrentDocument(state, script)) {
+        return *failed;
     }
     if (state.clock != nullptr) {
         state.clock->sleepFor(0.25);
     }
+    SimulatedDocument& document = *state.currentDocument();
     const fs::path file = script.textArgument("filePath").value_or("");
-    for (const auto& image : imagesInFolder(*document->browsedFolder)) {
+    for (const auto& image : imagesInFolder(*document.browsedFolder)) {
         if (image == file) {
-            document->selectedImage = image;
+            document.selectedImage = image;
             return SimulatedReply::returning("OK");
         }
     }

@@ -4,8 +4,10 @@
 
 #include "captureone/CaptureDoneScripts.h"
 #include "captureone/OpenSessionsScripts.h"
+#include "captureone/detail/CameraReplyText.h"
 #include "sim/SimulatedCaptureOne.h"
 #include "sim/SimulatedCatalogue.h"
+#include "sim/detail/PosixFolderPath.h"
 
 namespace lumora::sim {
 
@@ -13,44 +15,21 @@ namespace {
 
 namespace names = scripts::templates;
 
-// `POSIX path of (... as alias)`: a folder reads with a trailing "/", and only when it exists
-// (the alias cannot be made otherwise, and the script's `try` leaves the text empty).
-std::string posixFolderPath(const std::filesystem::path& folder) {
-    std::error_code error;
-    if (folder.empty() || !std::filesystem::is_directory(folder, error)) {
-        return {};
-    }
-    auto path = folder.string();
-    if (!path.ends_with('/')) {
-        path += '/';
-    }
-    return path;
-}
-
-std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
-    std::string text;
-    for (std::size_t index = 0; index < parts.size(); ++index) {
-        if (index > 0) {
-            text += separator;
-        }
-        text += parts[index];
-    }
-    return text;
-}
-
 SimulatedReply openSessionDocuments(SimulatedCaptureOneState& state, const platform::Script&) {
     std::vector<std::string> rows;
     for (const auto& document : state.documents) {
         if (document.kind != "session") {
             continue;
         }
-        rows.push_back(joined({document.identifier, document.name, posixFolderPath(document.folder),
-                               posixFolderPath(document.captures),
-                               posixFolderPath(document.selects), posixFolderPath(document.output)},
-                              scripts::fieldMarker));
+        rows.push_back(lumora::detail::joinedReply(
+            {document.identifier, document.name, detail::posixFolderPath(document.folder),
+             detail::posixFolderPath(document.captures), detail::posixFolderPath(document.selects),
+             detail::posixFolderPath(document.output)},
+            scripts::fieldMarker));
     }
-    return SimulatedReply::returning(rows.empty() ? std::string(scripts::noDocumentsReply)
-                                                  : joined(rows, scripts::rowMarker));
+    return SimulatedReply::returning(rows.empty()
+                                         ? std::string(scripts::noDocumentsReply)
+                                         : lumora::detail::joinedReply(rows, scripts::rowMarker));
 }
 
 SimulatedReply openSessionKeys(SimulatedCaptureOneState& state, const platform::Script&) {
@@ -59,14 +38,15 @@ SimulatedReply openSessionKeys(SimulatedCaptureOneState& state, const platform::
         if (document.kind != "session") {
             continue;
         }
-        auto key =
-            document.identifier.empty() ? posixFolderPath(document.folder) : document.identifier;
+        auto key = document.identifier.empty() ? detail::posixFolderPath(document.folder)
+                                               : document.identifier;
         if (!key.empty()) {
             keys.push_back(std::move(key));
         }
     }
-    return SimulatedReply::returning(keys.empty() ? std::string(scripts::noDocumentsReply)
-                                                  : joined(keys, scripts::rowMarker));
+    return SimulatedReply::returning(keys.empty()
+                                         ? std::string(scripts::noDocumentsReply)
+                                         : lumora::detail::joinedReply(keys, scripts::rowMarker));
 }
 
 void syncSessionCatalogue(SimulatedDocument& document) {

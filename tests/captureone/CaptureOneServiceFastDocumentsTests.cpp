@@ -90,8 +90,9 @@ TEST_F(CaptureOneServiceFastDocumentsTest, CachedCameraStatesRunNoScript) {
     EXPECT_EQ(state->availableIdentifiers, std::vector<std::string>{"Phase One IQ4 150MP"});
 
     const auto states = service->cachedDocumentCameraStates(0.5);
-    ASSERT_EQ(states.size(), 3u);
-    const auto& withoutCamera = states.rbegin()->second;
+    ASSERT_TRUE(states);
+    ASSERT_EQ(states->size(), 3u);
+    const auto& withoutCamera = states->rbegin()->second;
     EXPECT_FALSE(withoutCamera.camera);
     EXPECT_EQ(withoutCamera.settings, (CameraSettings{"", "", "", ""}));
 
@@ -99,7 +100,7 @@ TEST_F(CaptureOneServiceFastDocumentsTest, CachedCameraStatesRunNoScript) {
     EXPECT_FALSE(service->cachedDocumentCameraState("  ", 0.5));
     bridge.clock.advance(0.6);
     EXPECT_FALSE(service->cachedDocumentCameraState(firstID, 0.5));
-    EXPECT_TRUE(service->cachedDocumentCameraStates(0.5).empty());
+    EXPECT_FALSE(service->cachedDocumentCameraStates(0.5));
     EXPECT_TRUE(bridge.captureOne.scriptsRun().empty());
 }
 

@@ -14,16 +14,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-SelectFilter filterOf(SelectFilterMode mode, std::set<int> ratings, std::set<int> colorTags,
-                      std::map<int, RatingFilterComparison> comparisons = {}) {
-    SelectFilter filter;
-    filter.mode = mode;
-    filter.ratings = std::move(ratings);
-    filter.colorTags = std::move(colorTags);
-    filter.ratingComparisons = std::move(comparisons);
-    return filter;
-}
-
 // The select filter against a real catalogue read by the sqlite3 tool, with the simulated
 // Capture One as the fallback.
 class SelectFilterPathsTest : public ::testing::Test {
@@ -59,18 +49,19 @@ protected:
 
 TEST_F(SelectFilterPathsTest, TheCatalogueAnswersSortedWithoutCaptureOne) {
     const auto atLeastFour =
-        filterOf(SelectFilterMode::any, {4}, {}, {{4, RatingFilterComparison::atLeast}});
+        SelectFilter{.ratings = {4}, .ratingComparisons = {{4, RatingFilterComparison::atLeast}}};
     EXPECT_THAT(service->imagePathsMatchingSelectFilter("", session.string(), atLeastFour).value(),
                 ElementsAre(image("Five.CR3"), image("Four.IIQ")));
     // The session folder can come from the capture folder alone.
     EXPECT_THAT(service
-                    ->imagePathsMatchingSelectFilter((session / "Capture").string(), " ",
-                                                     filterOf(SelectFilterMode::all, {}, {1}))
+                    ->imagePathsMatchingSelectFilter(
+                        (session / "Capture").string(), " ",
+                        SelectFilter{.mode = SelectFilterMode::all, .colorTags = {1}})
                     .value(),
                 ElementsAre(image("Four.IIQ"), image("Red.CR3")));
     EXPECT_THAT(service
                     ->imagePathsMatchingSelectFilter("", session.string(),
-                                                     filterOf(SelectFilterMode::any, {2}, {7}))
+                                                     SelectFilter{.ratings = {2}, .colorTags = {7}})
                     .value(),
                 IsEmpty());
     EXPECT_THAT(bridge.captureOne.templateNamesRun(), IsEmpty());
@@ -83,8 +74,8 @@ TEST_F(SelectFilterPathsTest, AnEmptyFilterMatchesNothingWithoutAsking) {
         IsEmpty());
     // Ratings and tags outside their ranges are dropped before anything runs.
     EXPECT_THAT(fakeService
-                    ->imagePathsMatchingSelectFilter("", session.string(),
-                                                     filterOf(SelectFilterMode::any, {9}, {-1}))
+                    ->imagePathsMatchingSelectFilter(
+                        "", session.string(), SelectFilter{.ratings = {9}, .colorTags = {-1}})
                     .value(),
                 IsEmpty());
     EXPECT_THAT(bridge.processRunner.calls(), IsEmpty());
@@ -93,7 +84,7 @@ TEST_F(SelectFilterPathsTest, AnEmptyFilterMatchesNothingWithoutAsking) {
 
 TEST_F(SelectFilterPathsTest, WithoutACatalogueCaptureOneWalksTheDocument) {
     std::filesystem::remove(session / "Shoot.cosessiondb");
-    const auto fives = filterOf(SelectFilterMode::any, {5}, {});
+    const auto fives = SelectFilter{.ratings = {5}};
     EXPECT_THAT(service->imagePathsMatchingSelectFilter("", session.string(), fives).value(),
                 IsEmpty());
     EXPECT_THAT(bridge.captureOne.templateNamesRun(), ElementsAre("selectFilterWalk"));
