@@ -434,6 +434,18 @@ TEST(SessionCatalogueTool, RunsTheToolReadOnlyWithTheSqlAsOneArgument) {
     EXPECT_EQ(calls[1].timeout, 0.2);
 }
 
+TEST(SessionCatalogueTool, MetadataLinesWithMissingOrOddFieldsCountAsZero) {
+    testing::TemporaryDirectory folder;
+    testing::writeFile(folder / "Shoot.cosessiondb", "");
+    testing::SimulatedBridge bridge;
+    const auto service = bridge.makeService();
+    bridge.processRunner.enqueue(platform::FakeProcessRunner::exited(
+        0, "OnlyName.CR3\r\nB.cr3|+2|x\n  |5|5\nb.jpg|1|4\n\n"));
+    EXPECT_THAT(
+        service->sessionCatalogue().imageMetadataByFilename(folder.path().string()),
+        ElementsAre(Pair("b", CompareFileMetadata{2, 4}), Pair("onlyname", CompareFileMetadata{})));
+}
+
 TEST(SessionCatalogueTool, TheToolPathIsASetting) {
     testing::SimulatedBridge bridge;
     CaptureOneService service(CaptureOneServiceContext{
