@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "sim/SimulatedAccessibilityMenus.h"
+#include "sim/SimulatedCameraPanel.h"
 #include "sim/SimulatedCaptureOne.h"
 #include "sim/SimulatedTools.h"
 
@@ -39,6 +40,7 @@ struct InterfaceLayout {
     std::string dialogTitle;
     bool nameFieldHasIdentifier = true;
     SimulatedToolsLayout tools;
+    SimulatedCameraPanelLayout cameraPanel;
 
     bool operator==(const InterfaceLayout&) const = default;
 };
@@ -63,6 +65,7 @@ InterfaceLayout layoutOf(SimulatedCaptureOneState& state) {
     layout.dialogTitle = access.saveStyleDialogTitle;
     layout.nameFieldHasIdentifier = access.saveStyleNameFieldHasIdentifier;
     layout.tools = simulatedToolsLayout(state);
+    layout.cameraPanel = simulatedCameraPanelLayout(state);
     return layout;
 }
 
@@ -199,6 +202,9 @@ void buildInterface(SimulatedInterfaceBuilder& builder, const InterfaceLayout& l
     window.elementLists["AXSheets"];
     builder.add(windowKey, "window/viewer", "AXGroup", SimulatedFrame{0, 22, 1200, 1000});
     buildSimulatedTools(builder, windowKey, SimulatedFrame{1200, 22, 400, 1000}, layout.tools);
+    // The camera tool lies below the viewer, clear of the tools area's controls.
+    buildSimulatedCameraPanel(builder, windowKey, SimulatedFrame{0, 882, 360, 140},
+                              layout.cameraPanel);
     if (layout.dialogShown) {
         buildSaveStyleDialog(builder, layout);
     }

@@ -100,6 +100,9 @@ struct SimulatedCaptureOneState {
     SimulatedCamera* camera(std::string_view identifier);
     // Copies each active body's name and values into its documents' `camera`.
     void mirrorActiveCameras();
+    // Capture One's camera settings panel, showing the current document's active camera
+    // (SimulatedCameraPanel.cpp).
+    bool cameraPanelShown = true;
 
     // ---- User interface, tool panels and styles (SimulatedAccessibilityTree.cpp,
     // SimulatedTools.cpp, SimulatedStyles.cpp)

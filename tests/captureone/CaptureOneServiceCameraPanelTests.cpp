@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "SimulatedAccessibilityBridge.h"
 #include "SimulatedCameraBridge.h"
 #include "captureone/CaptureOneService.h"
 #include "platform/FakeAccessibility.h"
@@ -11,6 +12,7 @@ namespace {
 
 using platform::AccessibilityElement;
 using sim::SimulatedCamera;
+using sim::SimulatedFault;
 using testing::SimulatedCameraBridge;
 
 // Capture One's window with the camera settings panel: an outline whose rows hold one cell per
@@ -173,6 +175,73 @@ TEST_F(CaptureOneServiceCameraPanelTest, ReadsFallBackToThePanelOffTheMainThread
         bridge.makeService(platform::SerialQueue::Mode::inlineForTests, &accessibility, &mainLoop);
     EXPECT_FALSE(
         onMainThread->readCameraSettings(std::nullopt, CameraSettingsReadMode::fastPolling));
+}
+
+// The simulated Capture One's own camera settings panel, walked through its element tree.
+class SimulatedCameraPanelTest : public ::testing::Test {
+protected:
+    SimulatedCameraPanelTest() {
+        bridge.captureOne.openSession(folder / "Shoot", "Shoot");
+        bridge.captureOne.connectCamera(SimulatedCameraBridge::nikon());
+    }
+
+    // Every script source of the camera values stays silent, as when the body answers only in
+    // Capture One's own panel.
+    void silenceCameraScripts() {
+        for (const char* name : {"cameraSettings", "cameraAttributes", "cameraLensByName",
+                                 "cameraLensByWalk", "fastDocumentBatch"}) {
+            bridge.captureOne.injectFault(
+                {.kind = SimulatedFault::Kind::noReply, .remaining = std::nullopt}, name);
+        }
+    }
+
+    testing::TemporaryDirectory folder;
+    testing::SimulatedAccessibilityBridge bridge;
+    std::unique_ptr<CaptureOneService> service = bridge.makeAccessibleService();
+};
+
+TEST_F(SimulatedCameraPanelTest, ThePanelShowsTheActiveCamera) {
+    const auto snapshot = service->accessibilityCameraSnapshot();
+    ASSERT_TRUE(snapshot);
+    EXPECT_EQ(*snapshot, (CaptureOneUISnapshot{
+                             .displayName = "NIKON Z 8",
+                             .activeIdentifier = "serial:3012345",
+                             .availableIdentifiers = {"serial:3012345", "NIKON Z 8"},
+                             .settings = CameraSettings{"200", "1/125", "5.6", "-"},
+                         }));
+}
+
+TEST_F(SimulatedCameraPanelTest, ReadsFallBackToThePanelWhenNoScriptAnswers) {
+    silenceCameraScripts();
+    EXPECT_EQ(service->readCameraSettings(std::nullopt, CameraSettingsReadMode::fastPolling),
+              (CameraSettings{"200", "1/125", "5.6", "-"}));
+
+    // A dial turned on the body shows once the last reading is older than 0.2 s.
+    bridge.captureOne.withCamera(SimulatedCameraBridge::nikonID,
+                                 [](SimulatedCamera& camera) { camera.shutter = "1/250"; });
+    bridge.clock.advance(0.2);
+    EXPECT_EQ(service->readCameraSettings(std::nullopt, CameraSettingsReadMode::standard),
+              (CameraSettings{"200", "1/250", "5.6", "-"}));
+}
+
+TEST_F(SimulatedCameraPanelTest, NoPanelNoCameraOrCaptureOneInFrontGiveNothingNew) {
+    bridge.withState([](sim::SimulatedCaptureOneState& state) { state.cameraPanelShown = false; });
+    EXPECT_FALSE(service->accessibilityCameraSnapshot());
+
+    bridge.withState([](sim::SimulatedCaptureOneState& state) { state.cameraPanelShown = true; });
+    bridge.clock.advance(5);
+    const auto shown = service->accessibilityCameraSnapshot();
+    ASSERT_TRUE(shown);
+
+    bridge.captureOne.disconnectCamera(SimulatedCameraBridge::nikonID);
+    bridge.clock.advance(0.2);
+    // The outline stays, empty: nothing parses, and the reading before it is kept.
+    EXPECT_EQ(service->accessibilityCameraSnapshot(), shown);
+
+    silenceCameraScripts();
+    bridge.withState([](sim::SimulatedCaptureOneState& state) { state.frontmost = true; });
+    EXPECT_EQ(service->readCameraSettings(std::nullopt, CameraSettingsReadMode::fastPolling),
+              shown->settings);
 }
 
 }  // namespace
