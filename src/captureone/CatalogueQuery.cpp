@@ -12,12 +12,15 @@ namespace {
 
 // Every image query walks variant -> layer -> metadata and image -> folder location alike, so
 // that a variant without metadata still counts, as unrated and untagged.
-constexpr std::string_view imageJoins =
+constexpr std::string_view variantJoins =
     "FROM ZVARIANT v\n"
     "LEFT JOIN ZVARIANTLAYER vl ON v.ZADJUSTMENTLAYER = vl.Z_PK\n"
     "LEFT JOIN ZVARIANTMETADATA vm ON vl.ZMETADATA = vm.Z_PK\n"
-    "INNER JOIN ZIMAGE i ON v.ZIMAGE = i.Z_PK\n"
-    "LEFT JOIN ZPATHLOCATION pl ON i.ZIMAGELOCATION = pl.Z_PK";
+    "INNER JOIN ZIMAGE i ON v.ZIMAGE = i.Z_PK";
+// The queries that need the image's folder add its location.
+std::string imageJoins() {
+    return std::string(variantJoins) + "\nLEFT JOIN ZPATHLOCATION pl ON i.ZIMAGELOCATION = pl.Z_PK";
+}
 
 // The image's absolute path for the inventory and select-filter queries. Unlike the snapshot's
 // folder expression it does not void an absolute location whose root lacks the leading "/";
@@ -60,16 +63,15 @@ std::string pathLocationExpression(std::string_view alias, std::string_view sess
 }
 
 std::string imageMetadataQuery() {
-    return "SELECT\n"
-           "    i.ZIMAGEFILENAME,\n"
-           "    IFNULL(vm.ZBASIC_RATING, 0),\n"
-           "    IFNULL(vm.ZCOLOR_TAG_INDEX, 0)\n"
-           "FROM ZVARIANT v\n"
-           "LEFT JOIN ZVARIANTLAYER vl ON v.ZADJUSTMENTLAYER = vl.Z_PK\n"
-           "LEFT JOIN ZVARIANTMETADATA vm ON vl.ZMETADATA = vm.Z_PK\n"
-           "INNER JOIN ZIMAGE i ON v.ZIMAGE = i.Z_PK\n"
-           "WHERE IFNULL(i.ZISTRASHED, 0) = 0\n"
-           ";";
+    return fmt::format(
+        "SELECT\n"
+        "    i.ZIMAGEFILENAME,\n"
+        "    IFNULL(vm.ZBASIC_RATING, 0),\n"
+        "    IFNULL(vm.ZCOLOR_TAG_INDEX, 0)\n"
+        "{}\n"
+        "WHERE IFNULL(i.ZISTRASHED, 0) = 0\n"
+        ";",
+        variantJoins);
 }
 
 std::string sessionSnapshotQuery(std::string_view sessionFolder) {
@@ -110,7 +112,7 @@ std::string sessionSnapshotQuery(std::string_view sessionFolder) {
         "WHERE dc.ZDOCUMENTTYPE = 0;",
         pathLocationExpression("cap", sessionFolder), pathLocationExpression("sel", sessionFolder),
         pathLocationExpression("out", sessionFolder), pathLocationExpression("pl", sessionFolder),
-        imageJoins, folderOf("ZCAPTURECOLLECTION", "capc", "ZCAPTUREDESTINATIONLOCATION"),
+        imageJoins(), folderOf("ZCAPTURECOLLECTION", "capc", "ZCAPTUREDESTINATIONLOCATION"),
         folderOf("ZMOVETOCOLLECTION", "selc", "ZSELECTSDESTINATIONLOCATION"),
         folderOf("ZPROCESSCOLLECTION", "outc", "ZPROCESSDESTINATIONLOCATION"));
 }
@@ -123,7 +125,7 @@ std::string sessionInventoryQuery(std::string_view sessionFolder) {
         "    IFNULL(vm.ZCOLOR_TAG_INDEX, 0)\n"
         "{}\n"
         "WHERE IFNULL(i.ZISTRASHED, 0) = 0;",
-        imagePathExpression(sessionFolder), imageJoins);
+        imagePathExpression(sessionFolder), imageJoins());
 }
 
 std::string ratingCondition(int rating,
@@ -177,7 +179,7 @@ std::string selectFilterQuery(SelectFilterMode mode, const std::set<int>& rating
         "AND LOWER(TRIM(IFNULL(pl.ZRELATIVEPATH, ''), '/')) <> 'trash'\n"
         "AND LOWER(TRIM(IFNULL(pl.ZRELATIVEPATH, ''), '/')) NOT LIKE 'trash/%'\n"
         "AND ({});",
-        imagePathExpression(sessionFolder), imageJoins,
+        imagePathExpression(sessionFolder), imageJoins(),
         detail::joinedReply(groups, mode == SelectFilterMode::all ? " AND " : " OR "));
 }
 

@@ -178,6 +178,10 @@ public:
     // file name.
     std::vector<std::string> loadSavedProfiles(SessionWorkflowMode mode) const;
     std::vector<std::filesystem::path> savedProfileFiles(SessionWorkflowMode mode) const;
+    // Where the presets of a mode are written, as the Save and Load prompts show it.
+    std::filesystem::path savedProfilesFolderURL(SessionWorkflowMode mode) const {
+        return profileModeFolder(mode);
+    }
 
     // Device authorizations; the tokens live in the credential store, never in the file.
     std::vector<HelperDeviceAuthorization> loadHelperDeviceAuthorizations();

@@ -307,7 +307,11 @@ public:
     void promptLoadSavedPreset();
     bool loadWorkspacePreset(const std::string& name);
     static std::vector<int> presetSourceSetSlots(const OrvoSavedProfile& profile);
-    HelperProfileResponse handleHelperProfileCommand(const HelperProfileRequest& request);
+    // The mobile helper passes the step that applies the request's snapshot, if it has one:
+    // it runs only once a save request was accepted, so a refused request changes nothing.
+    HelperProfileResponse handleHelperProfileCommand(
+        const HelperProfileRequest& request,
+        const std::function<void(DockViewModel&)>& applySnapshot = {});
 
     // ---- Preferences (DockViewModelPreferences.cpp)
 

@@ -1,0 +1,307 @@
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include "platform/Prompter.h"
+#include "storage/OrvoStorage.h"
+#include "text/Text.h"
+#include "workspace/DockViewModel.h"
+#include "workspace/detail/DockViewModelInternals.h"
+
+// Loading a whole-workspace preset: the preset's Sets replace this workspace's Sets slot by
+// slot, with everything that hangs off them; the other workspace keeps its Sets.
+
+namespace lumora {
+
+namespace {
+
+template <typename Value>
+std::optional<Value> entryOf(const SlotMap<Value>& map, int key) {
+    if (auto found = map.find(key); found != map.end()) {
+        return found->second;
+    }
+    return std::nullopt;
+}
+
+// The entry of the preferred key, else the one with the lowest key.
+template <typename Value>
+std::optional<Value> preferredOrFirst(const SlotMap<Value>& map, int preferred) {
+    if (auto entry = entryOf(map, preferred)) {
+        return entry;
+    }
+    if (map.empty()) {
+        return std::nullopt;
+    }
+    return map.begin()->second;
+}
+
+OrvoLightSettingsTable normalizedPresetTable(OrvoLightSettingsTable table) {
+    table.groupCount = std::clamp(table.groupCount, 1, maxLightGroups);
+    table.groups =
+        OrvoLightSettingsTable::normalizedGroups(std::move(table.groups), table.groupCount);
+    if (table.enabledColumns.empty()) {
+        table.enabledColumns = OrvoLightSettingsTable::allColumns();
+    }
+    return table;
+}
+
+template <typename Value>
+void replaceSetEntries(SlotMap<Value>& live, const SlotMap<Value>& preset,
+                       const std::set<int>& affected, const std::vector<int>& sources,
+                       const std::vector<int>& targets) {
+    std::erase_if(live, [&](const auto& entry) { return affected.contains(entry.first); });
+    for (std::size_t index = 0; index < sources.size(); ++index) {
+        if (auto value = entryOf(preset, sources[index])) {
+            live[targets[index]] = *value;
+        }
+    }
+}
+
+}  // namespace
+
+void DockViewModel::promptLoadSavedPreset() {
+    const auto mode = state_.orvoSettings.sessionWorkflowMode;
+    const auto names = storage_.loadSavedProfiles(mode);
+    if (names.empty()) {
+        publish(&DockViewModelState::statusMessage, std::string("No saved Lumora presets found"));
+        return;
+    }
+    const auto answer = prompter_.runModal(platform::Alert{
+        .message = "Load Preset",
+        .informativeText = storage_.savedProfilesFolderURL(mode).string(),
+        .buttons = {"Load", "Cancel"},
+        .accessory =
+            platform::AlertAccessory{
+                .kind = platform::AlertAccessory::Kind::popUp,
+                .items = names,
+                .selectedIndex = 0,
+                .width = 280,
+                .height = 26,
+            },
+    });
+    if (answer.buttonIndex != 0 || !answer.selectedIndex || *answer.selectedIndex < 0 ||
+        *answer.selectedIndex >= static_cast<int>(names.size())) {
+        return;
+    }
+    const auto& title = names[static_cast<std::size_t>(*answer.selectedIndex)];
+    if (!text::trimmedWhiteSpace(title).empty()) {
+        loadWorkspacePreset(title);
+    }
+}
+
+std::vector<int> DockViewModel::presetSourceSetSlots(const OrvoSavedProfile& profile) {
+    std::vector<int> slots;
+    for (int slot : profile.sourceSetSlots) {
+        appendSetSlotIfRoom(slot, slots);
+    }
+    if (!slots.empty()) {
+        return slots;
+    }
+    if (auto listed = entryOf(profile.orvoSettings.sessionSetSlots, profile.sourceWorkspaceSlot)) {
+        for (int slot : *listed) {
+            appendSetSlotIfRoom(slot, slots);
+        }
+    }
+    if (!slots.empty()) {
+        return slots;
+    }
+    // An older record without Set lists: every slot it holds data for, in ascending order.
+    std::set<int> withData;
+    auto addKeys = [&withData](const auto& map) {
+        for (const auto& entry : map) {
+            withData.insert(entry.first);
+        }
+    };
+    addKeys(profile.setNames);
+    addKeys(profile.setNotes);
+    addKeys(profile.setNotesMeasurements);
+    addKeys(profile.lightSettingsTablesBySet);
+    addKeys(profile.captureOneAdjustStatesBySet);
+    for (const auto& [key, preset] : profile.presets) {
+        withData.insert(preset.setSlot);
+    }
+    for (int slot : withData) {
+        appendSetSlotIfRoom(slot, slots);
+    }
+    if (!slots.empty()) {
+        return slots;
+    }
+    appendSetSlotIfRoom(std::max(profile.orvoSettings.selectedSetSlot, 1), slots);
+    return slots;
+}
+
+bool DockViewModel::loadWorkspacePreset(const std::string& name) {
+    const auto loaded = storage_.loadSavedProfile(name, state_.orvoSettings.sessionWorkflowMode);
+    if (!loaded) {
+        publish(&DockViewModelState::statusMessage, std::string("Couldn't load saved preset"));
+        return false;
+    }
+    const auto& profile = *loaded;
+    const auto sources = presetSourceSetSlots(profile);
+    if (sources.empty()) {
+        publish(&DockViewModelState::statusMessage,
+                std::string("Saved preset has no Sets to load"));
+        return false;
+    }
+    const int workspace = workspaceNumber();
+    const int sourceWorkspace = profile.sourceWorkspaceSlot;
+    const auto& recordSettings = profile.orvoSettings;
+
+    // Target slots: this workspace's Sets in order, then new storage slots. A slot taken here
+    // is not listed anywhere until the load is done, so each one taken is kept out of the
+    // next search, or a counter standing at the last slot would hand that slot out twice.
+    const auto current = setSlots();
+    std::vector<int> targets(current.begin(),
+                             current.begin() + std::min(current.size(), sources.size()));
+    std::set<int> chosen(targets.begin(), targets.end());
+    while (targets.size() < sources.size()) {
+        targets.push_back(takeNextSetStorageSlot(chosen));
+        chosen.insert(targets.back());
+    }
+    std::map<int, int> targetOf;
+    for (std::size_t index = 0; index < sources.size(); ++index) {
+        targetOf[sources[index]] = targets[index];
+    }
+    std::set<int> affected(current.begin(), current.end());
+    affected.insert(targets.begin(), targets.end());
+
+    auto names = state_.setNames;
+    replaceSetEntries(names, profile.setNames, affected, sources, targets);
+    publish(&DockViewModelState::setNames, names);
+    auto notes = state_.setNotes;
+    replaceSetEntries(notes, profile.setNotes, affected, sources, targets);
+    publish(&DockViewModelState::setNotes, notes);
+    auto measurements = state_.setNotesMeasurements;
+    replaceSetEntries(measurements, profile.setNotesMeasurements, affected, sources, targets);
+    publish(&DockViewModelState::setNotesMeasurements, measurements);
+
+    std::erase_if(presets_,
+                  [&](const auto& entry) { return affected.contains(entry.second.setSlot); });
+    for (const auto& [key, preset] : profile.presets) {
+        if (auto target = targetOf.find(preset.setSlot); target != targetOf.end()) {
+            auto copy = preset;
+            copy.setSlot = target->second;
+            presets_[copy.cameraID + "__slot" + std::to_string(target->second)] = copy;
+        }
+    }
+
+    const auto previousCameras = state_.assignments;
+    auto cameras = previousCameras;
+    if (auto camera = preferredOrFirst(profile.assignments, sourceWorkspace)) {
+        camera->slot = workspace;
+        cameras[workspace] = *camera;
+    } else {
+        cameras.erase(workspace);
+    }
+    publish(&DockViewModelState::assignments, cameras);
+    updateAssignments(previousCameras);
+
+    const auto previousSessions = state_.sessionAssignments;
+    auto sessions = previousSessions;
+    auto folders = state_.folderConfig;
+    if (auto session = preferredOrFirst(profile.sessionAssignments, sourceWorkspace)) {
+        session->slot = workspace;
+        sessions[workspace] = *session;
+        folders.capturePath = session->capturePath;
+        folders.outputPath = session->outputPath;
+    } else {
+        sessions.erase(workspace);
+        folders.capturePath = profile.folderConfig.capturePath;
+        folders.outputPath = profile.folderConfig.outputPath;
+    }
+    publish(&DockViewModelState::sessionAssignments, sessions);
+    sessionAssignmentsDidChange(previousSessions);
+    folders.selectFilter = profile.folderConfig.selectFilter;
+    publish(&DockViewModelState::folderConfig, folders);
+
+    modifySettings([&](OrvoSettings& settings) { settings.sessionSetSlots[workspace] = targets; });
+    // The identity follows the new session and Set list, so the copied camera settings count
+    // as belonging to the session now assigned.
+    for (auto& [key, preset] : presets_) {
+        if (chosen.contains(preset.setSlot)) {
+            preset.sessionIdentity = sessionIdentity(preset.setSlot);
+        }
+    }
+    const auto recordNumbers = entryOf(recordSettings.setDisplayNumbersBySession, sourceWorkspace)
+                                   .value_or(SlotMap<int>{});
+    SlotMap<int> numbers;
+    for (std::size_t index = 0; index < sources.size(); ++index) {
+        numbers[targets[index]] =
+            entryOf(recordNumbers, sources[index]).value_or(static_cast<int>(index) + 1);
+    }
+    const int recordSelection = entryOf(recordSettings.selectedSetSlotBySession, sourceWorkspace)
+                                    .value_or(recordSettings.selectedSetSlot);
+    const auto selectedTarget = targetOf.find(recordSelection);
+    const int selection =
+        selectedTarget != targetOf.end() ? selectedTarget->second : targets.front();
+    modifySettings([&](OrvoSettings& settings) {
+        settings.setDisplayNumbersBySession[workspace] = numbers;
+        settings.selectedSetSlotBySession[workspace] = selection;
+        settings.selectedSetSlot = selection;
+        settings.visibleSetSlotCount = detail::visibleSetCount(settings);
+        settings.selectedUtilityPanel = recordSettings.selectedUtilityPanel;
+        settings.selectedSessionPanel = recordSettings.selectedSessionPanel;
+        settings.slotLabelStyle = recordSettings.slotLabelStyle;
+        settings.lastExposureBracketOptions = recordSettings.lastExposureBracketOptions;
+        settings.lastFocusBracketOptions = recordSettings.lastFocusBracketOptions;
+        settings.lastPlateCaptureOptions = recordSettings.lastPlateCaptureOptions;
+        settings.referenceFileScope = ReferenceFileScope::bySet;
+        std::erase_if(settings.lockedSetSlots, [&](int slot) { return affected.contains(slot); });
+        for (int slot : recordSettings.lockedSetSlots) {
+            if (auto target = targetOf.find(slot); target != targetOf.end()) {
+                settings.lockedSetSlots.insert(target->second);
+            }
+        }
+    });
+
+    // Older records keep one table and one adjust state, those of their selected Set.
+    const int fallbackSet = detail::contains(sources, recordSettings.selectedSetSlot)
+                                ? recordSettings.selectedSetSlot
+                                : sources.front();
+    auto tables = profile.lightSettingsTablesBySet;
+    if (tables.empty()) {
+        tables[fallbackSet] = profile.lightSettingsTable;
+    }
+    auto adjustStates = profile.captureOneAdjustStatesBySet;
+    if (adjustStates.empty()) {
+        adjustStates[fallbackSet] = profile.captureOneAdjustState;
+    }
+
+    for (int slot : affected) {
+        removeSetLibraryCollections(slot);
+    }
+    for (std::size_t index = 0; index < sources.size(); ++index) {
+        const int target = targets[index];
+        const auto table = normalizedPresetTable(
+            entryOf(tables, sources[index]).value_or(OrvoLightSettingsTable::default_()));
+        storage_.saveLightSettingsTable(table.groupCount, table.groups, table.enabledColumns,
+                                        std::max(target, 1));
+        storage_.writeCaptureOneAdjustState(
+            entryOf(adjustStates, sources[index]).value_or(CaptureOneAdjustState::empty()),
+            storage_.captureOneAdjustSetURL(std::max(target, 1)));
+    }
+
+    const auto& settings = state_.orvoSettings;
+    publish(&DockViewModelState::exposureBracketOptions, settings.lastExposureBracketOptions);
+    publish(&DockViewModelState::focusBracketOptions, settings.lastFocusBracketOptions);
+    syncFocusCounterToken();
+    publish(&DockViewModelState::plateCaptureOptions, settings.lastPlateCaptureOptions);
+
+    storage_.saveSetNames(state_.setNames);
+    storage_.saveSetNotes(state_.setNotes);
+    storage_.saveSetNotesMeasurements(state_.setNotesMeasurements);
+    storage_.saveCameraAssignments(state_.assignments);
+    storage_.saveSessionAssignments(state_.sessionAssignments);
+    storage_.writeSavedPresets(presets_);
+    storage_.writeFolderConfig(state_.folderConfig);
+    persistSettings(true, false, workspace);
+
+    reloadSelectedSetStores();
+    reloadModePresets();
+    startPolling();
+    refreshWorkspaceFromCaptureOne();
+    publish(&DockViewModelState::statusMessage, "Loaded preset: " + profile.name);
+    return true;
+}
+
+}  // namespace lumora

@@ -1,0 +1,360 @@
+#include <algorithm>
+#include <string>
+
+#include "captureone/CaptureOneService.h"
+#include "model/CaptureOneSessionDescriptor.h"
+#include "model/TrimmedText.h"
+#include "platform/Clock.h"
+#include "platform/Prompter.h"
+#include "storage/OrvoStorage.h"
+#include "text/Text.h"
+#include "workspace/DockViewModel.h"
+#include "workspace/detail/DockViewModelInternals.h"
+
+// Whole-workspace presets: what one is built from, the Save prompt with its suggested name and
+// overwrite question, saving, the reset of Quit Without Saving, and the mobile helper's save
+// and load commands.
+
+namespace lumora {
+
+namespace {
+
+constexpr std::string_view sessionFileExtension = ".cosessiondb";
+constexpr int maxHelperPresetNameLength = 80;
+
+bool endsWithSessionExtension(std::string_view name) {
+    return text::lowercased(name).ends_with(sessionFileExtension);
+}
+
+// Count within 1...26, rows fitted to it, never an empty column set; a preset keeps a small
+// table as small as it was.
+OrvoLightSettingsTable normalizedPresetTable(OrvoLightSettingsTable table) {
+    table.groupCount = std::clamp(table.groupCount, 1, maxLightGroups);
+    table.groups =
+        OrvoLightSettingsTable::normalizedGroups(std::move(table.groups), table.groupCount);
+    if (table.enabledColumns.empty()) {
+        table.enabledColumns = OrvoLightSettingsTable::allColumns();
+    }
+    return table;
+}
+
+template <typename Value>
+SlotMap<Value> restrictedTo(const SlotMap<Value>& map, const std::vector<int>& slots) {
+    SlotMap<Value> kept;
+    for (const auto& [slot, value] : map) {
+        if (detail::contains(slots, slot)) {
+            kept.emplace(slot, value);
+        }
+    }
+    return kept;
+}
+
+// Control characters of the C0 and C1 ranges and DEL, in UTF-8.
+bool containsControlCharacter(std::string_view name) {
+    for (std::size_t index = 0; index < name.size(); ++index) {
+        const auto byte = static_cast<unsigned char>(name[index]);
+        if (byte < 0x20 || byte == 0x7F) {
+            return true;
+        }
+        if (byte == 0xC2 && index + 1 < name.size()) {
+            const auto next = static_cast<unsigned char>(name[index + 1]);
+            if (next >= 0x80 && next <= 0x9F) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool isAcceptableHelperPresetName(const std::string& name) {
+    return !name.empty() && text::graphemeCount(name) <= maxHelperPresetNameLength &&
+           !containsControlCharacter(name) && name.find('/') == std::string::npos &&
+           name.find('\\') == std::string::npos && name != "." && name != "..";
+}
+
+}  // namespace
+
+bool confirmOverwrite(platform::Prompter& prompter, const std::string& name,
+                      const std::string& kind, const std::string& detail) {
+    platform::Alert alert{
+        .style = platform::Alert::Style::warning,
+        .message = "Overwrite existing " + kind + "?",
+        .informativeText = "\"" + name + "\" already exists. Overwrite its saved settings?",
+        .buttons = {"Overwrite", "Cancel"},
+    };
+    if (!text::trimmedWhiteSpace(detail).empty()) {
+        alert.accessory = platform::AlertAccessory{
+            .kind = platform::AlertAccessory::Kind::label,
+            .text = detail,
+            .width = 360,
+            .height = 18,
+        };
+    }
+    return prompter.runModal(alert).buttonIndex == 0;
+}
+
+bool DockViewModel::promptSaveCurrentPreset() {
+    storeCaptureModeOptionsInSettings();
+    // The live values are kept even when the user then cancels: they are the Set's settings
+    // either way.
+    if (state_.orvoSettings.sessionWorkflowMode == SessionWorkflowMode::multi) {
+        saveLiveSettingsForAllSessions();
+    } else if (currentCameraID() &&
+               storableCameraSettings(state_.liveSettings).hasExposureValues()) {
+        saveLiveCameraSettings();
+    }
+
+    const auto answer = prompter_.runModal(platform::Alert{
+        .message = "Save Lumora Preset",
+        .informativeText = "Enter a preset name.",
+        .buttons = {"Save", "Cancel"},
+        .accessory =
+            platform::AlertAccessory{
+                .kind = platform::AlertAccessory::Kind::textField,
+                .text = suggestedPresetName(),
+                .placeholder = "Preset name",
+                .width = 280,
+                .height = 24,
+            },
+    });
+    if (answer.buttonIndex != 0) {
+        return false;
+    }
+    const auto name = text::trimmedWhiteSpace(answer.text);
+    if (name.empty()) {
+        publish(&DockViewModelState::statusMessage, std::string("Preset name required"));
+        return false;
+    }
+    const auto mode = state_.orvoSettings.sessionWorkflowMode;
+    if (storage_.savedProfileExists(name, mode) &&
+        !confirmOverwrite(prompter_, name, "saved preset",
+                          storage_.savedProfilesFolderURL(mode).string())) {
+        publish(&DockViewModelState::statusMessage, std::string("Preset save cancelled"));
+        return false;
+    }
+    return saveWorkspacePreset(name);
+}
+
+std::string DockViewModel::suggestedPresetName() const {
+    if (const auto session = currentSessionDescriptor()) {
+        if (auto name = trimmedNonEmpty(sessionDisplayName(session->sessionName))) {
+            if (endsWithSessionExtension(*name)) {
+                name->resize(name->size() - sessionFileExtension.size());
+            }
+            if (auto cleaned = trimmedNonEmpty(*name)) {
+                return *cleaned;
+            }
+        }
+    }
+    if (auto document = trimmedNonEmpty(captureOneService_.currentDocumentName().value_or(""))) {
+        if (endsWithSessionExtension(*document)) {
+            document->resize(document->size() - sessionFileExtension.size());
+            document = trimmedNonEmpty(*document);
+        }
+        if (document) {
+            return *document;
+        }
+    }
+    return "Lumora Preset";
+}
+
+bool DockViewModel::saveWorkspacePreset(const std::string& name) {
+    persistSettings(true, false, workspaceNumber());
+    // The preset's copy of the storage root is taken from the files, so they must hold what
+    // the strip shows now.
+    storage_.saveSetNames(state_.setNames);
+    storage_.saveSetNotes(state_.setNotes);
+    storage_.saveSetNotesMeasurements(state_.setNotesMeasurements);
+    storage_.saveCameraAssignments(state_.assignments);
+    storage_.saveSessionAssignments(state_.sessionAssignments);
+    storage_.writeSavedPresets(presets_);
+    storage_.writeFolderConfig(state_.folderConfig);
+    const auto& table = state_.lightSettingsTable;
+    storage_.saveLightSettingsTable(table.groupCount, table.groups, table.enabledColumns,
+                                    selectedSetSlot());
+    storage_.writeCaptureOneAdjustState(
+        state_.captureOneAdjustState,
+        storage_.captureOneAdjustSetURL(std::max(selectedSetSlot(), 1)));
+
+    const bool saved = storage_.saveProfile(makeSavedProfile(name));
+    publish(&DockViewModelState::statusMessage,
+            saved ? "Saved preset: " + name
+                  : std::string("Couldn't save the preset. Check available storage and try "
+                                "again."));
+    return saved;
+}
+
+SlotMap<OrvoLightSettingsTable> DockViewModel::storedLightTablesForProfile(
+    const std::vector<int>& slots) {
+    const int selected = selectedSetSlot();
+    SlotMap<OrvoLightSettingsTable> tables;
+    for (int slot : slots) {
+        if (slot == selected) {
+            tables[slot] = normalizedPresetTable(state_.lightSettingsTable);
+            continue;
+        }
+        const auto stored = storage_.loadLightSettingsTable(std::max(slot, 1));
+        const auto& source = stored ? *stored : OrvoLightSettingsTable::default_();
+        tables[slot] = normalizedPresetTable(
+            OrvoLightSettingsTable(source.groupCount, source.groups, source.enabledColumns));
+    }
+    return tables;
+}
+
+OrvoSavedProfile DockViewModel::makeSavedProfile(const std::string& name) {
+    const auto slots = setSlots();
+    const int workspace = workspaceNumber();
+    const int selected = selectedSetSlot();
+
+    OrvoSavedProfile profile;
+    profile.name = name;
+    profile.savedAt = clock_.now();
+    profile.sourceSetSlots = slots;
+    profile.sourceWorkspaceSlot = workspace;
+
+    profile.lightSettingsTablesBySet = storedLightTablesForProfile(slots);
+    for (int slot : slots) {
+        profile.captureOneAdjustStatesBySet[slot] = slot == selected
+                                                        ? state_.captureOneAdjustState
+                                                        : storage_.loadCaptureOneAdjustState(slot);
+    }
+
+    // The preset describes this workspace alone, as a strip of its own.
+    auto settings = state_.orvoSettings;
+    settings.selectedSetSlot = selected;
+    settings.sessionSetSlots = {{workspace, slots}};
+    const auto numbers = state_.orvoSettings.setDisplayNumbersBySession.find(workspace);
+    settings.setDisplayNumbersBySession = {
+        {workspace, numbers != state_.orvoSettings.setDisplayNumbersBySession.end()
+                        ? numbers->second
+                        : SlotMap<int>{}}};
+    settings.selectedSetSlotBySession = {{workspace, selected}};
+    settings.selectedCameraSlot = workspace;
+    settings.visibleSetSlotCount = static_cast<int>(slots.size());
+    settings.visibleCameraSlotCount = 1;
+    settings.multiWindowEnabled = false;
+    std::erase_if(settings.lockedSetSlots,
+                  [&](int slot) { return !detail::contains(slots, slot); });
+    profile.orvoSettings = settings;
+
+    profile.setNames = restrictedTo(state_.setNames, slots);
+    profile.setNotes = restrictedTo(state_.setNotes, slots);
+    profile.setNotesMeasurements = restrictedTo(state_.setNotesMeasurements, slots);
+    if (auto camera = state_.assignments.find(workspace); camera != state_.assignments.end()) {
+        profile.assignments = {{workspace, camera->second}};
+    }
+    if (auto session = state_.sessionAssignments.find(workspace);
+        session != state_.sessionAssignments.end()) {
+        profile.sessionAssignments = {{workspace, session->second}};
+    }
+    for (const auto& [key, preset] : presets_) {
+        if (detail::contains(slots, preset.setSlot) && isPresetInCurrentSession(preset)) {
+            profile.presets.emplace(key, preset);
+        }
+    }
+    profile.folderConfig = state_.folderConfig;
+    profile.lightSettingsTable = profile.lightSettingsTablesBySet.at(selected);
+    profile.captureOneAdjustState = state_.captureOneAdjustState;
+    return profile;
+}
+
+void DockViewModel::resetWorkspaceForQuitWithoutSaving() {
+    const auto previousCameras = state_.assignments;
+    publish(&DockViewModelState::assignments, SlotMap<CameraAssignment>{});
+    updateAssignments(previousCameras);
+    storage_.saveCameraAssignments(state_.assignments);
+
+    const auto previousSessions = state_.sessionAssignments;
+    publish(&DockViewModelState::sessionAssignments, SlotMap<CaptureOneSessionAssignment>{});
+    sessionAssignmentsDidChange(previousSessions);
+    storage_.saveSessionAssignments(state_.sessionAssignments);
+
+    // Each workspace keeps the Set it started with; the other Sets' files stay on disk and a
+    // storage slot is cleared when it is handed out again.
+    modifySettings([](OrvoSettings& settings) {
+        settings.sessionSetSlots = {{1, {1}}, {2, {2}}};
+        settings.setDisplayNumbersBySession = {{1, {{1, 1}}}, {2, {{2, 1}}}};
+        settings.selectedSetSlotBySession = {{1, 1}, {2, 2}};
+        settings.nextSetStorageSlot = 3;
+        settings.selectedSetSlot = 1;
+        settings.visibleSetSlotCount = 1;
+        settings.selectedCameraSlot = 1;
+        settings.visibleCameraSlotCount = 1;
+    });
+    persistSettings(true, true);
+
+    publish(&DockViewModelState::disconnectedAfterSeenCameraIDs, std::set<std::string>{});
+    suppressAutoCameraAssignmentUntilNoCameras_ = false;
+    publish(&DockViewModelState::liveCamera, std::optional<CameraDescriptor>{});
+    publish(&DockViewModelState::liveSettings, CameraSettings{});
+    displayedLiveCameraID_.reset();
+    publish(&DockViewModelState::resolvingCameraAssignmentSlot, std::optional<int>{});
+    refreshSavedPreset();
+}
+
+HelperProfileResponse DockViewModel::handleHelperProfileCommand(
+    const HelperProfileRequest& request, const std::function<void(DockViewModel&)>& applySnapshot) {
+    using Command = HelperProfileRequest::Command;
+    const auto mode = state_.orvoSettings.sessionWorkflowMode;
+    const std::string modeText = mode == SessionWorkflowMode::multi ? "multi" : "single";
+    auto respond = [&](bool success, std::string message, bool needsReplacement = false) {
+        return HelperProfileResponse{
+            .requestID = request.requestID,
+            .success = success,
+            .message = std::move(message),
+            .includesSnapshot = success,
+            .savedProfileNames =
+                storage_.loadSavedProfiles(state_.orvoSettings.sessionWorkflowMode),
+            .profileWorkflowMode = modeText,
+            .profileNeedsReplacementConfirmation = needsReplacement,
+        };
+    };
+
+    if (request.profileWorkflowMode != modeText) {
+        return respond(false, "The Mac's session mode changed. Refresh presets and try again.");
+    }
+    if (state_.workflowRunning) {
+        return respond(false, "Finish the capture mode before saving or loading a preset.");
+    }
+    if (request.command == Command::loadProfile && isAnyLockEnabled()) {
+        return respond(false, "Turn off camera Lock before loading a preset.");
+    }
+    const auto name = text::trimmedWhiteSpace(request.profileName.value_or(""));
+    if (!isAcceptableHelperPresetName(name)) {
+        return respond(false, "Enter a preset name of 1-80 characters without slashes.");
+    }
+    if (request.command == Command::saveProfile) {
+        if (storage_.savedProfileExists(name, mode) && request.replaceExistingProfile != true) {
+            return respond(false, "A preset with this name already exists. Replace it?", true);
+        }
+    } else {
+        const auto names = storage_.loadSavedProfiles(mode);
+        if (std::find(names.begin(), names.end(), name) == names.end()) {
+            return respond(false, "That preset is no longer available. Refresh the list.");
+        }
+    }
+
+    if (request.setSlot && detail::contains(setSlots(), *request.setSlot) &&
+        *request.setSlot != selectedSetSlot()) {
+        selectSet(*request.setSlot);
+    }
+
+    bool succeeded = false;
+    if (request.command == Command::saveProfile) {
+        if (applySnapshot) {
+            applySnapshot(*this);
+        }
+        storeCaptureModeOptionsInSettings();
+        if (const auto cameraID = currentCameraID();
+            cameraID && storableCameraSettings(state_.liveSettings).hasExposureValues()) {
+            storeSavedPreset(state_.liveSettings, *cameraID, std::nullopt, false);
+        }
+        // The app asked its user before sending a replacement: no question on the Mac.
+        succeeded = saveWorkspacePreset(name);
+    } else {
+        succeeded = loadWorkspacePreset(name);
+    }
+    return respond(succeeded, state_.statusMessage);
+}
+
+}  // namespace lumora
