@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "GoldenScript.h"
 #include "captureone/CaptureOneCameraWriteScripts.h"
 
 namespace lumora {
@@ -15,56 +16,7 @@ TEST(CaptureOneCameraWriteScriptsTests, WriteStopsAtTheFirstRefusedField) {
         cameraSettingsWriteScript(CameraControlRequest{"200", "1/125", "5.6"}, bundle,
                                   CameraSelection{"Z8", true}, document, false);
     EXPECT_EQ(script.templateName, "cameraSettingsWrite");
-    EXPECT_EQ(script.text, R"script(tell application id "com.captureone.captureone16"
-    if (count of documents) is 0 then return "NO_DOCUMENT"
-    set docRef to missing value
-    try
-        set docRef to first document whose id is "DOC-1"
-    on error
-        return "NO_DOCUMENT"
-    end try
-    try
-        set activeCameraID to ""
-        set activeCameraName to ""
-        try
-            set activeCameraID to (identifier of camera of docRef) as text
-        end try
-        try
-            set activeCameraName to (name of camera of docRef) as text
-        end try
-        if activeCameraID is not "Z8" and activeCameraName is not "Z8" then
-            select camera docRef name "Z8"
-            delay 0.20
-        end if
-    on error
-        return "SELECT_FAILED"
-    end try
-    set targetCamera to missing value
-    try
-        set targetCamera to camera of docRef
-    on error
-        return "NO_CAMERA"
-    end try
-    if targetCamera is missing value then return "NO_CAMERA"
-    set failedFields to {}
-    try
-        set ISO of targetCamera to "200"
-    on error
-        return "SET_FAILED:iso"
-    end try
-    try
-        set shutter speed of targetCamera to "1/125"
-    on error
-        return "SET_FAILED:shutter"
-    end try
-    try
-        set aperture of targetCamera to "5.6"
-    on error
-        return "SET_FAILED:aperture"
-    end try
-    if (count of failedFields) > 0 then return "SET_FAILED:" & (item 1 of failedFields)
-    return "OK"
-end tell)script");
+    testing::expectGoldenScript("cameraSettingsWrite", script.text);
     EXPECT_EQ(script.textArgument("iso"), "200");
     EXPECT_EQ(script.textArgument("shutter"), "1/125");
     EXPECT_EQ(script.textArgument("aperture"), "5.6");
@@ -77,25 +29,7 @@ TEST(CaptureOneCameraWriteScriptsTests, CollectingWriteGoesOnAndLeavesOutUnreque
     // An aperture of "0" cannot be set: it is not requested.
     const Script script = cameraSettingsWriteScript(CameraControlRequest{"200", std::nullopt, "0"},
                                                     bundle, std::nullopt, std::nullopt, true);
-    EXPECT_EQ(script.text, R"script(tell application id "com.captureone.captureone16"
-    if (count of documents) is 0 then return "NO_DOCUMENT"
-    set docRef to current document
-    set targetCamera to missing value
-    try
-        set targetCamera to camera of docRef
-    on error
-        return "NO_CAMERA"
-    end try
-    if targetCamera is missing value then return "NO_CAMERA"
-    set failedFields to {}
-    try
-        set ISO of targetCamera to "200"
-    on error
-        set end of failedFields to "iso"
-    end try
-    if (count of failedFields) > 0 then return "SET_FAILED:" & (item 1 of failedFields)
-    return "OK"
-end tell)script");
+    testing::expectGoldenScript("cameraSettingsWriteCollecting", script.text);
     EXPECT_FALSE(script.textArgument("shutter"));
     EXPECT_FALSE(script.textArgument("aperture"));
 }
@@ -122,148 +56,14 @@ TEST(CaptureOneCameraWriteScriptsTests, LockReadChecksTheCameraCorrectsAndReadsA
     const Script script = cameraLockScript(CameraControlRequest{"200", "1/125", "5.6"}, bundle,
                                            document, std::string("serial:000123"));
     EXPECT_EQ(script.templateName, "cameraLockReadAndCorrect");
-    EXPECT_EQ(script.text, R"script(tell application id "com.captureone.captureone16"
-    if (count of documents) is 0 then return "NO_DOCUMENT"
-    set docRef to missing value
-    try
-        set docRef to first document whose id is "DOC-1"
-    on error
-        return "NO_DOCUMENT"
-    end try
-    set camRef to missing value
-    try
-        set camRef to camera of docRef
-    on error
-        return "NO_CAMERA"
-    end try
-    if camRef is missing value then return "NO_CAMERA"
-    set camID to ""
-    set camName to ""
-    try
-        set camID to identifier of camRef as text
-    end try
-    try
-        set camName to name of camRef as text
-    end try
-    if camID does not contain "123" then
-        return "CAMERA_MISMATCH||" & camID & "||" & camName
-    end if
-    set theISO to ""
-    set theShutter to ""
-    set theAperture to ""
-    try
-        set theISO to (ISO of camRef) as string
-    end try
-    try
-        set theShutter to (shutter speed of camRef) as string
-    end try
-    try
-        set theAperture to (aperture of camRef) as string
-    end try
-    set correctionSent to false
-    set correctionFailure to ""
-    if theISO is not "" and theISO is not "200" then
-        try
-            set ISO of camRef to "200"
-            set correctionSent to true
-        on error
-            if correctionFailure is "" then set correctionFailure to "SET_FAILED:iso"
-        end try
-    end if
-    if theShutter is not "" and theShutter is not "1/125" then
-        try
-            set shutter speed of camRef to "1/125"
-            set correctionSent to true
-        on error
-            if correctionFailure is "" then set correctionFailure to "SET_FAILED:shutter"
-        end try
-    end if
-    if theAperture is not "" and theAperture is not "0" and theAperture is not "0.0" and theAperture is not "--" and theAperture is not "5.6" then
-        try
-            set aperture of camRef to "5.6"
-            set correctionSent to true
-        on error
-            if correctionFailure is "" then set correctionFailure to "SET_FAILED:aperture"
-        end try
-    end if
-    if correctionSent then
-        delay 0.02
-        set theISO to ""
-        set theShutter to ""
-        set theAperture to ""
-        try
-            set theISO to (ISO of camRef) as string
-        end try
-        try
-            set theShutter to (shutter speed of camRef) as string
-        end try
-        try
-            set theAperture to (aperture of camRef) as string
-        end try
-    end if
-    set correctionStatus to "UNCHANGED"
-    if correctionSent then set correctionStatus to "SENT"
-    if correctionFailure is not "" then set correctionStatus to correctionFailure
-    return camID & "||" & camName & "||" & theISO & "||" & theShutter & "||" & theAperture & "||" & correctionStatus
-end tell)script");
+    testing::expectGoldenScript("cameraLockReadAndCorrect", script.text);
     EXPECT_EQ(script.textArgument("expectedCameraContains"), "123");
 }
 
 TEST(CaptureOneCameraWriteScriptsTests, AnEmptyRequestMakesAPlainRead) {
     const Script script =
         cameraLockScript(CameraControlRequest{}, bundle, std::nullopt, std::nullopt);
-    EXPECT_EQ(script.text, R"script(tell application id "com.captureone.captureone16"
-    if (count of documents) is 0 then return "NO_DOCUMENT"
-    set docRef to current document
-    set camRef to missing value
-    try
-        set camRef to camera of docRef
-    on error
-        return "NO_CAMERA"
-    end try
-    if camRef is missing value then return "NO_CAMERA"
-    set camID to ""
-    set camName to ""
-    try
-        set camID to identifier of camRef as text
-    end try
-    try
-        set camName to name of camRef as text
-    end try
-    set theISO to ""
-    set theShutter to ""
-    set theAperture to ""
-    try
-        set theISO to (ISO of camRef) as string
-    end try
-    try
-        set theShutter to (shutter speed of camRef) as string
-    end try
-    try
-        set theAperture to (aperture of camRef) as string
-    end try
-    set correctionSent to false
-    set correctionFailure to ""
-    if correctionSent then
-        delay 0.02
-        set theISO to ""
-        set theShutter to ""
-        set theAperture to ""
-        try
-            set theISO to (ISO of camRef) as string
-        end try
-        try
-            set theShutter to (shutter speed of camRef) as string
-        end try
-        try
-            set theAperture to (aperture of camRef) as string
-        end try
-    end if
-    set correctionStatus to "UNCHANGED"
-    if correctionSent then set correctionStatus to "SENT"
-    if correctionFailure is not "" then set correctionStatus to correctionFailure
-    return camID & "||" & camName & "||" & theISO & "||" & theShutter & "||" & theAperture & "||" & correctionStatus
-end tell)script");
+    testing::expectGoldenScript("cameraLockPlainRead", script.text);
     EXPECT_FALSE(lockCorrectionClause(CameraControlField::iso, CameraControlRequest{}));
 }
 

@@ -1,42 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "SimulatedBridge.h"
-#include "captureone/CaptureOneService.h"
-#include "support/TemporaryDirectory.h"
+#include "SimulatedCaptureSession.h"
 
 namespace lumora {
 namespace {
 
 namespace fs = std::filesystem;
-using sim::SimulatedCaptureOneState;
 using sim::SimulatedDocument;
 using sim::SimulatedFault;
 
-class CaptureOneServiceCapturesTest : public ::testing::Test {
-protected:
-    template <typename Change>
-    auto withDocument(Change&& change) {
-        return bridge.captureOne.withState(
-            [&](SimulatedCaptureOneState& state) { return change(*state.document(documentID)); });
-    }
-
-    CaptureOneServiceCapturesTest() {
-        documentID = bridge.captureOne.openSession(folder / "Shoot", "Shoot");
-        withDocument([](SimulatedDocument& document) {
-            document.captureState.naming = {.format = "[Capture Name]_[Capture Counter]",
-                                            .name = "Shoot",
-                                            .counter = 12,
-                                            .increment = 1};
-        });
-    }
-
-    fs::path captureFile(const std::string& name) const { return folder / "Shoot/Capture" / name; }
-
-    testing::TemporaryDirectory folder;
-    testing::SimulatedBridge bridge;
-    std::unique_ptr<CaptureOneService> service = bridge.makeService();
-    std::string documentID;
-};
+using CaptureOneServiceCapturesTest = testing::SimulatedCaptureSession;
 
 TEST_F(CaptureOneServiceCapturesTest, ARunFromNamingStateToRenamedAndTaggedCapture) {
     const auto baseline = service->captureNamingState(documentID);

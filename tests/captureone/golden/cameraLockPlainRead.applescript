@@ -1,0 +1,52 @@
+tell application id "com.captureone.captureone16"
+    if (count of documents) is 0 then return "NO_DOCUMENT"
+    set docRef to current document
+    set camRef to missing value
+    try
+        set camRef to camera of docRef
+    on error
+        return "NO_CAMERA"
+    end try
+    if camRef is missing value then return "NO_CAMERA"
+    set camID to ""
+    set camName to ""
+    try
+        set camID to identifier of camRef as text
+    end try
+    try
+        set camName to name of camRef as text
+    end try
+    set theISO to ""
+    set theShutter to ""
+    set theAperture to ""
+    try
+        set theISO to (ISO of camRef) as string
+    end try
+    try
+        set theShutter to (shutter speed of camRef) as string
+    end try
+    try
+        set theAperture to (aperture of camRef) as string
+    end try
+    set correctionSent to false
+    set correctionFailure to ""
+    if correctionSent then
+        delay 0.02
+        set theISO to ""
+        set theShutter to ""
+        set theAperture to ""
+        try
+            set theISO to (ISO of camRef) as string
+        end try
+        try
+            set theShutter to (shutter speed of camRef) as string
+        end try
+        try
+            set theAperture to (aperture of camRef) as string
+        end try
+    end if
+    set correctionStatus to "UNCHANGED"
+    if correctionSent then set correctionStatus to "SENT"
+    if correctionFailure is not "" then set correctionStatus to correctionFailure
+    return camID & "||" & camName & "||" & theISO & "||" & theShutter & "||" & theAperture & "||" & correctionStatus
+end tell
