@@ -276,6 +276,14 @@ TEST_F(BoundedProcessRunnerTest, ChildThatClosesItsInputEarlyIsNoFailure) {
     }
 }
 
+TEST_F(BoundedProcessRunnerTest, ChildThatClosesItsOutputsButRunsOnIsStillTerminated) {
+    const auto outcome = shell("printf early; exec >&- 2>&-; exec /bin/sleep 5", {}, 0.3);
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->output, "early");
+    EXPECT_EQ(outcome->failure, Failure::timedOut);
+    EXPECT_EQ(outcome->exitStatus, SIGTERM);
+}
+
 TEST_F(BoundedProcessRunnerTest, DescendantHoldingTheOutputRunsToTheDeadlineKeepingExitStatus) {
     // The deadline leaves the shell ample time to start its descendant and exit, even on a busy
     // machine.
