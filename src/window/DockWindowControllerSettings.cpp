@@ -78,6 +78,7 @@ void DockWindowController::beginDockEdgeTransition(DockEdge from, DockEdge to,
     transition.edge = to;
     transition.behavior = behavior;
     transition.reservationStopped = stopReservation;
+    transition.orientationFlipped = transition.orientationFlipped || flips;
 
     if (stopReservation) {
         this->stopReservation();
@@ -111,8 +112,7 @@ void DockWindowController::beginDockEdgeTransition(DockEdge from, DockEdge to,
     }
 
     pendingEdgeTransition_ = transition;
-    const double delay =
-        transition.contentHiddenByTransition ? orientationChangeSecondPassDelay : 0;
+    const double delay = transition.orientationFlipped ? orientationChangeSecondPassDelay : 0;
     scheduleWorkItem(edgeTransitionWorkItem_, delay,
                      [](DockWindowController& self) { self.finishDockEdgeTransition(); });
 }

@@ -18,11 +18,18 @@ std::expected<std::unique_ptr<LumoraServices>, std::string> LumoraServices::crea
     services->defaults = std::make_unique<platform::FileDefaults>(paths->defaultsFile());
     services->captureOne =
         std::make_unique<sim::SimulatedCaptureOne>(services->clock, &services->desktop);
+    services->captureOneInterface =
+        std::make_unique<sim::SimulatedAccessibilityTree>(*services->captureOne);
+    services->inputEvents =
+        std::make_unique<sim::SimulatedInputEvents>(*services->captureOneInterface);
     services->scriptRunner =
         std::make_unique<ScriptRunnerState>(*services->captureOne, services->clock);
     // The simulated application keeps its styles, guides and scripts beside our data.
     services->captureOnePaths =
         platform::CaptureOnePaths{.root = paths->dataHome / "Lumora Simulated Capture One"};
+    services->captureOne->withState([&](sim::SimulatedCaptureOneState& state) {
+        state.styles.paths = services->captureOnePaths;
+    });
     return services;
 }
 
@@ -36,6 +43,10 @@ std::unique_ptr<CaptureOneService> LumoraServices::makeCaptureOneService() {
         .automationPermission = automationPermission,
         .captureOnePaths = captureOnePaths,
         .storageRoot = paths.storageRoot(),
+        .accessibility = captureOneInterface.get(),
+        .inputEvents = inputEvents.get(),
+        .fileSearch = &fileSearch,
+        .mainRunLoop = &runLoop,
     });
 }
 

@@ -15,11 +15,13 @@
 #include "platform/NotificationCenter.h"
 #include "platform/XdgPaths.h"
 #include "platform/linux/BoundedProcessRunner.h"
+#include "platform/linux/FilesystemFileSearch.h"
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/SecretServiceCredentialStore.h"
 #include "platform/qt/QtPrompter.h"
 #include "platform/qt/QtRunLoop.h"
 #include "platform/qt/QtScreens.h"
+#include "sim/SimulatedAccessibilityTree.h"
 #include "sim/SimulatedCaptureOne.h"
 #include "storage/OrvoStorage.h"
 #include "window/WindowReservation.h"
@@ -50,6 +52,10 @@ public:
     platform::BoundedProcessRunner processRunner;
     platform::LinuxWorkspace desktop{processRunner};
     std::unique_ptr<sim::SimulatedCaptureOne> captureOne;
+    // Capture One's menus, dialogs and tools, and the clicks and keys posted to them.
+    std::unique_ptr<sim::SimulatedAccessibilityTree> captureOneInterface;
+    std::unique_ptr<sim::SimulatedInputEvents> inputEvents;
+    platform::FilesystemFileSearch fileSearch{clock};
     std::unique_ptr<ScriptRunnerState> scriptRunner;
     AlwaysAllowedAutomationPermission automationPermission;
     WorkspaceProcessState processState;

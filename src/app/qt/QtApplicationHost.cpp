@@ -31,8 +31,14 @@ void QtApplicationHost::setMainMenu(const std::vector<MenuItem>& menus) {
 }
 
 void QtApplicationHost::rebuildShortcuts() {
+    // A shortcut's own action may be what rebuilt the menu: it goes once its signal is done.
     for (auto* action : shortcutActions_) {
-        delete action;
+        for (const auto& window : shortcutWindows_) {
+            if (window) {
+                window->removeAction(action);
+            }
+        }
+        action->deleteLater();
     }
     shortcutActions_.clear();
     for (const auto& item : shortcutItems(mainMenu_)) {
@@ -76,6 +82,11 @@ void QtApplicationHost::rebuildTrayMenu() {
         renderMenuItems(*menu, mainMenu_, perform_);
     }
     trayIcon_->setContextMenu(menu.get());
+    // Choosing an item of the old menu is what rebuilds it, so it is deleted once that choice
+    // has been handled.
+    if (trayMenu_) {
+        trayMenu_.release()->deleteLater();
+    }
     trayMenu_ = std::move(menu);
 }
 
@@ -84,7 +95,9 @@ void QtApplicationHost::removeStatusItem() {
         trayIcon_->hide();
         trayIcon_.reset();
     }
-    trayMenu_.reset();
+    if (trayMenu_) {
+        trayMenu_.release()->deleteLater();
+    }
 }
 
 void QtApplicationHost::activateApplication() {

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QLocalSocket>
+#include <QScreen>
 #include <QSessionManager>
 #include <csignal>
 
@@ -147,6 +148,37 @@ void QtApplicationShell::watchForReady(DockWindowController& controller) {
     });
 }
 
+void QtApplicationShell::watchScreenChanges() {
+    for (auto* screen : QGuiApplication::screens()) {
+        watchScreen(screen);
+    }
+    connect(qApp, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
+        watchScreen(screen);
+        screenParametersChanged();
+    });
+    connect(qApp, &QGuiApplication::screenRemoved, this, [this] { screenParametersChanged(); });
+    connect(qApp, &QGuiApplication::primaryScreenChanged, this,
+            [this] { screenParametersChanged(); });
+}
+
+void QtApplicationShell::watchScreen(QScreen* screen) {
+    connect(screen, &QScreen::geometryChanged, this, [this] { screenParametersChanged(); });
+    connect(screen, &QScreen::availableGeometryChanged, this,
+            [this] { screenParametersChanged(); });
+}
+
+void QtApplicationShell::screenParametersChanged() {
+    // The window system may still be moving windows for the change: the strip follows once
+    // this turn of the event loop is over.
+    services_->runLoop.post([this] {
+        if (app_) {
+            if (auto* strip = app_->dockWindowController()) {
+                strip->handleScreenParametersChange();
+            }
+        }
+    });
+}
+
 std::unique_ptr<DockWindowController> QtApplicationShell::makePrimaryStrip() {
     auto& services = *services_;
     auto strip = std::make_shared<StripServices>();
@@ -254,6 +286,7 @@ int QtApplicationShell::run() {
         }
     });
 
+    watchScreenChanges();
     app_->applicationDidFinishLaunching();
     exitStatus_ = QApplication::exec();
     log::line("Lumora stopped");

@@ -13,6 +13,8 @@
 #include "app/QuitDecision.h"
 #include "platform/Observable.h"
 
+class QScreen;
+
 namespace lumora {
 
 class DockWindowController;
@@ -44,6 +46,10 @@ private:
     void handleSignal();
     std::unique_ptr<DockWindowController> makePrimaryStrip();
     void watchForReady(DockWindowController& controller);
+    // Screens added, removed or rearranged refit the strip.
+    void watchScreenChanges();
+    void watchScreen(QScreen* screen);
+    void screenParametersChanged();
 
     LaunchContext launchContext_;
     std::unique_ptr<LumoraServices> services_;

@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
+
+#include "app/MainMenu.h"
+#include "app/qt/QtApplicationHost.h"
+
+namespace lumora {
+namespace {
+
+QAction* findAction(QMenu& menu, const QString& title) {
+    for (auto* action : menu.actions()) {
+        if (action->text() == title) {
+            return action;
+        }
+        if (auto* submenu = action->menu()) {
+            if (auto* found = findAction(*submenu, title)) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// A choice from the tray menu rebuilds the main menu, and with it the tray menu that is still
+// delivering the choice: the old menu must outlive that delivery.
+TEST(QtApplicationHostTest, TrayChoiceRebuildsTheMenuWithoutDeletingItUnderfoot) {
+    std::unique_ptr<QtApplicationHost> host;
+    MainMenuState state;
+    host = std::make_unique<QtApplicationHost>([&](const MenuItem& item) {
+        if (item.command == MenuCommand::setDockEdge) {
+            state.dockEdge = *fromRawValue(DockEdge{}, item.representedValue);
+            host->setMainMenu(buildMainMenu(state));
+        }
+    });
+    host->setMainMenu(buildMainMenu(state));
+    host->installStatusItem(buildHelperStatusMenu());
+    ASSERT_NE(host->trayMenu(), nullptr);
+    QPointer<QMenu> oldMenu = host->trayMenu();
+
+    auto* left = findAction(*oldMenu, QStringLiteral("Left side"));
+    ASSERT_NE(left, nullptr);
+    left->trigger();
+    EXPECT_TRUE(oldMenu) << "still delivering the choice";
+    EXPECT_NE(host->trayMenu(), oldMenu.data());
+
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(oldMenu);
+    auto* newLeft = findAction(*host->trayMenu(), QStringLiteral("Left side"));
+    ASSERT_NE(newLeft, nullptr);
+    EXPECT_TRUE(newLeft->isChecked());
+}
+
+}  // namespace
+}  // namespace lumora
