@@ -61,4 +61,34 @@ std::string joinedReply(const std::vector<std::string>& parts, std::string_view 
     return joined;
 }
 
+std::string ActiveCameraReply::settingsReply() const {
+    return joinedReply({partOrEmpty(parts, 2), partOrEmpty(parts, 3), partOrEmpty(parts, 4), ""},
+                       "||");
+}
+
+std::expected<ActiveCameraReply, CaptureOneServiceError> activeCameraReply(
+    const std::optional<std::string>& reply) {
+    const auto unavailable = [](std::string message) {
+        return std::unexpected(CaptureOneServiceError::captureOneUnavailable(std::move(message)));
+    };
+    ActiveCameraReply parsed;
+    parsed.text = text::trimmedWhiteSpace(reply.value_or(""));
+    if (parsed.text.empty()) {
+        return unavailable("Capture One did not respond");
+    }
+    if (parsed.text == "NO_DOCUMENT") {
+        return unavailable("No Capture One document is open");
+    }
+    if (parsed.text == "NO_CAMERA") {
+        return unavailable("No camera connected");
+    }
+    parsed.parts = splitReply(parsed.text, "||");
+    parsed.cameraID = text::trimmedWhiteSpace(parsed.parts[0]);
+    parsed.cameraName = text::trimmedWhiteSpace(partOrEmpty(parsed.parts, 1));
+    if (parsed.cameraID.empty() && parsed.cameraName.empty()) {
+        return std::unexpected(CaptureOneServiceError::malformedResponse());
+    }
+    return parsed;
+}
+
 }  // namespace lumora::detail

@@ -36,4 +36,32 @@ void appendGuardedRead(std::vector<std::string>& lines, std::string_view variabl
     lines.push_back(indent + "end try");
 }
 
+void appendExposureReads(std::vector<std::string>& lines, std::string_view cameraVariable,
+                         int level) {
+    const std::string indent(static_cast<std::size_t>(level) * 4, ' ');
+    const std::string camera(cameraVariable);
+    lines.push_back(indent + "set theISO to \"\"");
+    lines.push_back(indent + "set theShutter to \"\"");
+    lines.push_back(indent + "set theAperture to \"\"");
+    appendGuardedRead(lines, "theISO", "(ISO of " + camera + ") as string", level);
+    appendGuardedRead(lines, "theShutter", "(shutter speed of " + camera + ") as string", level);
+    appendGuardedRead(lines, "theAperture", "(aperture of " + camera + ") as string", level);
+}
+
+void appendActiveCameraLines(std::vector<std::string>& lines) {
+    lines.insert(lines.end(), {
+                                  "    set camRef to missing value",
+                                  "    try",
+                                  "        set camRef to camera of docRef",
+                                  "    on error",
+                                  "        return \"NO_CAMERA\"",
+                                  "    end try",
+                                  "    if camRef is missing value then return \"NO_CAMERA\"",
+                                  "    set camID to \"\"",
+                                  "    set camName to \"\"",
+                              });
+    appendGuardedRead(lines, "camID", "identifier of camRef as text");
+    appendGuardedRead(lines, "camName", "name of camRef as text");
+}
+
 }  // namespace lumora::scripts::detail

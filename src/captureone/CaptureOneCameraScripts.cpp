@@ -6,6 +6,8 @@ namespace lumora::scripts {
 
 namespace {
 
+using detail::appendActiveCameraLines;
+using detail::appendExposureReads;
 using detail::appendGuardedRead;
 using detail::cameraScript;
 using detail::indentedBy;
@@ -14,16 +16,6 @@ using detail::quotedText;
 std::string documentLines(const std::optional<std::string>& documentID,
                           std::string_view fallbackLine) {
     return indentedBy(documentReferenceScript(documentID, fallbackLine), 1);
-}
-
-void appendExposureReads(std::vector<std::string>& lines, std::string_view cameraVariable) {
-    const std::string camera(cameraVariable);
-    lines.push_back("    set theISO to \"\"");
-    lines.push_back("    set theShutter to \"\"");
-    lines.push_back("    set theAperture to \"\"");
-    appendGuardedRead(lines, "theISO", "(ISO of " + camera + ") as string");
-    appendGuardedRead(lines, "theShutter", "(shutter speed of " + camera + ") as string");
-    appendGuardedRead(lines, "theAperture", "(aperture of " + camera + ") as string");
 }
 
 void appendSelection(std::vector<std::string>& lines,
@@ -125,18 +117,8 @@ Script documentCameraStateScript(std::string_view bundleIdentifier,
     std::vector<std::string> lines = {
         "    if (count of documents) is 0 then return \"NO_DOCUMENT\"",
         documentLines(documentID, "return \"NO_DOCUMENT\""),
-        "    set camRef to missing value",
-        "    try",
-        "        set camRef to camera of docRef",
-        "    on error",
-        "        return \"NO_CAMERA\"",
-        "    end try",
-        "    if camRef is missing value then return \"NO_CAMERA\"",
-        "    set camID to \"\"",
-        "    set camName to \"\"",
     };
-    appendGuardedRead(lines, "camID", "identifier of camRef as text");
-    appendGuardedRead(lines, "camName", "name of camRef as text");
+    appendActiveCameraLines(lines);
     appendExposureReads(lines, "camRef");
     lines.insert(
         lines.end(),

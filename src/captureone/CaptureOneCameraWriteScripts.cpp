@@ -7,7 +7,8 @@ namespace lumora::scripts {
 
 namespace {
 
-using detail::appendGuardedRead;
+using detail::appendActiveCameraLines;
+using detail::appendExposureReads;
 using detail::cameraScript;
 using detail::indentedBy;
 using detail::quotedText;
@@ -59,16 +60,6 @@ void addRequestArguments(Script& script, const CameraControlRequest& request) {
 
 std::string lowerTrimmed(std::string_view value) {
     return text::lowercased(text::trimmedWhiteSpace(value));
-}
-
-void appendLockExposureReads(std::vector<std::string>& lines, int level) {
-    const std::string indent(static_cast<std::size_t>(level) * 4, ' ');
-    lines.push_back(indent + "set theISO to \"\"");
-    lines.push_back(indent + "set theShutter to \"\"");
-    lines.push_back(indent + "set theAperture to \"\"");
-    appendGuardedRead(lines, "theISO", "(ISO of camRef) as string", level);
-    appendGuardedRead(lines, "theShutter", "(shutter speed of camRef) as string", level);
-    appendGuardedRead(lines, "theAperture", "(aperture of camRef) as string", level);
 }
 
 }  // namespace
@@ -199,22 +190,12 @@ Script cameraLockScript(const CameraControlRequest& request, std::string_view bu
     std::vector<std::string> lines = {
         "    if (count of documents) is 0 then return \"NO_DOCUMENT\"",
         indentedBy(documentReferenceScript(documentID, "return \"NO_DOCUMENT\""), 1),
-        "    set camRef to missing value",
-        "    try",
-        "        set camRef to camera of docRef",
-        "    on error",
-        "        return \"NO_CAMERA\"",
-        "    end try",
-        "    if camRef is missing value then return \"NO_CAMERA\"",
-        "    set camID to \"\"",
-        "    set camName to \"\"",
     };
-    appendGuardedRead(lines, "camID", "identifier of camRef as text");
-    appendGuardedRead(lines, "camName", "name of camRef as text");
+    appendActiveCameraLines(lines);
     for (const auto& line : expectedCameraGuardLines(expectedCameraIdentifier)) {
         lines.push_back("    " + line);
     }
-    appendLockExposureReads(lines, 1);
+    appendExposureReads(lines, "camRef", 1);
     lines.push_back("    set correctionSent to false");
     lines.push_back("    set correctionFailure to \"\"");
     for (CameraControlField field : request.requestedFields()) {
@@ -222,7 +203,7 @@ Script cameraLockScript(const CameraControlRequest& request, std::string_view bu
     }
     lines.push_back("    if correctionSent then");
     lines.push_back("        delay 0.02");
-    appendLockExposureReads(lines, 2);
+    appendExposureReads(lines, "camRef", 2);
     lines.push_back("    end if");
     lines.insert(
         lines.end(),

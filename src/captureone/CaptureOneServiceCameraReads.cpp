@@ -170,22 +170,11 @@ CaptureOneService::Expected<CaptureOneCameraReading> CaptureOneService::readDocu
     const auto reply =
         runAppleScript(scripts::documentCameraStateScript(*bundleIdentifier, documentID),
                        fastPolling ? fastPollingStateTimeout : standardStateTimeout);
-    const std::string trimmed = text::trimmedWhiteSpace(reply.value_or(""));
-    if (trimmed.empty()) {
-        return unavailable("Capture One did not respond");
+    auto parsed = detail::activeCameraReply(reply);
+    if (!parsed) {
+        return std::unexpected(parsed.error());
     }
-    if (trimmed == "NO_DOCUMENT") {
-        return unavailable("No Capture One document is open");
-    }
-    if (trimmed == "NO_CAMERA") {
-        return unavailable("No camera connected");
-    }
-    const auto parts = detail::splitReply(trimmed, "||");
-    const std::string cameraID = text::trimmedWhiteSpace(parts[0]);
-    const std::string cameraName = text::trimmedWhiteSpace(detail::partOrEmpty(parts, 1));
-    if (cameraID.empty() && cameraName.empty()) {
-        return std::unexpected(ServiceError::malformedResponse());
-    }
+    const auto& parts = parsed->parts;
     std::vector<std::string> identifiers;
     if (parts.size() >= 6) {
         identifiers = detail::nonEmptyTrimmedParts(parts[5], scripts::replies::cameraItem);
@@ -193,10 +182,7 @@ CaptureOneService::Expected<CaptureOneCameraReading> CaptureOneService::readDocu
     if (!identifiers.empty()) {
         storeAvailableIdentifiers(identifiers);
     }
-    const auto replied = parseCameraSettingsAndLensReply(
-        detail::joinedReply({detail::partOrEmpty(parts, 2), detail::partOrEmpty(parts, 3),
-                             detail::partOrEmpty(parts, 4), ""},
-                            "||"));
+    const auto replied = parseCameraSettingsAndLensReply(parsed->settingsReply());
 
     std::optional<CameraSettings> settings;
     if (replied && isComplete(*replied) && hasNoAperture(*replied)) {
@@ -212,8 +198,8 @@ CaptureOneService::Expected<CaptureOneCameraReading> CaptureOneService::readDocu
     if (!settings) {
         return unavailable("Capture One did not expose live camera settings");
     }
-    const std::string key = cameraID.empty() ? cameraName : cameraID;
-    return CaptureOneCameraReading{replyCameraDescriptor(key, cameraName, identifiers), *settings};
+    return CaptureOneCameraReading{
+        replyCameraDescriptor(parsed->cameraKey(), parsed->cameraName, identifiers), *settings};
 }
 
 CameraDescriptor CaptureOneService::replyCameraDescriptor(

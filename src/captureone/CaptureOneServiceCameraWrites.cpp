@@ -130,41 +130,26 @@ CaptureOneService::readAndCorrectCameraSettings(
     const auto reply = runAppleScript(
         scripts::cameraLockScript(request, *bundleIdentifier, documentID, expectedCameraIdentifier),
         lockReadTimeout, ScriptRunnerState::lockPacingInterval);
-    const std::string trimmed = text::trimmedWhiteSpace(reply.value_or(""));
-    if (trimmed.empty()) {
-        return unavailable("Capture One did not respond");
+    auto parsed = detail::activeCameraReply(reply);
+    if (!parsed) {
+        return std::unexpected(parsed.error());
     }
-    if (trimmed == "NO_DOCUMENT") {
-        return unavailable("No Capture One document is open");
-    }
-    if (trimmed == "NO_CAMERA") {
-        return unavailable("No camera connected");
-    }
-    if (trimmed.starts_with(scripts::replies::cameraMismatchPrefix)) {
+    // The guard answers before any value is read or set.
+    if (parsed->text.starts_with(scripts::replies::cameraMismatchPrefix)) {
         return unavailable("The saved preset belongs to a different camera");
     }
-
-    const auto parts = detail::splitReply(trimmed, "||");
-    const std::string cameraID = text::trimmedWhiteSpace(parts[0]);
-    const std::string cameraName = text::trimmedWhiteSpace(detail::partOrEmpty(parts, 1));
-    if (cameraID.empty() && cameraName.empty()) {
-        return std::unexpected(ServiceError::malformedResponse());
-    }
-    const auto observed = parseCameraSettingsAndLensReply(
-        detail::joinedReply({detail::partOrEmpty(parts, 2), detail::partOrEmpty(parts, 3),
-                             detail::partOrEmpty(parts, 4), ""},
-                            "||"));
+    const auto observed = parseCameraSettingsAndLensReply(parsed->settingsReply());
     if (!observed) {
         return unavailable("Capture One did not expose live camera settings");
     }
     const auto identifiers =
         availableIdentifiersCacheQueue_.syncResult([&] { return cachedAvailableIdentifiers_; });
-    const std::string key = cameraID.empty() ? cameraName : cameraID;
+    const auto& parts = parsed->parts;
     const std::string status =
         parts.size() >= 6 ? text::trimmedWhiteSpace(parts[5]) : std::string("UNCHANGED");
 
     CameraLockWatchdogResult result{
-        .camera = replyCameraDescriptor(key, cameraName, identifiers),
+        .camera = replyCameraDescriptor(parsed->cameraKey(), parsed->cameraName, identifiers),
         .observedSettings = *observed,
         .correctionSent = status == "SENT",
     };

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <expected>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "captureone/CaptureOneServiceError.h"
 
 // Splitting and cleaning of the camera scripts' replies: exact separator texts, white space
 // trimmed the way every reply is trimmed before it is compared.
@@ -19,5 +23,25 @@ std::string partOrEmpty(const std::vector<std::string>& parts, std::size_t index
 std::vector<std::string> parseCameraValueList(std::string_view text);
 // The texts joined by the separator.
 std::string joinedReply(const std::vector<std::string>& parts, std::string_view separator);
+
+// The reply of a script that reads the document's active camera: its identifier and name, then
+// its ISO, shutter speed and aperture, joined by "||"; further fields may follow.
+struct ActiveCameraReply {
+    // The reply trimmed, and split at "||".
+    std::string text;
+    std::vector<std::string> parts;
+    std::string cameraID;
+    std::string cameraName;
+
+    // The three exposure values as a four-field reply with an empty lens.
+    std::string settingsReply() const;
+    // The identifier, else the name: the key the camera is known by.
+    const std::string& cameraKey() const { return cameraID.empty() ? cameraName : cameraID; }
+};
+
+// The failures every such reply shares: none or blank ("Capture One did not respond"),
+// "NO_DOCUMENT", "NO_CAMERA", and neither identifier nor name (a malformed reply).
+std::expected<ActiveCameraReply, CaptureOneServiceError> activeCameraReply(
+    const std::optional<std::string>& reply);
 
 }  // namespace lumora::detail

@@ -27,4 +27,13 @@ std::string indentedBy(std::string_view lines, int levels);
 void appendGuardedRead(std::vector<std::string>& lines, std::string_view variable,
                        std::string_view expression, int level = 1);
 
+// `theISO`, `theShutter` and `theAperture` emptied and then read from the camera held in the
+// script variable, each on its own so that one unreadable value leaves the others.
+void appendExposureReads(std::vector<std::string>& lines, std::string_view cameraVariable,
+                         int level = 1);
+
+// `camRef` bound to the document's camera ("NO_CAMERA" without one), then its identifier and
+// name in `camID` and `camName`.
+void appendActiveCameraLines(std::vector<std::string>& lines);
+
 }  // namespace lumora::scripts::detail
