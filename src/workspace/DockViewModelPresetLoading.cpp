@@ -153,10 +153,10 @@ bool DockViewModel::loadWorkspacePreset(const std::string& name) {
     const auto current = setSlots();
     std::vector<int> targets(current.begin(),
                              current.begin() + std::min(current.size(), sources.size()));
-    std::set<int> chosen(targets.begin(), targets.end());
+    std::set<int> targetSlots(targets.begin(), targets.end());
     while (targets.size() < sources.size()) {
-        targets.push_back(takeNextSetStorageSlot(chosen));
-        chosen.insert(targets.back());
+        targets.push_back(takeNextSetStorageSlot(targetSlots));
+        targetSlots.insert(targets.back());
     }
     std::map<int, int> targetOf;
     for (std::size_t index = 0; index < sources.size(); ++index) {
@@ -218,7 +218,7 @@ bool DockViewModel::loadWorkspacePreset(const std::string& name) {
     // The identity follows the new session and Set list, so the copied camera settings count
     // as belonging to the session now assigned.
     for (auto& [key, preset] : presets_) {
-        if (chosen.contains(preset.setSlot)) {
+        if (targetSlots.contains(preset.setSlot)) {
             preset.sessionIdentity = sessionIdentity(preset.setSlot);
         }
     }
