@@ -73,6 +73,32 @@ SimulatedCamera* activeCamera(SimulatedCaptureOneState& state, SimulatedDocument
     return &state.cameras.back();
 }
 
+SimulatedDocument* guardedDocument(SimulatedCaptureOneState& state,
+                                   const platform::Script& script) {
+    return state.documents.empty() ? nullptr : boundDocument(state, script);
+}
+
+std::expected<ScriptCamera, SimulatedReply> scriptCamera(SimulatedCaptureOneState& state,
+                                                         const platform::Script& script,
+                                                         const SimulatedReply& noDocument,
+                                                         const SimulatedReply& noCamera,
+                                                         const BeforeCameraStep& beforeCamera) {
+    SimulatedDocument* document = guardedDocument(state, script);
+    if (document == nullptr) {
+        return std::unexpected(noDocument);
+    }
+    if (beforeCamera) {
+        if (auto reply = beforeCamera(*document)) {
+            return std::unexpected(*std::move(reply));
+        }
+    }
+    SimulatedCamera* camera = activeCamera(state, *document);
+    if (camera == nullptr) {
+        return std::unexpected(noCamera);
+    }
+    return ScriptCamera{document, camera};
+}
+
 SimulatedReply noCameraError() {
     return SimulatedReply::raising("Can’t get camera of document. No camera is connected.", -1728);
 }

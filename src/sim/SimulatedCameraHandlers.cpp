@@ -12,8 +12,9 @@ namespace {
 
 namespace names = scripts::templates;
 using detail::activeCamera;
-using detail::boundDocument;
+using detail::guardedDocument;
 using detail::noCameraError;
+using detail::scriptCamera;
 
 std::string joined(const std::vector<std::string>& values, std::string_view separator) {
     std::string text;
@@ -30,15 +31,21 @@ bool isUsableAttributeValue(std::string_view value) {
     return !value.empty() && value != "missing value";
 }
 
+// A selection clause without "SELECT_FAILED": the script goes on with the active camera.
+std::optional<SimulatedReply> selectLeniently(SimulatedCaptureOneState& state,
+                                              SimulatedDocument& document,
+                                              const platform::Script& script) {
+    detail::runSelectionClause(state, document, script);
+    return std::nullopt;
+}
+
 SimulatedReply cameraSettings(SimulatedCaptureOneState& state, const platform::Script& script) {
-    SimulatedDocument* document = state.documents.empty() ? nullptr : boundDocument(state, script);
-    if (document == nullptr) {
-        return SimulatedReply::returning("NO_DOCUMENT");
+    const auto target =
+        scriptCamera(state, script, SimulatedReply::returning("NO_DOCUMENT"), noCameraError());
+    if (!target) {
+        return target.error();
     }
-    SimulatedCamera* camera = activeCamera(state, *document);
-    if (camera == nullptr) {
-        return noCameraError();
-    }
+    const SimulatedCamera* camera = target->camera;
     std::string reply = camera->iso + "||" + camera->shutter + "||" + camera->aperture;
     if (script.booleanArgument("emptyLensField").value_or(false)) {
         reply += "||";
@@ -48,14 +55,13 @@ SimulatedReply cameraSettings(SimulatedCaptureOneState& state, const platform::S
 
 SimulatedReply documentCameraState(SimulatedCaptureOneState& state,
                                    const platform::Script& script) {
-    SimulatedDocument* document = state.documents.empty() ? nullptr : boundDocument(state, script);
-    if (document == nullptr) {
-        return SimulatedReply::returning("NO_DOCUMENT");
+    const auto target = scriptCamera(state, script, SimulatedReply::returning("NO_DOCUMENT"),
+                                     SimulatedReply::returning("NO_CAMERA"));
+    if (!target) {
+        return target.error();
     }
-    SimulatedCamera* camera = activeCamera(state, *document);
-    if (camera == nullptr) {
-        return SimulatedReply::returning("NO_CAMERA");
-    }
+    const SimulatedDocument* document = target->document;
+    const SimulatedCamera* camera = target->camera;
     const std::string identifiers =
         document->cameraListAvailable
             ? joined(document->availableCameraIdentifiers, scripts::replies::cameraItem)
@@ -70,7 +76,7 @@ SimulatedReply availableCameraIdentifiers(SimulatedCaptureOneState& state,
     if (state.documents.empty()) {
         return SimulatedReply::returning(scripts::replies::noCameras);
     }
-    SimulatedDocument* document = boundDocument(state, script);
+    SimulatedDocument* document = guardedDocument(state, script);
     if (document == nullptr || !document->cameraListAvailable) {
         return SimulatedReply::returning(scripts::replies::cameraQueryUnavailable);
     }
@@ -89,15 +95,13 @@ std::string shutterSpeedsText(const SimulatedCamera& camera) {
 
 SimulatedReply availableCameraValues(SimulatedCaptureOneState& state,
                                      const platform::Script& script) {
-    SimulatedDocument* document = state.documents.empty() ? nullptr : boundDocument(state, script);
-    if (document == nullptr) {
-        return SimulatedReply::returning("");
+    const auto target = scriptCamera(
+        state, script, SimulatedReply::returning(""), noCameraError(),
+        [&](SimulatedDocument& document) { return selectLeniently(state, document, script); });
+    if (!target) {
+        return target.error();
     }
-    detail::runSelectionClause(state, *document, script);
-    SimulatedCamera* camera = activeCamera(state, *document);
-    if (camera == nullptr) {
-        return noCameraError();
-    }
+    const SimulatedCamera* camera = target->camera;
     const std::string field(scripts::replies::cameraValueField);
     return SimulatedReply::returning(joined(camera->availableISO, "|") + field +
                                      shutterSpeedsText(*camera) + field +
@@ -105,7 +109,7 @@ SimulatedReply availableCameraValues(SimulatedCaptureOneState& state,
 }
 
 SimulatedReply selectCamera(SimulatedCaptureOneState& state, const platform::Script& script) {
-    SimulatedDocument* document = state.documents.empty() ? nullptr : boundDocument(state, script);
+    SimulatedDocument* document = guardedDocument(state, script);
     if (document == nullptr) {
         return SimulatedReply::returning("false");
     }
@@ -123,14 +127,12 @@ SimulatedReply selectCamera(SimulatedCaptureOneState& state, const platform::Scr
 }
 
 SimulatedReply cameraAttributes(SimulatedCaptureOneState& state, const platform::Script& script) {
-    SimulatedDocument* document = state.documents.empty() ? nullptr : boundDocument(state, script);
-    if (document == nullptr) {
-        return SimulatedReply::returning("NO_DOCUMENT");
+    const auto target =
+        scriptCamera(state, script, SimulatedReply::returning("NO_DOCUMENT"), noCameraError());
+    if (!target) {
+        return target.error();
     }
-    SimulatedCamera* camera = activeCamera(state, *document);
-    if (camera == nullptr) {
-        return noCameraError();
-    }
+    const SimulatedCamera* camera = target->camera;
     std::vector<std::string> rows;
     for (const auto& attribute : camera->attributes) {
         if (!attribute.name.empty() && isUsableAttributeValue(attribute.value)) {
@@ -158,14 +160,11 @@ bool listed(const std::vector<std::string>& names, std::string_view name) {
 
 SimulatedReply cameraLens(SimulatedCaptureOneState& state, const platform::Script& script,
                           bool walk) {
-    SimulatedDocument* document = state.documents.empty() ? nullptr : boundDocument(state, script);
-    if (document == nullptr) {
-        return SimulatedReply::returning("");
+    const auto target = scriptCamera(state, script, SimulatedReply::returning(""), noCameraError());
+    if (!target) {
+        return target.error();
     }
-    SimulatedCamera* camera = activeCamera(state, *document);
-    if (camera == nullptr) {
-        return noCameraError();
-    }
+    SimulatedCamera* camera = target->camera;
     std::string lens;
     std::string minimumFocal;
     std::string maximumFocal;
@@ -203,16 +202,15 @@ SimulatedReply cameraLens(SimulatedCaptureOneState& state, const platform::Scrip
 
 SimulatedReply cameraPropertyValues(SimulatedCaptureOneState& state,
                                     const platform::Script& script) {
-    SimulatedDocument* document = state.documents.empty() ? nullptr : boundDocument(state, script);
-    if (document == nullptr) {
-        return SimulatedReply::returning("");
+    // The property is read inside `try`: no camera leaves the text empty.
+    const auto target = scriptCamera(
+        state, script, SimulatedReply::returning(""), SimulatedReply::returning(""),
+        [&](SimulatedDocument& document) { return selectLeniently(state, document, script); });
+    if (!target) {
+        return target.error();
     }
-    detail::runSelectionClause(state, *document, script);
-    const SimulatedCamera* camera = activeCamera(state, *document);
+    const SimulatedCamera* camera = target->camera;
     const std::string property = script.textArgument("property").value_or("");
-    if (camera == nullptr) {
-        return SimulatedReply::returning("");
-    }
     using scripts::CameraValueListProperty;
     const auto term = [](CameraValueListProperty list) {
         return scripts::cameraValueListPropertyTerm(list);
@@ -234,7 +232,7 @@ SimulatedReply cameraPropertyValues(SimulatedCaptureOneState& state,
 }
 
 SimulatedReply capturedExposure(SimulatedCaptureOneState& state, const platform::Script& script) {
-    SimulatedDocument* document = state.documents.empty() ? nullptr : boundDocument(state, script);
+    SimulatedDocument* document = guardedDocument(state, script);
     if (document == nullptr) {
         return SimulatedReply::returning("");
     }

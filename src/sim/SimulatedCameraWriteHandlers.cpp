@@ -9,8 +9,7 @@ namespace lumora::sim {
 namespace {
 
 namespace names = scripts::templates;
-using detail::activeCamera;
-using detail::boundDocument;
+using detail::scriptCamera;
 
 struct RequestedProperty {
     SimulatedExposureProperty property;
@@ -26,17 +25,19 @@ constexpr RequestedProperty requestedProperties[] = {
 
 SimulatedReply cameraSettingsWrite(SimulatedCaptureOneState& state,
                                    const platform::Script& script) {
-    SimulatedDocument* document = state.documents.empty() ? nullptr : boundDocument(state, script);
-    if (document == nullptr) {
-        return SimulatedReply::returning("NO_DOCUMENT");
+    const auto target =
+        scriptCamera(state, script, SimulatedReply::returning("NO_DOCUMENT"),
+                     SimulatedReply::returning("NO_CAMERA"),
+                     [&](SimulatedDocument& document) -> std::optional<SimulatedReply> {
+                         if (!detail::runSelectionClause(state, document, script)) {
+                             return SimulatedReply::returning("SELECT_FAILED");
+                         }
+                         return std::nullopt;
+                     });
+    if (!target) {
+        return target.error();
     }
-    if (!detail::runSelectionClause(state, *document, script)) {
-        return SimulatedReply::returning("SELECT_FAILED");
-    }
-    SimulatedCamera* camera = activeCamera(state, *document);
-    if (camera == nullptr) {
-        return SimulatedReply::returning("NO_CAMERA");
-    }
+    SimulatedCamera* camera = target->camera;
     const bool collectFailures = script.booleanArgument("collectFailures").value_or(false);
     std::optional<std::string> firstFailure;
     for (const auto& [property, token] : requestedProperties) {
@@ -70,14 +71,12 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
 
 SimulatedReply cameraLockReadAndCorrect(SimulatedCaptureOneState& state,
                                         const platform::Script& script) {
-    SimulatedDocument* document = state.documents.empty() ? nullptr : boundDocument(state, script);
-    if (document == nullptr) {
-        return SimulatedReply::returning("NO_DOCUMENT");
+    const auto target = scriptCamera(state, script, SimulatedReply::returning("NO_DOCUMENT"),
+                                     SimulatedReply::returning("NO_CAMERA"));
+    if (!target) {
+        return target.error();
     }
-    SimulatedCamera* camera = activeCamera(state, *document);
-    if (camera == nullptr) {
-        return SimulatedReply::returning("NO_CAMERA");
-    }
+    SimulatedCamera* camera = target->camera;
     const std::string mismatch = "CAMERA_MISMATCH||" + camera->identifier + "||" + camera->name;
     if (auto serial = script.textArgument("expectedCameraContains");
         serial &&

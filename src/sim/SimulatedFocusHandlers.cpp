@@ -13,17 +13,25 @@ namespace {
 
 namespace names = scripts::templates;
 using detail::activeCamera;
-using detail::boundDocument;
+using detail::scriptCamera;
+
+// `set current document to docRef`, which focus and live view scripts run before they take the
+// camera.
+detail::BeforeCameraStep makingCurrent(SimulatedCaptureOneState& state) {
+    return [&state](SimulatedDocument& document) -> std::optional<SimulatedReply> {
+        state.currentDocumentID = document.identifier;
+        return std::nullopt;
+    };
+}
 
 SimulatedReply adjustFocus(SimulatedCaptureOneState& state, const platform::Script& script) {
-    SimulatedDocument* document = state.documents.empty() ? nullptr : boundDocument(state, script);
-    if (document == nullptr) {
-        return SimulatedReply::returning("false");
+    const auto target =
+        scriptCamera(state, script, SimulatedReply::returning("false"),
+                     SimulatedReply::returning("ERROR:-1728:Can’t get camera of document."));
+    if (!target) {
+        return target.error();
     }
-    SimulatedCamera* camera = activeCamera(state, *document);
-    if (camera == nullptr) {
-        return SimulatedReply::returning("ERROR:-1728:Can’t get camera of document.");
-    }
+    SimulatedCamera* camera = target->camera;
     const auto amount = script.integerArgument("amount").value_or(0);
     if (!camera->moveFocus(static_cast<int>(amount))) {
         return SimulatedReply::returning(fmt::format(
@@ -39,15 +47,12 @@ SimulatedCamera* liveViewCamera(SimulatedCaptureOneState& state) {
 }
 
 SimulatedReply beginLiveView(SimulatedCaptureOneState& state, const platform::Script& script) {
-    SimulatedDocument* document = state.documents.empty() ? nullptr : boundDocument(state, script);
-    if (document == nullptr) {
-        return SimulatedReply::returning("false");
+    const auto target = scriptCamera(state, script, SimulatedReply::returning("false"),
+                                     SimulatedReply::returning("false"), makingCurrent(state));
+    if (!target) {
+        return target.error();
     }
-    state.currentDocumentID = document->identifier;
-    SimulatedCamera* camera = activeCamera(state, *document);
-    if (camera == nullptr) {
-        return SimulatedReply::returning("false");
-    }
+    SimulatedCamera* camera = target->camera;
     camera->liveView = camera->liveViewAfterBegin;
     return SimulatedReply::returning("true");
 }
@@ -83,15 +88,12 @@ SimulatedReply singleFocusSetup(SimulatedCaptureOneState& state, const platform:
     if (state.documents.empty()) {
         return SimulatedReply::returning("false||||");
     }
-    SimulatedDocument* document = boundDocument(state, script);
-    if (document == nullptr) {
-        return SimulatedReply::returning("false");
+    const auto target = scriptCamera(state, script, SimulatedReply::returning("false"),
+                                     detail::noCameraError(), makingCurrent(state));
+    if (!target) {
+        return target.error();
     }
-    state.currentDocumentID = document->identifier;
-    SimulatedCamera* camera = activeCamera(state, *document);
-    if (camera == nullptr) {
-        return detail::noCameraError();
-    }
+    SimulatedCamera* camera = target->camera;
     const std::string oldStatus(liveViewStatusText(camera->liveView));
     if (script.booleanArgument("startLiveView").value_or(false) &&
         camera->liveView != SimulatedLiveView::running) {
@@ -126,15 +128,12 @@ void setAttribute(SimulatedCamera& camera, std::string_view name, std::string_vi
 
 SimulatedReply restoreFocusAttributes(SimulatedCaptureOneState& state,
                                       const platform::Script& script) {
-    SimulatedDocument* document = state.documents.empty() ? nullptr : boundDocument(state, script);
-    if (document == nullptr) {
-        return SimulatedReply::returning("false");
+    const auto target = scriptCamera(state, script, SimulatedReply::returning("false"),
+                                     detail::noCameraError(), makingCurrent(state));
+    if (!target) {
+        return target.error();
     }
-    state.currentDocumentID = document->identifier;
-    SimulatedCamera* camera = activeCamera(state, *document);
-    if (camera == nullptr) {
-        return detail::noCameraError();
-    }
+    SimulatedCamera* camera = target->camera;
     const auto names = script.listArgument("attributeNames").value_or(std::vector<std::string>{});
     const auto values = script.listArgument("attributeValues").value_or(std::vector<std::string>{});
     for (std::size_t index = 0; index < names.size() && index < values.size(); ++index) {

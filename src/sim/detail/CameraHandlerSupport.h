@@ -1,5 +1,7 @@
 #pragma once
 
+#include <expected>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +30,28 @@ bool runSelectionClause(SimulatedCaptureOneState& state, SimulatedDocument& docu
 
 // The body of the document's active camera; none when the document has no camera.
 SimulatedCamera* activeCamera(SimulatedCaptureOneState& state, SimulatedDocument& document);
+
+// The document `docRef` is bound to once the script's document guard passed: none when no
+// document is open, or the named one is not.
+SimulatedDocument* guardedDocument(SimulatedCaptureOneState& state, const platform::Script& script);
+
+// The document a camera script binds and the camera it then addresses.
+struct ScriptCamera {
+    SimulatedDocument* document = nullptr;
+    SimulatedCamera* camera = nullptr;
+};
+
+// What a script runs between binding the document and taking its camera (a selection clause,
+// `set current document`); a reply ends the script there.
+using BeforeCameraStep = std::function<std::optional<SimulatedReply>(SimulatedDocument&)>;
+
+// The document and camera of a camera script, or the reply its guards give on the way:
+// `noDocument` when `guardedDocument` finds none, `noCamera` when the document has no camera.
+std::expected<ScriptCamera, SimulatedReply> scriptCamera(SimulatedCaptureOneState& state,
+                                                         const platform::Script& script,
+                                                         const SimulatedReply& noDocument,
+                                                         const SimulatedReply& noCamera,
+                                                         const BeforeCameraStep& beforeCamera = {});
 
 // The reply of a script that reached `camera of docRef` on a document without a camera.
 SimulatedReply noCameraError();
