@@ -28,6 +28,17 @@ std::optional<std::string> lastCapturedAlias(SimulatedDocument& document) {
     return file->string();
 }
 
+// The document `docRef` is bound to once the script's guard passed, with the captures that
+// came in meanwhile registered; none when no document is open, or the named one is not.
+SimulatedDocument* scriptDocument(SimulatedCaptureOneState& state, const platform::Script& script) {
+    SimulatedDocument* document =
+        state.documents.empty() ? nullptr : boundWorkflowDocument(state, script);
+    if (document != nullptr) {
+        detail::registerDueCaptures(state, *document);
+    }
+    return document;
+}
+
 SimulatedImage* primaryVariantImage(SimulatedDocument& document) {
     auto& captures = document.captureState;
     if (!captures.primaryVariantID) {
@@ -46,12 +57,10 @@ SimulatedImage* firstSelectedImage(SimulatedCaptureOneState& state) {
 }
 
 SimulatedReply captureNamingState(SimulatedCaptureOneState& state, const platform::Script& script) {
-    SimulatedDocument* document =
-        state.documents.empty() ? nullptr : boundWorkflowDocument(state, script);
+    SimulatedDocument* document = scriptDocument(state, script);
     if (document == nullptr) {
         return SimulatedReply::returning("");
     }
-    detail::registerDueCaptures(state, *document);
     const auto& naming = document->captureState.naming;
     return SimulatedReply::returning(lastCapturedAlias(*document).value_or("") + field +
                                      naming.format + field + naming.name + field +
@@ -59,14 +68,12 @@ SimulatedReply captureNamingState(SimulatedCaptureOneState& state, const platfor
 }
 
 SimulatedReply captureNameFormat(SimulatedCaptureOneState& state, const platform::Script& script) {
-    SimulatedDocument* document =
-        state.documents.empty() ? nullptr : boundWorkflowDocument(state, script);
+    SimulatedDocument* document = scriptDocument(state, script);
     return SimulatedReply::returning(document ? document->captureState.naming.format : "");
 }
 
 SimulatedReply capture(SimulatedCaptureOneState& state, const platform::Script& script) {
-    SimulatedDocument* document =
-        state.documents.empty() ? nullptr : boundWorkflowDocument(state, script);
+    SimulatedDocument* document = scriptDocument(state, script);
     if (document == nullptr) {
         return SimulatedReply::returning("false");
     }
@@ -75,7 +82,6 @@ SimulatedReply capture(SimulatedCaptureOneState& state, const platform::Script& 
     if (captures.refusesCapture || document->captures.empty()) {
         return SimulatedReply::returning("false");
     }
-    detail::registerDueCaptures(state, *document);
     const std::string fileName = simulatedCaptureFileName(captures);
     SimulatedImage image = addSimulatedImage(captures, document->identifier, document->captures,
                                              fileName, captures.captureFileBytes);
@@ -90,12 +96,10 @@ SimulatedReply capture(SimulatedCaptureOneState& state, const platform::Script& 
 
 SimulatedReply lastCaptureWithCounter(SimulatedCaptureOneState& state,
                                       const platform::Script& script) {
-    SimulatedDocument* document =
-        state.documents.empty() ? nullptr : boundWorkflowDocument(state, script);
+    SimulatedDocument* document = scriptDocument(state, script);
     if (document == nullptr) {
         return SimulatedReply::returning("");
     }
-    detail::registerDueCaptures(state, *document);
     auto path = lastCapturedAlias(*document);
     if (!path || *path == script.textArgument("knownPath").value_or("")) {
         return SimulatedReply::returning("");
@@ -105,12 +109,10 @@ SimulatedReply lastCaptureWithCounter(SimulatedCaptureOneState& state,
 }
 
 SimulatedReply lastCaptureDetails(SimulatedCaptureOneState& state, const platform::Script& script) {
-    SimulatedDocument* document =
-        state.documents.empty() ? nullptr : boundWorkflowDocument(state, script);
+    SimulatedDocument* document = scriptDocument(state, script);
     if (document == nullptr) {
         return SimulatedReply::returning("");
     }
-    detail::registerDueCaptures(state, *document);
     auto path = lastCapturedAlias(*document);
     if (!path) {
         return SimulatedReply::returning("");
@@ -154,8 +156,7 @@ bool renameImage(SimulatedDocument& document, SimulatedImage& image, const std::
 
 SimulatedReply renameAndTagCapture(SimulatedCaptureOneState& state,
                                    const platform::Script& script) {
-    SimulatedDocument* document =
-        state.documents.empty() ? nullptr : boundWorkflowDocument(state, script);
+    SimulatedDocument* document = scriptDocument(state, script);
     if (document == nullptr) {
         return SimulatedReply::returning("false");
     }
@@ -219,12 +220,10 @@ SimulatedReply renameAndTagCapture(SimulatedCaptureOneState& state,
 
 SimulatedReply lastCapturedFilePath(SimulatedCaptureOneState& state,
                                     const platform::Script& script) {
-    SimulatedDocument* document =
-        state.documents.empty() ? nullptr : boundWorkflowDocument(state, script);
+    SimulatedDocument* document = scriptDocument(state, script);
     if (document == nullptr) {
         return SimulatedReply::returning("");
     }
-    detail::registerDueCaptures(state, *document);
     if (const auto& file = document->captureState.lastCapturedFile) {
         return SimulatedReply::returning(file->string());
     }
