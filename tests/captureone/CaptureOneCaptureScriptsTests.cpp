@@ -12,24 +12,7 @@ TEST(CaptureOneCaptureScriptsTests, NamingStateOfANamedDocument) {
     const Script script = scripts::captureNamingStateScript(bundle, std::string("DOC-\"1\""));
     EXPECT_EQ(script.templateName, "captureNamingState");
     EXPECT_EQ(script.textArgument("documentID"), "DOC-\"1\"");
-    EXPECT_EQ(script.text,
-              "tell application id \"com.captureone.captureone16\"\n"
-              "    if (count of documents) is 0 then return \"\"\n"
-              "    set docRef to missing value\n"
-              "    try\n"
-              "        set docRef to first document whose id is \"DOC-\\\"1\\\"\"\n"
-              "    on error\n"
-              "        return \"\"\n"
-              "    end try\n"
-              "    set capturePath to \"\"\n"
-              "    try\n"
-              "        set capturePath to POSIX path of ((last captured file of docRef) as "
-              "alias)\n"
-              "    end try\n"
-              "    return capturePath & (ASCII character 30) & (capture name format of docRef as "
-              "text) & (ASCII character 30) & (capture name of docRef as text) & (ASCII "
-              "character 30) & (capture counter increment of docRef as text)\n"
-              "end tell");
+    testing::expectGoldenScript("captureNamingState", script.text);
 }
 
 TEST(CaptureOneCaptureScriptsTests, NameFormatOfTheCurrentDocument) {
@@ -47,23 +30,7 @@ TEST(CaptureOneCaptureScriptsTests, NameFormatOfTheCurrentDocument) {
 TEST(CaptureOneCaptureScriptsTests, CaptureAnswersFalseWithoutTheDocument) {
     const Script script = scripts::captureScript(bundle, std::string("DOC-1"));
     EXPECT_EQ(script.templateName, "capture");
-    EXPECT_EQ(script.text,
-              "tell application id \"com.captureone.captureone16\"\n"
-              "    if (count of documents) is 0 then return false\n"
-              "    set docRef to missing value\n"
-              "    try\n"
-              "        set docRef to first document whose id is \"DOC-1\"\n"
-              "    on error\n"
-              "        return false\n"
-              "    end try\n"
-              "    set current document to docRef\n"
-              "    try\n"
-              "        capture\n"
-              "        return true\n"
-              "    on error\n"
-              "        return false\n"
-              "    end try\n"
-              "end tell");
+    testing::expectGoldenScript("capture", script.text);
 }
 
 TEST(CaptureOneCaptureScriptsTests, KnownPathIsEscapedBackslashesFirst) {
@@ -71,20 +38,9 @@ TEST(CaptureOneCaptureScriptsTests, KnownPathIsEscapedBackslashesFirst) {
         scripts::lastCaptureWithCounterScript(bundle, "/C/a\\\"b\".CR3", std::nullopt);
     EXPECT_EQ(script.templateName, "lastCaptureWithCounter");
     EXPECT_EQ(script.textArgument("knownPath"), "/C/a\\\"b\".CR3");
-    EXPECT_EQ(script.text,
-              "tell application id \"com.captureone.captureone16\"\n"
-              "    if (count of documents) is 0 then return \"\"\n"
-              "    set docRef to current document\n"
-              "    try\n"
-              "        set capturePath to POSIX path of ((last captured file of docRef) as "
-              "alias)\n"
-              "        if capturePath is \"/C/a\\\\\\\"b\\\".CR3\" then return \"\"\n"
-              "        return capturePath & (ASCII character 30) & (capture counter of docRef as "
-              "text)\n"
-              "    on error\n"
-              "        return \"\"\n"
-              "    end try\n"
-              "end tell");
+    EXPECT_NE(script.text.find(R"(if capturePath is "/C/a\\\"b\".CR3" then return "")"),
+              std::string::npos);
+    testing::expectGoldenScript("lastCaptureWithCounter", script.text);
 }
 
 TEST(CaptureOneCaptureScriptsTests, LastCaptureDetails) {
