@@ -18,10 +18,6 @@ namespace {
 
 using detail::appleScriptString;
 
-std::string usingTermsLine(std::string_view bundleIdentifier) {
-    return "using terms from application id " + appleScriptString(bundleIdentifier);
-}
-
 // Every name, id and path placed in a reply row goes through it, so that no value can break
 // the rows and fields apart.
 constexpr std::string_view cleanFieldHandler = R"(on cleanField(theText)
@@ -144,31 +140,12 @@ std::string targetDocumentLines(const std::optional<std::string>& documentID) {
     });
 }
 
-Script albumScript(std::string_view templateName, std::string_view bundleIdentifier,
-                   const std::vector<std::string_view>& handlers,
-                   const std::vector<std::string>& body) {
-    std::vector<std::string> lines = {usingTermsLine(bundleIdentifier)};
-    for (std::string_view handler : handlers) {
-        lines.push_back(indentedScriptLines(handler));
-        lines.emplace_back();
-    }
-    lines.push_back("    " + tellApplicationLine(bundleIdentifier));
-    lines.push_back(indentedScriptLines(indentedScriptLines(joinedScriptLines(body))));
-    lines.push_back("    end tell");
-    lines.push_back("end using terms from");
-    Script script;
-    script.templateName = std::string(templateName);
-    script.arguments["bundleIdentifier"] = std::string(bundleIdentifier);
-    script.text = joinedScriptLines(lines);
-    return script;
-}
-
 }  // namespace
 
 Script albumDescriptorsScript(std::string_view bundleIdentifier,
                               const std::optional<std::string>& documentID) {
     const std::string rowsHandler = albumRowsHandler(bundleIdentifier);
-    Script script = albumScript(
+    Script script = detail::usingTermsScript(
         templates::albumDescriptors, bundleIdentifier,
         {cleanFieldHandler, appendRowHandler, rowsHandler},
         {
@@ -215,7 +192,7 @@ Script albumDescriptorsScript(std::string_view bundleIdentifier,
 
 Script albumImagesScript(std::string_view bundleIdentifier,
                          const CaptureOneAlbumDescriptor& album) {
-    Script script = albumScript(
+    Script script = detail::usingTermsScript(
         templates::albumImages, bundleIdentifier,
         {cleanFieldHandler, joinRowsHandler, findCollectionHandler},
         {

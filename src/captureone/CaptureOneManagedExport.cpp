@@ -182,24 +182,6 @@ std::vector<std::string> preparedRecipeLines(std::string_view variable, std::str
     return lines;
 }
 
-Script exportScript(std::string_view templateName, std::string_view bundleIdentifier,
-                    const std::vector<std::string>& body) {
-    std::vector<std::string> lines = {
-        "using terms from application id " + appleScriptString(bundleIdentifier),
-        "    " + tellApplicationLine(bundleIdentifier),
-    };
-    for (const auto& line : body) {
-        lines.push_back(indentedScriptLines(indentedScriptLines(line)));
-    }
-    lines.emplace_back("    end tell");
-    lines.emplace_back("end using terms from");
-    Script script;
-    script.templateName = std::string(templateName);
-    script.arguments["bundleIdentifier"] = std::string(bundleIdentifier);
-    script.text = joinedScriptLines(lines);
-    return script;
-}
-
 }  // namespace
 
 Script prepareManagedRecipesScript(std::string_view bundleIdentifier,
@@ -220,7 +202,8 @@ Script prepareManagedRecipesScript(std::string_view bundleIdentifier,
         body.push_back(line);
     }
     body.emplace_back("return \"OK\"");
-    Script script = exportScript(templates::prepareManagedRecipes, bundleIdentifier, body);
+    Script script =
+        detail::usingTermsScript(templates::prepareManagedRecipes, bundleIdentifier, {}, body);
     script.arguments["airDropFolder"] = airDropPath;
     script.arguments["referenceFilesFolder"] = referencePath;
     return script;
@@ -325,8 +308,8 @@ Script exportSelectionWithManagedRecipeScript(std::string_view bundleIdentifier,
                                 "return \"OK\" & linefeed & ((count of selectedVariantList) as "
                                 "text) & linefeed & documentName",
                             });
-    Script script =
-        exportScript(templates::exportSelectionWithManagedRecipe, bundleIdentifier, body);
+    Script script = detail::usingTermsScript(templates::exportSelectionWithManagedRecipe,
+                                             bundleIdentifier, {}, body);
     script.arguments["exportFolder"] = folderPath;
     script.arguments["subfolderName"] = outputSubFolder;
     script.arguments["recipeName"] = recipeName;

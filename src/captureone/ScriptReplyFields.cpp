@@ -65,4 +65,26 @@ std::string appleScriptString(std::string_view text) {
     return "\"" + escapedForAppleScript(text) + "\"";
 }
 
+Script usingTermsScript(std::string_view templateName, std::string_view bundleIdentifier,
+                        const std::vector<std::string_view>& handlers,
+                        const std::vector<std::string>& body) {
+    std::vector<std::string> lines = {"using terms from application id " +
+                                      appleScriptString(bundleIdentifier)};
+    for (std::string_view handler : handlers) {
+        lines.push_back(indentedScriptLines(handler));
+        lines.emplace_back();
+    }
+    lines.push_back("    " + tellApplicationLine(bundleIdentifier));
+    for (const auto& line : body) {
+        lines.push_back(indentedScriptLines(indentedScriptLines(line)));
+    }
+    lines.emplace_back("    end tell");
+    lines.emplace_back("end using terms from");
+    Script script;
+    script.templateName = std::string(templateName);
+    script.arguments["bundleIdentifier"] = std::string(bundleIdentifier);
+    script.text = joinedScriptLines(lines);
+    return script;
+}
+
 }  // namespace lumora::detail

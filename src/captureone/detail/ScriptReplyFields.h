@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "captureone/Script.h"
+
 // Small pieces shared by the capture, album, selection and export templates and their replies.
 namespace lumora::detail {
 
@@ -26,5 +28,12 @@ std::string appleScriptString(std::string_view text);
 inline std::string asciiCharacter(char code) {
     return std::string(1, code);
 }
+
+// A script that names Capture One's terms outside its `tell` block: `using terms from
+// application id`, each handler (followed by an empty line), then the body lines inside
+// `tell application id`; with the argument "bundleIdentifier".
+Script usingTermsScript(std::string_view templateName, std::string_view bundleIdentifier,
+                        const std::vector<std::string_view>& handlers,
+                        const std::vector<std::string>& body);
 
 }  // namespace lumora::detail
