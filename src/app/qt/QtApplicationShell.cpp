@@ -16,6 +16,7 @@
 #include "app/qt/QtDockWindow.h"
 #include "captureone/CaptureOneService.h"
 #include "platform/Log.h"
+#include "platform/XdgPaths.h"
 #include "ui/shell/DockShellView.h"
 #include "ui/shell/SymbolIcons.h"
 #include "window/DockWindowController.h"
@@ -80,8 +81,8 @@ QtApplicationShell::~QtApplicationShell() {
     }
 }
 
-bool QtApplicationShell::claimSingleInstance() {
-    const auto name = instanceName(currentUser(), services_->paths.storageRoot().string());
+bool QtApplicationShell::claimSingleInstance(const std::string& storageRoot) {
+    const auto name = instanceName(currentUser(), storageRoot);
     QLocalSocket running;
     running.connectToServer(name);
     if (running.waitForConnected(500)) {
@@ -102,6 +103,7 @@ bool QtApplicationShell::claimSingleInstance() {
         while (auto* connection = instanceServer_.nextPendingConnection()) {
             connect(connection, &QLocalSocket::readyRead, this, [this, connection] {
                 if (connection->readAll().startsWith("reopen") && app_) {
+                    log::line("Lumora was started again; it shows its strip");
                     app_->applicationShouldHandleReopen();
                 }
                 connection->disconnectFromServer();
@@ -232,16 +234,23 @@ std::unique_ptr<DockWindowController> QtApplicationShell::makePrimaryStrip() {
 }
 
 int QtApplicationShell::run() {
+    const auto paths = platform::XdgPaths::fromEnvironment(platform::processEnvironment());
+    if (!paths) {
+        log::line("Lumora cannot find its data folder: " + paths.error());
+        return 1;
+    }
+    // Decided before anything opens the data folder, so that a second start never touches the
+    // running one's files.
+    if (!claimSingleInstance(paths->storageRoot().string())) {
+        log::line("Lumora is already running; it was asked to show its strip");
+        return 0;
+    }
     auto created = LumoraServices::create();
     if (!created) {
         log::line(created.error());
         return 1;
     }
     services_ = std::move(*created);
-    if (!claimSingleInstance()) {
-        log::line("Lumora is already running; it was asked to show its strip");
-        return 0;
-    }
     installSignalHandlers();
 
     host_ = std::make_unique<QtApplicationHost>([this](const MenuItem& item) {

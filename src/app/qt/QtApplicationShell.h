@@ -41,7 +41,9 @@ public:
     static QString instanceName(const std::string& user, const std::string& storageRoot);
 
 private:
-    bool claimSingleInstance();
+    // False when another run with the same data folder answers: it has been asked to show
+    // its strip.
+    bool claimSingleInstance(const std::string& storageRoot);
     void installSignalHandlers();
     void handleSignal();
     std::unique_ptr<DockWindowController> makePrimaryStrip();
