@@ -469,8 +469,16 @@ private:
     void startOpenSessionRefresh(bool forceRefresh);
 
     // Sets.
-    void persistSetChange(int workspace);
+    // The workspace whose list holds the selected Set; this window's own when none does.
+    int selectedSetWorkspace() const;
     void clearSetStorageSlot(int slot);
+    // Drops the Set's name, notes and measurements and writes their three files.
+    void removeSetTexts(int slot);
+
+    // Live reading and the Lock: a live read still in flight becomes stale; the Lock
+    // watchdog's pending retry is dropped.
+    void invalidateLiveRefresh();
+    void cancelLockWatchdogRetry();
 
     // Recall.
     void runRecallQueue();

@@ -1,8 +1,12 @@
+#include <filesystem>
+#include <system_error>
+
 #include "captureone/CaptureOneService.h"
+#include "text/Text.h"
 #include "workspace/DockViewModel.h"
 
-// The view-model side of Adjust: the steps a Set recall runs for the Set's selected style,
-// guides and overlay.
+// The view-model side of Adjust: the steps a Set recall and Apply All run for the Set's
+// selected style, guides, overlay and export recipes.
 
 namespace lumora {
 
@@ -38,21 +42,32 @@ std::optional<std::string> DockViewModel::recallOverlayStep(CaptureOneService& s
 
 std::optional<std::string> DockViewModel::applyGuidesStep(CaptureOneService& service,
                                                           const SavedGuidesReference& guides) {
-    // Filling the rows from the preset file works; setting them in Capture One's Guides tool
-    // comes with the bridge's guide support.
-    const auto filled = service.savedGuidePresetFiles(guides);
-    (void)filled;
-    return std::string("Saved guides can't be applied in Capture One yet.");
+    // Guides saved before their rows were kept carry only the preset file.
+    return service.applySavedGuides(service.savedGuidePresetFiles(guides));
 }
 
-std::optional<std::string> DockViewModel::applyOverlayStep(
-    CaptureOneService& /*service*/, const SavedOverlayReference& /*overlay*/) {
-    return std::string("Saved overlays can't be applied in Capture One yet.");
+std::optional<std::string> DockViewModel::applyOverlayStep(CaptureOneService& service,
+                                                           const SavedOverlayReference& overlay) {
+    if (overlay.imagePath.empty()) {
+        return std::string(
+            "This saved overlay has no image. Load an overlay in Capture One and save it again.");
+    }
+    auto sent = overlay;
+    // A recalled overlay is meant to be seen, whatever its switch was when it was saved.
+    sent.visible = true;
+    sent.imagePath = text::trimmedWhiteSpace(overlay.imagePath);
+    sent.name = text::trimmedWhiteSpace(overlay.name);
+    sent.filePath = text::trimmedWhiteSpace(overlay.filePath);
+    std::error_code error;
+    if (!sent.imagePath.empty() && !std::filesystem::exists(sent.imagePath, error)) {
+        return std::string("Saved overlay image can't be found");
+    }
+    return service.applyOverlaySettings(sent);
 }
 
 std::optional<std::string> DockViewModel::applyExportRecipesStep(
-    CaptureOneService& /*service*/, const std::vector<std::string>& /*recipeNames*/) {
-    return std::string("Saved export recipes can't be applied in Capture One yet.");
+    CaptureOneService& service, const std::vector<std::string>& recipeNames) {
+    return service.applySavedExportRecipes(recipeNames);
 }
 
 }  // namespace lumora

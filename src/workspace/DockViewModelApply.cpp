@@ -41,10 +41,7 @@ void DockViewModel::applyCurrentSet() {
     show(multi ? "Applying current session..." : "Applying current set...");
 
     if (saved) {
-        const CameraSettings values{.iso = saved->iso,
-                                    .shutter = saved->shutter,
-                                    .aperture = saved->aperture,
-                                    .lens = saved->lens};
+        const auto values = detail::savedCameraValues(*saved);
         const auto request = CameraControlRequest::from(values);
         if (request.requestedFields().empty()) {
             return show("No valid saved camera settings to apply");
@@ -55,7 +52,7 @@ void DockViewModel::applyCurrentSet() {
             persistSettings();
             startPolling();
         }
-        const int workspace = workspaceSlot(selectedSetSlot()).value_or(workspaceNumber());
+        const int workspace = selectedSetWorkspace();
         const auto session = sessionDescriptor(workspace);
         const auto documentID =
             session ? std::optional<std::string>(session->sessionID) : std::nullopt;

@@ -79,10 +79,7 @@ void DockViewModel::updateAssignments(const SlotMap<CameraAssignment>& previous)
         if (same || (before == previous.end() && now == state_.assignments.end())) {
             continue;
         }
-        if (lockWatchdogRetryTask_) {
-            lockWatchdogRetryTask_->cancel();
-            lockWatchdogRetryTask_.reset();
-        }
+        cancelLockWatchdogRetry();
         if (slot == workspaceNumber()) {
             resetLockCaptureVerification();
         }
@@ -90,7 +87,7 @@ void DockViewModel::updateAssignments(const SlotMap<CameraAssignment>& previous)
 }
 
 void DockViewModel::checkCamera() {
-    const int workspace = workspaceSlot(selectedSetSlot()).value_or(workspaceNumber());
+    const int workspace = selectedSetWorkspace();
     const auto session = sessionDescriptor(workspace);
     if (!session) {
         return;
@@ -154,7 +151,7 @@ void DockViewModel::refreshLiveSettings() {
         captureModeCommandInProgress_ || state_.plateProtocolActive) {
         return;
     }
-    const int workspace = workspaceSlot(selectedSetSlot()).value_or(workspaceNumber());
+    const int workspace = selectedSetWorkspace();
     const auto session = sessionDescriptor(workspace);
     if (!session) {
         return;
@@ -186,10 +183,16 @@ void DockViewModel::refreshLiveSettings() {
         });
 }
 
+void DockViewModel::invalidateLiveRefresh() {
+    ++liveRefreshRequestID_;
+    activeLiveRefreshRequestID_.reset();
+    publish(&DockViewModelState::isRefreshingLiveSettings, false);
+}
+
 void DockViewModel::recordWiredLinkSample() {}
 
 bool DockViewModel::resetLiveStateWithoutSession() {
-    const int workspace = workspaceSlot(selectedSetSlot()).value_or(workspaceNumber());
+    const int workspace = selectedSetWorkspace();
     if (sessionDescriptor(workspace)) {
         return false;
     }

@@ -63,6 +63,13 @@ void DockViewModel::setLockEnabled(bool enabled) {
     });
 }
 
+void DockViewModel::cancelLockWatchdogRetry() {
+    if (lockWatchdogRetryTask_) {
+        lockWatchdogRetryTask_->cancel();
+        lockWatchdogRetryTask_.reset();
+    }
+}
+
 void DockViewModel::resetLockCaptureVerification() {
     lockCaptureVerificationInProgress_ = false;
     lockArmedAt_ = distantPast();

@@ -29,10 +29,7 @@ void DockViewModel::startPolling() {
             cameraDiscoveryService_.stop();
             isCameraDiscoveryRunning_ = false;
         }
-        if (lockWatchdogRetryTask_) {
-            lockWatchdogRetryTask_->cancel();
-            lockWatchdogRetryTask_.reset();
-        }
+        cancelLockWatchdogRetry();
         return;
     }
     if (!isCameraDiscoveryRunning_) {
@@ -73,10 +70,7 @@ void DockViewModel::stopPolling() {
         launchEstablishmentTask_->cancel();
         launchEstablishmentTask_.reset();
     }
-    if (lockWatchdogRetryTask_) {
-        lockWatchdogRetryTask_->cancel();
-        lockWatchdogRetryTask_.reset();
-    }
+    cancelLockWatchdogRetry();
     for (auto* timer : {&refreshTimer_, &folderRefreshTimer_, &moodboardAlbumWatchTimer_,
                         &openSessionIdentityTimer_}) {
         timer->cancel();
@@ -290,17 +284,12 @@ void DockViewModel::refreshAfterSessionChange() {
         refreshLiveSettings();
         return;
     }
-    ++liveRefreshRequestID_;
-    activeLiveRefreshRequestID_.reset();
-    publish(&DockViewModelState::isRefreshingLiveSettings, false);
+    invalidateLiveRefresh();
     ++detectedCameraRefreshRequestID_;
     ++folderRefreshRequestGeneration_;
     pendingFolderRefreshRequested_ = false;
     pendingFolderRefreshAllowsRemovableVolumeAccess_ = false;
-    if (lockWatchdogRetryTask_) {
-        lockWatchdogRetryTask_->cancel();
-        lockWatchdogRetryTask_.reset();
-    }
+    cancelLockWatchdogRetry();
     resetLiveStateWithoutSession();
     publish(&DockViewModelState::detectedCameras, std::vector<CameraDescriptor>{});
     cachedLiveRefreshCameras_.clear();

@@ -60,7 +60,7 @@ bool DockViewModel::isSetRecallCurrent(int slot, const std::string& sessionID) c
     if (selectedSetSlot() != slot || pendingSetRecallSlot_) {
         return false;
     }
-    const int workspace = workspaceSlot(selectedSetSlot()).value_or(workspaceNumber());
+    const int workspace = selectedSetWorkspace();
     const auto session = sessionDescriptor(workspace);
     return session && session->sessionID == sessionID;
 }
@@ -74,11 +74,7 @@ void DockViewModel::recallSet(int slot, std::function<void()> finished) {
     run->task = *setRecallTask_;
     run->finished = std::move(finished);
     if (state_.savedPreset) {
-        const auto& saved = *state_.savedPreset;
-        run->savedValues = CameraSettings{.iso = saved.iso,
-                                          .shutter = saved.shutter,
-                                          .aperture = saved.aperture,
-                                          .lens = saved.lens};
+        run->savedValues = detail::savedCameraValues(*state_.savedPreset);
     }
     const auto& adjust = state_.captureOneAdjustState;
     if (const auto* entry = adjust.styles.selectedEntry()) {
@@ -93,7 +89,7 @@ void DockViewModel::recallSet(int slot, std::function<void()> finished) {
     if (!run->savedValues && !run->style && !run->guides && !run->overlay) {
         return run->finished();
     }
-    const int workspace = workspaceSlot(selectedSetSlot()).value_or(workspaceNumber());
+    const int workspace = selectedSetWorkspace();
     const auto session = sessionDescriptor(workspace);
     if (!session) {
         return recallReport(run, "Open the assigned Capture One session to recall this set.");
@@ -127,13 +123,8 @@ void DockViewModel::recallWait(std::shared_ptr<RecallRun> run) {
 void DockViewModel::recallApply(std::shared_ptr<RecallRun> run) {
     processState_.setActiveSetRecallOwner(lifeline_);
     publish(&DockViewModelState::isApplyingSettings, true);
-    ++liveRefreshRequestID_;
-    activeLiveRefreshRequestID_.reset();
-    publish(&DockViewModelState::isRefreshingLiveSettings, false);
-    if (lockWatchdogRetryTask_) {
-        lockWatchdogRetryTask_->cancel();
-        lockWatchdogRetryTask_.reset();
-    }
+    invalidateLiveRefresh();
+    cancelLockWatchdogRetry();
     resetLockCaptureVerification();
     publish(&DockViewModelState::statusMessage, "Recalling " + setSlotLabel(run->slot) + "...");
 

@@ -9,7 +9,7 @@ namespace lumora {
 void DockViewModel::restartMoodboardAlbumWatchTimer() {
     moodboardAlbumWatchTimer_.cancel();
     moodboardAlbumWatchTimer_ = {};
-    const int workspace = workspaceSlot(selectedSetSlot()).value_or(workspaceNumber());
+    const int workspace = selectedSetWorkspace();
     if (role_ != DockViewModelRole::primary || !isPollingLifecycleActive_ ||
         !state_.sessionAssignments.contains(workspace)) {
         return;
@@ -27,7 +27,7 @@ void DockViewModel::prepareSessionExportRecipes() {
     if (hasPreparedSessionExportRecipes_ || role_ != DockViewModelRole::primary) {
         return;
     }
-    const int workspace = workspaceSlot(selectedSetSlot()).value_or(workspaceNumber());
+    const int workspace = selectedSetWorkspace();
     if (!state_.sessionAssignments.contains(workspace)) {
         return;
     }

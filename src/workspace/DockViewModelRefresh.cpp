@@ -60,9 +60,7 @@ void DockViewModel::refreshActiveCameraForSelectedSet() {
         publish(&DockViewModelState::resolvingCameraAssignmentSlot, std::optional<int>{});
         return;
     }
-    ++liveRefreshRequestID_;
-    activeLiveRefreshRequestID_.reset();
-    publish(&DockViewModelState::isRefreshingLiveSettings, false);
+    invalidateLiveRefresh();
     cameraMissCount_ = 0;
 
     const auto assignment = currentCameraAssignment();

@@ -200,13 +200,8 @@ void DockViewModel::sessionAssignmentsDidChange(
         return;
     }
     watchSelectContextID_ = Uuid::random();
-    ++liveRefreshRequestID_;
-    activeLiveRefreshRequestID_.reset();
-    publish(&DockViewModelState::isRefreshingLiveSettings, false);
-    if (lockWatchdogRetryTask_) {
-        lockWatchdogRetryTask_->cancel();
-        lockWatchdogRetryTask_.reset();
-    }
+    invalidateLiveRefresh();
+    cancelLockWatchdogRetry();
     resetLockCaptureVerification();
     publish(&DockViewModelState::liveSettings, CameraSettings{});
     displayedLiveCameraID_.reset();
@@ -219,7 +214,7 @@ std::string DockViewModel::sessionUnavailableMessage() const {
 }
 
 bool DockViewModel::activateSessionOfSelectedSet() {
-    const int workspace = workspaceSlot(selectedSetSlot()).value_or(workspaceNumber());
+    const int workspace = selectedSetWorkspace();
     const auto session = sessionDescriptor(workspace);
     if (!session) {
         publish(&DockViewModelState::statusMessage, sessionUnavailableMessage());

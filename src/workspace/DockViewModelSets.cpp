@@ -27,6 +27,36 @@ void sortInDisplayOrder(std::vector<int>& list, const SlotMap<int>& numbers) {
     });
 }
 
+// A Set's text stored, or dropped when it is blank; the text itself is kept as typed.
+SlotMap<std::string> withSetText(SlotMap<std::string> texts, int slot, const std::string& text) {
+    if (isBlank(text)) {
+        texts.erase(slot);
+    } else {
+        texts[slot] = text;
+    }
+    return texts;
+}
+
+// One of a Set's two measurements replaced; the entry goes when both are blank.
+SlotMap<SetNotesMeasurements> withMeasurement(SlotMap<SetNotesMeasurements> all, int slot,
+                                              std::string SetNotesMeasurements::*field,
+                                              const std::string& text) {
+    auto entry = all.contains(slot) ? all[slot] : SetNotesMeasurements{};
+    entry.*field = text;
+    if (isBlank(entry.cameraHeight) && isBlank(entry.distanceToSubject)) {
+        all.erase(slot);
+    } else {
+        all[slot] = entry;
+    }
+    return all;
+}
+
+template <typename Value>
+SlotMap<Value> withoutSlot(SlotMap<Value> map, int slot) {
+    map.erase(slot);
+    return map;
+}
+
 }  // namespace
 
 int firstUnusedSetSlot(const std::set<int>& used) {
@@ -86,6 +116,10 @@ std::optional<int> DockViewModel::workspaceSlot(int setSlot) const {
     return std::nullopt;
 }
 
+int DockViewModel::selectedSetWorkspace() const {
+    return workspaceSlot(selectedSetSlot()).value_or(workspaceNumber());
+}
+
 std::vector<int> DockViewModel::allSetSlots() const {
     const auto& settings = state_.orvoSettings;
     if (settings.sessionWorkflowMode != SessionWorkflowMode::multi) {
@@ -122,63 +156,35 @@ bool DockViewModel::hasSavedCameraSettings(int setSlot) const {
 }
 
 void DockViewModel::setName(const std::string& name, int slot) {
-    if (!detail::isStorageSlot(slot)) {
-        return;
+    if (detail::isStorageSlot(slot)) {
+        publish(&DockViewModelState::setNames, withSetText(state_.setNames, slot, name));
+        storage_.saveSetNames(state_.setNames);
     }
-    auto names = state_.setNames;
-    if (isBlank(name)) {
-        names.erase(slot);
-    } else {
-        names[slot] = name;
-    }
-    publish(&DockViewModelState::setNames, names);
-    storage_.saveSetNames(state_.setNames);
 }
 
 void DockViewModel::setNotes(const std::string& notes, int slot) {
-    if (!detail::isStorageSlot(slot)) {
-        return;
+    if (detail::isStorageSlot(slot)) {
+        publish(&DockViewModelState::setNotes, withSetText(state_.setNotes, slot, notes));
+        storage_.saveSetNotes(state_.setNotes);
     }
-    auto all = state_.setNotes;
-    if (isBlank(notes)) {
-        all.erase(slot);
-    } else {
-        all[slot] = notes;
-    }
-    publish(&DockViewModelState::setNotes, all);
-    storage_.saveSetNotes(state_.setNotes);
 }
 
 void DockViewModel::setCameraHeight(const std::string& height, int slot) {
-    if (!detail::isStorageSlot(slot)) {
-        return;
+    if (detail::isStorageSlot(slot)) {
+        publish(&DockViewModelState::setNotesMeasurements,
+                withMeasurement(state_.setNotesMeasurements, slot,
+                                &SetNotesMeasurements::cameraHeight, height));
+        storage_.saveSetNotesMeasurements(state_.setNotesMeasurements);
     }
-    auto all = state_.setNotesMeasurements;
-    auto entry = all.contains(slot) ? all[slot] : SetNotesMeasurements{};
-    entry.cameraHeight = height;
-    if (isBlank(entry.cameraHeight) && isBlank(entry.distanceToSubject)) {
-        all.erase(slot);
-    } else {
-        all[slot] = entry;
-    }
-    publish(&DockViewModelState::setNotesMeasurements, all);
-    storage_.saveSetNotesMeasurements(state_.setNotesMeasurements);
 }
 
 void DockViewModel::setDistanceToSubject(const std::string& distance, int slot) {
-    if (!detail::isStorageSlot(slot)) {
-        return;
+    if (detail::isStorageSlot(slot)) {
+        publish(&DockViewModelState::setNotesMeasurements,
+                withMeasurement(state_.setNotesMeasurements, slot,
+                                &SetNotesMeasurements::distanceToSubject, distance));
+        storage_.saveSetNotesMeasurements(state_.setNotesMeasurements);
     }
-    auto all = state_.setNotesMeasurements;
-    auto entry = all.contains(slot) ? all[slot] : SetNotesMeasurements{};
-    entry.distanceToSubject = distance;
-    if (isBlank(entry.cameraHeight) && isBlank(entry.distanceToSubject)) {
-        all.erase(slot);
-    } else {
-        all[slot] = entry;
-    }
-    publish(&DockViewModelState::setNotesMeasurements, all);
-    storage_.saveSetNotesMeasurements(state_.setNotesMeasurements);
 }
 
 int DockViewModel::takeNextSetStorageSlot(const std::set<int>& reserved) {
@@ -202,26 +208,22 @@ int DockViewModel::takeNextSetStorageSlot(const std::set<int>& reserved) {
     return result;
 }
 
+void DockViewModel::removeSetTexts(int slot) {
+    publish(&DockViewModelState::setNames, withoutSlot(state_.setNames, slot));
+    storage_.saveSetNames(state_.setNames);
+    publish(&DockViewModelState::setNotes, withoutSlot(state_.setNotes, slot));
+    storage_.saveSetNotes(state_.setNotes);
+    publish(&DockViewModelState::setNotesMeasurements,
+            withoutSlot(state_.setNotesMeasurements, slot));
+    storage_.saveSetNotesMeasurements(state_.setNotesMeasurements);
+}
+
 void DockViewModel::clearSetStorageSlot(int slot) {
     // A freed slot keeps its files until it is handed out again; a new Set must not inherit
     // the old Set's notes, table, adjust state or saved camera settings.
-    if (state_.setNames.contains(slot)) {
-        auto names = state_.setNames;
-        names.erase(slot);
-        publish(&DockViewModelState::setNames, names);
-        storage_.saveSetNames(state_.setNames);
-    }
-    if (state_.setNotes.contains(slot)) {
-        auto notes = state_.setNotes;
-        notes.erase(slot);
-        publish(&DockViewModelState::setNotes, notes);
-        storage_.saveSetNotes(state_.setNotes);
-    }
-    if (state_.setNotesMeasurements.contains(slot)) {
-        auto measurements = state_.setNotesMeasurements;
-        measurements.erase(slot);
-        publish(&DockViewModelState::setNotesMeasurements, measurements);
-        storage_.saveSetNotesMeasurements(state_.setNotesMeasurements);
+    if (state_.setNames.contains(slot) || state_.setNotes.contains(slot) ||
+        state_.setNotesMeasurements.contains(slot)) {
+        removeSetTexts(slot);
     }
     if (std::erase_if(presets_,
                       [slot](const auto& entry) { return entry.second.setSlot == slot; }) > 0) {
@@ -332,19 +334,7 @@ std::optional<int> DockViewModel::removeSet(int slot, int workspace) {
         record.lockedSetSlots.erase(slot);
     });
 
-    auto names = state_.setNames;
-    names.erase(slot);
-    publish(&DockViewModelState::setNames, names);
-    storage_.saveSetNames(state_.setNames);
-    auto notes = state_.setNotes;
-    notes.erase(slot);
-    publish(&DockViewModelState::setNotes, notes);
-    storage_.saveSetNotes(state_.setNotes);
-    auto measurements = state_.setNotesMeasurements;
-    measurements.erase(slot);
-    publish(&DockViewModelState::setNotesMeasurements, measurements);
-    storage_.saveSetNotesMeasurements(state_.setNotesMeasurements);
-
+    removeSetTexts(slot);
     std::erase_if(presets_, [slot](const auto& entry) { return entry.second.setSlot == slot; });
     storage_.writeSavedPresets(presets_);
     storage_.removeSetWorkspaceFiles(slot);

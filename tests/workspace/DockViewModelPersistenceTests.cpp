@@ -118,6 +118,37 @@ TEST_F(DockViewModelPersistenceTest, TwoStripsTakeInEachOthersSetsWithoutWriting
     EXPECT_EQ(second.selectedSetSlot(), *added);
 }
 
+TEST_F(DockViewModelPersistenceTest, ASessionBoundInOneStripReachesTheOtherWithoutAnEcho) {
+    OrvoSettings stored;
+    stored.sessionWorkflowMode = SessionWorkflowMode::multi;
+    stored.multiWindowEnabled = true;
+    writeStored(stored, storage().settingsURL());
+    auto& primary = open();
+    auto& second = open(Role::secondaryWindow);
+    primary.startPolling();
+    second.startPolling();
+    second.setLockEnabled(true);
+    second.persistSettings();
+    runLoop.runUntilIdle();
+    ASSERT_TRUE(primary.state().orvoSettings.lockedSetSlots.contains(second.selectedSetSlot()));
+    countSharedWrites();
+
+    second.assignSession(openSession("Second"));
+    runLoop.runUntilIdle();
+
+    ASSERT_TRUE(primary.state().sessionAssignments.contains(2));
+    EXPECT_EQ(primary.state().sessionAssignments.at(2).sessionName, "Second");
+    // A Lock never carries over to another session, in either strip or on disk.
+    EXPECT_TRUE(primary.state().orvoSettings.lockedSetSlots.empty());
+    EXPECT_TRUE(storedSettings().lockedSetSlots.empty());
+    const int afterAssign = sharedWrites;
+
+    primary.reloadSharedSessionState();
+    second.reloadSharedSessionState();
+    runLoop.runUntilIdle();
+    EXPECT_EQ(sharedWrites, afterAssign);
+}
+
 TEST_F(DockViewModelPersistenceTest, ReloadOnlyRunsWhilePollingAndForThisStore) {
     auto& model = open();
     const auto session = openSession("A");

@@ -134,6 +134,8 @@ protected:
             .processRunner = processRunner,
             .automationPermission = automationPermission,
             .queueMode = platform::SerialQueue::Mode::inlineForTests,
+            .accessibility = captureOneInterface,
+            .inputEvents = captureOneInput,
         });
         window->viewModel = std::make_unique<DockViewModel>(
             DockViewModelServices{.storage = storage(),
@@ -207,6 +209,10 @@ protected:
     platform::QueuedExecutor queuedExecutor;
     platform::Executor* executor = &inlineExecutor;
     HelperServiceLog helperServices;
+    // Capture One's user interface for the strips' bridges; none unless a test drives its tool
+    // panels.
+    platform::Accessibility* captureOneInterface = nullptr;
+    platform::InputEvents* captureOneInput = nullptr;
 
     platform::FakeWorkspace desktop;
     platform::FakeProcessRunner processRunner;
