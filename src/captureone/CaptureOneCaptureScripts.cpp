@@ -152,6 +152,10 @@ on nameWithSuffixAndRawExtension(oldName, suffixText, beforeCounter)
     return my nameWithSuffix(baseName, suffixText, beforeCounter) & "." & rawExtension
 end nameWithSuffixAndRawExtension)";
 
+// Fails when nothing was captured yet or the file is gone, which each script answers its own way.
+const std::string lastCapturedPathLine =
+    "set capturePath to POSIX path of ((last captured file of docRef) as alias)";
+
 }  // namespace
 
 Script captureNamingStateScript(std::string_view bundleIdentifier,
@@ -161,7 +165,7 @@ Script captureNamingStateScript(std::string_view bundleIdentifier,
         {
             "set capturePath to \"\"",
             "try",
-            "    set capturePath to POSIX path of ((last captured file of docRef) as alias)",
+            "    " + lastCapturedPathLine,
             "end try",
             "return " + fieldJoined({"capturePath", "(capture name format of docRef as text)",
                                      "(capture name of docRef as text)",
@@ -195,7 +199,7 @@ Script lastCaptureWithCounterScript(std::string_view bundleIdentifier, std::stri
         templates::lastCaptureWithCounter, bundleIdentifier, documentID, "\"\"",
         {
             "try",
-            "    set capturePath to POSIX path of ((last captured file of docRef) as alias)",
+            "    " + lastCapturedPathLine,
             "    if capturePath is " + appleScriptString(knownPath) + " then return \"\"",
             "    return " + fieldJoined({"capturePath", "(capture counter of docRef as text)"}),
             "on error",
@@ -212,7 +216,7 @@ Script lastCaptureDetailsScript(std::string_view bundleIdentifier,
         templates::lastCaptureDetails, bundleIdentifier, documentID, "\"\"",
         {
             "try",
-            "    set capturePath to POSIX path of ((last captured file of docRef) as alias)",
+            "    " + lastCapturedPathLine,
             "    set captureID to \"\"",
             "    set captureImage to missing value",
             "    try",
