@@ -1,11 +1,11 @@
 #include "captureone/AccessibilityWalker.h"
 
-#include <charconv>
 #include <cmath>
 #include <deque>
 #include <unordered_set>
 #include <utility>
 
+#include "captureone/detail/ScriptReplyFields.h"
 #include "text/Text.h"
 
 namespace lumora {
@@ -19,6 +19,14 @@ constexpr std::string_view childAttributes[] = {"AXChildren", "AXRows", "AXConte
 
 bool hasText(const std::optional<std::string>& value, std::string_view expected) {
     return value && *value == expected;
+}
+
+// The test of most searches: the attribute, read as a text, is exactly the expected one.
+AccessibilityWalker::Test attributeIs(const AccessibilityWalker& walker, std::string_view attribute,
+                                      std::string_view expected) {
+    return [&walker, attribute, expected](const Element& element) {
+        return hasText(walker.stringAttribute(attribute, element), expected);
+    };
 }
 
 }  // namespace
@@ -93,21 +101,7 @@ std::optional<std::int64_t> AccessibilityWalker::integerAttribute(std::string_vi
         return static_cast<std::int64_t>(*number);
     }
     if (const auto* textValue = std::get_if<std::string>(&*value)) {
-        std::string trimmed = text::trimmedWhiteSpace(*textValue);
-        std::string_view digits = trimmed;
-        if (digits.starts_with('+')) {
-            digits.remove_prefix(1);
-            if (digits.starts_with('-') || digits.starts_with('+')) {
-                return std::nullopt;
-            }
-        }
-        std::int64_t parsed = 0;
-        const auto [end, error] =
-            std::from_chars(digits.data(), digits.data() + digits.size(), parsed);
-        if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) {
-            return std::nullopt;
-        }
-        return parsed;
+        return detail::strictDecimalInteger(text::trimmedWhiteSpace(*textValue));
     }
     return std::nullopt;
 }
@@ -163,44 +157,29 @@ std::optional<Element> AccessibilityWalker::breadthFirstSearch(const Element& ro
 std::optional<Element> AccessibilityWalker::depthFirstSearch(const Element& root,
                                                              AccessibilitySearchLimits limits,
                                                              const Test& test) const {
-    const auto budget = static_cast<std::size_t>(std::max(limits.nodeBudget, 0));
-    std::unordered_set<Element> visited;
-    std::vector<std::pair<Element, int>> stack{{root, 0}};
-    while (!stack.empty()) {
-        const auto [element, depth] = stack.back();
-        stack.pop_back();
-        if (!visited.insert(element).second) {
-            continue;
-        }
-        if (test(element)) {
-            return element;
-        }
-        if (depth >= limits.maximumDepth || visited.size() >= budget) {
-            continue;
-        }
-        for (const auto attribute : childAttributes) {
-            const auto children = elementListAttribute(attribute, element);
-            for (auto child = children.rbegin(); child != children.rend(); ++child) {
-                stack.emplace_back(*child, depth + 1);
-            }
-        }
-    }
-    return std::nullopt;
+    const auto found = walk(root, limits, test, ChildOrder::lastListFirst, true);
+    return found.empty() ? std::nullopt : std::optional(found.front());
 }
 
 std::vector<Element> AccessibilityWalker::descendants(const Element& root,
                                                       AccessibilitySearchLimits limits,
                                                       const Test& test) const {
-    return inDocumentOrder(root, limits, test, false);
+    return walk(root, limits, test, ChildOrder::documentOrder, false);
 }
 
-std::vector<Element> AccessibilityWalker::inDocumentOrder(const Element& root,
-                                                          AccessibilitySearchLimits limits,
-                                                          const Test& test, bool firstOnly) const {
+std::vector<Element> AccessibilityWalker::walk(const Element& root,
+                                               AccessibilitySearchLimits limits, const Test& test,
+                                               ChildOrder order, bool firstOnly) const {
     const auto budget = static_cast<std::size_t>(std::max(limits.nodeBudget, 0));
     std::vector<Element> found;
     std::unordered_set<Element> visited;
     std::vector<std::pair<Element, int>> stack{{root, 0}};
+    const auto push = [&](std::string_view attribute, const Element& element, int depth) {
+        const auto children = elementListAttribute(attribute, element);
+        for (auto child = children.rbegin(); child != children.rend(); ++child) {
+            stack.emplace_back(*child, depth + 1);
+        }
+    };
     while (!stack.empty()) {
         const auto [element, depth] = stack.back();
         stack.pop_back();
@@ -216,13 +195,16 @@ std::vector<Element> AccessibilityWalker::inDocumentOrder(const Element& root,
         if (depth >= limits.maximumDepth || visited.size() >= budget) {
             continue;
         }
-        // Pushed last list first and each list backwards, so that they come off the stack in
-        // document order.
-        for (auto attribute = std::rbegin(childAttributes); attribute != std::rend(childAttributes);
-             ++attribute) {
-            const auto children = elementListAttribute(*attribute, element);
-            for (auto child = children.rbegin(); child != children.rend(); ++child) {
-                stack.emplace_back(*child, depth + 1);
+        // Each list is pushed backwards, so that it comes off the stack in its own order; the
+        // lists come off in the reverse of the order they were pushed in.
+        if (order == ChildOrder::lastListFirst) {
+            for (const auto attribute : childAttributes) {
+                push(attribute, element, depth);
+            }
+        } else {
+            for (auto attribute = std::rbegin(childAttributes);
+                 attribute != std::rend(childAttributes); ++attribute) {
+                push(*attribute, element, depth);
             }
         }
     }
@@ -231,16 +213,12 @@ std::vector<Element> AccessibilityWalker::inDocumentOrder(const Element& root,
 
 std::optional<Element> AccessibilityWalker::findToolsArea(const Element& root,
                                                           AccessibilitySearchLimits limits) const {
-    return breadthFirstSearch(root, limits, [this](const Element& element) {
-        return hasText(stringAttribute("AXIdentifier", element), "toolsArea");
-    });
+    return breadthFirstSearch(root, limits, attributeIs(*this, "AXIdentifier", "toolsArea"));
 }
 
 std::optional<Element> AccessibilityWalker::findOverlayTool(
     const Element& root, AccessibilitySearchLimits limits) const {
-    return breadthFirstSearch(root, limits, [this](const Element& element) {
-        return hasText(stringAttribute("AXIdentifier", element), "Tools_Overlay");
-    });
+    return breadthFirstSearch(root, limits, attributeIs(*this, "AXIdentifier", "Tools_Overlay"));
 }
 
 std::optional<Element> AccessibilityWalker::findExportRecipeList(
@@ -251,16 +229,12 @@ std::optional<Element> AccessibilityWalker::findExportRecipeList(
 
 std::optional<Element> AccessibilityWalker::findOutline(const Element& root,
                                                         AccessibilitySearchLimits limits) const {
-    return breadthFirstSearch(root, limits, [this](const Element& element) {
-        return hasText(stringAttribute("AXRole", element), "AXOutline");
-    });
+    return breadthFirstSearch(root, limits, attributeIs(*this, "AXRole", "AXOutline"));
 }
 
 std::optional<Element> AccessibilityWalker::findCollapseButton(
     const Element& root, AccessibilitySearchLimits limits) const {
-    return breadthFirstSearch(root, limits, [this](const Element& element) {
-        return hasText(stringAttribute("AXIdentifier", element), "collapsedState");
-    });
+    return breadthFirstSearch(root, limits, attributeIs(*this, "AXIdentifier", "collapsedState"));
 }
 
 std::optional<Element> AccessibilityWalker::findDisclosureControl(
@@ -280,23 +254,18 @@ std::optional<Element> AccessibilityWalker::findDisclosureControl(
 
 std::optional<Element> AccessibilityWalker::findCheckBox(const Element& root,
                                                          AccessibilitySearchLimits limits) const {
-    return breadthFirstSearch(root, limits, [this](const Element& element) {
-        return hasText(stringAttribute("AXRole", element), "AXCheckBox");
-    });
+    return breadthFirstSearch(root, limits, attributeIs(*this, "AXRole", "AXCheckBox"));
 }
 
 std::optional<Element> AccessibilityWalker::findTextField(const Element& root,
                                                           AccessibilitySearchLimits limits) const {
-    return breadthFirstSearch(root, limits, [this](const Element& element) {
-        return hasText(stringAttribute("AXRole", element), "AXTextField");
-    });
+    return breadthFirstSearch(root, limits, attributeIs(*this, "AXRole", "AXTextField"));
 }
 
 std::optional<Element> AccessibilityWalker::findSaveAsNameField(
     const Element& root, AccessibilitySearchLimits limits) const {
-    return breadthFirstSearch(root, limits, [this](const Element& element) {
-        return hasText(stringAttribute("AXIdentifier", element), "saveAsNameTextField");
-    });
+    return breadthFirstSearch(root, limits,
+                              attributeIs(*this, "AXIdentifier", "saveAsNameTextField"));
 }
 
 bool AccessibilityWalker::isExportRecipeList(const Element& element) const {
@@ -310,17 +279,13 @@ bool AccessibilityWalker::isExportRecipeList(const Element& element) const {
 
 std::optional<Element> AccessibilityWalker::findElementWithIdentifier(
     const Element& root, AccessibilitySearchLimits limits, std::string_view identifier) const {
-    return depthFirstSearch(root, limits, [&](const Element& element) {
-        return hasText(stringAttribute("AXIdentifier", element), identifier);
-    });
+    return depthFirstSearch(root, limits, attributeIs(*this, "AXIdentifier", identifier));
 }
 
 std::optional<Element> AccessibilityWalker::findElementWithRole(const Element& root,
                                                                 AccessibilitySearchLimits limits,
                                                                 std::string_view role) const {
-    return depthFirstSearch(root, limits, [&](const Element& element) {
-        return hasText(stringAttribute("AXRole", element), role);
-    });
+    return depthFirstSearch(root, limits, attributeIs(*this, "AXRole", role));
 }
 
 std::optional<Element> AccessibilityWalker::focusedOrFirstWindow(const Element& application) const {
@@ -373,14 +338,14 @@ std::optional<Element> AccessibilityWalker::findButton(std::string_view title,
     }
     // Bounded like every other search: a dialog whose lists overlap or loop back must not
     // keep the walk going.
-    const auto buttons = inDocumentOrder(
+    const auto buttons = walk(
         element, fullSearch,
         [&](const Element& candidate) {
             return hasText(stringAttribute("AXRole", candidate), "AXButton") &&
                    text::trimmedWhiteSpace(stringAttribute("AXTitle", candidate).value_or("")) ==
                        wanted;
         },
-        true);
+        ChildOrder::documentOrder, true);
     if (buttons.empty()) {
         return std::nullopt;
     }

@@ -118,8 +118,14 @@ public:
     std::optional<Element> findButton(std::string_view title, const Element& element) const;
 
 private:
-    std::vector<Element> inDocumentOrder(const Element& root, AccessibilitySearchLimits limits,
-                                         const Test& test, bool firstOnly) const;
+    // Which child list a depth-first walk takes first: the last one that has any
+    // ("AXVisibleChildren"), or "AXChildren" as a reader would.
+    enum class ChildOrder { lastListFirst, documentOrder };
+
+    // Depth first with a stack and a visited set, within the limits; every element that passes
+    // the test in the order met, or only the first.
+    std::vector<Element> walk(const Element& root, AccessibilitySearchLimits limits,
+                              const Test& test, ChildOrder order, bool firstOnly) const;
     std::optional<platform::AccessibilityValue> read(std::string_view name,
                                                      const Element& element) const;
 

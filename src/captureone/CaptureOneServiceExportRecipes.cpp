@@ -3,6 +3,7 @@
 
 #include "captureone/CaptureOneService.h"
 #include "captureone/ExportRecipeScripts.h"
+#include "captureone/detail/ReplyLines.h"
 #include "model/SavedAdjustmentReferences.h"
 #include "text/Text.h"
 
@@ -20,21 +21,6 @@ constexpr int activationChecks = 10;
 constexpr double activationInterval = 0.025;
 
 constexpr std::string_view nothingToApply = "No saved export recipes to apply";
-
-std::vector<std::string> lines(std::string_view reply) {
-    std::vector<std::string> result;
-    std::string current;
-    for (const char character : reply) {
-        if (character == '\n' || character == '\r') {
-            result.push_back(std::move(current));
-            current.clear();
-        } else {
-            current += character;
-        }
-    }
-    result.push_back(std::move(current));
-    return result;
-}
 
 }  // namespace
 
@@ -79,11 +65,11 @@ CaptureOneService::EnabledExportRecipeNames CaptureOneService::enabledExportReci
     if (trimmed.starts_with("ERROR:NO_DOCUMENT")) {
         return {.names = {}, .message = "Open a Capture One session before saving export recipes"};
     }
+    // The first line is the "OK".
+    const auto lines = detail::replyLines(trimmed);
     std::vector<std::string> names;
-    const auto replyLines = lines(trimmed);
-    for (std::size_t index = 1; index < replyLines.size(); ++index) {
-        std::string name = text::trimmedWhiteSpace(replyLines[index]);
-        if (!name.empty()) {
+    for (std::size_t index = 1; index < lines.size(); ++index) {
+        if (std::string name = text::trimmedWhiteSpace(lines[index]); !name.empty()) {
             names.push_back(std::move(name));
         }
     }

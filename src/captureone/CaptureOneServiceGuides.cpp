@@ -1,11 +1,12 @@
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <initializer_list>
+#include <utility>
 
 #include "captureone/CaptureOneService.h"
 #include "captureone/GuidePreset.h"
 #include "captureone/GuideScripts.h"
+#include "captureone/detail/ReplyLines.h"
+#include "captureone/detail/ScriptReplyFields.h"
 #include "text/Text.h"
 
 namespace lumora {
@@ -34,66 +35,6 @@ constexpr std::string_view undecodable = "Lumora could not decode the saved guid
 constexpr std::string_view couldNotApply = "Capture One could not apply the saved guide preset";
 constexpr std::string_view notApplied = "Capture One did not apply the saved guide preset";
 constexpr std::string_view noToolControls = "Capture One could not access the Guides tool controls";
-
-// The reply's lines, split at linefeeds, carriage returns and both together.
-std::vector<std::string> replyLines(std::string_view reply) {
-    std::vector<std::string> lines;
-    std::string current;
-    for (std::size_t index = 0; index < reply.size(); ++index) {
-        const char character = reply[index];
-        if (character == '\r' || character == '\n') {
-            lines.push_back(std::move(current));
-            current.clear();
-            if (character == '\r' && index + 1 < reply.size() && reply[index + 1] == '\n') {
-                ++index;
-            }
-        } else {
-            current += character;
-        }
-    }
-    lines.push_back(std::move(current));
-    return lines;
-}
-
-std::vector<std::string> splitAtTabs(std::string_view line) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t tab = line.find('\t', start);
-        parts.emplace_back(line.substr(start, tab == std::string_view::npos ? tab : tab - start));
-        if (tab == std::string_view::npos) {
-            return parts;
-        }
-        start = tab + 1;
-    }
-}
-
-// A whole decimal number with an optional sign; the colour line of the settings reply.
-std::optional<int> decimalInteger(std::string_view text) {
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-        if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
-            return std::nullopt;
-        }
-    }
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-// A distance as the dictionary writes it: a decimal number with a point, nothing else.
-std::optional<double> scriptDistance(std::string_view text) {
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
-        !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
-}
 
 bool isOneOf(std::string_view text, std::initializer_list<std::string_view> candidates) {
     return std::ranges::find(candidates, text) != candidates.end();
@@ -160,20 +101,21 @@ std::optional<SavedGuidesReference> CaptureOneService::parseGuideSettingsReply(
     if (trimmed.empty() || trimmed == "NO_DOCUMENT") {
         return std::nullopt;
     }
-    auto lines = replyLines(trimmed);
+    auto lines = detail::replyLines(trimmed);
     while (lines.size() < 3) {
         lines.emplace_back();
     }
     SavedGuidesReference settings;
     settings.visible = isTrueText(lines[0]);
     settings.followCrop = isTrueText(lines[1]);
-    settings.color = decimalInteger(text::trimmedWhiteSpace(lines[2])).value_or(0);
+    const auto color = detail::strictDecimalInteger(text::trimmedWhiteSpace(lines[2]));
+    settings.color = color && std::in_range<int>(*color) ? static_cast<int>(*color) : 0;
     for (std::size_t index = 3; index < lines.size(); ++index) {
-        const auto parts = splitAtTabs(lines[index]);
+        const auto parts = detail::splitAtSeparator(lines[index], "\t");
         if (parts.size() < 3) {
             continue;
         }
-        const auto distance = scriptDistance(text::trimmedWhiteSpace(parts[2]));
+        const auto distance = guideDecimalNumber(text::trimmedWhiteSpace(parts[2]));
         if (!distance) {
             continue;
         }

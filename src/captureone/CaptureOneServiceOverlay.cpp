@@ -3,6 +3,7 @@
 #include "captureone/CaptureOneService.h"
 #include "captureone/GuidePreset.h"
 #include "captureone/OverlayScripts.h"
+#include "captureone/detail/ReplyLines.h"
 #include "text/Text.h"
 
 namespace lumora {
@@ -21,25 +22,6 @@ constexpr double retryInterval = 0.05;
 
 constexpr OverlaySlider sliderOrder[] = {OverlaySlider::scale, OverlaySlider::horizontal,
                                          OverlaySlider::vertical, OverlaySlider::opacity};
-
-std::vector<std::string> replyLines(std::string_view reply) {
-    std::vector<std::string> lines;
-    std::string current;
-    for (std::size_t index = 0; index < reply.size(); ++index) {
-        const char character = reply[index];
-        if (character == '\r' || character == '\n') {
-            lines.push_back(std::move(current));
-            current.clear();
-            if (character == '\r' && index + 1 < reply.size() && reply[index + 1] == '\n') {
-                ++index;
-            }
-        } else {
-            current += character;
-        }
-    }
-    lines.push_back(std::move(current));
-    return lines;
-}
 
 bool withinTolerance(std::optional<double> value, double target) {
     return value && std::fabs(*value - target) <= sliderTolerance;
@@ -80,7 +62,7 @@ std::optional<SavedOverlayReference> CaptureOneService::readOverlaySettings(
     if (trimmed.empty() || trimmed == "NO_DOCUMENT") {
         return std::nullopt;
     }
-    auto lines = replyLines(trimmed);
+    auto lines = detail::replyLines(trimmed);
     while (lines.size() < 3) {
         lines.emplace_back();
     }

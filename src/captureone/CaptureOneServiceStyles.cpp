@@ -6,8 +6,12 @@
 #include "captureone/CaptureOneService.h"
 #include "captureone/GuidePreset.h"
 #include "captureone/MenuScripting.h"
+#include "captureone/StyleFiles.h"
 #include "captureone/StyleScripts.h"
+#include "captureone/detail/ReplyLines.h"
+#include "captureone/detail/ScriptReplyFields.h"
 #include "captureone/detail/Utf8Text.h"
+#include "model/CaptureOneSessionDescriptor.h"
 #include "platform/AtomicFile.h"
 #include "text/Regex.h"
 #include "text/Text.h"
@@ -26,23 +30,6 @@ constexpr double nextCaptureStyleTimeout = 3;
 constexpr double spotlightTimeout = 6;
 constexpr double menuSettlePause = 0.18;
 
-std::vector<std::string> splitOnDoubleBar(std::string_view reply) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t found = reply.find("||", start);
-        parts.emplace_back(reply.substr(start, found - start));
-        if (found == std::string_view::npos) {
-            return parts;
-        }
-        start = found + 2;
-    }
-}
-
-bool isStyleFile(const fs::path& file) {
-    return text::lowercased(file.extension().string()) == ".costyle";
-}
-
 // Both files exist and hold different bytes: the style was saved over in Capture One after
 // the copy was taken. A file that cannot be read decides nothing.
 bool styleFileWasReplaced(const SavedStyleReference& style) {
@@ -58,27 +45,24 @@ bool styleFileWasReplaced(const SavedStyleReference& style) {
     return source && copy && *source != *copy;
 }
 
-void collectStyleFiles(const fs::path& folder, std::vector<fs::path>& files) {
-    std::vector<fs::directory_entry> entries;
-    std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        if (!it->path().filename().string().starts_with('.')) {
-            entries.push_back(*it);
-        }
+// The replies both apply scripts give alike (no answer, no document, nothing to apply to);
+// none for any other reply.
+std::optional<std::string> sharedApplyFailure(std::string_view answer) {
+    if (answer.empty()) {
+        return "Capture One did not respond";
     }
-    std::ranges::sort(entries, {}, [](const auto& entry) { return entry.path().filename(); });
-    for (const auto& entry : entries) {
-        std::error_code statusError;
-        if (entry.is_directory(statusError)) {
-            collectStyleFiles(entry.path(), files);
-        } else if (isStyleFile(entry.path())) {
-            files.push_back(entry.path());
-        }
+    if (answer == "NO_DOCUMENT") {
+        return "Capture One has no open document";
     }
+    if (answer == "NO_TARGET") {
+        return "Select an image in Capture One to apply the saved style";
+    }
+    return std::nullopt;
 }
 
+// Absolute, "." and ".." resolved, no trailing "/": the form in which paths are compared.
 fs::path standardized(const fs::path& path) {
-    return path.lexically_normal();
+    return standardizedPath(path.string());
 }
 
 }  // namespace
@@ -97,7 +81,7 @@ std::optional<SavedStyleReference> CaptureOneService::selectedVariantReference(
     if (trimmed.empty()) {
         return std::nullopt;
     }
-    const auto parts = splitOnDoubleBar(trimmed);
+    const auto parts = detail::splitAtSeparator(trimmed, "||");
     const auto part = [&](std::size_t index) {
         return index < parts.size() ? text::trimmedWhiteSpace(parts[index]) : std::string();
     };
@@ -166,18 +150,12 @@ std::optional<std::string> CaptureOneService::applySavedStyle(
         const auto reply = runAppleScript(
             scripts::applyStyleByNameScript(bundleIdentifier, *name, cameraIdentifier),
             applyStyleTimeout);
-        const std::string answer = reply ? text::trimmedWhiteSpace(*reply) : std::string();
-        if (answer.empty()) {
-            return "Capture One did not respond";
-        }
+        const std::string answer = text::trimmedWhiteSpace(reply.value_or(""));
         if (answer == "OK") {
             return std::nullopt;
         }
-        if (answer == "NO_DOCUMENT") {
-            return "Capture One has no open document";
-        }
-        if (answer == "NO_TARGET") {
-            return "Select an image in Capture One to apply the saved style";
+        if (auto failure = sharedApplyFailure(answer)) {
+            return failure;
         }
         if (!hasSource) {
             return "Capture One could not apply the saved custom style";
@@ -207,21 +185,15 @@ std::optional<std::string> CaptureOneService::applySavedStyle(
         runAppleScript(scripts::copyStyleAdjustmentsScript(bundleIdentifier, style.variantID,
                                                            style.imagePath, cameraIdentifier),
                        applyStyleTimeout);
-    const std::string answer = reply ? text::trimmedWhiteSpace(*reply) : std::string();
-    if (answer.empty()) {
-        return "Capture One did not respond";
-    }
+    const std::string answer = text::trimmedWhiteSpace(reply.value_or(""));
     if (answer == "OK") {
         return std::nullopt;
     }
-    if (answer == "NO_DOCUMENT") {
-        return "Capture One has no open document";
+    if (auto failure = sharedApplyFailure(answer)) {
+        return failure;
     }
     if (answer == "NO_SOURCE") {
         return "The saved style source image is no longer available in Capture One";
-    }
-    if (answer == "NO_TARGET") {
-        return "Select an image in Capture One to apply the saved style";
     }
     if (answer.starts_with("COPY_FAILED:")) {
         return "Capture One could not read adjustments from the saved style source";
@@ -239,27 +211,7 @@ std::vector<std::string> CaptureOneService::availableStyleNames() const {
     }
     const auto reply = runAppleScript(scripts::availableStyleNamesScript(*bundleIdentifier),
                                       availableStylesTimeout);
-    if (!reply || text::trimmedWhiteSpace(*reply).empty()) {
-        return {};
-    }
-    std::vector<std::string> names;
-    std::string line;
-    const auto take = [&] {
-        std::string trimmed = text::trimmedWhiteSpace(line);
-        if (!trimmed.empty()) {
-            names.push_back(std::move(trimmed));
-        }
-        line.clear();
-    };
-    for (char character : *reply) {
-        if (character == '\n' || character == '\r') {
-            take();
-        } else {
-            line += character;
-        }
-    }
-    take();
-    return names;
+    return detail::nonBlankReplyLines(reply.value_or(""));
 }
 
 std::optional<std::string> CaptureOneService::resolvedStyleName(const SavedStyleReference& style,
@@ -379,9 +331,7 @@ std::vector<fs::path> CaptureOneService::userStyleFiles(bool includeSpotlight) c
 }
 
 std::vector<fs::path> CaptureOneService::costyleFiles(const fs::path& folder) {
-    std::vector<fs::path> files;
-    collectStyleFiles(folder, files);
-    return files;
+    return styleFilesBelow(folder);
 }
 
 std::vector<fs::path> CaptureOneService::spotlightStyleFiles() const {
@@ -455,10 +405,7 @@ std::vector<fs::path> CaptureOneService::nativeStyleFileCandidates(
 std::optional<std::vector<std::string>> CaptureOneService::customStyleMenuComponents(
     const fs::path& file) const {
     const std::string filePath = standardized(file).string();
-    std::string folderPath = standardized(captureOnePaths_.stylesFolder()).string();
-    while (folderPath.size() > 1 && folderPath.ends_with('/')) {
-        folderPath.pop_back();
-    }
+    const std::string folderPath = standardized(captureOnePaths_.stylesFolder()).string();
     if (!filePath.starts_with(folderPath + "/")) {
         return std::nullopt;
     }

@@ -77,26 +77,6 @@ std::optional<std::string> nameOf(const Word* word) {
     return word ? std::optional<std::string>(word->name) : std::nullopt;
 }
 
-// A decimal number that is the whole text; a leading plus sign is allowed.
-std::optional<double> decimalNumber(std::string_view input) {
-    if (input.starts_with('+')) {
-        input.remove_prefix(1);
-        if (input.starts_with('-')) {
-            return std::nullopt;
-        }
-    }
-    if (input.empty()) {
-        return std::nullopt;
-    }
-    double value = 0;
-    const auto [end, error] = std::from_chars(input.data(), input.data() + input.size(), value,
-                                              std::chars_format::general);
-    if (error != std::errc() || end != input.data() + input.size() || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 // Fixed patterns, known to compile; compiled once and only read afterwards.
 const text::Regex& fixedRegex(std::string_view pattern) {
     static const auto patterns = [] {
@@ -182,13 +162,32 @@ std::optional<std::string> guideEdgeFromLabel(std::string_view label) {
     return std::nullopt;
 }
 
+std::optional<double> guideDecimalNumber(std::string_view input) {
+    if (input.starts_with('+')) {
+        input.remove_prefix(1);
+        if (input.starts_with('-')) {
+            return std::nullopt;
+        }
+    }
+    if (input.empty()) {
+        return std::nullopt;
+    }
+    double value = 0;
+    const auto [end, error] = std::from_chars(input.data(), input.data() + input.size(), value,
+                                              std::chars_format::general);
+    if (error != std::errc() || end != input.data() + input.size() || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
 std::optional<double> numberFromFieldText(const std::optional<std::string>& fieldText) {
     if (!fieldText) {
         return std::nullopt;
     }
     std::string trimmed = text::trimmedWhiteSpace(*fieldText);
     std::ranges::replace(trimmed, ',', '.');
-    return decimalNumber(trimmed);
+    return guideDecimalNumber(trimmed);
 }
 
 bool isTrueText(std::string_view value) {
@@ -226,7 +225,7 @@ std::optional<SavedGuidesReference> readGuidePresetFile(
         }
         const auto edge = guideEdgeName(*relativeTo);
         const auto unitName = guideUnitName(*unit);
-        const auto distance = decimalNumber(text::trimmedWhiteSpace(*coordinate));
+        const auto distance = guideDecimalNumber(text::trimmedWhiteSpace(*coordinate));
         if (!edge || !unitName || !distance) {
             continue;
         }

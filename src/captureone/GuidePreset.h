@@ -37,6 +37,9 @@ std::optional<std::string> guideUnitLabel(std::string_view units);
 std::optional<std::string> guideUnitFromLabel(std::string_view label);
 // The first of top, bottom, left and right that the label contains.
 std::optional<std::string> guideEdgeFromLabel(std::string_view label);
+// A number as files and scripts write it: the whole text a decimal number with a point (a
+// leading plus allowed); none for anything else, infinities included.
+std::optional<double> guideDecimalNumber(std::string_view text);
 // A number typed into or shown by a field: trimmed, a comma taken as the decimal point, the
 // whole text a decimal number.
 std::optional<double> numberFromFieldText(const std::optional<std::string>& text);

@@ -2,35 +2,17 @@
 
 #include <fmt/format.h>
 
+#include "captureone/detail/ToolScriptLines.h"
+
 namespace lumora::scripts {
 
 namespace {
-
-std::string bit(bool value) {
-    return value ? "true" : "false";
-}
 
 // `tell application id`, the document guard and the camera selection, then the body.
 Script guideScript(std::string_view templateName, std::string_view bundleIdentifier,
                    const std::optional<CameraSelection>& cameraSelection,
                    const std::vector<std::string>& body) {
-    Script script;
-    script.templateName = std::string(templateName);
-    script.arguments["bundleIdentifier"] = std::string(bundleIdentifier);
-    std::vector<std::string> lines = {
-        tellApplicationLine(bundleIdentifier),
-        "    if (count of documents) is 0 then return \"NO_DOCUMENT\"",
-    };
-    if (cameraSelection) {
-        lines.push_back(
-            indentedScriptLines(cameraSelectionClause(*cameraSelection, "current document")));
-        script.arguments["selectCamera"] = cameraSelection->target;
-        script.arguments["selectCameraFailOnError"] = cameraSelection->failOnError;
-    }
-    lines.insert(lines.end(), body.begin(), body.end());
-    lines.push_back("end tell");
-    script.text = joinedScriptLines(lines);
-    return script;
+    return detail::documentToolScript(templateName, bundleIdentifier, cameraSelection, {}, body);
 }
 
 std::string distanceText(double distance) {
@@ -49,8 +31,8 @@ std::vector<std::string> resetBody(bool visible, bool followCrop, int color,
         "            return \"RESET_FAILED:\" & errMsg",
         "        end try",
         "        try",
-        "            set visible to " + bit(visible),
-        "            set follow crop to " + bit(followCrop),
+        "            set visible to " + detail::appleScriptBoolean(visible),
+        "            set follow crop to " + detail::appleScriptBoolean(followCrop),
         "            set color to " + std::to_string(color),
         "        on error errMsg",
         "            return \"APPLY_FAILED:\" & errMsg",
@@ -168,23 +150,10 @@ Script showGuidesToolScript(std::string_view bundleIdentifier,
         "        set targetTab to missing value",
         "        set targetTool to missing value",
         "        repeat with candidateTab in tool tabs",
-        "            set candidateTool to missing value",
     };
-    const char* lookups[] = {"id is \"Guides\"", "id is \"Tools_Guides\"", "name is \"Guides\""};
-    for (const char* lookup : lookups) {
-        const bool first = lookup == lookups[0];
-        const std::string indent = first ? "            " : "                ";
-        if (!first) {
-            body.push_back("            if candidateTool is missing value then");
-        }
-        body.push_back(indent + "try");
-        body.push_back(indent + "    set candidateTool to first tool of candidateTab whose " +
-                       lookup);
-        body.push_back(indent + "end try");
-        if (!first) {
-            body.push_back("            end if");
-        }
-    }
+    const auto lookup =
+        detail::toolLookupLines("candidateTab", "candidateTool", "Guides", "            ");
+    body.insert(body.end(), lookup.begin(), lookup.end());
     body.insert(body.end(), {
                                 "            if candidateTool is not missing value then",
                                 "                set targetTab to contents of candidateTab",

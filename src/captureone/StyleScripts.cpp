@@ -40,13 +40,19 @@ std::string quoted(std::string_view value) {
     return "\"" + escapedForAppleScript(value) + "\"";
 }
 
-const std::vector<std::string>& firstLayerLines() {
-    static const std::vector<std::string> lines = {
+// The primary variant as `targetVariant` ("NO_TARGET" without one), its first layer made the
+// current one.
+std::vector<std::string> primaryVariantTargetLines() {
+    return {
+        "    set targetVariant to missing value",
+        "    try",
+        "        set targetVariant to primary variant",
+        "    end try",
+        "    if targetVariant is missing value then return \"NO_TARGET\"",
         "    try",
         "        set current layer of targetVariant to first layer of targetVariant",
         "    end try",
     };
-    return lines;
 }
 
 }  // namespace
@@ -80,14 +86,7 @@ Script selectedVariantReferenceScript(std::string_view bundleIdentifier,
 
 Script applyStyleByNameScript(std::string_view bundleIdentifier, std::string_view styleName,
                               const std::optional<std::string>& cameraIdentifier) {
-    std::vector<std::string> body = {
-        "    set targetVariant to missing value",
-        "    try",
-        "        set targetVariant to primary variant",
-        "    end try",
-        "    if targetVariant is missing value then return \"NO_TARGET\"",
-    };
-    body.insert(body.end(), firstLayerLines().begin(), firstLayerLines().end());
+    std::vector<std::string> body = primaryVariantTargetLines();
     body.insert(body.end(), {
                                 "    try",
                                 "        tell current layer of targetVariant to apply style "
@@ -172,14 +171,7 @@ Script copyStyleAdjustmentsScript(std::string_view bundleIdentifier, std::string
 
 Script prepareStyleMenuTargetScript(std::string_view bundleIdentifier,
                                     const std::optional<std::string>& cameraIdentifier) {
-    std::vector<std::string> body = {
-        "    set targetVariant to missing value",
-        "    try",
-        "        set targetVariant to primary variant",
-        "    end try",
-        "    if targetVariant is missing value then return \"NO_TARGET\"",
-    };
-    body.insert(body.end(), firstLayerLines().begin(), firstLayerLines().end());
+    std::vector<std::string> body = primaryVariantTargetLines();
     body.push_back("    return \"OK\"");
     return styleScript(templates::prepareStyleMenuTarget, bundleIdentifier, cameraIdentifier,
                        "NO_DOCUMENT", {}, body);

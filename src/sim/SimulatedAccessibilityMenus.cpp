@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "captureone/MenuScripting.h"
+#include "captureone/StyleFiles.h"
 #include "sim/SimulatedCaptureOne.h"
 #include "sim/SimulatedStyles.h"
 #include "text/Text.h"
@@ -23,23 +24,15 @@ const std::vector<std::string>& customStylesPrefix() {
 // One submenu per folder, one item per style file (its name without extension); folders
 // without styles are left out, as the application leaves them out.
 std::vector<SimulatedMenuItem> customStyleItems(const fs::path& folder) {
-    std::vector<fs::directory_entry> entries;
-    std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        if (!it->path().filename().string().starts_with('.')) {
-            entries.push_back(*it);
-        }
-    }
-    std::ranges::sort(entries, {}, [](const auto& entry) { return entry.path().filename(); });
     std::vector<SimulatedMenuItem> items;
-    for (const auto& entry : entries) {
+    for (const auto& entry : visibleFolderEntries(folder)) {
         std::error_code statusError;
         if (entry.is_directory(statusError)) {
             auto nested = customStyleItems(entry.path());
             if (!nested.empty()) {
                 items.push_back({entry.path().filename().string(), std::move(nested)});
             }
-        } else if (text::lowercased(entry.path().extension().string()) == ".costyle") {
+        } else if (isStyleFile(entry.path())) {
             items.push_back({entry.path().stem().string(), {}});
         }
     }
@@ -87,8 +80,7 @@ void runMenuCommand(SimulatedCaptureOneState& state, const std::vector<std::stri
         std::error_code error;
         for (fs::directory_iterator it(folder, error), end; !error && it != end;
              it.increment(error)) {
-            if (it->path().stem().string() == path.back() &&
-                text::lowercased(it->path().extension().string()) == ".costyle") {
+            if (it->path().stem().string() == path.back() && isStyleFile(it->path())) {
                 applyStyleFile(state, it->path());
                 return;
             }

@@ -25,6 +25,8 @@ struct SimulatedAccessibilityState {
 
     // Whether the user trusted the bridge's process for Accessibility.
     bool trusted = true;
+    // Fault: asked to come to the front, the application stays behind.
+    bool activationRefused = false;
     // System Events' "UI elements enabled".
     bool uiScriptingEnabled = true;
 

@@ -233,6 +233,21 @@ auto SimulatedAccessibilityTree::withCurrentTree(Work&& work) {
     });
 }
 
+template <typename Result, typename Work>
+Result SimulatedAccessibilityTree::withTrustedElement(const AccessibilityElement& element,
+                                                      Work&& work) {
+    return withCurrentTree([&](SimulatedCaptureOneState& state) -> Result {
+        if (!state.accessibility.trusted) {
+            return std::unexpected(AccessibilityError::notTrusted);
+        }
+        const SimulatedElement* found = elementFor(element);
+        if (found == nullptr) {
+            return std::unexpected(AccessibilityError::invalidElement);
+        }
+        return work(state, found);
+    });
+}
+
 void SimulatedAccessibilityTree::refresh(SimulatedCaptureOneState& state) {
     InterfaceLayout layout = layoutOf(state);
     if (snapshot_ && snapshot_->layout == layout) {
@@ -304,161 +319,144 @@ AccessibilityElement SimulatedAccessibilityTree::systemWideElement() {
 std::expected<AccessibilityValue, AccessibilityError> SimulatedAccessibilityTree::attributeValue(
     const AccessibilityElement& element, std::string_view attribute) {
     using Result = std::expected<AccessibilityValue, AccessibilityError>;
-    return withCurrentTree([&](SimulatedCaptureOneState& state) -> Result {
-        if (!state.accessibility.trusted) {
-            return std::unexpected(AccessibilityError::notTrusted);
-        }
-        const SimulatedElement* found = elementFor(element);
-        if (found == nullptr) {
-            return std::unexpected(AccessibilityError::invalidElement);
-        }
-        const auto& access = state.accessibility;
-        const auto shown = [&](const std::optional<std::string>& key) {
-            return key && elements_.contains(*key);
-        };
-        if (attribute == "AXRole") {
-            return found->role;
-        }
-        if (attribute == "AXParent") {
-            if (found->parentKey.empty()) {
+    return withTrustedElement<Result>(
+        element, [&](SimulatedCaptureOneState& state, const SimulatedElement* found) -> Result {
+            const auto& access = state.accessibility;
+            const auto shown = [&](const std::optional<std::string>& key) {
+                return key && elements_.contains(*key);
+            };
+            if (attribute == "AXRole") {
+                return found->role;
+            }
+            if (attribute == "AXParent") {
+                if (found->parentKey.empty()) {
+                    return std::unexpected(AccessibilityError::noValue);
+                }
+                return handle(found->parentKey);
+            }
+            if ((attribute == "AXPosition" || attribute == "AXSize") && found->frame.width > 0) {
+                if (attribute == "AXPosition") {
+                    return AccessibilityPoint{found->frame.x, found->frame.y};
+                }
+                return platform::AccessibilitySize{found->frame.width, found->frame.height};
+            }
+            if (attribute == "AXFocused" && found->focusable) {
+                return access.focusedElementKey == found->key;
+            }
+            if (attribute == "AXEnabled") {
+                return true;
+            }
+            if (attribute == "AXFocusedWindow" && found->key == applicationKey) {
+                if (shown(access.focusedWindowKey)) {
+                    return handle(*access.focusedWindowKey);
+                }
+                return handle(
+                    elements_.at(std::string(applicationKey)).elementLists.at("AXWindows").front());
+            }
+            if (attribute == "AXFocusedUIElement" &&
+                (found->key == applicationKey || found->key == systemWideKey)) {
+                // An open menu holds the focus while it is shown.
+                std::optional<std::string> deepestMenu;
+                for (const auto& [key, candidate] : elements_) {
+                    if (candidate.role == "AXMenu" &&
+                        (!deepestMenu || key.size() > deepestMenu->size())) {
+                        deepestMenu = key;
+                    }
+                }
+                if (deepestMenu) {
+                    return handle(*deepestMenu);
+                }
+                if (shown(access.focusedElementKey)) {
+                    return handle(*access.focusedElementKey);
+                }
                 return std::unexpected(AccessibilityError::noValue);
             }
-            return handle(found->parentKey);
-        }
-        if ((attribute == "AXPosition" || attribute == "AXSize") && found->frame.width > 0) {
-            if (attribute == "AXPosition") {
-                return AccessibilityPoint{found->frame.x, found->frame.y};
-            }
-            return platform::AccessibilitySize{found->frame.width, found->frame.height};
-        }
-        if (attribute == "AXFocused" && found->focusable) {
-            return access.focusedElementKey == found->key;
-        }
-        if (attribute == "AXEnabled") {
-            return true;
-        }
-        if (attribute == "AXFocusedWindow" && found->key == applicationKey) {
-            if (shown(access.focusedWindowKey)) {
-                return handle(*access.focusedWindowKey);
-            }
-            return handle(
-                elements_.at(std::string(applicationKey)).elementLists.at("AXWindows").front());
-        }
-        if (attribute == "AXFocusedUIElement" &&
-            (found->key == applicationKey || found->key == systemWideKey)) {
-            // An open menu holds the focus while it is shown.
-            std::optional<std::string> deepestMenu;
-            for (const auto& [key, candidate] : elements_) {
-                if (candidate.role == "AXMenu" &&
-                    (!deepestMenu || key.size() > deepestMenu->size())) {
-                    deepestMenu = key;
+            if (const auto computed = found->computed.find(attribute);
+                computed != found->computed.end()) {
+                if (auto value = computed->second(state)) {
+                    return *std::move(value);
                 }
+                return std::unexpected(AccessibilityError::noValue);
             }
-            if (deepestMenu) {
-                return handle(*deepestMenu);
+            if (const auto value = found->values.find(attribute); value != found->values.end()) {
+                return value->second;
             }
-            if (shown(access.focusedElementKey)) {
-                return handle(*access.focusedElementKey);
+            if (const auto reference = found->elementReferences.find(attribute);
+                reference != found->elementReferences.end() &&
+                elements_.contains(reference->second)) {
+                return handle(reference->second);
+            }
+            if (const auto list = found->elementLists.find(attribute);
+                list != found->elementLists.end()) {
+                std::vector<AccessibilityElement> handles;
+                for (const auto& key : list->second) {
+                    handles.push_back(handle(key));
+                }
+                return handles;
+            }
+            if (attribute == "AXChildren") {
+                return std::vector<AccessibilityElement>{};
             }
             return std::unexpected(AccessibilityError::noValue);
-        }
-        if (const auto computed = found->computed.find(attribute);
-            computed != found->computed.end()) {
-            if (auto value = computed->second(state)) {
-                return *std::move(value);
-            }
-            return std::unexpected(AccessibilityError::noValue);
-        }
-        if (const auto value = found->values.find(attribute); value != found->values.end()) {
-            return value->second;
-        }
-        if (const auto reference = found->elementReferences.find(attribute);
-            reference != found->elementReferences.end() && elements_.contains(reference->second)) {
-            return handle(reference->second);
-        }
-        if (const auto list = found->elementLists.find(attribute);
-            list != found->elementLists.end()) {
-            std::vector<AccessibilityElement> handles;
-            for (const auto& key : list->second) {
-                handles.push_back(handle(key));
-            }
-            return handles;
-        }
-        if (attribute == "AXChildren") {
-            return std::vector<AccessibilityElement>{};
-        }
-        return std::unexpected(AccessibilityError::noValue);
-    });
+        });
 }
 
 std::expected<void, AccessibilityError> SimulatedAccessibilityTree::setAttributeValue(
     const AccessibilityElement& element, std::string_view attribute,
     const AccessibilityValue& value) {
     using Result = std::expected<void, AccessibilityError>;
-    return withCurrentTree([&](SimulatedCaptureOneState& state) -> Result {
-        if (!state.accessibility.trusted) {
-            return std::unexpected(AccessibilityError::notTrusted);
-        }
-        const SimulatedElement* found = elementFor(element);
-        if (found == nullptr) {
-            return std::unexpected(AccessibilityError::invalidElement);
-        }
-        auto& access = state.accessibility;
-        if (attribute == "AXFocused" && found->focusable) {
-            const auto* focused = std::get_if<bool>(&value);
-            if (focused == nullptr) {
-                return std::unexpected(AccessibilityError::illegalArgument);
-            }
-            if (*focused) {
-                access.focusedElementKey = found->key;
-                if (auto window = windowOf(elements_, found->key)) {
-                    access.focusedWindowKey = *window;
+    return withTrustedElement<Result>(
+        element, [&](SimulatedCaptureOneState& state, const SimulatedElement* found) -> Result {
+            auto& access = state.accessibility;
+            if (attribute == "AXFocused" && found->focusable) {
+                const auto* focused = std::get_if<bool>(&value);
+                if (focused == nullptr) {
+                    return std::unexpected(AccessibilityError::illegalArgument);
                 }
-            } else if (access.focusedElementKey == found->key) {
-                access.focusedElementKey.reset();
+                if (*focused) {
+                    access.focusedElementKey = found->key;
+                    if (auto window = windowOf(elements_, found->key)) {
+                        access.focusedWindowKey = *window;
+                    }
+                } else if (access.focusedElementKey == found->key) {
+                    access.focusedElementKey.reset();
+                }
+                return {};
             }
-            return {};
-        }
-        if (attribute == "AXFocusedWindow" && found->key == applicationKey) {
-            const auto* target = std::get_if<AccessibilityElement>(&value);
-            const SimulatedElement* window = target ? elementFor(*target) : nullptr;
-            if (window == nullptr || window->role != "AXWindow") {
-                return std::unexpected(AccessibilityError::illegalArgument);
+            if (attribute == "AXFocusedWindow" && found->key == applicationKey) {
+                const auto* target = std::get_if<AccessibilityElement>(&value);
+                const SimulatedElement* window = target ? elementFor(*target) : nullptr;
+                if (window == nullptr || window->role != "AXWindow") {
+                    return std::unexpected(AccessibilityError::illegalArgument);
+                }
+                access.focusedWindowKey = window->key;
+                return {};
             }
-            access.focusedWindowKey = window->key;
-            return {};
-        }
-        const auto setter = found->setters.find(attribute);
-        if (setter == found->setters.end()) {
-            return std::unexpected(AccessibilityError::unsupported);
-        }
-        return setter->second(state, value);
-    });
+            const auto setter = found->setters.find(attribute);
+            if (setter == found->setters.end()) {
+                return std::unexpected(AccessibilityError::unsupported);
+            }
+            return setter->second(state, value);
+        });
 }
 
 std::expected<void, AccessibilityError> SimulatedAccessibilityTree::performAction(
     const AccessibilityElement& element, std::string_view action) {
     using Result = std::expected<void, AccessibilityError>;
-    return withCurrentTree([&](SimulatedCaptureOneState& state) -> Result {
-        if (!state.accessibility.trusted) {
-            return std::unexpected(AccessibilityError::notTrusted);
-        }
-        const SimulatedElement* found = elementFor(element);
-        if (found == nullptr) {
-            return std::unexpected(AccessibilityError::invalidElement);
-        }
-        if (action == "AXRaise" && found->role == "AXWindow") {
-            state.accessibility.focusedWindowKey = found->key;
-            return {};
-        }
-        const auto handler = found->actions.find(action);
-        if (handler == found->actions.end()) {
-            return std::unexpected(AccessibilityError::unsupported);
-        }
-        // Copied: the action may change the state the element was built from.
-        const auto run = handler->second;
-        return run(state);
-    });
+    return withTrustedElement<Result>(
+        element, [&](SimulatedCaptureOneState& state, const SimulatedElement* found) -> Result {
+            if (action == "AXRaise" && found->role == "AXWindow") {
+                state.accessibility.focusedWindowKey = found->key;
+                return {};
+            }
+            const auto handler = found->actions.find(action);
+            if (handler == found->actions.end()) {
+                return std::unexpected(AccessibilityError::unsupported);
+            }
+            // Copied: the action may change the state the element was built from.
+            const auto run = handler->second;
+            return run(state);
+        });
 }
 
 std::optional<std::string> SimulatedAccessibilityTree::hitTest(AccessibilityPoint point) const {
@@ -512,20 +510,17 @@ std::expected<AccessibilityElement, AccessibilityError>
 SimulatedAccessibilityTree::elementAtPosition(const AccessibilityElement& application,
                                               AccessibilityPoint point) {
     using Result = std::expected<AccessibilityElement, AccessibilityError>;
-    return withCurrentTree([&](SimulatedCaptureOneState& state) -> Result {
-        if (!state.accessibility.trusted) {
-            return std::unexpected(AccessibilityError::notTrusted);
-        }
-        const SimulatedElement* found = elementFor(application);
-        if (found == nullptr || found->key != applicationKey) {
-            return std::unexpected(AccessibilityError::invalidElement);
-        }
-        const auto hit = hitTest(point);
-        if (!hit) {
-            return std::unexpected(AccessibilityError::noValue);
-        }
-        return handle(*hit);
-    });
+    return withTrustedElement<Result>(
+        application, [&](SimulatedCaptureOneState&, const SimulatedElement* found) -> Result {
+            if (found->key != applicationKey) {
+                return std::unexpected(AccessibilityError::invalidElement);
+            }
+            const auto hit = hitTest(point);
+            if (!hit) {
+                return std::unexpected(AccessibilityError::noValue);
+            }
+            return handle(*hit);
+        });
 }
 
 void SimulatedAccessibilityTree::receiveMouseEvent(platform::MouseEventKind kind,

@@ -60,6 +60,10 @@ private:
 
     template <typename Work>
     auto withCurrentTree(Work&& work);
+    // Runs `work` with the state and the element, once the bridge is trusted and the element is
+    // shown; otherwise the request fails as a refused or stale one does.
+    template <typename Result, typename Work>
+    Result withTrustedElement(const platform::AccessibilityElement& element, Work&& work);
     // Rebuilds the elements when the shape changed; called with the state locked.
     void refresh(SimulatedCaptureOneState& state);
     platform::AccessibilityElement handle(const std::string& key);

@@ -168,8 +168,8 @@ void SimulatedCaptureOne::updateRegistration() {
         },
         [this] {
             std::lock_guard lock(mutex_);
-            state_.frontmost = state_.running;
-            return state_.running;
+            state_.frontmost = state_.running && !state_.accessibility.activationRefused;
+            return state_.frontmost;
         });
 }
 

@@ -7,9 +7,10 @@
 #include <charconv>
 #include <cmath>
 
+#include "captureone/GuidePreset.h"
 #include "captureone/GuideScripts.h"
 #include "sim/SimulatedCaptureOne.h"
-#include "sim/detail/CameraHandlerSupport.h"
+#include "sim/SimulatedTools.h"
 
 namespace lumora::sim {
 
@@ -21,10 +22,6 @@ constexpr std::array<std::string_view, 4> edgeWords = {"top", "bottom", "left", 
 constexpr std::array<std::string_view, 5> unitWords = {"pixels", "inches", "millimeters",
                                                        "centimeters", "percent"};
 
-std::string bit(bool value) {
-    return value ? "true" : "false";
-}
-
 // A real number as AppleScript writes it: whole numbers with ".0".
 std::string realText(double value) {
     if (std::fabs(value - std::round(value)) < 1e-9 && std::fabs(value) < 1e15) {
@@ -33,33 +30,13 @@ std::string realText(double value) {
     return fmt::format("{}", value);
 }
 
-std::optional<double> realFromScript(std::string_view text) {
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-// The document guard and the camera selection every guide script starts with; the document
-// the script works on, or none when there is none.
-SimulatedDocument* guardedDocument(SimulatedCaptureOneState& state,
-                                   const platform::Script& script) {
-    SimulatedDocument* document = state.currentDocument();
-    if (document != nullptr) {
-        detail::runSelectionClause(state, *document, script);
-    }
-    return document;
-}
-
 SimulatedReply guideSettings(SimulatedCaptureOneState& state, const platform::Script& script) {
-    if (guardedDocument(state, script) == nullptr) {
+    if (toolScriptDocument(state, script) == nullptr) {
         return SimulatedReply::returning("NO_DOCUMENT");
     }
     const SimulatedGuides& guides = state.tools.guides;
-    std::string reply = bit(guides.visible) + "\n" + bit(guides.followCrop) + "\n" +
-                        std::to_string(guides.color) + "\n";
+    std::string reply = replyBoolean(guides.visible) + "\n" + replyBoolean(guides.followCrop) +
+                        "\n" + std::to_string(guides.color) + "\n";
     for (std::size_t index = 0; index < guides.rows.size(); ++index) {
         const SimulatedGuideRow& row = guides.rows[index];
         reply +=
@@ -72,14 +49,16 @@ SimulatedReply guideSettings(SimulatedCaptureOneState& state, const platform::Sc
 // the dictionary does not know stops the script inside its `try` block, as Capture One
 // raises on a bad enumeration value.
 SimulatedReply resetAndMakeGuides(SimulatedCaptureOneState& state, const platform::Script& script) {
-    if (guardedDocument(state, script) == nullptr) {
+    if (toolScriptDocument(state, script) == nullptr) {
         return SimulatedReply::returning("NO_DOCUMENT");
     }
     SimulatedGuides& guides = state.tools.guides;
     guides.rows.clear();
     guides.visible = script.booleanArgument("visible").value_or(false);
     guides.followCrop = script.booleanArgument("followCrop").value_or(false);
-    guides.color = static_cast<int>(script.integerArgument("color").value_or(0));
+    if (!state.tools.guideColorIgnored) {
+        guides.color = static_cast<int>(script.integerArgument("color").value_or(0));
+    }
     const auto edges = script.listArgument("guideEdges").value_or(std::vector<std::string>{});
     const auto units = script.listArgument("guideUnits").value_or(std::vector<std::string>{});
     const auto distances =
@@ -87,21 +66,22 @@ SimulatedReply resetAndMakeGuides(SimulatedCaptureOneState& state, const platfor
     for (std::size_t index = 0; index < edges.size(); ++index) {
         guides.rows.push_back({});
         const auto distance =
-            index < distances.size() ? realFromScript(distances[index]) : std::nullopt;
+            index < distances.size() ? guideDecimalNumber(distances[index]) : std::nullopt;
         if (std::ranges::find(edgeWords, edges[index]) == edgeWords.end() ||
             index >= units.size() ||
             std::ranges::find(unitWords, units[index]) == unitWords.end() || !distance) {
             return SimulatedReply::returning(
                 fmt::format("GUIDES_FAILED:Can’t set guide {} to that value.", index + 1));
         }
-        guides.rows.back() = SimulatedGuideRow{edges[index], units[index], *distance};
+        guides.rows.back() = SimulatedGuideRow{edges[index], units[index],
+                                               *distance + state.tools.guideDistanceSettleOffset};
     }
     return SimulatedReply::returning("OK");
 }
 
 // Selecting the tab and expanding the tool show it; a tool scrolled out of view stays there.
 SimulatedReply showGuidesTool(SimulatedCaptureOneState& state, const platform::Script& script) {
-    if (guardedDocument(state, script) == nullptr) {
+    if (toolScriptDocument(state, script) == nullptr) {
         return SimulatedReply::returning("NO_DOCUMENT");
     }
     if (!state.tools.toolsStayHiddenWhenShown) {

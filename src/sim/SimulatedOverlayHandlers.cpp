@@ -4,7 +4,7 @@
 
 #include "captureone/OverlayScripts.h"
 #include "sim/SimulatedCaptureOne.h"
-#include "sim/detail/CameraHandlerSupport.h"
+#include "sim/SimulatedTools.h"
 
 namespace lumora::sim {
 
@@ -12,31 +12,18 @@ namespace {
 
 namespace names = scripts::templates;
 
-std::string bit(bool value) {
-    return value ? "true" : "false";
-}
-
-SimulatedDocument* guardedDocument(SimulatedCaptureOneState& state,
-                                   const platform::Script& script) {
-    SimulatedDocument* document = state.currentDocument();
-    if (document != nullptr) {
-        detail::runSelectionClause(state, *document, script);
-    }
-    return document;
-}
-
 SimulatedReply overlaySettings(SimulatedCaptureOneState& state, const platform::Script& script) {
-    if (guardedDocument(state, script) == nullptr) {
+    if (toolScriptDocument(state, script) == nullptr) {
         return SimulatedReply::returning("NO_DOCUMENT");
     }
     const SimulatedOverlay& overlay = state.tools.overlay;
-    return SimulatedReply::returning(bit(overlay.enabled) + "\n" + bit(overlay.followCrop) + "\n" +
-                                     overlay.imagePath);
+    return SimulatedReply::returning(replyBoolean(overlay.enabled) + "\n" +
+                                     replyBoolean(overlay.followCrop) + "\n" + overlay.imagePath);
 }
 
 // An image Capture One cannot open is refused and leaves the rest untouched.
 SimulatedReply applyOverlay(SimulatedCaptureOneState& state, const platform::Script& script) {
-    if (guardedDocument(state, script) == nullptr) {
+    if (toolScriptDocument(state, script) == nullptr) {
         return SimulatedReply::returning("NO_DOCUMENT");
     }
     SimulatedOverlay& overlay = state.tools.overlay;

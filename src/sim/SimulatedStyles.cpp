@@ -6,6 +6,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "captureone/StyleFiles.h"
 #include "captureone/StyleScripts.h"
 #include "model/Uuid.h"
 #include "sim/SimulatedCaptureOne.h"
@@ -17,25 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace names = scripts::templates;
-
-void collectStyleFiles(const fs::path& folder, std::vector<fs::path>& files) {
-    std::vector<fs::directory_entry> entries;
-    std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        if (!it->path().filename().string().starts_with('.')) {
-            entries.push_back(*it);
-        }
-    }
-    std::ranges::sort(entries, {}, [](const auto& entry) { return entry.path().filename(); });
-    for (const auto& entry : entries) {
-        std::error_code statusError;
-        if (entry.is_directory(statusError)) {
-            collectStyleFiles(entry.path(), files);
-        } else if (text::lowercased(entry.path().extension().string()) == ".costyle") {
-            files.push_back(entry.path());
-        }
-    }
-}
 
 SimulatedReply selectedVariantReference(SimulatedCaptureOneState& state, const platform::Script&) {
     if (state.documents.empty()) {
@@ -144,9 +126,7 @@ SimulatedReply setNextCaptureStyle(SimulatedCaptureOneState& state,
 }  // namespace
 
 std::vector<fs::path> simulatedStyleFiles(const SimulatedStyleState& styles) {
-    std::vector<fs::path> files;
-    collectStyleFiles(styles.paths.stylesFolder(), files);
-    return files;
+    return styleFilesBelow(styles.paths.stylesFolder());
 }
 
 std::vector<std::string> listedStyleNames(const SimulatedCaptureOneState& state) {

@@ -7,8 +7,10 @@
 #include <charconv>
 #include <cmath>
 
+#include "captureone/GuidePreset.h"
 #include "sim/SimulatedAccessibilityMenus.h"
 #include "sim/SimulatedCaptureOne.h"
+#include "sim/detail/CameraHandlerSupport.h"
 #include "text/Text.h"
 
 namespace lumora::sim {
@@ -65,17 +67,6 @@ template <typename State>
 auto* recipe(State& state, std::size_t index) {
     auto& rows = state.tools.exportRecipes;
     return index < rows.size() && !rows[index].isGroup ? &rows[index] : nullptr;
-}
-
-std::optional<double> parsedFieldNumber(std::string text) {
-    text = text::trimmedWhiteSpace(text);
-    std::ranges::replace(text, ',', '.');
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
 }
 
 std::optional<double> numberOf(const AccessibilityValue& value) {
@@ -245,10 +236,10 @@ void buildGuidesTool(SimulatedInterfaceBuilder& builder, SimulatedFrame frame,
             if (pending == state.tools.pendingFieldTexts.end()) {
                 return {};
             }
-            const auto number = parsedFieldNumber(pending->second);
+            const auto number = numberFromFieldText(pending->second);
             state.tools.pendingFieldTexts.erase(pending);
             if (SimulatedGuideRow* guide = guideRow(state, index); guide && number) {
-                guide->distance = *number + state.tools.guideFieldSettleOffset;
+                guide->distance = *number + state.tools.guideDistanceSettleOffset;
             }
             return {};
         };
@@ -278,7 +269,13 @@ void buildOverlayTool(SimulatedInterfaceBuilder& builder, SimulatedFrame frame) 
         builder.add(tool, row, "AXGroup", SimulatedFrame{frame.x, y, frame.width, rowHeight});
         SimulatedElement& label = builder.add(row, row + "/label", "AXStaticText",
                                               SimulatedFrame{frame.x + 8, y + 4, 90, 20});
-        label.values["AXValue"] = std::string(slider.name);
+        label.computed["AXValue"] =
+            [name = std::string(slider.name)](
+                const SimulatedCaptureOneState& state) -> std::optional<AccessibilityValue> {
+            const auto& labels = state.tools.overlayRowLabels;
+            const auto shown = labels.find(name);
+            return shown == labels.end() ? name : shown->second;
+        };
         SimulatedElement& control = builder.add(row, row + "/slider", "AXSlider",
                                                 SimulatedFrame{frame.x + 100, y + 4, 240, 20});
         control.values["AXMinValue"] = slider.minimum;
@@ -320,7 +317,9 @@ void buildExportTool(SimulatedInterfaceBuilder& builder, SimulatedFrame frame,
         return state.tools.exportRecipeListCollapsed ? 0.0 : 1.0;
     };
     collapse.actions["AXPress"] = [](SimulatedCaptureOneState& state) -> SimulatedResult {
-        state.tools.exportRecipeListCollapsed = !state.tools.exportRecipeListCollapsed;
+        if (!state.tools.recipeListStaysCollapsed) {
+            state.tools.exportRecipeListCollapsed = !state.tools.exportRecipeListCollapsed;
+        }
         return {};
     };
     collapse.click = collapse.actions["AXPress"];
@@ -418,6 +417,19 @@ void buildSimulatedTools(SimulatedInterfaceBuilder& builder, std::string_view wi
         const double height = 36 + rowHeight * static_cast<double>(layout.exportRows.size());
         buildExportTool(builder, SimulatedFrame{area.x, y, area.width, height}, layout);
     }
+}
+
+std::string replyBoolean(bool value) {
+    return value ? "true" : "false";
+}
+
+SimulatedDocument* toolScriptDocument(SimulatedCaptureOneState& state,
+                                      const platform::Script& script) {
+    SimulatedDocument* document = state.currentDocument();
+    if (document != nullptr) {
+        detail::runSelectionClause(state, *document, script);
+    }
+    return document;
 }
 
 std::string simulatedFieldText(double value) {

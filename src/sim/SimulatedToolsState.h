@@ -82,8 +82,16 @@ struct SimulatedToolsState {
     std::vector<PendingCheckBox> pendingCheckBoxes;
     // Fault: a slider set through Accessibility settles this far from its target.
     double sliderSettleOffset = 0;
-    // Fault: a confirmed guide distance is stored this far from what was typed.
-    double guideFieldSettleOffset = 0;
+    // Fault: a guide distance, typed and confirmed or set by script, is stored this far from
+    // what was given.
+    double guideDistanceSettleOffset = 0;
+    // Fault: the guides keep their colour whatever a script sets.
+    bool guideColorIgnored = false;
+    // Fault: pressing the recipe list's collapse button does not open the list.
+    bool recipeListStaysCollapsed = false;
+    // The label an Overlay slider row shows, by slider name ("Opacity", ...), where it is not
+    // the name itself (another version's wording).
+    std::map<std::string, std::string> overlayRowLabels;
     // Fault: a tool shown by script selects its tab and answers "OK" but does not appear.
     bool toolsStayHiddenWhenShown = false;
 };

@@ -132,6 +132,37 @@ TEST_F(CaptureOneServiceExportRecipesTests, CollapsedRecipeListIsOpenedFirst) {
     EXPECT_EQ(enabledInCaptureOne(), (Names{"Print"}));
 }
 
+// The waits for Capture One's interface end at their limits: the list is looked for seven
+// times, 35 ms apart, after its collapse button was pressed; Capture One is checked ten
+// times, 25 ms apart, after it was asked to come to the front.
+TEST_F(CaptureOneServiceExportRecipesTests, WaitsEndAtTheirLimitsWhenTheInterfaceStaysAway) {
+    changeTools([](sim::SimulatedToolsState& tools) {
+        tools.exportRecipeListCollapsed = true;
+        tools.recipeListStaysCollapsed = true;
+    });
+    double start = bridge.clock.uptime();
+    EXPECT_TRUE(service->exportRecipeRows(bridge.application(), true).empty());
+    EXPECT_NEAR(bridge.clock.uptime() - start, 6 * 0.035, 1e-9);
+    EXPECT_EQ(service->applySavedExportRecipes({"JPEG"}),
+              "Open the Export tool tab in Capture One and show the saved recipes, then try "
+              "Apply again.");
+
+    changeTools([](sim::SimulatedToolsState& tools) {
+        tools.exportRecipeListCollapsed = false;
+        tools.checkBoxPressesIgnored = 1;
+    });
+    bridge.withState([](SimulatedCaptureOneState& state) {
+        state.frontmost = false;
+        state.accessibility.activationRefused = true;
+    });
+    start = bridge.clock.uptime();
+    // The press was ignored and a click is not posted while Capture One stays behind.
+    EXPECT_EQ(service->applySavedExportRecipes({"JPEG", "Web", "TIFF"}),
+              "Capture One did not confirm the requested recipe selection.");
+    EXPECT_NEAR(bridge.clock.uptime() - start, 10 * 0.025 + 8 * 0.025, 1e-9);
+    EXPECT_TRUE(bridge.tree.landedClicks().empty());
+}
+
 TEST_F(CaptureOneServiceExportRecipesTests, IgnoredPressIsFollowedByAClickOnTheCheckBox) {
     changeTools([](sim::SimulatedToolsState& tools) { tools.checkBoxPressesIgnored = 1; });
     EXPECT_EQ(service->applySavedExportRecipes({"JPEG", "Web", "TIFF"}), std::nullopt);
@@ -188,20 +219,12 @@ TEST_F(CaptureOneServiceExportRecipesTests, RefusesWhatItCannotApply) {
 TEST(CaptureOneServiceElementTextTests, TakesTheFirstTextOfTheElementElseOfItsChildren) {
     testing::SimulatedBridge bridge;
     platform::FakeAccessibility accessibility;
-    CaptureOneServiceContext context{
-        .runner = bridge.runner,
-        .workspace = bridge.workspace,
-        .processRunner = bridge.processRunner,
-        .automationPermission = bridge.automationPermission,
-        .queueMode = platform::SerialQueue::Mode::inlineForTests,
-    };
-    context.accessibility = &accessibility;
-    CaptureOneService service(std::move(context));
+    const auto service = testing::makeServiceOverTree(bridge, accessibility);
 
     const auto field = accessibility.makeElement({{"AXTitle", std::string(" ")},
                                                   {"AXValue", 5.0},
                                                   {"AXDescription", std::string(" Name ")}});
-    EXPECT_EQ(service.accessibilityElementText(field, 0), "Name");
+    EXPECT_EQ(service->accessibilityElementText(field, 0), "Name");
 
     const auto cell = accessibility.makeElement({{"AXTitle", std::string("")}});
     const auto group = accessibility.makeElement();
@@ -209,8 +232,8 @@ TEST(CaptureOneServiceElementTextTests, TakesTheFirstTextOfTheElementElseOfItsCh
     accessibility.appendChild(cell, accessibility.makeElement());
     accessibility.appendChild(cell, group);
     accessibility.appendChild(group, label);
-    EXPECT_EQ(service.accessibilityElementText(cell, 2), "Web");
-    EXPECT_EQ(service.accessibilityElementText(cell, 1), std::nullopt);
+    EXPECT_EQ(service->accessibilityElementText(cell, 2), "Web");
+    EXPECT_EQ(service->accessibilityElementText(cell, 1), std::nullopt);
 }
 
 }  // namespace

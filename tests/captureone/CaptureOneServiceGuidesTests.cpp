@@ -128,6 +128,35 @@ TEST_F(CaptureOneServiceGuidesTests, AppliesGuidesByScriptAndReadsThemBack) {
               (std::vector<std::string>{"makeGuides", "guideSettings"}));
 }
 
+// What the script made is read back: distances within 0.02 of the preset count as applied.
+TEST_F(CaptureOneServiceGuidesTests, ScriptPathChecksTheReadBackWithinTheTolerance) {
+    const auto saved = preset({{"top", "pixels", 100}});
+    struct Case {
+        double settle;
+        std::optional<std::string> result;
+    };
+    for (const auto& [settle, result] : std::vector<Case>{
+             {0.015, std::nullopt},
+             {0.03, "Capture One did not apply the saved guide preset"},
+         }) {
+        changeTools(
+            [&](sim::SimulatedToolsState& tools) { tools.guideDistanceSettleOffset = settle; });
+        EXPECT_EQ(service->makeGuidesByScript(saved, std::nullopt), result) << settle;
+        EXPECT_NEAR(guides().rows.at(0).distance, 100 + settle, 1e-9);
+    }
+}
+
+// The Guides tool path ends with the same check, and a failed one is the result; what was
+// set stays set.
+TEST_F(CaptureOneServiceGuidesTests, FailedCheckAfterTheGuidesToolIsReported) {
+    changeTools([](sim::SimulatedToolsState& tools) { tools.guideColorIgnored = true; });
+    EXPECT_EQ(service->applySavedGuides(preset({{"left", "percent", 10}}, true, false, 2)),
+              "Capture One did not apply the saved guide preset");
+    EXPECT_TRUE(ran("resetGuides"));
+    EXPECT_EQ(guides().rows, (std::vector<SimulatedGuideRow>{{"left", "percent", 10}}));
+    EXPECT_EQ(guides().color, 0);
+}
+
 TEST_F(CaptureOneServiceGuidesTests, PresetWithoutGuidesStillResetsTheGuidesAndSettings) {
     changeTools([](sim::SimulatedToolsState& tools) {
         tools.guides.rows = {{"top", "pixels", 5}};
@@ -184,14 +213,14 @@ TEST_F(CaptureOneServiceGuidesTests, ScriptFailureFallsBackToTheGuidesTool) {
 }
 
 TEST_F(CaptureOneServiceGuidesTests, GuideToolReadBackWithinTheToleranceCountsAsApplied) {
-    changeTools([](sim::SimulatedToolsState& tools) { tools.guideFieldSettleOffset = 0.015; });
+    changeTools([](sim::SimulatedToolsState& tools) { tools.guideDistanceSettleOffset = 0.015; });
     failScriptPath();
     EXPECT_EQ(service->applySavedGuides(preset({{"top", "pixels", 100}})), std::nullopt);
     EXPECT_NEAR(guides().rows.at(0).distance, 100.015, 1e-9);
 }
 
 TEST_F(CaptureOneServiceGuidesTests, DistanceTheFieldDoesNotKeepFailsThatGuide) {
-    changeTools([](sim::SimulatedToolsState& tools) { tools.guideFieldSettleOffset = 0.05; });
+    changeTools([](sim::SimulatedToolsState& tools) { tools.guideDistanceSettleOffset = 0.05; });
     failScriptPath();
     EXPECT_EQ(service->applySavedGuides(preset({{"top", "pixels", 100}, {"left", "pixels", 7}})),
               "Capture One could not set the distance for guide 1");
@@ -249,15 +278,7 @@ TEST_F(CaptureOneServiceGuidesTests, WaitsForTheInterfaceEndAtTheirLimits) {
 TEST(CaptureOneServiceGuideWalksTests, DescendantSearchesAreBoundedAndVisitEachElementOnce) {
     testing::SimulatedBridge bridge;
     platform::FakeAccessibility accessibility;
-    CaptureOneServiceContext context{
-        .runner = bridge.runner,
-        .workspace = bridge.workspace,
-        .processRunner = bridge.processRunner,
-        .automationPermission = bridge.automationPermission,
-        .queueMode = platform::SerialQueue::Mode::inlineForTests,
-    };
-    context.accessibility = &accessibility;
-    CaptureOneService service(std::move(context));
+    const auto service = testing::makeServiceOverTree(bridge, accessibility);
 
     const auto popUp = [&] {
         return accessibility.makeElement({{"AXRole", std::string("AXPopUpButton")}});
@@ -272,7 +293,7 @@ TEST(CaptureOneServiceGuideWalksTests, DescendantSearchesAreBoundedAndVisitEachE
     // A child that lists its ancestor again.
     accessibility.setAttribute(second, "AXChildren",
                                std::vector<platform::AccessibilityElement>{root});
-    EXPECT_EQ(service.descendantsWithRole("AXPopUpButton", root),
+    EXPECT_EQ(service->descendantsWithRole("AXPopUpButton", root),
               (std::vector<platform::AccessibilityElement>{first, second}));
 
     // A chain deeper than the depth limit: elements down to 80 levels below the start.
@@ -283,7 +304,7 @@ TEST(CaptureOneServiceGuideWalksTests, DescendantSearchesAreBoundedAndVisitEachE
         accessibility.appendChild(deep, next);
         deep = next;
     }
-    EXPECT_EQ(service.descendantsWithRole("AXPopUpButton", top).size(), 81u);
+    EXPECT_EQ(service->descendantsWithRole("AXPopUpButton", top).size(), 81u);
 
     // Once the element budget is used up nothing more is opened: of 5000 groups each holding
     // one menu item, only the items of the groups opened within the first 4000 elements count.
@@ -294,7 +315,7 @@ TEST(CaptureOneServiceGuideWalksTests, DescendantSearchesAreBoundedAndVisitEachE
         accessibility.appendChild(
             group, accessibility.makeElement({{"AXRole", std::string("AXMenuItem")}}));
     }
-    EXPECT_LE(service.menuItems(menu).size(), 2000u);
+    EXPECT_LE(service->menuItems(menu).size(), 2000u);
 }
 
 }  // namespace

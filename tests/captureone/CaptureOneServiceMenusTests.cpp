@@ -2,6 +2,7 @@
 
 #include "SimulatedAccessibilityBridge.h"
 #include "captureone/MenuScripting.h"
+#include "platform/FakeAccessibility.h"
 #include "sim/SimulatedAccessibilityMenus.h"
 
 namespace lumora {
@@ -69,6 +70,86 @@ TEST_F(CaptureOneServiceMenusTest, AMenuThatOpensLateIsClickedThroughSystemEvent
     EXPECT_EQ(service->openSaveStyleDialog(), std::nullopt);
     EXPECT_TRUE(dialogShown());
     EXPECT_EQ(scriptsRun(), std::vector<std::string>{"systemEventsMenuClick"});
+}
+
+TEST_F(CaptureOneServiceMenusTest, CaptureOneThatStaysBehindIsWaitedForTenTimes) {
+    bridge.withState([](SimulatedCaptureOneState& state) {
+        state.frontmost = false;
+        state.accessibility.activationRefused = true;
+    });
+    const double start = bridge.clock.uptime();
+    EXPECT_EQ(service->openSaveStyleDialog(), std::nullopt);
+    EXPECT_TRUE(dialogShown());
+    EXPECT_NEAR(bridge.clock.uptime() - start, 10 * 0.03 + 0.24 + 0.12 + 0.12, 1e-9);
+}
+
+// A submenu found by walking below its item: the walk keeps a visited set and stops at 80
+// levels and 4000 elements, so a tree that loops back or runs too deep ends with the
+// could-not-open message; within the limits the first menu found is the one taken.
+TEST(CaptureOneServiceMenuWalkTests, SubmenuSearchIsBoundedAndKeepsTheFirstMenu) {
+    testing::SimulatedBridge bridge;
+    platform::FakeAccessibility accessibility;
+    const auto service = testing::makeServiceOverTree(bridge, accessibility);
+    const platform::RunningApplication captureOne{"Capture One", "com.captureone.captureone16", 42,
+                                                  true};
+    using Elements = std::vector<platform::AccessibilityElement>;
+    const auto element = [&](std::string role, std::string title = {}) {
+        return accessibility.makeElement(
+            {{"AXRole", std::move(role)}, {"AXTitle", std::move(title)}});
+    };
+    const auto menuHolding = [&](std::string_view title) {
+        const auto menu = element("AXMenu");
+        accessibility.appendChild(menu, element("AXMenuItem", std::string(title)));
+        return menu;
+    };
+    const auto application = element("AXApplication");
+    accessibility.setApplication(42, application);
+    const auto menuBar = element("AXMenuBar");
+    accessibility.setAttribute(application, "AXMenuBar", menuBar);
+    const auto top = element("AXMenuBarItem", "Adjustments");
+    accessibility.appendChild(menuBar, top);
+    // Below the item: a chain of groups whose last one holds the menu, `depth` levels down.
+    const auto holdMenuAt = [&](int depth) {
+        auto parent = top;
+        for (int level = 1; level < depth; ++level) {
+            const auto group = element("AXGroup");
+            accessibility.setAttribute(parent, "AXChildren", Elements{group});
+            parent = group;
+        }
+        accessibility.setAttribute(parent, "AXChildren", Elements{menuHolding("Styles")});
+    };
+    const std::vector<std::string> path = {"Adjustments", "Styles"};
+
+    holdMenuAt(80);
+    EXPECT_EQ(service->pressCaptureOneMenuPath(captureOne, path), std::nullopt);
+    holdMenuAt(81);
+    EXPECT_EQ(service->pressCaptureOneMenuPath(captureOne, path),
+              "Capture One could not open the Styles menu");
+
+    // Groups that all list one another and the item again, under every child attribute.
+    Elements loop;
+    for (int index = 0; index < 40; ++index) {
+        loop.push_back(element("AXGroup"));
+    }
+    Elements everything = loop;
+    everything.push_back(top);
+    for (const auto& group : loop) {
+        for (const auto* attribute : {"AXChildren", "AXRows", "AXContents", "AXVisibleChildren"}) {
+            accessibility.setAttribute(group, attribute, everything);
+        }
+    }
+    accessibility.setAttribute(top, "AXChildren", loop);
+    const std::size_t before = accessibility.attributeReadCount();
+    EXPECT_EQ(service->pressCaptureOneMenuPath(captureOne, path),
+              "Capture One could not open the Styles menu");
+    EXPECT_LE(accessibility.attributeReadCount() - before, 50u * 6u);
+
+    // Menus in two places: the one reached through the visible children comes first.
+    const auto visibleMenu = menuHolding("Styles");
+    accessibility.setAttribute(top, "AXChildren", Elements{menuHolding("Other")});
+    accessibility.setAttribute(top, "AXVisibleChildren", Elements{visibleMenu});
+    EXPECT_EQ(service->pressCaptureOneMenuPath(captureOne, path), std::nullopt);
+    EXPECT_EQ(accessibility.performedActions().back().second, "AXPress");
 }
 
 TEST_F(CaptureOneServiceMenusTest, MenuPressReportsEachFailure) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -95,8 +96,17 @@ TEST_F(CaptureOneServiceOverlayTests, SliderAlreadyAtItsTargetIsNotWritten) {
     EXPECT_DOUBLE_EQ(overlay().vertical, 8.00005);
 }
 
-TEST_F(CaptureOneServiceOverlayTests, SliderThatSettlesOffItsTargetIsReported) {
-    changeTools([](sim::SimulatedToolsState& tools) { tools.sliderSettleOffset = 0.001; });
+// Every slider is read back after it was set: within 0.0001 of its target it counts as
+// confirmed; further off, four attempts later, the overlay is reported as unconfirmed.
+TEST_F(CaptureOneServiceOverlayTests, SlidersAreConfirmedWithinTheTolerance) {
+    changeTools([](sim::SimulatedToolsState& tools) { tools.sliderSettleOffset = 0.00005; });
+    EXPECT_EQ(service->applyOverlaySettings(saved()), std::nullopt);
+    EXPECT_NEAR(overlay().scale, 125.50005, 1e-9);
+
+    changeTools([](sim::SimulatedToolsState& tools) {
+        tools.overlay = {};
+        tools.sliderSettleOffset = 0.001;
+    });
     const double start = bridge.clock.uptime();
     EXPECT_EQ(service->applyOverlaySettings(saved()),
               "Capture One loaded the overlay image but did not confirm its exact position, "
@@ -105,6 +115,19 @@ TEST_F(CaptureOneServiceOverlayTests, SliderThatSettlesOffItsTargetIsReported) {
     // Nothing is rolled back: the image and the settings stay.
     EXPECT_EQ(overlay().imagePath, imagePath);
     EXPECT_TRUE(overlay().enabled);
+}
+
+// A row is taken only under a label that is exactly a slider's name; without all four
+// sliders nothing of the overlay is changed.
+TEST_F(CaptureOneServiceOverlayTests, SliderRowsCountOnlyUnderTheirExactLabels) {
+    changeTools(
+        [](sim::SimulatedToolsState& tools) { tools.overlayRowLabels["Opacity"] = "Opacity %"; });
+    EXPECT_EQ(service->overlaySliders(bridge.application()), std::nullopt);
+    EXPECT_EQ(service->applyOverlaySettings(saved()),
+              "Open the Overlay tool in Capture One and allow Accessibility to restore the exact "
+              "settings.");
+    EXPECT_FALSE(std::ranges::count(bridge.captureOne.templateNamesRun(), "applyOverlay"));
+    EXPECT_EQ(overlay(), sim::SimulatedOverlay{});
 }
 
 TEST_F(CaptureOneServiceOverlayTests, InvalidSettingsSendNothing) {

@@ -54,4 +54,19 @@ struct SimulatedAccessibilityBridge : SimulatedBridge {
     }
 };
 
+// A service on the simulated runner whose Accessibility is a hand-built element tree, for
+// shapes the simulated application does not take.
+inline std::unique_ptr<CaptureOneService> makeServiceOverTree(SimulatedBridge& bridge,
+                                                              platform::Accessibility& tree) {
+    CaptureOneServiceContext context{
+        .runner = bridge.runner,
+        .workspace = bridge.workspace,
+        .processRunner = bridge.processRunner,
+        .automationPermission = bridge.automationPermission,
+        .queueMode = platform::SerialQueue::Mode::inlineForTests,
+    };
+    context.accessibility = &tree;
+    return std::make_unique<CaptureOneService>(std::move(context));
+}
+
 }  // namespace lumora::testing

@@ -88,7 +88,7 @@ TEST_F(ToolPanelAutomationTest, SetsANumericFieldAndConfirmsItWithReturn) {
 
 TEST_F(ToolPanelAutomationTest, AFieldThatSettlesElsewhereFailsAfterThreeAttempts) {
     bridge.withState(
-        [](SimulatedCaptureOneState& state) { state.tools.guideFieldSettleOffset = 0.5; });
+        [](SimulatedCaptureOneState& state) { state.tools.guideDistanceSettleOffset = 0.5; });
     const double start = bridge.clock.uptime();
     EXPECT_FALSE(automation.setNumericField(element(fieldKey), application, 12.5));
     EXPECT_NEAR(bridge.clock.uptime() - start, 3 * (0.04 + 0.03 + 0.18) + 2 * 0.12, 1e-9);
