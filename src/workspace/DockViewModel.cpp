@@ -180,11 +180,43 @@ void DockViewModel::modifySettings(const std::function<void(OrvoSettings&)>& cha
 }
 
 void DockViewModel::setDockVisualScale(double scale) {
-    publish(&DockViewModelState::dockVisualScale, scale);
+    assignFromView(&DockViewModelState::dockVisualScale, scale);
 }
 
 void DockViewModel::clearSetRecallWarning() {
-    publish(&DockViewModelState::setRecallWarning, std::optional<std::string>{});
+    assignFromView(&DockViewModelState::setRecallWarning, std::optional<std::string>{});
+}
+
+void DockViewModel::setSetNotesPopoverOpen(bool open) {
+    assignFromView(&DockViewModelState::isSetNotesPopoverOpen, open);
+}
+
+void DockViewModel::setLightSettingsPopoverOpen(bool open) {
+    assignFromView(&DockViewModelState::isLightSettingsPopoverOpen, open);
+}
+
+void DockViewModel::setFolderComparePopoverOpen(bool open) {
+    assignFromView(&DockViewModelState::isFolderComparePopoverOpen, open);
+}
+
+void DockViewModel::setChoosingCompareFolder(bool choosing) {
+    assignFromView(&DockViewModelState::isChoosingCompareFolder, choosing);
+}
+
+void DockViewModel::setCompareCaptureRootPath(std::optional<std::string> path) {
+    assignFromView(&DockViewModelState::compareCaptureRootPath, std::move(path));
+}
+
+void DockViewModel::setCompareOutputRootPath(std::optional<std::string> path) {
+    assignFromView(&DockViewModelState::compareOutputRootPath, std::move(path));
+}
+
+void DockViewModel::setFolderCompareReport(std::optional<FolderCompareReport> report) {
+    assignFromView(&DockViewModelState::folderCompareReport, std::move(report));
+}
+
+void DockViewModel::setActiveAdjustment(std::optional<CaptureOneAdjustTool> tool) {
+    assignFromView(&DockViewModelState::activeAdjustment, tool);
 }
 
 void DockViewModel::setOpenCaptureOneSessions(std::vector<CaptureOneSessionDescriptor> sessions) {

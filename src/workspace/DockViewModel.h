@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "camera/values/CameraControlRequest.h"
@@ -144,6 +145,10 @@ struct DockViewModelState {
     std::string selectedAvailableStyleName;
     std::set<std::string> selectedCaptureOneMoodboardAlbumIDs;
     std::set<std::string> disconnectedAfterSeenCameraIDs;
+    bool isSetNotesPopoverOpen = false;
+    bool isLightSettingsPopoverOpen = false;
+    bool isFolderComparePopoverOpen = false;
+    bool isChoosingCompareFolder = false;
 };
 
 // The central view model of one strip window: the workspace's Sets and their Capture One
@@ -202,10 +207,19 @@ public:
     // From a workspace number to that workspace's view model, set by the application shell.
     std::function<DockViewModel*(int)> helperProfileWorkspaceProvider;
 
-    // Writes from the views and the window (published at once; nothing is stored).
+    // Writes from the views and the window (published at once; nothing is stored). The views'
+    // own setters announce a change even when the value stays.
     void modifySettings(const std::function<void(OrvoSettings&)>& change);
     void setDockVisualScale(double scale);
     void clearSetRecallWarning();
+    void setSetNotesPopoverOpen(bool open);
+    void setLightSettingsPopoverOpen(bool open);
+    void setFolderComparePopoverOpen(bool open);
+    void setChoosingCompareFolder(bool choosing);
+    void setCompareCaptureRootPath(std::optional<std::string> path);
+    void setCompareOutputRootPath(std::optional<std::string> path);
+    void setFolderCompareReport(std::optional<FolderCompareReport> report);
+    void setActiveAdjustment(std::optional<CaptureOneAdjustTool> tool);
     void setOpenCaptureOneSessions(std::vector<CaptureOneSessionDescriptor> sessions);
 
     // ---- Restore and persistence (DockViewModelPersistence.cpp)
@@ -441,6 +455,12 @@ private:
     void publish(T DockViewModelState::*field, V&& value);
     void publishSettings(const OrvoSettings& settings);
     void announceChange() { changes_.notifyChanged(); }
+    // A view's write: stored and announced, changed or not.
+    template <typename T, typename V>
+    void assignFromView(T DockViewModelState::*field, V&& value) {
+        state_.*field = std::forward<V>(value);
+        announceChange();
+    }
     Weak weakSelf() const { return lifeline_; }
     // Runs on the main run loop while this view model lives.
     void post(std::function<void(DockViewModel&)> work);

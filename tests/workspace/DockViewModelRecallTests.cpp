@@ -80,6 +80,35 @@ TEST_F(DockViewModelRecallTest, ADisconnectedCameraIsReported) {
     EXPECT_EQ(model.state().setRecallWarning, model.state().statusMessage);
 }
 
+TEST_F(DockViewModelRecallTest, AFailingAdjustmentDoesNotStopTheOnesAfterIt) {
+    auto& model = openConnected();
+    CaptureOneAdjustState adjust;
+    auto select = [](auto& bank, auto value) {
+        const auto id = Uuid::random();
+        bank.entries.push_back({.id = id, .name = "Saved", .value = std::move(value)});
+        bank.selectedID = id;
+    };
+    select(adjust.styles, SavedStyleReference{.styleName = "Nowhere"});
+    select(adjust.guides,
+           SavedGuidesReference{.visible = true,
+                                .guides = {{.edge = "top", .units = "pixels", .distance = 100}}});
+    select(adjust.overlays, SavedOverlayReference{.imagePath = (folder / "gone.png").string()});
+    storage().writeCaptureOneAdjustState(adjust, storage().captureOneAdjustSetURL(1));
+
+    model.selectSet(1);
+    runLoop.runUntilIdle();
+
+    const auto guides = captureOne.withState(
+        [](sim::SimulatedCaptureOneState& state) { return state.tools.guides; });
+    ASSERT_EQ(guides.rows.size(), 1u);
+    EXPECT_EQ(guides.rows[0].distance, 100);
+    // Only the first problem is shown: the style's, not the overlay's.
+    ASSERT_TRUE(model.state().setRecallWarning);
+    EXPECT_EQ(model.state().statusMessage, *model.state().setRecallWarning);
+    EXPECT_NE(model.state().statusMessage, "Saved overlay image can't be found");
+    EXPECT_FALSE(model.state().isApplyingSettings);
+}
+
 TEST_F(DockViewModelRecallTest, AnotherStripsApplyHoldsTheRecallForFiveSeconds) {
     auto& model = openConnected();
     saveForSet(model, 1, {.iso = "400", .shutter = "1/250", .aperture = "8"});

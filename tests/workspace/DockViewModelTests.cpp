@@ -182,5 +182,37 @@ TEST_F(DockViewModelConstructionTest, ClosedStripLeavesNoObserverBehind) {
     SUCCEED();
 }
 
+TEST_F(DockViewModelConstructionTest, ViewWritesAnnounceEvenWhenTheValueStays) {
+    auto& model = open();
+    model.setLightSettingsPopoverOpen(true);
+    model.setCompareCaptureRootPath(std::string("/Volumes/Shoot"));
+    const auto changes = model.changes().changeCount();
+
+    model.setLightSettingsPopoverOpen(true);
+    model.setCompareCaptureRootPath(std::string("/Volumes/Shoot"));
+    model.setDockVisualScale(model.state().dockVisualScale);
+
+    EXPECT_EQ(model.changes().changeCount(), changes + 3);
+    EXPECT_TRUE(model.state().isLightSettingsPopoverOpen);
+    EXPECT_EQ(model.state().compareCaptureRootPath, "/Volumes/Shoot");
+}
+
+TEST_F(DockViewModelConstructionTest, TheCompareRevisionFollowsTheSessionsFolders) {
+    auto& model = open();
+    const auto session = openSession("Shoot");
+    model.setOpenCaptureOneSessions({session});
+    const auto revision = model.folderCompareSyncRevision();
+
+    auto renamed = session;
+    renamed.sessionName = "Renamed";
+    model.setOpenCaptureOneSessions({renamed});
+    EXPECT_EQ(model.folderCompareSyncRevision(), revision);
+
+    auto moved = session;
+    moved.documentFolderPath = (folder / "Elsewhere").string();
+    model.setOpenCaptureOneSessions({moved});
+    EXPECT_EQ(model.folderCompareSyncRevision(), revision + 1);
+}
+
 }  // namespace
 }  // namespace lumora::testing
