@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -6,6 +7,9 @@
 #include "ui/shell/SymbolIcons.h"
 
 int main(int argc, char** argv) {
+    // The strip places itself and keeps to every workspace through X11; a Wayland session
+    // runs it through XWayland. A platform chosen in the environment still wins.
+    setenv("QT_QPA_PLATFORM", "xcb", 0);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lumora"));
     QApplication::setApplicationDisplayName(QStringLiteral("Lumora"));
