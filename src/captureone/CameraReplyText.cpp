@@ -68,9 +68,6 @@ std::string ActiveCameraReply::settingsReply() const {
 
 std::expected<ActiveCameraReply, CaptureOneServiceError> activeCameraReply(
     const std::optional<std::string>& reply) {
-    const auto unavailable = [](std::string message) {
-        return std::unexpected(CaptureOneServiceError::captureOneUnavailable(std::move(message)));
-    };
     ActiveCameraReply parsed;
     parsed.text = text::trimmedWhiteSpace(reply.value_or(""));
     if (parsed.text.empty()) {

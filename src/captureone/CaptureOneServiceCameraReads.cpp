@@ -145,12 +145,9 @@ std::optional<CameraSettings> CaptureOneService::runCameraSettingsScript(
 
 CaptureOneService::Expected<CaptureOneCameraReading> CaptureOneService::readDocumentCameraState(
     const std::optional<std::string>& documentID, CameraSettingsReadMode readMode) {
-    const auto unavailable = [](std::string message) {
-        return std::unexpected(ServiceError::captureOneUnavailable(std::move(message)));
-    };
     const auto bundleIdentifier = captureOneBundleIdentifier();
     if (!bundleIdentifier) {
-        return unavailable("Capture One is not running");
+        return detail::unavailable("Capture One is not running");
     }
     ensureAutomationAccess(*bundleIdentifier, true);
 
@@ -163,7 +160,7 @@ CaptureOneService::Expected<CaptureOneCameraReading> CaptureOneService::readDocu
                 snapshot->settings->hasExposureValues()) {
                 return CaptureOneCameraReading{*snapshot->camera, *snapshot->settings};
             }
-            return unavailable("No camera connected");
+            return detail::unavailable("No camera connected");
         }
     }
 
@@ -196,7 +193,7 @@ CaptureOneService::Expected<CaptureOneCameraReading> CaptureOneService::readDocu
             replied ? replied : readCameraSettings(documentID, CameraSettingsReadMode::fastPolling);
     }
     if (!settings) {
-        return unavailable("Capture One did not expose live camera settings");
+        return detail::unavailable("Capture One did not expose live camera settings");
     }
     return CaptureOneCameraReading{
         replyCameraDescriptor(parsed->cameraKey(), parsed->cameraName, identifiers), *settings};

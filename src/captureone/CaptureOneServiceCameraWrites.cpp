@@ -118,12 +118,9 @@ CaptureOneService::Expected<CameraLockWatchdogResult>
 CaptureOneService::readAndCorrectCameraSettings(
     const CameraControlRequest& request, const std::optional<std::string>& documentID,
     const std::optional<std::string>& expectedCameraIdentifier) {
-    const auto unavailable = [](std::string message) {
-        return std::unexpected(ServiceError::captureOneUnavailable(std::move(message)));
-    };
     const auto bundleIdentifier = captureOneBundleIdentifier();
     if (!bundleIdentifier) {
-        return unavailable("Capture One is not running");
+        return detail::unavailable("Capture One is not running");
     }
     ensureAutomationAccess(*bundleIdentifier, true);
 
@@ -136,11 +133,11 @@ CaptureOneService::readAndCorrectCameraSettings(
     }
     // The guard answers before any value is read or set.
     if (parsed->text.starts_with(scripts::replies::cameraMismatchPrefix)) {
-        return unavailable("The saved preset belongs to a different camera");
+        return detail::unavailable("The saved preset belongs to a different camera");
     }
     const auto observed = parseCameraSettingsAndLensReply(parsed->settingsReply());
     if (!observed) {
-        return unavailable("Capture One did not expose live camera settings");
+        return detail::unavailable("Capture One did not expose live camera settings");
     }
     const auto identifiers =
         availableIdentifiersCacheQueue_.syncResult([&] { return cachedAvailableIdentifiers_; });

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "captureone/CaptureOneServiceError.h"
@@ -23,6 +24,11 @@ std::string partOrEmpty(const std::vector<std::string>& parts, std::size_t index
 std::vector<std::string> parseCameraValueList(std::string_view text);
 // The texts joined by the separator.
 std::string joinedReply(const std::vector<std::string>& parts, std::string_view separator);
+
+// A camera read's failure to show: Capture One could not give what was asked.
+inline std::unexpected<CaptureOneServiceError> unavailable(std::string message) {
+    return std::unexpected(CaptureOneServiceError::captureOneUnavailable(std::move(message)));
+}
 
 // The reply of a script that reads the document's active camera: its identifier and name, then
 // its ISO, shutter speed and aperture, joined by "||"; further fields may follow.
