@@ -143,4 +143,30 @@ void from_json(const Json& json, WindowStackingMode& mode) {
     mode = *parsed;
 }
 
+std::string_view menuTitle(DockEdge edge) {
+    switch (edge) {
+        case DockEdge::top:
+            return "Top";
+        case DockEdge::bottom:
+            return "Bottom";
+        case DockEdge::left:
+            return "Left side";
+        case DockEdge::right:
+            return "Right side";
+    }
+    return "Top";
+}
+
+std::string_view menuTitle(WindowStackingMode mode) {
+    switch (mode) {
+        case WindowStackingMode::menuBar:
+            return "Menu Bar";
+        case WindowStackingMode::normalWindow:
+            return "Normal Window";
+        case WindowStackingMode::reserveArea:
+            return "Reserve Area";
+    }
+    return "Reserve Area";
+}
+
 }  // namespace lumora

@@ -108,6 +108,8 @@ LUMORA_RAW_VALUE_ENUM(DockEdge, {{DockEdge::top, "top"},
                                  {DockEdge::right, "right"}})
 
 bool isVertical(DockEdge edge);
+// The edge as the menus and the status line name it ("Left side").
+std::string_view menuTitle(DockEdge edge);
 
 // The Watch reaches the Mac through its paired iPhone. Any stored text reads as the one case,
 // so that files written with other connection modes still load; a value that is not text fails.
@@ -127,5 +129,7 @@ const std::vector<std::pair<WindowStackingMode, std::string_view>>& allCases(Win
 void to_json(Json& json, const WindowStackingMode& mode);
 // Fails with "Unknown window behavior: <text>" for any other text.
 void from_json(const Json& json, WindowStackingMode& mode);
+// The behaviour as the menus and the status line name it ("Reserve Area").
+std::string_view menuTitle(WindowStackingMode mode);
 
 }  // namespace lumora

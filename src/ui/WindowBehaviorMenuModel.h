@@ -10,9 +10,6 @@
 // behaviours, the current ones marked with a check mark and the others with an empty circle.
 namespace lumora {
 
-std::string_view menuTitle(DockEdge edge);
-std::string_view menuTitle(WindowStackingMode mode);
-
 template <typename Value>
 struct WindowBehaviorMenuEntry {
     Value value{};

@@ -9,18 +9,6 @@ namespace lumora {
 
 namespace {
 
-// Count within 1...26, rows fitted to it, never an empty column set. Unlike the table's own
-// constructor this never raises a small table to the default size.
-OrvoLightSettingsTable normalizedTable(OrvoLightSettingsTable table) {
-    table.groupCount = std::clamp(table.groupCount, 1, maxLightGroups);
-    table.groups =
-        OrvoLightSettingsTable::normalizedGroups(std::move(table.groups), table.groupCount);
-    if (table.enabledColumns.empty()) {
-        table.enabledColumns = OrvoLightSettingsTable::allColumns();
-    }
-    return table;
-}
-
 std::string* fieldOf(OrvoLightGroupSettings& row, LightSettingsField field) {
     switch (field) {
         case LightSettingsField::channel:
@@ -208,7 +196,8 @@ void DockViewModel::reloadLightSettingsTable() {
 }
 
 void DockViewModel::publishLightTable(OrvoLightSettingsTable table) {
-    publish(&DockViewModelState::lightSettingsTable, normalizedTable(std::move(table)));
+    publish(&DockViewModelState::lightSettingsTable,
+            detail::normalizedLightTable(std::move(table)));
 }
 
 void DockViewModel::saveLightTable() {

@@ -14,32 +14,6 @@ namespace lumora {
 
 namespace {
 
-std::string_view windowBehaviorTitle(WindowStackingMode mode) {
-    switch (mode) {
-        case WindowStackingMode::menuBar:
-            return "Menu Bar";
-        case WindowStackingMode::normalWindow:
-            return "Normal Window";
-        case WindowStackingMode::reserveArea:
-            return "Reserve Area";
-    }
-    return "Reserve Area";
-}
-
-std::string_view dockPositionTitle(DockEdge edge) {
-    switch (edge) {
-        case DockEdge::top:
-            return "Top";
-        case DockEdge::bottom:
-            return "Bottom";
-        case DockEdge::left:
-            return "Left side";
-        case DockEdge::right:
-            return "Right side";
-    }
-    return "Top";
-}
-
 std::string_view setIndicatorTitle(SetSlotLabelStyle style) {
     switch (style) {
         case SetSlotLabelStyle::set:
@@ -81,8 +55,7 @@ void DockViewModel::setWindowStackingMode(WindowStackingMode mode) {
         settings.keepAboveOtherWindows = false;
     });
     persistSettings();
-    publish(&DockViewModelState::statusMessage,
-            "Window behavior: " + std::string(windowBehaviorTitle(mode)));
+    publish(&DockViewModelState::statusMessage, "Window behavior: " + std::string(menuTitle(mode)));
     // The application shell also calls this when it presents the strip, with the mode it
     // already holds: the windows lay themselves out on every call, changed or not.
     postWindowStackingModeChange(mode);
@@ -91,8 +64,7 @@ void DockViewModel::setWindowStackingMode(WindowStackingMode mode) {
 void DockViewModel::setDockEdge(DockEdge edge) {
     modifySettings([edge](OrvoSettings& settings) { settings.dockEdge = edge; });
     persistSettings();
-    publish(&DockViewModelState::statusMessage,
-            "Dock position: " + std::string(dockPositionTitle(edge)));
+    publish(&DockViewModelState::statusMessage, "Dock position: " + std::string(menuTitle(edge)));
     postWindowSettingsChange(notificationCenter_, state_.orvoSettings.windowStackingMode);
 }
 

@@ -35,16 +35,6 @@ std::optional<Value> preferredOrFirst(const SlotMap<Value>& map, int preferred) 
     return map.begin()->second;
 }
 
-OrvoLightSettingsTable normalizedPresetTable(OrvoLightSettingsTable table) {
-    table.groupCount = std::clamp(table.groupCount, 1, maxLightGroups);
-    table.groups =
-        OrvoLightSettingsTable::normalizedGroups(std::move(table.groups), table.groupCount);
-    if (table.enabledColumns.empty()) {
-        table.enabledColumns = OrvoLightSettingsTable::allColumns();
-    }
-    return table;
-}
-
 template <typename Value>
 void replaceSetEntries(SlotMap<Value>& live, const SlotMap<Value>& preset,
                        const std::set<int>& affected, const std::vector<int>& sources,
@@ -272,7 +262,7 @@ bool DockViewModel::loadWorkspacePreset(const std::string& name) {
     }
     for (std::size_t index = 0; index < sources.size(); ++index) {
         const int target = targets[index];
-        const auto table = normalizedPresetTable(
+        const auto table = detail::normalizedLightTable(
             entryOf(tables, sources[index]).value_or(OrvoLightSettingsTable::default_()));
         storage_.saveLightSettingsTable(table.groupCount, table.groups, table.enabledColumns,
                                         std::max(target, 1));

@@ -26,18 +26,6 @@ bool endsWithSessionExtension(std::string_view name) {
     return text::lowercased(name).ends_with(sessionFileExtension);
 }
 
-// Count within 1...26, rows fitted to it, never an empty column set; a preset keeps a small
-// table as small as it was.
-OrvoLightSettingsTable normalizedPresetTable(OrvoLightSettingsTable table) {
-    table.groupCount = std::clamp(table.groupCount, 1, maxLightGroups);
-    table.groups =
-        OrvoLightSettingsTable::normalizedGroups(std::move(table.groups), table.groupCount);
-    if (table.enabledColumns.empty()) {
-        table.enabledColumns = OrvoLightSettingsTable::allColumns();
-    }
-    return table;
-}
-
 template <typename Value>
 SlotMap<Value> restrictedTo(const SlotMap<Value>& map, const std::vector<int>& slots) {
     SlotMap<Value> kept;
@@ -190,12 +178,12 @@ SlotMap<OrvoLightSettingsTable> DockViewModel::storedLightTablesForProfile(
     SlotMap<OrvoLightSettingsTable> tables;
     for (int slot : slots) {
         if (slot == selected) {
-            tables[slot] = normalizedPresetTable(state_.lightSettingsTable);
+            tables[slot] = detail::normalizedLightTable(state_.lightSettingsTable);
             continue;
         }
         const auto stored = storage_.loadLightSettingsTable(std::max(slot, 1));
         const auto& source = stored ? *stored : OrvoLightSettingsTable::default_();
-        tables[slot] = normalizedPresetTable(
+        tables[slot] = detail::normalizedLightTable(
             OrvoLightSettingsTable(source.groupCount, source.groups, source.enabledColumns));
     }
     return tables;
