@@ -4,24 +4,9 @@
 
 namespace lumora::detail {
 
-std::vector<std::string> splitReply(std::string_view reply, std::string_view separator) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t found =
-            separator.empty() ? std::string_view::npos : reply.find(separator, start);
-        if (found == std::string_view::npos) {
-            parts.emplace_back(reply.substr(start));
-            return parts;
-        }
-        parts.emplace_back(reply.substr(start, found - start));
-        start = found + separator.size();
-    }
-}
-
 std::vector<std::string> nonEmptyTrimmedParts(std::string_view reply, std::string_view separator) {
     std::vector<std::string> parts;
-    for (const auto& part : splitReply(reply, separator)) {
+    for (const auto& part : splitAtSeparator(reply, separator)) {
         std::string trimmed = text::trimmedWhiteSpace(part);
         if (!trimmed.empty()) {
             parts.push_back(std::move(trimmed));
@@ -79,7 +64,7 @@ std::expected<ActiveCameraReply, CaptureOneServiceError> activeCameraReply(
     if (parsed.text == "NO_CAMERA") {
         return unavailable("No camera connected");
     }
-    parsed.parts = splitReply(parsed.text, "||");
+    parsed.parts = splitAtSeparator(parsed.text, "||");
     parsed.cameraID = text::trimmedWhiteSpace(parsed.parts[0]);
     parsed.cameraName = text::trimmedWhiteSpace(partOrEmpty(parsed.parts, 1));
     if (parsed.cameraID.empty() && parsed.cameraName.empty()) {

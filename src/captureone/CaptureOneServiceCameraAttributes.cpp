@@ -74,7 +74,7 @@ std::optional<std::string> lensFromReply(const std::optional<std::string>& reply
     if (trimmed.empty()) {
         return std::nullopt;
     }
-    const auto parts = detail::splitReply(trimmed, "||");
+    const auto parts = detail::splitAtSeparator(trimmed, "||");
     if (const std::string lens = normalizedLensText(parts[0]); lens != noCameraValue) {
         return lens;
     }
@@ -131,8 +131,8 @@ std::optional<CameraSettings> CaptureOneService::parseCameraAttributeReply(std::
     // The first row of a name wins; rows are kept in the order Capture One listed them, and
     // the first matching entry decides a field.
     std::vector<std::pair<std::string, std::string>> entries;
-    for (const auto& row : detail::splitReply(reply, scripts::replies::attributeRow)) {
-        const auto parts = detail::splitReply(row, scripts::replies::attributeValue);
+    for (const auto& row : detail::splitAtSeparator(reply, scripts::replies::attributeRow)) {
+        const auto parts = detail::splitAtSeparator(row, scripts::replies::attributeValue);
         if (parts.size() < 2) {
             continue;
         }
@@ -238,7 +238,7 @@ std::optional<CaptureOneCapturedExposureSnapshot> CaptureOneService::capturedExp
     const auto reply =
         runAppleScript(scripts::capturedExposureScript(*bundleIdentifier, documentID, trimmedPath),
                        capturedExposureTimeout);
-    const auto parts = detail::splitReply(text::trimmedWhiteSpace(reply.value_or("")), "||");
+    const auto parts = detail::splitAtSeparator(text::trimmedWhiteSpace(reply.value_or("")), "||");
     if (parts.size() < 4) {
         return std::nullopt;
     }

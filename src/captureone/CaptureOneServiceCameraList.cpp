@@ -70,7 +70,7 @@ std::optional<CaptureOneCameraIdentifiers> CaptureOneService::availableCameraIde
     if (trimmed == scripts::replies::noCameras) {
         return CaptureOneCameraIdentifiers{};
     }
-    const auto parts = detail::splitReply(trimmed, scripts::replies::cameraField);
+    const auto parts = detail::splitAtSeparator(trimmed, scripts::replies::cameraField);
     return CaptureOneCameraIdentifiers{
         .identifiers = parts.size() > 1
                            ? detail::nonEmptyTrimmedParts(parts[1], scripts::replies::cameraItem)
@@ -193,7 +193,7 @@ CameraSettingCapabilities CaptureOneService::availableCameraValues(
     if (!reply) {
         return {};
     }
-    const auto parts = detail::splitReply(*reply, scripts::replies::cameraValueField);
+    const auto parts = detail::splitAtSeparator(*reply, scripts::replies::cameraValueField);
     if (parts.size() != 3) {
         return {};
     }

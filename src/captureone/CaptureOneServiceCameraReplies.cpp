@@ -42,7 +42,7 @@ std::optional<double> decimalNumber(std::string_view text) {
 }  // namespace
 
 std::optional<CameraSettings> CaptureOneService::parseCameraSettingsReply(std::string_view reply) {
-    const auto parts = detail::splitReply(reply, "||");
+    const auto parts = detail::splitAtSeparator(reply, "||");
     if (parts.size() < 3) {
         return std::nullopt;
     }
@@ -61,7 +61,7 @@ std::optional<CameraSettings> CaptureOneService::parseCameraSettingsReply(std::s
 
 std::optional<CameraSettings> CaptureOneService::parseCameraSettingsAndLensReply(
     std::string_view reply) {
-    const auto parts = detail::splitReply(reply, "||");
+    const auto parts = detail::splitAtSeparator(reply, "||");
     if (parts.size() < 4) {
         return std::nullopt;
     }

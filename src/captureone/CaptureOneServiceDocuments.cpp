@@ -57,7 +57,7 @@ CaptureOneService::Expected<CaptureOneDocumentFolders> CaptureOneService::docume
         return std::unexpected(
             ServiceError::captureOneUnavailable("Capture One scripting failed."));
     }
-    const auto parts = detail::splitReply(*reply, "\t");
+    const auto parts = detail::splitAtSeparator(*reply, "\t");
     if (parts.size() < 5) {
         return std::unexpected(ServiceError::malformedResponse());
     }

@@ -19,7 +19,7 @@ constexpr std::string_view cameraItemMarker = "<<LUM_FAST_CAMERA_ITEM>>";
 constexpr std::size_t rowFieldCount = 8;
 
 std::optional<FastDocumentCameraSnapshot> parseRow(std::string_view row) {
-    const auto fields = detail::splitReply(row, fieldMarker);
+    const auto fields = detail::splitAtSeparator(row, fieldMarker);
     if (fields.size() < rowFieldCount) {
         return std::nullopt;
     }
@@ -83,14 +83,15 @@ std::optional<FastDocumentBatch> parseFastDocumentBatch(std::string_view reply) 
     if (trimmed == noDocuments) {
         return FastDocumentBatch{};
     }
-    auto parts = detail::splitReply(trimmed, batchMarker);
+    auto parts = detail::splitAtSeparator(trimmed, batchMarker);
     if (parts.size() < 2) {
         return std::nullopt;
     }
     FastDocumentBatch batch;
     batch.currentDocumentID = trimmedNonEmpty(parts[0]);
     parts.erase(parts.begin());
-    for (const auto& row : detail::splitReply(detail::joinedReply(parts, batchMarker), rowMarker)) {
+    for (const auto& row :
+         detail::splitAtSeparator(detail::joinedReply(parts, batchMarker), rowMarker)) {
         if (auto snapshot = parseRow(row)) {
             // A later row of the same document replaces an earlier one.
             batch.snapshots.insert_or_assign(snapshot->documentID, std::move(*snapshot));

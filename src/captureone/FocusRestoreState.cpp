@@ -6,7 +6,7 @@
 namespace lumora {
 
 std::optional<FocusRestoreState> parseFocusSetupReply(std::string_view reply, bool startLiveView) {
-    const auto fields = detail::splitReply(reply, "||");
+    const auto fields = detail::splitAtSeparator(reply, "||");
     if (fields.front() != "true") {
         return std::nullopt;
     }
@@ -21,8 +21,8 @@ std::optional<FocusRestoreState> parseFocusSetupReply(std::string_view reply, bo
     state.endLiveViewOnRestore =
         startLiveView && previousStatus != "running" && previousStatus != "paused";
     if (fields.size() >= 5) {
-        for (const auto& row : detail::splitReply(fields[4], "\x1d")) {
-            const auto parts = detail::splitReply(row, "\x1e");
+        for (const auto& row : detail::splitAtSeparator(fields[4], "\x1d")) {
+            const auto parts = detail::splitAtSeparator(row, "\x1e");
             if (parts.size() == 2) {
                 state.attributes.push_back({parts[0], parts[1]});
             }

@@ -14,7 +14,7 @@ constexpr std::string_view untitledSession = "Untitled Session";
 }  // namespace
 
 std::optional<CaptureOneSessionDescriptor> openSessionDescriptor(std::string_view row) {
-    const auto fields = detail::splitReply(row, scripts::fieldMarker);
+    const auto fields = detail::splitAtSeparator(row, scripts::fieldMarker);
     if (fields.size() < 6) {
         return std::nullopt;
     }
@@ -42,7 +42,7 @@ parseOpenSessionDocuments(const std::optional<std::string>& reply) {
     if (trimmed == scripts::noDocumentsReply) {
         return sessions;
     }
-    for (const auto& row : detail::splitReply(*reply, scripts::rowMarker)) {
+    for (const auto& row : detail::splitAtSeparator(*reply, scripts::rowMarker)) {
         if (auto descriptor = openSessionDescriptor(row)) {
             sessions.push_back(std::move(*descriptor));
         }
@@ -61,7 +61,7 @@ std::expected<std::vector<std::string>, CaptureOneServiceError> parseOpenSession
     if (trimmed == scripts::noDocumentsReply) {
         return keys;
     }
-    for (const auto& part : detail::splitReply(*reply, scripts::rowMarker)) {
+    for (const auto& part : detail::splitAtSeparator(*reply, scripts::rowMarker)) {
         if (auto key = trimmedNonEmpty(part)) {
             keys.push_back(std::move(*key));
         }

@@ -265,7 +265,7 @@ std::optional<SelectFilterImage> catalogueImageRow(std::string_view line,
                                                    std::string_view sessionFolderPath,
                                                    std::string_view trashPath,
                                                    std::map<std::string, bool>& existsCache) {
-    const auto parts = detail::splitReply(line, "|");
+    const auto parts = detail::splitAtSeparator(line, "|");
     if (parts.size() < 3) {
         return std::nullopt;
     }
@@ -355,7 +355,7 @@ std::map<std::string, CompareFileMetadata> SessionCatalogue::imageMetadataByFile
         return metadata;
     }
     for (const auto line : lines(trimmed)) {
-        const auto fields = detail::splitReply(line, "|");
+        const auto fields = detail::splitAtSeparator(line, "|");
         const auto fileName = text::trimmedWhiteSpace(fields[0]);
         if (fileName.empty()) {
             continue;

@@ -2,6 +2,7 @@
 
 #include "captureone/CaptureOneCaptureScripts.h"
 #include "sim/SimulatedCaptureOne.h"
+#include "sim/detail/CameraHandlerSupport.h"
 #include "sim/detail/WorkflowHandlerSupport.h"
 
 namespace lumora::sim {
@@ -10,7 +11,7 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace names = scripts::templates;
-using detail::boundWorkflowDocument;
+using detail::boundDocument;
 
 const std::string field = "\x1e";
 
@@ -31,8 +32,7 @@ std::optional<std::string> lastCapturedAlias(SimulatedDocument& document) {
 // The document `docRef` is bound to once the script's guard passed, with the captures that
 // came in meanwhile registered; none when no document is open, or the named one is not.
 SimulatedDocument* scriptDocument(SimulatedCaptureOneState& state, const platform::Script& script) {
-    SimulatedDocument* document =
-        state.documents.empty() ? nullptr : boundWorkflowDocument(state, script);
+    SimulatedDocument* document = state.documents.empty() ? nullptr : boundDocument(state, script);
     if (document != nullptr) {
         detail::registerDueCaptures(state, *document);
     }
@@ -166,7 +166,7 @@ SimulatedReply renameAndTagCapture(SimulatedCaptureOneState& state,
         detail::registerDueCaptures(state, *document);
         image = document->captureState.imageAtPath(target);
         if (image == nullptr) {
-            detail::workflowDelay(state, 0.08);
+            detail::pause(state, 0.08);
         }
     }
     if (image == nullptr) {
@@ -196,14 +196,14 @@ SimulatedReply renameAndTagCapture(SimulatedCaptureOneState& state,
         for (int attempt = 0; attempt < 5 && !renameOK; ++attempt) {
             renameOK = renameImage(*document, *image, newName);
             if (!renameOK) {
-                detail::workflowDelay(state, 0.05);
+                detail::pause(state, 0.05);
             }
         }
     }
     const std::int64_t tag = script.integerArgument("colorTag").value_or(0);
     if (tag > 0) {
         if (image->variants.empty()) {
-            detail::workflowDelay(state, 0.05 * 10);
+            detail::pause(state, 0.05 * 10);
             tagOK = false;
         } else {
             SimulatedVariant& variant = image->variants.front();
@@ -211,7 +211,7 @@ SimulatedReply renameAndTagCapture(SimulatedCaptureOneState& state,
             if (tagOK) {
                 variant.colorTag = static_cast<int>(tag);
             } else {
-                detail::workflowDelay(state, 0.05 * 5);
+                detail::pause(state, 0.05 * 5);
             }
         }
     }

@@ -2,6 +2,7 @@
 
 #include "captureone/CaptureOneManagedExport.h"
 #include "sim/SimulatedCaptureOne.h"
+#include "sim/detail/CameraHandlerSupport.h"
 #include "sim/detail/WorkflowHandlerSupport.h"
 
 namespace lumora::sim {
@@ -124,7 +125,7 @@ SimulatedReply exportSelection(SimulatedCaptureOneState& state, const platform::
     if (state.documents.empty()) {
         return SimulatedReply::returning("ERROR:NO_DOCUMENT");
     }
-    SimulatedDocument* document = detail::boundWorkflowDocument(state, script);
+    SimulatedDocument* document = detail::boundDocument(state, script);
     if (document == nullptr) {
         return SimulatedReply::returning("ERROR:NO_DOCUMENT");
     }

@@ -5,6 +5,7 @@
 
 #include "captureone/CaptureOneSelectionScripts.h"
 #include "sim/SimulatedCaptureOne.h"
+#include "sim/detail/CameraHandlerSupport.h"
 #include "sim/detail/WorkflowHandlerSupport.h"
 
 namespace lumora::sim {
@@ -85,7 +86,7 @@ SimulatedReply showExportToolTab(SimulatedCaptureOneState& state, const platform
     }
     document->exportState.toolSettingsVisible = true;
     document->exportState.selectedToolTab = "ExportToolTab";
-    detail::workflowDelay(state, 0.16);
+    detail::pause(state, 0.16);
     return SimulatedReply::returning("OK");
 }
 

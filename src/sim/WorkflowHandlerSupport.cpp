@@ -5,24 +5,8 @@
 
 namespace lumora::sim::detail {
 
-SimulatedDocument* boundWorkflowDocument(SimulatedCaptureOneState& state,
-                                         const platform::Script& script) {
-    const std::string identifier =
-        text::trimmedWhiteSpace(script.textArgument("documentID").value_or(""));
-    if (identifier.empty()) {
-        return state.currentDocument();
-    }
-    return state.document(identifier);
-}
-
 double workflowUptime(const SimulatedCaptureOneState& state) {
     return state.clock != nullptr ? state.clock->uptime() : 0;
-}
-
-void workflowDelay(SimulatedCaptureOneState& state, double seconds) {
-    if (state.clock != nullptr) {
-        state.clock->sleepFor(seconds);
-    }
 }
 
 void registerDueCaptures(SimulatedCaptureOneState& state, SimulatedDocument& document) {

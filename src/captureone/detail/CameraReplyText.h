@@ -8,13 +8,12 @@
 #include <vector>
 
 #include "captureone/CaptureOneServiceError.h"
+#include "captureone/detail/ScriptReplyFields.h"
 
 // Splitting and cleaning of the camera scripts' replies: exact separator texts, white space
 // trimmed the way every reply is trimmed before it is compared.
 namespace lumora::detail {
 
-// Every part between separators, empty parts kept; one part for a text without the separator.
-std::vector<std::string> splitReply(std::string_view reply, std::string_view separator);
 // The parts trimmed, empty ones dropped, order kept.
 std::vector<std::string> nonEmptyTrimmedParts(std::string_view reply, std::string_view separator);
 // The part at the index, or the empty text past the end.

@@ -10,7 +10,8 @@
 #include "sim/SimulatedCamera.h"
 #include "sim/SimulatedCaptureOne.h"
 
-// What the camera templates' handlers share: the document a script binds `docRef` to, the
+// What the camera templates' handlers share (the document binding and `delay` serve the capture,
+// album, selection and export handlers too): the document a script binds `docRef` to, the
 // camera selection clause, and the active camera a script addresses.
 namespace lumora::sim::detail {
 
