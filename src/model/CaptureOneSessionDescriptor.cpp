@@ -86,6 +86,17 @@ void from_json(const Json& json, CaptureOneSessionDescriptor& session) {
     session = std::move(decoded);
 }
 
+CaptureOneSessionAssignment CaptureOneSessionAssignment::forSession(
+    const CaptureOneSessionDescriptor& session, int slot) {
+    return CaptureOneSessionAssignment{.slot = slot,
+                                       .sessionID = session.sessionID,
+                                       .sessionName = session.sessionName,
+                                       .documentFolderPath = session.documentFolderPath,
+                                       .capturePath = session.capturePath,
+                                       .selectsPath = session.selectsPath,
+                                       .outputPath = session.outputPath};
+}
+
 CaptureOneSessionDescriptor CaptureOneSessionAssignment::sessionDescriptor() const {
     CaptureOneSessionDescriptor descriptor;
     const auto folder = trimmedNonEmpty(documentFolderPath);

@@ -46,6 +46,9 @@ struct CaptureOneSessionAssignment {
 
     // The stored assignment as an open session, to compare it with the sessions open now.
     CaptureOneSessionDescriptor sessionDescriptor() const;
+    // An open session assigned to the slot, its fields as they are.
+    static CaptureOneSessionAssignment forSession(const CaptureOneSessionDescriptor& session,
+                                                  int slot);
 
     bool operator==(const CaptureOneSessionAssignment&) const = default;
 };

@@ -518,6 +518,9 @@ private:
 
     // Presets.
     SlotMap<OrvoLightSettingsTable> storedLightTablesForProfile(const std::vector<int>& slots);
+    // Writes the Set names, notes, measurements, camera and session assignments, saved camera
+    // settings and folder configuration as the strip holds them now.
+    void writeSetRecordFiles();
 
     DockViewModelServices services_;
     OrvoStorage& storage_;

@@ -277,13 +277,7 @@ bool DockViewModel::loadWorkspacePreset(const std::string& name) {
     syncFocusCounterToken();
     publish(&DockViewModelState::plateCaptureOptions, settings.lastPlateCaptureOptions);
 
-    storage_.saveSetNames(state_.setNames);
-    storage_.saveSetNotes(state_.setNotes);
-    storage_.saveSetNotesMeasurements(state_.setNotesMeasurements);
-    storage_.saveCameraAssignments(state_.assignments);
-    storage_.saveSessionAssignments(state_.sessionAssignments);
-    storage_.writeSavedPresets(presets_);
-    storage_.writeFolderConfig(state_.folderConfig);
+    writeSetRecordFiles();
     persistSettings(true, false, workspace);
 
     reloadSelectedSetStores();

@@ -146,10 +146,7 @@ std::string DockViewModel::suggestedPresetName() const {
     return "Lumora Preset";
 }
 
-bool DockViewModel::saveWorkspacePreset(const std::string& name) {
-    persistSettings(true, false, workspaceNumber());
-    // The preset's copy of the storage root is taken from the files, so they must hold what
-    // the strip shows now.
+void DockViewModel::writeSetRecordFiles() {
     storage_.saveSetNames(state_.setNames);
     storage_.saveSetNotes(state_.setNotes);
     storage_.saveSetNotesMeasurements(state_.setNotesMeasurements);
@@ -157,6 +154,13 @@ bool DockViewModel::saveWorkspacePreset(const std::string& name) {
     storage_.saveSessionAssignments(state_.sessionAssignments);
     storage_.writeSavedPresets(presets_);
     storage_.writeFolderConfig(state_.folderConfig);
+}
+
+bool DockViewModel::saveWorkspacePreset(const std::string& name) {
+    persistSettings(true, false, workspaceNumber());
+    // The preset's copy of the storage root is taken from the files, so they must hold what
+    // the strip shows now.
+    writeSetRecordFiles();
     const auto& table = state_.lightSettingsTable;
     storage_.saveLightSettingsTable(table.groupCount, table.groups, table.enabledColumns,
                                     selectedSetSlot());

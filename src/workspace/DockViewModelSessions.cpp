@@ -27,16 +27,6 @@ std::optional<std::string> identityKeyOf(const SlotMap<CaptureOneSessionAssignme
     return found->second.sessionDescriptor().identityKey();
 }
 
-CaptureOneSessionAssignment assignmentFor(const CaptureOneSessionDescriptor& session, int slot) {
-    return CaptureOneSessionAssignment{.slot = slot,
-                                       .sessionID = session.sessionID,
-                                       .sessionName = session.sessionName,
-                                       .documentFolderPath = session.documentFolderPath,
-                                       .capturePath = session.capturePath,
-                                       .selectsPath = session.selectsPath,
-                                       .outputPath = session.outputPath};
-}
-
 }  // namespace
 
 SlotMap<CaptureOneSessionAssignment> matchSessionAssignments(
@@ -48,7 +38,7 @@ SlotMap<CaptureOneSessionAssignment> matchSessionAssignments(
         for (const auto& open : openSessions) {
             if (matchesStoredSession(open, descriptor)) {
                 // The stored name and paths follow renames and moves in Capture One.
-                result[workspace] = assignmentFor(open, workspace);
+                result[workspace] = CaptureOneSessionAssignment::forSession(open, workspace);
                 break;
             }
         }
@@ -117,7 +107,7 @@ void DockViewModel::assignSession(const CaptureOneSessionDescriptor& session,
 
     const auto previous = state_.sessionAssignments;
     auto next = previous;
-    next[target] = assignmentFor(session, target);
+    next[target] = CaptureOneSessionAssignment::forSession(session, target);
     publish(&DockViewModelState::sessionAssignments, next);
     sessionAssignmentsDidChange(previous);
     storage_.saveSessionAssignments(state_.sessionAssignments);

@@ -30,17 +30,6 @@ protected:
         return storage().savedProfilesFolderURL(mode);
     }
 
-    static CaptureOneSessionAssignment assignmentOf(const CaptureOneSessionDescriptor& session,
-                                                    int workspace) {
-        return CaptureOneSessionAssignment{.slot = workspace,
-                                           .sessionID = session.sessionID,
-                                           .sessionName = session.sessionName,
-                                           .documentFolderPath = session.documentFolderPath,
-                                           .capturePath = session.capturePath,
-                                           .selectsPath = session.selectsPath,
-                                           .outputPath = session.outputPath};
-    }
-
     static CameraAssignment camera(int slot, std::string id) {
         return CameraAssignment{.slot = slot, .cameraID = std::move(id), .modelName = "Body"};
     }
@@ -203,7 +192,7 @@ TEST_F(DockViewModelPresetsTest, AFailedSaveSaysSo) {
 TEST_F(DockViewModelPresetsTest, LoadingMapsThePresetsSetsOntoThisWorkspace) {
     const auto session = openSession("Beauty");
     auto profile = fourSetPreset("Four");
-    profile.sessionAssignments = {{1, assignmentOf(session, 1)}};
+    profile.sessionAssignments = {{1, CaptureOneSessionAssignment::forSession(session, 1)}};
     ASSERT_TRUE(storage().saveProfile(profile));
     auto& model = openWith({{1, {1, 3}}, {2, {2}}});
     model.setName("Old name", 3);
