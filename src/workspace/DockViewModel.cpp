@@ -74,8 +74,8 @@ void DockViewModel::loadStoredState(std::optional<int> preferredSetSlot) {
     state_.setNames = storage_.loadSetNames();
     state_.setNotes = storage_.loadSetNotes();
     state_.setNotesMeasurements = storage_.loadSetNotesMeasurements();
-    state_.assignments = readCameraAssignments();
-    state_.sessionAssignments = readSessionAssignments();
+    state_.assignments = storage_.loadCameraAssignments();
+    state_.sessionAssignments = storage_.loadSessionAssignments();
     presets_ = readSavedPresets();
     state_.cameraSettingsPresets = storage_.loadNamedCameraSettingsPresets().value_or(
         std::vector<OrvoHelperCameraSettingsPreset>{});
@@ -139,17 +139,6 @@ void DockViewModel::observeStore() {
                 }
             });
         });
-}
-
-SlotMap<CameraAssignment> DockViewModel::readCameraAssignments() const {
-    return storage_.readStoredValue<SlotMap<CameraAssignment>>(storage_.assignmentsURL())
-        .value_or(SlotMap<CameraAssignment>{});
-}
-
-SlotMap<CaptureOneSessionAssignment> DockViewModel::readSessionAssignments() const {
-    return storage_
-        .readStoredValue<SlotMap<CaptureOneSessionAssignment>>(storage_.sessionAssignmentsURL())
-        .value_or(SlotMap<CaptureOneSessionAssignment>{});
 }
 
 std::map<std::string, SavedPreset> DockViewModel::readSavedPresets() const {

@@ -474,8 +474,6 @@ private:
     // Construction steps.
     void loadStoredState(std::optional<int> preferredSetSlot);
     void observeStore();
-    SlotMap<CameraAssignment> readCameraAssignments() const;
-    SlotMap<CaptureOneSessionAssignment> readSessionAssignments() const;
     std::map<std::string, SavedPreset> readSavedPresets() const;
     std::optional<OrvoSettings> readStoredSettings(bool* undecodable = nullptr) const;
     void writeSettingsRecord(const OrvoSettings& settings);

@@ -205,14 +205,14 @@ void DockViewModel::reloadSharedSessionState() {
     });
     modifySettings([&](OrvoSettings& settings) { settings.selectedSetSlot = selectedSetSlot(); });
 
-    auto cameraAssignments = readCameraAssignments();
+    auto cameraAssignments = storage_.loadCameraAssignments();
     if (cameraAssignments != state_.assignments) {
         const auto previous = state_.assignments;
         publish(&DockViewModelState::assignments, cameraAssignments);
         updateAssignments(previous);
     }
 
-    auto sessionAssignments = readSessionAssignments();
+    auto sessionAssignments = storage_.loadSessionAssignments();
     if (sessionAssignments != state_.sessionAssignments) {
         const auto previous = state_.sessionAssignments;
         publish(&DockViewModelState::sessionAssignments, sessionAssignments);
