@@ -154,10 +154,6 @@ std::optional<OrvoSettings> DockViewModel::readStoredSettings(bool* undecodable)
     return settings;
 }
 
-void DockViewModel::writeSettingsRecord(const OrvoSettings& settings) {
-    storage_.writeStoredValue(settings, storage_.settingsURL());
-}
-
 void DockViewModel::publishSettings(const OrvoSettings& settings) {
     publish(&DockViewModelState::orvoSettings, settings);
 }

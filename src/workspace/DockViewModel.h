@@ -476,7 +476,6 @@ private:
     void observeStore();
     std::map<std::string, SavedPreset> readSavedPresets() const;
     std::optional<OrvoSettings> readStoredSettings(bool* undecodable = nullptr) const;
-    void writeSettingsRecord(const OrvoSettings& settings);
 
     // Launch.
     void runLaunchStep(int step, double startedAt, TaskHandle task);

@@ -80,7 +80,7 @@ void DockViewModel::persistSettings(bool replaceWorkspaceEntries, bool writeWhol
     if (writeWhole) {
         copy.normalizeSetDisplayNumbers();
         copy.visibleSetSlotCount = detail::visibleSetCount(copy);
-        writeSettingsRecord(copy);
+        storage_.writeSettings(copy);
         return;
     }
 
@@ -164,7 +164,7 @@ void DockViewModel::persistSettings(bool replaceWorkspaceEntries, bool writeWhol
     copy.visibleSetSlotCount = detail::visibleSetCount(copy);
     copy.selectedSetSlot =
         role_ == DockViewModelRole::primary ? selectedSetSlot() : stored.selectedSetSlot;
-    writeSettingsRecord(copy);
+    storage_.writeSettings(copy);
 }
 
 void DockViewModel::reloadSharedSessionState() {

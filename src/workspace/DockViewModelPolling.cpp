@@ -89,7 +89,7 @@ void DockViewModel::promoteToPrimary() {
         return;
     }
     role_ = DockViewModelRole::primary;
-    writeSettingsRecord(state_.orvoSettings);
+    storage_.writeSettings(state_.orvoSettings);
     startHelperServer();
     restartFolderRefreshTimer();
     restartMoodboardAlbumWatchTimer();
