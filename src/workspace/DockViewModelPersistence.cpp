@@ -241,13 +241,7 @@ void DockViewModel::reloadSharedSessionState() {
         publish(&DockViewModelState::cameraSettingValueCache,
                 std::map<FieldKey, std::vector<std::string>>{});
         publish(&DockViewModelState::loadingCameraSettingValueFields, std::set<FieldKey>{});
-        refreshSavedPreset();
-        reloadLightSettingsTable();
-        publish(&DockViewModelState::captureOneAdjustState,
-                storage_.loadCaptureOneAdjustState(selectedSetSlot()));
-        reloadReferenceLibraryLists();
-        reloadCallSheetLibraryList();
-        reloadMoodboard();
+        reloadSelectedSetStores();
         syncSessionFolderSummary();
         refreshActiveCameraForSelectedSet();
         refreshSessionFolders(true);
