@@ -161,9 +161,7 @@ bool DockViewModel::saveWorkspacePreset(const std::string& name) {
     // The preset's copy of the storage root is taken from the files, so they must hold what
     // the strip shows now.
     writeSetRecordFiles();
-    const auto& table = state_.lightSettingsTable;
-    storage_.saveLightSettingsTable(table.groupCount, table.groups, table.enabledColumns,
-                                    selectedSetSlot());
+    saveLightTable();
     storage_.writeCaptureOneAdjustState(
         state_.captureOneAdjustState,
         storage_.captureOneAdjustSetURL(std::max(selectedSetSlot(), 1)));
