@@ -11,13 +11,7 @@
 
 namespace lumora {
 
-namespace {
-
-std::string presetKey(const std::string& cameraKey, int setSlot) {
-    return cameraKey + "__slot" + std::to_string(setSlot);
-}
-
-}  // namespace
+using detail::presetKey;
 
 std::optional<double> DockViewModel::automaticPollInterval() const {
     std::vector<int> considered{workspaceNumber()};

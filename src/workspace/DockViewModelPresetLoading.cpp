@@ -171,7 +171,7 @@ bool DockViewModel::loadWorkspacePreset(const std::string& name) {
         if (auto target = targetOf.find(preset.setSlot); target != targetOf.end()) {
             auto copy = preset;
             copy.setSlot = target->second;
-            presets_[copy.cameraID + "__slot" + std::to_string(target->second)] = copy;
+            presets_[detail::presetKey(copy.cameraID, target->second)] = copy;
         }
     }
 
