@@ -11,13 +11,6 @@ namespace lumora {
 
 namespace {
 
-// Same non-blank trimmed IDs, else the same non-blank standardized session folder; names take
-// no part.
-bool matchesStoredSession(const CaptureOneSessionDescriptor& open,
-                          const CaptureOneSessionDescriptor& stored) {
-    return open.isSameSession(stored);
-}
-
 std::optional<std::string> identityKeyOf(const SlotMap<CaptureOneSessionAssignment>& map,
                                          int workspace) {
     auto found = map.find(workspace);
@@ -36,7 +29,7 @@ SlotMap<CaptureOneSessionAssignment> matchSessionAssignments(
     for (const auto& [workspace, assignment] : stored) {
         const auto descriptor = assignment.sessionDescriptor();
         for (const auto& open : openSessions) {
-            if (matchesStoredSession(open, descriptor)) {
+            if (open.isSameSession(descriptor)) {
                 // The stored name and paths follow renames and moves in Capture One.
                 result[workspace] = CaptureOneSessionAssignment::forSession(open, workspace);
                 break;
