@@ -91,8 +91,7 @@ void DockViewModel::promoteToPrimary() {
     role_ = DockViewModelRole::primary;
     storage_.writeSettings(state_.orvoSettings);
     startHelperServer();
-    restartFolderRefreshTimer();
-    restartMoodboardAlbumWatchTimer();
+    // Also restarts the folder refresh and album watch timers for the new role.
     startPolling();
     pollDualSessionLocks();
     verifyLockOnLastCapture();
