@@ -411,7 +411,6 @@ public:
     // ---- Menus and the Save Style dialog (CaptureOneServiceMenus.cpp)
 
     const AccessibilityWalker& accessibilityWalker() const { return toolPanels_.walker(); }
-    ToolPanelAutomation& toolPanels() { return toolPanels_; }
     CaptureOneFocusSnapshot captureOneFocusSnapshot(
         const platform::RunningApplication& application);
     // Presses each title of the path in Capture One's menus; none on success, else the message.
@@ -447,7 +446,6 @@ public:
     // The style files of Capture One's Styles folder (and of the file search when asked),
     // standardized, each once, existing only.
     std::vector<std::filesystem::path> userStyleFiles(bool includeSpotlight) const;
-    static std::vector<std::filesystem::path> costyleFiles(const std::filesystem::path& folder);
     std::vector<std::filesystem::path> spotlightStyleFiles() const;
     static std::optional<std::string> styleUUID(const std::filesystem::path& file);
     std::vector<std::filesystem::path> nativeStyleFileCandidates(

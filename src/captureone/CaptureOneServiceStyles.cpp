@@ -312,7 +312,7 @@ bool CaptureOneService::styleNameHasSuffixComponent(std::string_view listedName,
 }
 
 std::vector<fs::path> CaptureOneService::userStyleFiles(bool includeSpotlight) const {
-    std::vector<fs::path> found = costyleFiles(captureOnePaths_.stylesFolder());
+    std::vector<fs::path> found = styleFilesBelow(captureOnePaths_.stylesFolder());
     if (includeSpotlight) {
         const auto searched = spotlightStyleFiles();
         found.insert(found.end(), searched.begin(), searched.end());
@@ -328,10 +328,6 @@ std::vector<fs::path> CaptureOneService::userStyleFiles(bool includeSpotlight) c
         files.push_back(path);
     }
     return files;
-}
-
-std::vector<fs::path> CaptureOneService::costyleFiles(const fs::path& folder) {
-    return styleFilesBelow(folder);
 }
 
 std::vector<fs::path> CaptureOneService::spotlightStyleFiles() const {
