@@ -73,11 +73,7 @@ std::optional<std::string> CaptureOneService::pressCaptureOneMenuPath(
         const std::string& title = menuPath[index];
         auto menu = walker.elementAttribute("AXMenu", *current);
         if (!menu) {
-            menu = walker.depthFirstSearch(*current, AccessibilityWalker::fullSearch,
-                                           [&](const AccessibilityElement& element) {
-                                               return walker.stringAttribute("AXRole", element) ==
-                                                      "AXMenu";
-                                           });
+            menu = walker.findElementWithRole(*current, AccessibilityWalker::fullSearch, "AXMenu");
         }
         if (!menu) {
             return "Capture One could not open the " + title + " menu";
