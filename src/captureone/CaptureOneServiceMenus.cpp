@@ -31,12 +31,6 @@ std::string joinedTitles(const std::vector<std::string>& menuPath) {
     return joined;
 }
 
-bool isSaveDialogTitle(const std::optional<std::string>& title) {
-    const std::string folded = text::lowercased(text::trimmedWhiteSpace(title.value_or("")));
-    return folded == "save" || folded == "save as" || folded == "save style" ||
-           folded == "save custom style";
-}
-
 }  // namespace
 
 CaptureOneFocusSnapshot CaptureOneService::captureOneFocusSnapshot(
@@ -130,7 +124,7 @@ bool CaptureOneService::isSaveStyleDialog(const AccessibilityElement& element) c
     if (role != "AXWindow" && role != "AXSheet" && role != "AXDialog") {
         return false;
     }
-    if (isSaveDialogTitle(walker.stringAttribute("AXTitle", element))) {
+    if (isSaveStyleDialogTitle(walker.stringAttribute("AXTitle", element))) {
         return true;
     }
     if (role == "AXWindow" && walker.stringAttribute("AXSubrole", element) != "AXDialog") {

@@ -105,11 +105,8 @@ bool CaptureOneService::focusSaveStyleNameField() {
     auto field =
         walker.findSaveAsNameField(match->dialog, AccessibilityWalker::saveAsNameFieldSearch);
     if (!field) {
-        const std::string title = text::lowercased(
-            text::trimmedWhiteSpace(walker.stringAttribute("AXTitle", match->dialog).value_or("")));
-        const bool saveTitle = title == "save" || title == "save as" || title == "save style" ||
-                               title == "save custom style";
-        if (!saveTitle || !walker.findButton("Save", match->dialog) ||
+        if (!isSaveStyleDialogTitle(walker.stringAttribute("AXTitle", match->dialog)) ||
+            !walker.findButton("Save", match->dialog) ||
             !walker.findButton("Cancel", match->dialog)) {
             return false;
         }

@@ -1,11 +1,19 @@
 #include "captureone/MenuScripting.h"
 
+#include "text/Text.h"
+
 namespace lumora {
 
 const std::vector<std::string>& saveStyleMenuPath() {
     static const std::vector<std::string> path = {"Adjustments", "Styles",
                                                   "Save Custom Style\u2026"};
     return path;
+}
+
+bool isSaveStyleDialogTitle(const std::optional<std::string>& title) {
+    const std::string folded = text::lowercased(text::trimmedWhiteSpace(title.value_or("")));
+    return folded == "save" || folded == "save as" || folded == "save style" ||
+           folded == "save custom style";
 }
 
 std::optional<std::string> systemEventsMenuClickLine(const std::vector<std::string>& menuPath) {

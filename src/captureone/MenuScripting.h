@@ -16,6 +16,10 @@ namespace lumora {
 // "Adjustments" > "Styles" > "Save Custom Style…" (the last with the single ellipsis character).
 const std::vector<std::string>& saveStyleMenuPath();
 
+// The Save Style dialog's title: "Save", "Save As", "Save Style" or "Save Custom Style", trimmed
+// and ignoring case.
+bool isSaveStyleDialogTitle(const std::optional<std::string>& title);
+
 // The System Events `click` line for a menu path; none for fewer than two titles.
 std::optional<std::string> systemEventsMenuClickLine(const std::vector<std::string>& menuPath);
 
