@@ -3,34 +3,30 @@
 namespace lumora::scripts {
 
 Script enabledExportRecipeNamesScript(std::string_view bundleIdentifier) {
-    Script script;
-    script.templateName = std::string(templates::enabledExportRecipeNames);
-    script.arguments["bundleIdentifier"] = std::string(bundleIdentifier);
-    script.text = joinedScriptLines({
-        tellApplicationLine(bundleIdentifier),
-        "    if (count of documents) is 0 then return \"ERROR:NO_DOCUMENT\"",
-        "    try",
-        "        set docRef to current document",
-        "    on error",
-        "        return \"ERROR:NO_DOCUMENT\"",
-        "    end try",
-        "    set enabledNames to {}",
-        "    repeat with recipeRef in recipes of docRef",
-        "        try",
-        "            if enabled of recipeRef is true then",
-        "                set recipeName to (name of recipeRef) as string",
-        "                if recipeName is not \"\" then set end of enabledNames to recipeName",
-        "            end if",
-        "        end try",
-        "    end repeat",
-        "    set savedDelimiters to AppleScript's text item delimiters",
-        "    set AppleScript's text item delimiters to linefeed",
-        "    set joinedNames to enabledNames as string",
-        "    set AppleScript's text item delimiters to savedDelimiters",
-        "    return \"OK\" & linefeed & joinedNames",
-        "end tell",
-    });
-    return script;
+    return tellApplicationScript(
+        templates::enabledExportRecipeNames, bundleIdentifier,
+        {
+            "    if (count of documents) is 0 then return \"ERROR:NO_DOCUMENT\"",
+            "    try",
+            "        set docRef to current document",
+            "    on error",
+            "        return \"ERROR:NO_DOCUMENT\"",
+            "    end try",
+            "    set enabledNames to {}",
+            "    repeat with recipeRef in recipes of docRef",
+            "        try",
+            "            if enabled of recipeRef is true then",
+            "                set recipeName to (name of recipeRef) as string",
+            "                if recipeName is not \"\" then set end of enabledNames to recipeName",
+            "            end if",
+            "        end try",
+            "    end repeat",
+            "    set savedDelimiters to AppleScript's text item delimiters",
+            "    set AppleScript's text item delimiters to linefeed",
+            "    set joinedNames to enabledNames as string",
+            "    set AppleScript's text item delimiters to savedDelimiters",
+            "    return \"OK\" & linefeed & joinedNames",
+        });
 }
 
 }  // namespace lumora::scripts

@@ -1,5 +1,6 @@
 #include "captureone/OverlayScripts.h"
 
+#include <utility>
 #include <vector>
 
 #include "captureone/detail/ToolScriptLines.h"
@@ -63,11 +64,7 @@ Script applyOverlayScript(std::string_view bundleIdentifier,
 }
 
 Script showOverlayToolScript(std::string_view bundleIdentifier) {
-    Script script;
-    script.templateName = std::string(templates::showOverlayTool);
-    script.arguments["bundleIdentifier"] = std::string(bundleIdentifier);
     std::vector<std::string> lines = {
-        tellApplicationLine(bundleIdentifier),
         "    tell current document",
         "        repeat with candidate in tool tabs",
     };
@@ -83,10 +80,8 @@ Script showOverlayToolScript(std::string_view bundleIdentifier) {
                                   "            end if",
                                   "        end repeat",
                                   "    end tell",
-                                  "end tell",
                               });
-    script.text = joinedScriptLines(lines);
-    return script;
+    return tellApplicationScript(templates::showOverlayTool, bundleIdentifier, std::move(lines));
 }
 
 }  // namespace lumora::scripts

@@ -178,24 +178,20 @@ Script prepareStyleMenuTargetScript(std::string_view bundleIdentifier,
 }
 
 Script availableStyleNamesScript(std::string_view bundleIdentifier) {
-    Script script;
-    script.templateName = std::string(templates::availableStyleNames);
-    script.arguments["bundleIdentifier"] = std::string(bundleIdentifier);
-    script.text = joinedScriptLines({
-        tellApplicationLine(bundleIdentifier),
-        "    set styleList to {}",
-        "    try",
-        "        set styleList to available styles",
-        "    end try",
-        "    if (count of styleList) is 0 then return \"\"",
-        "    set previousDelimiters to AppleScript's text item delimiters",
-        "    set AppleScript's text item delimiters to linefeed",
-        "    set styleText to styleList as text",
-        "    set AppleScript's text item delimiters to previousDelimiters",
-        "    return styleText",
-        "end tell",
-    });
-    return script;
+    return tellApplicationScript(
+        templates::availableStyleNames, bundleIdentifier,
+        {
+            "    set styleList to {}",
+            "    try",
+            "        set styleList to available styles",
+            "    end try",
+            "    if (count of styleList) is 0 then return \"\"",
+            "    set previousDelimiters to AppleScript's text item delimiters",
+            "    set AppleScript's text item delimiters to linefeed",
+            "    set styleText to styleList as text",
+            "    set AppleScript's text item delimiters to previousDelimiters",
+            "    return styleText",
+        });
 }
 
 Script setNextCaptureStyleScript(std::string_view bundleIdentifier, std::string_view styleName,
