@@ -119,8 +119,8 @@ void DockViewModel::clearCurrentSettings() {
 
     publishLightTable(OrvoLightSettingsTable::default_());
     storage_.clearLightSettingsTables();
-    storage_.writeLightSettingsTable(state_.lightSettingsTable,
-                                     storage_.lightSettingsDirectoryURL() / "set-1.json");
+    const auto& table = state_.lightSettingsTable;
+    storage_.saveLightSettingsTable(table.groupCount, table.groups, table.enabledColumns, 1);
 
     publish(&DockViewModelState::captureOneAdjustState, CaptureOneAdjustState::empty());
     storage_.clearCaptureOneAdjustStates();
