@@ -3,37 +3,27 @@
 #include <vector>
 
 #include "captureone/CaptureOneCameraScripts.h"
+#include "captureone/detail/ToolScriptLines.h"
 #include "text/Text.h"
 
 namespace lumora::scripts {
 
 namespace {
 
-// Lines set before the `tell` block, the block with its document guard and camera selection,
-// then the body.
+// Lines set before the `tell` block, the block with its document guard and camera selection (a
+// blank identifier selects none), then the body.
 Script styleScript(std::string_view templateName, std::string_view bundleIdentifier,
                    const std::optional<std::string>& cameraIdentifier,
                    std::string_view noDocumentReply, const std::vector<std::string>& preamble,
                    const std::vector<std::string>& body) {
-    Script script;
-    script.templateName = std::string(templateName);
-    script.arguments["bundleIdentifier"] = std::string(bundleIdentifier);
-    std::vector<std::string> lines = preamble;
-    lines.push_back(tellApplicationLine(bundleIdentifier));
-    lines.push_back("    if (count of documents) is 0 then return \"" +
-                    std::string(noDocumentReply) + "\"");
     const std::string camera =
         cameraIdentifier ? text::trimmedWhiteSpace(*cameraIdentifier) : std::string();
+    std::optional<CameraSelection> selection;
     if (!camera.empty()) {
-        const CameraSelection selection{.target = camera, .failOnError = false};
-        lines.push_back(indentedScriptLines(cameraSelectionClause(selection, "current document")));
-        script.arguments["selectCamera"] = camera;
-        script.arguments["selectCameraFailOnError"] = false;
+        selection = CameraSelection{.target = camera, .failOnError = false};
     }
-    lines.insert(lines.end(), body.begin(), body.end());
-    lines.push_back("end tell");
-    script.text = joinedScriptLines(lines);
-    return script;
+    return detail::documentToolScript(templateName, bundleIdentifier, selection, preamble, body,
+                                      noDocumentReply);
 }
 
 std::string quoted(std::string_view value) {

@@ -9,13 +9,14 @@ std::string appleScriptBoolean(bool value) {
 Script documentToolScript(std::string_view templateName, std::string_view bundleIdentifier,
                           const std::optional<scripts::CameraSelection>& cameraSelection,
                           std::vector<std::string> leadingLines,
-                          const std::vector<std::string>& body) {
+                          const std::vector<std::string>& body, std::string_view noDocumentReply) {
     Script script;
     script.templateName = std::string(templateName);
     script.arguments["bundleIdentifier"] = std::string(bundleIdentifier);
     std::vector<std::string> lines = std::move(leadingLines);
     lines.push_back(tellApplicationLine(bundleIdentifier));
-    lines.push_back("    if (count of documents) is 0 then return \"NO_DOCUMENT\"");
+    lines.push_back("    if (count of documents) is 0 then return \"" +
+                    std::string(noDocumentReply) + "\"");
     if (cameraSelection) {
         lines.push_back(indentedScriptLines(
             scripts::cameraSelectionClause(*cameraSelection, "current document")));

@@ -8,19 +8,20 @@
 #include "captureone/CaptureOneCameraScripts.h"
 #include "captureone/Script.h"
 
-// What the templates of the guide and overlay tools share.
+// What the templates of the guide, overlay and style tools share.
 namespace lumora::detail {
 
 // An AppleScript boolean literal.
 std::string appleScriptBoolean(bool value);
 
 // The leading lines (set before the application is addressed), then `tell application id`, the
-// guard that answers "NO_DOCUMENT" without documents, the camera selection on the current
+// guard that answers `noDocumentReply` without documents, the camera selection on the current
 // document (arguments "selectCamera" and "selectCameraFailOnError") and the body.
 Script documentToolScript(std::string_view templateName, std::string_view bundleIdentifier,
                           const std::optional<scripts::CameraSelection>& cameraSelection,
                           std::vector<std::string> leadingLines,
-                          const std::vector<std::string>& body);
+                          const std::vector<std::string>& body,
+                          std::string_view noDocumentReply = "NO_DOCUMENT");
 
 // Finds a tool in one tool tab: `toolVariable` is set to missing value, then to the tab's
 // first tool whose id is the tool's name, else whose id is "Tools_" and the name, else whose
