@@ -510,6 +510,8 @@ private:
     void recallReport(const std::shared_ptr<RecallRun>& run, const std::string& text);
 
     // Light table.
+    // The Set's stored table, or the default one, through the table's constructor.
+    OrvoLightSettingsTable storedLightTable(int setSlot) const;
     void publishLightTable(OrvoLightSettingsTable table);
     void saveLightTable();
 

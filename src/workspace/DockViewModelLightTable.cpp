@@ -188,11 +188,14 @@ void DockViewModel::resetLightSettingsTable() {
     publish(&DockViewModelState::statusMessage, std::string("Light settings reset"));
 }
 
-void DockViewModel::reloadLightSettingsTable() {
-    const auto stored = storage_.loadLightSettingsTable(std::max(selectedSetSlot(), 1));
+OrvoLightSettingsTable DockViewModel::storedLightTable(int setSlot) const {
+    const auto stored = storage_.loadLightSettingsTable(std::max(setSlot, 1));
     const auto& source = stored ? *stored : OrvoLightSettingsTable::default_();
-    publishLightTable(
-        OrvoLightSettingsTable(source.groupCount, source.groups, source.enabledColumns));
+    return OrvoLightSettingsTable(source.groupCount, source.groups, source.enabledColumns);
+}
+
+void DockViewModel::reloadLightSettingsTable() {
+    publishLightTable(storedLightTable(selectedSetSlot()));
 }
 
 void DockViewModel::publishLightTable(OrvoLightSettingsTable table) {

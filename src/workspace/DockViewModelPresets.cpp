@@ -183,10 +183,8 @@ SlotMap<OrvoLightSettingsTable> DockViewModel::storedLightTablesForProfile(
             tables[slot] = detail::normalizedLightTable(state_.lightSettingsTable);
             continue;
         }
-        const auto stored = storage_.loadLightSettingsTable(std::max(slot, 1));
-        const auto& source = stored ? *stored : OrvoLightSettingsTable::default_();
-        tables[slot] = detail::normalizedLightTable(
-            OrvoLightSettingsTable(source.groupCount, source.groups, source.enabledColumns));
+        // Already normal: the table's constructor fits the count, rows and columns.
+        tables[slot] = storedLightTable(slot);
     }
     return tables;
 }
