@@ -1,5 +1,6 @@
 #include "captureone/MenuScripting.h"
 
+#include "captureone/detail/ScriptReplyFields.h"
 #include "text/Text.h"
 
 namespace lumora {
@@ -20,14 +21,12 @@ std::optional<std::string> systemEventsMenuClickLine(const std::vector<std::stri
     if (menuPath.size() < 2) {
         return std::nullopt;
     }
-    const auto quoted = [](std::string_view title) {
-        return "\"" + escapedForAppleScript(title) + "\"";
-    };
-    std::string line = "click menu item " + quoted(menuPath.back());
+    std::string line = "click menu item " + detail::appleScriptString(menuPath.back());
     for (std::size_t index = menuPath.size() - 2; index >= 1; --index) {
-        line += " of menu 1 of menu item " + quoted(menuPath[index]);
+        line += " of menu 1 of menu item " + detail::appleScriptString(menuPath[index]);
     }
-    line += " of menu 1 of menu bar item " + quoted(menuPath.front()) + " of menu bar 1";
+    line += " of menu 1 of menu bar item " + detail::appleScriptString(menuPath.front()) +
+            " of menu bar 1";
     return line;
 }
 
@@ -46,7 +45,7 @@ std::optional<Script> systemEventsMenuClickScript(std::string_view processName,
     script.arguments["processName"] = std::string(processName);
     script.arguments["menuPath"] = menuPath;
     script.text = joinedScriptLines({
-        "set appProcessName to \"" + escapedForAppleScript(processName) + "\"",
+        "set appProcessName to " + detail::appleScriptString(processName),
         "",
         tellApplicationLine(bundleIdentifier),
         "    activate",

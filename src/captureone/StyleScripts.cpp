@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "captureone/CaptureOneCameraScripts.h"
+#include "captureone/detail/ScriptReplyFields.h"
 #include "captureone/detail/ToolScriptLines.h"
 #include "text/Text.h"
 
@@ -24,10 +25,6 @@ Script styleScript(std::string_view templateName, std::string_view bundleIdentif
     }
     return detail::documentToolScript(templateName, bundleIdentifier, selection, preamble, body,
                                       noDocumentReply);
-}
-
-std::string quoted(std::string_view value) {
-    return "\"" + escapedForAppleScript(value) + "\"";
 }
 
 // The primary variant as `targetVariant` ("NO_TARGET" without one), its first layer made the
@@ -91,7 +88,7 @@ Script applyStyleByNameScript(std::string_view bundleIdentifier, std::string_vie
                             });
     Script script =
         styleScript(templates::applyStyleByName, bundleIdentifier, cameraIdentifier, "NO_DOCUMENT",
-                    {"set targetStyleName to " + quoted(styleName)}, body);
+                    {"set targetStyleName to " + detail::appleScriptString(styleName)}, body);
     script.arguments["styleName"] = std::string(styleName);
     return script;
 }
@@ -102,8 +99,8 @@ Script copyStyleAdjustmentsScript(std::string_view bundleIdentifier, std::string
     Script script = styleScript(
         templates::copyStyleAdjustments, bundleIdentifier, cameraIdentifier, "NO_DOCUMENT",
         {
-            "set sourceVariantID to " + quoted(variantID),
-            "set sourceImagePath to " + quoted(imagePath),
+            "set sourceVariantID to " + detail::appleScriptString(variantID),
+            "set sourceImagePath to " + detail::appleScriptString(imagePath),
         },
         {
             "    set docRef to current document",
@@ -194,7 +191,7 @@ Script setNextCaptureStyleScript(std::string_view bundleIdentifier, std::string_
         script.arguments["documentID"] = *documentID;
     }
     script.text = joinedScriptLines({
-        "set targetStyles to {" + quoted(styleName) + "}",
+        "set targetStyles to {" + detail::appleScriptString(styleName) + "}",
         tellApplicationLine(bundleIdentifier),
         indentedScriptLines(documentReferenceScript(documentID, "return \"NO_DOCUMENT\"")),
         "    tell next capture settings of docRef",
