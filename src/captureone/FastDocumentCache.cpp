@@ -83,15 +83,16 @@ std::optional<FastDocumentBatch> parseFastDocumentBatch(std::string_view reply) 
     if (trimmed == noDocuments) {
         return FastDocumentBatch{};
     }
-    auto parts = detail::splitAtSeparator(trimmed, batchMarker);
-    if (parts.size() < 2) {
+    // The current document stands before the first batch marker, the rows after it.
+    const std::string_view replyText = trimmed;
+    const auto marker = replyText.find(batchMarker);
+    if (marker == std::string_view::npos) {
         return std::nullopt;
     }
     FastDocumentBatch batch;
-    batch.currentDocumentID = trimmedNonEmpty(parts[0]);
-    parts.erase(parts.begin());
+    batch.currentDocumentID = trimmedNonEmpty(replyText.substr(0, marker));
     for (const auto& row :
-         detail::splitAtSeparator(detail::joinedReply(parts, batchMarker), rowMarker)) {
+         detail::splitAtSeparator(replyText.substr(marker + batchMarker.size()), rowMarker)) {
         if (auto snapshot = parseRow(row)) {
             // A later row of the same document replaces an earlier one.
             batch.snapshots.insert_or_assign(snapshot->documentID, std::move(*snapshot));
