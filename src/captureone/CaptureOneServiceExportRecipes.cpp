@@ -66,13 +66,8 @@ CaptureOneService::EnabledExportRecipeNames CaptureOneService::enabledExportReci
         return {.names = {}, .message = "Open a Capture One session before saving export recipes"};
     }
     // The first line is the "OK".
-    const auto lines = detail::replyLines(trimmed);
-    std::vector<std::string> names;
-    for (std::size_t index = 1; index < lines.size(); ++index) {
-        if (std::string name = text::trimmedWhiteSpace(lines[index]); !name.empty()) {
-            names.push_back(std::move(name));
-        }
-    }
+    auto names = detail::nonBlankReplyLines(trimmed);
+    names.erase(names.begin());
     if (!names.empty()) {
         return {.names = std::move(names), .message = std::nullopt};
     }
