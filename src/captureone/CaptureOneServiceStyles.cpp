@@ -8,6 +8,7 @@
 #include "captureone/MenuScripting.h"
 #include "captureone/StyleFiles.h"
 #include "captureone/StyleScripts.h"
+#include "captureone/detail/CameraReplyText.h"
 #include "captureone/detail/ReplyLines.h"
 #include "captureone/detail/ScriptReplyFields.h"
 #include "captureone/detail/Utf8Text.h"
@@ -274,14 +275,7 @@ std::vector<std::string> CaptureOneService::styleNameCandidates(const SavedStyle
             }
             const std::vector<std::string> below(component.base() - 1, components.end());
             for (const std::string_view separator : {"/", ":", " > "}) {
-                std::string joined;
-                for (const auto& part : below) {
-                    if (!joined.empty()) {
-                        joined += separator;
-                    }
-                    joined += part;
-                }
-                add(joined);
+                add(detail::joinedReply(below, separator));
             }
             break;
         }
