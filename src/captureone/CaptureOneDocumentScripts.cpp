@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "captureone/detail/ScriptReplyFields.h"
 #include "model/CaptureOneSessionDescriptor.h"
 
 namespace lumora::scripts {
@@ -113,7 +114,7 @@ Script showFolderScript(std::string_view folderPath, std::string_view bundleIden
 Script showFileScript(std::string_view filePath, std::string_view bundleIdentifier) {
     const std::string file = standardizedPath(filePath);
     const std::string folder = parentPath(file);
-    const std::string quotedFile = "\"" + escapedForAppleScript(file) + "\"";
+    const std::string quotedFile = detail::appleScriptString(file);
     Script script = tellApplicationScript(
         templates::showFile, bundleIdentifier,
         {
