@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "captureone/CaptureOneCameraScripts.h"
+#include "captureone/detail/CameraReplyText.h"
 #include "sim/SimulatedCaptureOne.h"
 #include "sim/detail/CameraHandlerSupport.h"
 
@@ -16,16 +17,7 @@ using detail::guardedDocument;
 using detail::noCameraError;
 using detail::scriptCamera;
 
-std::string joined(const std::vector<std::string>& values, std::string_view separator) {
-    std::string text;
-    for (std::size_t index = 0; index < values.size(); ++index) {
-        if (index > 0) {
-            text += separator;
-        }
-        text += values[index];
-    }
-    return text;
-}
+using lumora::detail::joinedReply;
 
 bool isUsableAttributeValue(std::string_view value) {
     return !value.empty() && value != "missing value";
@@ -64,7 +56,7 @@ SimulatedReply documentCameraState(SimulatedCaptureOneState& state,
     const SimulatedCamera* camera = target->camera;
     const std::string identifiers =
         document->cameraListAvailable
-            ? joined(document->availableCameraIdentifiers, scripts::replies::cameraItem)
+            ? joinedReply(document->availableCameraIdentifiers, scripts::replies::cameraItem)
             : std::string();
     return SimulatedReply::returning(camera->identifier + "||" + camera->name + "||" + camera->iso +
                                      "||" + camera->shutter + "||" + camera->aperture + "||" +
@@ -86,11 +78,11 @@ SimulatedReply availableCameraIdentifiers(SimulatedCaptureOneState& state,
     const SimulatedCamera* camera = activeCamera(state, *document);
     return SimulatedReply::returning(
         (camera ? camera->identifier : std::string()) + std::string(scripts::replies::cameraField) +
-        joined(document->availableCameraIdentifiers, scripts::replies::cameraItem));
+        joinedReply(document->availableCameraIdentifiers, scripts::replies::cameraItem));
 }
 
 std::string shutterSpeedsText(const SimulatedCamera& camera) {
-    return joined(camera.availableShutterSpeeds, "|");
+    return joinedReply(camera.availableShutterSpeeds, "|");
 }
 
 SimulatedReply availableCameraValues(SimulatedCaptureOneState& state,
@@ -103,9 +95,9 @@ SimulatedReply availableCameraValues(SimulatedCaptureOneState& state,
     }
     const SimulatedCamera* camera = target->camera;
     const std::string field(scripts::replies::cameraValueField);
-    return SimulatedReply::returning(joined(camera->availableISO, "|") + field +
+    return SimulatedReply::returning(joinedReply(camera->availableISO, "|") + field +
                                      shutterSpeedsText(*camera) + field +
-                                     joined(camera->availableApertures, "|"));
+                                     joinedReply(camera->availableApertures, "|"));
 }
 
 SimulatedReply selectCamera(SimulatedCaptureOneState& state, const platform::Script& script) {
@@ -140,7 +132,7 @@ SimulatedReply cameraAttributes(SimulatedCaptureOneState& state, const platform:
                            attribute.value);
         }
     }
-    return SimulatedReply::returning(joined(rows, scripts::replies::attributeRow));
+    return SimulatedReply::returning(joinedReply(rows, scripts::replies::attributeRow));
 }
 
 // The first usable value among the names, each looked up by name.
@@ -216,7 +208,7 @@ SimulatedReply cameraPropertyValues(SimulatedCaptureOneState& state,
         return scripts::cameraValueListPropertyTerm(list);
     };
     if (property == term(CameraValueListProperty::availableISOSettings)) {
-        return SimulatedReply::returning(joined(camera->availableISO, "|"));
+        return SimulatedReply::returning(joinedReply(camera->availableISO, "|"));
     }
     if (property == term(CameraValueListProperty::availableShutterSpeeds)) {
         return SimulatedReply::returning(
@@ -226,7 +218,7 @@ SimulatedReply cameraPropertyValues(SimulatedCaptureOneState& state,
         return SimulatedReply::returning(shutterSpeedsText(*camera));
     }
     if (property == term(CameraValueListProperty::availableApertureSettings)) {
-        return SimulatedReply::returning(joined(camera->availableApertures, "|"));
+        return SimulatedReply::returning(joinedReply(camera->availableApertures, "|"));
     }
     return SimulatedReply::returning("");
 }
@@ -265,15 +257,16 @@ SimulatedReply fastDocumentBatch(SimulatedCaptureOneState& state, const platform
             fields.insert(fields.end(), {"", "", "", "", ""});
         }
         fields.push_back(document.cameraListAvailable ? "1" : "0");
-        fields.push_back(document.cameraListAvailable ? joined(document.availableCameraIdentifiers,
-                                                               "<<LUM_FAST_CAMERA_ITEM>>")
-                                                      : std::string());
-        rows.push_back(joined(fields, field));
+        fields.push_back(
+            document.cameraListAvailable
+                ? joinedReply(document.availableCameraIdentifiers, "<<LUM_FAST_CAMERA_ITEM>>")
+                : std::string());
+        rows.push_back(joinedReply(fields, field));
     }
     const SimulatedDocument* current = state.currentDocument();
     return SimulatedReply::returning((current ? current->identifier : std::string()) +
                                      "<<LUM_FAST_DOCUMENT_BATCH>>" +
-                                     joined(rows, "<<LUM_FAST_DOCUMENT_ROW>>"));
+                                     joinedReply(rows, "<<LUM_FAST_DOCUMENT_ROW>>"));
 }
 
 }  // namespace
