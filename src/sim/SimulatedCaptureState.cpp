@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <fstream>
+#include <utility>
+
+#include "text/Text.h"
 
 namespace lumora::sim {
 
@@ -110,15 +113,20 @@ bool isCaptureSeparator(char character) {
     return character == '_' || character == '-' || character == ' ';
 }
 
-std::string strippedBracketNamingTokens(std::string text) {
-    while (text.find('[') != std::string::npos && text.find(']') != std::string::npos) {
-        const std::size_t open = text.find('[');
+// Every "[...]" naming token left out, as an empty field would be.
+std::string withoutBracketTokens(std::string text) {
+    for (std::size_t open = text.find('['); open != std::string::npos; open = text.find('[')) {
         const std::size_t close = text.find(']', open);
         if (close == std::string::npos) {
             break;
         }
         text.erase(open, close - open + 1);
     }
+    return text;
+}
+
+std::string strippedBracketNamingTokens(std::string text) {
+    text = withoutBracketTokens(std::move(text));
     while (text.find("__") != std::string::npos) {
         text = replacedAll(text, "__", "_");
     }
@@ -161,15 +169,8 @@ std::string nameWithSuffix(std::string_view baseName, std::string_view suffix, b
 std::string simulatedCaptureFileName(const SimulatedCaptureState& state) {
     std::string name = replacedAll(state.naming.format, "[Capture Name]", state.naming.name);
     name = replacedAll(name, "[Capture Counter]", fmt::format("{:04}", state.naming.counter));
-    // Tokens the simulator does not know are left out, as an empty field would be.
-    for (std::size_t open = name.find('['); open != std::string::npos; open = name.find('[')) {
-        const std::size_t close = name.find(']', open);
-        if (close == std::string::npos) {
-            break;
-        }
-        name.erase(open, close - open + 1);
-    }
-    return name + "." + state.captureExtension;
+    // Tokens the simulator does not know are left out.
+    return withoutBracketTokens(std::move(name)) + "." + state.captureExtension;
 }
 
 std::string simulatedNameWithSuffix(std::string_view oldName, std::string_view suffix,
@@ -182,12 +183,7 @@ std::string simulatedNameWithSuffix(std::string_view oldName, std::string_view s
         return nameWithSuffix(oldName, suffix, beforeCounter);
     }
     const std::string_view extension = oldName.substr(lastDot + 1);
-    std::string loweredExtension(extension);
-    for (char& character : loweredExtension) {
-        if (character >= 'A' && character <= 'Z') {
-            character = static_cast<char>(character - 'A' + 'a');
-        }
-    }
+    const std::string loweredExtension = text::lowercased(extension);
     if (std::find(rawExtensions.begin(), rawExtensions.end(), loweredExtension) ==
         rawExtensions.end()) {
         return nameWithSuffix(oldName, suffix, beforeCounter);
