@@ -277,8 +277,4 @@ std::size_t SimulatedCaptureOne::deliverDueExports() {
     return exportQueue_.deliverDue(clock_.uptime());
 }
 
-std::size_t SimulatedCaptureOne::pendingExportSteps() const {
-    return exportQueue_.pendingCount();
-}
-
 }  // namespace lumora::sim

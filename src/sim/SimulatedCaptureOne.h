@@ -203,7 +203,6 @@ public:
     // Writes the export files whose time has come. Exports render after their script returned,
     // so whoever drives time calls it: tests from their clock's sleep observer.
     std::size_t deliverDueExports();
-    std::size_t pendingExportSteps() const;
 
 private:
     std::optional<SimulatedFault> takeFault(std::string_view templateName);

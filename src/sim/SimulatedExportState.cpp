@@ -44,9 +44,4 @@ std::size_t SimulatedExportQueue::deliverDue(double uptime) {
     return due.size();
 }
 
-std::size_t SimulatedExportQueue::pendingCount() const {
-    std::lock_guard lock(mutex_);
-    return steps_.size();
-}
-
 }  // namespace lumora::sim

@@ -86,10 +86,9 @@ public:
     void schedule(Step step);
     // Performs every step whose time has come, in time order; returns how many.
     std::size_t deliverDue(double uptime);
-    std::size_t pendingCount() const;
 
 private:
-    mutable std::mutex mutex_;
+    std::mutex mutex_;
     std::vector<Step> steps_;
 };
 
