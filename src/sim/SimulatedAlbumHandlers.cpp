@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "camera/values/detail/ValueText.h"
 #include "captureone/CaptureOneAlbumScripts.h"
 #include "sim/SimulatedCaptureOne.h"
 #include "sim/detail/WorkflowHandlerSupport.h"
@@ -20,10 +21,7 @@ const std::string sectionDelimiter(scripts::replies::albumSection);
 std::string cleanField(std::string text) {
     for (std::string_view unwanted :
          {std::string_view("\n"), scripts::replies::albumField, scripts::replies::albumRow}) {
-        for (std::size_t at = text.find(unwanted); at != std::string::npos;
-             at = text.find(unwanted, at + 1)) {
-            text.replace(at, unwanted.size(), " ");
-        }
+        text = camera_detail::replacingAll(text, unwanted, " ");
     }
     return text;
 }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <utility>
 
+#include "camera/values/detail/ValueText.h"
 #include "text/Text.h"
 
 namespace lumora::sim {
@@ -94,20 +95,7 @@ SimulatedImage& addSimulatedImage(SimulatedCaptureState& state, std::string_view
 
 namespace {
 
-// Built anew rather than replaced in place, which also keeps GCC 12's overlap warning quiet.
-std::string replacedAll(std::string_view text, std::string_view search,
-                        std::string_view replacement) {
-    std::string replaced;
-    std::size_t start = 0;
-    for (std::size_t at = text.find(search); at != std::string_view::npos;
-         at = text.find(search, start)) {
-        replaced.append(text.substr(start, at - start));
-        replaced.append(replacement);
-        start = at + search.size();
-    }
-    replaced.append(text.substr(start));
-    return replaced;
-}
+using camera_detail::replacingAll;
 
 bool isCaptureSeparator(char character) {
     return character == '_' || character == '-' || character == ' ';
@@ -128,9 +116,9 @@ std::string withoutBracketTokens(std::string text) {
 std::string strippedBracketNamingTokens(std::string text) {
     text = withoutBracketTokens(std::move(text));
     while (text.find("__") != std::string::npos) {
-        text = replacedAll(text, "__", "_");
+        text = replacingAll(text, "__", "_");
     }
-    text = replacedAll(text, "_.", ".");
+    text = replacingAll(text, "_.", ".");
     while (!text.empty() && isCaptureSeparator(text.front())) {
         text.erase(text.begin());
     }
@@ -167,8 +155,8 @@ std::string nameWithSuffix(std::string_view baseName, std::string_view suffix, b
 }  // namespace
 
 std::string simulatedCaptureFileName(const SimulatedCaptureState& state) {
-    std::string name = replacedAll(state.naming.format, "[Capture Name]", state.naming.name);
-    name = replacedAll(name, "[Capture Counter]", fmt::format("{:04}", state.naming.counter));
+    std::string name = replacingAll(state.naming.format, "[Capture Name]", state.naming.name);
+    name = replacingAll(name, "[Capture Counter]", fmt::format("{:04}", state.naming.counter));
     // Tokens the simulator does not know are left out.
     return withoutBracketTokens(std::move(name)) + "." + state.captureExtension;
 }

@@ -1,5 +1,6 @@
 #include "sim/SimulatedExportHandlers.h"
 
+#include "camera/values/detail/ValueText.h"
 #include "captureone/CaptureOneManagedExport.h"
 #include "sim/SimulatedCaptureOne.h"
 #include "sim/detail/CameraHandlerSupport.h"
@@ -112,13 +113,8 @@ void scheduleRenderedFiles(SimulatedCaptureOneState& state, const std::vector<fs
     state.exportQueue->deliverDue(start);
 }
 
-std::string resolvedOutputSubFolder(std::string folder, std::string_view documentName) {
-    constexpr std::string_view token = "[Document Name]";
-    for (std::size_t at = folder.find(token); at != std::string::npos;
-         at = folder.find(token, at + documentName.size())) {
-        folder.replace(at, token.size(), documentName);
-    }
-    return folder;
+std::string resolvedOutputSubFolder(std::string_view folder, std::string_view documentName) {
+    return camera_detail::replacingAll(folder, "[Document Name]", documentName);
 }
 
 SimulatedReply exportSelection(SimulatedCaptureOneState& state, const platform::Script& script) {
