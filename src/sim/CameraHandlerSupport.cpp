@@ -4,14 +4,10 @@
 
 namespace lumora::sim::detail {
 
-namespace {
-
 bool isActiveCamera(const SimulatedDocument& document, std::string_view target) {
     return document.camera &&
            (document.camera->identifier == target || document.camera->name == target);
 }
-
-}  // namespace
 
 SimulatedDocument* boundDocument(SimulatedCaptureOneState& state, const platform::Script& script) {
     const std::string identifier =

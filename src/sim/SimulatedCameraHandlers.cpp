@@ -106,9 +106,7 @@ SimulatedReply selectCamera(SimulatedCaptureOneState& state, const platform::Scr
         return SimulatedReply::returning("false");
     }
     const std::string target = script.textArgument("target").value_or("");
-    const bool wasActive = document->camera && (document->camera->identifier == target ||
-                                                document->camera->name == target);
-    if (wasActive) {
+    if (detail::isActiveCamera(*document, target)) {
         return SimulatedReply::returning("true");
     }
     if (!detail::selectCamera(state, *document, target)) {

@@ -19,6 +19,9 @@ namespace lumora::sim::detail {
 // current one.
 SimulatedDocument* boundDocument(SimulatedCaptureOneState& state, const platform::Script& script);
 
+// True when the document's active camera has that identifier or name.
+bool isActiveCamera(const SimulatedDocument& document, std::string_view target);
+
 // Makes the camera with that identifier or name the document's active camera, as
 // `select camera docRef name` does; false when the document has no such camera.
 bool selectCamera(SimulatedCaptureOneState& state, SimulatedDocument& document,
