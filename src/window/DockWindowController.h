@@ -184,6 +184,9 @@ private:
     void handleReservePermissionTimer();
     void recheckReservation();
     void stopReservation();
+    bool isApplicationHidden() const {
+        return services_.isApplicationHidden && services_.isApplicationHidden();
+    }
     bool isWindowShownAndActive() const;
     Rect currentReservedRectangle() const;
 
@@ -202,7 +205,12 @@ private:
     void settleWhenReleased();
     void settleAfterInteraction();
     void fitToScreenEdge(const std::optional<Screen>& screen, bool animated);
+    bool isLeftMouseButtonHeld() const {
+        return services_.isLeftMouseButtonHeld && services_.isLeftMouseButtonHeld();
+    }
     void applyConstrainedFrame();
+    // (Re)arms the settle step after a change seen during an interaction.
+    void scheduleSettle();
     std::optional<int> currentScreenNumber() const;
 
     // Settings change.

@@ -26,8 +26,7 @@ WindowStackingMode DockWindowController::effectiveWindowBehavior() const {
 }
 
 bool DockWindowController::isWindowShownAndActive() const {
-    const bool applicationHidden = services_.isApplicationHidden && services_.isApplicationHidden();
-    return !isWindowBehaviorSuspended_ && window_ && window_->isVisible() && !applicationHidden;
+    return !isWindowBehaviorSuspended_ && window_ && window_->isVisible() && !isApplicationHidden();
 }
 
 Rect DockWindowController::currentReservedRectangle() const {
@@ -51,8 +50,7 @@ void DockWindowController::applyWindowBehavior(WindowStackingMode mode,
         window_->orderOut();
         return;
     }
-    const bool applicationHidden = services_.isApplicationHidden && services_.isApplicationHidden();
-    if (isWindowBehaviorSuspended_ || !window_->isVisible() || applicationHidden) {
+    if (isWindowBehaviorSuspended_ || !window_->isVisible() || isApplicationHidden()) {
         stopReservation();
         window_->setLevel(WindowLevel::normal);
         return;
@@ -209,8 +207,7 @@ void DockWindowController::suspendWindowBehavior() {
 
 void DockWindowController::reapplyWindowBehavior() {
     synchronizeWindowSettings();
-    const bool applicationHidden = services_.isApplicationHidden && services_.isApplicationHidden();
-    if (window_ && window_->isVisible() && !applicationHidden) {
+    if (window_ && window_->isVisible() && !isApplicationHidden()) {
         isWindowBehaviorSuspended_ = false;
         applyWindowBehavior(effectiveWindowBehavior(), false);
     }

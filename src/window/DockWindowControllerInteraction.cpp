@@ -16,9 +16,13 @@ constexpr double quietRefreshDelay = 0.08;
 
 }  // namespace
 
+void DockWindowController::scheduleSettle() {
+    scheduleWorkItem(settleWorkItem_, settleDelay,
+                     [](DockWindowController& self) { self.settleWhenReleased(); });
+}
+
 bool DockWindowController::isInteractionUnderWay() const {
-    const bool buttonHeld = services_.isLeftMouseButtonHeld && services_.isLeftMouseButtonHeld();
-    return isPointerDownInDockWindow_ || buttonHeld || isLiveResizing_;
+    return isPointerDownInDockWindow_ || isLeftMouseButtonHeld() || isLiveResizing_;
 }
 
 std::optional<int> DockWindowController::currentScreenNumber() const {
@@ -40,13 +44,9 @@ bool DockWindowController::handleLocalMouseEvent(const MouseEvent& event) {
                 refitToScreen(false);
                 return true;
             }
+            resetInteractionState();
             isPointerDownInDockWindow_ = true;
-            isDraggingDockWindow_ = false;
-            needsScreenFitAfterInteraction_ = false;
-            needsHeightFixAfterInteraction_ = false;
-            pendingReservedAreaRefresh_ = false;
             interactionStartScreenID_ = currentScreenNumber();
-            cancelWorkItems();
             return false;
         }
         case MouseEventType::leftMouseUp:
@@ -91,8 +91,7 @@ void DockWindowController::handlePointerReleased() {
 }
 
 void DockWindowController::windowDidMove() {
-    const bool buttonHeld = services_.isLeftMouseButtonHeld && services_.isLeftMouseButtonHeld();
-    if (!isPointerDownInDockWindow_ && !buttonHeld && !isLiveResizing_) {
+    if (!isInteractionUnderWay()) {
         scheduleReservedAreaRefresh(quietRefreshDelay);
         return;
     }
@@ -113,19 +112,14 @@ void DockWindowController::windowDidResize() {
         pendingReservedAreaRefresh_ = true;
         return;
     }
-    const bool buttonHeld = services_.isLeftMouseButtonHeld && services_.isLeftMouseButtonHeld();
-    if (isPointerDownInDockWindow_ || buttonHeld) {
+    if (isPointerDownInDockWindow_ || isLeftMouseButtonHeld()) {
         needsHeightFixAfterInteraction_ = true;
         pendingReservedAreaRefresh_ = true;
-        scheduleWorkItem(settleWorkItem_, settleDelay,
-                         [](DockWindowController& self) { self.settleWhenReleased(); });
+        scheduleSettle();
         return;
     }
     // A resize by the system or by another program.
-    const auto frame = window_->frame();
-    const auto screen = screenForFrame(services_.screens.screens(), frame);
-    applyFrame(constrainedFrame(frame, dockEdge(), usableFrame(services_.screens, screen)), false,
-               true);
+    applyConstrainedFrame();
 }
 
 void DockWindowController::windowDidEndLiveResize() {
@@ -150,16 +144,14 @@ void DockWindowController::windowDidChangeScreen() {
     }
     needsScreenFitAfterInteraction_ = true;
     pendingReservedAreaRefresh_ = true;
-    scheduleWorkItem(settleWorkItem_, settleDelay,
-                     [](DockWindowController& self) { self.settleWhenReleased(); });
+    scheduleSettle();
 }
 
 void DockWindowController::handleScreenParametersChange() {
     if (isInteractionUnderWay()) {
         needsScreenFitAfterInteraction_ = true;
         pendingReservedAreaRefresh_ = true;
-        scheduleWorkItem(settleWorkItem_, settleDelay,
-                         [](DockWindowController& self) { self.settleWhenReleased(); });
+        scheduleSettle();
         return;
     }
     fitToCurrentScreen(false);
@@ -173,8 +165,7 @@ void DockWindowController::handleActiveSpaceChange() {
 
 void DockWindowController::settleWhenReleased() {
     if (isInteractionUnderWay()) {
-        scheduleWorkItem(settleWorkItem_, settleDelay,
-                         [](DockWindowController& self) { self.settleWhenReleased(); });
+        scheduleSettle();
         return;
     }
     settleAfterInteraction();
