@@ -137,7 +137,6 @@ void DockWindowController::configureWindow() {
     post([](DockWindowController& self) {
         self.applyWindowBehavior(self.effectiveWindowBehavior(), false);
     });
-    monitorsInstalled_ = true;
 }
 
 void DockWindowController::synchronizeWindowSettings() {
@@ -149,10 +148,6 @@ void DockWindowController::synchronizeWindowSettings() {
 }
 
 void DockWindowController::showWindow() {
-    presentWindow();
-}
-
-void DockWindowController::presentWindow() {
     synchronizeWindowSettings();
     if (!window_) {
         return;
@@ -164,10 +159,7 @@ void DockWindowController::presentWindow() {
     }
     isWindowBehaviorSuspended_ = false;
     const auto rememberedScreen = initialPlacementScreen_;
-    std::optional<Rect> rememberedReference;
-    if (auto reference = placementReference_.lock(); reference && (*reference)->window_) {
-        rememberedReference = (*reference)->window_->frame();
-    }
+    const auto rememberedReference = placementReferenceFrame();
     window_->show();
     if (windowRole_ == DockWindowRole::secondarySessionSlot) {
         placeSecondaryWindow(false, rememberedScreen, rememberedReference);
@@ -205,7 +197,6 @@ bool DockWindowController::windowShouldClose() {
 
 void DockWindowController::windowWillClose() {
     windowModeObserver_.reset();
-    monitorsInstalled_ = false;
     cancelWorkItems();
     stopReservePermissionTimer();
     stopReservation();

@@ -171,7 +171,6 @@ private:
     void cancelWorkItems();
 
     void configureWindow();
-    void presentWindow();
     void synchronizeWindowSettings();
     OrvoSettings readStoredSettings() const;
     std::string windowTitle() const;
@@ -184,10 +183,10 @@ private:
     void handleReservePermissionTimer();
     void recheckReservation();
     void stopReservation();
+    bool isWindowShownAndActive() const;
     bool isApplicationHidden() const {
         return services_.isApplicationHidden && services_.isApplicationHidden();
     }
-    bool isWindowShownAndActive() const;
     Rect currentReservedRectangle() const;
 
     // Geometry.
@@ -195,27 +194,34 @@ private:
     std::optional<Screen> windowScreen() const;
     void resetVisualScale();
     void updateSizeLimits();
+    // The frame of the strip the second strip is placed beside, while it has a window.
+    std::optional<Rect> placementReferenceFrame() const;
+    // Where this strip stands on the edge of the usable area: docked for the primary strip,
+    // beside the reference strip for the second one.
+    Rect stripFrame(DockEdge edge, const Rect& usable) const;
     // Sets the frame unless the window is gone or the controller is already setting one; with
     // `compare`, a frame within the tolerance is not applied and only a later reserved-area
     // refresh is scheduled. True when the frame was set.
     bool applyFrame(const Rect& target, bool animate, bool compare, bool scheduleRefresh = true);
 
     // Interaction.
-    bool isInteractionUnderWay() const;
-    void settleWhenReleased();
-    void settleAfterInteraction();
-    void fitToScreenEdge(const std::optional<Screen>& screen, bool animated);
     bool isLeftMouseButtonHeld() const {
         return services_.isLeftMouseButtonHeld && services_.isLeftMouseButtonHeld();
     }
-    void applyConstrainedFrame();
+    bool isInteractionUnderWay() const;
     // (Re)arms the settle step after a change seen during an interaction.
     void scheduleSettle();
+    void settleWhenReleased();
+    void settleAfterInteraction();
+    void fitToScreenEdge(const std::optional<Screen>& screen, bool animated);
+    void applyConstrainedFrame();
     std::optional<int> currentScreenNumber() const;
 
     // Settings change.
     void beginDockEdgeTransition(DockEdge from, DockEdge to, WindowStackingMode behavior);
     void finishDockEdgeTransition();
+    // The frame for the edge on the window's screen, with the scale and size limits reset.
+    Rect edgeTransitionTarget(DockEdge edge);
 
     DockWindowControllerServices services_;
     DockWindowOwnedServices ownedServices_;
@@ -227,7 +233,6 @@ private:
     platform::ObserverToken windowModeObserver_;
     std::unique_ptr<WindowReservation> reservationManager_;
     bool isWindowBehaviorSuspended_ = false;
-    bool monitorsInstalled_ = false;
     platform::TimerHandle reservePermissionTimer_;
     bool isApplyingFrameChange_ = false;
     bool isPointerDownInDockWindow_ = false;

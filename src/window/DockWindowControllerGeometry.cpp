@@ -145,15 +145,21 @@ Rect DockWindowController::standardFrame() {
     const auto frame = window_ ? window_->frame() : Rect{};
     const auto screen = screenForFrame(services_.screens.screens(), frame);
     resetVisualScale();
-    const auto usable = usableFrame(services_.screens, screen);
-    if (windowRole_ == DockWindowRole::secondarySessionSlot) {
-        std::optional<Rect> referenceFrame;
-        if (auto reference = placementReference_.lock(); reference && (*reference)->window_) {
-            referenceFrame = (*reference)->window_->frame();
-        }
-        return secondaryStripFrame(referenceFrame, usable, dockEdge());
+    return stripFrame(dockEdge(), usableFrame(services_.screens, screen));
+}
+
+std::optional<Rect> DockWindowController::placementReferenceFrame() const {
+    if (auto reference = placementReference_.lock(); reference && (*reference)->window_) {
+        return (*reference)->window_->frame();
     }
-    return dockedFrame(dockEdge(), usable);
+    return std::nullopt;
+}
+
+Rect DockWindowController::stripFrame(DockEdge edge, const Rect& usable) const {
+    if (windowRole_ == DockWindowRole::secondarySessionSlot) {
+        return secondaryStripFrame(placementReferenceFrame(), usable, edge);
+    }
+    return dockedFrame(edge, usable);
 }
 
 void DockWindowController::scheduleReservedAreaRefresh(double delay) {

@@ -88,24 +88,7 @@ void DockWindowController::beginDockEdgeTransition(DockEdge from, DockEdge to,
         transition.contentHiddenByTransition = true;
     }
 
-    auto screen = window_->screen();
-    if (!screen) {
-        screen = screenForFrame(services_.screens.screens(), window_->frame());
-    }
-    resetVisualScale();
-    updateSizeLimits();
-    Rect target;
-    const auto usable = usableFrame(services_.screens, screen);
-    if (windowRole_ == DockWindowRole::secondarySessionSlot) {
-        std::optional<Rect> referenceFrame;
-        if (auto reference = placementReference_.lock(); reference && (*reference)->window_) {
-            referenceFrame = (*reference)->window_->frame();
-        }
-        target = secondaryStripFrame(referenceFrame, usable, to);
-    } else {
-        target = dockedFrame(to, usable);
-    }
-    applyFrame(target, false, false, false);
+    applyFrame(edgeTransitionTarget(to), false, false, false);
     appliedDockEdge_ = to;
     if (!stopReservation) {
         applyWindowBehavior(behavior, true);
@@ -117,6 +100,13 @@ void DockWindowController::beginDockEdgeTransition(DockEdge from, DockEdge to,
                      [](DockWindowController& self) { self.finishDockEdgeTransition(); });
 }
 
+Rect DockWindowController::edgeTransitionTarget(DockEdge edge) {
+    const auto screen = windowScreen();
+    resetVisualScale();
+    updateSizeLimits();
+    return stripFrame(edge, usableFrame(services_.screens, screen));
+}
+
 void DockWindowController::finishDockEdgeTransition() {
     if (!pendingEdgeTransition_) {
         return;
@@ -124,23 +114,7 @@ void DockWindowController::finishDockEdgeTransition() {
     const auto transition = *pendingEdgeTransition_;
     pendingEdgeTransition_.reset();
     if (window_) {
-        auto screen = window_->screen();
-        if (!screen) {
-            screen = screenForFrame(services_.screens.screens(), window_->frame());
-        }
-        resetVisualScale();
-        updateSizeLimits();
-        const auto usable = usableFrame(services_.screens, screen);
-        Rect target;
-        if (windowRole_ == DockWindowRole::secondarySessionSlot) {
-            std::optional<Rect> referenceFrame;
-            if (auto reference = placementReference_.lock(); reference && (*reference)->window_) {
-                referenceFrame = (*reference)->window_->frame();
-            }
-            target = secondaryStripFrame(referenceFrame, usable, transition.edge);
-        } else {
-            target = dockedFrame(transition.edge, usable);
-        }
+        const auto target = edgeTransitionTarget(transition.edge);
         if (!framesMatch(window_->frame(), target) && !isApplyingFrameChange_) {
             isApplyingFrameChange_ = true;
             window_->setFrame(target, false);
