@@ -5,8 +5,6 @@
 #include <QMenu>
 #include <QPropertyAnimation>
 #include <QScrollArea>
-#include <QScrollBar>
-#include <QVBoxLayout>
 #include <cmath>
 
 #include "model/NotificationNames.h"

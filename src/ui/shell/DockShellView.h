@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -12,11 +11,9 @@
 #include "ui/StripLayout.h"
 
 class QGraphicsOpacityEffect;
-class QLabel;
 class QMenu;
 class QPropertyAnimation;
 class QScrollArea;
-class QVBoxLayout;
 
 namespace lumora {
 class DockViewModel;

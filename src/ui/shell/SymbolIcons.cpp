@@ -113,10 +113,6 @@ const std::map<std::string, Drawing, std::less<>>& drawings() {
 
 }  // namespace
 
-bool hasSymbol(std::string_view name) {
-    return drawings().find(name) != drawings().end();
-}
-
 QIcon symbolIcon(std::string_view name, const QColor& colour) {
     const auto found = drawings().find(name);
     if (found == drawings().end()) {

@@ -10,7 +10,6 @@
 namespace lumora::ui {
 
 QIcon symbolIcon(std::string_view name, const QColor& colour = QColor(235, 235, 235));
-bool hasSymbol(std::string_view name);
 
 // The application's icon: an aperture on a warm rounded square.
 QPixmap applicationIconPixmap(int size);
