@@ -156,8 +156,12 @@ void LaunchEstablishmentOverlay::resizeEvent(QResizeEvent*) {
     layoutContent();
 }
 
+QRect LaunchEstablishmentOverlay::panelRect() const {
+    return rect().adjusted(isVertical_ ? 6 : 0, 4, isVertical_ ? -6 : 0, -4);
+}
+
 void LaunchEstablishmentOverlay::layoutContent() {
-    const QRect panel = rect().adjusted(isVertical_ ? 6 : 0, 4, isVertical_ ? -6 : 0, -4);
+    const QRect panel = panelRect();
     if (!isVertical_) {
         // Icon, the two texts, the bar (at most 520 wide) and the percentage, in one centred
         // row padded 24 at both ends.
@@ -214,9 +218,7 @@ void LaunchEstablishmentOverlay::layoutContent() {
 void LaunchEstablishmentOverlay::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF panel = QRectF(rect())
-                             .adjusted(isVertical_ ? 6 : 0, 4, isVertical_ ? -6 : 0, -4)
-                             .adjusted(0.5, 0.5, -0.5, -0.5);
+    const QRectF panel = QRectF(panelRect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath shape;
     shape.addRoundedRect(panel, 15, 15);
     painter.fillPath(shape, QColor::fromRgbF(0.105f, 0.105f, 0.105f, 0.97f));

@@ -35,6 +35,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    // The drawn panel inside the widget: inset on a sidebar, full width on a strip.
+    QRect panelRect() const;
     void applyArrangement();
     void layoutContent();
     void updateAccessibility();
