@@ -24,12 +24,8 @@ bool LumoraApp::requestTermination(QuitReason reason) {
         return false;
     }
     explicitlyQuittingHelper_ = false;
+    // Every way out tears the strip down in applicationWillTerminate.
     switch (decision) {
-        case TerminationDecision::tearDownAndTerminate:
-            if (dockWindowController_) {
-                dockWindowController_->tearDown();
-            }
-            break;
         case TerminationDecision::closeWelcomeAndTerminate:
             services_.panels.closeWelcomeUnfinished();
             break;
@@ -37,10 +33,8 @@ bool LumoraApp::requestTermination(QuitReason reason) {
             if (!dockWindowController_->confirmQuit()) {
                 return false;
             }
-            if (dockWindowController_) {
-                dockWindowController_->tearDown();
-            }
             break;
+        case TerminationDecision::tearDownAndTerminate:
         case TerminationDecision::terminate:
         case TerminationDecision::hide:
             break;
