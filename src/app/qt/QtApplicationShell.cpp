@@ -18,7 +18,6 @@
 #include "platform/Log.h"
 #include "platform/XdgPaths.h"
 #include "ui/shell/DockShellView.h"
-#include "ui/shell/SymbolIcons.h"
 #include "window/DockWindowController.h"
 #include "workspace/DockViewModel.h"
 
@@ -202,7 +201,6 @@ std::unique_ptr<DockWindowController> QtApplicationShell::makePrimaryStrip() {
     const auto frame =
         DockWindowController::initialPrimaryFrame(services.screens, viewModel->settings());
     auto window = std::make_unique<QtDockWindow>(services.screens, frame);
-    window->setWindowIcon(ui::applicationIcon());
     auto* shell =
         new ui::DockShellView(*viewModel, services.runLoop, services.notifications, [this] {
             if (app_) {
