@@ -16,16 +16,17 @@ Script cameraScript(std::string_view templateName, std::string_view bundleIdenti
     return script;
 }
 
-std::string quotedText(std::string_view text) {
-    return "\"" + escapedForAppleScript(text) + "\"";
-}
-
 std::string indentedBy(std::string_view lines, int levels) {
     std::string indented(lines);
     for (int level = 0; level < levels; ++level) {
         indented = indentedScriptLines(indented);
     }
     return indented;
+}
+
+std::string documentLines(const std::optional<std::string>& documentID,
+                          std::string_view fallbackLine) {
+    return indentedBy(documentReferenceScript(documentID, fallbackLine), 1);
 }
 
 void appendGuardedRead(std::vector<std::string>& lines, std::string_view variable,

@@ -1,6 +1,8 @@
 #include "captureone/CaptureOneCameraScripts.h"
 
+#include "captureone/CaptureOneSelectionScripts.h"
 #include "captureone/detail/CameraScriptText.h"
+#include "captureone/detail/ScriptReplyFields.h"
 
 namespace lumora::scripts {
 
@@ -10,13 +12,9 @@ using detail::appendActiveCameraLines;
 using detail::appendExposureReads;
 using detail::appendGuardedRead;
 using detail::cameraScript;
+using detail::documentLines;
 using detail::indentedBy;
-using detail::quotedText;
-
-std::string documentLines(const std::optional<std::string>& documentID,
-                          std::string_view fallbackLine) {
-    return indentedBy(documentReferenceScript(documentID, fallbackLine), 1);
-}
+using lumora::detail::appleScriptString;
 
 void appendSelection(std::vector<std::string>& lines,
                      const std::optional<CameraSelection>& selection) {
@@ -33,21 +31,12 @@ Script withSelectionArguments(Script script, const std::optional<CameraSelection
     return script;
 }
 
-// `{"a", "b"}`.
-std::string listLiteral(const std::vector<std::string>& names) {
-    std::string literal = "{";
-    for (std::size_t index = 0; index < names.size(); ++index) {
-        literal += (index > 0 ? ", " : "") + quotedText(names[index]);
-    }
-    return literal + "}";
-}
-
 // The first usable value among the named attributes, looked up by name.
 void appendLensLookup(std::vector<std::string>& lines, std::string_view variable,
                       const std::vector<std::string>& names) {
     const std::string target(variable);
     lines.push_back("    set " + target + " to \"\"");
-    lines.push_back("    repeat with attributeName in " + listLiteral(names));
+    lines.push_back("    repeat with attributeName in " + appleScriptStringList(names));
     lines.push_back("        try");
     lines.push_back(
         "            set candidateValue to (value of attribute (attributeName as string) of "
@@ -70,7 +59,7 @@ const std::string lensReplyLine =
 
 std::string cameraSelectionClause(const CameraSelection& selection,
                                   std::string_view documentVariable) {
-    const std::string target = quotedText(selection.target);
+    const std::string target = appleScriptString(selection.target);
     const std::string document(documentVariable);
     return joinedScriptLines({
         "try",
@@ -198,7 +187,7 @@ Script availableCameraValuesScript(std::string_view bundleIdentifier,
 
 Script selectCameraScript(std::string_view bundleIdentifier,
                           const std::optional<std::string>& documentID, std::string_view target) {
-    const std::string quotedTarget = quotedText(target);
+    const std::string quotedTarget = appleScriptString(target);
     std::vector<std::string> lines = {
         "    if (count of documents) is 0 then return false",
         documentLines(documentID, "return false"),
@@ -303,10 +292,10 @@ Script cameraLensByWalkScript(std::string_view bundleIdentifier,
         "    if (count of documents) is 0 then return \"\"",
         documentLines(documentID, "return \"\""),
         "    set targetCamera to camera of docRef",
-        "    set lensNames to " + listLiteral(lensAttributeNames()),
-        "    set minFocalNames to " + listLiteral(minimumFocalLengthAttributeNames()),
-        "    set maxFocalNames to " + listLiteral(maximumFocalLengthAttributeNames()),
-        "    set apertureNames to " + listLiteral(largestApertureAttributeNames()),
+        "    set lensNames to " + appleScriptStringList(lensAttributeNames()),
+        "    set minFocalNames to " + appleScriptStringList(minimumFocalLengthAttributeNames()),
+        "    set maxFocalNames to " + appleScriptStringList(maximumFocalLengthAttributeNames()),
+        "    set apertureNames to " + appleScriptStringList(largestApertureAttributeNames()),
         "    set preferredLens to \"\"",
         "    set minFocalValue to \"\"",
         "    set maxFocalValue to \"\"",
@@ -383,7 +372,7 @@ Script capturedExposureScript(std::string_view bundleIdentifier,
     std::vector<std::string> lines = {
         "    if (count of documents) is 0 then return \"\"",
         documentLines(documentID, "return \"\""),
-        "    set capPath to " + quotedText(path),
+        "    set capPath to " + appleScriptString(path),
         "    if capPath is \"\" then return \"\"",
         "    set targetImage to \"\"",
     };

@@ -1,6 +1,7 @@
 #include "captureone/CaptureOneCameraWriteScripts.h"
 
 #include "captureone/detail/CameraScriptText.h"
+#include "captureone/detail/ScriptReplyFields.h"
 #include "text/Text.h"
 
 namespace lumora::scripts {
@@ -10,8 +11,9 @@ namespace {
 using detail::appendActiveCameraLines;
 using detail::appendExposureReads;
 using detail::cameraScript;
+using detail::documentLines;
 using detail::indentedBy;
-using detail::quotedText;
+using lumora::detail::appleScriptString;
 
 constexpr CameraControlField allFields[] = {CameraControlField::iso, CameraControlField::shutter,
                                             CameraControlField::aperture};
@@ -83,7 +85,7 @@ Script cameraSettingsWriteScript(const CameraControlRequest& request,
                                  bool collectFailures) {
     std::vector<std::string> lines = {
         "    if (count of documents) is 0 then return \"NO_DOCUMENT\"",
-        indentedBy(documentReferenceScript(documentID, "return \"NO_DOCUMENT\""), 1),
+        documentLines(documentID, "return \"NO_DOCUMENT\""),
     };
     if (selection) {
         lines.push_back(indentedBy(cameraSelectionClause(*selection, "docRef"), 1));
@@ -102,7 +104,8 @@ Script cameraSettingsWriteScript(const CameraControlRequest& request,
         const std::string token(cameraFieldToken(field));
         lines.push_back("    try");
         lines.push_back("        set " + std::string(cameraProperty(field)) +
-                        " of targetCamera to " + quotedText(*request.normalizedValue(field)));
+                        " of targetCamera to " +
+                        appleScriptString(*request.normalizedValue(field)));
         lines.push_back("    on error");
         lines.push_back(collectFailures ? "        set end of failedFields to \"" + token + "\""
                                         : "        return \"SET_FAILED:" + token + "\"");
@@ -157,7 +160,7 @@ std::vector<std::string> expectedCameraGuardLines(
     const std::string comparison =
         guard->kind == ExpectedCameraGuard::Kind::contains ? " does not contain " : " is not ";
     return {
-        "if camID" + comparison + quotedText(guard->value) + " then",
+        "if camID" + comparison + appleScriptString(guard->value) + " then",
         "    return \"CAMERA_MISMATCH||\" & camID & \"||\" & camName",
         "end if",
     };
@@ -169,7 +172,7 @@ std::optional<std::string> lockCorrectionClause(CameraControlField field,
     if (!value) {
         return std::nullopt;
     }
-    const std::string requested = quotedText(*value);
+    const std::string requested = appleScriptString(*value);
     return joinedScriptLines({
         "if " + usableCurrentValueTest(field) + " and " + std::string(currentValueVariable(field)) +
             " is not " + requested + " then",
@@ -189,7 +192,7 @@ Script cameraLockScript(const CameraControlRequest& request, std::string_view bu
                         const std::optional<std::string>& expectedCameraIdentifier) {
     std::vector<std::string> lines = {
         "    if (count of documents) is 0 then return \"NO_DOCUMENT\"",
-        indentedBy(documentReferenceScript(documentID, "return \"NO_DOCUMENT\""), 1),
+        documentLines(documentID, "return \"NO_DOCUMENT\""),
     };
     appendActiveCameraLines(lines);
     for (const auto& line : expectedCameraGuardLines(expectedCameraIdentifier)) {

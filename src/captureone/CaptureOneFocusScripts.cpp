@@ -2,28 +2,17 @@
 
 #include <fmt/format.h>
 
+#include "captureone/CaptureOneSelectionScripts.h"
 #include "captureone/detail/CameraScriptText.h"
+#include "captureone/detail/ScriptReplyFields.h"
 
 namespace lumora::scripts {
 
 namespace {
 
 using detail::cameraScript;
-using detail::indentedBy;
-using detail::quotedText;
-
-std::string documentLines(const std::optional<std::string>& documentID,
-                          std::string_view fallbackLine) {
-    return indentedBy(documentReferenceScript(documentID, fallbackLine), 1);
-}
-
-std::string listLiteral(const std::vector<std::string>& values) {
-    std::string literal = "{";
-    for (std::size_t index = 0; index < values.size(); ++index) {
-        literal += (index > 0 ? ", " : "") + quotedText(values[index]);
-    }
-    return literal + "}";
-}
+using detail::documentLines;
+using lumora::detail::appleScriptString;
 
 }  // namespace
 
@@ -93,7 +82,7 @@ Script singleFocusSetupScript(std::string_view bundleIdentifier,
         "    set AppleScript's text item delimiters to \"|\"",
         "    set optionList to text items of valuesText",
         "    set AppleScript's text item delimiters to savedDelimiters",
-        "    repeat with preferredValue in " + listLiteral(singleFocusValues()),
+        "    repeat with preferredValue in " + appleScriptStringList(singleFocusValues()),
         "        repeat with optionValue in optionList",
         "            if (optionValue as string) is (preferredValue as string) then return "
         "preferredValue as string",
@@ -121,7 +110,7 @@ Script singleFocusSetupScript(std::string_view bundleIdentifier,
             "            delay 0.20",
             "        end try",
             "    end if",
-            "    set focusModeNames to " + listLiteral(focusModeAttributeNames()),
+            "    set focusModeNames to " + appleScriptStringList(focusModeAttributeNames()),
             "    set restoreRows to \"\"",
             "    repeat with attributeItem in (name of every attribute of camRef)",
             "        try",
@@ -178,7 +167,8 @@ Script restoreFocusAttributesScript(std::string_view bundleIdentifier,
         values.push_back(attribute->value);
         lines.push_back("    try");
         lines.push_back("        set value of first attribute of camRef whose name is " +
-                        quotedText(attribute->name) + " to " + quotedText(attribute->value));
+                        appleScriptString(attribute->name) + " to " +
+                        appleScriptString(attribute->value));
         lines.push_back("    end try");
     }
     const std::string afDrive = state.afDrive.value_or("");
@@ -188,14 +178,14 @@ Script restoreFocusAttributesScript(std::string_view bundleIdentifier,
         {
             "    try",
             "        set camRef to camera of docRef",
-            "        set savedDrive to " + quotedText(afDrive),
+            "        set savedDrive to " + appleScriptString(afDrive),
             "        if savedDrive is not \"\" then set value of first attribute of camRef "
             "whose name is \"AF Drive\" to savedDrive",
             "    end try",
             "    delay 0.05",
             "    try",
             "        set camRef to camera of docRef",
-            "        set savedLiveViewAFMode to " + quotedText(liveViewAFMode),
+            "        set savedLiveViewAFMode to " + appleScriptString(liveViewAFMode),
             "        if savedLiveViewAFMode is not \"\" then set value of first attribute of "
             "camRef whose name is \"Camera Information/AF mode for live view\" to "
             "savedLiveViewAFMode",

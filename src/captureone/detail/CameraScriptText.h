@@ -16,11 +16,12 @@ namespace lumora::scripts::detail {
 Script cameraScript(std::string_view templateName, std::string_view bundleIdentifier,
                     const std::optional<std::string>& documentID, std::vector<std::string> lines);
 
-// The text between double quotes: `"<escaped text>"`.
-std::string quotedText(std::string_view text);
-
 // The lines of a block indented by `levels` levels, as one text.
 std::string indentedBy(std::string_view lines, int levels);
+
+// The lines that bind `docRef` (see documentReferenceScript), indented one level.
+std::string documentLines(const std::optional<std::string>& documentID,
+                          std::string_view fallbackLine);
 
 // Inside `try`, `set <variable> to <expression>`: a value that cannot be read leaves the
 // variable as it was.
