@@ -1,18 +1,15 @@
 #include "captureone/detail/CameraScriptText.h"
 
+#include <utility>
+
 namespace lumora::scripts::detail {
 
 Script cameraScript(std::string_view templateName, std::string_view bundleIdentifier,
                     const std::optional<std::string>& documentID, std::vector<std::string> lines) {
-    Script script;
-    script.templateName = std::string(templateName);
-    script.arguments["bundleIdentifier"] = std::string(bundleIdentifier);
+    Script script = tellApplicationScript(templateName, bundleIdentifier, std::move(lines));
     if (documentID) {
         script.arguments["documentID"] = *documentID;
     }
-    lines.insert(lines.begin(), tellApplicationLine(bundleIdentifier));
-    lines.push_back("end tell");
-    script.text = joinedScriptLines(lines);
     return script;
 }
 
