@@ -19,22 +19,6 @@ std::string partOrEmpty(const std::vector<std::string>& parts, std::size_t index
     return index < parts.size() ? parts[index] : std::string();
 }
 
-std::vector<std::string> parseCameraValueList(std::string_view text) {
-    std::vector<std::string> values;
-    std::size_t start = 0;
-    for (std::size_t index = 0; index <= text.size(); ++index) {
-        if (index == text.size() || text[index] == '|' || text[index] == '\n' ||
-            text[index] == '\r') {
-            std::string value = text::trimmedWhiteSpace(text.substr(start, index - start));
-            if (!value.empty()) {
-                values.push_back(std::move(value));
-            }
-            start = index + 1;
-        }
-    }
-    return values;
-}
-
 std::string joinedReply(const std::vector<std::string>& parts, std::string_view separator) {
     std::string joined;
     for (std::size_t index = 0; index < parts.size(); ++index) {

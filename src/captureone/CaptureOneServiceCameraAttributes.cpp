@@ -4,6 +4,7 @@
 
 #include "camera/values/ExposureValues.h"
 #include "camera/values/LensText.h"
+#include "captureone/CaptureOneSelectionScripts.h"
 #include "captureone/CaptureOneService.h"
 #include "captureone/detail/CameraReplyText.h"
 #include "model/CaptureOneSessionDescriptor.h"
@@ -225,7 +226,7 @@ std::vector<std::string> CaptureOneService::cameraPropertyValues(
     if (trimmed.empty()) {
         return {};
     }
-    return detail::parseCameraValueList(trimmed);
+    return splitListReply(trimmed);
 }
 
 std::optional<CaptureOneCapturedExposureSnapshot> CaptureOneService::capturedExposureSnapshot(

@@ -1,5 +1,6 @@
 #include "camera/values/CameraDisplayNames.h"
 #include "camera/values/CameraIdentity.h"
+#include "captureone/CaptureOneSelectionScripts.h"
 #include "captureone/CaptureOneService.h"
 #include "captureone/detail/CameraReplyText.h"
 #include "model/TrimmedText.h"
@@ -198,9 +199,9 @@ CameraSettingCapabilities CaptureOneService::availableCameraValues(
         return {};
     }
     return CameraSettingCapabilities{
-        .iso = detail::parseCameraValueList(parts[0]),
-        .shutter = detail::parseCameraValueList(parts[1]),
-        .aperture = detail::parseCameraValueList(parts[2]),
+        .iso = splitListReply(parts[0]),
+        .shutter = splitListReply(parts[1]),
+        .aperture = splitListReply(parts[2]),
     };
 }
 

@@ -18,9 +18,6 @@ namespace lumora::detail {
 std::vector<std::string> nonEmptyTrimmedParts(std::string_view reply, std::string_view separator);
 // The part at the index, or the empty text past the end.
 std::string partOrEmpty(const std::vector<std::string>& parts, std::size_t index);
-// Capture One's list of offered values: split at every "|", line feed and carriage return,
-// each item trimmed, empty items dropped, order kept.
-std::vector<std::string> parseCameraValueList(std::string_view text);
 // The texts joined by the separator.
 std::string joinedReply(const std::vector<std::string>& parts, std::string_view separator);
 
