@@ -19,6 +19,17 @@ std::string partOrEmpty(const std::vector<std::string>& parts, std::size_t index
     return index < parts.size() ? parts[index] : std::string();
 }
 
+std::optional<std::string> documentReplyText(const std::optional<std::string>& reply) {
+    if (!reply) {
+        return std::nullopt;
+    }
+    std::string trimmed = text::trimmedWhiteSpace(*reply);
+    if (trimmed == "NO_DOCUMENT") {
+        return std::nullopt;
+    }
+    return trimmed;
+}
+
 std::string joinedReply(const std::vector<std::string>& parts, std::string_view separator) {
     std::string joined;
     for (std::size_t index = 0; index < parts.size(); ++index) {

@@ -100,14 +100,11 @@ std::optional<CameraSettings> CaptureOneService::cameraAttributeSettings(
     double timeout) const {
     const auto reply =
         runAppleScript(scripts::cameraAttributesScript(bundleIdentifier, documentID), timeout);
-    if (!reply) {
+    const auto trimmed = detail::documentReplyText(reply);
+    if (!trimmed) {
         return std::nullopt;
     }
-    const std::string trimmed = text::trimmedWhiteSpace(*reply);
-    if (trimmed == "NO_DOCUMENT") {
-        return std::nullopt;
-    }
-    return parseCameraAttributeReply(trimmed);
+    return parseCameraAttributeReply(*trimmed);
 }
 
 std::optional<CameraSettings> CaptureOneService::iso100AttributeSettings(

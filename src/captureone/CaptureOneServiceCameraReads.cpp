@@ -133,14 +133,11 @@ std::optional<CameraSettings> CaptureOneService::runCameraSettingsScript(
     const auto reply = runAppleScript(script, readMode == CameraSettingsReadMode::standard
                                                   ? standardSettingsTimeout
                                                   : fastPollingSettingsTimeout);
-    if (!reply) {
+    const auto trimmed = detail::documentReplyText(reply);
+    if (!trimmed) {
         return std::nullopt;
     }
-    const std::string trimmed = text::trimmedWhiteSpace(*reply);
-    if (trimmed == "NO_DOCUMENT") {
-        return std::nullopt;
-    }
-    return parseCameraSettingsReply(trimmed);
+    return parseCameraSettingsReply(*trimmed);
 }
 
 CaptureOneService::Expected<CaptureOneCameraReading> CaptureOneService::readDocumentCameraState(

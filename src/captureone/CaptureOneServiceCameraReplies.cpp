@@ -76,14 +76,11 @@ std::optional<CameraSettings> CaptureOneService::parseCameraSettingsAndLensReply
 std::optional<CameraSettings> CaptureOneService::runCameraSettingsAndLensScript(
     const Script& script) const {
     const auto reply = runAppleScript(script, cameraSettingsAndLensTimeout);
-    if (!reply) {
+    const auto trimmed = detail::documentReplyText(reply);
+    if (!trimmed) {
         return std::nullopt;
     }
-    const std::string trimmed = text::trimmedWhiteSpace(*reply);
-    if (trimmed == "NO_DOCUMENT") {
-        return std::nullopt;
-    }
-    return parseCameraSettingsAndLensReply(trimmed);
+    return parseCameraSettingsAndLensReply(*trimmed);
 }
 
 std::optional<CameraSettings> CaptureOneService::mergedCameraSettings(

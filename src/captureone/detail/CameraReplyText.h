@@ -18,6 +18,8 @@ namespace lumora::detail {
 std::vector<std::string> nonEmptyTrimmedParts(std::string_view reply, std::string_view separator);
 // The part at the index, or the empty text past the end.
 std::string partOrEmpty(const std::vector<std::string>& parts, std::size_t index);
+// The reply trimmed; none when there was no reply or it is "NO_DOCUMENT".
+std::optional<std::string> documentReplyText(const std::optional<std::string>& reply);
 // The texts joined by the separator.
 std::string joinedReply(const std::vector<std::string>& parts, std::string_view separator);
 
