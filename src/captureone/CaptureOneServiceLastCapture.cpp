@@ -7,11 +7,8 @@ namespace lumora {
 std::optional<std::string> CaptureOneService::lastCapturedFilePath(
     const std::optional<std::string>& cameraIdentifier, bool fallbackToSelection,
     const std::optional<std::string>& documentID) {
-    if (cameraIdentifier) {
-        const std::string camera = text::trimmedWhiteSpace(*cameraIdentifier);
-        if (!camera.empty() && !selectCamera(camera, documentID)) {
-            return std::nullopt;
-        }
+    if (!selectNamedCamera(cameraIdentifier, documentID)) {
+        return std::nullopt;
     }
     auto bundleIdentifier = captureOneBundleIdentifier();
     if (!bundleIdentifier) {
