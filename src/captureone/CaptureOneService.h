@@ -397,11 +397,6 @@ public:
         bool forReferenceFiles, const std::optional<std::string>& documentID);
     // Under the process-wide script lock and pause, with its own 15 s and messages.
     ManagedExportScriptOutcome runManagedExportScript(const Script& script) const;
-    std::optional<std::vector<std::filesystem::path>> waitForExportFiles(
-        const std::filesystem::path& folder, int expectedCount, double timeout) const;
-    std::optional<std::vector<std::filesystem::path>> waitForChangedExportFiles(
-        const std::filesystem::path& folder, const ExportFolderSnapshot& snapshot,
-        int expectedCount, double timeout) const;
 
     // ==== Menus, dialogs, tool panels and styles ============================================
     // Where the dictionary has no verb the bridge drives Capture One's user interface through

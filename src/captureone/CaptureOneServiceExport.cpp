@@ -105,8 +105,9 @@ CaptureOneManagedRecipeExportResult CaptureOneService::exportSelectionWithManage
         std::min<std::int64_t>(reply.processedCount, std::numeric_limits<int>::max()));
     const double timeout = exportWaitTimeout(expectedCount);
     auto files = forReferenceFiles
-                     ? waitForExportFiles(destination, expectedCount, timeout)
-                     : waitForChangedExportFiles(destination, baseline, expectedCount, timeout);
+                     ? waitForExportFiles(runner_.clock(), destination, expectedCount, timeout)
+                     : waitForChangedExportFiles(runner_.clock(), destination, baseline,
+                                                 expectedCount, timeout);
     if (!files) {
         return {.outputURLs = {},
                 .documentName = reply.documentName,
@@ -115,19 +116,6 @@ CaptureOneManagedRecipeExportResult CaptureOneService::exportSelectionWithManage
     return {.outputURLs = std::move(*files),
             .documentName = reply.documentName,
             .failureReason = std::nullopt};
-}
-
-std::optional<std::vector<fs::path>> CaptureOneService::waitForExportFiles(const fs::path& folder,
-                                                                           int expectedCount,
-                                                                           double timeout) const {
-    return lumora::waitForExportFiles(runner_.clock(), folder, expectedCount, timeout);
-}
-
-std::optional<std::vector<fs::path>> CaptureOneService::waitForChangedExportFiles(
-    const fs::path& folder, const ExportFolderSnapshot& snapshot, int expectedCount,
-    double timeout) const {
-    return lumora::waitForChangedExportFiles(runner_.clock(), folder, snapshot, expectedCount,
-                                             timeout);
 }
 
 }  // namespace lumora
