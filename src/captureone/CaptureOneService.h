@@ -280,8 +280,6 @@ public:
     Expected<CameraLockWatchdogResult> readAndCorrectCameraSettings(
         const CameraControlRequest& request, const std::optional<std::string>& documentID,
         const std::optional<std::string>& expectedCameraIdentifier);
-    static std::optional<std::string> lockCorrectionClause(CameraControlField field,
-                                                           const CameraControlRequest& request);
 
     // ---- Camera attributes, lens and value lists (CaptureOneServiceCameraAttributes.cpp)
 

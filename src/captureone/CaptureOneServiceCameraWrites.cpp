@@ -156,9 +156,4 @@ CaptureOneService::readAndCorrectCameraSettings(
     return result;
 }
 
-std::optional<std::string> CaptureOneService::lockCorrectionClause(
-    CameraControlField field, const CameraControlRequest& request) {
-    return scripts::lockCorrectionClause(field, request);
-}
-
 }  // namespace lumora
