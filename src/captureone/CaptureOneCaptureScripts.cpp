@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "captureone/detail/ScriptReplyFields.h"
+#include "captureone/detail/ToolScriptLines.h"
 #include "model/CaptureOneSessionDescriptor.h"
 #include "text/Text.h"
 
@@ -265,7 +266,7 @@ CaptureRenameRequest preparedCaptureRenameRequest(std::string_view path,
 Script renameAndTagCaptureScript(std::string_view bundleIdentifier,
                                  const CaptureRenameRequest& request,
                                  const std::optional<std::string>& documentID) {
-    const std::string flag = request.insertBeforeCounter ? "true" : "false";
+    const std::string flag = detail::appleScriptBoolean(request.insertBeforeCounter);
     const std::string prelude =
         std::string(renameHandlers) + "\n\n" +
         joinedScriptLines({

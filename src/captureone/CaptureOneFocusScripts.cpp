@@ -5,6 +5,7 @@
 #include "captureone/CaptureOneSelectionScripts.h"
 #include "captureone/detail/CameraScriptText.h"
 #include "captureone/detail/ScriptReplyFields.h"
+#include "captureone/detail/ToolScriptLines.h"
 
 namespace lumora::scripts {
 
@@ -103,7 +104,7 @@ Script singleFocusSetupScript(std::string_view bundleIdentifier,
             "    try",
             "        set oldLiveViewStatus to live view status as text",
             "    end try",
-            std::string("    if ") + (startLiveView ? "true" : "false") +
+            std::string("    if ") + lumora::detail::appleScriptBoolean(startLiveView) +
                 " and oldLiveViewStatus is not \"running\" then",
             "        try",
             "            begin live view",

@@ -1,6 +1,7 @@
 #include "captureone/CaptureOneSelectionScripts.h"
 
 #include "captureone/detail/ScriptReplyFields.h"
+#include "captureone/detail/ToolScriptLines.h"
 #include "model/CaptureOneSessionDescriptor.h"
 #include "text/Text.h"
 
@@ -126,7 +127,7 @@ Script selectFilterWalkScript(std::string_view bundleIdentifier, bool matchAll,
                                      ? "equal"
                                      : toRawValue(comparison->second));
     }
-    const std::string matchAllLiteral = matchAll ? "true" : "false";
+    const std::string matchAllLiteral = detail::appleScriptBoolean(matchAll);
     Script script;
     script.templateName = std::string(templates::selectFilterWalk);
     script.arguments["bundleIdentifier"] = std::string(bundleIdentifier);
