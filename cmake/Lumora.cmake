@@ -1,10 +1,26 @@
+# lumora_folder_sources(<variable>)
+# Every .cpp of the current folder and of its sub-folders, except sub-folders that have a
+# CMakeLists.txt of their own: those are libraries of their own (a Qt or Linux layer, the camera
+# value rules the bridge needs early).
+function(lumora_folder_sources variable)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB_RECURSE own_lists RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(list IN LISTS own_lists)
+    get_filename_component(folder ${list} DIRECTORY)
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${folder}/")
+  endforeach()
+  set(${variable} ${sources} PARENT_SCOPE)
+endfunction()
+
 # lumora_library(<name> DEPENDS ...)
 # One static library per source folder, named lumora_<name>, built from every .cpp of the
-# folder (not its sub-folders); its DEPENDS list is the folder's dependency statement.
+# folder and its sub-folders (see lumora_folder_sources); its DEPENDS list is the folder's
+# dependency statement.
 function(lumora_library name)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
   set(target lumora_${name})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  lumora_folder_sources(sources)
   if(NOT sources)
     # A folder with headers only so far.
     add_library(${target} INTERFACE)
@@ -19,12 +35,12 @@ function(lumora_library name)
 endfunction()
 
 # lumora_tests(<label> DEPENDS ...)
-# One test executable per tested folder from its *.cpp files, labelled with the folder's name
-# for `ctest -L`.
+# One test executable per tested folder from the *.cpp files of the folder and its sub-folders,
+# labelled with the folder's name for `ctest -L`.
 function(lumora_tests label)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
   set(target tests_${label})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  lumora_folder_sources(sources)
   if(NOT sources)
     return()
   endif()
