@@ -1,3 +1,6 @@
+# Build helpers of every folder: one library per src/ folder, one test executable per tested
+# folder, for the core and for the folders that use Qt Widgets.
+
 # lumora_folder_sources(<variable>)
 # Every .cpp of the current folder and of its sub-folders, except sub-folders that have a
 # CMakeLists.txt of their own: those are libraries of their own (a Qt or Linux layer, the camera
@@ -11,6 +14,19 @@ function(lumora_folder_sources variable)
     list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${folder}/")
   endforeach()
   set(${variable} ${sources} PARENT_SCOPE)
+endfunction()
+
+# lumora_warnings(<target> [TESTS])
+# The warnings every target compiles with. Product code is also held to -Wpedantic; test code is
+# not, because GoogleTest's macros trip it.
+function(lumora_warnings target)
+  cmake_parse_arguments(ARG "TESTS" "" "" ${ARGN})
+  set(pedantic -Wpedantic)
+  if(ARG_TESTS)
+    set(pedantic)
+  endif()
+  target_compile_options(${target} PRIVATE -Wall -Wextra ${pedantic}
+                         -Wno-missing-field-initializers)
 endfunction()
 
 # lumora_library(<name> DEPENDS ...)
@@ -31,12 +47,13 @@ function(lumora_library name)
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC ${ARG_DEPENDS})
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+  lumora_warnings(${target})
 endfunction()
 
 # lumora_tests(<label> DEPENDS ...)
 # One test executable per tested folder from the *.cpp files of the folder and its sub-folders,
-# labelled with the folder's name for `ctest -L`.
+# labelled with the folder's name for `ctest -L`. Tests link the test support library (the
+# doubles and fixtures); the product never does.
 function(lumora_tests label)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
   set(target tests_${label})
@@ -46,10 +63,48 @@ function(lumora_tests label)
   endif()
   add_executable(${target} ${sources})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} lumora_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
+  target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} lumora_testsupport GTest::gtest
+                        GTest::gmock GTest::gtest_main)
+  lumora_warnings(${target} TESTS)
   gtest_discover_tests(${target}
     PROPERTIES LABELS ${label}
     ENVIRONMENT "LUMORA_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR}/tests"
     DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# lumora_qt_library(<name> DEPENDS ...): as lumora_library, for a folder that uses Qt Widgets.
+# A main.cpp in the folder is the entry point of an executable, not part of the library.
+function(lumora_qt_library name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  set(target lumora_${name})
+  lumora_folder_sources(sources)
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  add_library(${target} STATIC ${sources})
+  # moc reads our headers only, so it need not wait for the libraries we link.
+  set_target_properties(${target} PROPERTIES AUTOMOC ON AUTOGEN_ORIGIN_DEPENDS OFF)
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${target} PUBLIC ${ARG_DEPENDS} Qt6::Widgets)
+  lumora_warnings(${target})
+endfunction()
+
+# lumora_qt_tests(<label> <target> DEPENDS ...): a test executable of Qt views or Qt services
+# from the folder's *.cpp files; Qt draws into its offscreen platform, so no display is needed.
+function(lumora_qt_tests label target)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  lumora_folder_sources(sources)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${target} ${sources})
+  # moc reads our headers only, so it need not wait for the libraries we link.
+  set_target_properties(${target} PROPERTIES AUTOMOC ON AUTOGEN_ORIGIN_DEPENDS OFF)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} Qt6::Widgets lumora_testsupport
+                        GTest::gtest GTest::gmock)
+  lumora_warnings(${target} TESTS)
+  gtest_discover_tests(${target}
+    PROPERTIES LABELS ${label}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LUMORA_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR}/tests"
+    DISCOVERY_TIMEOUT 60
+    DISCOVERY_EXTRA_ARGS "")
 endfunction()
