@@ -1,11 +1,12 @@
 #pragma once
 
-#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "platform/detail/WorkQueue.h"
 
 namespace lumora::platform {
 
@@ -25,12 +26,7 @@ public:
     void submit(std::function<void()> work) override;
 
 private:
-    void runWorker();
-
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<std::function<void()>> work_;
-    bool stopping_ = false;
+    detail::WorkQueue queue_;
     std::vector<std::thread> workers_;
 };
 
