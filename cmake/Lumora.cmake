@@ -95,22 +95,7 @@ endfunction()
 # labelled with the folder's name for `ctest -L`. Tests link the test support library (the
 # doubles and fixtures); the product never does.
 function(lumora_tests label)
-  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
-  set(target tests_${label})
-  lumora_folder_sources(sources)
-  if(NOT sources)
-    return()
-  endif()
-  add_executable(${target} ${sources})
-  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} lumora_testsupport GTest::gtest
-                        GTest::gmock GTest::gtest_main)
-  lumora_warnings(${target} TESTS)
-  lumora_precompiled_headers(${target} tests)
-  gtest_discover_tests(${target}
-    PROPERTIES LABELS ${label}
-    ENVIRONMENT "LUMORA_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR}/tests"
-    DISCOVERY_TIMEOUT 60)
+  lumora_test_executable(tests_${label} ${label} ${ARGN})
 endfunction()
 
 # lumora_qt_library(<name> DEPENDS ...): as lumora_library, for a folder that uses Qt Widgets.
@@ -130,24 +115,42 @@ function(lumora_qt_library name)
 endfunction()
 
 # lumora_qt_tests(<label> <target> DEPENDS ...): a test executable of Qt views or Qt services
-# from the folder's *.cpp files; Qt draws into its offscreen platform, so no display is needed.
+# from the folder's *.cpp files, with its own main() that starts the Qt application; Qt draws into
+# its offscreen platform, so no display is needed.
 function(lumora_qt_tests label target)
-  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  lumora_test_executable(${target} ${label} QT ${ARGN})
+endfunction()
+
+# lumora_test_executable(<target> <label> [QT] DEPENDS ...): what the two test helpers share.
+function(lumora_test_executable target label)
+  cmake_parse_arguments(ARG "QT" "" "DEPENDS" ${ARGN})
   lumora_folder_sources(sources)
   if(NOT sources)
     return()
   endif()
+  set(environment "LUMORA_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR}/tests")
+  if(ARG_QT)
+    set(qt_libraries Qt6::Widgets)
+    set(gtest_main)
+    set(flavour qt_tests)
+    list(PREPEND environment "QT_QPA_PLATFORM=offscreen")
+  else()
+    set(qt_libraries)
+    set(gtest_main GTest::gtest_main)
+    set(flavour tests)
+  endif()
   add_executable(${target} ${sources})
-  # moc reads our headers only, so it need not wait for the libraries we link.
-  set_target_properties(${target} PROPERTIES AUTOMOC ON AUTOGEN_ORIGIN_DEPENDS OFF)
+  if(ARG_QT)
+    # moc reads our headers only, so it need not wait for the libraries we link.
+    set_target_properties(${target} PROPERTIES AUTOMOC ON AUTOGEN_ORIGIN_DEPENDS OFF)
+  endif()
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} Qt6::Widgets lumora_testsupport
-                        GTest::gtest GTest::gmock)
+  target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} ${qt_libraries} lumora_testsupport
+                        GTest::gtest GTest::gmock ${gtest_main})
   lumora_warnings(${target} TESTS)
-  lumora_precompiled_headers(${target} qt_tests)
+  lumora_precompiled_headers(${target} ${flavour})
   gtest_discover_tests(${target}
     PROPERTIES LABELS ${label}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LUMORA_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR}/tests"
-    DISCOVERY_TIMEOUT 60
-    DISCOVERY_EXTRA_ARGS "")
+    ENVIRONMENT "${environment}"
+    DISCOVERY_TIMEOUT 60)
 endfunction()
