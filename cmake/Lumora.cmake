@@ -1,3 +1,6 @@
+# Build helpers of every folder: one library per src/ folder, one test executable per tested
+# folder, for the core and for the folders that use Qt Widgets.
+
 # lumora_folder_sources(<variable>)
 # Every .cpp of the current folder and of its sub-folders, except sub-folders that have a
 # CMakeLists.txt of their own: those are libraries of their own (a Qt or Linux layer, the camera
@@ -11,6 +14,58 @@ function(lumora_folder_sources variable)
     list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${folder}/")
   endforeach()
   set(${variable} ${sources} PARENT_SCOPE)
+endfunction()
+
+# lumora_warnings(<target> [TESTS])
+# The warnings every target compiles with. Product code is also held to -Wpedantic; test code is
+# not, because GoogleTest's macros trip it.
+function(lumora_warnings target)
+  cmake_parse_arguments(ARG "TESTS" "" "" ${ARGN})
+  set(pedantic -Wpedantic)
+  if(ARG_TESTS)
+    set(pedantic)
+  endif()
+  target_compile_options(${target} PRIVATE -Wall -Wextra ${pedantic}
+                         -Wno-missing-field-initializers)
+endfunction()
+
+# lumora_precompiled_headers(<target> <flavour>)
+# The heavy third-party headers (nlohmann-json, {fmt}, GoogleTest, Qt) and the standard headers
+# nearly every file uses are compiled once per flavour (core, tests, qt, qt_tests) by a small
+# host target, and every target of that flavour reuses the result. A precompiled header only
+# serves a compile with the same options and definitions, so each target also links what its
+# host links, and everything compiles with -pthread (some libraries add it, which defines
+# _REENTRANT). CMAKE_DISABLE_PRECOMPILE_HEADERS=ON turns it off (e.g. to check includes).
+set(LUMORA_PCH_STANDARD_HEADERS
+    <algorithm> <chrono> <expected> <filesystem> <functional> <map> <memory> <mutex>
+    <optional> <set> <string> <string_view> <vector>)
+
+function(lumora_precompiled_headers target flavour)
+  set(libraries Threads::Threads nlohmann_json::nlohmann_json fmt::fmt)
+  set(headers ${LUMORA_PCH_STANDARD_HEADERS} <nlohmann/json.hpp> <fmt/format.h>)
+  set(warnings)
+  if(flavour MATCHES "^qt")
+    list(APPEND libraries Qt6::Widgets)
+    list(APPEND headers <QObject> <QString> <QWidget>)
+  endif()
+  if(flavour MATCHES "tests$")
+    list(APPEND libraries GTest::gtest GTest::gmock)
+    list(APPEND headers <gtest/gtest.h> <gmock/gmock.h>)
+    set(warnings TESTS)
+  endif()
+  set(host lumora_pch_${flavour})
+  if(NOT TARGET ${host})
+    set(source ${PROJECT_BINARY_DIR}/cmake/${host}.cpp)
+    file(CONFIGURE OUTPUT ${source} CONTENT "// Compiles the ${flavour} precompiled header.\n")
+    add_library(${host} OBJECT ${source})
+    target_link_libraries(${host} PRIVATE ${libraries})
+    target_compile_options(${host} PRIVATE -pthread)
+    lumora_warnings(${host} ${warnings})
+    target_precompile_headers(${host} PRIVATE ${headers})
+  endif()
+  target_link_libraries(${target} PRIVATE ${libraries})
+  target_compile_options(${target} PRIVATE -pthread)
+  target_precompile_headers(${target} REUSE_FROM ${host})
 endfunction()
 
 # lumora_library(<name> DEPENDS ...)
@@ -31,25 +86,71 @@ function(lumora_library name)
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC ${ARG_DEPENDS})
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+  lumora_warnings(${target})
+  lumora_precompiled_headers(${target} core)
 endfunction()
 
 # lumora_tests(<label> DEPENDS ...)
 # One test executable per tested folder from the *.cpp files of the folder and its sub-folders,
-# labelled with the folder's name for `ctest -L`.
+# labelled with the folder's name for `ctest -L`. Tests link the test support library (the
+# doubles and fixtures); the product never does.
 function(lumora_tests label)
+  lumora_test_executable(tests_${label} ${label} ${ARGN})
+endfunction()
+
+# lumora_qt_library(<name> DEPENDS ...): as lumora_library, for a folder that uses Qt Widgets.
+# A main.cpp in the folder is the entry point of an executable, not part of the library.
+function(lumora_qt_library name)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
-  set(target tests_${label})
+  set(target lumora_${name})
+  lumora_folder_sources(sources)
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  add_library(${target} STATIC ${sources})
+  # moc reads our headers only, so it need not wait for the libraries we link.
+  set_target_properties(${target} PROPERTIES AUTOMOC ON AUTOGEN_ORIGIN_DEPENDS OFF)
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${target} PUBLIC ${ARG_DEPENDS} Qt6::Widgets)
+  lumora_warnings(${target})
+  lumora_precompiled_headers(${target} qt)
+endfunction()
+
+# lumora_qt_tests(<label> <target> DEPENDS ...): a test executable of Qt views or Qt services
+# from the folder's *.cpp files, with its own main() that starts the Qt application; Qt draws into
+# its offscreen platform, so no display is needed.
+function(lumora_qt_tests label target)
+  lumora_test_executable(${target} ${label} QT ${ARGN})
+endfunction()
+
+# lumora_test_executable(<target> <label> [QT] DEPENDS ...): what the two test helpers share.
+function(lumora_test_executable target label)
+  cmake_parse_arguments(ARG "QT" "" "DEPENDS" ${ARGN})
   lumora_folder_sources(sources)
   if(NOT sources)
     return()
   endif()
+  set(environment "LUMORA_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR}/tests")
+  if(ARG_QT)
+    set(qt_libraries Qt6::Widgets)
+    set(gtest_main)
+    set(flavour qt_tests)
+    list(PREPEND environment "QT_QPA_PLATFORM=offscreen")
+  else()
+    set(qt_libraries)
+    set(gtest_main GTest::gtest_main)
+    set(flavour tests)
+  endif()
   add_executable(${target} ${sources})
+  if(ARG_QT)
+    # moc reads our headers only, so it need not wait for the libraries we link.
+    set_target_properties(${target} PROPERTIES AUTOMOC ON AUTOGEN_ORIGIN_DEPENDS OFF)
+  endif()
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} lumora_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
+  target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} ${qt_libraries} lumora_testsupport
+                        GTest::gtest GTest::gmock ${gtest_main})
+  lumora_warnings(${target} TESTS)
+  lumora_precompiled_headers(${target} ${flavour})
   gtest_discover_tests(${target}
     PROPERTIES LABELS ${label}
-    ENVIRONMENT "LUMORA_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR}/tests"
+    ENVIRONMENT "${environment}"
     DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <condition_variable>
-#include <deque>
 #include <functional>
-#include <mutex>
 #include <thread>
 #include <vector>
+
+#include "platform/detail/WorkQueue.h"
 
 namespace lumora::platform {
 
@@ -25,32 +24,8 @@ public:
     void submit(std::function<void()> work) override;
 
 private:
-    void runWorker();
-
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<std::function<void()>> work_;
-    bool stopping_ = false;
+    detail::WorkQueue queue_;
     std::vector<std::thread> workers_;
-};
-
-// Runs work on the submitting thread at once: tests use it where ordering matters.
-class InlineExecutor final : public Executor {
-public:
-    void submit(std::function<void()> work) override { work(); }
-};
-
-// Holds work until the test runs it, so a test can look at the state in between.
-class QueuedExecutor final : public Executor {
-public:
-    void submit(std::function<void()> work) override;
-    // Runs queued work, including work submitted while running; returns how many ran.
-    std::size_t runAll();
-    std::size_t pendingCount() const;
-
-private:
-    mutable std::mutex mutex_;
-    std::deque<std::function<void()>> work_;
 };
 
 }  // namespace lumora::platform

@@ -1,5 +1,7 @@
 #include "platform/SerialQueue.h"
 
+#include <future>
+
 namespace lumora::platform {
 
 namespace {
@@ -8,35 +10,17 @@ thread_local const SerialQueue* currentInlineQueue = nullptr;
 
 SerialQueue::SerialQueue(std::string label, Mode mode) : label_(std::move(label)), mode_(mode) {
     if (mode_ == Mode::threaded) {
-        worker_ = std::thread([this] { runWorker(); });
+        worker_ = std::thread([this] { queue_.runUntilStopped(); });
+        // Set here rather than on the worker: work reaches the worker through the queue's lock
+        // after this, so every reader sees the identifier without a race.
+        workerId_ = worker_.get_id();
     }
 }
 
 SerialQueue::~SerialQueue() {
     if (worker_.joinable()) {
-        {
-            std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
-        wake_.notify_all();
+        queue_.stop();
         worker_.join();
-    }
-}
-
-void SerialQueue::runWorker() {
-    workerId_ = std::this_thread::get_id();
-    while (true) {
-        std::function<void()> next;
-        {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return stopping_ || !work_.empty(); });
-            if (work_.empty()) {
-                return;
-            }
-            next = std::move(work_.front());
-            work_.pop_front();
-        }
-        next();
     }
 }
 
@@ -45,17 +29,13 @@ void SerialQueue::async(std::function<void()> work) {
         sync(work);
         return;
     }
-    {
-        std::lock_guard lock(mutex_);
-        work_.push_back(std::move(work));
-    }
-    wake_.notify_one();
+    queue_.push(std::move(work));
 }
 
 void SerialQueue::sync(const std::function<void()>& work) {
     if (mode_ == Mode::inlineForTests) {
         // Inline queues still run one item at a time when several threads use them.
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(inlineMutex_);
         const auto* outer = currentInlineQueue;
         currentInlineQueue = this;
         work();

@@ -1,13 +1,12 @@
 #pragma once
 
-#include <condition_variable>
-#include <deque>
 #include <functional>
-#include <future>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
+
+#include "platform/detail/WorkQueue.h"
 
 namespace lumora::platform {
 
@@ -41,14 +40,11 @@ public:
     }
 
 private:
-    void runWorker();
-
     std::string label_;
     Mode mode_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<std::function<void()>> work_;
-    bool stopping_ = false;
+    detail::WorkQueue queue_;
+    // Inline queues hold it while work runs, so that they too run one item at a time.
+    std::mutex inlineMutex_;
     std::thread::id workerId_;
     std::thread worker_;
 };

@@ -1,26 +1,20 @@
 #include "text/Regex.h"
 
 #include <unicode/regex.h>
-#include <unicode/unistr.h>
 #include <unicode/utf16.h>
 
+#include "text/detail/IcuStrings.h"
+
 namespace lumora::text {
+
+using detail::unicode;
+using detail::utf8;
 
 struct Regex::Compiled {
     std::unique_ptr<icu::RegexPattern> pattern;
 };
 
 namespace {
-
-icu::UnicodeString unicode(std::string_view text) {
-    return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), int32_t(text.size())));
-}
-
-std::string utf8(const icu::UnicodeString& text) {
-    std::string result;
-    text.toUTF8String(result);
-    return result;
-}
 
 // Maps UTF-16 offsets of the matched text back to byte offsets of its UTF-8 form. Invalid
 // UTF-8 in the input became U+FFFD, so offsets count the replacement's own bytes.

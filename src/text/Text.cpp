@@ -6,24 +6,19 @@
 #include <unicode/normalizer2.h>
 #include <unicode/numberformatter.h>
 #include <unicode/uchar.h>
-#include <unicode/unistr.h>
 
 #include <map>
 #include <memory>
 #include <mutex>
 
+#include "text/detail/IcuStrings.h"
+
 namespace lumora::text {
+
+using detail::unicode;
+using detail::utf8;
+
 namespace {
-
-icu::UnicodeString unicode(std::string_view text) {
-    return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), int32_t(text.size())));
-}
-
-std::string utf8(const icu::UnicodeString& text) {
-    std::string result;
-    text.toUTF8String(result);
-    return result;
-}
 
 const icu::Normalizer2& nfc() {
     UErrorCode status = U_ZERO_ERROR;

@@ -5,6 +5,7 @@
 
 #include "app/LumoraApp.h"
 #include "platform/Defaults.h"
+#include "support/MemoryDefaults.h"
 #include "window/DockWindowControllerFixture.h"
 
 namespace lumora::testing {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "captureone/AccessibilityWalker.h"
-#include "platform/FakeAccessibility.h"
+#include "support/FakeAccessibility.h"
 
 namespace lumora {
 namespace {

@@ -4,8 +4,8 @@
 #include "SimulatedAccessibilityBridge.h"
 #include "SimulatedCameraBridge.h"
 #include "captureone/CaptureOneService.h"
-#include "platform/FakeAccessibility.h"
-#include "platform/ManualRunLoop.h"
+#include "support/FakeAccessibility.h"
+#include "support/ManualRunLoop.h"
 
 namespace lumora {
 namespace {

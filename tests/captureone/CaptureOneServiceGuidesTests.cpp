@@ -4,7 +4,7 @@
 
 #include "SimulatedAccessibilityBridge.h"
 #include "captureone/CaptureOneService.h"
-#include "platform/FakeAccessibility.h"
+#include "support/FakeAccessibility.h"
 
 namespace lumora {
 namespace {

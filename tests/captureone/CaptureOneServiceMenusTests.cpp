@@ -2,8 +2,8 @@
 
 #include "SimulatedAccessibilityBridge.h"
 #include "captureone/MenuScripting.h"
-#include "platform/FakeAccessibility.h"
 #include "sim/SimulatedAccessibilityMenus.h"
+#include "support/FakeAccessibility.h"
 
 namespace lumora {
 namespace {

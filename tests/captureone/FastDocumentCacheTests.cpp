@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "captureone/FastDocumentCache.h"
-#include "platform/TestClock.h"
+#include "support/TestClock.h"
 
 namespace lumora {
 namespace {

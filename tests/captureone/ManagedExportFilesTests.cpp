@@ -5,8 +5,8 @@
 #include <map>
 
 #include "captureone/ManagedExportFiles.h"
-#include "platform/TestClock.h"
 #include "support/TemporaryDirectory.h"
+#include "support/TestClock.h"
 
 namespace lumora {
 namespace {

@@ -3,11 +3,11 @@
 
 #include "captureone/OsascriptExecutor.h"
 #include "captureone/ScriptRunnerState.h"
-#include "platform/FakeProcessRunner.h"
 #include "platform/Log.h"
-#include "platform/TestClock.h"
 #include "platform/linux/BoundedProcessRunner.h"
+#include "support/FakeProcessRunner.h"
 #include "support/TemporaryDirectory.h"
+#include "support/TestClock.h"
 
 namespace lumora {
 namespace {

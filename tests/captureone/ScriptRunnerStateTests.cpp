@@ -7,7 +7,7 @@
 
 #include "captureone/ScriptRunnerState.h"
 #include "platform/Log.h"
-#include "platform/TestClock.h"
+#include "support/TestClock.h"
 
 namespace lumora {
 namespace {

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "SimulatedBridge.h"
-#include "platform/FakeFileSearch.h"
 #include "sim/SimulatedAccessibilityTree.h"
+#include "support/FakeFileSearch.h"
 #include "support/TemporaryDirectory.h"
 
 namespace lumora::testing {

@@ -7,11 +7,11 @@
 #include "captureone/AutomationPermission.h"
 #include "captureone/CaptureOneService.h"
 #include "captureone/ScriptRunnerState.h"
-#include "platform/FakeProcessRunner.h"
-#include "platform/FakeWorkspace.h"
 #include "platform/Log.h"
-#include "platform/TestClock.h"
 #include "sim/SimulatedCaptureOne.h"
+#include "support/FakeProcessRunner.h"
+#include "support/FakeWorkspace.h"
+#include "support/TestClock.h"
 
 namespace lumora::testing {
 

@@ -2,10 +2,10 @@
 
 #include "SimulatedAccessibilityBridge.h"
 #include "captureone/ToolPanelAutomation.h"
-#include "platform/FakeAccessibility.h"
-#include "platform/FakeInputEvents.h"
-#include "platform/FakeWorkspace.h"
-#include "platform/TestClock.h"
+#include "support/FakeAccessibility.h"
+#include "support/FakeInputEvents.h"
+#include "support/FakeWorkspace.h"
+#include "support/TestClock.h"
 
 namespace lumora {
 namespace {

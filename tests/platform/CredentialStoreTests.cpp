@@ -3,8 +3,8 @@
 
 #include <cstdlib>
 
-#include "platform/MemoryCredentialStore.h"
 #include "platform/linux/SecretServiceCredentialStore.h"
+#include "support/MemoryCredentialStore.h"
 
 namespace lumora::platform {
 namespace {

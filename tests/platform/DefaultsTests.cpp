@@ -5,6 +5,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Defaults.h"
 #include "platform/Log.h"
+#include "support/MemoryDefaults.h"
 #include "support/TemporaryDirectory.h"
 #include "support/Unprivileged.h"
 

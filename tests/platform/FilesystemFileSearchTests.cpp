@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/TestClock.h"
 #include "platform/linux/FilesystemFileSearch.h"
 #include "support/TemporaryDirectory.h"
+#include "support/TestClock.h"
 
 namespace lumora::platform {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <fstream>
 
-#include "platform/FakeProcessRunner.h"
 #include "platform/linux/BoundedProcessRunner.h"
 #include "platform/linux/LinuxWorkspace.h"
+#include "support/FakeProcessRunner.h"
 #include "support/TemporaryDirectory.h"
 
 namespace lumora::platform {

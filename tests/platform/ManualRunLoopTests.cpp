@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/ManualRunLoop.h"
+#include "support/ManualRunLoop.h"
 
 namespace lumora::platform {
 namespace {

@@ -4,6 +4,7 @@
 
 #include "platform/Executor.h"
 #include "platform/SerialQueue.h"
+#include "support/QueuedExecutor.h"
 
 namespace lumora::platform {
 namespace {

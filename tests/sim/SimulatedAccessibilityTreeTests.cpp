@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "platform/TestClock.h"
 #include "sim/SimulatedAccessibilityMenus.h"
 #include "sim/SimulatedAccessibilityTree.h"
 #include "sim/SimulatedCaptureOne.h"
 #include "support/TemporaryDirectory.h"
+#include "support/TestClock.h"
 
 namespace lumora::sim {
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "captureone/CaptureOneCameraScripts.h"
-#include "platform/TestClock.h"
 #include "sim/SimulatedCamera.h"
 #include "sim/SimulatedCaptureOne.h"
+#include "support/TestClock.h"
 
 namespace lumora::sim {
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/FakeWorkspace.h"
-#include "platform/TestClock.h"
 #include "sim/SimulatedCaptureOne.h"
+#include "support/FakeWorkspace.h"
 #include "support/TemporaryDirectory.h"
+#include "support/TestClock.h"
 
 namespace lumora::sim {
 namespace {

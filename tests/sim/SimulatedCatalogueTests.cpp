@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "captureone/SessionCatalogue.h"
-#include "platform/TestClock.h"
 #include "platform/linux/BoundedProcessRunner.h"
 #include "sim/SimulatedCaptureOne.h"
 #include "sim/SimulatedCaptureState.h"
 #include "sim/SimulatedCatalogue.h"
 #include "support/TemporaryDirectory.h"
+#include "support/TestClock.h"
 
 namespace lumora::sim {
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "captureone/CaptureOneSelectionScripts.h"
-#include "platform/TestClock.h"
 #include "sim/SimulatedCaptureOne.h"
 #include "support/TemporaryDirectory.h"
+#include "support/TestClock.h"
 
 namespace lumora::sim {
 namespace {

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "platform/Log.h"
-#include "platform/ManualRunLoop.h"
-#include "platform/MemoryCredentialStore.h"
 #include "platform/NotificationCenter.h"
-#include "platform/TestClock.h"
 #include "storage/OrvoStorage.h"
+#include "support/ManualRunLoop.h"
+#include "support/MemoryCredentialStore.h"
 #include "support/TemporaryDirectory.h"
+#include "support/TestClock.h"
 
 namespace lumora::testing {
 

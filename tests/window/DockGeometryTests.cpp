@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "support/FixedScreens.h"
 #include "window/DockGeometry.h"
 
 namespace lumora {

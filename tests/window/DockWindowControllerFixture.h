@@ -4,6 +4,7 @@
 
 #include "model/NotificationNames.h"
 #include "platform/Screens.h"
+#include "support/FixedScreens.h"
 #include "window/DockWindowController.h"
 #include "window/FakeDockWindow.h"
 #include "workspace/WorkspaceFixture.h"

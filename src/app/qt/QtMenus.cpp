@@ -1,14 +1,11 @@
 #include "app/qt/QtMenus.h"
 
+#include "platform/qt/QtText.h"
 #include "ui/shell/SymbolIcons.h"
 
 namespace lumora {
 
 namespace {
-
-QString qt(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 bool isCheckable(const MenuItem& item) {
     return item.checked || !item.representedValue.empty() ||

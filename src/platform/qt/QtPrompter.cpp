@@ -10,15 +10,9 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "platform/qt/QtText.h"
+
 namespace lumora::platform {
-
-namespace {
-
-QString qt(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-}  // namespace
 
 AlertResponse QtPrompter::runModal(const Alert& alert) {
     QDialog dialog;

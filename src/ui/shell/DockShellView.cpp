@@ -9,6 +9,7 @@
 
 #include "model/NotificationNames.h"
 #include "platform/NotificationCenter.h"
+#include "platform/qt/QtText.h"
 #include "ui/ThemePalette.h"
 #include "ui/WindowBehaviorMenuModel.h"
 #include "ui/shell/CameraNoticeBanner.h"
@@ -42,10 +43,6 @@ constexpr RegionName regionNames[] = {
     {"UtilityPanelRegion", "Utility", 260},
     {"SessionRegion", "Session", 300},
 };
-
-QString qt(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
-}
 
 int rounded(double value) {
     return static_cast<int>(std::lround(value));

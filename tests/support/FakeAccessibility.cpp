@@ -1,4 +1,4 @@
-#include "platform/FakeAccessibility.h"
+#include "support/FakeAccessibility.h"
 
 #include <optional>
 

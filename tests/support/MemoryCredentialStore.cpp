@@ -1,4 +1,4 @@
-#include "platform/MemoryCredentialStore.h"
+#include "support/MemoryCredentialStore.h"
 
 namespace lumora::platform {
 

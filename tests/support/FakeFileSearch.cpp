@@ -1,4 +1,4 @@
-#include "platform/FakeFileSearch.h"
+#include "support/FakeFileSearch.h"
 
 namespace lumora::platform {
 

@@ -1,4 +1,4 @@
-#include "platform/FakeInputEvents.h"
+#include "support/FakeInputEvents.h"
 
 namespace lumora::platform {
 

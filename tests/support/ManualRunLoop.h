@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/RunLoop.h"
-#include "platform/TestClock.h"
+#include "support/TestClock.h"
 
 namespace lumora::platform {
 

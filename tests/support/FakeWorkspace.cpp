@@ -1,4 +1,4 @@
-#include "platform/FakeWorkspace.h"
+#include "support/FakeWorkspace.h"
 
 namespace lumora::platform {
 

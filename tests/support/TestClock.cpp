@@ -1,4 +1,4 @@
-#include "platform/TestClock.h"
+#include "support/TestClock.h"
 
 namespace lumora::platform {
 

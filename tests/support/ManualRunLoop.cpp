@@ -1,4 +1,4 @@
-#include "platform/ManualRunLoop.h"
+#include "support/ManualRunLoop.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/FakeProcessRunner.h"
+#include "support/FakeProcessRunner.h"
 
 #include <utility>
 

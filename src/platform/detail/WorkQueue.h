@@ -1,0 +1,26 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+
+namespace lumora::platform::detail {
+
+// The FIFO of work behind the thread pool and the serial queue: worker threads drain it in
+// submission order. Stopping lets work already queued finish, so nothing submitted is dropped.
+class WorkQueue {
+public:
+    void push(std::function<void()> work);
+    // The worker thread's loop: runs work as it comes until stop() and the queue is empty.
+    void runUntilStopped();
+    void stop();
+
+private:
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> work_;
+    bool stopping_ = false;
+};
+
+}  // namespace lumora::platform::detail
