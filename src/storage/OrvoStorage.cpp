@@ -6,6 +6,7 @@
 #include "platform/Log.h"
 #include "platform/NotificationCenter.h"
 #include "platform/RunLoop.h"
+#include "storage/detail/DeviceFileTokens.h"
 #include "storage/detail/FileErrors.h"
 #include "storage/detail/TemporaryFiles.h"
 
@@ -72,6 +73,7 @@ OrvoStorage::OrvoStorage(Options options, platform::NotificationCenter& notifica
     }
     finishInterruptedProfileSaves();
     removeStaleTemporaryFiles();
+    removeTokensFromKeptDeviceFiles();
 }
 
 std::filesystem::path OrvoStorage::namedCameraSettingsURL() const {
@@ -115,7 +117,11 @@ std::expected<void, std::string> OrvoStorage::replaceFile(
     // lose whatever the user had in it for good.
     if (existing && *existing != bytes && !isReadable(*existing)) {
         const auto kept = freeUnreadableName(target);
-        if (auto copied = platform::writeFileAtomically(kept, *existing, writeStepObserver_);
+        // A damaged device file may still hold credentials; they never stay in the clear.
+        const auto keptBytes = target == helperDeviceAuthorizationsURL_
+                                   ? detail::withoutAuthorizationTokens(*existing)
+                                   : *existing;
+        if (auto copied = platform::writeFileAtomically(kept, keptBytes, writeStepObserver_);
             !copied) {
             return copied;
         }

@@ -231,6 +231,7 @@ private:
         const std::string& fileName) const;
     void finishInterruptedProfileSaves() const;
     void removeStaleTemporaryFiles() const;
+    void removeTokensFromKeptDeviceFiles() const;
     void step(std::string_view name, const std::filesystem::path& item) const;
     bool isSharedSessionFile(const std::filesystem::path& target) const;
     bool isHelperAccessFile(const std::filesystem::path& target) const;
@@ -243,6 +244,8 @@ private:
     std::string credentialServicePrefix_;
     AdjustAssetPathRelocation relocateAdjustAssetPath_;
     platform::WriteStepObserver writeStepObserver_;
+    // The older device file's credentials could not be moved yet; said once per run.
+    bool credentialMoveFailureLogged_ = false;
 
     std::filesystem::path rootURL_;
     std::filesystem::path presetsURL_;
