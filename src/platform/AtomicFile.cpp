@@ -4,35 +4,37 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace lumora::platform {
 
 namespace {
 
+// mkstemp replaces these six characters with letters and digits.
+constexpr std::string_view temporarySuffix = "XXXXXX";
+
 std::string describe(const std::filesystem::path& path, int error) {
     return "\"" + path.string() + "\": " + std::strerror(error);
 }
 
-}  // namespace
-
-std::expected<void, std::string> writeFileAtomically(const std::filesystem::path& target,
-                                                     std::string_view bytes) {
-    const auto folder =
-        target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
-    auto pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int descriptor = mkstemp(pattern.data());
-    if (descriptor < 0) {
-        return std::unexpected(describe(target, errno));
+void notify(const WriteStepObserver& observer, std::string_view step,
+            const std::filesystem::path& item) {
+    if (observer) {
+        observer(step, item);
     }
-    auto fail = [&](int error) -> std::expected<void, std::string> {
-        ::close(descriptor);
-        ::unlink(pattern.c_str());
-        return std::unexpected(describe(target, error));
-    };
+}
+
+// Fills an open file; an errno value on failure.
+using FileFiller = std::function<std::expected<void, int>(int descriptor)>;
+
+std::expected<void, int> writeAll(int descriptor, std::string_view bytes) {
     std::size_t written = 0;
     while (written < bytes.size()) {
         const auto result = ::write(descriptor, bytes.data() + written, bytes.size() - written);
@@ -40,27 +42,165 @@ std::expected<void, std::string> writeFileAtomically(const std::filesystem::path
             if (errno == EINTR) {
                 continue;
             }
-            return fail(errno);
+            return std::unexpected(errno);
         }
         written += static_cast<std::size_t>(result);
+    }
+    return {};
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int value) : value_(value) {}
+    ~Descriptor() {
+        if (value_ >= 0) {
+            ::close(value_);
+        }
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int get() const { return value_; }
+    // Closes now, so that a failing close is seen; errno on failure.
+    std::expected<void, int> close() {
+        const int result = ::close(std::exchange(value_, -1));
+        if (result != 0) {
+            return std::unexpected(errno);
+        }
+        return {};
+    }
+
+private:
+    int value_;
+};
+
+std::expected<void, std::string> replaceWith(const std::filesystem::path& target,
+                                             const FileFiller& fill,
+                                             const WriteStepObserver& observer) {
+    const auto folder =
+        target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
+    auto pattern =
+        (folder / ("." + target.filename().string() + "." + std::string(temporarySuffix))).string();
+    Descriptor temporary(mkstemp(pattern.data()));
+    if (temporary.get() < 0) {
+        return std::unexpected(describe(target, errno));
+    }
+    const std::filesystem::path temporaryPath = pattern;
+    auto fail = [&](int error) -> std::expected<void, std::string> {
+        ::unlink(pattern.c_str());
+        return std::unexpected(describe(target, error));
+    };
+    notify(observer, "temporary file created", temporaryPath);
+    if (auto filled = fill(temporary.get()); !filled) {
+        return fail(filled.error());
     }
     // mkstemp creates the file readable by its owner only; stored files keep the usual mode.
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    if (::fchmod(descriptor, 0666 & ~mask) != 0 || ::fsync(descriptor) != 0) {
+    if (::fchmod(temporary.get(), 0666 & ~mask) != 0 || ::fsync(temporary.get()) != 0) {
         return fail(errno);
     }
-    if (::close(descriptor) != 0) {
-        const int error = errno;
-        ::unlink(pattern.c_str());
-        return std::unexpected(describe(target, error));
+    if (auto closed = temporary.close(); !closed) {
+        return fail(closed.error());
     }
+    notify(observer, "temporary file flushed", temporaryPath);
     if (::rename(pattern.c_str(), target.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(pattern.c_str());
-        return std::unexpected(describe(target, error));
+        return fail(errno);
+    }
+    notify(observer, "renamed", target);
+    return syncFolder(folder);
+}
+
+}  // namespace
+
+std::expected<void, std::string> writeFileAtomically(const std::filesystem::path& target,
+                                                     std::string_view bytes,
+                                                     const WriteStepObserver& observer) {
+    return replaceWith(
+        target,
+        [&](int descriptor) -> std::expected<void, int> {
+            if (!observer) {
+                return writeAll(descriptor, bytes);
+            }
+            // In two parts, so that a test can stop the writer with half the bytes out.
+            const auto half = bytes.size() / 2;
+            if (auto written = writeAll(descriptor, bytes.substr(0, half)); !written) {
+                return written;
+            }
+            observer("half written", target);
+            return writeAll(descriptor, bytes.substr(half));
+        },
+        observer);
+}
+
+std::expected<void, std::string> copyFileAtomically(const std::filesystem::path& source,
+                                                    const std::filesystem::path& target,
+                                                    const WriteStepObserver& observer) {
+    Descriptor input(::open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    if (input.get() < 0) {
+        return std::unexpected(describe(source, errno));
+    }
+    struct stat status {};
+    if (::fstat(input.get(), &status) != 0) {
+        return std::unexpected(describe(source, errno));
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return std::unexpected(describe(source, EINVAL));
+    }
+    return replaceWith(
+        target,
+        [&](int descriptor) -> std::expected<void, int> {
+            std::array<char, 64 * 1024> buffer{};
+            bool first = true;
+            for (;;) {
+                const auto count = ::read(input.get(), buffer.data(), buffer.size());
+                if (count < 0) {
+                    if (errno == EINTR) {
+                        continue;
+                    }
+                    return std::unexpected(errno);
+                }
+                if (count == 0) {
+                    return {};
+                }
+                if (auto written =
+                        writeAll(descriptor, {buffer.data(), static_cast<std::size_t>(count)});
+                    !written) {
+                    return written;
+                }
+                if (std::exchange(first, false)) {
+                    notify(observer, "part written", target);
+                }
+            }
+        },
+        observer);
+}
+
+std::expected<void, std::string> syncFolder(const std::filesystem::path& folder) {
+    Descriptor descriptor(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (descriptor.get() < 0) {
+        return std::unexpected(describe(folder, errno));
+    }
+    // Some file systems cannot flush a folder at all; there is nothing more to do on them.
+    if (::fsync(descriptor.get()) != 0 && errno != EINVAL) {
+        return std::unexpected(describe(folder, errno));
     }
     return {};
+}
+
+std::optional<std::string> atomicWriteTargetName(std::string_view temporaryName) {
+    // "." + at least one character + "." + six letters or digits.
+    if (temporaryName.size() < 3 + temporarySuffix.size() || !temporaryName.starts_with('.')) {
+        return std::nullopt;
+    }
+    const auto suffix = temporaryName.substr(temporaryName.size() - temporarySuffix.size());
+    const auto dot = temporaryName.size() - temporarySuffix.size() - 1;
+    if (temporaryName[dot] != '.' || !std::ranges::all_of(suffix, [](unsigned char character) {
+            return std::isalnum(character) != 0 && character < 0x80;
+        })) {
+        return std::nullopt;
+    }
+    return std::string(temporaryName.substr(1, dot - 1));
 }
 
 std::optional<std::string> readWholeFile(const std::filesystem::path& path) {

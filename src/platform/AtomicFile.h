@@ -2,17 +2,40 @@
 
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace lumora::platform {
 
+// Told after each step of a write that replaces files, with the step's name and the item it
+// concerns. Tests end the process there to check what a write cut short leaves behind; the
+// application passes none.
+using WriteStepObserver =
+    std::function<void(std::string_view step, const std::filesystem::path& item)>;
+
 // Replaces the file in one step: the bytes go to a temporary file beside it, are flushed to
-// disk and renamed over the target, so a reader sees the old file or the new one, never a
-// part. On failure the old file is left whole and the error's description is returned.
+// disk and renamed over the target, and the folder is flushed so that the rename survives a
+// power cut. A reader sees the old file or the new one, never a part. On failure the error's
+// description is returned, and the old file is left whole unless only the folder's flush
+// failed (the new file is in place then, but may not outlast a power cut).
 std::expected<void, std::string> writeFileAtomically(const std::filesystem::path& target,
-                                                     std::string_view bytes);
+                                                     std::string_view bytes,
+                                                     const WriteStepObserver& observer = {});
+
+// Copies a regular file by the same steps. The source is never reached through a symbolic
+// link: a link, a folder or a device fails.
+std::expected<void, std::string> copyFileAtomically(const std::filesystem::path& source,
+                                                    const std::filesystem::path& target,
+                                                    const WriteStepObserver& observer = {});
+
+// Flushes the folder's entries to disk, so that items renamed or created in it stay so.
+std::expected<void, std::string> syncFolder(const std::filesystem::path& folder);
+
+// The name of the file a temporary file of the atomic writes was meant to replace, when the
+// name has their form (".<file name>.XXXXXX"); a writer cut short leaves such a file behind.
+std::optional<std::string> atomicWriteTargetName(std::string_view temporaryName);
 
 // The whole file, or no value when it is missing or cannot be read.
 std::optional<std::string> readWholeFile(const std::filesystem::path& path);

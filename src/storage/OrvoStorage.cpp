@@ -1,17 +1,27 @@
 #include "storage/OrvoStorage.h"
 
 #include <cstdlib>
+#include <set>
 
 #include "platform/Log.h"
 #include "platform/NotificationCenter.h"
 #include "platform/RunLoop.h"
+#include "storage/detail/DeviceFileTokens.h"
 #include "storage/detail/FileErrors.h"
+#include "storage/detail/TemporaryFiles.h"
 
 namespace lumora {
 
 namespace {
 
 constexpr std::string_view unreadableSuffix = ".unreadable";
+
+// The file a kept copy of an unreadable file was kept for ("settings.json.unreadable-2" gives
+// "settings.json"); any other name stays as it is.
+std::string_view keptForName(std::string_view name) {
+    const auto marker = name.rfind(unreadableSuffix);
+    return marker == std::string_view::npos ? name : name.substr(0, marker);
+}
 
 // A name beside the target that holds nothing yet, so that a second unreadable file never
 // replaces the first one kept.
@@ -36,9 +46,10 @@ OrvoStorage::OrvoStorage(Options options, platform::NotificationCenter& notifica
       runLoop_(runLoop),
       credentialServicePrefix_(std::move(options.credentialServicePrefix)),
       relocateAdjustAssetPath_(std::move(options.relocateAdjustAssetPath)),
+      writeStepObserver_(std::move(options.writeStepObserver)),
       rootURL_(std::move(options.rootURL)) {
     requireMainThread();
-    migrateLegacyStorage(options.applicationSupportURL, rootURL_);
+    migrateLegacyStorage(options.applicationSupportURL, rootURL_, writeStepObserver_);
 
     presetsURL_ = rootURL_ / "presets" / "sessionPresetSlotsByCamera.json";
     assignmentsURL_ = rootURL_ / "cameraAssignments.json";
@@ -60,6 +71,9 @@ OrvoStorage::OrvoStorage(Options options, platform::NotificationCenter& notifica
         std::error_code ignored;
         std::filesystem::create_directories(folder, ignored);
     }
+    finishInterruptedProfileSaves();
+    removeStaleTemporaryFiles();
+    removeTokensFromKeptDeviceFiles();
 }
 
 std::filesystem::path OrvoStorage::namedCameraSettingsURL() const {
@@ -103,12 +117,51 @@ std::expected<void, std::string> OrvoStorage::replaceFile(
     // lose whatever the user had in it for good.
     if (existing && *existing != bytes && !isReadable(*existing)) {
         const auto kept = freeUnreadableName(target);
-        if (auto copied = platform::writeFileAtomically(kept, *existing); !copied) {
+        // A damaged device file may still hold credentials; they never stay in the clear.
+        const auto keptBytes = target == helperDeviceAuthorizationsURL_
+                                   ? detail::withoutAuthorizationTokens(*existing)
+                                   : *existing;
+        if (auto copied = platform::writeFileAtomically(kept, keptBytes, writeStepObserver_);
+            !copied) {
             return copied;
         }
         log::line("Lumora storage kept an unreadable file as " + kept.filename().string());
     }
-    return platform::writeFileAtomically(target, bytes);
+    return platform::writeFileAtomically(target, bytes, writeStepObserver_);
+}
+
+void OrvoStorage::removeStaleTemporaryFiles() const {
+    // Only temporary files of names this store writes: other features keep files in the root
+    // and clear their own.
+    std::set<std::string> rootNames;
+    for (const auto& file :
+         {assignmentsURL_, sessionAssignmentsURL_, setNamesURL_, setNotesURL_,
+          setNotesMeasurementsURL_, settingsURL_, folderConfigURL_, lightSettingsURL_,
+          captureOneAdjustURL_, helperDeviceAuthorizationsURL_}) {
+        rootNames.insert(file.filename().string());
+    }
+    const std::set<std::string> presetNames = {presetsURL_.filename().string(),
+                                               namedCameraSettingsURL().filename().string()};
+    // A kept copy of an unreadable file goes with the file it was kept for.
+    const auto ownIn = [](const std::set<std::string>& names) {
+        return [&names](std::string_view name) {
+            return names.contains(std::string(keptForName(name)));
+        };
+    };
+    const auto isJson = [](std::string_view name) { return keptForName(name).ends_with(".json"); };
+    detail::removeTemporaryFilesOf(rootURL_, ownIn(rootNames));
+    detail::removeTemporaryFilesOf(presetsURL_.parent_path(), ownIn(presetNames));
+    for (const auto& folder : {lightSettingsDirectoryURL_, captureOneAdjustDirectoryURL_,
+                               profileModeFolder(SessionWorkflowMode::single),
+                               profileModeFolder(SessionWorkflowMode::multi)}) {
+        detail::removeTemporaryFilesOf(folder, isJson);
+    }
+}
+
+void OrvoStorage::step(std::string_view name, const std::filesystem::path& item) const {
+    if (writeStepObserver_) {
+        writeStepObserver_(name, item);
+    }
 }
 
 bool OrvoStorage::isSharedSessionFile(const std::filesystem::path& target) const {

@@ -65,10 +65,14 @@ public:
         std::string credentialServicePrefix = std::string(defaultCredentialServicePrefix);
         // None keeps stored Adjust asset paths as they are.
         AdjustAssetPathRelocation relocateAdjustAssetPath;
+        // Told between the steps of every file the store writes or moves; none in the app.
+        platform::WriteStepObserver writeStepObserver;
     };
 
     // Merges a legacy folder into the root before anything is read, then creates the folders
-    // of the layout (failures there are left for the first write to report).
+    // of the layout (failures there are left for the first write to report) and clears what
+    // writes cut short by a killed process left: preset saves are finished or rolled back,
+    // and temporary files of the store's own files are removed.
     OrvoStorage(Options options, platform::NotificationCenter& notificationCenter,
                 platform::CredentialStore& credentialStore, const platform::RunLoop& runLoop);
     OrvoStorage(const OrvoStorage&) = delete;
@@ -192,11 +196,14 @@ public:
     bool writeHelperAuthorizationToken(const std::string& token, const std::string& deviceID);
 
     // Legacy storage: merges the first legacy folder that exists into the root, adding only
-    // what the root lacks and skipping hidden items; the legacy folder is never changed.
+    // what the root lacks and skipping hidden items and symbolic links; the legacy folder is
+    // never changed. Each file is copied atomically, so a copy cut short leaves no part.
     static void migrateLegacyStorage(const std::filesystem::path& applicationSupportURL,
-                                     const std::filesystem::path& rootURL);
-    static std::expected<void, std::string> mergeLegacyItem(const std::filesystem::path& source,
-                                                            const std::filesystem::path& target);
+                                     const std::filesystem::path& rootURL,
+                                     const platform::WriteStepObserver& observer = {});
+    static std::expected<void, std::string> mergeLegacyItem(
+        const std::filesystem::path& source, const std::filesystem::path& target,
+        const platform::WriteStepObserver& observer = {});
 
     // Removes a file or folder, ignoring every failure.
     static void removeQuietly(const std::filesystem::path& item);
@@ -217,6 +224,15 @@ private:
                                                  const std::optional<std::string>& existing,
                                                  const ReadableCheck& isReadable);
     std::filesystem::path profileModeFolder(SessionWorkflowMode mode) const;
+    // Moves a staged preset (its record and snapshot in the staging folder) over the mode
+    // folder's; see saveProfile.
+    std::expected<void, std::string> switchInStagedProfile(
+        const std::filesystem::path& modeFolder, const std::filesystem::path& stagingFolder,
+        const std::string& fileName) const;
+    void finishInterruptedProfileSaves() const;
+    void removeStaleTemporaryFiles() const;
+    void removeTokensFromKeptDeviceFiles() const;
+    void step(std::string_view name, const std::filesystem::path& item) const;
     bool isSharedSessionFile(const std::filesystem::path& target) const;
     bool isHelperAccessFile(const std::filesystem::path& target) const;
     void post(std::string_view name);
@@ -227,6 +243,9 @@ private:
     const platform::RunLoop& runLoop_;
     std::string credentialServicePrefix_;
     AdjustAssetPathRelocation relocateAdjustAssetPath_;
+    platform::WriteStepObserver writeStepObserver_;
+    // The older device file's credentials could not be moved yet; said once per run.
+    bool credentialMoveFailureLogged_ = false;
 
     std::filesystem::path rootURL_;
     std::filesystem::path presetsURL_;

@@ -1,8 +1,10 @@
 #include <algorithm>
+#include <utility>
 
 #include "platform/CredentialStore.h"
 #include "platform/Log.h"
 #include "storage/OrvoStorage.h"
+#include "storage/detail/DeviceFileTokens.h"
 
 namespace lumora {
 
@@ -117,6 +119,13 @@ std::vector<HelperDeviceAuthorization> OrvoStorage::loadHelperDeviceAuthorizatio
         if (everyTokenStored) {
             writeEncoded(encode(storedForm(*olderForm)), helperDeviceAuthorizationsURL_,
                          isReadableDeviceFile);
+        } else if (!std::exchange(credentialMoveFailureLogged_, true)) {
+            // Loads come with every change of the shared files; one line tells enough.
+            log::line(
+                "Lumora could not move the device credentials into the system keyring: "
+                "they stay in " +
+                helperDeviceAuthorizationsURL_.filename().string() +
+                " until the keyring can be reached");
         }
         return *olderForm;
     }
@@ -131,6 +140,32 @@ std::vector<HelperDeviceAuthorization> OrvoStorage::loadHelperDeviceAuthorizatio
             readHelperAuthorizationToken(authorization.deviceID).value_or("")));
     }
     return result;
+}
+
+void OrvoStorage::removeTokensFromKeptDeviceFiles() const {
+    // Releases before this one kept an unreadable device file aside with its credentials.
+    const auto keptPrefix = helperDeviceAuthorizationsURL_.filename().string() + ".unreadable";
+    std::error_code error;
+    std::vector<std::filesystem::path> keptFiles;
+    for (std::filesystem::directory_iterator entry(rootURL_, error), end; !error && entry != end;
+         entry.increment(error)) {
+        if (entry->path().filename().string().starts_with(keptPrefix) &&
+            entry->symlink_status(error).type() == std::filesystem::file_type::regular) {
+            keptFiles.push_back(entry->path());
+        }
+    }
+    for (const auto& file : keptFiles) {
+        const auto bytes = platform::readWholeFile(file);
+        if (!bytes) {
+            continue;
+        }
+        if (const auto scrubbed = detail::withoutAuthorizationTokens(*bytes); scrubbed != *bytes) {
+            if (auto written = platform::writeFileAtomically(file, scrubbed, writeStepObserver_);
+                !written) {
+                log::line("Lumora storage write failed: " + written.error());
+            }
+        }
+    }
 }
 
 bool OrvoStorage::saveHelperDeviceAuthorizations(

@@ -1,8 +1,10 @@
 #include <algorithm>
+#include <set>
 
 #include "platform/Log.h"
 #include "storage/OrvoStorage.h"
 #include "storage/detail/FileErrors.h"
+#include "storage/detail/TemporaryFiles.h"
 
 namespace lumora {
 
@@ -11,69 +13,86 @@ namespace {
 // Older releases kept the same layout under these names; the first that exists wins.
 constexpr std::string_view legacyFolderNames[] = {"BriseledOrvo", "BriselOrvo"};
 
-bool somethingExists(const std::filesystem::path& item) {
+// What is at the path itself: a symbolic link is never followed, so that a link to a parent
+// cannot make the walk endless and a link to "/" cannot copy the disk.
+std::filesystem::file_type itemType(const std::filesystem::path& item) {
     std::error_code ignored;
-    return std::filesystem::exists(item, ignored);
+    return std::filesystem::symlink_status(item, ignored).type();
+}
+
+bool somethingExists(const std::filesystem::path& item) {
+    const auto type = itemType(item);
+    return type != std::filesystem::file_type::not_found &&
+           type != std::filesystem::file_type::none;
 }
 
 }  // namespace
 
 void OrvoStorage::migrateLegacyStorage(const std::filesystem::path& applicationSupportURL,
-                                       const std::filesystem::path& rootURL) {
+                                       const std::filesystem::path& rootURL,
+                                       const platform::WriteStepObserver& observer) {
     for (auto name : legacyFolderNames) {
         const auto legacyFolder = applicationSupportURL / name;
         if (!somethingExists(legacyFolder)) {
             continue;
         }
-        if (auto merged = mergeLegacyItem(legacyFolder, rootURL); !merged) {
+        if (auto merged = mergeLegacyItem(legacyFolder, rootURL, observer); !merged) {
             log::line("Lumora storage migration failed: " + merged.error());
         }
         return;
     }
 }
 
-std::expected<void, std::string> OrvoStorage::mergeLegacyItem(const std::filesystem::path& source,
-                                                              const std::filesystem::path& target) {
+std::expected<void, std::string> OrvoStorage::mergeLegacyItem(
+    const std::filesystem::path& source, const std::filesystem::path& target,
+    const platform::WriteStepObserver& observer) {
     std::error_code error;
-    if (!somethingExists(source)) {
-        return {};
-    }
-    if (std::filesystem::is_directory(source, error)) {
+    const auto type = itemType(source);
+    if (type == std::filesystem::file_type::directory) {
         if (auto created = detail::createFolder(target); !created) {
             return created;
         }
         std::vector<std::filesystem::path> entries;
         for (std::filesystem::directory_iterator entry(source, error), end; !error && entry != end;
              entry.increment(error)) {
-            entries.push_back(entry->path());
+            if (!entry->path().filename().string().starts_with('.')) {
+                entries.push_back(entry->path());
+            }
         }
         if (error) {
             return std::unexpected(detail::describeFileError(source, error));
         }
         // By name, so that a merge that stops half-way stops at the same place every time.
         std::ranges::sort(entries);
+        std::set<std::string> names;
         for (const auto& entry : entries) {
-            const auto name = entry.filename();
-            if (name.string().starts_with('.')) {
-                continue;
-            }
-            if (auto merged = mergeLegacyItem(entry, target / name); !merged) {
+            names.insert(entry.filename().string());
+        }
+        // A start killed while copying leaves the temporary file of that copy; the copy itself
+        // is made again because its target is still missing.
+        detail::removeTemporaryFilesOf(
+            target, [&](std::string_view name) { return names.contains(std::string(name)); });
+        for (const auto& entry : entries) {
+            if (auto merged = mergeLegacyItem(entry, target / entry.filename(), observer);
+                !merged) {
                 return merged;
             }
         }
         return {};
     }
-    // The root's own copy always wins, whatever its age or content.
-    if (std::filesystem::exists(std::filesystem::symlink_status(target, error))) {
+    // Links, and whatever is neither a file nor a folder, are not part of the stored layout.
+    if (type != std::filesystem::file_type::regular) {
+        return {};
+    }
+    // The root's own copy always wins, whatever its age or content: every copy is whole, so a
+    // file there is never the remains of a copy cut short.
+    if (somethingExists(target)) {
         return {};
     }
     if (auto created = detail::createFolder(target.parent_path()); !created) {
         return created;
     }
-    if (!std::filesystem::copy_file(source, target, error)) {
-        return std::unexpected(detail::describeFileError(target, error));
-    }
-    return {};
+    return platform::copyFileAtomically(source, target, observer);
 }
 
 }  // namespace lumora

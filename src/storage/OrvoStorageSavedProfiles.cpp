@@ -24,6 +24,11 @@ constexpr std::string_view excludedSnapshotNames[] = {
 
 constexpr std::string_view unreadableCopyMarker = ".unreadable";
 
+// Hidden folders of the mode folder during a save: the preset being built, and the former
+// snapshot moved aside.
+constexpr std::string_view stagingPrefix = ".saving-";
+constexpr std::string_view backupPrefix = ".previous-";
+
 std::string asciiLowercased(std::string text) {
     std::ranges::transform(text, text.begin(),
                            [](unsigned char character) { return std::tolower(character); });
@@ -101,6 +106,27 @@ std::expected<void, std::string> copySnapshot(const std::filesystem::path& root,
     return {};
 }
 
+// The file name of the preset a staging folder holds, when its record was written: a record
+// whose name gives its own file name. Staging folders of earlier releases held a copy of the
+// root and no such record.
+std::optional<std::string> stagedRecordFileName(const std::filesystem::path& stagingFolder) {
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(stagingFolder, error), end;
+         !error && entry != end; entry.increment(error)) {
+        const auto& file = entry->path();
+        if (file.extension() != ".json" || isHidden(file)) {
+            continue;
+        }
+        const auto bytes = platform::readWholeFile(file);
+        const auto profile = bytes ? decodeStored<OrvoSavedProfile>(*bytes) : std::nullopt;
+        if (profile &&
+            OrvoStorage::sanitizedProfileFileName(profile->name) == file.stem().string()) {
+            return file.stem().string();
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::string OrvoStorage::sanitizedProfileFileName(std::string_view name) {
@@ -134,56 +160,124 @@ std::filesystem::path OrvoStorage::profileModeFolder(SessionWorkflowMode mode) c
     return profilesURL_ / (mode == SessionWorkflowMode::multi ? "Vura Zezarud" : "Single Session");
 }
 
+// A save builds the whole preset in a staging folder first: the snapshot, then the record,
+// written last, so that a staging folder holding its record is complete. The switch then moves
+// the former snapshot aside, the new snapshot in and the record over the former one; a start
+// after a save cut short finishes a complete staging folder and drops an incomplete one, so
+// the record and its snapshot are always of the same save.
 bool OrvoStorage::saveProfile(const OrvoSavedProfile& profile) {
     requireMainThread();
     const auto modeFolder = profileModeFolder(profile.orvoSettings.sessionWorkflowMode);
     const auto fileName = sanitizedProfileFileName(profile.name);
-    const auto recordFile = modeFolder / (fileName + ".json");
-    const auto snapshotFolder = modeFolder / (fileName + ".assets");
-    const auto stagingFolder = modeFolder / (".saving-" + Uuid::random().string());
-    const auto backupFolder = modeFolder / (".previous-" + Uuid::random().string());
+    const auto stagingFolder = modeFolder / (std::string(stagingPrefix) + Uuid::random().string());
 
     const auto saved = [&]() -> std::expected<void, std::string> {
-        if (auto created = detail::createFolder(stagingFolder); !created) {
+        const auto stagedSnapshot = stagingFolder / (fileName + ".assets");
+        if (auto created = detail::createFolder(stagedSnapshot); !created) {
             return created;
         }
         const auto encoded = encode(profile);
         if (!encoded) {
             return std::unexpected(encoded.error());
         }
-        if (auto copied = copySnapshot(rootURL_, stagingFolder); !copied) {
+        if (auto copied = copySnapshot(rootURL_, stagedSnapshot); !copied) {
             return copied;
         }
-        bool formerSnapshotMoved = false;
-        if (somethingExists(snapshotFolder)) {
-            if (auto moved = moveItem(snapshotFolder, backupFolder); !moved) {
-                return moved;
-            }
-            formerSnapshotMoved = true;
-        }
-        if (auto moved = moveItem(stagingFolder, snapshotFolder); !moved) {
-            if (formerSnapshotMoved) {
-                (void)moveItem(backupFolder, snapshotFolder);
-            }
-            return moved;
-        }
-        if (auto written = platform::writeFileAtomically(recordFile, *encoded); !written) {
-            removeQuietly(snapshotFolder);
-            if (formerSnapshotMoved) {
-                (void)moveItem(backupFolder, snapshotFolder);
-            }
+        step("snapshot copied", stagedSnapshot);
+        if (auto written = platform::writeFileAtomically(stagingFolder / (fileName + ".json"),
+                                                         *encoded, writeStepObserver_);
+            !written) {
             return written;
         }
-        if (formerSnapshotMoved) {
-            removeQuietly(backupFolder);
-        }
-        return {};
+        return switchInStagedProfile(modeFolder, stagingFolder, fileName);
     }();
     removeQuietly(stagingFolder);
     if (!saved) {
         log::line("Lumora preset save failed: " + saved.error());
     }
     return saved.has_value();
+}
+
+std::expected<void, std::string> OrvoStorage::switchInStagedProfile(
+    const std::filesystem::path& modeFolder, const std::filesystem::path& stagingFolder,
+    const std::string& fileName) const {
+    const auto snapshotFolder = modeFolder / (fileName + ".assets");
+    const auto stagedSnapshot = stagingFolder / (fileName + ".assets");
+    const auto backupFolder = modeFolder / (std::string(backupPrefix) + Uuid::random().string());
+    // A staged snapshot is gone already when an earlier start moved it in before it was cut
+    // short; the snapshot in place is the new one then.
+    bool snapshotMovedIn = false;
+    bool formerSnapshotMoved = false;
+    if (somethingExists(stagedSnapshot)) {
+        if (somethingExists(snapshotFolder)) {
+            if (auto moved = moveItem(snapshotFolder, backupFolder); !moved) {
+                return moved;
+            }
+            formerSnapshotMoved = true;
+            step("former snapshot moved aside", backupFolder);
+        }
+        if (auto moved = moveItem(stagedSnapshot, snapshotFolder); !moved) {
+            if (formerSnapshotMoved) {
+                (void)moveItem(backupFolder, snapshotFolder);
+            }
+            return moved;
+        }
+        snapshotMovedIn = true;
+        step("snapshot moved in", snapshotFolder);
+    }
+    const auto recordFile = modeFolder / (fileName + ".json");
+    if (auto moved = moveItem(stagingFolder / (fileName + ".json"), recordFile); !moved) {
+        if (snapshotMovedIn) {
+            removeQuietly(snapshotFolder);
+        }
+        if (formerSnapshotMoved) {
+            (void)moveItem(backupFolder, snapshotFolder);
+        }
+        return moved;
+    }
+    step("record moved in", recordFile);
+    if (auto synced = platform::syncFolder(modeFolder); !synced) {
+        log::line("Lumora storage write failed: " + synced.error());
+    }
+    removeQuietly(backupFolder);
+    return {};
+}
+
+void OrvoStorage::finishInterruptedProfileSaves() const {
+    for (const auto mode : {SessionWorkflowMode::single, SessionWorkflowMode::multi}) {
+        const auto modeFolder = profileModeFolder(mode);
+        std::vector<std::filesystem::path> stagingFolders;
+        std::vector<std::filesystem::path> backupFolders;
+        std::error_code error;
+        for (std::filesystem::directory_iterator entry(modeFolder, error), end;
+             !error && entry != end; entry.increment(error)) {
+            const auto name = entry->path().filename().string();
+            if (name.starts_with(stagingPrefix)) {
+                stagingFolders.push_back(entry->path());
+            } else if (name.starts_with(backupPrefix)) {
+                backupFolders.push_back(entry->path());
+            }
+        }
+        for (const auto& stagingFolder : stagingFolders) {
+            const auto fileName = stagedRecordFileName(stagingFolder);
+            if (!fileName) {
+                // Cut short before its record was written: the preset in place is untouched.
+                removeQuietly(stagingFolder);
+                continue;
+            }
+            if (auto switched = switchInStagedProfile(modeFolder, stagingFolder, *fileName);
+                !switched) {
+                // Left for the next start to try again.
+                log::line("Lumora preset save failed: " + switched.error());
+                continue;
+            }
+            removeQuietly(stagingFolder);
+        }
+        // A former snapshot moved aside belongs to a save that has been finished by now.
+        for (const auto& backupFolder : backupFolders) {
+            removeQuietly(backupFolder);
+        }
+    }
 }
 
 std::optional<OrvoSavedProfile> OrvoStorage::loadSavedProfile(std::string_view name,

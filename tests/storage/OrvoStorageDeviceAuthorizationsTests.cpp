@@ -150,5 +150,55 @@ TEST_F(OrvoStorageDeviceAuthorizationsTests, FileMissingAKeyReadsAsNoDevices) {
     EXPECT_TRUE(storage().loadHelperDeviceAuthorizations().empty());
 }
 
+TEST_F(OrvoStorageDeviceAuthorizationsTests, DamagedFileIsKeptAsideWithoutItsTokens) {
+    struct Case {
+        const char* damage;
+        std::string bytes;
+    };
+    const auto olderForm = olderFormFile();
+    for (const auto& [damage, bytes] : {
+             Case{"torn in the second token", olderForm.substr(0, olderForm.find("secret-b") + 4)},
+             Case{"a date of another form",
+                  std::string(R"([{"deviceID": "A", "deviceName": "A phone", "platform": "iOS",
+                    "authorizationToken": "secret-a", "canControl": true,
+                    "firstSeenAt": "2 Jan 2026", "lastSeenAt": "2026-01-03T03:04:05Z"}])")},
+             Case{"an escaped key and an unquoted token",
+                  std::string(R"([{"deviceID": "A", "authorization\u0054oken": "secret-a",
+                    "authorizationToken": secret-b, "deviceName": "A phone"]])")},
+         }) {
+        std::filesystem::remove_all(root());
+        writeFile(deviceFile(), bytes);
+        EXPECT_TRUE(storage().loadHelperDeviceAuthorizations().empty()) << damage;
+        EXPECT_TRUE(storage().saveHelperDeviceAuthorizations({device("C", "secret-c")})) << damage;
+
+        const auto kept = readFile(root() / "helperDeviceAuthorizations.json.unreadable");
+        EXPECT_NE(kept.find("A phone"), std::string::npos) << damage << kept;
+        expectNoSecretUnderRoot({"secret-a", "secr", "secret-b", "secret-c"});
+    }
+}
+
+TEST_F(OrvoStorageDeviceAuthorizationsTests, CopiesKeptByEarlierReleasesLoseTheirTokensAtStart) {
+    writeFile(root() / "helperDeviceAuthorizations.json.unreadable", olderFormFile() + "]");
+    writeFile(root() / "helperDeviceAuthorizations.json.unreadable-2",
+              olderFormFile().substr(0, 200));
+    storage();
+    expectNoSecretUnderRoot({"secret-a", "secret-b"});
+    EXPECT_NE(readFile(root() / "helperDeviceAuthorizations.json.unreadable").find("B phone"),
+              std::string::npos);
+}
+
+TEST_F(OrvoStorageDeviceAuthorizationsTests, OlderFormThatCannotMoveItsTokensIsLoggedOnce) {
+    credentials.makeUnavailable();
+    writeFile(deviceFile(), olderFormFile());
+    for (int load = 0; load < 3; ++load) {
+        EXPECT_EQ(storage().loadHelperDeviceAuthorizations(),
+                  (std::vector{device("A", "", true), device("B", "")}));
+    }
+    const auto lines = logLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].starts_with("Lumora could not move the device credentials")) << lines[0];
+    EXPECT_EQ(readFile(deviceFile()), olderFormFile());
+}
+
 }  // namespace
 }  // namespace lumora::testing

@@ -71,5 +71,37 @@ TEST_F(OrvoStorageLegacyMigrationTests, FailureIsLoggedOnceAndKeepsWhatWasCopied
     EXPECT_TRUE(lines[0].starts_with("Lumora storage migration failed: ")) << lines[0];
 }
 
+TEST_F(OrvoStorageLegacyMigrationTests, SymbolicLinksInTheLegacyFolderAreNeverFollowed) {
+    const auto legacy = applicationSupport() / "BriseledOrvo";
+    writeFile(legacy / "settings.json", "legacy settings");
+    writeFile(applicationSupport() / "elsewhere" / "private.txt", "not ours");
+    std::filesystem::create_directory_symlink(legacy, legacy / "loop");
+    std::filesystem::create_directory_symlink(applicationSupport() / "elsewhere",
+                                              legacy / "outside");
+    std::filesystem::create_symlink(applicationSupport() / "elsewhere" / "private.txt",
+                                    legacy / "linked.txt");
+
+    migrate();
+    EXPECT_EQ(readFile(root() / "settings.json"), "legacy settings");
+    for (auto name : {"loop", "outside", "linked.txt"}) {
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(root() / name)))
+            << name;
+    }
+    EXPECT_TRUE(logLines().empty());
+}
+
+TEST_F(OrvoStorageLegacyMigrationTests, CopyCutShortIsRemovedAndMadeAgainWhole) {
+    const auto legacy = applicationSupport() / "BriseledOrvo";
+    writeFile(legacy / "lightSettingsTables" / "set-2.json", "legacy 2");
+    // What a start killed in the middle of this copy leaves: its temporary file, no target.
+    writeFile(root() / "lightSettingsTables" / ".set-2.json.k3Yq9Z", "leg");
+    writeFile(root() / "lightSettingsTables" / ".unrelated.json.k3Yq9Z", "another writer's");
+
+    migrate();
+    EXPECT_EQ(readFile(root() / "lightSettingsTables" / "set-2.json"), "legacy 2");
+    EXPECT_FALSE(std::filesystem::exists(root() / "lightSettingsTables" / ".set-2.json.k3Yq9Z"));
+    EXPECT_TRUE(std::filesystem::exists(root() / "lightSettingsTables" / ".unrelated.json.k3Yq9Z"));
+}
+
 }  // namespace
 }  // namespace lumora::testing
