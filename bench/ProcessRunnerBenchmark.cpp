@@ -1,7 +1,7 @@
 // Cost of one bounded run of /bin/true against a bare fork, exec and wait of the same program.
-// The runner pays its 5 ms pass interval (a child that ends at once is seen to end in the
-// second pass) and its pipes, but starts the child with posix_spawn, which copies no page
-// tables.
+// The runner sleeps in poll until the child's process descriptor or a pipe wakes it, so it pays
+// only its pipes, the process descriptor and a few system calls per run; it starts the child
+// with posix_spawn, which copies no page tables, so it may come out below the bare spawn.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
