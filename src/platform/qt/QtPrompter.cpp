@@ -10,6 +10,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "platform/qt/QtLiteralText.h"
+
 namespace lumora::platform {
 
 namespace {
@@ -35,6 +37,7 @@ AlertResponse QtPrompter::runModal(const Alert& alert) {
     }
     auto* texts = new QVBoxLayout;
     auto* message = new QLabel(qt(alert.message));
+    showLiterally(*message);
     auto font = message->font();
     font.setBold(true);
     message->setFont(font);
@@ -42,6 +45,7 @@ AlertResponse QtPrompter::runModal(const Alert& alert) {
     texts->addWidget(message);
     if (!alert.informativeText.empty()) {
         auto* informative = new QLabel(qt(alert.informativeText));
+        showLiterally(*informative);
         informative->setWordWrap(true);
         texts->addWidget(informative);
     }
@@ -58,6 +62,7 @@ AlertResponse QtPrompter::runModal(const Alert& alert) {
             break;
         case AlertAccessory::Kind::label: {
             auto* label = new QLabel(qt(alert.accessory.text));
+            showLiterally(*label);
             label->setWordWrap(true);
             label->setTextInteractionFlags(Qt::TextSelectableByMouse);
             layout->addWidget(label);
@@ -84,7 +89,7 @@ AlertResponse QtPrompter::runModal(const Alert& alert) {
     const auto& titles = alert.buttons.empty() ? std::vector<std::string>{"OK"} : alert.buttons;
     // The first button is the affirmative one: rightmost and default, as the desktop expects.
     for (int index = static_cast<int>(titles.size()) - 1; index >= 0; --index) {
-        auto* button = new QPushButton(qt(titles[static_cast<std::size_t>(index)]));
+        auto* button = new QPushButton(literalTitle(titles[static_cast<std::size_t>(index)]));
         button->setDefault(index == 0);
         button->setAutoDefault(index == 0);
         QObject::connect(button, &QPushButton::clicked, &dialog, [&dialog, &pressed, index] {

@@ -9,6 +9,7 @@
 
 #include "model/NotificationNames.h"
 #include "platform/NotificationCenter.h"
+#include "platform/qt/QtLiteralText.h"
 #include "ui/ThemePalette.h"
 #include "ui/WindowBehaviorMenuModel.h"
 #include "ui/shell/CameraNoticeBanner.h"
@@ -42,10 +43,6 @@ constexpr RegionName regionNames[] = {
     {"UtilityPanelRegion", "Utility", 260},
     {"SessionRegion", "Session", 300},
 };
-
-QString qt(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
-}
 
 int rounded(double value) {
     return static_cast<int>(std::lround(value));
@@ -278,15 +275,17 @@ QMenu* DockShellView::makeContextMenu(QWidget* parent) {
     auto* menu = new QMenu(parent);
     const auto settings = viewModel_.settings();
     const auto model = windowBehaviorMenu(settings.dockEdge, settings.windowStackingMode);
-    auto* positions = menu->addMenu(qt(model.dockPositionTitle));
+    auto* positions = menu->addMenu(platform::literalTitle(model.dockPositionTitle));
     for (const auto& entry : model.dockPositions) {
-        auto* action = positions->addAction(symbolIcon(entry.symbol), qt(entry.title));
+        auto* action =
+            positions->addAction(symbolIcon(entry.symbol), platform::literalTitle(entry.title));
         const auto edge = entry.value;
         connect(action, &QAction::triggered, this, [this, edge] { viewModel_.setDockEdge(edge); });
     }
     menu->addSeparator();
     for (const auto& entry : model.windowBehaviors) {
-        auto* action = menu->addAction(symbolIcon(entry.symbol), qt(entry.title));
+        auto* action =
+            menu->addAction(symbolIcon(entry.symbol), platform::literalTitle(entry.title));
         const auto mode = entry.value;
         connect(action, &QAction::triggered, this,
                 [this, mode] { viewModel_.setWindowStackingMode(mode); });
