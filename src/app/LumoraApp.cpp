@@ -4,6 +4,7 @@
 #include "platform/Defaults.h"
 #include "platform/Executor.h"
 #include "platform/Log.h"
+#include "platform/Workspace.h"
 #include "storage/OrvoStorage.h"
 #include "window/DockWindowController.h"
 #include "workspace/DockViewModel.h"
@@ -66,6 +67,21 @@ void LumoraApp::applicationDidFinishLaunching() {
             runLoop.post([weak, stacking = *parsed] {
                 if (auto self = weak.lock()) {
                     (*self)->applyWindowStackingModeChange(stacking);
+                }
+            });
+        });
+    captureOneLaunchObserver_ = services_.workspace.notificationCenter().addObserver(
+        std::string(platform::applicationDidLaunchNotification),
+        [weak, &runLoop](const platform::Notification& notification) {
+            const auto* launched =
+                std::any_cast<platform::RunningApplication>(&notification.object);
+            if (!launched || !CaptureOneService::isCaptureOneApplication(*launched)) {
+                return;
+            }
+            runLoop.post([weak] {
+                if (auto self = weak.lock()) {
+                    (*self)->requestInitialAutomationPermissionIfNeeded(
+                        PendingRequest::clearedByTheAnswer);
                 }
             });
         });
@@ -209,7 +225,7 @@ void LumoraApp::applyWindowStackingModeChange(WindowStackingMode mode) {
     buildMainMenu();
 }
 
-void LumoraApp::requestInitialAutomationPermissionIfNeeded() {
+void LumoraApp::requestInitialAutomationPermissionIfNeeded(PendingRequest pending) {
     if (initialAutomationTask_ || !services_.prepareAutomationAccess ||
         !services_.defaults.boolValue(initialAutomationPermissionPendingKey).value_or(false) ||
         !dockWindowController_ || !dockWindowController_->window() ||
@@ -221,15 +237,16 @@ void LumoraApp::requestInitialAutomationPermissionIfNeeded() {
     auto weak = weakSelf();
     auto& runLoop = services_.runLoop;
     auto prepare = services_.prepareAutomationAccess;
-    services_.executor.submit([weak, task, &runLoop, prepare] {
+    services_.executor.submit([weak, task, &runLoop, prepare, pending] {
         const auto status = prepare();
-        runLoop.post([weak, task, status] {
+        runLoop.post([weak, task, status, pending] {
             auto self = weak.lock();
             if (!self || !*task) {
                 return;
             }
             (*self)->initialAutomationTask_.reset();
-            if (status != CaptureOneAutomationAccessStatus::needsCaptureOneRunning) {
+            if (status != CaptureOneAutomationAccessStatus::needsCaptureOneRunning ||
+                pending == PendingRequest::clearedByTheAnswer) {
                 (*self)->services_.defaults.remove(initialAutomationPermissionPendingKey);
             }
         });

@@ -22,6 +22,7 @@ class OrvoStorage;
 namespace platform {
 class Defaults;
 class Executor;
+class Workspace;
 }  // namespace platform
 
 struct LumoraAppServices {
@@ -29,6 +30,8 @@ struct LumoraAppServices {
     ApplicationPanels& panels;
     platform::RunLoop& runLoop;
     platform::NotificationCenter& notificationCenter;
+    // Announces Capture One's launch, which a waiting consent request is retried on.
+    platform::Workspace& workspace;
     platform::Defaults& defaults;
     // Where the automation consent request waits for its answer.
     platform::Executor& executor;
@@ -103,7 +106,11 @@ private:
     void post(std::function<void(LumoraApp&)> work);
     void presentInitialInterface();
     void applyWindowStackingModeChange(WindowStackingMode mode);
-    void requestInitialAutomationPermissionIfNeeded();
+    // What the answer does to the pending request: kept while the answer is that Capture One is
+    // not running, or cleared by any answer (the one retry when Capture One has launched).
+    enum class PendingRequest { keptUntilCaptureOneRuns, clearedByTheAnswer };
+    void requestInitialAutomationPermissionIfNeeded(
+        PendingRequest pending = PendingRequest::keptUntilCaptureOneRuns);
     DockViewModel* workspaceViewModel(int workspace);
 
     LumoraAppServices services_;
@@ -113,6 +120,7 @@ private:
     std::unique_ptr<DockWindowController> dockWindowController_;
     platform::ObserverToken closeMainWindowObserver_;
     platform::ObserverToken windowBehaviorObserver_;
+    platform::ObserverToken captureOneLaunchObserver_;
     // The running consent request; its flag turns false when it is cancelled.
     std::shared_ptr<bool> initialAutomationTask_;
     bool hasHelperStatusItem_ = false;

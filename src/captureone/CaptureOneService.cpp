@@ -53,22 +53,34 @@ std::optional<std::string> CaptureOneService::runProcess(
     return std::nullopt;
 }
 
+namespace {
+
+bool hasCaptureOneBundleIdentifier(const platform::RunningApplication& application) {
+    return application.bundleIdentifier &&
+           application.bundleIdentifier->starts_with("com.captureone.");
+}
+
+bool hasCaptureOneName(const platform::RunningApplication& application) {
+    return text::lowercased(application.localizedName).find(text::lowercased("Capture One")) !=
+           std::string::npos;
+}
+
+}  // namespace
+
 std::optional<platform::RunningApplication> CaptureOneService::runningCaptureOneApplication()
     const {
     const auto applications = workspace_.runningApplications();
-    for (const auto& application : applications) {
-        if (application.bundleIdentifier &&
-            application.bundleIdentifier->starts_with("com.captureone.")) {
-            return application;
-        }
-    }
-    const std::string wanted = text::lowercased("Capture One");
-    for (const auto& application : applications) {
-        if (text::lowercased(application.localizedName).find(wanted) != std::string::npos) {
-            return application;
+    for (auto* matches : {&hasCaptureOneBundleIdentifier, &hasCaptureOneName}) {
+        const auto found = std::find_if(applications.begin(), applications.end(), *matches);
+        if (found != applications.end()) {
+            return *found;
         }
     }
     return std::nullopt;
+}
+
+bool CaptureOneService::isCaptureOneApplication(const platform::RunningApplication& application) {
+    return hasCaptureOneBundleIdentifier(application) || hasCaptureOneName(application);
 }
 
 std::optional<std::string> CaptureOneService::captureOneBundleIdentifier() const {

@@ -104,6 +104,8 @@ public:
     // time: the first running application whose bundle identifier begins "com.captureone.",
     // else the first whose name contains "Capture One" (ignoring case).
     std::optional<platform::RunningApplication> runningCaptureOneApplication() const;
+    // Whether the application is a Capture One by either of those two rules.
+    static bool isCaptureOneApplication(const platform::RunningApplication& application);
 
     // Lower-case image extensions whose catalogue paths count as selectable images.
     static const std::set<std::string>& selectableTaggedImageExtensions();

@@ -65,10 +65,43 @@ bool Workspace::activate(std::int32_t processID) {
 
 Workspace::Registration Workspace::registerApplication(std::function<RunningApplication()> describe,
                                                        std::function<bool()> activate) {
-    std::lock_guard lock(mutex_);
-    auto token = nextToken_++;
-    inProcess_.push_back({token, std::move(describe), std::move(activate)});
+    std::uint64_t token = 0;
+    {
+        std::lock_guard lock(mutex_);
+        token = nextToken_++;
+        inProcess_.push_back({token, describe, std::move(activate)});
+    }
+    // Described outside the lock, as in a listing.
+    postApplicationDidLaunch(describe());
     return Registration(this, token);
+}
+
+void Workspace::postApplicationDidLaunch(const RunningApplication& application) const {
+    notificationCenter_.post(std::string(applicationDidLaunchNotification), application);
+}
+
+void Workspace::announceLaunchesSinceLastListing(
+    const std::vector<RunningApplication>& listing) const {
+    std::vector<RunningApplication> launched;
+    {
+        std::lock_guard lock(listingMutex_);
+        std::map<std::int32_t, std::string> current;
+        for (const auto& application : listing) {
+            current[application.processID] = application.localizedName;
+            if (!lastListing_) {
+                continue;
+            }
+            // A process that started another program under the same id launched it too.
+            const auto seen = lastListing_->find(application.processID);
+            if (seen == lastListing_->end() || seen->second != application.localizedName) {
+                launched.push_back(application);
+            }
+        }
+        lastListing_ = std::move(current);
+    }
+    for (const auto& application : launched) {
+        postApplicationDidLaunch(application);
+    }
 }
 
 void Workspace::unregister(std::uint64_t token) {

@@ -102,6 +102,7 @@ protected:
                                               .panels = panels,
                                               .runLoop = runLoop,
                                               .notificationCenter = notifications,
+                                              .workspace = desktop,
                                               .defaults = defaults,
                                               .executor = *executor,
                                               .storage = storage(),

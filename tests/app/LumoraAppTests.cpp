@@ -100,6 +100,32 @@ TEST_F(LumoraAppTest, ConsentRequestWaitsWhileCaptureOneIsNotRunning) {
     EXPECT_FALSE(defaults.boolValue(LumoraApp::initialAutomationPermissionPendingKey));
 }
 
+TEST_F(LumoraAppTest, ConsentRequestIsRetriedOnceWhenCaptureOneLaunches) {
+    completeWelcome();
+    defaults.setBool(LumoraApp::initialAutomationPermissionPendingKey, true);
+    consentAnswer = CaptureOneAutomationAccessStatus::needsCaptureOneRunning;
+    captureOne.quit();
+    launch();
+    ASSERT_EQ(consentRequests, 1);
+
+    // Another application starting is no reason to ask again.
+    desktop.setSystemApplications({{.localizedName = "Photo Mechanic", .processID = 4100}});
+    runLoop.runUntilIdle();
+    EXPECT_EQ(consentRequests, 1);
+
+    // Even an application that cannot answer yet ends the wait: the request is not repeated at
+    // every later launch.
+    captureOne.launch();
+    runLoop.runUntilIdle();
+    EXPECT_EQ(consentRequests, 2);
+    EXPECT_FALSE(defaults.boolValue(LumoraApp::initialAutomationPermissionPendingKey));
+
+    captureOne.quit();
+    captureOne.launch();
+    runLoop.runUntilIdle();
+    EXPECT_EQ(consentRequests, 2);
+}
+
 TEST_F(LumoraAppTest, QuitWithTheHelperPresentOnlyHides) {
     completeWelcome();
     launch();

@@ -1,7 +1,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -34,6 +36,24 @@ std::string repeatedPattern(std::size_t size) {
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Whether the process ends within `seconds`, woken by its own process descriptor as soon as it
+// does. A process already gone has ended.
+bool endsWithin(pid_t pid, double seconds) {
+    const int descriptor = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    if (descriptor < 0) {
+        return errno == ESRCH;
+    }
+    pollfd exit{.fd = descriptor, .events = POLLIN, .revents = 0};
+    const int ready = poll(&exit, 1, static_cast<int>(seconds * 1000));
+    close(descriptor);
+    return ready == 1;
+}
+
+// The process ID a script printed on its first line.
+pid_t firstLineProcessID(const std::string& output) {
+    return static_cast<pid_t>(std::atol(output.substr(0, output.find('\n')).c_str()));
 }
 
 // The deadline of runs that end by themselves; it only bounds a run gone wrong, and leaves a
@@ -296,6 +316,52 @@ TEST_F(BoundedProcessRunnerTest, DescendantHoldingTheOutputRunsToTheDeadlineKeep
     EXPECT_EQ(outcome->failure, Failure::timedOut);
     EXPECT_EQ(outcome->exitStatus, 0);
     EXPECT_GT(descendant, 0);
+}
+
+TEST_F(BoundedProcessRunnerTest, FailedRunEndsEveryDescendantOfTheChild) {
+    const std::string detached = "</dev/null >/dev/null 2>&1 & echo $!; ";
+    struct Case {
+        std::string name;
+        std::string script;
+        double timeout;
+        std::int64_t limit;
+        Failure failure;
+    };
+    const std::vector<Case> cases = {
+        {"the child exits while its descendant holds the output", "/bin/sleep 30 & echo $!; exit 0",
+         0.5, ProcessRunner::standardOutputLimit, Failure::timedOut},
+        {"the child overruns after starting a detached descendant",
+         "/bin/sleep 30 " + detached + "exec /bin/sleep 30", 0.5,
+         ProcessRunner::standardOutputLimit, Failure::timedOut},
+        {"the descendant ignores the terminate request",
+         "/bin/sh -c \"trap '' TERM; exec /bin/sleep 30\" " + detached + "exec /bin/sleep 30", 1.0,
+         ProcessRunner::standardOutputLimit, Failure::timedOut},
+        {"the child floods its output after starting a descendant",
+         "/bin/sleep 30 " + detached + "exec /usr/bin/yes", ampleTimeout, 100'000,
+         Failure::outputLimitExceeded},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const auto outcome = shell(testCase.script, {}, testCase.timeout, testCase.limit);
+        ASSERT_TRUE(outcome);
+        EXPECT_EQ(outcome->failure, testCase.failure);
+        const pid_t descendant = firstLineProcessID(outcome->output);
+        ASSERT_GT(descendant, 0);
+        // SIGKILL has been sent when the run returns; only its delivery is waited for here.
+        EXPECT_TRUE(endsWithin(descendant, ampleTimeout)) << "descendant " << descendant;
+        kill(descendant, SIGKILL);
+    }
+}
+
+TEST_F(BoundedProcessRunnerTest, SucceededRunLeavesWhatTheChildStartedRunning) {
+    // As xdg-open leaves the application it opened a file with.
+    const auto outcome = shell("/bin/sleep 30 </dev/null >/dev/null 2>&1 & echo $!");
+    ASSERT_TRUE(outcome);
+    EXPECT_TRUE(outcome->succeeded());
+    const pid_t started = firstLineProcessID(outcome->output);
+    ASSERT_GT(started, 0);
+    EXPECT_FALSE(endsWithin(started, 0));
+    kill(started, SIGKILL);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "platform/linux/BoundedProcessRunner.h"
@@ -80,6 +81,43 @@ TEST_F(LinuxWorkspaceTest, ListsThisProcessAmongTheUsersApplications) {
         }
     }
     EXPECT_TRUE(found);
+}
+
+TEST(LinuxWorkspaceLaunchTest, AnnouncesTheApplicationsEachListingFindsNew) {
+    testing::TemporaryDirectory proc;
+    const auto start = [&](int processID, const std::string& name) {
+        std::filesystem::create_directories(proc / std::to_string(processID));
+        testing::writeFile(proc / std::to_string(processID) / "comm", name + "\n");
+    };
+    FakeProcessRunner processRunner;
+    LinuxWorkspace workspace{processRunner, {.procRoot = proc.path()}};
+    std::vector<RunningApplication> launched;
+    const auto observer = workspace.notificationCenter().addObserver(
+        std::string(applicationDidLaunchNotification), [&](const Notification& notification) {
+            launched.push_back(std::any_cast<RunningApplication>(notification.object));
+        });
+
+    start(100, "bash");
+    workspace.runningApplications();
+    EXPECT_TRUE(launched.empty()) << "what ran before the first listing did not just launch";
+
+    start(200, "Capture One");
+    start(300, "sh");
+    workspace.runningApplications();
+    workspace.runningApplications();
+    std::vector<std::pair<std::int32_t, std::string>> seen;
+    for (const auto& application : launched) {
+        seen.emplace_back(application.processID, application.localizedName);
+    }
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (std::vector<std::pair<std::int32_t, std::string>>{{200, "Capture One"},
+                                                                       {300, "sh"}}));
+
+    // The same process running another program has launched that program.
+    start(300, "xdg-open");
+    workspace.runningApplications();
+    ASSERT_EQ(launched.size(), 3u);
+    EXPECT_EQ(launched.back().localizedName, "xdg-open");
 }
 
 TEST(LinuxWorkspaceOpenTest, HandsTheTargetToTheOpenerUnchanged) {

@@ -38,6 +38,22 @@ TEST_F(SimulatedCaptureOneTest, ListsItselfAmongTheRunningApplicationsWhileRunni
     EXPECT_EQ(workspace.runningApplications().size(), 1u);
 }
 
+TEST_F(SimulatedCaptureOneTest, AnnouncesItsLaunchOnTheWorkspace) {
+    std::vector<platform::RunningApplication> launched;
+    const auto observer = workspace.notificationCenter().addObserver(
+        std::string(platform::applicationDidLaunchNotification),
+        [&](const platform::Notification& notification) {
+            launched.push_back(std::any_cast<platform::RunningApplication>(notification.object));
+        });
+    captureOne.launch();
+    EXPECT_TRUE(launched.empty()) << "already running";
+
+    captureOne.quit();
+    captureOne.launch();
+    ASSERT_EQ(launched.size(), 1u);
+    EXPECT_EQ(launched[0], workspace.runningApplications().at(0));
+}
+
 TEST_F(SimulatedCaptureOneTest, AnswersByTemplateAsTheScriptRunnerPrints) {
     auto result = captureOne.run(script("applicationName"), 1);
     ASSERT_TRUE(result);

@@ -2,9 +2,17 @@
 
 namespace lumora::platform {
 
+FakeWorkspace::FakeWorkspace() {
+    // The desktop starts empty, so every application a test lists later has launched.
+    announceLaunchesSinceLastListing({});
+}
+
 void FakeWorkspace::setSystemApplications(std::vector<RunningApplication> applications) {
-    std::lock_guard lock(mutex_);
-    systemApplications_ = std::move(applications);
+    {
+        std::lock_guard lock(mutex_);
+        systemApplications_ = applications;
+    }
+    announceLaunchesSinceLastListing(applications);
 }
 
 void FakeWorkspace::setRequestsFail(bool fail) {

@@ -14,6 +14,9 @@ namespace lumora::platform {
 // revealing only records the request.
 class FakeWorkspace final : public Workspace {
 public:
+    FakeWorkspace();
+
+    // Announces the applications that were not listed before as launched.
     void setSystemApplications(std::vector<RunningApplication> applications);
     // Makes every request to open or reveal fail from now on.
     void setRequestsFail(bool fail);

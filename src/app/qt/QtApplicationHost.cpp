@@ -5,6 +5,7 @@
 #include <QMetaObject>
 #include <QWidget>
 
+#include "platform/qt/QtLiteralText.h"
 #include "ui/shell/SymbolIcons.h"
 
 namespace lumora {
@@ -42,7 +43,7 @@ void QtApplicationHost::rebuildShortcuts() {
     }
     shortcutActions_.clear();
     for (const auto& item : shortcutItems(mainMenu_)) {
-        auto* action = new QAction(QString::fromStdString(item.title));
+        auto* action = new QAction(platform::literalTitle(item.title));
         action->setShortcut(keySequence(item));
         action->setShortcutContext(Qt::ApplicationShortcut);
         QObject::connect(action, &QAction::triggered,
@@ -130,8 +131,10 @@ void QtApplicationHost::activateApplication() {
 void QtApplicationHost::hideApplication() {
     hidden_ = true;
     hiddenWindows_.clear();
-    for (auto* window : QApplication::topLevelWidgets()) {
-        if (window->isVisible() && !qobject_cast<QMenu*>(window)) {
+    // Only Lumora's own windows: on a tray of the XEmbed kind the tray icon is a top-level
+    // window of this process too, and hiding it would leave nothing to show Lumora again with.
+    for (const auto& window : shortcutWindows_) {
+        if (window && window->isVisible()) {
             hiddenWindows_.append(window);
             window->hide();
         }

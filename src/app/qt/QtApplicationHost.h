@@ -23,7 +23,8 @@ public:
     explicit QtApplicationHost(MenuPerformer perform);
     ~QtApplicationHost() override;
 
-    // A window whose shortcuts follow the main menu (the strips).
+    // One of Lumora's own windows (the strips): its shortcuts follow the main menu, and "Hide
+    // Lumora" hides it. Other top-level windows of the process, such as the tray icon's, stay.
     void addShortcutWindow(QWidget* window);
     // Called when activating the application shows what "Hide Lumora" hid.
     std::function<void()> onUnhide;

@@ -269,6 +269,7 @@ int QtApplicationShell::run() {
             .panels = *panels_,
             .runLoop = services.runLoop,
             .notificationCenter = services.notifications,
+            .workspace = services.desktop,
             .defaults = *services.defaults,
             .executor = services.executor,
             .storage = *services.storage,

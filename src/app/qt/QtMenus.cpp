@@ -1,5 +1,6 @@
 #include "app/qt/QtMenus.h"
 
+#include "platform/qt/QtLiteralText.h"
 #include "platform/qt/QtText.h"
 #include "ui/shell/SymbolIcons.h"
 
@@ -42,7 +43,7 @@ void renderMenuItems(QMenu& menu, const std::vector<MenuItem>& items,
                 menu.addSeparator();
                 break;
             case MenuItem::Kind::submenu: {
-                auto* submenu = menu.addMenu(qt(item.title));
+                auto* submenu = menu.addMenu(platform::literalTitle(item.title));
                 if (!item.symbol.empty()) {
                     submenu->setIcon(ui::symbolIcon(item.symbol));
                 }
@@ -53,7 +54,7 @@ void renderMenuItems(QMenu& menu, const std::vector<MenuItem>& items,
                 break;
             }
             case MenuItem::Kind::command: {
-                auto* action = menu.addAction(qt(item.title));
+                auto* action = menu.addAction(platform::literalTitle(item.title));
                 if (!item.symbol.empty()) {
                     action->setIcon(ui::symbolIcon(item.symbol));
                 }

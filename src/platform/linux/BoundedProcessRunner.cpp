@@ -1,8 +1,10 @@
 #include "platform/linux/BoundedProcessRunner.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -19,13 +22,18 @@ namespace {
 
 using Failure = ProcessRunner::Failure;
 
-constexpr auto passInterval = std::chrono::milliseconds(5);
-constexpr int readsPerPass = 16;
-constexpr std::size_t chunkSize = 16'384;
+// One pipe's default capacity, so a full pipe empties in one read.
+constexpr std::size_t chunkSize = 65'536;
+// A stream is read until it would block, but a writer as fast as the reader would keep the loop
+// on it for good: after this many reads the deadline and the other streams are looked at again,
+// and poll comes straight back to it.
+constexpr int readsPerWake = 64;
 constexpr double minimumTimeout = 0.01;
 constexpr double terminateWait = 0.25;
 constexpr double killWait = 0.5;
-constexpr auto exitPollInterval = std::chrono::milliseconds(1);
+// Without a process descriptor (a kernel or sandbox that refuses pidfd_open) nothing wakes the
+// wait when the child ends, so the exit is looked for this often instead.
+constexpr int exitPollMilliseconds = 1;
 
 double uptime() {
     timespec now{};
@@ -115,7 +123,8 @@ public:
 
 // The child must start clean whatever this process does with signals: a thread that blocks
 // SIGTERM, or an ignored SIGPIPE, would otherwise pass into the child and leave it deaf to the
-// terminate request or blind to a closed reader.
+// terminate request or blind to a closed reader. It leads a process group of its own, so the
+// terminate and kill requests reach whatever it started too, and nothing of ours.
 int prepareSpawn(SpawnSetup& setup, const Pipe& input, const Pipe& output, const Pipe& error) {
     const std::pair<int, int> redirections[] = {{input.readEnd.get(), STDIN_FILENO},
                                                 {output.writeEnd.get(), STDOUT_FILENO},
@@ -141,22 +150,31 @@ int prepareSpawn(SpawnSetup& setup, const Pipe& input, const Pipe& output, const
     if (const int failed = posix_spawnattr_setsigdefault(&setup.attributes, &allSignals)) {
         return failed;
     }
-    return posix_spawnattr_setflags(&setup.attributes,
-                                    POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    if (const int failed = posix_spawnattr_setpgroup(&setup.attributes, 0)) {
+        return failed;
+    }
+    return posix_spawnattr_setflags(
+        &setup.attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
 }
 
 struct WriteOutcome {
-    ssize_t written = -1;
+    std::size_t written = 0;
     int error = 0;
 };
 
+bool isRetryLater(int error) {
+    return error == EAGAIN || error == EWOULDBLOCK || error == EINTR;
+}
+
+// Writes until the pipe is full or the bytes are all written.
+//
 // Linux has no descriptor flag that turns SIGPIPE into EPIPE for pipes (MSG_NOSIGNAL exists only
 // for sockets), and changing the process-wide disposition would reach other threads and
-// libraries. So SIGPIPE is blocked in this thread for the one write: a broken pipe then yields
+// libraries. So SIGPIPE is blocked in this thread for the writes: a broken pipe then yields
 // EPIPE and leaves the thread-directed SIGPIPE pending, which is taken off again with a zero
 // timeout sigtimedwait before the old mask returns. A SIGPIPE already pending before the write
 // belongs to someone else and is left where it is.
-WriteOutcome writeWithoutBrokenPipeSignal(int fd, const char* bytes, std::size_t count) {
+WriteOutcome writeWithoutBrokenPipeSignal(int fd, std::string_view bytes) {
     sigset_t brokenPipe;
     sigemptyset(&brokenPipe);
     sigaddset(&brokenPipe, SIGPIPE);
@@ -167,8 +185,18 @@ WriteOutcome writeWithoutBrokenPipeSignal(int fd, const char* bytes, std::size_t
     const bool alreadyPending = sigismember(&pending, SIGPIPE) == 1;
 
     WriteOutcome outcome;
-    outcome.written = ::write(fd, bytes, count);
-    outcome.error = outcome.written < 0 ? errno : 0;
+    while (outcome.written < bytes.size()) {
+        const std::size_t count = std::min(bytes.size() - outcome.written, chunkSize);
+        const ssize_t written = ::write(fd, bytes.data() + outcome.written, count);
+        if (written > 0) {
+            outcome.written += static_cast<std::size_t>(written);
+        } else if (written < 0 && errno == EINTR) {
+            continue;
+        } else {
+            outcome.error = written < 0 ? errno : EAGAIN;
+            break;
+        }
+    }
 
     if (outcome.error == EPIPE && !alreadyPending) {
         const timespec noWait{};
@@ -179,14 +207,10 @@ WriteOutcome writeWithoutBrokenPipeSignal(int fd, const char* bytes, std::size_t
     return outcome;
 }
 
-bool isRetryLater(int error) {
-    return error == EAGAIN || error == EWOULDBLOCK || error == EINTR;
-}
-
-// Up to readsPerPass reads from one non-blocking stream.
+// Reads one non-blocking stream until it would block or ends.
 void drainStream(const Descriptor& stream, std::string& collected, bool& atEnd, std::int64_t limit,
                  std::vector<char>& buffer, std::optional<Failure>& failure) {
-    for (int attempt = 0; attempt < readsPerPass; ++attempt) {
+    for (int reads = 0; reads < readsPerWake; ++reads) {
         const ssize_t count = ::read(stream.get(), buffer.data(), buffer.size());
         if (count > 0) {
             if (static_cast<std::int64_t>(collected.size()) + count > limit) {
@@ -197,7 +221,7 @@ void drainStream(const Descriptor& stream, std::string& collected, bool& atEnd, 
         } else if (count == 0) {
             atEnd = true;
             return;
-        } else {
+        } else if (errno != EINTR) {
             if (!isRetryLater(errno)) {
                 failure = Failure::inputOutput;
             }
@@ -206,36 +230,52 @@ void drainStream(const Descriptor& stream, std::string& collected, bool& atEnd, 
     }
 }
 
+// A descriptor that turns readable when the process ends; -1 when the kernel offers none. Called
+// through syscall: this glibc's <sys/pidfd.h> declares the wrapper without C linkage.
+int openProcessDescriptor(pid_t pid) {
+    return static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+}
+
+int millisecondsUntil(double until) {
+    const double remaining = until - uptime();
+    if (remaining <= 0) {
+        return 0;
+    }
+    return static_cast<int>(std::min(std::ceil(remaining * 1000), 3'600'000.0));
+}
+
 // The launched child until it is reaped. Nothing else of the process reaps it, so its process
-// identifier stays ours (a zombie at worst) and signals sent to it cannot reach a stranger.
+// identifier stays ours: its end is seen without reaping it (it stays a zombie until the run is
+// over), so neither its identifier nor its process group's can pass to another process while
+// signals are still sent to them.
 class Child {
 public:
-    explicit Child(pid_t pid) : pid_(pid) {}
+    explicit Child(pid_t pid) : pid_(pid), exitEvent_(openProcessDescriptor(pid)) {}
 
     pid_t pid() const { return pid_; }
     bool hasExited() const { return exited_; }
     std::optional<std::int32_t> exitStatus() const { return exitStatus_; }
+    // Readable once the child has ended; -1 when there is no process descriptor.
+    int exitEvent() const { return exitEvent_.get(); }
 
-    // Reaps the child when it has ended, without waiting.
+    // Notes whether the child has ended, without waiting and without reaping it.
     bool pollExit() {
         if (exited_) {
             return true;
         }
-        int status = 0;
-        pid_t reaped;
+        siginfo_t info{};
+        int outcome;
         do {
-            reaped = waitpid(pid_, &status, WNOHANG);
-        } while (reaped < 0 && errno == EINTR);
-        if (reaped == pid_) {
+            outcome = waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT);
+        } while (outcome < 0 && errno == EINTR);
+        if (outcome == 0 && info.si_pid == pid_) {
             exited_ = true;
-            if (WIFEXITED(status)) {
-                exitStatus_ = WEXITSTATUS(status);
-            } else if (WIFSIGNALED(status)) {
-                exitStatus_ = WTERMSIG(status);
-            }
-        } else if (reaped < 0 && errno == ECHILD) {
+            // The exit code, or the signal that ended it.
+            exitStatus_ = info.si_status;
+        } else if (outcome < 0 && errno == ECHILD) {
             // Someone else reaped it (SIGCHLD ignored process-wide): gone, status unknown.
             exited_ = true;
+            reaped_ = true;
         }
         return exited_;
     }
@@ -243,49 +283,186 @@ public:
     bool waitForExit(double seconds) {
         const double until = uptime() + seconds;
         while (!pollExit()) {
-            const double remaining = until - uptime();
+            const int remaining = millisecondsUntil(until);
             if (remaining <= 0) {
                 return false;
             }
-            std::this_thread::sleep_for(std::min<std::chrono::duration<double>>(
-                exitPollInterval, std::chrono::duration<double>(remaining)));
+            pollfd exit{.fd = exitEvent_.get(), .events = POLLIN, .revents = 0};
+            if (exit.fd >= 0) {
+                poll(&exit, 1, remaining);
+            } else {
+                poll(nullptr, 0, std::min(remaining, exitPollMilliseconds));
+            }
         }
         return true;
     }
 
-    void signal(int number) const {
-        if (!exited_) {
-            kill(pid_, number);
+    // The whole group: the child and every descendant that stayed in it. The group's
+    // identifier is the child's, which stays ours until the child is reaped.
+    void signalGroup(int number) const {
+        if (!reaped_) {
+            kill(-pid_, number);
         }
     }
 
-    // A child still there 0.5 s after SIGKILL is held in the kernel (uninterruptible sleep). The
-    // run does not wait for it; a detached thread reaps it whenever the kernel lets it go, so it
-    // never lingers as a zombie. Should no thread be available, the wait happens here instead:
-    // leaving a child behind is worse than a late return.
-    void reapWhenItEnds() {
-        if (exited_) {
+    // Once the run is over: an ended child is reaped at once. A child still there 0.5 s after
+    // SIGKILL is held in the kernel (uninterruptible sleep). The run does not wait for it; a
+    // detached thread reaps it whenever the kernel lets it go, so it never lingers as a zombie.
+    // Should no thread be available, the wait happens here instead: leaving a child behind is
+    // worse than a late return.
+    void reap() {
+        if (reaped_) {
             return;
         }
-        const auto reap = [pid = pid_] {
+        reaped_ = true;
+        const auto reapNow = [pid = pid_] {
             while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
             }
         };
+        if (exited_) {
+            reapNow();
+            return;
+        }
         try {
-            std::thread(reap).detach();
+            std::thread(reapNow).detach();
         } catch (const std::system_error&) {
-            reap();
+            reapNow();
         }
     }
 
 private:
     pid_t pid_;
+    Descriptor exitEvent_;
     bool exited_ = false;
+    bool reaped_ = false;
     std::optional<std::int32_t> exitStatus_;
 };
 
 bool holdsNulByte(std::string_view text) {
     return text.find('\0') != std::string_view::npos;
+}
+
+// The three pipes as this side sees them, and how far each has come.
+struct Streams {
+    Descriptor& input;
+    const Descriptor& output;
+    const Descriptor& error;
+    std::string_view pendingInput;
+    bool outputAtEnd = false;
+    bool errorAtEnd = false;
+};
+
+// Services the pipes and watches the child until it has ended and both outputs are closed, the
+// deadline passes, or a failure stops the run. Sleeps in poll whenever nothing can move.
+std::optional<Failure> exchange(Streams& streams, Child& child, double deadline,
+                                std::int64_t outputLimit, ProcessRunner::Result& result) {
+    std::vector<char> buffer(chunkSize, 0);
+    std::optional<Failure> failure;
+    if (streams.pendingInput.empty()) {
+        streams.input.close();
+    }
+    enum Slot { outputSlot, errorSlot, inputSlot, exitSlot };
+    while (true) {
+        if (!child.hasExited() && child.exitEvent() < 0) {
+            child.pollExit();
+        }
+        if (child.hasExited() && streams.outputAtEnd && streams.errorAtEnd) {
+            return std::nullopt;
+        }
+        const int waitLimit = millisecondsUntil(deadline);
+        if (waitLimit <= 0) {
+            return Failure::timedOut;
+        }
+        pollfd watched[4] = {
+            {.fd = streams.outputAtEnd ? -1 : streams.output.get(), .events = POLLIN, .revents = 0},
+            {.fd = streams.errorAtEnd ? -1 : streams.error.get(), .events = POLLIN, .revents = 0},
+            {.fd = streams.input.get(), .events = POLLOUT, .revents = 0},
+            {.fd = child.hasExited() ? -1 : child.exitEvent(), .events = POLLIN, .revents = 0},
+        };
+        const bool exitUnwatched = !child.hasExited() && child.exitEvent() < 0;
+        const int ready =
+            poll(watched, 4, exitUnwatched ? std::min(waitLimit, exitPollMilliseconds) : waitLimit);
+        if (ready < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return Failure::inputOutput;
+        }
+        for (const pollfd& entry : watched) {
+            if (entry.revents & POLLNVAL) {
+                return Failure::inputOutput;
+            }
+        }
+        if (watched[outputSlot].revents != 0) {
+            drainStream(streams.output, result.output, streams.outputAtEnd, outputLimit, buffer,
+                        failure);
+        }
+        if (watched[errorSlot].revents != 0 && !failure) {
+            drainStream(streams.error, result.error, streams.errorAtEnd, outputLimit, buffer,
+                        failure);
+        }
+        if (failure) {
+            return failure;
+        }
+        if (watched[inputSlot].revents != 0) {
+            const WriteOutcome outcome =
+                writeWithoutBrokenPipeSignal(streams.input.get(), streams.pendingInput);
+            streams.pendingInput.remove_prefix(outcome.written);
+            if (outcome.error == EPIPE) {
+                // The child closed its input: whatever it did not read, it never wanted.
+                streams.pendingInput = {};
+            } else if (outcome.error != 0 && !isRetryLater(outcome.error)) {
+                return Failure::inputOutput;
+            }
+            if (streams.pendingInput.empty()) {
+                streams.input.close();
+            }
+        }
+        if (watched[exitSlot].revents != 0) {
+            child.pollExit();
+        }
+    }
+}
+
+// After the terminate request: waits until the child has ended and nothing holds its outputs
+// any more, reading and dropping what still arrives so that no writer blocks on a full pipe.
+void awaitEnd(Streams& streams, Child& child, double until) {
+    std::vector<char> scratch(chunkSize, 0);
+    const auto drop = [&scratch](const Descriptor& stream, bool& atEnd) {
+        for (int reads = 0; reads < readsPerWake; ++reads) {
+            const ssize_t count = ::read(stream.get(), scratch.data(), scratch.size());
+            if (count == 0 || (count < 0 && !isRetryLater(errno))) {
+                atEnd = true;
+                return;
+            }
+            if (count < 0 && errno != EINTR) {
+                return;
+            }
+        }
+    };
+    while (!child.pollExit() || !streams.outputAtEnd || !streams.errorAtEnd) {
+        const int waitLimit = millisecondsUntil(until);
+        if (waitLimit <= 0) {
+            return;
+        }
+        pollfd watched[3] = {
+            {.fd = streams.outputAtEnd ? -1 : streams.output.get(), .events = POLLIN, .revents = 0},
+            {.fd = streams.errorAtEnd ? -1 : streams.error.get(), .events = POLLIN, .revents = 0},
+            {.fd = child.hasExited() ? -1 : child.exitEvent(), .events = POLLIN, .revents = 0},
+        };
+        const bool exitUnwatched = !child.hasExited() && child.exitEvent() < 0;
+        if (poll(watched, 3,
+                 exitUnwatched ? std::min(waitLimit, exitPollMilliseconds) : waitLimit) < 0 &&
+            errno != EINTR) {
+            return;
+        }
+        if (watched[0].revents != 0) {
+            drop(streams.output, streams.outputAtEnd);
+        }
+        if (watched[1].revents != 0) {
+            drop(streams.error, streams.errorAtEnd);
+        }
+    }
 }
 
 }  // namespace
@@ -348,78 +525,32 @@ std::expected<ProcessRunner::Result, ProcessRunner::LaunchError> BoundedProcessR
     childInput.readEnd.close();
     childOutput.writeEnd.close();
     childError.writeEnd.close();
-    Descriptor& inputEnd = childInput.writeEnd;
-    const Descriptor& outputEnd = childOutput.readEnd;
-    const Descriptor& errorEnd = childError.readEnd;
+    Streams streams{.input = childInput.writeEnd,
+                    .output = childOutput.readEnd,
+                    .error = childError.readEnd,
+                    .pendingInput = input};
 
     bool configured = true;
-    for (const Descriptor* end : {&std::as_const(inputEnd), &outputEnd, &errorEnd}) {
+    for (const Descriptor* end : {&std::as_const(streams.input), &streams.output, &streams.error}) {
         configured = setNonBlocking(*end) && configured;
     }
-    std::vector<char> buffer(chunkSize, 0);
+    const double deadline = startTime + (timeout > minimumTimeout ? timeout : minimumTimeout);
+    const std::optional<Failure> failure =
+        configured ? exchange(streams, child, deadline, outputLimit, result)
+                   : std::optional(Failure::inputOutput);
 
-    std::optional<Failure> failure;
-    if (!configured) {
-        failure = Failure::inputOutput;
-    } else {
-        const double deadline = startTime + (timeout > minimumTimeout ? timeout : minimumTimeout);
-        bool outputAtEnd = false;
-        bool errorAtEnd = false;
-        bool inputClosed = false;
-        std::size_t inputWritten = 0;
-        while (true) {
-            failure.reset();
-            if (!outputAtEnd) {
-                drainStream(outputEnd, result.output, outputAtEnd, outputLimit, buffer, failure);
-            }
-            if (!errorAtEnd && !failure) {
-                drainStream(errorEnd, result.error, errorAtEnd, outputLimit, buffer, failure);
-            }
-            if (!inputClosed) {
-                if (inputWritten < input.size()) {
-                    const std::size_t count = std::min(input.size() - inputWritten, chunkSize);
-                    const WriteOutcome outcome = writeWithoutBrokenPipeSignal(
-                        inputEnd.get(), input.data() + inputWritten, count);
-                    if (outcome.written > 0) {
-                        inputWritten += static_cast<std::size_t>(outcome.written);
-                    } else if (outcome.error == EPIPE) {
-                        // The child closed its input: whatever it did not read, it never wanted.
-                        inputWritten = input.size();
-                    } else if (outcome.written < 0 && !isRetryLater(outcome.error)) {
-                        failure = Failure::inputOutput;
-                    }
-                }
-                if (inputWritten == input.size()) {
-                    inputEnd.close();
-                    inputClosed = true;
-                }
-            }
-            child.pollExit();
-            if (child.hasExited() && outputAtEnd && errorAtEnd) {
-                break;
-            }
-            if (uptime() >= deadline) {
-                failure = Failure::timedOut;
-                break;
-            }
-            std::this_thread::sleep_for(passInterval);
-            if (failure) {
-                break;
-            }
-        }
+    // A run that failed leaves nothing running: the child, and any descendant still in its
+    // group (one holding the outputs after the child exited, or one it left behind), are asked
+    // to end, then killed. A run that succeeded leaves what the child started on purpose (the
+    // application a file was opened with) alone.
+    if (failure) {
+        child.signalGroup(SIGTERM);
+        awaitEnd(streams, child, uptime() + terminateWait);
+        // Also when the child has ended: a descendant may have ignored the request.
+        child.signalGroup(SIGKILL);
+        child.waitForExit(killWait);
     }
-
-    if (!child.hasExited()) {
-        if (!child.pollExit()) {
-            child.signal(SIGTERM);
-        }
-        if (!child.waitForExit(terminateWait)) {
-            child.signal(SIGKILL);
-            if (!child.waitForExit(killWait)) {
-                child.reapWhenItEnds();
-            }
-        }
-    }
+    child.reap();
 
     result.exitStatus = child.exitStatus();
     result.failure = failure;

@@ -117,6 +117,9 @@ std::vector<RunningApplication> LinuxWorkspace::systemApplications() const {
             .processID = static_cast<std::int32_t>(std::stol(name)),
         });
     }
+    // /proc has no launch event to wait for: what a listing finds new has launched since the
+    // one before (the bridge lists at every call, so a launch is seen within a poll).
+    announceLaunchesSinceLastListing(applications);
     return applications;
 }
 

@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "platform/qt/QtLiteralText.h"
 #include "platform/qt/QtText.h"
 
 namespace lumora::platform {
@@ -29,6 +30,7 @@ AlertResponse QtPrompter::runModal(const Alert& alert) {
     }
     auto* texts = new QVBoxLayout;
     auto* message = new QLabel(qt(alert.message));
+    showLiterally(*message);
     auto font = message->font();
     font.setBold(true);
     message->setFont(font);
@@ -36,6 +38,7 @@ AlertResponse QtPrompter::runModal(const Alert& alert) {
     texts->addWidget(message);
     if (!alert.informativeText.empty()) {
         auto* informative = new QLabel(qt(alert.informativeText));
+        showLiterally(*informative);
         informative->setWordWrap(true);
         texts->addWidget(informative);
     }
@@ -52,6 +55,7 @@ AlertResponse QtPrompter::runModal(const Alert& alert) {
             break;
         case AlertAccessory::Kind::label: {
             auto* label = new QLabel(qt(alert.accessory.text));
+            showLiterally(*label);
             label->setWordWrap(true);
             label->setTextInteractionFlags(Qt::TextSelectableByMouse);
             layout->addWidget(label);
@@ -78,7 +82,7 @@ AlertResponse QtPrompter::runModal(const Alert& alert) {
     const auto& titles = alert.buttons.empty() ? std::vector<std::string>{"OK"} : alert.buttons;
     // The first button is the affirmative one: rightmost and default, as the desktop expects.
     for (int index = static_cast<int>(titles.size()) - 1; index >= 0; --index) {
-        auto* button = new QPushButton(qt(titles[static_cast<std::size_t>(index)]));
+        auto* button = new QPushButton(literalTitle(titles[static_cast<std::size_t>(index)]));
         button->setDefault(index == 0);
         button->setAutoDefault(index == 0);
         QObject::connect(button, &QPushButton::clicked, &dialog, [&dialog, &pressed, index] {

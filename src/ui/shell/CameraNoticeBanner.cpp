@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <QToolButton>
 
+#include "platform/qt/QtLiteralText.h"
 #include "ui/shell/SymbolIcons.h"
 
 namespace lumora::ui {
@@ -26,6 +27,7 @@ CameraNoticeBanner::CameraNoticeBanner(std::function<void()> dismiss, QWidget* p
     font.setWeight(QFont::DemiBold);
     label_->setFont(font);
     label_->setWordWrap(true);
+    platform::showLiterally(*label_);
     label_->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     layout->addWidget(label_, 1);
     dismissButton_->setIcon(symbolIcon("xmark", Qt::white));

@@ -9,6 +9,7 @@
 
 #include "model/NotificationNames.h"
 #include "platform/NotificationCenter.h"
+#include "platform/qt/QtLiteralText.h"
 #include "platform/qt/QtText.h"
 #include "ui/ThemePalette.h"
 #include "ui/WindowBehaviorMenuModel.h"
@@ -275,15 +276,17 @@ QMenu* DockShellView::makeContextMenu(QWidget* parent) {
     auto* menu = new QMenu(parent);
     const auto settings = viewModel_.settings();
     const auto model = windowBehaviorMenu(settings.dockEdge, settings.windowStackingMode);
-    auto* positions = menu->addMenu(qt(model.dockPositionTitle));
+    auto* positions = menu->addMenu(platform::literalTitle(model.dockPositionTitle));
     for (const auto& entry : model.dockPositions) {
-        auto* action = positions->addAction(symbolIcon(entry.symbol), qt(entry.title));
+        auto* action =
+            positions->addAction(symbolIcon(entry.symbol), platform::literalTitle(entry.title));
         const auto edge = entry.value;
         connect(action, &QAction::triggered, this, [this, edge] { viewModel_.setDockEdge(edge); });
     }
     menu->addSeparator();
     for (const auto& entry : model.windowBehaviors) {
-        auto* action = menu->addAction(symbolIcon(entry.symbol), qt(entry.title));
+        auto* action =
+            menu->addAction(symbolIcon(entry.symbol), platform::literalTitle(entry.title));
         const auto mode = entry.value;
         connect(action, &QAction::triggered, this,
                 [this, mode] { viewModel_.setWindowStackingMode(mode); });

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/qt/QtLiteralText.h"
 #include "ui/LaunchProgress.h"
 #include "ui/shell/LaunchProgressBar.h"
 #include "ui/shell/SymbolIcons.h"
@@ -34,6 +35,8 @@ QFont monospacedFont(double pixelSize) {
 
 // The icon sits in a soft glow of the accent colour this far around it.
 constexpr int iconGlow = 6;
+// The text column of the row on a strip: room for the longest launch step.
+constexpr int rowTextWidth = 220;
 
 QPixmap glowingIcon(int side, const QColor& accent) {
     const int full = side + 2 * iconGlow;
@@ -74,8 +77,10 @@ LaunchEstablishmentOverlay::LaunchEstablishmentOverlay(QWidget* parent)
     setObjectName(QStringLiteral("LaunchEstablishmentOverlay"));
     setAccessibleName(QString::fromUtf8(launchOverlayAccessibilityLabel.data(),
                                         static_cast<int>(launchOverlayAccessibilityLabel.size())));
+    icon_->setObjectName(QStringLiteral("LaunchEstablishmentIcon"));
     messageLabel_->setObjectName(QStringLiteral("LaunchEstablishmentMessage"));
     percent_->setObjectName(QStringLiteral("LaunchEstablishmentPercent"));
+    platform::showLiterally(*messageLabel_);
     icon_->setAttribute(Qt::WA_TransparentForMouseEvents);
     applyArrangement();
     setProgress(0);
@@ -164,13 +169,14 @@ void LaunchEstablishmentOverlay::layoutContent() {
     const QRect panel = panelRect();
     if (!isVertical_) {
         // Icon, the two texts, the bar (at most 520 wide) and the percentage, in one centred
-        // row padded 24 at both ends.
+        // row padded 24 at both ends. The text column's width depends on the strip alone, never
+        // on the step shown, so icon and bar stay where they are while the steps change; a
+        // longer step is cut short.
         const int available = std::max(0, panel.width() - 48);
         const int titleHeight = title_->sizeHint().height();
         const QFontMetrics messageMetrics(messageLabel_->font());
-        const int textWidth = std::clamp(
-            std::max(messageMetrics.horizontalAdvance(message_), title_->sizeHint().width()), 60,
-            std::max(60, available / 3));
+        const int textWidth = std::clamp(std::max(rowTextWidth, title_->sizeHint().width()), 60,
+                                         std::max(60, available / 3));
         const int fixedWidth = 32 + 14 + textWidth + 14 + 14 + 34;
         const int barWidth = std::clamp(available - fixedWidth, 40, 520);
         const int rowWidth = std::min(available, fixedWidth + barWidth);

@@ -54,5 +54,30 @@ TEST(QtApplicationHostTest, TrayChoiceRebuildsTheMenuWithoutDeletingItUnderfoot)
     EXPECT_TRUE(newLeft->isChecked());
 }
 
+TEST(QtApplicationHostTest, HideHidesOnlyLumorasOwnWindowsAndActivateShowsThemAgain) {
+    QtApplicationHost host([](const MenuItem&) {});
+    QWidget strip;
+    QWidget hiddenStrip;
+    // Stands for the tray icon's own top-level window, which the offscreen platform never makes.
+    QWidget trayWindow;
+    host.addShortcutWindow(&strip);
+    host.addShortcutWindow(&hiddenStrip);
+    strip.show();
+    trayWindow.show();
+
+    host.hideApplication();
+    EXPECT_TRUE(host.isApplicationHidden());
+    EXPECT_FALSE(strip.isVisible());
+    EXPECT_TRUE(trayWindow.isVisible()) << "the tray icon must stay reachable";
+
+    int unhides = 0;
+    host.onUnhide = [&] { ++unhides; };
+    host.activateApplication();
+    EXPECT_FALSE(host.isApplicationHidden());
+    EXPECT_TRUE(strip.isVisible());
+    EXPECT_FALSE(hiddenStrip.isVisible()) << "a strip hidden before stays hidden";
+    EXPECT_EQ(unhides, 1);
+}
+
 }  // namespace
 }  // namespace lumora

@@ -33,6 +33,37 @@ TEST(QtMenusTest, RendersTitlesChecksShortcutsAndDisabledItems) {
     EXPECT_EQ(performed, std::vector<MenuCommand>{MenuCommand::closeFrontWindow});
 }
 
+// What Qt draws for a title: the title without its mnemonic markers ("&&" draws one "&").
+QString shownTitle(const QString& title) {
+    return QAction(title).iconText();
+}
+
+TEST(QtMenusTest, AmpersandsInTitlesAreShownAndMarkNoMnemonic) {
+    QMenu menu;
+    std::vector<MenuCommand> performed;
+    std::vector<MenuItem> items = buildHelperStatusMenu();
+    items.push_back(MenuItem{.kind = MenuItem::Kind::submenu,
+                             .title = "Light & Shadow",
+                             .items = {MenuItem{.title = "R&D"}}});
+    renderMenuItems(menu, items, [&](const MenuItem& item) { performed.push_back(item.command); });
+
+    QAction* quit = nullptr;
+    for (auto* action : menu.actions()) {
+        if (shownTitle(action->text()) == QStringLiteral("Quit Lumora & Helper")) {
+            quit = action;
+        }
+    }
+    ASSERT_NE(quit, nullptr);
+    EXPECT_TRUE(QKeySequence::mnemonic(quit->text()).isEmpty());
+    quit->trigger();
+    EXPECT_EQ(performed, std::vector<MenuCommand>{MenuCommand::quitFromStatusItem});
+
+    auto* submenu = menu.actions().back()->menu();
+    ASSERT_NE(submenu, nullptr);
+    EXPECT_EQ(shownTitle(submenu->title()), QStringLiteral("Light & Shadow"));
+    EXPECT_EQ(shownTitle(submenu->actions().front()->text()), QStringLiteral("R&D"));
+}
+
 TEST(QtMenusTest, ShortcutItemsCoverTheCommandsWithKeys) {
     const auto items = shortcutItems(buildMainMenu({}));
     std::vector<std::string> keys;
