@@ -18,28 +18,11 @@ namespace {
 
 using detail::appleScriptString;
 
-// Every name, id and path placed in a reply row goes through it, so that no value can break
-// the rows and fields apart.
-constexpr std::string_view cleanFieldHandler = R"(on cleanField(theText)
-    set cleanText to theText as string
-    set oldTIDs to AppleScript's text item delimiters
-    repeat with unwantedText in {linefeed, "<<LUM_FIELD>>", "<<LUM_ROW>>"}
-        set AppleScript's text item delimiters to (contents of unwantedText)
-        set textParts to text items of cleanText
-        set AppleScript's text item delimiters to " "
-        set cleanText to textParts as text
-    end repeat
-    set AppleScript's text item delimiters to oldTIDs
-    return cleanText
-end cleanField)";
-
-constexpr std::string_view joinRowsHandler = R"(on joinRows(rowList, rowDelimiter)
-    set oldTIDs to AppleScript's text item delimiters
-    set AppleScript's text item delimiters to rowDelimiter
-    set joinedText to rowList as text
-    set AppleScript's text item delimiters to oldTIDs
-    return joinedText
-end joinRows)";
+// Every name, id and path placed in a reply row goes through it.
+std::string albumCleanFieldHandler() {
+    return detail::cleanFieldHandler(
+        {std::begin(replies::albumFieldUnwanted), std::end(replies::albumFieldUnwanted)});
+}
 
 constexpr std::string_view appendRowHandler = R"(on appendRow(existingRows, newRow, rowDelimiter)
     if existingRows is "" then return newRow
@@ -145,9 +128,9 @@ std::string targetDocumentLines(const std::optional<std::string>& documentID) {
 Script albumDescriptorsScript(std::string_view bundleIdentifier,
                               const std::optional<std::string>& documentID) {
     const std::string rowsHandler = albumRowsHandler(bundleIdentifier);
+    const std::string cleaning = albumCleanFieldHandler();
     Script script = detail::usingTermsScript(
-        templates::albumDescriptors, bundleIdentifier,
-        {cleanFieldHandler, appendRowHandler, rowsHandler},
+        templates::albumDescriptors, bundleIdentifier, {cleaning, appendRowHandler, rowsHandler},
         {
             "if (count of documents) is 0 then return \"\"",
             "set fieldDelimiter to \"<<LUM_FIELD>>\"",
@@ -192,9 +175,10 @@ Script albumDescriptorsScript(std::string_view bundleIdentifier,
 
 Script albumImagesScript(std::string_view bundleIdentifier,
                          const CaptureOneAlbumDescriptor& album) {
+    const std::string cleaning = albumCleanFieldHandler();
     Script script = detail::usingTermsScript(
         templates::albumImages, bundleIdentifier,
-        {cleanFieldHandler, joinRowsHandler, findCollectionHandler},
+        {cleaning, detail::joinRowsHandler, findCollectionHandler},
         {
             "if (count of documents) is 0 then return \"ERROR:NO_DOCUMENT\"",
             "set docRef to missing value",

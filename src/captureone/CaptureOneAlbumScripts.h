@@ -29,6 +29,8 @@ namespace replies {
 inline constexpr std::string_view albumField = "<<LUM_FIELD>>";
 inline constexpr std::string_view albumRow = "<<LUM_ROW>>";
 inline constexpr std::string_view albumSection = "<<LUM_SECTION>>";
+// What the album replies clean out of every name, id and path: linefeeds and the markers.
+inline constexpr std::string_view albumFieldUnwanted[] = {"\n", albumField, albumRow, albumSection};
 }  // namespace replies
 
 // Every album and smart album of the document (argument "documentID", trimmed; none or blank:

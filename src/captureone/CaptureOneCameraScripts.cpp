@@ -15,6 +15,24 @@ using detail::cameraScript;
 using detail::documentLines;
 using detail::indentedBy;
 using lumora::detail::appleScriptString;
+using lumora::detail::cleanedFieldsJoined;
+using lumora::detail::cleanField;
+
+// A camera template whose reply joins values read from Capture One, which it cleans first;
+// `cleansLists` when it also joins lists of them.
+Script cleaningCameraScript(std::string_view templateName, std::string_view bundleIdentifier,
+                            const std::optional<std::string>& documentID,
+                            std::vector<std::string> lines, bool cleansLists = false) {
+    Script script = cameraScript(templateName, bundleIdentifier, documentID, std::move(lines));
+    std::vector<std::string> handlers = {
+        lumora::detail::cleanFieldHandler(replies::cameraReplySeparators())};
+    if (cleansLists) {
+        handlers.emplace_back(lumora::detail::joinRowsHandler);
+        handlers.emplace_back(lumora::detail::cleanFieldListHandler);
+    }
+    lumora::detail::prependHandlers(script, handlers);
+    return script;
+}
 
 void appendSelection(std::vector<std::string>& lines,
                      const std::optional<CameraSelection>& selection) {
@@ -52,10 +70,25 @@ void appendLensLookup(std::vector<std::string>& lines, std::string_view variable
 }
 
 const std::string lensReplyLine =
-    "    return preferredLens & \"||\" & minFocalValue & \"||\" & maxFocalValue & \"||\" & "
-    "apertureValue";
+    "    return " +
+    cleanedFieldsJoined({"preferredLens", "minFocalValue", "maxFocalValue", "apertureValue"});
 
 }  // namespace
+
+const std::vector<std::string_view>& replies::cameraReplySeparators() {
+    static const std::vector<std::string_view> separators = {
+        fieldSeparator,
+        cameraItem,
+        cameraField,
+        attributeRow,
+        attributeValue,
+        "<<LUM_FAST_DOCUMENT_FIELD>>",
+        "<<LUM_FAST_DOCUMENT_ROW>>",
+        "<<LUM_FAST_DOCUMENT_BATCH>>",
+        "<<LUM_FAST_CAMERA_ITEM>>",
+    };
+    return separators;
+}
 
 std::string cameraSelectionClause(const CameraSelection& selection,
                                   std::string_view documentVariable) {
@@ -90,13 +123,10 @@ Script cameraSettingsScript(std::string_view bundleIdentifier,
         "    set targetCamera to camera of docRef",
     };
     appendExposureReads(lines, "targetCamera");
-    lines.push_back(
-        "    return (theISO as string) & \"||\" & (theShutter as string) & \"||\" & (theAperture "
-        "as "
-        "string)" +
-        std::string(emptyLensField ? " & \"||\"" : ""));
-    Script script =
-        cameraScript(templates::cameraSettings, bundleIdentifier, documentID, std::move(lines));
+    lines.push_back("    return " + cleanedFieldsJoined({"theISO", "theShutter", "theAperture"}) +
+                    std::string(emptyLensField ? " & \"||\"" : ""));
+    Script script = cleaningCameraScript(templates::cameraSettings, bundleIdentifier, documentID,
+                                         std::move(lines));
     script.arguments["emptyLensField"] = emptyLensField;
     return script;
 }
@@ -114,14 +144,15 @@ Script documentCameraStateScript(std::string_view bundleIdentifier,
         {
             "    set cameraIDList to \"\"",
             "    try",
-            "        set AppleScript's text item delimiters to \"<<LUM_CAMERA_ITEM>>\"",
-            "        set cameraIDList to (available camera identifiers of docRef) as text",
+            "        set cameraIDList to my cleanFieldList(available camera identifiers of docRef, "
+            "\"<<LUM_CAMERA_ITEM>>\")",
             "    end try",
-            "    return camID & \"||\" & camName & \"||\" & theISO & \"||\" & theShutter & "
-            "\"||\" & theAperture & \"||\" & cameraIDList",
+            "    return " +
+                cleanedFieldsJoined({"camID", "camName", "theISO", "theShutter", "theAperture"}) +
+                " & \"||\" & cameraIDList",
         });
-    return cameraScript(templates::documentCameraState, bundleIdentifier, documentID,
-                        std::move(lines));
+    return cleaningCameraScript(templates::documentCameraState, bundleIdentifier, documentID,
+                                std::move(lines), true);
 }
 
 Script availableCameraIdentifiersScript(std::string_view bundleIdentifier,
@@ -137,15 +168,15 @@ Script availableCameraIdentifiersScript(std::string_view bundleIdentifier,
                      "    try",
                      "        set cameraIDs to available camera identifiers of docRef",
                      "        if (count of cameraIDs) is 0 then return \"__LUMORA_NO_CAMERAS__\"",
-                     "        set AppleScript's text item delimiters to \"<<LUM_CAMERA_ITEM>>\"",
-                     "        return selectedCameraID & \"<<LUM_CAMERA_FIELD>>\" & (cameraIDs as "
-                     "text)",
+                     "        return " + cleanField("selectedCameraID") +
+                         " & \"<<LUM_CAMERA_FIELD>>\" & my cleanFieldList(cameraIDs, "
+                         "\"<<LUM_CAMERA_ITEM>>\")",
                      "    on error",
                      "        return \"__LUMORA_CAMERA_QUERY_UNAVAILABLE__\"",
                      "    end try",
                  });
-    return cameraScript(templates::availableCameraIdentifiers, bundleIdentifier, documentID,
-                        std::move(lines));
+    return cleaningCameraScript(templates::availableCameraIdentifiers, bundleIdentifier, documentID,
+                                std::move(lines), true);
 }
 
 Script availableCameraValuesScript(std::string_view bundleIdentifier,
@@ -216,7 +247,7 @@ Script selectCameraScript(std::string_view bundleIdentifier,
 
 Script cameraAttributesScript(std::string_view bundleIdentifier,
                               const std::optional<std::string>& documentID) {
-    return cameraScript(
+    return cleaningCameraScript(
         templates::cameraAttributes, bundleIdentifier, documentID,
         {
             "    if (count of documents) is 0 then return \"NO_DOCUMENT\"",
@@ -231,8 +262,9 @@ Script cameraAttributesScript(std::string_view bundleIdentifier,
             "attributeValue is not \"missing value\" then",
             "                if attributePairs is not \"\" then set attributePairs to "
             "attributePairs & \"<<VELMAR_ATTR_ROW>>\"",
-            "                set attributePairs to attributePairs & attributeName & "
-            "\"<<VELMAR_ATTR_VALUE>>\" & attributeValue",
+            "                set attributePairs to attributePairs & " +
+                cleanedFieldsJoined({"attributeName", "attributeValue"},
+                                    "\"<<VELMAR_ATTR_VALUE>>\""),
             "            end if",
             "        end try",
             "    end repeat",
@@ -282,8 +314,8 @@ Script cameraLensByNameScript(std::string_view bundleIdentifier,
     appendLensLookup(lines, "maxFocalValue", maximumFocalLengthAttributeNames());
     appendLensLookup(lines, "apertureValue", largestApertureAttributeNames());
     lines.push_back(lensReplyLine);
-    return cameraScript(templates::cameraLensByName, bundleIdentifier, documentID,
-                        std::move(lines));
+    return cleaningCameraScript(templates::cameraLensByName, bundleIdentifier, documentID,
+                                std::move(lines));
 }
 
 Script cameraLensByWalkScript(std::string_view bundleIdentifier,
@@ -321,8 +353,8 @@ Script cameraLensByWalkScript(std::string_view bundleIdentifier,
         "    end considering",
         lensReplyLine,
     };
-    return cameraScript(templates::cameraLensByWalk, bundleIdentifier, documentID,
-                        std::move(lines));
+    return cleaningCameraScript(templates::cameraLensByWalk, bundleIdentifier, documentID,
+                                std::move(lines));
 }
 
 std::string_view cameraValueListPropertyTerm(CameraValueListProperty property) {
@@ -385,10 +417,10 @@ Script capturedExposureScript(std::string_view bundleIdentifier,
     appendGuardedRead(lines, "theISO", "(EXIF ISO of targetImage) as string");
     appendGuardedRead(lines, "theShutter", "(EXIF shutter speed of targetImage) as string");
     appendGuardedRead(lines, "theAperture", "(EXIF aperture of targetImage) as string");
-    lines.push_back(
-        "    return capPath & \"||\" & theISO & \"||\" & theShutter & \"||\" & theAperture");
-    Script script =
-        cameraScript(templates::capturedExposure, bundleIdentifier, documentID, std::move(lines));
+    lines.push_back("    return capPath & \"||\" & " +
+                    cleanedFieldsJoined({"theISO", "theShutter", "theAperture"}));
+    Script script = cleaningCameraScript(templates::capturedExposure, bundleIdentifier, documentID,
+                                         std::move(lines));
     script.arguments["path"] = std::string(path);
     return script;
 }
@@ -422,19 +454,18 @@ Script fastDocumentBatchScript(std::string_view bundleIdentifier) {
         lines.end(),
         {
             "        end if",
-            "        set savedDelimiters to AppleScript's text item delimiters",
             "        try",
             "            set cameraIDs to available camera identifiers of docRef",
-            "            set AppleScript's text item delimiters to \"<<LUM_FAST_CAMERA_ITEM>>\"",
-            "            set cameraIDList to cameraIDs as text",
+            "            set cameraIDList to my cleanFieldList(cameraIDs, "
+            "\"<<LUM_FAST_CAMERA_ITEM>>\")",
             "            set cameraListAvailable to \"1\"",
             "        end try",
-            "        set AppleScript's text item delimiters to savedDelimiters",
             "        set fieldMarker to \"<<LUM_FAST_DOCUMENT_FIELD>>\"",
-            "        set documentRow to docID & fieldMarker & cameraID & fieldMarker & cameraName "
-            "& "
-            "fieldMarker & theISO & fieldMarker & theShutter & fieldMarker & theAperture & "
-            "fieldMarker & cameraListAvailable & fieldMarker & cameraIDList",
+            "        set documentRow to " +
+                cleanedFieldsJoined(
+                    {"docID", "cameraID", "cameraName", "theISO", "theShutter", "theAperture"},
+                    "fieldMarker") +
+                " & fieldMarker & cameraListAvailable & fieldMarker & cameraIDList",
             "        if responseRows is \"\" then",
             "            set responseRows to documentRow",
             "        else",
@@ -442,10 +473,11 @@ Script fastDocumentBatchScript(std::string_view bundleIdentifier) {
             "documentRow",
             "        end if",
             "    end repeat",
-            "    return currentDocID & \"<<LUM_FAST_DOCUMENT_BATCH>>\" & responseRows",
+            "    return " + cleanField("currentDocID") +
+                " & \"<<LUM_FAST_DOCUMENT_BATCH>>\" & responseRows",
         });
-    return cameraScript(templates::fastDocumentBatch, bundleIdentifier, std::nullopt,
-                        std::move(lines));
+    return cleaningCameraScript(templates::fastDocumentBatch, bundleIdentifier, std::nullopt,
+                                std::move(lines), true);
 }
 
 }  // namespace lumora::scripts

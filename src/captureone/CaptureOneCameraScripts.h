@@ -13,7 +13,8 @@
 // Every template takes the bundle identifier of the running Capture One (argument
 // "bundleIdentifier") and, where it works on one document, the document identifier (argument
 // "documentID", absent for the current document). Values placed between double quotes are
-// escaped; the arguments hold them as given.
+// escaped; the arguments hold them as given. Every value read from Capture One is cleaned of
+// the reply separators before a reply joins it (see detail::cleanFieldHandler).
 
 namespace lumora::scripts {
 
@@ -41,6 +42,10 @@ inline constexpr std::string_view cameraValueField = "<<LUMORA_CAMERA_FIELD>>";
 inline constexpr std::string_view attributeRow = "<<VELMAR_ATTR_ROW>>";
 inline constexpr std::string_view attributeValue = "<<VELMAR_ATTR_VALUE>>";
 inline constexpr std::string_view fieldSeparator = "||";
+
+// Every separator of the camera, Lock and selected-variant replies, which no value read from
+// Capture One may hold when it is joined into one.
+const std::vector<std::string_view>& cameraReplySeparators();
 }  // namespace replies
 
 // A camera to make active in a document before a template's body: Capture One's identifier

@@ -14,6 +14,10 @@ using detail::cameraScript;
 using detail::documentLines;
 using detail::indentedBy;
 using lumora::detail::appleScriptString;
+using lumora::detail::cleanedFieldsJoined;
+using lumora::detail::cleanField;
+using lumora::detail::cleanFieldHandler;
+using lumora::detail::prependHandlers;
 
 constexpr CameraControlField allFields[] = {CameraControlField::iso, CameraControlField::shutter,
                                             CameraControlField::aperture};
@@ -59,6 +63,36 @@ void addRequestArguments(Script& script, const CameraControlRequest& request) {
         }
     }
 }
+
+// Whether the text holds the serial as a whole number: zeros before it are padding, any other
+// digit next to it makes it part of a longer number ("12" is not in "3012345").
+constexpr std::string_view containsSerialHandler = R"(on containsSerial(theText, serialText)
+    set digitCharacters to "0123456789"
+    set textLength to length of theText
+    set serialLength to length of serialText
+    set startIndex to 1
+    repeat while startIndex + serialLength - 1 is less than or equal to textLength
+        set serialOffset to offset of serialText in (text startIndex thru -1 of theText)
+        if serialOffset is 0 then return false
+        set firstIndex to startIndex + serialOffset - 1
+        set leadIndex to firstIndex - 1
+        repeat while leadIndex > 0
+            if character leadIndex of theText is not "0" then exit repeat
+            set leadIndex to leadIndex - 1
+        end repeat
+        set afterIndex to firstIndex + serialLength
+        set standsAlone to true
+        if leadIndex > 0 then
+            if digitCharacters contains (character leadIndex of theText) then set standsAlone to false
+        end if
+        if afterIndex is less than or equal to textLength then
+            if digitCharacters contains (character afterIndex of theText) then set standsAlone to false
+        end if
+        if standsAlone then return true
+        set startIndex to firstIndex + 1
+    end repeat
+    return false
+end containsSerial)";
 
 std::string lowerTrimmed(std::string_view value) {
     return text::lowercased(text::trimmedWhiteSpace(value));
@@ -157,11 +191,14 @@ std::vector<std::string> expectedCameraGuardLines(
     if (!guard) {
         return {};
     }
-    const std::string comparison =
-        guard->kind == ExpectedCameraGuard::Kind::contains ? " does not contain " : " is not ";
+    const std::string test =
+        guard->kind == ExpectedCameraGuard::Kind::contains
+            ? "not (my containsSerial(camID, " + appleScriptString(guard->value) + "))"
+            : "camID is not " + appleScriptString(guard->value);
     return {
-        "if camID" + comparison + appleScriptString(guard->value) + " then",
-        "    return \"CAMERA_MISMATCH||\" & camID & \"||\" & camName",
+        "if " + test + " then",
+        "    return \"CAMERA_MISMATCH||\" & " + cleanField("camID") + " & \"||\" & " +
+            cleanField("camName"),
         "end if",
     };
 }
@@ -215,14 +252,21 @@ Script cameraLockScript(const CameraControlRequest& request, std::string_view bu
             "    if correctionSent then set correctionStatus to \"SENT\"",
             "    if correctionFailure is not \"\" then set correctionStatus to "
             "correctionFailure",
-            "    return camID & \"||\" & camName & \"||\" & theISO & \"||\" & theShutter & "
-            "\"||\" & theAperture & \"||\" & correctionStatus",
+            "    return " +
+                cleanedFieldsJoined({"camID", "camName", "theISO", "theShutter", "theAperture"}) +
+                " & \"||\" & correctionStatus",
         });
 
     Script script = cameraScript(templates::cameraLockReadAndCorrect, bundleIdentifier, documentID,
                                  std::move(lines));
     addRequestArguments(script, request);
-    if (const auto guard = expectedCameraGuard(expectedCameraIdentifier)) {
+    const auto guard = expectedCameraGuard(expectedCameraIdentifier);
+    std::vector<std::string> handlers = {cleanFieldHandler(replies::cameraReplySeparators())};
+    if (guard && guard->kind == ExpectedCameraGuard::Kind::contains) {
+        handlers.emplace_back(containsSerialHandler);
+    }
+    prependHandlers(script, handlers);
+    if (guard) {
         script
             .arguments[guard->kind == ExpectedCameraGuard::Kind::contains ? "expectedCameraContains"
                                                                           : "expectedCameraIs"] =

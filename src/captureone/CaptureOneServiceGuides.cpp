@@ -270,11 +270,13 @@ std::optional<std::string> CaptureOneService::makeGuidesByScript(
     if (lines.size() < guides.guides.size()) {
         return std::string(undecodable);
     }
-    const auto reply =
-        runAppleScript(scripts::makeGuidesScript(
-                           *bundleIdentifier, cameraSelection(cameraIdentifier, false, false),
-                           guides.visible, guides.followCrop, guides.color, lines),
-                       resetGuidesTimeout);
+    const auto script = scripts::makeGuidesScript(
+        *bundleIdentifier, cameraSelection(cameraIdentifier, false, false), guides.visible,
+        guides.followCrop, guides.color, lines);
+    if (!script) {
+        return std::string(undecodable);
+    }
+    const auto reply = runAppleScript(*script, resetGuidesTimeout);
     if (auto failure = guideScriptFailure(reply)) {
         return failure;
     }

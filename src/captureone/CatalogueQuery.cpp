@@ -65,7 +65,7 @@ std::string pathLocationExpression(std::string_view alias, std::string_view sess
 std::string imageMetadataQuery() {
     return fmt::format(
         "SELECT\n"
-        "    i.ZIMAGEFILENAME,\n"
+        "    HEX(i.ZIMAGEFILENAME),\n"
         "    IFNULL(vm.ZBASIC_RATING, 0),\n"
         "    IFNULL(vm.ZCOLOR_TAG_INDEX, 0)\n"
         "{}\n"
@@ -85,11 +85,11 @@ std::string sessionSnapshotQuery(std::string_view sessionFolder) {
     };
     return fmt::format(
         "SELECT json_object(\n"
-        "    'capture', {0},\n"
-        "    'selects', {1},\n"
-        "    'output', {2},\n"
+        "    'capture', HEX({0}),\n"
+        "    'selects', HEX({1}),\n"
+        "    'output', HEX({2}),\n"
         "    'images', (\n"
-        "        SELECT json_group_array(json_object('path', path, 'rating', rating, "
+        "        SELECT json_group_array(json_object('path', HEX(path), 'rating', rating, "
         "'colorTag', colorTag))\n"
         "        FROM (\n"
         "            SELECT DISTINCT\n"
@@ -120,7 +120,7 @@ std::string sessionSnapshotQuery(std::string_view sessionFolder) {
 std::string sessionInventoryQuery(std::string_view sessionFolder) {
     return fmt::format(
         "SELECT DISTINCT\n"
-        "    {},\n"
+        "    HEX({}),\n"
         "    IFNULL(vm.ZBASIC_RATING, 0),\n"
         "    IFNULL(vm.ZCOLOR_TAG_INDEX, 0)\n"
         "{}\n"
@@ -173,7 +173,7 @@ std::string selectFilterQuery(SelectFilterMode mode, const std::set<int>& rating
     }
     return fmt::format(
         "SELECT DISTINCT\n"
-        "    {}\n"
+        "    HEX({})\n"
         "{}\n"
         "WHERE IFNULL(i.ZISTRASHED, 0) = 0\n"
         "AND LOWER(TRIM(IFNULL(pl.ZRELATIVEPATH, ''), '/')) <> 'trash'\n"

@@ -2,6 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include "captureone/GuidePreset.h"
 #include "captureone/detail/ToolScriptLines.h"
 
 namespace lumora::scripts {
@@ -116,9 +120,18 @@ Script resetGuidesScript(std::string_view bundleIdentifier,
     return script;
 }
 
-Script makeGuidesScript(std::string_view bundleIdentifier,
-                        const std::optional<CameraSelection>& cameraSelection, bool visible,
-                        bool followCrop, int color, const std::vector<GuideScriptLine>& guides) {
+std::optional<Script> makeGuidesScript(std::string_view bundleIdentifier,
+                                       const std::optional<CameraSelection>& cameraSelection,
+                                       bool visible, bool followCrop, int color,
+                                       const std::vector<GuideScriptLine>& guides) {
+    // The words go into the script as terms of the dictionary, so nothing else may pass.
+    const bool allWritable = std::ranges::all_of(guides, [](const GuideScriptLine& guide) {
+        return normalizedGuideEdge(guide.edge) == guide.edge &&
+               normalizedGuideUnit(guide.units) == guide.units && std::isfinite(guide.distance);
+    });
+    if (!allWritable) {
+        return std::nullopt;
+    }
     Script script = guideScript(templates::makeGuides, bundleIdentifier, cameraSelection,
                                 resetBody(visible, followCrop, color, guides));
     addSettingsArguments(script, visible, followCrop, color);

@@ -45,10 +45,14 @@ Script resetGuidesScript(std::string_view bundleIdentifier,
 
 // As resetGuidesScript, then makes the guides in order (arguments "guideEdges", "guideUnits"
 // and "guideDistances", the distances as written): "GUIDES_FAILED:" with the message when one
-// cannot be made. Without guides the text is the reset script's.
-Script makeGuidesScript(std::string_view bundleIdentifier,
-                        const std::optional<CameraSelection>& cameraSelection, bool visible,
-                        bool followCrop, int color, const std::vector<GuideScriptLine>& guides);
+// cannot be made. Without guides the text is the reset script's. Edges and units are written
+// as the dictionary's words, unquoted: none when a guide's edge is not exactly "top", "bottom",
+// "left" or "right", its units not exactly "pixels", "inches", "millimeters", "centimeters" or
+// "percent", or its distance not a finite number.
+std::optional<Script> makeGuidesScript(std::string_view bundleIdentifier,
+                                       const std::optional<CameraSelection>& cameraSelection,
+                                       bool visible, bool followCrop, int color,
+                                       const std::vector<GuideScriptLine>& guides);
 
 // Shows the tool settings, selects the tab holding the Guides tool and expands the tool: "OK",
 // "NO_TAB", "NO_TOOL", or "TAB_FAILED:" / "TOOL_FAILED:" with the message.

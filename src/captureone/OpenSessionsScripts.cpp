@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "text/Text.h"
+#include "captureone/detail/ScriptReplyFields.h"
 
 namespace lumora::scripts {
 
@@ -73,11 +73,12 @@ Script openSessionDocumentsScript(std::string_view bundleIdentifier) {
         sessionLines.push_back("            end try");
     }
     sessionLines.push_back(
-        "            set rowText to docID & fieldDelimiter & docName & fieldDelimiter & docPath & "
-        "fieldDelimiter & capPath & fieldDelimiter & selPath & fieldDelimiter & outPath");
+        "            set rowText to " +
+        detail::cleanedFieldsJoined(
+            {"docID", "docName", "docPath", "capPath", "selPath", "outPath"}, "fieldDelimiter"));
     const auto append = appendRowLines("rowText", "            ");
     sessionLines.insert(sessionLines.end(), append.begin(), append.end());
-    return tellApplicationScript(
+    Script script = tellApplicationScript(
         templates::openSessionDocuments, bundleIdentifier,
         sessionListingLines(
             {
@@ -90,6 +91,8 @@ Script openSessionDocumentsScript(std::string_view bundleIdentifier) {
                 "        -- not prevent the only open session from being auto-assigned.",
             },
             sessionLines));
+    detail::prependHandlers(script, {detail::cleanFieldHandler({fieldMarker, rowMarker})});
+    return script;
 }
 
 Script openSessionKeysScript(std::string_view bundleIdentifier) {
@@ -105,39 +108,14 @@ Script openSessionKeysScript(std::string_view bundleIdentifier) {
         "            end if",
         "            if sessionKey is not \"\" then",
     };
-    const auto append = appendRowLines("sessionKey", "                ");
+    const auto append = appendRowLines(detail::cleanField("sessionKey"), "                ");
     sessionLines.insert(sessionLines.end(), append.begin(), append.end());
     sessionLines.push_back("            end if");
-    return tellApplicationScript(
+    Script script = tellApplicationScript(
         templates::openSessionKeys, bundleIdentifier,
         sessionListingLines({"    set rowDelimiter to " + quoted(rowMarker)}, {}, sessionLines));
-}
-
-std::string cameraMismatchClause(const std::optional<std::string>& expectedCameraKey) {
-    if (!expectedCameraKey) {
-        return {};
-    }
-    const auto key = text::trimmedWhiteSpace(*expectedCameraKey);
-    if (key.empty()) {
-        return {};
-    }
-    const auto lowered = text::lowercased(key);
-    std::string test;
-    if (lowered.starts_with("serial:")) {
-        auto serial = text::lowercased(text::trimmedWhiteSpace(std::string_view(key).substr(7)));
-        serial.erase(0, serial.find_first_not_of('0'));
-        if (serial.empty()) {
-            return {};
-        }
-        test = "if camID does not contain \"" + escapedForAppleScript(serial) + "\" then";
-    } else if (lowered.starts_with("uuid:")) {
-        // Capture One does not report a camera's UUID, so there is nothing to compare.
-        return {};
-    } else {
-        test = "if camID is not \"" + escapedForAppleScript(key) + "\" then";
-    }
-    return "    " + test +
-           "\n        return \"CAMERA_MISMATCH||\" & camID & \"||\" & camName\n    end if";
+    detail::prependHandlers(script, {detail::cleanFieldHandler({fieldMarker, rowMarker})});
+    return script;
 }
 
 }  // namespace lumora::scripts

@@ -1,13 +1,11 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "captureone/Script.h"
 
-// The script templates that list Capture One's open sessions, and the clause the Lock's
-// watchdog script embeds to refuse acting on another camera than the expected one.
+// The script templates that list Capture One's open sessions.
 
 namespace lumora::scripts {
 
@@ -28,10 +26,5 @@ Script openSessionDocumentsScript(std::string_view bundleIdentifier);
 
 // One key per open session: its id, else its folder; sessions with neither are skipped.
 Script openSessionKeysScript(std::string_view bundleIdentifier);
-
-// Lines that return "CAMERA_MISMATCH||" with the active camera's identifier and name when the
-// script's camID is not the expected camera; empty for no key, a blank key, a "uuid:" key or a
-// serial of zeros. The watchdog script has set camID and camName before these lines.
-std::string cameraMismatchClause(const std::optional<std::string>& expectedCameraKey);
 
 }  // namespace lumora::scripts

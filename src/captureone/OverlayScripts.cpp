@@ -31,7 +31,7 @@ Script applyOverlayScript(std::string_view bundleIdentifier,
         {
             "set targetVisible to " + detail::appleScriptBoolean(visible),
             "set targetFollowCrop to " + detail::appleScriptBoolean(followCrop),
-            "set targetImagePath to \"" + escapedForAppleScript(imagePath) + "\"",
+            "set targetImagePath to " + appleScriptString(imagePath),
         },
         {
             "    tell overlay settings of current document",

@@ -4,6 +4,18 @@
 
 namespace lumora {
 
+namespace {
+
+std::string joined(const std::vector<std::string>& pieces, std::string_view separator) {
+    std::string text;
+    for (const auto& piece : pieces) {
+        text += (text.empty() ? "" : std::string(separator)) + piece;
+    }
+    return text;
+}
+
+}  // namespace
+
 std::string escapedForAppleScript(std::string_view text) {
     std::string escaped;
     escaped.reserve(text.size() + 8);
@@ -19,6 +31,41 @@ std::string escapedForAppleScript(std::string_view text) {
     return escaped;
 }
 
+std::string appleScriptString(std::string_view text) {
+    // The quoted runs between line breaks and the breaks' constants, empty runs left out.
+    std::vector<std::string> pieces;
+    std::size_t runStart = 0;
+    const auto endRun = [&](std::size_t runEnd) {
+        if (runEnd > runStart) {
+            pieces.push_back(
+                "\"" + escapedForAppleScript(text.substr(runStart, runEnd - runStart)) + "\"");
+        }
+    };
+    for (std::size_t index = 0; index < text.size(); ++index) {
+        if (text[index] != '\n' && text[index] != '\r') {
+            continue;
+        }
+        endRun(index);
+        if (text[index] == '\n') {
+            pieces.emplace_back("linefeed");
+        } else if (index + 1 < text.size() && text[index + 1] == '\n') {
+            pieces.emplace_back("return & linefeed");
+            ++index;
+        } else {
+            pieces.emplace_back("return");
+        }
+        runStart = index + 1;
+    }
+    endRun(text.size());
+    if (pieces.empty()) {
+        return "\"\"";
+    }
+    if (pieces.size() == 1 && pieces.front() != "return & linefeed") {
+        return pieces.front();
+    }
+    return "(" + joined(pieces, " & ") + ")";
+}
+
 std::string documentReferenceScript(const std::optional<std::string>& documentID,
                                     std::string_view fallbackLine) {
     const std::string trimmed = documentID ? text::trimmedWhiteSpace(*documentID) : std::string();
@@ -28,7 +75,7 @@ std::string documentReferenceScript(const std::optional<std::string>& documentID
     return joinedScriptLines({
         "set docRef to missing value",
         "try",
-        "    set docRef to first document whose id is \"" + escapedForAppleScript(trimmed) + "\"",
+        "    set docRef to first document whose id is " + appleScriptString(trimmed),
         "on error",
         "    " + std::string(fallbackLine),
         "end try",
@@ -36,7 +83,7 @@ std::string documentReferenceScript(const std::optional<std::string>& documentID
 }
 
 std::string tellApplicationLine(std::string_view bundleIdentifier) {
-    return "tell application id \"" + escapedForAppleScript(bundleIdentifier) + "\"";
+    return "tell application id " + appleScriptString(bundleIdentifier);
 }
 
 Script tellApplicationScript(std::string_view templateName, std::string_view bundleIdentifier,

@@ -21,6 +21,12 @@ using platform::ScriptArguments;
 // quote preceded by a backslash. Numbers are inserted as they are.
 std::string escapedForAppleScript(std::string_view text);
 
+// The text as an AppleScript string expression: `"<escaped text>"`. A line break is never
+// written inside the quotes (indenting the script's lines would change it): a text holding one
+// is a parenthesised concatenation of its quoted runs and `linefeed`, `return` or
+// `return & linefeed` (for LF, CR and CRLF), as in `("a" & linefeed & "b")`.
+std::string appleScriptString(std::string_view text);
+
 // The lines that bind `docRef`: to the document with that identifier (trimmed; the fallback line
 // runs when no such document is open), or to the current document when the identifier is
 // missing or blank.

@@ -61,8 +61,97 @@ std::string trimmedLineBreaks(std::string_view text) {
     return std::string(text);
 }
 
-std::string appleScriptString(std::string_view text) {
-    return "\"" + escapedForAppleScript(text) + "\"";
+std::string cleanFieldHandler(const std::vector<std::string_view>& separators) {
+    std::string unwantedTexts;
+    for (std::string_view separator : separators) {
+        unwantedTexts += (unwantedTexts.empty() ? "" : ", ") + appleScriptString(separator);
+    }
+    return joinedScriptLines({
+        "on cleanField(theText)",
+        "    set cleanText to theText as string",
+        "    set oldTIDs to AppleScript's text item delimiters",
+        "    repeat with unwantedText in {" + unwantedTexts + "}",
+        "        set AppleScript's text item delimiters to (contents of unwantedText)",
+        "        set textParts to text items of cleanText",
+        "        set AppleScript's text item delimiters to \" \"",
+        "        set cleanText to textParts as text",
+        "    end repeat",
+        "    set AppleScript's text item delimiters to oldTIDs",
+        "    return cleanText",
+        "end cleanField",
+    });
+}
+
+const std::string_view joinRowsHandler = R"(on joinRows(rowList, rowDelimiter)
+    set oldTIDs to AppleScript's text item delimiters
+    set AppleScript's text item delimiters to rowDelimiter
+    set joinedText to rowList as text
+    set AppleScript's text item delimiters to oldTIDs
+    return joinedText
+end joinRows)";
+
+const std::string_view cleanFieldListHandler = R"(on cleanFieldList(theList, itemDelimiter)
+    set cleanItems to {}
+    repeat with listItem in theList
+        set end of cleanItems to my cleanField(contents of listItem)
+    end repeat
+    return my joinRows(cleanItems, itemDelimiter)
+end cleanFieldList)";
+
+std::string cleanField(std::string_view expression) {
+    return "my cleanField(" + std::string(expression) + ")";
+}
+
+std::string cleanedFieldsJoined(const std::vector<std::string_view>& expressions,
+                                std::string_view separator) {
+    std::string joined;
+    for (std::size_t index = 0; index < expressions.size(); ++index) {
+        if (index > 0) {
+            joined += " & " + std::string(separator) + " & ";
+        }
+        joined += cleanField(expressions[index]);
+    }
+    return joined;
+}
+
+std::string cleanedReplyField(std::string_view text,
+                              const std::vector<std::string_view>& separators) {
+    // In the handler's order, each replacement over the text the previous one left.
+    std::string cleaned(text);
+    for (std::string_view unwanted : separators) {
+        std::string replaced;
+        std::size_t start = 0;
+        for (auto found = cleaned.find(unwanted); found != std::string::npos;
+             found = cleaned.find(unwanted, start)) {
+            replaced.append(cleaned, start, found - start);
+            replaced += ' ';
+            start = found + unwanted.size();
+        }
+        replaced.append(cleaned, start);
+        cleaned = std::move(replaced);
+    }
+    return cleaned;
+}
+
+std::string joinedCleanedReplyFields(const std::vector<std::string>& texts,
+                                     std::string_view separator,
+                                     const std::vector<std::string_view>& separators) {
+    std::string joined;
+    for (std::size_t index = 0; index < texts.size(); ++index) {
+        if (index > 0) {
+            joined += separator;
+        }
+        joined += cleanedReplyField(texts[index], separators);
+    }
+    return joined;
+}
+
+void prependHandlers(Script& script, const std::vector<std::string>& handlers) {
+    std::string text;
+    for (const auto& handler : handlers) {
+        text += handler + "\n\n";
+    }
+    script.text = text + script.text;
 }
 
 Script usingTermsScript(std::string_view templateName, std::string_view bundleIdentifier,

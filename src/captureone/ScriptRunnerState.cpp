@@ -27,6 +27,30 @@ std::string failureName(const std::optional<platform::ProcessRunner::Failure>& f
     return "none";
 }
 
+bool holdsNul(std::string_view text) {
+    return text.find('\0') != std::string_view::npos;
+}
+
+// The text and every value kept beside it (the simulated application reads those).
+bool holdsNulByte(const Script& script) {
+    if (holdsNul(script.text)) {
+        return true;
+    }
+    for (const auto& [name, argument] : script.arguments) {
+        if (const auto* text = std::get_if<std::string>(&argument); text && holdsNul(*text)) {
+            return true;
+        }
+        if (const auto* list = std::get_if<std::vector<std::string>>(&argument)) {
+            for (const auto& item : *list) {
+                if (holdsNul(item)) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string detail::failedRunLine(std::string_view prefix,
@@ -77,6 +101,12 @@ ScriptRunnerState::runPacedScript(const Script& script, double timeout, double p
 
 std::expected<platform::ScriptExecutor::Result, platform::ScriptExecutor::LaunchError>
 ScriptRunnerState::launchHoldingLock(const Script& script, double timeout, double pacingInterval) {
+    if (holdsNulByte(script)) {
+        // AppleScript texts end at a NUL byte: the value would reach Capture One cut short.
+        return std::unexpected(platform::ScriptExecutor::LaunchError{
+            "the script \"" + script.templateName +
+            "\" was not run: a value in it holds a NUL byte, which AppleScript cannot carry"});
+    }
     if (lastAppleScriptRunAt_) {
         const double elapsed = clock_.uptime() - *lastAppleScriptRunAt_;
         if (pacingInterval > elapsed) {

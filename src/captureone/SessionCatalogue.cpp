@@ -73,6 +73,33 @@ std::vector<std::string_view> lines(std::string_view text) {
     return result;
 }
 
+// The bytes that the digits of SQLite's HEX() stand for; none for anything else.
+std::optional<std::string> bytesFromHex(std::string_view digits) {
+    const auto value = [](char digit) -> int {
+        if (digit >= '0' && digit <= '9') {
+            return digit - '0';
+        }
+        if (digit >= 'A' && digit <= 'F') {
+            return digit - 'A' + 10;
+        }
+        return -1;
+    };
+    if (digits.size() % 2 != 0) {
+        return std::nullopt;
+    }
+    std::string bytes;
+    bytes.reserve(digits.size() / 2);
+    for (std::size_t index = 0; index < digits.size(); index += 2) {
+        const int high = value(digits[index]);
+        const int low = value(digits[index + 1]);
+        if (high < 0 || low < 0) {
+            return std::nullopt;
+        }
+        bytes += static_cast<char>(high * 16 + low);
+    }
+    return bytes;
+}
+
 bool isBlank(std::string_view text) {
     return text::trimmedWhiteSpace(text).empty();
 }
@@ -147,7 +174,8 @@ struct SnapshotRecord {
     std::vector<Image> images;
 };
 
-std::optional<std::optional<std::string>> optionalText(const nlohmann::json& object,
+// A path given as the hexadecimal digits of its bytes (HEX() of a NULL is the empty text).
+std::optional<std::optional<std::string>> optionalPath(const nlohmann::json& object,
                                                        const std::string& key) {
     const auto found = object.find(key);
     if (found == object.end() || found->is_null()) {
@@ -156,7 +184,11 @@ std::optional<std::optional<std::string>> optionalText(const nlohmann::json& obj
     if (!found->is_string()) {
         return std::nullopt;
     }
-    return std::optional<std::string>(found->get<std::string>());
+    auto bytes = bytesFromHex(found->get<std::string>());
+    if (!bytes) {
+        return std::nullopt;
+    }
+    return std::optional<std::string>(std::move(*bytes));
 }
 
 std::optional<int> requiredInteger(const nlohmann::json& object, const std::string& key) {
@@ -180,9 +212,9 @@ std::optional<SnapshotRecord> decodeSnapshotRecord(std::string_view output) {
         return std::nullopt;
     }
     SnapshotRecord record;
-    const auto capture = optionalText(json, "capture");
-    const auto selects = optionalText(json, "selects");
-    const auto outputFolder = optionalText(json, "output");
+    const auto capture = optionalPath(json, "capture");
+    const auto selects = optionalPath(json, "selects");
+    const auto outputFolder = optionalPath(json, "output");
     if (!capture || !selects || !outputFolder) {
         return std::nullopt;
     }
@@ -197,7 +229,7 @@ std::optional<SnapshotRecord> decodeSnapshotRecord(std::string_view output) {
         if (!image.is_object()) {
             return std::nullopt;
         }
-        const auto path = optionalText(image, "path");
+        const auto path = optionalPath(image, "path");
         const auto rating = requiredInteger(image, "rating");
         const auto colorTag = requiredInteger(image, "colorTag");
         if (!path || !rating || !colorTag) {
@@ -266,23 +298,16 @@ std::optional<SelectFilterImage> catalogueImageRow(std::string_view line,
                                                    std::string_view trashPath,
                                                    std::map<std::string, bool>& existsCache) {
     const auto parts = detail::splitAtSeparator(line, "|");
-    if (parts.size() < 3) {
+    if (parts.size() != 3) {
         return std::nullopt;
     }
-    const auto rating = decimalInteger(parts[parts.size() - 2]);
-    const auto colorTag = decimalInteger(parts[parts.size() - 1]);
-    if (!rating || !colorTag) {
+    const auto path = bytesFromHex(parts[0]);
+    const auto rating = decimalInteger(parts[1]);
+    const auto colorTag = decimalInteger(parts[2]);
+    if (!path || path->empty() || !rating || !colorTag) {
         return std::nullopt;
     }
-    // A file or folder name may itself hold "|": only the last two fields are numbers.
-    std::string path;
-    for (std::size_t index = 0; index + 2 < parts.size(); ++index) {
-        if (index > 0) {
-            path += '|';
-        }
-        path += parts[index];
-    }
-    auto standardized = standardizedPath(path);
+    auto standardized = standardizedPath(*path);
     if (!isPathInside(standardized, std::string(sessionFolderPath)) ||
         isPathInside(standardized, std::string(trashPath)) ||
         !hasSelectableExtension(standardized) || !fileExists(standardized, existsCache)) {
@@ -356,7 +381,8 @@ std::map<std::string, CompareFileMetadata> SessionCatalogue::imageMetadataByFile
     }
     for (const auto line : lines(trimmed)) {
         const auto fields = detail::splitAtSeparator(line, "|");
-        const auto fileName = text::trimmedWhiteSpace(fields[0]);
+        const auto fileName =
+            text::trimmedWhiteSpace(bytesFromHex(text::trimmedWhiteSpace(fields[0])).value_or(""));
         if (fileName.empty()) {
             continue;
         }
@@ -477,11 +503,11 @@ std::optional<std::vector<std::string>> SessionCatalogue::catalogueSelectFilterP
     std::set<std::string> seen;
     std::vector<std::string> paths;
     for (const auto line : lines(*output)) {
-        const auto trimmed = text::trimmedWhiteSpace(line);
-        if (trimmed.empty()) {
+        const auto bytes = bytesFromHex(text::trimmedWhiteSpace(line));
+        if (!bytes || bytes->empty()) {
             continue;
         }
-        auto path = standardizedPath(trimmed);
+        auto path = standardizedPath(*bytes);
         if (isPathInside(path, folder) && fileExists(path, existsCache) &&
             hasSelectableExtension(path) && seen.insert(path).second) {
             paths.push_back(std::move(path));

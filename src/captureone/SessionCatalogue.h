@@ -48,8 +48,8 @@ std::optional<std::string> sessionDatabasePath(std::string_view sessionFolderPat
 std::optional<std::string> sessionFolderPath(const std::optional<std::string>& documentFolderPath,
                                              std::string_view capturePath);
 
-// One line of the inventory query ("path|rating|tag", the path may itself hold "|") as an
-// image: kept only when it lies inside the session folder, outside its trash, has a selectable
+// One line of the inventory query ("<path as hexadecimal digits>|rating|tag") as an image:
+// kept only when it lies inside the session folder, outside its trash, has a selectable
 // extension and exists. Existence is asked once per path and remembered in `existsCache`.
 std::optional<SelectFilterImage> catalogueImageRow(std::string_view line,
                                                    std::string_view sessionFolderPath,

@@ -46,29 +46,31 @@ std::vector<std::string> primaryVariantTargetLines() {
 
 Script selectedVariantReferenceScript(std::string_view bundleIdentifier,
                                       const std::optional<std::string>& cameraIdentifier) {
-    return styleScript(templates::selectedVariantReference, bundleIdentifier, cameraIdentifier, "",
-                       {},
-                       {
-                           "    set targetVariant to missing value",
-                           "    try",
-                           "        set targetVariant to item 1 of selected variants",
-                           "    end try",
-                           "    if targetVariant is missing value then return \"\"",
-                           "    set variantID to \"\"",
-                           "    set imagePath to \"\"",
-                           "    set imageName to \"\"",
-                           "    try",
-                           "        set variantID to (id of targetVariant) as string",
-                           "    end try",
-                           "    try",
-                           "        set imagePath to POSIX path of (file of (parent image of "
-                           "targetVariant))",
-                           "    end try",
-                           "    try",
-                           "        set imageName to name of (parent image of targetVariant)",
-                           "    end try",
-                           "    return variantID & \"||\" & imagePath & \"||\" & imageName",
-                       });
+    Script script = styleScript(
+        templates::selectedVariantReference, bundleIdentifier, cameraIdentifier, "", {},
+        {
+            "    set targetVariant to missing value",
+            "    try",
+            "        set targetVariant to item 1 of selected variants",
+            "    end try",
+            "    if targetVariant is missing value then return \"\"",
+            "    set variantID to \"\"",
+            "    set imagePath to \"\"",
+            "    set imageName to \"\"",
+            "    try",
+            "        set variantID to (id of targetVariant) as string",
+            "    end try",
+            "    try",
+            "        set imagePath to POSIX path of (file of (parent image of "
+            "targetVariant))",
+            "    end try",
+            "    try",
+            "        set imageName to name of (parent image of targetVariant)",
+            "    end try",
+            "    return " + detail::cleanedFieldsJoined({"variantID", "imagePath", "imageName"}),
+        });
+    detail::prependHandlers(script, {detail::cleanFieldHandler(replies::cameraReplySeparators())});
+    return script;
 }
 
 Script applyStyleByNameScript(std::string_view bundleIdentifier, std::string_view styleName,

@@ -4,6 +4,7 @@
 
 #include "camera/values/detail/ValueText.h"
 #include "captureone/CaptureOneAlbumScripts.h"
+#include "captureone/detail/ScriptReplyFields.h"
 #include "sim/SimulatedCaptureOne.h"
 #include "sim/detail/WorkflowHandlerSupport.h"
 #include "text/Text.h"
@@ -17,13 +18,10 @@ const std::string fieldDelimiter(scripts::replies::albumField);
 const std::string rowDelimiter(scripts::replies::albumRow);
 const std::string sectionDelimiter(scripts::replies::albumSection);
 
-// The script's cleanField: linefeeds and the row and field markers become blanks.
-std::string cleanField(std::string text) {
-    for (std::string_view unwanted :
-         {std::string_view("\n"), scripts::replies::albumField, scripts::replies::albumRow}) {
-        text = camera_detail::replacingAll(text, unwanted, " ");
-    }
-    return text;
+std::string cleanField(std::string_view text) {
+    return lumora::detail::cleanedReplyField(text,
+                                             {std::begin(scripts::replies::albumFieldUnwanted),
+                                              std::end(scripts::replies::albumFieldUnwanted)});
 }
 
 void appendRow(std::string& rows, const std::string& row) {

@@ -17,7 +17,19 @@ using detail::guardedDocument;
 using detail::noCameraError;
 using detail::scriptCamera;
 
+using lumora::detail::joinedCleanedReplyFields;
 using lumora::detail::joinedReply;
+
+// The replies join values the way the scripts do: each cleaned of the reply separators.
+std::string cleanedField(std::string_view text) {
+    return lumora::detail::cleanedReplyField(text, scripts::replies::cameraReplySeparators());
+}
+std::string cleanedJoin(const std::vector<std::string>& fields, std::string_view separator) {
+    return joinedCleanedReplyFields(fields, separator, scripts::replies::cameraReplySeparators());
+}
+std::string cleanedFields(const std::vector<std::string>& fields) {
+    return cleanedJoin(fields, scripts::replies::fieldSeparator);
+}
 
 bool isUsableAttributeValue(std::string_view value) {
     return !value.empty() && value != "missing value";
@@ -38,7 +50,7 @@ SimulatedReply cameraSettings(SimulatedCaptureOneState& state, const platform::S
         return target.error();
     }
     const SimulatedCamera* camera = target->camera;
-    std::string reply = camera->iso + "||" + camera->shutter + "||" + camera->aperture;
+    std::string reply = cleanedFields({camera->iso, camera->shutter, camera->aperture});
     if (script.booleanArgument("emptyLensField").value_or(false)) {
         reply += "||";
     }
@@ -56,11 +68,11 @@ SimulatedReply documentCameraState(SimulatedCaptureOneState& state,
     const SimulatedCamera* camera = target->camera;
     const std::string identifiers =
         document->cameraListAvailable
-            ? joinedReply(document->availableCameraIdentifiers, scripts::replies::cameraItem)
+            ? cleanedJoin(document->availableCameraIdentifiers, scripts::replies::cameraItem)
             : std::string();
-    return SimulatedReply::returning(camera->identifier + "||" + camera->name + "||" + camera->iso +
-                                     "||" + camera->shutter + "||" + camera->aperture + "||" +
-                                     identifiers);
+    return SimulatedReply::returning(cleanedFields({camera->identifier, camera->name, camera->iso,
+                                                    camera->shutter, camera->aperture}) +
+                                     "||" + identifiers);
 }
 
 SimulatedReply availableCameraIdentifiers(SimulatedCaptureOneState& state,
@@ -77,8 +89,9 @@ SimulatedReply availableCameraIdentifiers(SimulatedCaptureOneState& state,
     }
     const SimulatedCamera* camera = activeCamera(state, *document);
     return SimulatedReply::returning(
-        (camera ? camera->identifier : std::string()) + std::string(scripts::replies::cameraField) +
-        joinedReply(document->availableCameraIdentifiers, scripts::replies::cameraItem));
+        cleanedField(camera ? camera->identifier : std::string()) +
+        std::string(scripts::replies::cameraField) +
+        cleanedJoin(document->availableCameraIdentifiers, scripts::replies::cameraItem));
 }
 
 std::string shutterSpeedsText(const SimulatedCamera& camera) {
@@ -126,8 +139,8 @@ SimulatedReply cameraAttributes(SimulatedCaptureOneState& state, const platform:
     std::vector<std::string> rows;
     for (const auto& attribute : camera->attributes) {
         if (!attribute.name.empty() && isUsableAttributeValue(attribute.value)) {
-            rows.push_back(attribute.name + std::string(scripts::replies::attributeValue) +
-                           attribute.value);
+            rows.push_back(
+                cleanedJoin({attribute.name, attribute.value}, scripts::replies::attributeValue));
         }
     }
     return SimulatedReply::returning(joinedReply(rows, scripts::replies::attributeRow));
@@ -186,8 +199,8 @@ SimulatedReply cameraLens(SimulatedCaptureOneState& state, const platform::Scrip
             }
         }
     }
-    return SimulatedReply::returning(lens + "||" + minimumFocal + "||" + maximumFocal + "||" +
-                                     largestAperture);
+    return SimulatedReply::returning(
+        cleanedFields({lens, minimumFocal, maximumFocal, largestAperture}));
 }
 
 SimulatedReply cameraPropertyValues(SimulatedCaptureOneState& state,
@@ -232,8 +245,8 @@ SimulatedReply capturedExposure(SimulatedCaptureOneState& state, const platform:
     }
     for (const auto& image : document->imageExposures) {
         if (image.path == path) {
-            return SimulatedReply::returning(path + "||" + image.iso + "||" + image.shutter + "||" +
-                                             image.aperture);
+            return SimulatedReply::returning(
+                path + "||" + cleanedFields({image.iso, image.shutter, image.aperture}));
         }
     }
     return SimulatedReply::returning(path + "||||||");
@@ -254,15 +267,15 @@ SimulatedReply fastDocumentBatch(SimulatedCaptureOneState& state, const platform
         } else {
             fields.insert(fields.end(), {"", "", "", "", ""});
         }
-        fields.push_back(document.cameraListAvailable ? "1" : "0");
-        fields.push_back(
-            document.cameraListAvailable
-                ? joinedReply(document.availableCameraIdentifiers, "<<LUM_FAST_CAMERA_ITEM>>")
-                : std::string());
-        rows.push_back(joinedReply(fields, field));
+        rows.push_back(
+            cleanedJoin(fields, field) + field + (document.cameraListAvailable ? "1" : "0") +
+            field +
+            (document.cameraListAvailable
+                 ? cleanedJoin(document.availableCameraIdentifiers, "<<LUM_FAST_CAMERA_ITEM>>")
+                 : std::string()));
     }
     const SimulatedDocument* current = state.currentDocument();
-    return SimulatedReply::returning((current ? current->identifier : std::string()) +
+    return SimulatedReply::returning(cleanedField(current ? current->identifier : std::string()) +
                                      "<<LUM_FAST_DOCUMENT_BATCH>>" +
                                      joinedReply(rows, "<<LUM_FAST_DOCUMENT_ROW>>"));
 }

@@ -1,4 +1,6 @@
+#include "camera/values/CameraIdentity.h"
 #include "captureone/CaptureOneCameraWriteScripts.h"
+#include "captureone/detail/ScriptReplyFields.h"
 #include "sim/SimulatedCameraHandlers.h"
 #include "sim/SimulatedCaptureOne.h"
 #include "sim/detail/CameraHandlerSupport.h"
@@ -10,6 +12,11 @@ namespace {
 
 namespace names = scripts::templates;
 using detail::scriptCamera;
+
+std::string cleanedFields(const std::vector<std::string>& fields) {
+    return lumora::detail::joinedCleanedReplyFields(fields, "||",
+                                                    scripts::replies::cameraReplySeparators());
+}
 
 struct RequestedProperty {
     SimulatedExposureProperty property;
@@ -77,10 +84,10 @@ SimulatedReply cameraLockReadAndCorrect(SimulatedCaptureOneState& state,
         return target.error();
     }
     SimulatedCamera* camera = target->camera;
-    const std::string mismatch = "CAMERA_MISMATCH||" + camera->identifier + "||" + camera->name;
+    const std::string mismatch =
+        "CAMERA_MISMATCH||" + cleanedFields({camera->identifier, camera->name});
     if (auto serial = script.textArgument("expectedCameraContains");
-        serial &&
-        text::lowercased(camera->identifier).find(text::lowercased(*serial)) == std::string::npos) {
+        serial && !identifierContainsSerial(camera->identifier, *serial)) {
         return SimulatedReply::returning(mismatch);
     }
     if (auto identifier = script.textArgument("expectedCameraIs");
@@ -110,9 +117,9 @@ SimulatedReply cameraLockReadAndCorrect(SimulatedCaptureOneState& state,
     const std::string status = !correctionFailure.empty() ? correctionFailure
                                : correctionSent           ? std::string("SENT")
                                                           : std::string("UNCHANGED");
-    return SimulatedReply::returning(camera->identifier + "||" + camera->name + "||" + camera->iso +
-                                     "||" + camera->shutter + "||" + camera->aperture + "||" +
-                                     status);
+    return SimulatedReply::returning(cleanedFields({camera->identifier, camera->name, camera->iso,
+                                                    camera->shutter, camera->aperture}) +
+                                     "||" + status);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "captureone/CaptureDoneScripts.h"
 #include "captureone/OpenSessionsScripts.h"
 #include "captureone/detail/CameraReplyText.h"
+#include "captureone/detail/ScriptReplyFields.h"
 #include "sim/SimulatedCaptureOne.h"
 #include "sim/SimulatedCatalogue.h"
 #include "sim/detail/PosixFolderPath.h"
@@ -21,11 +22,11 @@ SimulatedReply openSessionDocuments(SimulatedCaptureOneState& state, const platf
         if (document.kind != "session") {
             continue;
         }
-        rows.push_back(lumora::detail::joinedReply(
+        rows.push_back(lumora::detail::joinedCleanedReplyFields(
             {document.identifier, document.name, detail::posixFolderPath(document.folder),
              detail::posixFolderPath(document.captures), detail::posixFolderPath(document.selects),
              detail::posixFolderPath(document.output)},
-            scripts::fieldMarker));
+            scripts::fieldMarker, {scripts::fieldMarker, scripts::rowMarker}));
     }
     return SimulatedReply::returning(rows.empty()
                                          ? std::string(scripts::noDocumentsReply)
@@ -41,7 +42,8 @@ SimulatedReply openSessionKeys(SimulatedCaptureOneState& state, const platform::
         auto key = document.identifier.empty() ? detail::posixFolderPath(document.folder)
                                                : document.identifier;
         if (!key.empty()) {
-            keys.push_back(std::move(key));
+            keys.push_back(
+                lumora::detail::cleanedReplyField(key, {scripts::fieldMarker, scripts::rowMarker}));
         }
     }
     return SimulatedReply::returning(keys.empty()

@@ -6,8 +6,10 @@
 #include <fstream>
 #include <system_error>
 
+#include "captureone/CaptureOneCameraScripts.h"
 #include "captureone/StyleFiles.h"
 #include "captureone/StyleScripts.h"
+#include "captureone/detail/ScriptReplyFields.h"
 #include "model/Uuid.h"
 #include "sim/SimulatedCaptureOne.h"
 #include "text/Text.h"
@@ -27,8 +29,9 @@ SimulatedReply selectedVariantReference(SimulatedCaptureOneState& state, const p
     if (variant == nullptr) {
         return SimulatedReply::returning("");
     }
-    return SimulatedReply::returning(
-        fmt::format("{}||{}||{}", variant->identifier, image->file.string(), image->name));
+    return SimulatedReply::returning(lumora::detail::joinedCleanedReplyFields(
+        {variant->identifier, image->file.string(), image->name}, "||",
+        scripts::replies::cameraReplySeparators()));
 }
 
 SimulatedReply applyStyleByName(SimulatedCaptureOneState& state, const platform::Script& script) {

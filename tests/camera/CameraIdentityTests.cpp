@@ -94,6 +94,38 @@ TEST(CameraIdentityTests, SerialMatchingStripsOnlyLeadingZeros) {
     EXPECT_FALSE(cameraNamesMatch("serial:1200", "", "", "Canon 12"));
 }
 
+TEST(CameraIdentityTests, SerialMatchesOnlyAWholeNumber) {
+    struct SerialCase {
+        std::string identifier, serial;
+        bool expected;
+    };
+    const std::vector<SerialCase> cases = {
+        // Nested in a longer number: another body.
+        {"NIKON Z 8 (3012345)", "12", false},
+        {"NIKON Z 8 (3012345)", "0012", false},
+        {"EOS 1234", "123", false},
+        {"EOS 10123", "0123", false},
+        {"cam ab123", "ab12", false},
+        {"cam 1ab12", "ab12", false},
+        // Standing alone, with or without padding zeros on either side.
+        {"Canon EOS R5 (12)", "0012", true},
+        {"EOS 0123", "123", true},
+        {"EOS 0123", "000123", true},
+        {"123", "123", true},
+        {"EOS_123_456", "123", true},
+        {"R5-123a", "123", true},
+        {"cam AB12", "ab12", true},
+        {"3012345 then 12", "12", true},
+        {"cam 0000", "0000", true},
+    };
+    for (const auto& [identifier, serial, expected] : cases) {
+        EXPECT_EQ(identifierContainsSerial(identifier, serial), expected)
+            << "identifier: \"" << identifier << "\" serial: \"" << serial << "\"";
+    }
+    EXPECT_FALSE(cameraIdentifiersMatch("serial:0012", "NIKON Z 8 (3012345)"));
+    EXPECT_FALSE(cameraNamesMatch("serial:12", "", "", "Nikon Z 8 3012345"));
+}
+
 TEST(CameraIdentityTests, KeySets) {
     EXPECT_EQ(identityKeySet({" Serial:ABC ", "", "  ", "serial:abc", "Canon"}),
               (std::set<std::string>{"serial:abc", "canon"}));

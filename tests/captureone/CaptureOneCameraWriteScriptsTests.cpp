@@ -72,17 +72,30 @@ TEST(CaptureOneCameraWriteScriptsTests, ExpectedCameraGuards) {
         std::optional<std::string> identifier;
         std::vector<std::string> lines;
     };
-    const auto mismatch = "    return \"CAMERA_MISMATCH||\" & camID & \"||\" & camName";
+    const auto mismatch =
+        "    return \"CAMERA_MISMATCH||\" & my cleanField(camID) & \"||\" & my cleanField(camName)";
+    const auto serialTest = [&](std::string_view serial) {
+        return std::vector<std::string>{
+            "if not (my containsSerial(camID, \"" + std::string(serial) + "\")) then", mismatch,
+            "end if"};
+    };
     const std::vector<Case> cases = {
         {std::nullopt, {}},
         {"  ", {}},
+        {" \n", {}},
         {"uuid:6F9619FF-8B86-D011-B42D-00C04FC964FF", {}},
         {"UUID:6F9619FF", {}},
         {"serial:0000", {}},
+        {"serial:", {}},
         // Only leading zeros are padding; a trailing zero belongs to the number.
-        {"serial:001200", {"if camID does not contain \"1200\" then", mismatch, "end if"}},
-        {"SERIAL: AB12 ", {"if camID does not contain \"ab12\" then", mismatch, "end if"}},
+        {"serial:001200", serialTest("1200")},
+        {"serial:000123", serialTest("123")},
+        {"SERIAL: AB12 ", serialTest("ab12")},
+        {" SERIAL: 00AB12 ", serialTest("ab12")},
         {" NIKON Z 8 \"A\" ", {"if camID is not \"NIKON Z 8 \\\"A\\\"\" then", mismatch, "end if"}},
+        {" Canon EOS R5 ", {"if camID is not \"Canon EOS R5\" then", mismatch, "end if"}},
+        {"name:Studio \"A\" \\ 2",
+         {R"(if camID is not "name:Studio \"A\" \\ 2" then)", mismatch, "end if"}},
     };
     for (const auto& [identifier, lines] : cases) {
         EXPECT_EQ(expectedCameraGuardLines(identifier), lines) << identifier.value_or("none");

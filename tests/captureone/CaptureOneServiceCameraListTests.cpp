@@ -69,6 +69,12 @@ TEST_F(CaptureOneServiceCameraListTest, IdentityKeysResolveToListedCameras) {
     EXPECT_EQ(bridge.templatesRun().size(), 2u);
 }
 
+TEST_F(CaptureOneServiceCameraListTest, ASerialKeyNeverResolvesToALongerNumber) {
+    setListedCameras({"NIKON Z 8 (3012345)", "Canon EOS R5 (12)"});
+    EXPECT_EQ(resolved("serial:0012"), "Canon EOS R5 (12)");
+    EXPECT_EQ(resolved("serial:301"), "serial:301");
+}
+
 TEST_F(CaptureOneServiceCameraListTest, AKeyComesBackUnchangedWithoutAList) {
     setListedCameras({});
     EXPECT_EQ(resolved("serial:3012345"), "serial:3012345");

@@ -159,6 +159,21 @@ TEST_F(CaptureOneServiceCameraReadsTest, DocumentStateFromTheBatchStoresTheCamer
     EXPECT_EQ(bridge.templatesRun().size(), 1u);
 }
 
+TEST_F(CaptureOneServiceCameraReadsTest, ACameraNameHoldingTheSeparatorCannotPoseAsValues) {
+    ASSERT_TRUE(bridge.captureOne.withCamera(SimulatedCameraBridge::nikonID, [](auto& camera) {
+        camera.name = "NIKON||3200||1/8000||22";
+    }));
+    for (const auto mode :
+         {CameraSettingsReadMode::standard, CameraSettingsReadMode::fastPolling}) {
+        const auto state = service->readDocumentCameraState(bridge.documentID, mode);
+        ASSERT_TRUE(state) << state.error().description();
+        EXPECT_EQ(state->settings.iso, "200");
+        EXPECT_EQ(state->settings.shutter, "1/125");
+        EXPECT_EQ(state->settings.aperture, "5.6");
+        bridge.clock.advance(5);
+    }
+}
+
 TEST_F(CaptureOneServiceCameraReadsTest, StandardDocumentStateAlsoRunsTheStandardRead) {
     const auto state =
         service->readDocumentCameraState(bridge.documentID, CameraSettingsReadMode::standard);

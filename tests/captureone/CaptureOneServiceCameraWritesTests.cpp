@@ -215,6 +215,29 @@ TEST_F(CaptureOneServiceCameraWritesTest, ALockedPresetOfAnotherCameraIsNotAppli
     EXPECT_EQ(nikon().iso, "200");
 }
 
+TEST_F(CaptureOneServiceCameraWritesTest, ACameraNameHoldingTheSeparatorCannotPoseAsValues) {
+    changeNikon([](SimulatedCamera& camera) {
+        camera.name = "NIKON||3200||1/8000||22";
+        camera.iso = "800";
+    });
+    const auto result =
+        service->readAndCorrectCameraSettings(CameraControlRequest{}, std::nullopt, std::nullopt);
+    ASSERT_TRUE(result) << result.error().description();
+    EXPECT_EQ(result->observedSettings, (CameraSettings{"800", "1/125", "5.6", "-"}));
+    EXPECT_EQ(lockFailure(lockedValues, std::string("serial:0120")),
+              "The saved preset belongs to a different camera");
+}
+
+TEST_F(CaptureOneServiceCameraWritesTest, TheLockRefusesACameraWhoseSerialOnlyHoldsTheExpectedOne) {
+    changeNikon([](SimulatedCamera& camera) { camera.iso = "800"; });
+    // The Nikon's identifier holds "3012345": "12" is a part of it, not its serial.
+    EXPECT_EQ(lockFailure(lockedValues, std::string("serial:0012")),
+              "The saved preset belongs to a different camera");
+    EXPECT_EQ(nikon().iso, "800");
+    EXPECT_EQ(lockFailure(lockedValues, std::string("serial:3012345")), "no failure");
+    EXPECT_EQ(nikon().iso, "200");
+}
+
 TEST_F(CaptureOneServiceCameraWritesTest, ARefusedCorrectionIsReportedBesideTheOthers) {
     changeNikon([](SimulatedCamera& camera) {
         camera.iso = "800";

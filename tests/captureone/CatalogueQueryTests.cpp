@@ -35,7 +35,7 @@ TEST(CatalogueQuery, PathLocationExpressionIsTheSixLineCase) {
 TEST(CatalogueQuery, ImageMetadataQueryIsTheFileNameQuery) {
     EXPECT_EQ(imageMetadataQuery(),
               "SELECT\n"
-              "    i.ZIMAGEFILENAME,\n"
+              "    HEX(i.ZIMAGEFILENAME),\n"
               "    IFNULL(vm.ZBASIC_RATING, 0),\n"
               "    IFNULL(vm.ZCOLOR_TAG_INDEX, 0)\n"
               "FROM ZVARIANT v\n"

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "captureone/GuideScripts.h"
 
 namespace lumora {
@@ -90,7 +93,8 @@ TEST(GuideScriptsTests, ResetGuides) {
 TEST(GuideScriptsTests, MakeGuidesAddsEachGuideAfterTheReset) {
     const Script script =
         scripts::makeGuidesScript(bundle, std::nullopt, false, true, 0,
-                                  {{"top", "percent", 12.5}, {"left", "millimeters", -3}});
+                                  {{"top", "percent", 12.5}, {"left", "millimeters", -3}})
+            .value();
     EXPECT_EQ(script.templateName, "makeGuides");
     EXPECT_EQ(script.listArgument("guideEdges"), (std::vector<std::string>{"top", "left"}));
     EXPECT_EQ(script.listArgument("guideUnits"),
@@ -134,8 +138,35 @@ TEST(GuideScriptsTests, MakeGuidesAddsEachGuideAfterTheReset) {
 }
 
 TEST(GuideScriptsTests, MakeGuidesWithoutGuidesIsTheReset) {
-    EXPECT_EQ(scripts::makeGuidesScript(bundle, std::nullopt, true, false, 3, {}).text,
+    EXPECT_EQ(scripts::makeGuidesScript(bundle, std::nullopt, true, false, 3, {}).value().text,
               scripts::resetGuidesScript(bundle, std::nullopt, true, false, 3).text);
+}
+
+TEST(GuideScriptsTests, MakeGuidesWritesOnlyTheDictionarysWords) {
+    const std::vector<scripts::GuideScriptLine> refused = {
+        {"top\n    do shell script \"rm -rf ~\"", "pixels", 1},
+        {"top", "pixels to 1\nquit", 1},
+        {"Top", "pixels", 1},
+        {" top", "pixels", 1},
+        {"1", "pixels", 1},
+        {"top", "5", 1},
+        {"", "pixels", 1},
+        {"middle", "pixels", 1},
+        {"top", "pixels", std::nan("")},
+        {"top", "pixels", std::numeric_limits<double>::infinity()},
+    };
+    for (const auto& guide : refused) {
+        EXPECT_FALSE(scripts::makeGuidesScript(bundle, std::nullopt, true, false, 0,
+                                               {{"left", "inches", 2}, guide}))
+            << guide.edge << " / " << guide.units;
+    }
+    for (const auto* edge : {"top", "bottom", "left", "right"}) {
+        for (const auto* units : {"pixels", "inches", "millimeters", "centimeters", "percent"}) {
+            EXPECT_TRUE(
+                scripts::makeGuidesScript(bundle, std::nullopt, true, false, 0, {{edge, units, 1}}))
+                << edge << " / " << units;
+        }
+    }
 }
 
 TEST(GuideScriptsTests, ShowGuidesTool) {

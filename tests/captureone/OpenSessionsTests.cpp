@@ -24,31 +24,6 @@ TEST(OpenSessionsScripts, KeysListingIsTheLightScript) {
                                 scripts::openSessionKeysScript(bundleIdentifier).text);
 }
 
-TEST(OpenSessionsScripts, CameraMismatchClauseComparesTheExpectedCamera) {
-    const auto clause = [](std::string_view test) {
-        return "    " + std::string(test) +
-               "\n        return \"CAMERA_MISMATCH||\" & camID & \"||\" & camName\n    end if";
-    };
-    const struct {
-        std::optional<std::string> key;
-        std::string clause;
-    } cases[] = {
-        {std::nullopt, ""},
-        {" \n", ""},
-        {"serial:000123", clause("if camID does not contain \"123\" then")},
-        {" SERIAL: 00AB12 ", clause("if camID does not contain \"ab12\" then")},
-        {"serial:0000", ""},
-        {"serial:", ""},
-        {"uuid:1234-ABCD", ""},
-        {" Canon EOS R5 ", clause("if camID is not \"Canon EOS R5\" then")},
-        {"name:Studio \"A\" \\ 2", clause(R"(if camID is not "name:Studio \"A\" \\ 2" then)")},
-    };
-    for (const auto& testCase : cases) {
-        EXPECT_EQ(scripts::cameraMismatchClause(testCase.key), testCase.clause)
-            << testCase.key.value_or("(none)");
-    }
-}
-
 TEST(OpenSessions, RowsBecomeDescriptors) {
     const auto row = [](std::initializer_list<std::string_view> fields) {
         std::string text;

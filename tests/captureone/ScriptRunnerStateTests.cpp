@@ -219,6 +219,26 @@ TEST_F(ScriptRunnerStateTest, RepliesAndFailures) {
     }
 }
 
+TEST_F(ScriptRunnerStateTest, AScriptHoldingANulByteIsRefusedBeforeItRuns) {
+    const std::string withNul("doc\0id", 6);
+    const std::vector<Script> scripts = {
+        Script{.templateName = "probe", .text = "return \"" + withNul + "\""},
+        Script{.templateName = "probe", .arguments = {{"documentID", withNul}}, .text = "return 1"},
+        Script{.templateName = "probe",
+               .arguments = {{"paths", std::vector<std::string>{"a", withNul}}},
+               .text = "return 1"},
+    };
+    for (const auto& script : scripts) {
+        log::clearForTests();
+        EXPECT_EQ(runner.runAppleScript(script, 1, 0.1), std::nullopt);
+        EXPECT_EQ(loggedLines(), std::vector<std::string>{
+                                     "AppleScript launch error: the script \"probe\" was not run: "
+                                     "a value in it holds a NUL byte, which AppleScript cannot "
+                                     "carry"});
+    }
+    EXPECT_TRUE(executor.runs().empty());
+}
+
 TEST_F(ScriptRunnerStateTest, AFailedLaunchStillStartsThePause) {
     executor.enqueue(std::unexpected(platform::ScriptExecutor::LaunchError{"no such file"}));
     run();

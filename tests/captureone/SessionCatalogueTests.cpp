@@ -35,6 +35,17 @@ void PrintTo(const CompareFileMetadata& metadata, std::ostream* out) {
 
 namespace {
 
+// The text as SQLite's HEX() writes it.
+std::string hex(std::string_view bytes) {
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string text;
+    for (const char byte : bytes) {
+        text += digits[static_cast<unsigned char>(byte) >> 4];
+        text += digits[static_cast<unsigned char>(byte) & 0xF];
+    }
+    return text;
+}
+
 CaptureOneSessionDescriptor openSessionDescriptor(std::string name,
                                                   std::optional<std::string> folder) {
     CaptureOneSessionDescriptor descriptor;
@@ -143,12 +154,12 @@ TEST_F(SessionCatalogueTest, MetadataByFilenameKeepsTheHighestRatingAndTagPerSte
                           Variant::rated(5, 5));
     ASSERT_EQ(catalogue->firstError(), std::nullopt);
 
-    // A "|" in a file name cuts the name there; what follows shifts into the number fields.
+    // A "|" in a file name is part of the name: the numbers stay in their own fields.
     EXPECT_THAT(
         reader().imageMetadataByFilename(" " + session + "\n"),
         ElementsAre(Pair("a", CompareFileMetadata{4, 1}), Pair("bare", CompareFileMetadata{0, 0}),
                     Pair("img_0012", CompareFileMetadata{4, 3}),
-                    Pair("x", CompareFileMetadata{0, 3})));
+                    Pair("x|y", CompareFileMetadata{3, 1})));
     EXPECT_THAT(reader().imageMetadataByFilename(std::nullopt), IsEmpty());
     EXPECT_THAT(reader().imageMetadataByFilename("  "), IsEmpty());
 }
@@ -273,25 +284,32 @@ TEST_F(SessionCatalogueTest, InventoryKeepsExistingSelectableImagesInsideTheSess
     EXPECT_FALSE(reader().sessionSelectInventory(" ", std::nullopt));
 }
 
-TEST_F(SessionCatalogueTest, CatalogueRowsParseFromTheEnd) {
+TEST_F(SessionCatalogueTest, CatalogueRowsParseTheHexadecimalPathAndTwoNumbers) {
     testing::writeFile(session + "/Capture/a|b.CR3", "raw");
     testing::writeFile(session + "/Capture/x.CR3", "raw");
     testing::writeFile(session + "/Trash/t.CR3", "raw");
     testing::writeFile(session + "/Capture/x.xmp", "raw");
     const auto capture = session + "/Capture/";
+    const auto row = [](const std::string& path, std::string_view numbers) {
+        return hex(path) + "|" + std::string(numbers);
+    };
     const struct {
         std::string line;
         std::optional<SelectFilterImage> image;
     } cases[] = {
-        {capture + "a|b.CR3|3|1", SelectFilterImage{capture + "a|b.CR3", 3, 1}},
-        {capture + "./x.CR3|+2|-1", SelectFilterImage{capture + "x.CR3", 2, -1}},
-        {capture + "x.CR3|3", std::nullopt},
-        {capture + "x.CR3|three|1", std::nullopt},
-        {capture + "x.CR3|3| 1", std::nullopt},
-        {session + "/Trash/t.CR3|1|1", std::nullopt},
-        {capture + "x.xmp|1|1", std::nullopt},
-        {capture + "y.CR3|1|1", std::nullopt},
-        {session + "/../Shoot2/x.CR3|1|1", std::nullopt},
+        {row(capture + "a|b.CR3", "3|1"), SelectFilterImage{capture + "a|b.CR3", 3, 1}},
+        {row(capture + "./x.CR3", "+2|-1"), SelectFilterImage{capture + "x.CR3", 2, -1}},
+        {row(capture + "x.CR3", "3"), std::nullopt},
+        {row(capture + "x.CR3", "three|1"), std::nullopt},
+        {row(capture + "x.CR3", "3| 1"), std::nullopt},
+        {row(capture + "x.CR3", "3|1|1"), std::nullopt},
+        {capture + "x.CR3|3|1", std::nullopt},
+        {hex(capture + "x.CR3").substr(1) + "|3|1", std::nullopt},
+        {"|3|1", std::nullopt},
+        {row(session + "/Trash/t.CR3", "1|1"), std::nullopt},
+        {row(capture + "x.xmp", "1|1"), std::nullopt},
+        {row(capture + "y.CR3", "1|1"), std::nullopt},
+        {row(session + "/../Shoot2/x.CR3", "1|1"), std::nullopt},
     };
     std::map<std::string, bool> existsCache;
     for (const auto& testCase : cases) {
@@ -302,7 +320,7 @@ TEST_F(SessionCatalogueTest, CatalogueRowsParseFromTheEnd) {
     // Asked once, remembered: a file that appears later still counts as missing in this call.
     testing::writeFile(capture + "y.CR3", "raw");
     EXPECT_FALSE(
-        catalogueImageRow(capture + "y.CR3|1|1", session, session + "/Trash", existsCache));
+        catalogueImageRow(row(capture + "y.CR3", "1|1"), session, session + "/Trash", existsCache));
 }
 
 TEST_F(SessionCatalogueTest, SelectFilterPathsComeFromTheCatalogue) {
@@ -350,12 +368,33 @@ TEST_F(SessionCatalogueTest, AQuoteInTheSessionFolderReadsThatSessionAndNothingE
         ElementsAre(a));
 }
 
-TEST_F(SessionCatalogueTest, AFolderThatIsNotUtf8ReadsAsNoCatalogueData) {
-    openSession("Shoot\xff");
-    addImage(layout.captureLocation, "Capture", "A.CR3", 4, 2);
-    EXPECT_FALSE(reader().sessionSelectInventory(session, std::nullopt));
-    EXPECT_THAT(reader().imageMetadataByFilename(session),
-                ElementsAre(Pair("a", CompareFileMetadata{4, 2})));
+TEST_F(SessionCatalogueTest, EveryReadKeepsFolderAndFileNamesWithBreaksAndOtherBytes) {
+    const std::string names[] = {"Shoot\nTwo",     "Shoot\rTwo",       "Shoot\r\nTwo",
+                                 "Shoot\u2028Two", "Shoot\xff\xfeTwo", "Shoot|3|1"};
+    for (const auto& name : names) {
+        openSession(name);
+        const auto a = addImage(layout.captureLocation, "Capture", "A\n|1|1\xff.CR3", 4, 2);
+        const auto b = addImage(layout.selectsLocation, "Selects", "B\u2029.jpg", 5, 0);
+        ASSERT_EQ(catalogue->firstError(), std::nullopt);
+        const std::vector<SelectFilterImage> images = {{a, 4, 2}, {b, 5, 0}};
+
+        const auto snapshot =
+            reader().localSessionFolderSnapshot(openSessionDescriptor(name, session));
+        ASSERT_TRUE(snapshot) << name;
+        EXPECT_EQ(snapshot->folders.capturePath, session + "/Capture") << name;
+        EXPECT_EQ(sorted(snapshot->inventory.images), images) << name;
+
+        const auto inventory = reader().sessionSelectInventory(session, std::nullopt);
+        ASSERT_TRUE(inventory) << name;
+        EXPECT_EQ(sorted(inventory->images), images) << name;
+
+        EXPECT_THAT(reader()
+                        .catalogueSelectFilterPaths(SelectFilterMode::any, {4, 5}, {}, {}, session)
+                        .value(),
+                    UnorderedElementsAre(a, b))
+            << name;
+        EXPECT_EQ(reader().imageMetadataByFilename(session).size(), 2u) << name;
+    }
 }
 
 TEST_F(SessionCatalogueTest, UnreadableCataloguesGiveNoData) {
@@ -440,7 +479,8 @@ TEST(SessionCatalogueTool, MetadataLinesWithMissingOrOddFieldsCountAsZero) {
     testing::SimulatedBridge bridge;
     const auto service = bridge.makeService();
     bridge.processRunner.enqueue(platform::FakeProcessRunner::exited(
-        0, "OnlyName.CR3\r\nB.cr3|+2|x\n  |5|5\nb.jpg|1|4\n\n"));
+        0, hex("OnlyName.CR3") + "\r\n" + hex("B.cr3") + "|+2|x\n" + hex("  ") + "|5|5\n" +
+               hex("b.jpg") + "|1|4\nnot hex|3|3\n\n"));
     EXPECT_THAT(
         service->sessionCatalogue().imageMetadataByFilename(folder.path().string()),
         ElementsAre(Pair("b", CompareFileMetadata{2, 4}), Pair("onlyname", CompareFileMetadata{})));

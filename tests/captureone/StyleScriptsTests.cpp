@@ -13,7 +13,7 @@ constexpr std::string_view bundle = "com.captureone.captureone16";
 TEST(StyleScriptsTest, SelectedVariantReference) {
     const Script script = scripts::selectedVariantReferenceScript(bundle, std::nullopt);
     EXPECT_EQ(script.templateName, "selectedVariantReference");
-    EXPECT_EQ(script.text, goldenScript("selectedVariantReference"));
+    testing::expectGoldenScript("selectedVariantReference", script.text);
 }
 
 TEST(StyleScriptsTest, ApplyStyleByNameEscapesTheName) {

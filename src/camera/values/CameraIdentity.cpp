@@ -98,12 +98,33 @@ bool isHardwareCameraKey(std::string_view identifier) {
 bool identifierContainsSerial(std::string_view identifier, std::string_view serial) {
     const auto lowerIdentifier = lowered(identifier);
     const auto lowerSerial = lowered(serial);
-    if (containsText(lowerIdentifier, lowerSerial)) {
-        return true;
-    }
     // Device browsers and Capture One disagree on leading zero padding only; trailing zeros
-    // are part of the number ("1200" must not match a camera "12").
-    return containsText(lowerIdentifier, withoutLeadingZeros(lowerSerial));
+    // are part of the number ("1200" must not match a camera "12"). A serial of zeros keeps
+    // them, as there is no number left without.
+    const auto wanted =
+        withoutLeadingZeros(lowerSerial).empty() ? lowerSerial : withoutLeadingZeros(lowerSerial);
+    if (wanted.empty()) {
+        return false;
+    }
+    const std::string_view text = lowerIdentifier;
+    const auto isDigit = [](char character) { return character >= '0' && character <= '9'; };
+    for (auto found = text.find(wanted); found != std::string_view::npos;
+         found = text.find(wanted, found + 1)) {
+        // The serial must be a whole number of the identifier, not a part of a longer one
+        // ("12" is not in "3012345"): zeros before it are padding, any other digit next to it
+        // makes it part of another number.
+        auto lead = found;
+        while (lead > 0 && text[lead - 1] == '0') {
+            --lead;
+        }
+        const auto end = found + wanted.size();
+        const bool digitBefore = lead > 0 && isDigit(text[lead - 1]);
+        const bool digitAfter = end < text.size() && isDigit(text[end]);
+        if (!digitBefore && !digitAfter) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool cameraIdentifiersMatch(std::optional<std::string_view> known,

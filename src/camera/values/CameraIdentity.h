@@ -26,7 +26,8 @@ bool isCameraIdentityKey(std::optional<std::string_view> identifier);
 // An identity key with the prefix "serial:" or "uuid:"; "name:" keys name no body.
 bool isHardwareCameraKey(std::string_view identifier);
 
-// Whether the identifier holds the serial, or the serial without its leading zeros.
+// Whether the identifier holds the serial, without its leading zeros, as a whole: neither
+// preceded (past any zeros) nor followed by another digit. Letters are compared ignoring case.
 bool identifierContainsSerial(std::string_view identifier, std::string_view serial);
 
 // Whether the candidate denotes the camera the known identifier names. Only the known side's

@@ -2,7 +2,7 @@ using terms from application id "com.captureone.captureone16"
     on cleanField(theText)
         set cleanText to theText as string
         set oldTIDs to AppleScript's text item delimiters
-        repeat with unwantedText in {linefeed, "<<LUM_FIELD>>", "<<LUM_ROW>>"}
+        repeat with unwantedText in {linefeed, "<<LUM_FIELD>>", "<<LUM_ROW>>", "<<LUM_SECTION>>"}
             set AppleScript's text item delimiters to (contents of unwantedText)
             set textParts to text items of cleanText
             set AppleScript's text item delimiters to " "

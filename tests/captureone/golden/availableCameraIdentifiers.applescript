@@ -1,3 +1,32 @@
+on cleanField(theText)
+    set cleanText to theText as string
+    set oldTIDs to AppleScript's text item delimiters
+    repeat with unwantedText in {"||", "<<LUM_CAMERA_ITEM>>", "<<LUM_CAMERA_FIELD>>", "<<VELMAR_ATTR_ROW>>", "<<VELMAR_ATTR_VALUE>>", "<<LUM_FAST_DOCUMENT_FIELD>>", "<<LUM_FAST_DOCUMENT_ROW>>", "<<LUM_FAST_DOCUMENT_BATCH>>", "<<LUM_FAST_CAMERA_ITEM>>"}
+        set AppleScript's text item delimiters to (contents of unwantedText)
+        set textParts to text items of cleanText
+        set AppleScript's text item delimiters to " "
+        set cleanText to textParts as text
+    end repeat
+    set AppleScript's text item delimiters to oldTIDs
+    return cleanText
+end cleanField
+
+on joinRows(rowList, rowDelimiter)
+    set oldTIDs to AppleScript's text item delimiters
+    set AppleScript's text item delimiters to rowDelimiter
+    set joinedText to rowList as text
+    set AppleScript's text item delimiters to oldTIDs
+    return joinedText
+end joinRows
+
+on cleanFieldList(theList, itemDelimiter)
+    set cleanItems to {}
+    repeat with listItem in theList
+        set end of cleanItems to my cleanField(contents of listItem)
+    end repeat
+    return my joinRows(cleanItems, itemDelimiter)
+end cleanFieldList
+
 tell application id "com.captureone.captureone16"
     if (count of documents) is 0 then return "__LUMORA_NO_CAMERAS__"
     set docRef to missing value
@@ -13,8 +42,7 @@ tell application id "com.captureone.captureone16"
     try
         set cameraIDs to available camera identifiers of docRef
         if (count of cameraIDs) is 0 then return "__LUMORA_NO_CAMERAS__"
-        set AppleScript's text item delimiters to "<<LUM_CAMERA_ITEM>>"
-        return selectedCameraID & "<<LUM_CAMERA_FIELD>>" & (cameraIDs as text)
+        return my cleanField(selectedCameraID) & "<<LUM_CAMERA_FIELD>>" & my cleanFieldList(cameraIDs, "<<LUM_CAMERA_ITEM>>")
     on error
         return "__LUMORA_CAMERA_QUERY_UNAVAILABLE__"
     end try

@@ -1,3 +1,44 @@
+on cleanField(theText)
+    set cleanText to theText as string
+    set oldTIDs to AppleScript's text item delimiters
+    repeat with unwantedText in {"||", "<<LUM_CAMERA_ITEM>>", "<<LUM_CAMERA_FIELD>>", "<<VELMAR_ATTR_ROW>>", "<<VELMAR_ATTR_VALUE>>", "<<LUM_FAST_DOCUMENT_FIELD>>", "<<LUM_FAST_DOCUMENT_ROW>>", "<<LUM_FAST_DOCUMENT_BATCH>>", "<<LUM_FAST_CAMERA_ITEM>>"}
+        set AppleScript's text item delimiters to (contents of unwantedText)
+        set textParts to text items of cleanText
+        set AppleScript's text item delimiters to " "
+        set cleanText to textParts as text
+    end repeat
+    set AppleScript's text item delimiters to oldTIDs
+    return cleanText
+end cleanField
+
+on containsSerial(theText, serialText)
+    set digitCharacters to "0123456789"
+    set textLength to length of theText
+    set serialLength to length of serialText
+    set startIndex to 1
+    repeat while startIndex + serialLength - 1 is less than or equal to textLength
+        set serialOffset to offset of serialText in (text startIndex thru -1 of theText)
+        if serialOffset is 0 then return false
+        set firstIndex to startIndex + serialOffset - 1
+        set leadIndex to firstIndex - 1
+        repeat while leadIndex > 0
+            if character leadIndex of theText is not "0" then exit repeat
+            set leadIndex to leadIndex - 1
+        end repeat
+        set afterIndex to firstIndex + serialLength
+        set standsAlone to true
+        if leadIndex > 0 then
+            if digitCharacters contains (character leadIndex of theText) then set standsAlone to false
+        end if
+        if afterIndex is less than or equal to textLength then
+            if digitCharacters contains (character afterIndex of theText) then set standsAlone to false
+        end if
+        if standsAlone then return true
+        set startIndex to firstIndex + 1
+    end repeat
+    return false
+end containsSerial
+
 tell application id "com.captureone.captureone16"
     if (count of documents) is 0 then return "NO_DOCUMENT"
     set docRef to missing value
@@ -21,8 +62,8 @@ tell application id "com.captureone.captureone16"
     try
         set camName to name of camRef as text
     end try
-    if camID does not contain "123" then
-        return "CAMERA_MISMATCH||" & camID & "||" & camName
+    if not (my containsSerial(camID, "123")) then
+        return "CAMERA_MISMATCH||" & my cleanField(camID) & "||" & my cleanField(camName)
     end if
     set theISO to ""
     set theShutter to ""
@@ -80,5 +121,5 @@ tell application id "com.captureone.captureone16"
     set correctionStatus to "UNCHANGED"
     if correctionSent then set correctionStatus to "SENT"
     if correctionFailure is not "" then set correctionStatus to correctionFailure
-    return camID & "||" & camName & "||" & theISO & "||" & theShutter & "||" & theAperture & "||" & correctionStatus
+    return my cleanField(camID) & "||" & my cleanField(camName) & "||" & my cleanField(theISO) & "||" & my cleanField(theShutter) & "||" & my cleanField(theAperture) & "||" & correctionStatus
 end tell

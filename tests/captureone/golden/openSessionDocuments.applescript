@@ -1,3 +1,16 @@
+on cleanField(theText)
+    set cleanText to theText as string
+    set oldTIDs to AppleScript's text item delimiters
+    repeat with unwantedText in {"<<LUM_FIELD>>", "<<LUM_ROW>>"}
+        set AppleScript's text item delimiters to (contents of unwantedText)
+        set textParts to text items of cleanText
+        set AppleScript's text item delimiters to " "
+        set cleanText to textParts as text
+    end repeat
+    set AppleScript's text item delimiters to oldTIDs
+    return cleanText
+end cleanField
+
 tell application id "com.captureone.captureone16"
     if (count of documents) is 0 then return "<<LUM_NO_DOCUMENTS>>"
     set fieldDelimiter to "<<LUM_FIELD>>"
@@ -36,7 +49,7 @@ tell application id "com.captureone.captureone16"
             try
                 set outPath to POSIX path of (output of docRef as alias)
             end try
-            set rowText to docID & fieldDelimiter & docName & fieldDelimiter & docPath & fieldDelimiter & capPath & fieldDelimiter & selPath & fieldDelimiter & outPath
+            set rowText to my cleanField(docID) & fieldDelimiter & my cleanField(docName) & fieldDelimiter & my cleanField(docPath) & fieldDelimiter & my cleanField(capPath) & fieldDelimiter & my cleanField(selPath) & fieldDelimiter & my cleanField(outPath)
             if responseText is "" then
                 set responseText to rowText
             else

@@ -1,3 +1,16 @@
+on cleanField(theText)
+    set cleanText to theText as string
+    set oldTIDs to AppleScript's text item delimiters
+    repeat with unwantedText in {"<<LUM_FIELD>>", "<<LUM_ROW>>"}
+        set AppleScript's text item delimiters to (contents of unwantedText)
+        set textParts to text items of cleanText
+        set AppleScript's text item delimiters to " "
+        set cleanText to textParts as text
+    end repeat
+    set AppleScript's text item delimiters to oldTIDs
+    return cleanText
+end cleanField
+
 tell application id "com.captureone.captureone16"
     if (count of documents) is 0 then return "<<LUM_NO_DOCUMENTS>>"
     set rowDelimiter to "<<LUM_ROW>>"
@@ -19,9 +32,9 @@ tell application id "com.captureone.captureone16"
             end if
             if sessionKey is not "" then
                 if responseText is "" then
-                    set responseText to sessionKey
+                    set responseText to my cleanField(sessionKey)
                 else
-                    set responseText to responseText & rowDelimiter & sessionKey
+                    set responseText to responseText & rowDelimiter & my cleanField(sessionKey)
                 end if
             end if
         end if
