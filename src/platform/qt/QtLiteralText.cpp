@@ -2,10 +2,12 @@
 
 #include <QLabel>
 
+#include "platform/qt/QtText.h"
+
 namespace lumora::platform {
 
 QString literalTitle(std::string_view text) {
-    auto title = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    auto title = qt(text);
     title.replace(QLatin1Char('&'), QLatin1String("&&"));
     return title;
 }
