@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <chrono>
 
 #include "platform/Clock.h"
 #include "workspace/DockViewModel.h"
@@ -40,9 +39,8 @@ void DockViewModel::runLaunchStep(int step, double startedAt, TaskHandle task) {
         publish(&DockViewModelState::launchEstablishmentMessage, std::move(message));
         publish(&DockViewModelState::launchEstablishmentProgress, progress);
     };
-    auto wallSeconds = [this] {
-        return std::chrono::duration<double>(clock_.now().time_since_epoch()).count();
-    };
+    // Uptime, not wall time: a clock set back while the overlay shows must not hold it up.
+    auto elapsedSince = [this](double start) { return clock_.uptime() - start; };
     switch (step) {
         case connect: {
             show("Starting device services", 0.18);
@@ -57,11 +55,11 @@ void DockViewModel::runLaunchStep(int step, double startedAt, TaskHandle task) {
                 refreshLiveSettings();
                 refreshSessionFolders(true);
             }
-            runLaunchStep(waitForReads, wallSeconds(), task);
+            runLaunchStep(waitForReads, clock_.uptime(), task);
             return;
         }
         case waitForReads: {
-            const double elapsed = wallSeconds() - startedAt;
+            const double elapsed = elapsedSince(startedAt);
             const bool settled =
                 !state_.isRefreshingLiveSettings && !state_.isRefreshingSessionFolders;
             if ((settled && elapsed >= launchMinimumWait) || elapsed >= launchMaximumWait) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "workspace/WorkspaceFixture.h"
 
@@ -182,6 +183,20 @@ TEST_F(DockViewModelLaunchTest, WithoutASessionTheOverlayGoesAfterItsMinimumWait
     EXPECT_EQ(helperServices.started, 1);
     EXPECT_TRUE(model.isPollingLifecycleActive());
     EXPECT_TRUE(captureOne.scriptsRun().empty());
+}
+
+TEST_F(DockViewModelLaunchTest, AWallClockSetBackDoesNotHoldTheOverlay) {
+    auto& model = open();
+    model.startLaunchEstablishment();
+    runLoop.advance(0.3);
+    const double started = clock.uptime();
+
+    // The wall clock jumps an hour back while the launch waits for its reads.
+    clock.setNow(clock.now() - std::chrono::hours(1));
+    runLoop.advanceUntil([&] { return !model.state().isEstablishingAfterLaunch; }, 10, 0.01);
+
+    EXPECT_FALSE(model.state().isEstablishingAfterLaunch);
+    EXPECT_LT(clock.uptime() - started, 2.0);
 }
 
 TEST_F(DockViewModelLaunchTest, ReadyKeepsAStatusSetMeanwhileAndRunsOnlyOnce) {
