@@ -170,7 +170,7 @@ void LumoraApp::presentBannerWindows(bool visible) {
     }
     installHelperStatusItem();
     auto& viewModel = dockWindowController_->viewModel();
-    viewModel.startLaunchEstablishment();
+    viewModel.launch().startLaunchEstablishment();
     if (!visible) {
         hideBannerWindows();
         return;
@@ -183,7 +183,7 @@ void LumoraApp::presentBannerWindows(bool visible) {
     viewModel.modifySettings([&](OrvoSettings& settings) { settings.dockEdge = stored.dockEdge; });
     // Showing the strip always leaves the menu-bar-only behaviour.
     if (viewModel.settings().windowStackingMode == WindowStackingMode::menuBar) {
-        viewModel.setWindowStackingMode(WindowStackingMode::normalWindow);
+        viewModel.preferences().setWindowStackingMode(WindowStackingMode::normalWindow);
     }
     bannerWindowsHidden_ = false;
     dockWindowController_->showWindow();
@@ -210,7 +210,7 @@ void LumoraApp::applyWindowStackingModeChange(WindowStackingMode mode) {
         if (!hasHelperStatusItem_) {
             // No tray to live in: the strip stays on the screen as a normal window.
             if (dockWindowController_) {
-                dockWindowController_->viewModel().setWindowStackingMode(
+                dockWindowController_->viewModel().preferences().setWindowStackingMode(
                     WindowStackingMode::normalWindow);
             }
             presentBannerWindows(true);

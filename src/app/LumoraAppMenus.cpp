@@ -40,7 +40,7 @@ void LumoraApp::perform(const MenuItem& item) {
         case MenuCommand::setAppLanguage:
             if (auto language = fromRawValue(AppLanguage{}, item.representedValue)) {
                 if (primary) {
-                    primary->setAppLanguage(*language);
+                    primary->preferences().setAppLanguage(*language);
                 }
                 buildMainMenu();
             }
@@ -48,7 +48,7 @@ void LumoraApp::perform(const MenuItem& item) {
         case MenuCommand::setWindowStackingMode:
             if (auto mode = fromRawValue(WindowStackingMode{}, item.representedValue)) {
                 if (primary) {
-                    primary->setWindowStackingMode(*mode);
+                    primary->preferences().setWindowStackingMode(*mode);
                 }
                 buildMainMenu();
             }
@@ -56,7 +56,7 @@ void LumoraApp::perform(const MenuItem& item) {
         case MenuCommand::setDockEdge:
             if (auto edge = fromRawValue(DockEdge{}, item.representedValue)) {
                 if (primary) {
-                    primary->setDockEdge(*edge);
+                    primary->preferences().setDockEdge(*edge);
                 }
                 buildMainMenu();
             }

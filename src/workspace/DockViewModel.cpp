@@ -27,7 +27,15 @@ DockViewModel::DockViewModel(DockViewModelServices services, DockViewModelRole r
       prompter_(services.prompter),
       processState_(services.processState),
       role_(role),
-      lifeline_(std::make_shared<DockViewModel*>(this)) {
+      lifeline_(std::make_shared<DockViewModel*>(this)),
+      busyOwners_(services.processState, lifeline_),
+      context_(services.runLoop, services.executor, services.clock, services.processState,
+               busyOwners_, changes_, lifeline_, state_.statusMessage),
+      lightTable_(context_, services.storage, [this] { return selectedSetSlot(); }),
+      launch_(context_, launchSteps()),
+      preferences_(context_, services.notificationCenter, settingsAccess(), std::any(this)),
+      helperService_(context_, services.storage, services.makeHelperService),
+      setTexts_(context_, services.storage) {
     loadStoredState(preferredSetSlot);
     observeStore();
 }
@@ -42,6 +50,42 @@ DockViewModel::~DockViewModel() {
     openSessionIdentityTimer_.cancel();
 }
 
+LaunchSteps DockViewModel::launchSteps() {
+    return LaunchSteps{
+        .startDeviceServices =
+            [this] {
+                if (role_ == DockViewModelRole::primary) {
+                    helperService_.startHelperServer();
+                }
+            },
+        .startReads =
+            [this] {
+                if (automaticPollInterval()) {
+                    startOpenSessionRefresh(true);
+                    refreshLiveSettings();
+                    refreshSessionFolders(true);
+                }
+            },
+        .isReadingCameraSettings = [this] { return state_.isRefreshingLiveSettings; },
+        .startPolling =
+            [this] {
+                recordWiredLinkSample();
+                startPolling();
+            },
+    };
+}
+
+SettingsAccess DockViewModel::settingsAccess() {
+    return SettingsAccess{
+        .read = [this]() -> const OrvoSettings& { return state_.orvoSettings; },
+        .changeAndStore =
+            [this](const std::function<void(OrvoSettings&)>& change) {
+                modifySettings(change);
+                persistSettings();
+            },
+    };
+}
+
 void DockViewModel::loadStoredState(std::optional<int> preferredSetSlot) {
     auto settings = normalizedSetSettings(readStoredSettings().value_or(OrvoSettings{}), role_,
                                           preferredSetSlot);
@@ -52,7 +96,6 @@ void DockViewModel::loadStoredState(std::optional<int> preferredSetSlot) {
         settings.autoPilotEnabled = false;
     }
     state_.orvoSettings = settings;
-    state_.helperDeviceAuthorizations = storage_.loadHelperDeviceAuthorizations();
     state_.selectedCaptureOneMoodboardAlbumIDs = {settings.moodboardCaptureOneAlbumIDs.begin(),
                                                   settings.moodboardCaptureOneAlbumIDs.end()};
 
@@ -71,9 +114,6 @@ void DockViewModel::loadStoredState(std::optional<int> preferredSetSlot) {
     state_.plateCaptureOptions = settings.lastPlateCaptureOptions;
     state_.plateCaptureOptions.affixText.clear();
 
-    state_.setNames = storage_.loadSetNames();
-    state_.setNotes = storage_.loadSetNotes();
-    state_.setNotesMeasurements = storage_.loadSetNotesMeasurements();
     state_.assignments = storage_.loadCameraAssignments();
     state_.sessionAssignments = storage_.loadSessionAssignments();
     presets_ = readSavedPresets();
@@ -88,20 +128,13 @@ void DockViewModel::loadStoredState(std::optional<int> preferredSetSlot) {
         storage_.writeFolderConfig(state_.folderConfig);
     }
 
-    reloadLightSettingsTable();
+    lightTable_.reloadLightSettingsTable();
     state_.captureOneAdjustState = storage_.loadCaptureOneAdjustState(selectedSetSlot());
-    reloadReferenceLibraryLists();
-    reloadCallSheetLibraryList();
-    reloadMoodboard();
 
     normalizeRestoredWorkspace();
 
-    reloadLightSettingsTable();
+    lightTable_.reloadLightSettingsTable();
     state_.captureOneAdjustState = storage_.loadCaptureOneAdjustState(selectedSetSlot());
-    reloadReferenceLibraryLists();
-    reloadCallSheetLibraryList();
-    reloadMoodboard();
-    reloadModePresets();
     refreshSavedPreset();
     state_.statusMessage = "Starting Lumora...";
 }
@@ -172,36 +205,8 @@ void DockViewModel::clearSetRecallWarning() {
     assignFromView(&DockViewModelState::setRecallWarning, std::optional<std::string>{});
 }
 
-void DockViewModel::setSetNotesPopoverOpen(bool open) {
-    assignFromView(&DockViewModelState::isSetNotesPopoverOpen, open);
-}
-
-void DockViewModel::setLightSettingsPopoverOpen(bool open) {
-    assignFromView(&DockViewModelState::isLightSettingsPopoverOpen, open);
-}
-
-void DockViewModel::setFolderComparePopoverOpen(bool open) {
-    assignFromView(&DockViewModelState::isFolderComparePopoverOpen, open);
-}
-
-void DockViewModel::setChoosingCompareFolder(bool choosing) {
-    assignFromView(&DockViewModelState::isChoosingCompareFolder, choosing);
-}
-
 void DockViewModel::setCompareCaptureRootPath(std::optional<std::string> path) {
     assignFromView(&DockViewModelState::compareCaptureRootPath, std::move(path));
-}
-
-void DockViewModel::setCompareOutputRootPath(std::optional<std::string> path) {
-    assignFromView(&DockViewModelState::compareOutputRootPath, std::move(path));
-}
-
-void DockViewModel::setFolderCompareReport(std::optional<FolderCompareReport> report) {
-    assignFromView(&DockViewModelState::folderCompareReport, std::move(report));
-}
-
-void DockViewModel::setActiveAdjustment(std::optional<CaptureOneAdjustTool> tool) {
-    assignFromView(&DockViewModelState::activeAdjustment, tool);
 }
 
 void DockViewModel::setOpenCaptureOneSessions(std::vector<CaptureOneSessionDescriptor> sessions) {

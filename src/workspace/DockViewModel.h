@@ -18,10 +18,7 @@
 #include "model/CaptureOneAdjustState.h"
 #include "model/CaptureOneSessionDescriptor.h"
 #include "model/Date.h"
-#include "model/FolderCompareReport.h"
 #include "model/FolderConfig.h"
-#include "model/FolderNode.h"
-#include "model/HelperDeviceAuthorization.h"
 #include "model/OrvoHelperCameraSettingsPreset.h"
 #include "model/OrvoLightSettingsTable.h"
 #include "model/OrvoSavedProfile.h"
@@ -33,8 +30,16 @@
 #include "platform/Observable.h"
 #include "platform/RunLoop.h"
 #include "workspace/DockViewModelRequests.h"
+#include "workspace/TaskHandle.h"
+#include "workspace/WorkspaceBusyOwners.h"
+#include "workspace/WorkspaceContext.h"
 #include "workspace/WorkspaceProcessState.h"
 #include "workspace/WorkspaceServices.h"
+#include "workspace/launch/LaunchController.h"
+#include "workspace/lighttable/LightTableController.h"
+#include "workspace/mobile/HelperServiceController.h"
+#include "workspace/preferences/PreferencesController.h"
+#include "workspace/sets/SetTextsController.h"
 
 namespace lumora {
 
@@ -72,17 +77,6 @@ struct DockViewModelServices {
     HelperServiceFactory makeHelperService;
 };
 
-// Work a view model started and may cancel; copies share the flag.
-class TaskHandle {
-public:
-    TaskHandle() : cancelled_(std::make_shared<bool>(false)) {}
-    void cancel() { *cancelled_ = true; }
-    bool isCancelled() const { return *cancelled_; }
-
-private:
-    std::shared_ptr<bool> cancelled_;
-};
-
 // The camera values read just before a Set recall's write, and what came of the write.
 struct RecallCameraOutcome {
     std::optional<CameraSettings> before;
@@ -94,9 +88,6 @@ struct RecallCameraOutcome {
 // bind to (the setters below the operations).
 struct DockViewModelState {
     OrvoSettings orvoSettings;
-    SlotMap<std::string> setNames;
-    SlotMap<std::string> setNotes;
-    SlotMap<SetNotesMeasurements> setNotesMeasurements;
     // Camera slot -> the camera assigned to it.
     SlotMap<CameraAssignment> assignments;
     // Workspace -> the Capture One session it works in.
@@ -110,51 +101,29 @@ struct DockViewModelState {
     std::optional<SavedPreset> savedPreset;
     std::vector<OrvoHelperCameraSettingsPreset> cameraSettingsPresets;
     std::string statusMessage = "Ready";
-    std::vector<HelperDeviceAuthorization> helperDeviceAuthorizations;
     double dockVisualScale = 1.0;
-    bool isEstablishingAfterLaunch = true;
-    double launchEstablishmentProgress = 0.06;
-    std::string launchEstablishmentMessage = "Preparing workspace";
     bool isRefreshingLiveSettings = false;
     std::optional<int> resolvingCameraAssignmentSlot;
     bool isApplyingSettings = false;
     std::optional<std::string> setRecallWarning;
     SessionFolderSummary sessionSummary = SessionFolderSummary::empty();
     FolderConfig folderConfig;
-    std::vector<FolderNode> captureTree;
-    std::vector<FolderNode> outputTree;
     ExposureBracketOptions exposureBracketOptions;
     FocusBracketOptions focusBracketOptions;
     PlateCaptureOptions plateCaptureOptions;
-    std::string lastCaptureModeMessage;
-    bool lastCaptureModeFailed = false;
-    bool workflowRunning = false;
-    bool plateProtocolActive = false;
-    std::map<FieldKey, std::vector<std::string>> cameraSettingValueCache;
-    std::set<FieldKey> loadingCameraSettingValueFields;
-    OrvoLightSettingsTable lightSettingsTable;
     CaptureOneAdjustState captureOneAdjustState = CaptureOneAdjustState::empty();
-    std::optional<CaptureOneAdjustTool> activeAdjustment;
-    std::optional<FolderCompareReport> folderCompareReport;
-    bool isRefreshingSessionFolders = false;
-    std::optional<Date> sessionFolderLastRefreshedAt;
-    std::optional<std::string> sessionFolderRefreshWarning;
     std::optional<std::string> compareCaptureRootPath;
-    std::optional<std::string> compareOutputRootPath;
-    std::vector<std::string> availableStyleNames;
-    std::string selectedAvailableStyleName;
     std::set<std::string> selectedCaptureOneMoodboardAlbumIDs;
     std::set<std::string> disconnectedAfterSeenCameraIDs;
-    bool isSetNotesPopoverOpen = false;
-    bool isLightSettingsPopoverOpen = false;
-    bool isFolderComparePopoverOpen = false;
-    bool isChoosingCompareFolder = false;
 };
 
-// The central view model of one strip window: the workspace's Sets and their Capture One
-// session, restore and persistence, the polling timers, Set recall and whole-workspace presets.
-// Its operations are split by feature over DockViewModel*.cpp. Main thread only: work that
-// waits on Capture One runs on the executor and comes back through the run loop.
+// The view model of one strip window and the composition root of its feature controllers
+// (light table, launch, preferences, mobile helper service, Set texts): it builds them on one
+// WorkspaceContext and wires their reactions (see launchSteps and settingsAccess). The features
+// not yet in controllers of their own (Sets and workspaces, the session binding, camera polling
+// and the Lock, Set recall and Apply All, whole-workspace presets) are still its operations,
+// split over DockViewModel*.cpp. Main thread only: work that waits on Capture One runs on the
+// executor and comes back through the run loop.
 class DockViewModel {
 public:
     // Limits.
@@ -186,7 +155,6 @@ public:
     static constexpr double settingAcknowledgmentTimeout = 0.45;
     static constexpr double pendingCameraApplyDelay = 0.15;
     static constexpr double pendingCameraApplyWindow = 2;
-    static constexpr double plateProtocolPollInterval = 0.85;
 
     // Reads the stored workspace back and subscribes to the store's changes; never calls
     // Capture One and starts no timer.
@@ -212,14 +180,7 @@ public:
     void modifySettings(const std::function<void(OrvoSettings&)>& change);
     void setDockVisualScale(double scale);
     void clearSetRecallWarning();
-    void setSetNotesPopoverOpen(bool open);
-    void setLightSettingsPopoverOpen(bool open);
-    void setFolderComparePopoverOpen(bool open);
-    void setChoosingCompareFolder(bool choosing);
     void setCompareCaptureRootPath(std::optional<std::string> path);
-    void setCompareOutputRootPath(std::optional<std::string> path);
-    void setFolderCompareReport(std::optional<FolderCompareReport> report);
-    void setActiveAdjustment(std::optional<CaptureOneAdjustTool> tool);
     void setOpenCaptureOneSessions(std::vector<CaptureOneSessionDescriptor> sessions);
 
     // ---- Restore and persistence (DockViewModelPersistence.cpp)
@@ -229,12 +190,6 @@ public:
                          std::optional<int> workspace = std::nullopt);
     void reloadSharedSessionState();
     void reloadHelperAccess();
-
-    // ---- Launch (DockViewModelLaunch.cpp)
-
-    void startLaunchEstablishment();
-    void startHelperServer();
-    bool hasHelperServer() const { return helperServer_ != nullptr; }
 
     // ---- Polling (DockViewModelPolling.cpp)
 
@@ -267,10 +222,6 @@ public:
     int displayNumber(int setSlot) const;
     std::string setSlotLabel(int setSlot) const;
     bool hasSavedCameraSettings(int setSlot) const;
-    void setName(const std::string& name, int slot);
-    void setNotes(const std::string& notes, int slot);
-    void setCameraHeight(const std::string& height, int slot);
-    void setDistanceToSubject(const std::string& distance, int slot);
     std::optional<int> addSet(int workspace, std::optional<int> referenceSlot = std::nullopt);
     std::optional<int> removeSet(int slot, int workspace);
     void removeLastSet();
@@ -301,7 +252,6 @@ public:
 
     void requestSetRecall(int slot);
     bool isSetRecallRunning() const { return setRecallTask_.has_value(); }
-    void togglePlateProtocol();
     void applyCurrentSet();
     void clearCurrentSettings();
 
@@ -327,30 +277,17 @@ public:
         const HelperProfileRequest& request,
         const std::function<void(DockViewModel&)>& applySnapshot = {});
 
-    // ---- Preferences (DockViewModelPreferences.cpp)
+    // ---- Feature controllers
 
-    void setWindowStackingMode(WindowStackingMode mode);
-    void setDockEdge(DockEdge edge);
-    void setThemeColor(ThemeColor theme);
-    void setAppLanguage(AppLanguage language);
-    void setSlotLabelStyle(SetSlotLabelStyle style);
-    void selectUtilityPanel(UtilityPanel panel);
-    void selectSessionPanel(SessionPanel panel);
-    void postWindowStackingModeChange(WindowStackingMode mode);
-
-    // ---- Light settings table (DockViewModelLightTable.cpp)
-
-    std::vector<OrvoLightGroupSettings> visibleLightGroups() const;
-    std::vector<LightSettingsField> visibleLightSettingsFields() const;
-    std::string lightGroupValue(const Uuid& groupID, LightSettingsField field) const;
-    void setLightGroupValue(const std::string& value, const Uuid& groupID,
-                            LightSettingsField field);
-    std::optional<std::string> nextLightGroupLetter() const;
-    void addLightGroup(const std::string& letter);
-    void removeLightGroup(const Uuid& groupID, int visibleIndex);
-    void toggleLightSettingsColumn(LightSettingsField field);
-    void resetLightSettingsTable();
-    void reloadLightSettingsTable();
+    LightTableController& lightTable() { return lightTable_; }
+    const LightTableController& lightTable() const { return lightTable_; }
+    LaunchController& launch() { return launch_; }
+    const LaunchController& launch() const { return launch_; }
+    PreferencesController& preferences() { return preferences_; }
+    SetTextsController& setTexts() { return setTexts_; }
+    const SetTextsController& setTexts() const { return setTexts_; }
+    HelperServiceController& helperService() { return helperService_; }
+    const HelperServiceController& helperService() const { return helperService_; }
 
     // ---- Cameras (DockViewModelCamera.cpp)
 
@@ -417,23 +354,11 @@ public:
 
     // ---- Capture modes, folders, references, mobile (their DockViewModel*.cpp files)
 
-    void pollPlateProtocol();
-    void startPlateProtocol();
-    void stopPlateProtocol();
-    void setCaptureModeMessage(const std::string& message, bool failed);
     void storeCaptureModeOptionsInSettings();
-    void syncFocusCounterToken();
-    void reloadModePresets();
     void refreshSessionFolders(bool allowRemovableVolumeAccess);
     void restartFolderRefreshTimer();
     bool updateFolderConfigForAssignedSession();
     void restartMoodboardAlbumWatchTimer();
-    void prepareSessionExportRecipes();
-    void reloadReferenceLibraryLists();
-    void reloadCallSheetLibraryList();
-    void reloadMoodboard();
-    void removeSetLibraryCollections(int setSlot);
-    HelperCredentialMap helperCredentialMap() const;
 
     // Read by the views and by tests.
     std::uint64_t liveRefreshRequestID() const { return liveRefreshRequestID_; }
@@ -449,6 +374,7 @@ private:
     };
 
     using Weak = std::weak_ptr<DockViewModel*>;
+    using Busy = WorkspaceBusyOwners::Activity;
 
     // Publishing: assigns and fires the change signal only when the value really changed.
     template <typename T, typename V>
@@ -477,8 +403,9 @@ private:
     std::map<std::string, SavedPreset> readSavedPresets() const;
     std::optional<OrvoSettings> readStoredSettings(bool* undecodable = nullptr) const;
 
-    // Launch.
-    void runLaunchStep(int step, double startedAt, TaskHandle task);
+    // Wiring of the controllers.
+    LaunchSteps launchSteps();
+    SettingsAccess settingsAccess();
 
     // Polling.
     void spawnTimerTick(std::function<void(DockViewModel&)> tick);
@@ -489,8 +416,6 @@ private:
     // The workspace whose list holds the selected Set; this window's own when none does.
     int selectedSetWorkspace() const;
     void clearSetStorageSlot(int slot);
-    // Drops the Set's name, notes and measurements and writes their three files.
-    void removeSetTexts(int slot);
 
     // Live reading and the Lock: a live read still in flight becomes stale; the Lock
     // watchdog's pending retry is dropped.
@@ -508,12 +433,6 @@ private:
     void recallFinish(std::shared_ptr<RecallRun> run);
     void recallAbort(const std::shared_ptr<RecallRun>& run);
     void recallReport(const std::shared_ptr<RecallRun>& run, const std::string& text);
-
-    // Light table.
-    // The Set's stored table, or the default one, through the table's constructor.
-    OrvoLightSettingsTable storedLightTable(int setSlot) const;
-    void publishLightTable(OrvoLightSettingsTable table);
-    void saveLightTable();
 
     // Presets.
     SlotMap<OrvoLightSettingsTable> storedLightTablesForProfile(const std::vector<int>& slots);
@@ -536,6 +455,13 @@ private:
     DockViewModelState state_;
     platform::Observable changes_;
     WorkspaceProcessState::Lifeline lifeline_;
+    WorkspaceBusyOwners busyOwners_;
+    WorkspaceContext context_;
+    LightTableController lightTable_;
+    LaunchController launch_;
+    PreferencesController preferences_;
+    HelperServiceController helperService_;
+    SetTextsController setTexts_;
 
     // Saved camera settings, "<camera key>__slot<set>".
     std::map<std::string, SavedPreset> presets_;
@@ -544,10 +470,6 @@ private:
     std::optional<int> pendingSetRecallSlot_;
     std::optional<TaskHandle> setRecallTask_;
 
-    // Launch.
-    std::optional<TaskHandle> launchEstablishmentTask_;
-    bool hasStartedLaunchEstablishment_ = false;
-
     // Store observers.
     platform::ObserverToken sharedSessionStateObserver_;
     platform::ObserverToken helperAccessObserver_;
@@ -555,7 +477,6 @@ private:
     // Polling lifecycle.
     bool isPollingLifecycleActive_ = false;
     bool isCameraDiscoveryRunning_ = false;
-    bool hasPreparedSessionExportRecipes_ = false;
     platform::TimerHandle refreshTimer_;
     platform::TimerHandle folderRefreshTimer_;
     platform::TimerHandle moodboardAlbumWatchTimer_;
@@ -578,15 +499,10 @@ private:
     std::optional<std::uint64_t> activeLiveRefreshRequestID_;
 
     // Lock.
-    bool autoPilotApplyInProgress_ = false;
     std::optional<TaskHandle> lockWatchdogRetryTask_;
     Date lockArmedAt_ = distantPast();
     Date lastLockCaptureVerificationPollAt_ = distantPast();
-    bool lockCaptureVerificationInProgress_ = false;
     std::optional<std::string> lastLockVerifiedCapturedPath_;
-
-    // Capture modes.
-    bool captureModeCommandInProgress_ = false;
 
     // Folder refresh and compare.
     bool pendingFolderRefreshRequested_ = false;
@@ -594,11 +510,6 @@ private:
     std::uint64_t folderRefreshRequestGeneration_ = 0;
     std::uint64_t folderCompareSyncRevision_ = 0;
     std::optional<std::string> folderCompareDefaultRootPath_;
-
-    // Mobile helper.
-    std::unique_ptr<HelperService> helperServer_;
-    // The Watch's folder readout follows the session; a new context starts with each change.
-    Uuid watchSelectContextID_ = Uuid::random();
 };
 
 // The stored bindings re-matched to the sessions open now; bindings whose session is not open
@@ -613,7 +524,5 @@ void appendSetSlotIfRoom(int slot, std::vector<int>& list);
 // The overwrite question of saved presets; true when the user chose to overwrite.
 bool confirmOverwrite(platform::Prompter& prompter, const std::string& name,
                       const std::string& kind, const std::string& detail);
-// Tells the strip windows that the window behaviour (or the edge) changed.
-void postWindowSettingsChange(platform::NotificationCenter& center, WindowStackingMode mode);
 
 }  // namespace lumora

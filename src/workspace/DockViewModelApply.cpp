@@ -8,7 +8,7 @@
 namespace lumora {
 
 void DockViewModel::applyCurrentSet() {
-    if (state_.workflowRunning) {
+    if (busyOwners_.isBusy(Busy::workflow)) {
         return;
     }
     auto show = [this](std::string text) {
@@ -107,20 +107,12 @@ void DockViewModel::clearCurrentSettings() {
     updateAssignments(previousAssignments);
     storage_.saveCameraAssignments(state_.assignments);
 
-    publish(&DockViewModelState::setNames, SlotMap<std::string>{});
-    storage_.saveSetNames(state_.setNames);
-    publish(&DockViewModelState::setNotes, SlotMap<std::string>{});
-    storage_.saveSetNotes(state_.setNotes);
-    publish(&DockViewModelState::setNotesMeasurements, SlotMap<SetNotesMeasurements>{});
-    storage_.saveSetNotesMeasurements(state_.setNotesMeasurements);
+    setTexts_.clearAll();
 
     publish(&DockViewModelState::folderConfig, FolderConfig{});
     storage_.writeFolderConfig(state_.folderConfig);
 
-    publishLightTable(OrvoLightSettingsTable::default_());
-    storage_.clearLightSettingsTables();
-    const auto& table = state_.lightSettingsTable;
-    storage_.saveLightSettingsTable(table.groupCount, table.groups, table.enabledColumns, 1);
+    lightTable_.clearStoredTables();
 
     publish(&DockViewModelState::captureOneAdjustState, CaptureOneAdjustState::empty());
     storage_.clearCaptureOneAdjustStates();
@@ -156,15 +148,10 @@ void DockViewModel::clearCurrentSettings() {
     publish(&DockViewModelState::savedPreset, std::optional<SavedPreset>{});
     publish(&DockViewModelState::liveCamera, std::optional<CameraDescriptor>{});
     publish(&DockViewModelState::liveSettings, CameraSettings{});
-    publish(&DockViewModelState::selectedAvailableStyleName, std::string());
-    publish(&DockViewModelState::availableStyleNames, std::vector<std::string>{});
 
     refreshSessionFolders(true);
     checkCamera();
     refreshLiveSettings();
-    reloadReferenceLibraryLists();
-    reloadCallSheetLibraryList();
-    reloadMoodboard();
     publish(&DockViewModelState::statusMessage, std::string("Cleared current Lumora settings"));
 }
 

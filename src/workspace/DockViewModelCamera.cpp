@@ -147,8 +147,8 @@ void DockViewModel::resolveCameraAssignment(const CaptureOneSessionDescriptor& s
 }
 
 void DockViewModel::refreshLiveSettings() {
-    if (state_.isRefreshingLiveSettings || state_.isApplyingSettings || autoPilotApplyInProgress_ ||
-        captureModeCommandInProgress_ || state_.plateProtocolActive) {
+    if (state_.isRefreshingLiveSettings || busyOwners_.isApplyingToCamera() ||
+        busyOwners_.isBusy(Busy::captureModeCommand) || busyOwners_.isBusy(Busy::plateProtocol)) {
         return;
     }
     const int workspace = selectedSetWorkspace();

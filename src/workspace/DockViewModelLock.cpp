@@ -65,7 +65,7 @@ void DockViewModel::cancelLockWatchdogRetry() {
 }
 
 void DockViewModel::resetLockCaptureVerification() {
-    lockCaptureVerificationInProgress_ = false;
+    busyOwners_.end(Busy::lockCaptureVerification);
     lockArmedAt_ = distantPast();
     lastLockCaptureVerificationPollAt_ = distantPast();
     lastLockVerifiedCapturedPath_.reset();

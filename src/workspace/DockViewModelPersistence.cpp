@@ -232,15 +232,10 @@ void DockViewModel::reloadSharedSessionState() {
     }
 
     if (setSlots() != previousSetSlots) {
-        publish(&DockViewModelState::setNames, storage_.loadSetNames());
-        publish(&DockViewModelState::setNotes, storage_.loadSetNotes());
-        publish(&DockViewModelState::setNotesMeasurements, storage_.loadSetNotesMeasurements());
+        setTexts_.reload();
     }
 
     if (selectedSetSlot() != previousSelection) {
-        publish(&DockViewModelState::cameraSettingValueCache,
-                std::map<FieldKey, std::vector<std::string>>{});
-        publish(&DockViewModelState::loadingCameraSettingValueFields, std::set<FieldKey>{});
         reloadSelectedSetStores();
         syncSessionFolderSummary();
         refreshActiveCameraForSelectedSet();
@@ -264,13 +259,7 @@ void DockViewModel::reloadHelperAccess() {
             settings.allowMobileHelperChanges = stored.allowMobileHelperChanges;
         });
     }
-    auto authorizations = storage_.loadHelperDeviceAuthorizations();
-    if (authorizations != state_.helperDeviceAuthorizations) {
-        publish(&DockViewModelState::helperDeviceAuthorizations, authorizations);
-        if (helperServer_) {
-            helperServer_->updateAuthorizedCredentials(helperCredentialMap());
-        }
-    }
+    helperService_.reloadDeviceAuthorizations();
 }
 
 }  // namespace lumora

@@ -36,7 +36,6 @@ void DockViewModel::startPolling() {
         cameraDiscoveryService_.start();
         isCameraDiscoveryRunning_ = true;
     }
-    prepareSessionExportRecipes();
     const double tolerance = isAnyLockEnabled() ? lockedRefreshTolerance : unlockedRefreshTolerance;
     auto weak = weakSelf();
     refreshTimer_ = runLoop_.schedule(*interval, tolerance, true, [weak] {
@@ -60,25 +59,20 @@ void DockViewModel::refreshTick() {
     if (role_ == DockViewModelRole::primary) {
         pollDualSessionLocks();
         verifyLockOnLastCapture();
-        pollPlateProtocol();
     }
 }
 
 void DockViewModel::stopPolling() {
     isPollingLifecycleActive_ = false;
-    if (launchEstablishmentTask_) {
-        launchEstablishmentTask_->cancel();
-        launchEstablishmentTask_.reset();
-    }
+    launch_.cancel();
     cancelLockWatchdogRetry();
     for (auto* timer : {&refreshTimer_, &folderRefreshTimer_, &moodboardAlbumWatchTimer_,
                         &openSessionIdentityTimer_}) {
         timer->cancel();
         *timer = {};
     }
-    if (role_ == DockViewModelRole::primary && helperServer_) {
-        helperServer_->stop();
-        helperServer_.reset();
+    if (role_ == DockViewModelRole::primary) {
+        helperService_.stopHelperServer();
     }
     cameraDiscoveryService_.stop();
     isCameraDiscoveryRunning_ = false;
@@ -90,12 +84,11 @@ void DockViewModel::promoteToPrimary() {
     }
     role_ = DockViewModelRole::primary;
     storage_.writeSettings(state_.orvoSettings);
-    startHelperServer();
+    helperService_.startHelperServer();
     // Also restarts the folder refresh and album watch timers for the new role.
     startPolling();
     pollDualSessionLocks();
     verifyLockOnLastCapture();
-    pollPlateProtocol();
 }
 
 void DockViewModel::restartOpenSessionIdentityTimer() {
@@ -118,8 +111,8 @@ void DockViewModel::restartOpenSessionIdentityTimer() {
 void DockViewModel::checkOpenSessionIdentities() {
     if (!isPollingLifecycleActive_ || !automaticPollInterval() ||
         isCheckingOpenSessionIdentities_ || isRefreshingOpenCaptureOneSessions_ ||
-        state_.isRefreshingLiveSettings || state_.isApplyingSettings || autoPilotApplyInProgress_ ||
-        state_.workflowRunning) {
+        state_.isRefreshingLiveSettings || busyOwners_.isApplyingToCamera() ||
+        busyOwners_.isBusy(Busy::workflow)) {
         return;
     }
     isCheckingOpenSessionIdentities_ = true;
@@ -272,9 +265,6 @@ void DockViewModel::refreshAfterSessionChange() {
     if (isPollingLifecycleActive_) {
         startPolling();
     }
-    publish(&DockViewModelState::cameraSettingValueCache,
-            std::map<FieldKey, std::vector<std::string>>{});
-    publish(&DockViewModelState::loadingCameraSettingValueFields, std::set<FieldKey>{});
     syncSessionFolderSummary();
     if (currentSessionAssignment()) {
         refreshActiveCameraForSelectedSet();
@@ -300,9 +290,6 @@ void DockViewModel::refreshWorkspaceFromCaptureOne() {
     checkCamera();
     refreshLiveSettings();
     refreshSessionFolders(true);
-    if (role_ == DockViewModelRole::primary) {
-        pollPlateProtocol();
-    }
 }
 
 void DockViewModel::restartPollingAfterSharedChange(std::optional<double> previousInterval) {

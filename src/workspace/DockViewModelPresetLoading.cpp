@@ -155,15 +155,14 @@ bool DockViewModel::loadWorkspacePreset(const std::string& name) {
     std::set<int> affected(current.begin(), current.end());
     affected.insert(targets.begin(), targets.end());
 
-    auto names = state_.setNames;
+    const auto& texts = setTexts_.state();
+    auto names = texts.setNames;
     replaceSetEntries(names, profile.setNames, affected, sources, targets);
-    publish(&DockViewModelState::setNames, names);
-    auto notes = state_.setNotes;
+    auto notes = texts.setNotes;
     replaceSetEntries(notes, profile.setNotes, affected, sources, targets);
-    publish(&DockViewModelState::setNotes, notes);
-    auto measurements = state_.setNotesMeasurements;
+    auto measurements = texts.setNotesMeasurements;
     replaceSetEntries(measurements, profile.setNotesMeasurements, affected, sources, targets);
-    publish(&DockViewModelState::setNotesMeasurements, measurements);
+    setTexts_.replace(std::move(names), std::move(notes), std::move(measurements));
 
     std::erase_if(presets_,
                   [&](const auto& entry) { return affected.contains(entry.second.setSlot); });
@@ -257,12 +256,9 @@ bool DockViewModel::loadWorkspacePreset(const std::string& name) {
         adjustStates[fallbackSet] = profile.captureOneAdjustState;
     }
 
-    for (int slot : affected) {
-        removeSetLibraryCollections(slot);
-    }
     for (std::size_t index = 0; index < sources.size(); ++index) {
         const int target = targets[index];
-        const auto table = detail::normalizedLightTable(
+        const auto table = normalizedLightTable(
             entryOf(tables, sources[index]).value_or(OrvoLightSettingsTable::default_()));
         storage_.saveLightSettingsTable(table.groupCount, table.groups, table.enabledColumns,
                                         std::max(target, 1));
@@ -274,14 +270,12 @@ bool DockViewModel::loadWorkspacePreset(const std::string& name) {
     const auto& settings = state_.orvoSettings;
     publish(&DockViewModelState::exposureBracketOptions, settings.lastExposureBracketOptions);
     publish(&DockViewModelState::focusBracketOptions, settings.lastFocusBracketOptions);
-    syncFocusCounterToken();
     publish(&DockViewModelState::plateCaptureOptions, settings.lastPlateCaptureOptions);
 
     writeSetRecordFiles();
     persistSettings(true, false, workspace);
 
     reloadSelectedSetStores();
-    reloadModePresets();
     startPolling();
     refreshWorkspaceFromCaptureOne();
     publish(&DockViewModelState::statusMessage, "Loaded preset: " + profile.name);

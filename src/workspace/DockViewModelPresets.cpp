@@ -147,9 +147,7 @@ std::string DockViewModel::suggestedPresetName() const {
 }
 
 void DockViewModel::writeSetRecordFiles() {
-    storage_.saveSetNames(state_.setNames);
-    storage_.saveSetNotes(state_.setNotes);
-    storage_.saveSetNotesMeasurements(state_.setNotesMeasurements);
+    setTexts_.writeFiles();
     storage_.saveCameraAssignments(state_.assignments);
     storage_.saveSessionAssignments(state_.sessionAssignments);
     storage_.writeSavedPresets(presets_);
@@ -161,7 +159,7 @@ bool DockViewModel::saveWorkspacePreset(const std::string& name) {
     // The preset's copy of the storage root is taken from the files, so they must hold what
     // the strip shows now.
     writeSetRecordFiles();
-    saveLightTable();
+    lightTable_.saveLightTable();
     storage_.writeCaptureOneAdjustState(
         state_.captureOneAdjustState,
         storage_.captureOneAdjustSetURL(std::max(selectedSetSlot(), 1)));
@@ -176,15 +174,9 @@ bool DockViewModel::saveWorkspacePreset(const std::string& name) {
 
 SlotMap<OrvoLightSettingsTable> DockViewModel::storedLightTablesForProfile(
     const std::vector<int>& slots) {
-    const int selected = selectedSetSlot();
     SlotMap<OrvoLightSettingsTable> tables;
     for (int slot : slots) {
-        if (slot == selected) {
-            tables[slot] = detail::normalizedLightTable(state_.lightSettingsTable);
-            continue;
-        }
-        // Already normal: the table's constructor fits the count, rows and columns.
-        tables[slot] = storedLightTable(slot);
+        tables[slot] = lightTable_.tableForProfile(slot);
     }
     return tables;
 }
@@ -225,9 +217,10 @@ OrvoSavedProfile DockViewModel::makeSavedProfile(const std::string& name) {
                   [&](int slot) { return !detail::contains(slots, slot); });
     profile.orvoSettings = settings;
 
-    profile.setNames = restrictedTo(state_.setNames, slots);
-    profile.setNotes = restrictedTo(state_.setNotes, slots);
-    profile.setNotesMeasurements = restrictedTo(state_.setNotesMeasurements, slots);
+    const auto& texts = setTexts_.state();
+    profile.setNames = restrictedTo(texts.setNames, slots);
+    profile.setNotes = restrictedTo(texts.setNotes, slots);
+    profile.setNotesMeasurements = restrictedTo(texts.setNotesMeasurements, slots);
     if (auto camera = state_.assignments.find(workspace); camera != state_.assignments.end()) {
         profile.assignments = {{workspace, camera->second}};
     }
@@ -301,7 +294,7 @@ HelperProfileResponse DockViewModel::handleHelperProfileCommand(
     if (request.profileWorkflowMode != modeText) {
         return respond(false, "The Mac's session mode changed. Refresh presets and try again.");
     }
-    if (state_.workflowRunning) {
+    if (busyOwners_.isBusy(Busy::workflow)) {
         return respond(false, "Finish the capture mode before saving or loading a preset.");
     }
     if (request.command == Command::loadProfile && isAnyLockEnabled()) {

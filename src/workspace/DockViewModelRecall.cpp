@@ -100,10 +100,7 @@ void DockViewModel::recallSet(int slot, std::function<void()> finished) {
 }
 
 void DockViewModel::recallWait(std::shared_ptr<RecallRun> run) {
-    const bool busy = state_.isApplyingSettings || autoPilotApplyInProgress_ ||
-                      lockCaptureVerificationInProgress_ ||
-                      processState_.activeAdjustmentApplyOwner() != nullptr ||
-                      processState_.activeSetRecallOwner() != nullptr;
+    const bool busy = busyOwners_.isCaptureOneClaimed();
     if (!isSetRecallCurrent(run->slot, run->sessionID) || run->task.isCancelled()) {
         return run->finished();
     }
@@ -114,14 +111,14 @@ void DockViewModel::recallWait(std::shared_ptr<RecallRun> run) {
         }
         return recallReport(run, "Capture One is busy. Select the set again to retry.");
     }
-    if (state_.workflowRunning || state_.plateProtocolActive || captureModeCommandInProgress_) {
+    if (busyOwners_.isCaptureModeBusy()) {
         return recallReport(run, "Stop the capture mode, then select the set again.");
     }
     recallApply(run);
 }
 
 void DockViewModel::recallApply(std::shared_ptr<RecallRun> run) {
-    processState_.setActiveSetRecallOwner(lifeline_);
+    busyOwners_.begin(Busy::setRecall);
     publish(&DockViewModelState::isApplyingSettings, true);
     invalidateLiveRefresh();
     cancelLockWatchdogRetry();
@@ -213,13 +210,13 @@ void DockViewModel::recallFinish(std::shared_ptr<RecallRun> run) {
         publish(&DockViewModelState::setRecallWarning,
                 std::optional<std::string>(run->warnings.front()));
     }
-    processState_.releaseSetRecallOwner(this);
+    busyOwners_.end(Busy::setRecall);
     publish(&DockViewModelState::isApplyingSettings, false);
     run->finished();
 }
 
 void DockViewModel::recallAbort(const std::shared_ptr<RecallRun>& run) {
-    processState_.releaseSetRecallOwner(this);
+    busyOwners_.end(Busy::setRecall);
     publish(&DockViewModelState::isApplyingSettings, false);
     run->finished();
 }
@@ -228,16 +225,6 @@ void DockViewModel::recallReport(const std::shared_ptr<RecallRun>& run, const st
     publish(&DockViewModelState::statusMessage, text);
     publish(&DockViewModelState::setRecallWarning, std::optional<std::string>(text));
     run->finished();
-}
-
-void DockViewModel::togglePlateProtocol() {
-    if (state_.plateProtocolActive) {
-        stopPlateProtocol();
-    } else if (setRecallTask_) {
-        setCaptureModeMessage("Wait for the set to finish applying.", true);
-    } else {
-        startPlateProtocol();
-    }
 }
 
 }  // namespace lumora

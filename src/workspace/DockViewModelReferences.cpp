@@ -23,24 +23,4 @@ void DockViewModel::restartMoodboardAlbumWatchTimer() {
     });
 }
 
-void DockViewModel::prepareSessionExportRecipes() {
-    if (hasPreparedSessionExportRecipes_ || role_ != DockViewModelRole::primary) {
-        return;
-    }
-    const int workspace = selectedSetWorkspace();
-    if (!state_.sessionAssignments.contains(workspace)) {
-        return;
-    }
-    // Creating the managed export recipes in Capture One belongs to the reference feature.
-    hasPreparedSessionExportRecipes_ = true;
-}
-
-void DockViewModel::reloadReferenceLibraryLists() {}
-
-void DockViewModel::reloadCallSheetLibraryList() {}
-
-void DockViewModel::reloadMoodboard() {}
-
-void DockViewModel::removeSetLibraryCollections(int /*setSlot*/) {}
-
 }  // namespace lumora

@@ -10,12 +10,9 @@ namespace lumora {
 
 void DockViewModel::reloadSelectedSetStores() {
     refreshSavedPreset();
-    reloadLightSettingsTable();
+    lightTable_.reloadLightSettingsTable();
     publish(&DockViewModelState::captureOneAdjustState,
             storage_.loadCaptureOneAdjustState(selectedSetSlot()));
-    reloadReferenceLibraryLists();
-    reloadCallSheetLibraryList();
-    reloadMoodboard();
 }
 
 void DockViewModel::syncSessionFolderSummary() {
@@ -27,8 +24,6 @@ void DockViewModel::syncSessionFolderSummary() {
     if (path != folderCompareDefaultRootPath_) {
         folderCompareDefaultRootPath_ = path;
         publish(&DockViewModelState::compareCaptureRootPath, path);
-        publish(&DockViewModelState::compareOutputRootPath, std::optional<std::string>{});
-        publish(&DockViewModelState::folderCompareReport, std::optional<FolderCompareReport>{});
         ++folderCompareSyncRevision_;
     }
 
@@ -48,11 +43,7 @@ void DockViewModel::syncSessionFolderSummary() {
     } else {
         summary.sessionName = "Select Session";
     }
-    publish(&DockViewModelState::sessionFolderLastRefreshedAt, std::optional<Date>{});
-    publish(&DockViewModelState::sessionFolderRefreshWarning, std::optional<std::string>{});
     publish(&DockViewModelState::sessionSummary, summary);
-    publish(&DockViewModelState::captureTree, std::vector<FolderNode>{});
-    publish(&DockViewModelState::outputTree, std::vector<FolderNode>{});
 }
 
 void DockViewModel::refreshActiveCameraForSelectedSet() {

@@ -182,7 +182,6 @@ void DockViewModel::sessionAssignmentsDidChange(
     if (!ownChanged) {
         return;
     }
-    watchSelectContextID_ = Uuid::random();
     invalidateLiveRefresh();
     cancelLockWatchdogRetry();
     resetLockCaptureVerification();

@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <climits>
 
-#include "model/TrimmedText.h"
 #include "storage/OrvoStorage.h"
 #include "workspace/DockViewModel.h"
 #include "workspace/detail/DockViewModelInternals.h"
@@ -9,10 +8,6 @@
 namespace lumora {
 
 namespace {
-
-bool isBlank(const std::string& text) {
-    return !trimmedNonEmpty(text).has_value();
-}
 
 // Display order: by display number (a Set without one last), then by storage slot.
 void sortInDisplayOrder(std::vector<int>& list, const SlotMap<int>& numbers) {
@@ -25,36 +20,6 @@ void sortInDisplayOrder(std::vector<int>& list, const SlotMap<int>& numbers) {
         const int right = numberOf(b);
         return left != right ? left < right : a < b;
     });
-}
-
-// A Set's text stored, or dropped when it is blank; the text itself is kept as typed.
-SlotMap<std::string> withSetText(SlotMap<std::string> texts, int slot, const std::string& text) {
-    if (isBlank(text)) {
-        texts.erase(slot);
-    } else {
-        texts[slot] = text;
-    }
-    return texts;
-}
-
-// One of a Set's two measurements replaced; the entry goes when both are blank.
-SlotMap<SetNotesMeasurements> withMeasurement(SlotMap<SetNotesMeasurements> all, int slot,
-                                              std::string SetNotesMeasurements::*field,
-                                              const std::string& text) {
-    auto entry = all.contains(slot) ? all[slot] : SetNotesMeasurements{};
-    entry.*field = text;
-    if (isBlank(entry.cameraHeight) && isBlank(entry.distanceToSubject)) {
-        all.erase(slot);
-    } else {
-        all[slot] = entry;
-    }
-    return all;
-}
-
-template <typename Value>
-SlotMap<Value> withoutSlot(SlotMap<Value> map, int slot) {
-    map.erase(slot);
-    return map;
 }
 
 }  // namespace
@@ -155,38 +120,6 @@ bool DockViewModel::hasSavedCameraSettings(int setSlot) const {
     });
 }
 
-void DockViewModel::setName(const std::string& name, int slot) {
-    if (detail::isStorageSlot(slot)) {
-        publish(&DockViewModelState::setNames, withSetText(state_.setNames, slot, name));
-        storage_.saveSetNames(state_.setNames);
-    }
-}
-
-void DockViewModel::setNotes(const std::string& notes, int slot) {
-    if (detail::isStorageSlot(slot)) {
-        publish(&DockViewModelState::setNotes, withSetText(state_.setNotes, slot, notes));
-        storage_.saveSetNotes(state_.setNotes);
-    }
-}
-
-void DockViewModel::setCameraHeight(const std::string& height, int slot) {
-    if (detail::isStorageSlot(slot)) {
-        publish(&DockViewModelState::setNotesMeasurements,
-                withMeasurement(state_.setNotesMeasurements, slot,
-                                &SetNotesMeasurements::cameraHeight, height));
-        storage_.saveSetNotesMeasurements(state_.setNotesMeasurements);
-    }
-}
-
-void DockViewModel::setDistanceToSubject(const std::string& distance, int slot) {
-    if (detail::isStorageSlot(slot)) {
-        publish(&DockViewModelState::setNotesMeasurements,
-                withMeasurement(state_.setNotesMeasurements, slot,
-                                &SetNotesMeasurements::distanceToSubject, distance));
-        storage_.saveSetNotesMeasurements(state_.setNotesMeasurements);
-    }
-}
-
 int DockViewModel::takeNextSetStorageSlot(const std::set<int>& reserved) {
     std::set<int> used = reserved;
     for (const auto& [workspace, list] : state_.orvoSettings.sessionSetSlots) {
@@ -208,22 +141,11 @@ int DockViewModel::takeNextSetStorageSlot(const std::set<int>& reserved) {
     return result;
 }
 
-void DockViewModel::removeSetTexts(int slot) {
-    publish(&DockViewModelState::setNames, withoutSlot(state_.setNames, slot));
-    storage_.saveSetNames(state_.setNames);
-    publish(&DockViewModelState::setNotes, withoutSlot(state_.setNotes, slot));
-    storage_.saveSetNotes(state_.setNotes);
-    publish(&DockViewModelState::setNotesMeasurements,
-            withoutSlot(state_.setNotesMeasurements, slot));
-    storage_.saveSetNotesMeasurements(state_.setNotesMeasurements);
-}
-
 void DockViewModel::clearSetStorageSlot(int slot) {
     // A freed slot keeps its files until it is handed out again; a new Set must not inherit
     // the old Set's notes, table, adjust state or saved camera settings.
-    if (state_.setNames.contains(slot) || state_.setNotes.contains(slot) ||
-        state_.setNotesMeasurements.contains(slot)) {
-        removeSetTexts(slot);
+    if (setTexts_.hasTexts(slot)) {
+        setTexts_.removeSetTexts(slot);
     }
     if (std::erase_if(presets_,
                       [slot](const auto& entry) { return entry.second.setSlot == slot; }) > 0) {
@@ -233,7 +155,6 @@ void DockViewModel::clearSetStorageSlot(int slot) {
         modifySettings([slot](OrvoSettings& settings) { settings.lockedSetSlots.erase(slot); });
     }
     storage_.removeSetWorkspaceFiles(slot);
-    removeSetLibraryCollections(slot);
 }
 
 std::optional<int> DockViewModel::addSet(int workspace, std::optional<int> referenceSlot) {
@@ -283,10 +204,8 @@ std::optional<int> DockViewModel::addSet(int workspace, std::optional<int> refer
     }
     numbers[added] = number;
 
-    auto names = state_.setNames;
-    names[added] = slotLabel(setSlotLabelStyleFromSettings(settings.slotLabelStyle), number);
-    publish(&DockViewModelState::setNames, names);
-    storage_.saveSetNames(state_.setNames);
+    setTexts_.setName(slotLabel(setSlotLabelStyleFromSettings(settings.slotLabelStyle), number),
+                      added);
 
     list.push_back(added);
     sortInDisplayOrder(list, numbers);
@@ -334,7 +253,7 @@ std::optional<int> DockViewModel::removeSet(int slot, int workspace) {
         record.lockedSetSlots.erase(slot);
     });
 
-    removeSetTexts(slot);
+    setTexts_.removeSetTexts(slot);
     std::erase_if(presets_, [slot](const auto& entry) { return entry.second.setSlot == slot; });
     storage_.writeSavedPresets(presets_);
     storage_.removeSetWorkspaceFiles(slot);
@@ -369,9 +288,6 @@ void DockViewModel::selectSet(int slot) {
         settings.selectedSetSlotBySession[workspaceNumber()] = slot;
         settings.selectedSetSlot = slot;
     });
-    publish(&DockViewModelState::cameraSettingValueCache,
-            std::map<FieldKey, std::vector<std::string>>{});
-    publish(&DockViewModelState::loadingCameraSettingValueFields, std::set<FieldKey>{});
     persistSettings();
     reloadSelectedSetStores();
     publish(&DockViewModelState::statusMessage, "Loaded " + setSlotLabel(selectedSetSlot()));

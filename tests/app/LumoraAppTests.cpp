@@ -41,8 +41,8 @@ TEST_F(LumoraAppTest, LaunchOutcomes) {
         EXPECT_EQ(app->bannerWindowsHidden(), !c.stripShown);
         EXPECT_EQ(host.statusItemShown, c.trayAvailable);
         auto& viewModel = app->dockWindowController()->viewModel();
-        EXPECT_TRUE(
-            runLoop.advanceUntil([&] { return !viewModel.state().isEstablishingAfterLaunch; }, 10))
+        EXPECT_TRUE(runLoop.advanceUntil(
+            [&] { return !viewModel.launch().state().isEstablishingAfterLaunch; }, 10))
             << "the launch sequence runs also for a hidden strip";
         if (c.stored == WindowStackingMode::menuBar && c.stripShown) {
             EXPECT_EQ(storedSettings().windowStackingMode, WindowStackingMode::normalWindow);
@@ -197,14 +197,14 @@ TEST_F(LumoraAppTest, WindowBehaviourChangesShowAndHideTheStrip) {
     launch();
     auto& viewModel = app->dockWindowController()->viewModel();
 
-    viewModel.setWindowStackingMode(WindowStackingMode::menuBar);
+    viewModel.preferences().setWindowStackingMode(WindowStackingMode::menuBar);
     runLoop.advance(0.5);
     EXPECT_FALSE(stripWindow()->visible);
     EXPECT_TRUE(app->bannerWindowsHidden());
     EXPECT_EQ(panels.preferencesOrderedOut, 1);
     EXPECT_TRUE(findMenuItem(host.mainMenu, {"Window", "Window Behavior", "Menu Bar"})->checked);
 
-    viewModel.setWindowStackingMode(WindowStackingMode::normalWindow);
+    viewModel.preferences().setWindowStackingMode(WindowStackingMode::normalWindow);
     runLoop.advance(0.5);
     EXPECT_TRUE(stripWindow()->visible);
     EXPECT_FALSE(app->bannerWindowsHidden());
@@ -231,7 +231,8 @@ TEST_F(LumoraAppTest, MenuBarModeWithoutATrayFallsBackToANormalWindow) {
     host.trayAvailable = false;
     completeWelcome();
     launch();
-    app->dockWindowController()->viewModel().setWindowStackingMode(WindowStackingMode::menuBar);
+    app->dockWindowController()->viewModel().preferences().setWindowStackingMode(
+        WindowStackingMode::menuBar);
     runLoop.advance(0.5);
     EXPECT_TRUE(stripWindow()->visible);
     EXPECT_EQ(storedSettings().windowStackingMode, WindowStackingMode::normalWindow);

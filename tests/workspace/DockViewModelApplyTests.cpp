@@ -96,13 +96,13 @@ TEST_F(DockViewModelApplyTest, ClearReturnsTheWorkspaceToItsFirstStart) {
     auto& model = openConnected();
     model.addSet(1);
     model.addSet(1);
-    model.setNotes("Tray", 1);
+    model.setTexts().setNotes("Tray", 1);
     runLoop.runUntilIdle();
 
     CaptureOneAdjustState adjust;
     select(adjust.styles, SavedStyleReference{.styleName = "Warm"});
     selectAdjustments(model, adjust);
-    model.addLightGroup("G");
+    model.lightTable().addLightGroup("G");
     int announced = 0;
     auto token = notifications.addObserver(std::string(notifications::multiWindowDidChange),
                                            [&](const platform::Notification&) { ++announced; });
@@ -112,7 +112,7 @@ TEST_F(DockViewModelApplyTest, ClearReturnsTheWorkspaceToItsFirstStart) {
 
     EXPECT_EQ(model.setSlots(), std::vector<int>{1});
     EXPECT_EQ(model.state().orvoSettings.nextSetStorageSlot, 3);
-    EXPECT_TRUE(model.state().setNotes.empty());
+    EXPECT_TRUE(model.setTexts().state().setNotes.empty());
     EXPECT_TRUE(model.state().sessionAssignments.empty());
     EXPECT_TRUE(model.state().assignments.empty());
     EXPECT_TRUE(model.presets().empty());
@@ -120,7 +120,7 @@ TEST_F(DockViewModelApplyTest, ClearReturnsTheWorkspaceToItsFirstStart) {
     const auto written = storedSettings();
     EXPECT_EQ(written.sessionSetSlots, (SlotMap<std::vector<int>>{{1, {1}}, {2, {2}}}));
     EXPECT_TRUE(storage().loadSessionAssignments().empty());
-    EXPECT_EQ(model.state().lightSettingsTable, OrvoLightSettingsTable::default_());
+    EXPECT_EQ(model.lightTable().state().lightSettingsTable, OrvoLightSettingsTable::default_());
     EXPECT_EQ(storage().loadLightSettingsTable(1), OrvoLightSettingsTable::default_());
     EXPECT_EQ(model.state().captureOneAdjustState, CaptureOneAdjustState::empty());
     EXPECT_EQ(storage().loadCaptureOneAdjustState(1), CaptureOneAdjustState::empty());

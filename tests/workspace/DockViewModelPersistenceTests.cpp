@@ -102,7 +102,7 @@ TEST_F(DockViewModelPersistenceTest, TwoStripsTakeInEachOthersSetsWithoutWriting
     ASSERT_TRUE(added);
     EXPECT_EQ(primary.state().orvoSettings.sessionSetSlots.at(2), (std::vector<int>{2, *added}));
     EXPECT_EQ(primary.setSlots(), std::vector<int>{1});
-    EXPECT_EQ(primary.state().setNames.count(*added), 0u);
+    EXPECT_EQ(primary.setTexts().state().setNames.count(*added), 0u);
     const int afterAdd = sharedWrites;
     EXPECT_GE(afterAdd, 1);
 
@@ -210,7 +210,7 @@ TEST_F(DockViewModelPersistenceTest, ReloadIgnoresSettingsThatAreNotShared) {
 
 TEST_F(DockViewModelPersistenceTest, HelperAccessReloadHandsTheServerNewCredentials) {
     auto& model = open();
-    model.startHelperServer();
+    model.helperService().startHelperServer();
     HelperDeviceAuthorization phone{.deviceID = "phone",
                                     .deviceName = "Phone",
                                     .authorizationToken = "secret",
@@ -219,7 +219,7 @@ TEST_F(DockViewModelPersistenceTest, HelperAccessReloadHandsTheServerNewCredenti
     storage().saveHelperDeviceAuthorizations({phone});
     runLoop.runUntilIdle();
 
-    ASSERT_EQ(model.state().helperDeviceAuthorizations.size(), 1u);
+    ASSERT_EQ(model.helperService().state().helperDeviceAuthorizations.size(), 1u);
     ASSERT_EQ(helperServices.credentialUpdates.size(), 1u);
     EXPECT_EQ(helperServices.credentialUpdates[0].at("phone"), "secret");
 }

@@ -130,116 +130,17 @@ TEST_F(DockViewModelPollingTest, ANewSessionInCaptureOneIsPickedUpByTheIdentityC
 
 TEST_F(DockViewModelPollingTest, PromotedSecondStripBecomesWorkspaceOne) {
     auto& primary = open();
-    EXPECT_FALSE(primary.hasHelperServer());
+    EXPECT_FALSE(primary.helperService().hasHelperServer());
     primary.promoteToPrimary();
-    EXPECT_FALSE(primary.hasHelperServer());
+    EXPECT_FALSE(primary.helperService().hasHelperServer());
 
     auto& second = open(Role::secondaryWindow);
     second.promoteToPrimary();
 
     EXPECT_EQ(second.instanceRole(), Role::primary);
     EXPECT_EQ(second.workspaceNumber(), 1);
-    EXPECT_TRUE(second.hasHelperServer());
+    EXPECT_TRUE(second.helperService().hasHelperServer());
     EXPECT_TRUE(second.isPollingLifecycleActive());
-}
-
-class DockViewModelLaunchTest : public WorkspaceFixture {
-protected:
-    // Every launch message as it was published, in order, without repeats.
-    std::vector<std::string> recordMessages(DockViewModel& model) {
-        subscription = model.changes().subscribe([this, &model] {
-            const auto& message = model.state().launchEstablishmentMessage;
-            if (messages.empty() || messages.back() != message) {
-                messages.push_back(message);
-            }
-            progress.push_back(model.state().launchEstablishmentProgress);
-        });
-        return messages;
-    }
-
-    std::vector<std::string> messages;
-    std::vector<double> progress;
-    platform::Observable::Subscription subscription;
-};
-
-TEST_F(DockViewModelLaunchTest, WithoutASessionTheOverlayGoesAfterItsMinimumWait) {
-    auto& model = open();
-    recordMessages(model);
-    const double started = clock.uptime();
-
-    model.startLaunchEstablishment();
-    runLoop.advanceUntil([&] { return !model.state().isEstablishingAfterLaunch; }, 10, 0.01);
-
-    EXPECT_EQ(messages,
-              (std::vector<std::string>{"Starting device services", "Connecting to Capture One",
-                                        "Reading session folders", "Finishing setup", "Ready"}));
-    EXPECT_NEAR(clock.uptime() - started, 1.26, 0.02);
-    EXPECT_EQ(model.state().statusMessage, "Ready");
-    EXPECT_EQ(model.state().launchEstablishmentProgress, 1.0);
-    EXPECT_TRUE(
-        std::all_of(progress.begin(), progress.end(), [](double value) { return value <= 1.0; }));
-    EXPECT_TRUE(model.hasHelperServer());
-    EXPECT_EQ(helperServices.started, 1);
-    EXPECT_TRUE(model.isPollingLifecycleActive());
-    EXPECT_TRUE(captureOne.scriptsRun().empty());
-}
-
-TEST_F(DockViewModelLaunchTest, ReadyKeepsAStatusSetMeanwhileAndRunsOnlyOnce) {
-    auto& model = open();
-    model.startLaunchEstablishment();
-    runLoop.advance(0.3);
-    model.setName("Key", 1);
-    model.selectSet(1);
-    runLoop.advance(2);
-
-    EXPECT_FALSE(model.state().isEstablishingAfterLaunch);
-    EXPECT_EQ(model.state().statusMessage, "Loaded SET 1");
-
-    model.startLaunchEstablishment();
-    runLoop.advance(2);
-    EXPECT_EQ(helperServices.created, 1);
-}
-
-TEST_F(DockViewModelLaunchTest, SecondStripStartsNoHelperService) {
-    auto& second = open(DockViewModelRole::secondaryWindow);
-
-    second.startLaunchEstablishment();
-    runLoop.advance(2);
-
-    EXPECT_FALSE(second.state().isEstablishingAfterLaunch);
-    EXPECT_EQ(helperServices.created, 0);
-}
-
-TEST_F(DockViewModelLaunchTest, ClosingDuringLaunchStopsBeforeReady) {
-    auto& model = open();
-    recordMessages(model);
-    model.startLaunchEstablishment();
-    runLoop.advance(0.5);
-
-    model.stopPolling();
-    runLoop.advance(6);
-
-    EXPECT_TRUE(model.state().isEstablishingAfterLaunch);
-    EXPECT_EQ(std::count(messages.begin(), messages.end(), "Ready"), 0);
-    EXPECT_EQ(helperServices.stopped, 1);
-    EXPECT_FALSE(model.isPollingLifecycleActive());
-}
-
-TEST_F(DockViewModelLaunchTest, WithASessionItConnectsAndStartsPolling) {
-    auto& model = open();
-    model.assignSession(openSession("Beauty"));
-    captureOne.clearScriptsRun();
-    recordMessages(model);
-
-    model.startLaunchEstablishment();
-    runLoop.advanceUntil([&] { return !model.state().isEstablishingAfterLaunch; }, 10, 0.01);
-
-    EXPECT_NE(std::find(messages.begin(), messages.end(), "Connecting to Capture One"),
-              messages.end());
-    EXPECT_EQ(messages.back(), "Ready");
-    EXPECT_EQ(model.state().openCaptureOneSessions.size(), 1u);
-    EXPECT_TRUE(model.hasRefreshTimer());
-    EXPECT_TRUE(model.hasOpenSessionIdentityTimer());
 }
 
 }  // namespace

@@ -195,7 +195,7 @@ TEST_F(DockViewModelPresetsTest, LoadingMapsThePresetsSetsOntoThisWorkspace) {
     profile.sessionAssignments = {{1, CaptureOneSessionAssignment::forSession(session, 1)}};
     ASSERT_TRUE(storage().saveProfile(profile));
     auto& model = openWith({{1, {1, 3}}, {2, {2}}});
-    model.setName("Old name", 3);
+    model.setTexts().setName("Old name", 3);
     model.modifySettings(
         [](OrvoSettings& settings) { settings.referenceFileScope = ReferenceFileScope::general; });
 
@@ -208,7 +208,8 @@ TEST_F(DockViewModelPresetsTest, LoadingMapsThePresetsSetsOntoThisWorkspace) {
     EXPECT_EQ(model.state().orvoSettings.setDisplayNumbersBySession.at(1),
               (SlotMap<int>{{1, 1}, {3, 2}, {4, 4}, {5, 3}}));
     EXPECT_EQ(model.selectedSetSlot(), 4);
-    EXPECT_EQ(model.state().setNames, (SlotMap<std::string>{{1, "Wide"}, {4, "Detail"}}));
+    EXPECT_EQ(model.setTexts().state().setNames,
+              (SlotMap<std::string>{{1, "Wide"}, {4, "Detail"}}));
     EXPECT_EQ(storage().loadSetNotes(), (SlotMap<std::string>{{3, "Fog on"}}));
     EXPECT_EQ(model.state().orvoSettings.lockedSetSlots, std::set<int>{3});
     EXPECT_EQ(model.state().orvoSettings.slotLabelStyle, "LOOK");
@@ -223,7 +224,7 @@ TEST_F(DockViewModelPresetsTest, LoadingMapsThePresetsSetsOntoThisWorkspace) {
     EXPECT_EQ(storage().loadLightSettingsTable(4)->groups[0].power, "5.0");
     EXPECT_EQ(storage().loadLightSettingsTable(4)->groupCount, 2);
     EXPECT_EQ(storage().loadLightSettingsTable(1)->groupCount, 6);
-    EXPECT_EQ(model.state().lightSettingsTable.groupCount, 2);
+    EXPECT_EQ(model.lightTable().state().lightSettingsTable.groupCount, 2);
     EXPECT_EQ(model.state().statusMessage, "Loaded preset: Four");
 }
 
@@ -233,11 +234,11 @@ TEST_F(DockViewModelPresetsTest, LoadingFewerSetsDropsTheRestButKeepsTheirFiles)
     profile.orvoSettings.setDisplayNumbersBySession.clear();
     ASSERT_TRUE(storage().saveProfile(profile));
     auto& model = openWith({{1, {5, 6, 7}}, {2, {2}}}, {}, {{1, 7}});
-    model.setName("Leaving", 7);
-    model.setNotes("Gone", 7);
+    model.setTexts().setName("Leaving", 7);
+    model.setTexts().setNotes("Gone", 7);
     model.modifySettings([](OrvoSettings& settings) { settings.lockedSetSlots = {7}; });
     model.selectSet(7);
-    model.resetLightSettingsTable();
+    model.lightTable().resetLightSettingsTable();
     ASSERT_TRUE(storage().loadLightSettingsTable(7));
 
     ASSERT_TRUE(model.loadWorkspacePreset("Two"));
@@ -246,8 +247,8 @@ TEST_F(DockViewModelPresetsTest, LoadingFewerSetsDropsTheRestButKeepsTheirFiles)
     EXPECT_EQ(model.displayNumber(5), 1);
     EXPECT_EQ(model.displayNumber(6), 2);
     EXPECT_EQ(model.selectedSetSlot(), 5);
-    EXPECT_EQ(model.state().setNames.count(7), 0u);
-    EXPECT_EQ(model.state().setNotes.count(7), 0u);
+    EXPECT_EQ(model.setTexts().state().setNames.count(7), 0u);
+    EXPECT_EQ(model.setTexts().state().setNotes.count(7), 0u);
     EXPECT_FALSE(model.state().orvoSettings.lockedSetSlots.contains(7));
     EXPECT_TRUE(storage().loadLightSettingsTable(7));
 }
@@ -271,7 +272,7 @@ TEST_F(DockViewModelPresetsTest, NewTargetSlotsAreNeverHandedOutTwiceAndStartEmp
     ASSERT_TRUE(model.loadWorkspacePreset("Three"));
 
     EXPECT_EQ(model.setSlots(), (std::vector<int>{1, 100, 3}));
-    EXPECT_EQ(model.state().setNotes.count(3), 0u);
+    EXPECT_EQ(model.setTexts().state().setNotes.count(3), 0u);
     EXPECT_EQ(storage().loadLightSettingsTable(3)->groupCount, 6);
 }
 
@@ -280,7 +281,7 @@ TEST_F(DockViewModelPresetsTest, AWorkspace2PresetLoadsIntoWorkspace1InVuraZezar
     auto& second = openWith({{1, {1}}, {2, {2, 4}}}, {}, {}, SessionWorkflowMode::multi,
                             Role::secondaryWindow);
     second.assignSession(session);
-    second.setName("Right", 4);
+    second.setTexts().setName("Right", 4);
     ASSERT_TRUE(second.saveWorkspacePreset("Right side"));
     ASSERT_EQ(storage().loadSavedProfiles(SessionWorkflowMode::multi),
               std::vector<std::string>{"Right side"});
@@ -291,7 +292,7 @@ TEST_F(DockViewModelPresetsTest, AWorkspace2PresetLoadsIntoWorkspace1InVuraZezar
     ASSERT_TRUE(primary.loadWorkspacePreset("Right side"));
 
     EXPECT_EQ(primary.setSlots(), (std::vector<int>{1, 3}));
-    EXPECT_EQ(primary.state().setNames.at(3), "Right");
+    EXPECT_EQ(primary.setTexts().state().setNames.at(3), "Right");
     EXPECT_EQ(primary.state().sessionAssignments.at(1).slot, 1);
     EXPECT_EQ(primary.state().sessionAssignments.at(1).sessionID, session.sessionID);
     EXPECT_FALSE(primary.state().sessionAssignments.contains(2));
@@ -314,14 +315,14 @@ TEST_F(DockViewModelPresetsTest, PresetsOfTheOtherModeAreNeitherOfferedNorFound)
 
 TEST_F(DockViewModelPresetsTest, LoadPromptLoadsTheChosenPreset) {
     auto& model = openWith({{1, {1}}, {2, {2}}});
-    model.setName("First", 1);
+    model.setTexts().setName("First", 1);
     ASSERT_TRUE(model.saveWorkspacePreset("A"));
-    model.setName("Second", 1);
+    model.setTexts().setName("Second", 1);
     ASSERT_TRUE(model.saveWorkspacePreset("B"));
 
     prompter.pressButton(1);
     model.promptLoadSavedPreset();
-    EXPECT_EQ(model.state().setNames.at(1), "Second");
+    EXPECT_EQ(model.setTexts().state().setNames.at(1), "Second");
 
     prompter.choose(0);
     model.promptLoadSavedPreset();
@@ -329,7 +330,7 @@ TEST_F(DockViewModelPresetsTest, LoadPromptLoadsTheChosenPreset) {
     EXPECT_EQ(alert.message, "Load Preset");
     EXPECT_EQ(alert.informativeText, modeFolder().string());
     EXPECT_EQ(alert.accessory.items, (std::vector<std::string>{"A", "B"}));
-    EXPECT_EQ(model.state().setNames.at(1), "First");
+    EXPECT_EQ(model.setTexts().state().setNames.at(1), "First");
     EXPECT_EQ(model.state().statusMessage, "Loaded preset: A");
 }
 
@@ -411,8 +412,8 @@ TEST_F(DockViewModelPresetsTest, QuitWithoutSavingLeavesOneSetPerWorkspace) {
     storage().saveCameraAssignments({{1, camera(1, "serial:A")}});
     auto& model = openWith({{1, {1, 3, 4}}, {2, {2, 5}}}, {}, {{1, 4}});
     model.assignSession(session);
-    model.setName("Hero", 1);
-    model.setNotes("Bring the fan", 1);
+    model.setTexts().setName("Hero", 1);
+    model.setTexts().setNotes("Bring the fan", 1);
 
     model.resetWorkspaceForQuitWithoutSaving();
 
@@ -431,8 +432,8 @@ TEST_F(DockViewModelPresetsTest, QuitWithoutSavingLeavesOneSetPerWorkspace) {
     windows.clear();
     auto& restarted = open();
     EXPECT_EQ(restarted.setSlots(), std::vector<int>{1});
-    EXPECT_EQ(restarted.state().setNames.at(1), "Hero");
-    EXPECT_EQ(restarted.state().setNotes.at(1), "Bring the fan");
+    EXPECT_EQ(restarted.setTexts().state().setNames.at(1), "Hero");
+    EXPECT_EQ(restarted.setTexts().state().setNotes.at(1), "Bring the fan");
 }
 
 TEST_F(DockViewModelPresetsTest, HelperCommandsAreRefusedBeforeAnythingChanges) {
@@ -489,7 +490,7 @@ TEST_F(DockViewModelPresetsTest, HelperCommandsAreRefusedBeforeAnythingChanges) 
 
 TEST_F(DockViewModelPresetsTest, HelperCommandsSaveAndLoadLikeTheMac) {
     auto& model = openWith({{1, {1, 3}}, {2, {2}}});
-    model.setName("Before", 3);
+    model.setTexts().setName("Before", 3);
     model.setLockEnabled(true);
 
     auto save = request(Command::saveProfile, " Studio A");
@@ -507,17 +508,17 @@ TEST_F(DockViewModelPresetsTest, HelperCommandsSaveAndLoadLikeTheMac) {
         model.handleHelperProfileCommand(request(Command::saveProfile, std::string(80, 'x')))
             .success);
 
-    model.setName("After", 3);
+    model.setTexts().setName("After", 3);
     auto replace = request(Command::saveProfile, "Studio A");
     replace.replaceExistingProfile = true;
     EXPECT_TRUE(model.handleHelperProfileCommand(replace).success);
-    model.setName("Later", 3);
+    model.setTexts().setName("Later", 3);
     model.setLockEnabled(false);
 
     const auto loaded = model.handleHelperProfileCommand(request(Command::loadProfile, "Studio A"));
     EXPECT_TRUE(loaded.success);
     EXPECT_EQ(loaded.message, "Loaded preset: Studio A");
-    EXPECT_EQ(model.state().setNames.at(3), "After");
+    EXPECT_EQ(model.setTexts().state().setNames.at(3), "After");
 }
 
 }  // namespace

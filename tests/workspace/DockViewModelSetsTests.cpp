@@ -58,20 +58,20 @@ TEST_F(DockViewModelSetsTest, AReusedStorageSlotStartsEmpty) {
     storage().writeCaptureOneAdjustState(CaptureOneAdjustState::empty(),
                                          storage().captureOneAdjustSetURL(5));
     auto& reopened = openWith({{1, {1}}, {2, {2}}}, {}, {}, 5);
-    ASSERT_EQ(reopened.state().setNames.count(5), 1u);
+    ASSERT_EQ(reopened.setTexts().state().setNames.count(5), 1u);
 
     const auto added = reopened.addSet(1);
 
     ASSERT_EQ(added, 5);
-    EXPECT_EQ(reopened.state().setNames.at(5), "SET-2");
-    EXPECT_EQ(reopened.state().setNotes.count(5), 0u);
-    EXPECT_EQ(reopened.state().setNotesMeasurements.count(5), 0u);
+    EXPECT_EQ(reopened.setTexts().state().setNames.at(5), "SET-2");
+    EXPECT_EQ(reopened.setTexts().state().setNotes.count(5), 0u);
+    EXPECT_EQ(reopened.setTexts().state().setNotesMeasurements.count(5), 0u);
     EXPECT_FALSE(reopened.hasSavedCameraSettings(5));
     EXPECT_TRUE(reopened.presets().empty());
     EXPECT_TRUE(storage().loadSetNotes().empty());
     EXPECT_FALSE(storage().loadLightSettingsTable(5));
     EXPECT_FALSE(std::filesystem::exists(storage().captureOneAdjustSetURL(5)));
-    EXPECT_EQ(reopened.state().lightSettingsTable.groupCount, 6);
+    EXPECT_EQ(reopened.lightTable().state().lightSettingsTable.groupCount, 6);
 }
 
 TEST_F(DockViewModelSetsTest, NewSetsTakeTheNextFreeDisplayNumberAfterTheReference) {
@@ -97,11 +97,11 @@ TEST_F(DockViewModelSetsTest, NewSetNamesUseTheCleanedLabelStyle) {
     model.modifySettings([](OrvoSettings& settings) { settings.slotLabelStyle = "look "; });
 
     const auto added = model.addSet(1);
-    EXPECT_EQ(model.state().setNames.at(*added), "LOOK-4");
+    EXPECT_EQ(model.setTexts().state().setNames.at(*added), "LOOK-4");
     EXPECT_EQ(model.setSlotLabel(*added), "look  4");
 
     model.modifySettings([](OrvoSettings& settings) { settings.slotLabelStyle = "FRAME"; });
-    EXPECT_EQ(model.state().setNames.at(*model.addSet(1)), "SET-5");
+    EXPECT_EQ(model.setTexts().state().setNames.at(*model.addSet(1)), "SET-5");
 }
 
 TEST_F(DockViewModelSetsTest, AddingStopsAtTheLimits) {
@@ -123,14 +123,14 @@ TEST_F(DockViewModelSetsTest, AddingStopsAtTheLimits) {
 TEST_F(DockViewModelSetsTest, RemovingKeepsNumbersAndSelectsTheFollowingSet) {
     auto& model =
         openWith({{1, {1, 3, 4, 5}}, {2, {2}}}, {{1, {{1, 1}, {3, 2}, {4, 3}, {5, 4}}}}, {{1, 1}});
-    model.setName("Key light", 4);
+    model.setTexts().setName("Key light", 4);
     model.modifySettings([](OrvoSettings& settings) { settings.lockedSetSlots = {4}; });
 
     EXPECT_EQ(model.removeSet(4, 0), 5);
     EXPECT_EQ(model.state().statusMessage, "Removed Set 3");
     EXPECT_EQ(model.selectedSetSlot(), 5);
     EXPECT_EQ(model.displayNumber(5), 4);
-    EXPECT_EQ(model.state().setNames.count(4), 0u);
+    EXPECT_EQ(model.setTexts().state().setNames.count(4), 0u);
     EXPECT_TRUE(model.state().orvoSettings.lockedSetSlots.empty());
 
     EXPECT_EQ(model.removeSet(5, 1), 3);
@@ -166,19 +166,19 @@ TEST_F(DockViewModelSetsTest, SelectingLoadsTheSetOnlyWhenThisWorkspaceListsIt) 
 TEST_F(DockViewModelSetsTest, TextsOfASet) {
     auto& model = openWith({{1, {1}}, {2, {2}}});
 
-    model.setName("  Hero  ", 1);
+    model.setTexts().setName("  Hero  ", 1);
     EXPECT_EQ(storage().loadSetNames().at(1), "  Hero  ");
-    model.setName(" \n ", 1);
-    EXPECT_EQ(model.state().setNames.count(1), 0u);
-    model.setNotes("ignored", 101);
-    EXPECT_TRUE(model.state().setNotes.empty());
+    model.setTexts().setName(" \n ", 1);
+    EXPECT_EQ(model.setTexts().state().setNames.count(1), 0u);
+    model.setTexts().setNotes("ignored", 101);
+    EXPECT_TRUE(model.setTexts().state().setNotes.empty());
 
-    model.setCameraHeight("1.2 m", 1);
-    model.setDistanceToSubject("3 m", 1);
-    model.setCameraHeight("", 1);
-    EXPECT_EQ(model.state().setNotesMeasurements.at(1),
+    model.setTexts().setCameraHeight("1.2 m", 1);
+    model.setTexts().setDistanceToSubject("3 m", 1);
+    model.setTexts().setCameraHeight("", 1);
+    EXPECT_EQ(model.setTexts().state().setNotesMeasurements.at(1),
               (SetNotesMeasurements{.cameraHeight = "", .distanceToSubject = "3 m"}));
-    model.setDistanceToSubject(" ", 1);
+    model.setTexts().setDistanceToSubject(" ", 1);
     EXPECT_TRUE(storage().loadSetNotesMeasurements().empty());
 }
 

@@ -31,8 +31,8 @@ TEST_F(DockViewModelConstructionTest, RestoresEveryRecordWithoutCallingCaptureOn
     auto& model = open();
     const auto& state = model.state();
 
-    EXPECT_EQ(state.setNames.at(4), "Hero");
-    EXPECT_EQ(state.setNotes.at(1), "Keep the tray");
+    EXPECT_EQ(model.setTexts().state().setNames.at(4), "Hero");
+    EXPECT_EQ(model.setTexts().state().setNotes.at(1), "Keep the tray");
     EXPECT_EQ(model.selectedSetSlot(), 4);
     EXPECT_EQ(model.presets().size(), 1u);
     EXPECT_EQ(state.selectedCaptureOneMoodboardAlbumIDs, std::set<std::string>{"album-1"});
@@ -43,8 +43,8 @@ TEST_F(DockViewModelConstructionTest, RestoresEveryRecordWithoutCallingCaptureOn
     EXPECT_FALSE(state.orvoSettings.autoPilotEnabled);
     EXPECT_TRUE(state.orvoSettings.lockedSetSlots.empty());
     EXPECT_EQ(state.statusMessage, "Starting Lumora...");
-    EXPECT_TRUE(state.isEstablishingAfterLaunch);
-    EXPECT_EQ(state.launchEstablishmentMessage, "Preparing workspace");
+    EXPECT_TRUE(model.launch().state().isEstablishingAfterLaunch);
+    EXPECT_EQ(model.launch().state().launchEstablishmentMessage, "Preparing workspace");
 
     const auto written = storedSettings();
     EXPECT_EQ(written.visibleCameraSlotCount, 1);
@@ -54,7 +54,7 @@ TEST_F(DockViewModelConstructionTest, RestoresEveryRecordWithoutCallingCaptureOn
 
     EXPECT_TRUE(captureOne.scriptsRun().empty());
     EXPECT_EQ(runLoop.pendingTimerCount(), 0u);
-    EXPECT_FALSE(model.hasHelperServer());
+    EXPECT_FALSE(model.helperService().hasHelperServer());
 }
 
 TEST_F(DockViewModelConstructionTest, SecondStripKeepsTheStoredLock) {
@@ -164,7 +164,7 @@ TEST_F(DockViewModelConstructionTest, LightTableOfTheSelectedSetIsNormalised) {
     wide.enabledColumns = {};
     storage().writeLightSettingsTable(wide, storage().lightSettingsDirectoryURL() / "set-3.json");
 
-    const auto& table = open().state().lightSettingsTable;
+    const auto& table = open().lightTable().state().lightSettingsTable;
 
     EXPECT_EQ(table.groupCount, 26);
     EXPECT_EQ(table.groups.size(), 26u);
@@ -184,16 +184,16 @@ TEST_F(DockViewModelConstructionTest, ClosedStripLeavesNoObserverBehind) {
 
 TEST_F(DockViewModelConstructionTest, ViewWritesAnnounceEvenWhenTheValueStays) {
     auto& model = open();
-    model.setLightSettingsPopoverOpen(true);
+    model.lightTable().setLightSettingsPopoverOpen(true);
     model.setCompareCaptureRootPath(std::string("/Volumes/Shoot"));
     const auto changes = model.changes().changeCount();
 
-    model.setLightSettingsPopoverOpen(true);
+    model.lightTable().setLightSettingsPopoverOpen(true);
     model.setCompareCaptureRootPath(std::string("/Volumes/Shoot"));
     model.setDockVisualScale(model.state().dockVisualScale);
 
     EXPECT_EQ(model.changes().changeCount(), changes + 3);
-    EXPECT_TRUE(model.state().isLightSettingsPopoverOpen);
+    EXPECT_TRUE(model.lightTable().state().isLightSettingsPopoverOpen);
     EXPECT_EQ(model.state().compareCaptureRootPath, "/Volumes/Shoot");
 }
 

@@ -142,7 +142,7 @@ void QtApplicationShell::handleSignal() {
 void QtApplicationShell::watchForReady(DockWindowController& controller) {
     auto* viewModel = &controller.viewModel();
     readySubscription_ = viewModel->changes().subscribe([this, viewModel] {
-        if (!hasReportedReady_ && !viewModel->state().isEstablishingAfterLaunch) {
+        if (!hasReportedReady_ && !viewModel->launch().state().isEstablishingAfterLaunch) {
             hasReportedReady_ = true;
             log::line("Lumora ready");
         }

@@ -131,7 +131,7 @@ void DockShellView::showEvent(QShowEvent* event) {
     auto* model = &viewModel_;
     runLoop_.post([alive, model] {
         if (auto live = alive.lock(); live && *live) {
-            model->startLaunchEstablishment();
+            model->launch().startLaunchEstablishment();
         }
     });
 }
@@ -218,12 +218,13 @@ void DockShellView::layoutSidebar() {
 
 void DockShellView::updateOverlay() {
     const auto& state = viewModel_.state();
-    const bool wanted = state.isEstablishingAfterLaunch;
+    const auto& launch = viewModel_.launch().state();
+    const bool wanted = launch.isEstablishingAfterLaunch;
     overlay_->setGeometry(rect());
     overlay_->setVertical(isVertical(state.orvoSettings.dockEdge));
     overlay_->setAccent(toQColor(accentColor(state.orvoSettings.themeColor)));
-    overlay_->setMessage(QString::fromStdString(state.launchEstablishmentMessage));
-    overlay_->setProgress(state.launchEstablishmentProgress);
+    overlay_->setMessage(QString::fromStdString(launch.launchEstablishmentMessage));
+    overlay_->setProgress(launch.launchEstablishmentProgress);
     overlay_->raise();
     if (wanted == overlayWanted_) {
         if (wanted) {
@@ -245,7 +246,8 @@ void DockShellView::updateNotice() {
     const auto& state = viewModel_.state();
     // The notice waits in the view model while the overlay covers the strip.
     const std::optional<std::string> visibleNotice =
-        state.isEstablishingAfterLaunch ? std::nullopt : state.setRecallWarning;
+        viewModel_.launch().state().isEstablishingAfterLaunch ? std::nullopt
+                                                              : state.setRecallWarning;
     if (visibleNotice != shownNotice_) {
         shownNotice_ = visibleNotice;
         noticeTimer_.cancel();
@@ -281,7 +283,8 @@ QMenu* DockShellView::makeContextMenu(QWidget* parent) {
         auto* action =
             positions->addAction(symbolIcon(entry.symbol), platform::literalTitle(entry.title));
         const auto edge = entry.value;
-        connect(action, &QAction::triggered, this, [this, edge] { viewModel_.setDockEdge(edge); });
+        connect(action, &QAction::triggered, this,
+                [this, edge] { viewModel_.preferences().setDockEdge(edge); });
     }
     menu->addSeparator();
     for (const auto& entry : model.windowBehaviors) {
@@ -289,7 +292,7 @@ QMenu* DockShellView::makeContextMenu(QWidget* parent) {
             menu->addAction(symbolIcon(entry.symbol), platform::literalTitle(entry.title));
         const auto mode = entry.value;
         connect(action, &QAction::triggered, this,
-                [this, mode] { viewModel_.setWindowStackingMode(mode); });
+                [this, mode] { viewModel_.preferences().setWindowStackingMode(mode); });
     }
     menu->addSeparator();
     connect(menu->addAction(QStringLiteral("Close Window")), &QAction::triggered, this, [this] {

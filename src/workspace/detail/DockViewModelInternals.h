@@ -73,18 +73,5 @@ inline int visibleSetCount(const OrvoSettings& settings) {
     return std::max<int>(1, static_cast<int>(listOrEmpty(settings.sessionSetSlots, 1).size()));
 }
 
-// Count within 1...26, rows fitted to it, never an empty column set. Unlike the table's own
-// constructor this never raises a small table to the default size, so a Set or a preset keeps
-// a small table as small as it was.
-inline OrvoLightSettingsTable normalizedLightTable(OrvoLightSettingsTable table) {
-    table.groupCount = std::clamp(table.groupCount, 1, maxLightGroups);
-    table.groups =
-        OrvoLightSettingsTable::normalizedGroups(std::move(table.groups), table.groupCount);
-    if (table.enabledColumns.empty()) {
-        table.enabledColumns = OrvoLightSettingsTable::allColumns();
-    }
-    return table;
-}
-
 }  // namespace detail
 }  // namespace lumora

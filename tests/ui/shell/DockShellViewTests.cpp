@@ -93,7 +93,7 @@ TEST_F(DockShellViewTest, OverlayCoversTheStripUntilTheLaunchEnds) {
 
     // The launch starts once the view is first shown.
     EXPECT_TRUE(runLoop.advanceUntil(
-        [&] { return !view.viewModel().state().isEstablishingAfterLaunch; }, 10));
+        [&] { return !view.viewModel().launch().state().isEstablishingAfterLaunch; }, 10));
     EXPECT_FALSE(view.isOverlayShown());
     EXPECT_EQ(view.overlay()->percentText(), QStringLiteral("100%"));
 }

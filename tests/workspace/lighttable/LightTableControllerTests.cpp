@@ -7,7 +7,7 @@ namespace {
 
 using Field = LightSettingsField;
 
-class DockViewModelLightTableTest : public WorkspaceFixture {
+class LightTableControllerTest : public WorkspaceFixture {
 protected:
     // The selected Set's table with rows named as given, of which the first `visible` show.
     DockViewModel& showTable(const std::vector<std::string>& names, int visible) {
@@ -24,14 +24,14 @@ protected:
         }
         storage().saveLightSettingsTable(visible, rows, OrvoLightSettingsTable::allColumns(),
                                          model->selectedSetSlot());
-        model->reloadLightSettingsTable();
+        model->lightTable().reloadLightSettingsTable();
         return *model;
     }
 
     std::vector<std::string> groupNames(bool visibleOnly = true) const {
         std::vector<std::string> names;
-        const auto rows =
-            visibleOnly ? model->visibleLightGroups() : model->state().lightSettingsTable.groups;
+        const auto rows = visibleOnly ? model->lightTable().visibleLightGroups()
+                                      : model->lightTable().state().lightSettingsTable.groups;
         for (const auto& row : rows) {
             names.push_back(row.group);
         }
@@ -52,9 +52,9 @@ struct CellCase {
     std::string stored;
 };
 
-TEST_F(DockViewModelLightTableTest, CellsKeepBlanksButNotLineBreaks) {
+TEST_F(LightTableControllerTest, CellsKeepBlanksButNotLineBreaks) {
     auto& table = showTable({"A", "B"}, 2);
-    const auto row = table.visibleLightGroups()[1].id;
+    const auto row = table.lightTable().visibleLightGroups()[1].id;
     for (const auto& cell : {
              CellCase{"blanks stay", Field::colorTemperature, "  4800 \n", "  4800 "},
              CellCase{"only blanks", Field::colorTemperature, "   ", "5600"},
@@ -63,24 +63,24 @@ TEST_F(DockViewModelLightTableTest, CellsKeepBlanksButNotLineBreaks) {
              CellCase{"a label", Field::label, "\r\nKey light\n", "Key light"},
          }) {
         SCOPED_TRACE(cell.name);
-        table.setLightGroupValue(cell.typed, row, cell.field);
+        table.lightTable().setLightGroupValue(cell.typed, row, cell.field);
 
-        EXPECT_EQ(table.lightGroupValue(row, cell.field), cell.stored);
+        EXPECT_EQ(table.lightTable().lightGroupValue(row, cell.field), cell.stored);
         const auto stored = storedTable();
         ASSERT_TRUE(stored);
-        EXPECT_EQ(stored->groups[1], table.state().lightSettingsTable.groups[1]);
+        EXPECT_EQ(stored->groups[1], table.lightTable().state().lightSettingsTable.groups[1]);
     }
 }
 
-TEST_F(DockViewModelLightTableTest, UnknownRowsReadEmptyAndIgnoreWrites) {
+TEST_F(LightTableControllerTest, UnknownRowsReadEmptyAndIgnoreWrites) {
     auto& table = showTable({"A", "B"}, 2);
-    const auto before = table.state().lightSettingsTable;
+    const auto before = table.lightTable().state().lightSettingsTable;
     const auto stranger = Uuid::random();
 
-    table.setLightGroupValue("3", stranger, Field::power);
+    table.lightTable().setLightGroupValue("3", stranger, Field::power);
 
-    EXPECT_EQ(table.lightGroupValue(stranger, Field::power), "");
-    EXPECT_EQ(table.state().lightSettingsTable, before);
+    EXPECT_EQ(table.lightTable().lightGroupValue(stranger, Field::power), "");
+    EXPECT_EQ(table.lightTable().state().lightSettingsTable, before);
 }
 
 struct LetterCase {
@@ -90,7 +90,7 @@ struct LetterCase {
     std::optional<std::string> next;
 };
 
-TEST_F(DockViewModelLightTableTest, NextLetterFollowsTheHighestVisibleLetter) {
+TEST_F(LightTableControllerTest, NextLetterFollowsTheHighestVisibleLetter) {
     for (const auto& letters : {
              LetterCase{"a gap is not filled", {"A", "B", "D"}, 3, "E"},
              LetterCase{"names are not letters", {"Key", "Fill"}, 2, "A"},
@@ -99,118 +99,123 @@ TEST_F(DockViewModelLightTableTest, NextLetterFollowsTheHighestVisibleLetter) {
              LetterCase{"a lower-case letter counts", {"a", " c "}, 2, "D"},
          }) {
         SCOPED_TRACE(letters.name);
-        EXPECT_EQ(showTable(letters.rows, letters.visible).nextLightGroupLetter(), letters.next);
+        EXPECT_EQ(showTable(letters.rows, letters.visible).lightTable().nextLightGroupLetter(),
+                  letters.next);
     }
 }
 
-TEST_F(DockViewModelLightTableTest, AddedGroupsAreSortedInAmongTheVisibleOnes) {
+TEST_F(LightTableControllerTest, AddedGroupsAreSortedInAmongTheVisibleOnes) {
     auto& table = showTable({"C", "Key", "A", "Fill", "H"}, 4);
 
-    table.addLightGroup(" b ");
+    table.lightTable().addLightGroup(" b ");
 
     EXPECT_EQ(groupNames(), (std::vector<std::string>{"A", "B", "C", "Fill", "Key"}));
     EXPECT_EQ(groupNames(false).back(), "H");
-    EXPECT_EQ(table.state().lightSettingsTable.groupCount, 5);
+    EXPECT_EQ(table.lightTable().state().lightSettingsTable.groupCount, 5);
     EXPECT_EQ(table.state().statusMessage, "Added light group B");
     EXPECT_EQ(storedTable()->groupCount, 5);
-    EXPECT_EQ(table.lightGroupValue(table.visibleLightGroups()[1].id, Field::colorTemperature),
+    EXPECT_EQ(table.lightTable().lightGroupValue(table.lightTable().visibleLightGroups()[1].id,
+                                                 Field::colorTemperature),
               "5600");
 }
 
-TEST_F(DockViewModelLightTableTest, AddingIgnoresNonLettersAndAFullTable) {
+TEST_F(LightTableControllerTest, AddingIgnoresNonLettersAndAFullTable) {
     auto& table = showTable({"A", "B"}, 2);
-    const auto before = table.state().lightSettingsTable;
-    table.addLightGroup("BB");
-    table.addLightGroup("");
-    EXPECT_EQ(table.state().lightSettingsTable, before);
+    const auto before = table.lightTable().state().lightSettingsTable;
+    table.lightTable().addLightGroup("BB");
+    table.lightTable().addLightGroup("");
+    EXPECT_EQ(table.lightTable().state().lightSettingsTable, before);
 
     showTable(std::vector<std::string>(25, "X"), 25);
-    table.addLightGroup("C");
-    EXPECT_EQ(table.state().lightSettingsTable.groupCount, 26);
-    EXPECT_EQ(table.state().lightSettingsTable.groups.size(), 26u);
+    table.lightTable().addLightGroup("C");
+    EXPECT_EQ(table.lightTable().state().lightSettingsTable.groupCount, 26);
+    EXPECT_EQ(table.lightTable().state().lightSettingsTable.groups.size(), 26u);
 
-    const auto full = table.state().lightSettingsTable;
-    table.addLightGroup("D");
-    EXPECT_EQ(table.state().lightSettingsTable, full);
+    const auto full = table.lightTable().state().lightSettingsTable;
+    table.lightTable().addLightGroup("D");
+    EXPECT_EQ(table.lightTable().state().lightSettingsTable, full);
 }
 
-TEST_F(DockViewModelLightTableTest, HiddenRowsStayBehindAndTheTableNeverPasses26) {
+TEST_F(LightTableControllerTest, HiddenRowsStayBehindAndTheTableNeverPasses26) {
     std::vector<std::string> names(26, "");
     for (int index = 0; index < 26; ++index) {
         names[index] = lightGroupLetter(index);
     }
     auto& table = showTable(names, 24);
 
-    table.addLightGroup("Z");
+    table.lightTable().addLightGroup("Z");
 
-    const auto& rows = table.state().lightSettingsTable.groups;
-    EXPECT_EQ(table.state().lightSettingsTable.groupCount, 25);
+    const auto& rows = table.lightTable().state().lightSettingsTable.groups;
+    EXPECT_EQ(table.lightTable().state().lightSettingsTable.groupCount, 25);
     EXPECT_LE(rows.size(), 26u);
-    EXPECT_EQ(table.visibleLightGroups().back().group, "Z");
+    EXPECT_EQ(table.lightTable().visibleLightGroups().back().group, "Z");
     EXPECT_EQ(rows.back().group, "Y");
 
-    table.removeLightGroup(table.visibleLightGroups()[0].id, 0);
-    EXPECT_EQ(table.state().lightSettingsTable.groupCount, 24);
+    table.lightTable().removeLightGroup(table.lightTable().visibleLightGroups()[0].id, 0);
+    EXPECT_EQ(table.lightTable().state().lightSettingsTable.groupCount, 24);
     EXPECT_EQ(groupNames().front(), "B");
-    EXPECT_LE(table.state().lightSettingsTable.groups.size(), 26u);
+    EXPECT_LE(table.lightTable().state().lightSettingsTable.groups.size(), 26u);
 }
 
-TEST_F(DockViewModelLightTableTest, RemovingFallsBackToTheVisibleIndexAndKeepsTheLastGroup) {
+TEST_F(LightTableControllerTest, RemovingFallsBackToTheVisibleIndexAndKeepsTheLastGroup) {
     auto& table = showTable({"A", "B", "C"}, 3);
 
-    table.removeLightGroup(Uuid::random(), 7);
+    table.lightTable().removeLightGroup(Uuid::random(), 7);
     EXPECT_EQ(groupNames(), (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(table.state().statusMessage, "Removed light group");
 
-    table.removeLightGroup(table.visibleLightGroups()[0].id, 0);
+    table.lightTable().removeLightGroup(table.lightTable().visibleLightGroups()[0].id, 0);
     EXPECT_EQ(groupNames(), std::vector<std::string>{"B"});
     EXPECT_EQ(storedTable()->groupCount, 1);
 
-    table.removeLightGroup(table.visibleLightGroups()[0].id, 0);
+    table.lightTable().removeLightGroup(table.lightTable().visibleLightGroups()[0].id, 0);
     EXPECT_EQ(groupNames(), std::vector<std::string>{"B"});
 }
 
-TEST_F(DockViewModelLightTableTest, TheLastColumnCannotBeSwitchedOff) {
+TEST_F(LightTableControllerTest, TheLastColumnCannotBeSwitchedOff) {
     auto& table = showTable({"A"}, 1);
     const auto all = OrvoLightSettingsTable::allColumns();
     for (auto field : all) {
         if (field != Field::power) {
-            table.toggleLightSettingsColumn(field);
+            table.lightTable().toggleLightSettingsColumn(field);
         }
     }
-    EXPECT_EQ(table.visibleLightSettingsFields(), std::vector<Field>{Field::power});
+    EXPECT_EQ(table.lightTable().visibleLightSettingsFields(), std::vector<Field>{Field::power});
 
-    table.toggleLightSettingsColumn(Field::power);
-    EXPECT_EQ(table.visibleLightSettingsFields(), std::vector<Field>{Field::power});
+    table.lightTable().toggleLightSettingsColumn(Field::power);
+    EXPECT_EQ(table.lightTable().visibleLightSettingsFields(), std::vector<Field>{Field::power});
 
-    table.toggleLightSettingsColumn(Field::channel);
-    EXPECT_EQ(table.visibleLightSettingsFields(),
+    table.lightTable().toggleLightSettingsColumn(Field::channel);
+    EXPECT_EQ(table.lightTable().visibleLightSettingsFields(),
               (std::vector<Field>{Field::channel, Field::power}));
     EXPECT_EQ(storedTable()->enabledColumns, (std::set<Field>{Field::channel, Field::power}));
 }
 
-TEST_F(DockViewModelLightTableTest, ResetWritesTheDefaultTable) {
+TEST_F(LightTableControllerTest, ResetWritesTheDefaultTable) {
     auto& table = showTable({"A", "B"}, 2);
 
-    table.resetLightSettingsTable();
+    table.lightTable().resetLightSettingsTable();
 
-    EXPECT_EQ(table.state().lightSettingsTable, OrvoLightSettingsTable::default_());
+    EXPECT_EQ(table.lightTable().state().lightSettingsTable, OrvoLightSettingsTable::default_());
     EXPECT_EQ(storedTable(), OrvoLightSettingsTable::default_());
     EXPECT_EQ(table.state().statusMessage, "Light settings reset");
 }
 
-TEST_F(DockViewModelLightTableTest, EachSetShowsItsOwnTableAndANewSetWritesNone) {
+TEST_F(LightTableControllerTest, EachSetShowsItsOwnTableAndANewSetWritesNone) {
     auto& table = showTable({"A", "B"}, 2);
-    table.setLightGroupValue("2.8", table.visibleLightGroups()[0].id, Field::meter);
+    table.lightTable().setLightGroupValue("2.8", table.lightTable().visibleLightGroups()[0].id,
+                                          Field::meter);
 
     const auto added = table.addSet(1);
     ASSERT_TRUE(added);
-    EXPECT_EQ(table.state().lightSettingsTable, OrvoLightSettingsTable::default_());
+    EXPECT_EQ(table.lightTable().state().lightSettingsTable, OrvoLightSettingsTable::default_());
     EXPECT_FALSE(storage().loadLightSettingsTable(*added));
 
     table.selectSet(1);
     EXPECT_EQ(groupNames(), (std::vector<std::string>{"A", "B"}));
-    EXPECT_EQ(table.lightGroupValue(table.visibleLightGroups()[0].id, Field::meter), "2.8");
+    EXPECT_EQ(table.lightTable().lightGroupValue(table.lightTable().visibleLightGroups()[0].id,
+                                                 Field::meter),
+              "2.8");
 }
 
 }  // namespace

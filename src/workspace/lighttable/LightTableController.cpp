@@ -1,9 +1,10 @@
+#include "workspace/lighttable/LightTableController.h"
+
 #include <algorithm>
 
 #include "storage/OrvoStorage.h"
 #include "text/Text.h"
-#include "workspace/DockViewModel.h"
-#include "workspace/detail/DockViewModelInternals.h"
+#include "workspace/WorkspaceContext.h"
 
 namespace lumora {
 
@@ -59,19 +60,34 @@ std::string trimmedLineBreaks(const std::string& text) {
 
 }  // namespace
 
-std::vector<OrvoLightGroupSettings> DockViewModel::visibleLightGroups() const {
+OrvoLightSettingsTable normalizedLightTable(OrvoLightSettingsTable table) {
+    table.groupCount = std::clamp(table.groupCount, 1, maxLightGroups);
+    table.groups =
+        OrvoLightSettingsTable::normalizedGroups(std::move(table.groups), table.groupCount);
+    if (table.enabledColumns.empty()) {
+        table.enabledColumns = OrvoLightSettingsTable::allColumns();
+    }
+    return table;
+}
+
+LightTableController::LightTableController(const WorkspaceContext& context, OrvoStorage& storage,
+                                           std::function<int()> selectedSetSlot)
+    : context_(context), storage_(storage), selectedSetSlot_(std::move(selectedSetSlot)) {}
+
+std::vector<OrvoLightGroupSettings> LightTableController::visibleLightGroups() const {
     const auto& table = state_.lightSettingsTable;
     const auto count = std::min<std::size_t>(std::max(table.groupCount, 0), table.groups.size());
     return {table.groups.begin(), table.groups.begin() + static_cast<long>(count)};
 }
 
-std::vector<LightSettingsField> DockViewModel::visibleLightSettingsFields() const {
+std::vector<LightSettingsField> LightTableController::visibleLightSettingsFields() const {
     // The set is ordered by the columns' declaration order, which is the table's column order.
     const auto& columns = state_.lightSettingsTable.enabledColumns;
     return {columns.begin(), columns.end()};
 }
 
-std::string DockViewModel::lightGroupValue(const Uuid& groupID, LightSettingsField field) const {
+std::string LightTableController::lightGroupValue(const Uuid& groupID,
+                                                  LightSettingsField field) const {
     for (auto row : state_.lightSettingsTable.groups) {
         if (row.id == groupID) {
             return *fieldOf(row, field);
@@ -80,8 +96,8 @@ std::string DockViewModel::lightGroupValue(const Uuid& groupID, LightSettingsFie
     return {};
 }
 
-void DockViewModel::setLightGroupValue(const std::string& value, const Uuid& groupID,
-                                       LightSettingsField field) {
+void LightTableController::setLightGroupValue(const std::string& value, const Uuid& groupID,
+                                              LightSettingsField field) {
     auto table = state_.lightSettingsTable;
     auto row = std::find_if(table.groups.begin(), table.groups.end(),
                             [&](const auto& group) { return group.id == groupID; });
@@ -97,7 +113,7 @@ void DockViewModel::setLightGroupValue(const std::string& value, const Uuid& gro
     saveLightTable();
 }
 
-std::optional<std::string> DockViewModel::nextLightGroupLetter() const {
+std::optional<std::string> LightTableController::nextLightGroupLetter() const {
     if (state_.lightSettingsTable.groupCount > 25) {
         return std::nullopt;
     }
@@ -113,7 +129,7 @@ std::optional<std::string> DockViewModel::nextLightGroupLetter() const {
     return lightGroupLetter(highest + 1);
 }
 
-void DockViewModel::addLightGroup(const std::string& letterText) {
+void LightTableController::addLightGroup(const std::string& letterText) {
     const auto letter = OrvoLightGroupSettings::normalizedGroupLetter(letterText);
     if (!letter || state_.lightSettingsTable.groupCount > 25) {
         return;
@@ -145,10 +161,10 @@ void DockViewModel::addLightGroup(const std::string& letterText) {
     table.groupCount = std::min(count + 1, maxLightGroups);
     publishLightTable(std::move(table));
     saveLightTable();
-    publish(&DockViewModelState::statusMessage, "Added light group " + *letter);
+    context_.showStatus("Added light group " + *letter);
 }
 
-void DockViewModel::removeLightGroup(const Uuid& groupID, int visibleIndex) {
+void LightTableController::removeLightGroup(const Uuid& groupID, int visibleIndex) {
     if (state_.lightSettingsTable.groupCount < 2) {
         return;
     }
@@ -165,10 +181,10 @@ void DockViewModel::removeLightGroup(const Uuid& groupID, int visibleIndex) {
     table.groupCount = std::max(count - 1, 1);
     publishLightTable(std::move(table));
     saveLightTable();
-    publish(&DockViewModelState::statusMessage, std::string("Removed light group"));
+    context_.showStatus("Removed light group");
 }
 
-void DockViewModel::toggleLightSettingsColumn(LightSettingsField field) {
+void LightTableController::toggleLightSettingsColumn(LightSettingsField field) {
     auto table = state_.lightSettingsTable;
     if (table.enabledColumns.contains(field)) {
         if (table.enabledColumns.size() == 1) {
@@ -182,31 +198,51 @@ void DockViewModel::toggleLightSettingsColumn(LightSettingsField field) {
     saveLightTable();
 }
 
-void DockViewModel::resetLightSettingsTable() {
+void LightTableController::resetLightSettingsTable() {
     publishLightTable(OrvoLightSettingsTable::default_());
     saveLightTable();
-    publish(&DockViewModelState::statusMessage, std::string("Light settings reset"));
+    context_.showStatus("Light settings reset");
 }
 
-OrvoLightSettingsTable DockViewModel::storedLightTable(int setSlot) const {
+OrvoLightSettingsTable LightTableController::storedLightTable(int setSlot) const {
     const auto stored = storage_.loadLightSettingsTable(std::max(setSlot, 1));
     const auto& source = stored ? *stored : OrvoLightSettingsTable::default_();
     return OrvoLightSettingsTable(source.groupCount, source.groups, source.enabledColumns);
 }
 
-void DockViewModel::reloadLightSettingsTable() {
-    publishLightTable(storedLightTable(selectedSetSlot()));
+void LightTableController::reloadLightSettingsTable() {
+    publishLightTable(storedLightTable(selectedSetSlot_()));
 }
 
-void DockViewModel::publishLightTable(OrvoLightSettingsTable table) {
-    publish(&DockViewModelState::lightSettingsTable,
-            detail::normalizedLightTable(std::move(table)));
+void LightTableController::publishLightTable(OrvoLightSettingsTable table) {
+    context_.publish(state_, &LightTableState::lightSettingsTable,
+                     normalizedLightTable(std::move(table)));
 }
 
-void DockViewModel::saveLightTable() {
+void LightTableController::setLightSettingsPopoverOpen(bool open) {
+    state_.isLightSettingsPopoverOpen = open;
+    context_.announceChange();
+}
+
+OrvoLightSettingsTable LightTableController::tableForProfile(int setSlot) const {
+    if (setSlot == selectedSetSlot_()) {
+        return normalizedLightTable(state_.lightSettingsTable);
+    }
+    // Already normal: the table's constructor fits the count, rows and columns.
+    return storedLightTable(setSlot);
+}
+
+void LightTableController::clearStoredTables() {
+    publishLightTable(OrvoLightSettingsTable::default_());
+    storage_.clearLightSettingsTables();
+    const auto& table = state_.lightSettingsTable;
+    storage_.saveLightSettingsTable(table.groupCount, table.groups, table.enabledColumns, 1);
+}
+
+void LightTableController::saveLightTable() {
     const auto& table = state_.lightSettingsTable;
     storage_.saveLightSettingsTable(table.groupCount, table.groups, table.enabledColumns,
-                                    selectedSetSlot());
+                                    selectedSetSlot_());
 }
 
 }  // namespace lumora

@@ -18,9 +18,9 @@ struct PostedWindowNotice {
     bool operator==(const PostedWindowNotice&) const = default;
 };
 
-class DockViewModelPreferencesTest : public WorkspaceFixture {
+class PreferencesControllerTest : public WorkspaceFixture {
 protected:
-    DockViewModelPreferencesTest() : model(open()) {
+    PreferencesControllerTest() : model(open()) {
         runLoop.runUntilIdle();
         for (auto name :
              {notifications::windowSettingsDidChange, notifications::windowStackingModeDidChange}) {
@@ -52,7 +52,7 @@ protected:
     std::vector<platform::ObserverToken> observers;
 };
 
-TEST_F(DockViewModelPreferencesTest, MenuSettingsAreStoredAndConfirmed) {
+TEST_F(PreferencesControllerTest, MenuSettingsAreStoredAndConfirmed) {
     struct Case {
         const char* name;
         std::function<void()> change;
@@ -60,27 +60,28 @@ TEST_F(DockViewModelPreferencesTest, MenuSettingsAreStoredAndConfirmed) {
         std::string status;
     };
     const std::vector<Case> cases{
-        {"theme", [&] { model.setThemeColor(ThemeColor::teal); },
+        {"theme", [&] { model.preferences().setThemeColor(ThemeColor::teal); },
          [](const OrvoSettings& s) { return s.themeColor == ThemeColor::teal; },
          "Theme color: Teal"},
-        {"Capture One theme", [&] { model.setThemeColor(ThemeColor::captureOne); },
+        {"Capture One theme", [&] { model.preferences().setThemeColor(ThemeColor::captureOne); },
          [](const OrvoSettings& s) { return s.themeColor == ThemeColor::orange; },
          "Theme color: Orange"},
-        {"white theme", [&] { model.setThemeColor(ThemeColor::clearShaded); },
+        {"white theme", [&] { model.preferences().setThemeColor(ThemeColor::clearShaded); },
          [](const OrvoSettings& s) { return s.themeColor == ThemeColor::clearShaded; },
          "Theme color: White"},
-        {"language", [&] { model.setAppLanguage(AppLanguage::portuguese); },
+        {"language", [&] { model.preferences().setAppLanguage(AppLanguage::portuguese); },
          [](const OrvoSettings& s) { return s.appLanguage == AppLanguage::portuguese; },
          "Language: Portuguese"},
-        {"system language", [&] { model.setAppLanguage(AppLanguage::system); },
+        {"system language", [&] { model.preferences().setAppLanguage(AppLanguage::system); },
          [](const OrvoSettings& s) { return s.appLanguage == AppLanguage::system; },
          "Language: System Default"},
-        {"label style", [&] { model.setSlotLabelStyle(SetSlotLabelStyle::shot); },
+        {"label style", [&] { model.preferences().setSlotLabelStyle(SetSlotLabelStyle::shot); },
          [](const OrvoSettings& s) { return s.slotLabelStyle == "SHOT"; }, "Set indicator: Shot"},
-        {"dock edge", [&] { model.setDockEdge(DockEdge::left); },
+        {"dock edge", [&] { model.preferences().setDockEdge(DockEdge::left); },
          [](const OrvoSettings& s) { return s.dockEdge == DockEdge::left; },
          "Dock position: Left side"},
-        {"window behaviour", [&] { model.setWindowStackingMode(WindowStackingMode::menuBar); },
+        {"window behaviour",
+         [&] { model.preferences().setWindowStackingMode(WindowStackingMode::menuBar); },
          [](const OrvoSettings& s) { return s.windowStackingMode == WindowStackingMode::menuBar; },
          "Window behavior: Menu Bar"},
     };
@@ -93,27 +94,27 @@ TEST_F(DockViewModelPreferencesTest, MenuSettingsAreStoredAndConfirmed) {
     }
 }
 
-TEST_F(DockViewModelPreferencesTest, PanelSelectorsStoreWithoutAStatusLine) {
+TEST_F(PreferencesControllerTest, PanelSelectorsStoreWithoutAStatusLine) {
     const auto status = model.state().statusMessage;
 
-    model.selectUtilityPanel(UtilityPanel::scripter);
+    model.preferences().selectUtilityPanel(UtilityPanel::scripter);
     EXPECT_EQ(storedSettings().selectedUtilityPanel, UtilityPanel::scripter);
 
-    model.selectSessionPanel(SessionPanel::moodboard);
+    model.preferences().selectSessionPanel(SessionPanel::moodboard);
     EXPECT_EQ(storedSettings().selectedSessionPanel, SessionPanel::references);
-    model.selectSessionPanel(SessionPanel::folders);
+    model.preferences().selectSessionPanel(SessionPanel::folders);
     EXPECT_EQ(model.state().orvoSettings.selectedSessionPanel, SessionPanel::folders);
 
     EXPECT_EQ(model.state().statusMessage, status);
     EXPECT_TRUE(posted.empty());
 }
 
-TEST_F(DockViewModelPreferencesTest, WindowBehaviourPostsBothNoticesAndClearsKeepAbove) {
+TEST_F(PreferencesControllerTest, WindowBehaviourPostsBothNoticesAndClearsKeepAbove) {
     model.modifySettings([](OrvoSettings& settings) { settings.keepAboveOtherWindows = true; });
     model.persistSettings();
     ASSERT_TRUE(storedKeepAbove());
 
-    model.setWindowStackingMode(WindowStackingMode::normalWindow);
+    model.preferences().setWindowStackingMode(WindowStackingMode::normalWindow);
 
     EXPECT_FALSE(storedKeepAbove());
     EXPECT_EQ(
@@ -123,23 +124,23 @@ TEST_F(DockViewModelPreferencesTest, WindowBehaviourPostsBothNoticesAndClearsKee
             {std::string(notifications::windowStackingModeDidChange), "normalWindow", true}}));
 }
 
-TEST_F(DockViewModelPreferencesTest, DockEdgeAnnouncesTheUnchangedWindowBehaviour) {
-    model.setDockEdge(DockEdge::bottom);
+TEST_F(PreferencesControllerTest, DockEdgeAnnouncesTheUnchangedWindowBehaviour) {
+    model.preferences().setDockEdge(DockEdge::bottom);
 
     EXPECT_EQ(posted,
               (std::vector<PostedWindowNotice>{
                   {std::string(notifications::windowSettingsDidChange), "reserveArea", false}}));
 }
 
-TEST_F(DockViewModelPreferencesTest, UnchangedSettingsAreNotWrittenAgain) {
-    model.setThemeColor(ThemeColor::blue);
-    model.setWindowStackingMode(WindowStackingMode::menuBar);
+TEST_F(PreferencesControllerTest, UnchangedSettingsAreNotWrittenAgain) {
+    model.preferences().setThemeColor(ThemeColor::blue);
+    model.preferences().setWindowStackingMode(WindowStackingMode::menuBar);
     settingsWrites = 0;
     posted.clear();
 
-    model.setThemeColor(ThemeColor::blue);
-    model.selectUtilityPanel(model.state().orvoSettings.selectedUtilityPanel);
-    model.setWindowStackingMode(WindowStackingMode::menuBar);
+    model.preferences().setThemeColor(ThemeColor::blue);
+    model.preferences().selectUtilityPanel(model.state().orvoSettings.selectedUtilityPanel);
+    model.preferences().setWindowStackingMode(WindowStackingMode::menuBar);
 
     EXPECT_EQ(settingsWrites, 0);
     // The windows still lay themselves out: the shell re-sends the mode it holds on showing

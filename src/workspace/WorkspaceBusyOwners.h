@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+#include <set>
+
+#include "workspace/WorkspaceProcessState.h"
+
+namespace lumora {
+
+// What a strip is busy driving Capture One or the camera with. Features ask it before they
+// act, so that a Set recall, a Lock correction and a capture mode never talk over each other.
+// A Set recall and an adjustment apply are also claimed process-wide: while one strip runs
+// one, the other strip waits too.
+class WorkspaceBusyOwners {
+public:
+    enum class Activity {
+        setRecall,
+        lockApply,
+        lockCaptureVerification,
+        workflow,
+        plateProtocol,
+        captureModeCommand,
+        adjustmentApply,
+    };
+
+    // `strip` is the lifeline of the view model the claims are made for; the claims hold it
+    // weakly, so a closed strip's claim lapses.
+    WorkspaceBusyOwners(WorkspaceProcessState& processState,
+                        const WorkspaceProcessState::Lifeline& strip);
+
+    void begin(Activity activity);
+    void end(Activity activity);
+    // This strip's own claim.
+    bool isBusy(Activity activity) const { return active_.contains(activity); }
+
+    // A capture mode owns the camera: a workflow, the plate protocol or a mode command.
+    bool isCaptureModeBusy() const;
+    // Capture One or the camera is being written by this strip's Set recall or Lock, or by any
+    // strip's Set recall or adjustment apply.
+    bool isCaptureOneClaimed() const;
+    // This strip is writing the camera: a Set recall or a Lock correction.
+    bool isApplyingToCamera() const;
+
+private:
+    WorkspaceProcessState& processState_;
+    std::weak_ptr<DockViewModel*> strip_;
+    const DockViewModel* owner_;
+    std::set<Activity> active_;
+};
+
+}  // namespace lumora

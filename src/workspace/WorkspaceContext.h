@@ -1,0 +1,105 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "platform/Executor.h"
+#include "platform/Observable.h"
+#include "platform/RunLoop.h"
+#include "workspace/WorkspaceBusyOwners.h"
+#include "workspace/WorkspaceProcessState.h"
+
+namespace lumora {
+
+namespace platform {
+class Clock;
+}
+
+// What a feature controller gets from its strip: the change signal, the main run loop, the
+// background executor, the clock, the process-wide state and the busy owners. Work handed to
+// it runs only while the strip lives, so a controller never outlives the work it started.
+class WorkspaceContext {
+public:
+    WorkspaceContext(platform::RunLoop& runLoop, platform::Executor& executor,
+                     platform::Clock& clock, WorkspaceProcessState& processState,
+                     WorkspaceBusyOwners& busyOwners, platform::Observable& changes,
+                     const WorkspaceProcessState::Lifeline& strip, std::string& statusMessage)
+        : runLoop_(runLoop),
+          executor_(executor),
+          clock_(clock),
+          processState_(processState),
+          busyOwners_(busyOwners),
+          changes_(changes),
+          strip_(strip),
+          statusMessage_(statusMessage) {}
+
+    platform::Clock& clock() const { return clock_; }
+    WorkspaceProcessState& processState() const { return processState_; }
+    WorkspaceBusyOwners& busyOwners() const { return busyOwners_; }
+
+    void announceChange() const { changes_.notifyChanged(); }
+    // Assigns and announces only when the value really changed.
+    template <typename State, typename T, typename V>
+    void publish(State& state, T State::*field, V&& value) const {
+        T next(std::forward<V>(value));
+        if (state.*field == next) {
+            return;
+        }
+        state.*field = std::move(next);
+        announceChange();
+    }
+    // The strip's status line, shared by every feature.
+    const std::string& statusMessage() const { return statusMessage_; }
+    void showStatus(std::string text) const {
+        if (statusMessage_ != text) {
+            statusMessage_ = std::move(text);
+            announceChange();
+        }
+    }
+
+    // Runs on the main run loop while the strip lives.
+    void post(std::function<void()> work) const {
+        runLoop_.post([strip = strip_, work = std::move(work)] {
+            if (strip.lock()) {
+                work();
+            }
+        });
+    }
+    // A one-shot wait on the run loop.
+    platform::TimerHandle after(double seconds, std::function<void()> work) const {
+        return runLoop_.schedule(seconds, 0, false, [strip = strip_, work = std::move(work)] {
+            if (strip.lock()) {
+                work();
+            }
+        });
+    }
+    // Runs `work` on the executor and hands its result to `done` on the main run loop, unless
+    // the strip is gone by then.
+    template <typename Work, typename Done>
+    void runInBackground(Work work, Done done) const {
+        auto& runLoop = runLoop_;
+        executor_.submit(
+            [work = std::move(work), done = std::move(done), strip = strip_, &runLoop]() mutable {
+                auto result = work();
+                runLoop.post([strip, done = std::move(done), result = std::move(result)]() mutable {
+                    if (strip.lock()) {
+                        done(std::move(result));
+                    }
+                });
+            });
+    }
+
+private:
+    platform::RunLoop& runLoop_;
+    platform::Executor& executor_;
+    platform::Clock& clock_;
+    WorkspaceProcessState& processState_;
+    WorkspaceBusyOwners& busyOwners_;
+    platform::Observable& changes_;
+    std::weak_ptr<DockViewModel*> strip_;
+    std::string& statusMessage_;
+};
+
+}  // namespace lumora

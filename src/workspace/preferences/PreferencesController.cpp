@@ -1,0 +1,106 @@
+#include "workspace/preferences/PreferencesController.h"
+
+#include <string>
+#include <string_view>
+
+#include "model/NotificationNames.h"
+#include "platform/NotificationCenter.h"
+#include "workspace/WorkspaceContext.h"
+
+namespace lumora {
+
+namespace {
+
+std::string_view setIndicatorTitle(SetSlotLabelStyle style) {
+    switch (style) {
+        case SetSlotLabelStyle::set:
+            return "Set";
+        case SetSlotLabelStyle::look:
+            return "Look";
+        case SetSlotLabelStyle::shot:
+            return "Shot";
+        case SetSlotLabelStyle::cam:
+            return "Cam";
+    }
+    return "Set";
+}
+
+platform::Notification windowNotification(std::string_view name, std::any object,
+                                          WindowStackingMode mode) {
+    return platform::Notification{
+        .name = std::string(name),
+        .object = std::move(object),
+        .userInfo = {{std::string(notifications::modeUserInfoKey), std::string(toRawValue(mode))}},
+    };
+}
+
+// Tells the strip windows that the window behaviour (or the edge) changed.
+void postWindowSettingsChange(platform::NotificationCenter& center, WindowStackingMode mode) {
+    center.post(windowNotification(notifications::windowSettingsDidChange, {}, mode));
+}
+
+}  // namespace
+
+PreferencesController::PreferencesController(const WorkspaceContext& context,
+                                             platform::NotificationCenter& notificationCenter,
+                                             SettingsAccess settings, std::any sender)
+    : context_(context),
+      notificationCenter_(notificationCenter),
+      settings_(std::move(settings)),
+      sender_(std::move(sender)) {}
+
+void PreferencesController::postWindowStackingModeChange(WindowStackingMode mode) {
+    postWindowSettingsChange(notificationCenter_, mode);
+    notificationCenter_.post(
+        windowNotification(notifications::windowStackingModeDidChange, sender_, mode));
+}
+
+void PreferencesController::setWindowStackingMode(WindowStackingMode mode) {
+    settings_.changeAndStore([mode](OrvoSettings& settings) {
+        settings.windowStackingMode = mode;
+        settings.keepAboveOtherWindows = false;
+    });
+    context_.showStatus("Window behavior: " + std::string(menuTitle(mode)));
+    // The application shell also calls this when it presents the strip, with the mode it
+    // already holds: the windows lay themselves out on every call, changed or not.
+    postWindowStackingModeChange(mode);
+}
+
+void PreferencesController::setDockEdge(DockEdge edge) {
+    settings_.changeAndStore([edge](OrvoSettings& settings) { settings.dockEdge = edge; });
+    context_.showStatus("Dock position: " + std::string(menuTitle(edge)));
+    postWindowSettingsChange(notificationCenter_, settings_.read().windowStackingMode);
+}
+
+void PreferencesController::setThemeColor(ThemeColor theme) {
+    // The Capture One accent is shown as orange and stored as such.
+    const auto stored = theme == ThemeColor::captureOne ? ThemeColor::orange : theme;
+    settings_.changeAndStore([stored](OrvoSettings& settings) { settings.themeColor = stored; });
+    context_.showStatus("Theme color: " + std::string(title(stored)));
+}
+
+void PreferencesController::setAppLanguage(AppLanguage language) {
+    settings_.changeAndStore(
+        [language](OrvoSettings& settings) { settings.appLanguage = language; });
+    context_.showStatus("Language: " + std::string(title(language)));
+}
+
+void PreferencesController::setSlotLabelStyle(SetSlotLabelStyle style) {
+    settings_.changeAndStore([style](OrvoSettings& settings) {
+        settings.slotLabelStyle = std::string(toRawValue(style));
+    });
+    context_.showStatus("Set indicator: " + std::string(setIndicatorTitle(style)));
+}
+
+void PreferencesController::selectUtilityPanel(UtilityPanel panel) {
+    settings_.changeAndStore(
+        [panel](OrvoSettings& settings) { settings.selectedUtilityPanel = panel; });
+}
+
+void PreferencesController::selectSessionPanel(SessionPanel panel) {
+    settings_.changeAndStore([panel](OrvoSettings& settings) {
+        settings.selectedSessionPanel = selectableSessionPanel(panel);
+    });
+}
+
+}  // namespace lumora

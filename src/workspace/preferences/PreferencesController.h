@@ -1,0 +1,41 @@
+#pragma once
+
+#include <any>
+
+#include "model/SettingsEnumerations.h"
+#include "workspace/SettingsAccess.h"
+
+namespace lumora {
+
+namespace platform {
+class NotificationCenter;
+}
+class WorkspaceContext;
+
+// The settings the menus, the preferences window and the strip's panel selectors change: each
+// is stored at once; the menu settings confirm the new value on the status line.
+class PreferencesController {
+public:
+    // `sender` is the strip the window notifications name as their object.
+    PreferencesController(const WorkspaceContext& context,
+                          platform::NotificationCenter& notificationCenter, SettingsAccess settings,
+                          std::any sender);
+
+    void setWindowStackingMode(WindowStackingMode mode);
+    void setDockEdge(DockEdge edge);
+    void setThemeColor(ThemeColor theme);
+    void setAppLanguage(AppLanguage language);
+    void setSlotLabelStyle(SetSlotLabelStyle style);
+    void selectUtilityPanel(UtilityPanel panel);
+    void selectSessionPanel(SessionPanel panel);
+
+private:
+    void postWindowStackingModeChange(WindowStackingMode mode);
+
+    const WorkspaceContext& context_;
+    platform::NotificationCenter& notificationCenter_;
+    SettingsAccess settings_;
+    std::any sender_;
+};
+
+}  // namespace lumora
