@@ -12,6 +12,7 @@
 #include "captureone/CaptureOneService.h"
 #include "captureone/CatalogueQuery.h"
 #include "captureone/detail/CameraReplyText.h"
+#include "model/StoredJson.h"
 #include "text/Text.h"
 
 namespace lumora {
@@ -196,14 +197,7 @@ std::optional<int> requiredInteger(const nlohmann::json& object, const std::stri
     if (found == object.end()) {
         return std::nullopt;
     }
-    if (found->is_number_integer()) {
-        const auto value = found->get<std::int64_t>();
-        if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
-            return std::nullopt;
-        }
-        return static_cast<int>(value);
-    }
-    return std::nullopt;
+    return integerValue<int>(*found);
 }
 
 std::optional<SnapshotRecord> decodeSnapshotRecord(std::string_view output) {

@@ -24,20 +24,18 @@ struct AdjustmentPresetBank {
             return id == other.id && detail::sameText(name, other.name) && value == other.value;
         }
 
-        friend void to_json(Json& json, const Entry& entry) {
-            json = Json::object();
-            writeField(json, "id", entry.id);
-            writeField(json, "name", entry.name);
-            writeField(json, "value", entry.value);
+        // All three keys are required; the name is kept as stored.
+        static auto storedFields() {
+            return std::tuple{requiredField("id", &Entry::id), requiredField("name", &Entry::name),
+                              requiredField("value", &Entry::value)};
         }
 
-        // All three keys are required; the name is kept as stored.
+        friend void to_json(Json& json, const Entry& entry) {
+            writeFields(json, entry, storedFields());
+        }
+
         friend void from_json(const Json& json, Entry& entry) {
-            Entry decoded;
-            requireField(json, "id", decoded.id);
-            requireField(json, "name", decoded.name);
-            requireField(json, "value", decoded.value);
-            entry = std::move(decoded);
+            entry = decodedFields(json, storedFields());
         }
     };
 
@@ -60,18 +58,18 @@ struct AdjustmentPresetBank {
 
     bool operator==(const AdjustmentPresetBank&) const = default;
 
-    friend void to_json(Json& json, const AdjustmentPresetBank& bank) {
-        json = Json::object();
-        writeField(json, "entries", bank.entries);
-        writeField(json, "selectedID", bank.selectedID);
+    // "entries" is required.
+    static auto storedFields() {
+        return std::tuple{requiredField("entries", &AdjustmentPresetBank::entries),
+                          field("selectedID", &AdjustmentPresetBank::selectedID)};
     }
 
-    // "entries" is required.
+    friend void to_json(Json& json, const AdjustmentPresetBank& bank) {
+        writeFields(json, bank, storedFields());
+    }
+
     friend void from_json(const Json& json, AdjustmentPresetBank& bank) {
-        AdjustmentPresetBank decoded;
-        requireField(json, "entries", decoded.entries);
-        readField(json, "selectedID", decoded.selectedID);
-        bank = std::move(decoded);
+        bank = decodedFields(json, storedFields());
     }
 };
 

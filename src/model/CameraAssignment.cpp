@@ -11,24 +11,27 @@ bool CameraAssignment::operator==(const CameraAssignment& other) const {
            detail::sameOptionalText(captureOneIdentifier, other.captureOneIdentifier);
 }
 
+const auto cameraAssignmentFields = std::tuple{
+    requiredField("slot", &CameraAssignment::slot),
+    requiredField("cameraID", &CameraAssignment::cameraID),
+    field("modelName", &CameraAssignment::modelName),
+    field("displayName", &CameraAssignment::displayName),
+    field("captureOneIdentifier", &CameraAssignment::captureOneIdentifier),
+};
+
 void to_json(Json& json, const CameraAssignment& assignment) {
-    json = Json::object();
-    writeField(json, "slot", assignment.slot);
-    writeField(json, "cameraID", assignment.cameraID);
-    writeField(json, "modelName", assignment.modelName);
-    writeField(json, "displayName", assignment.displayName);
-    writeField(json, "captureOneIdentifier", assignment.captureOneIdentifier);
+    writeFields(json, assignment, cameraAssignmentFields);
 }
 
 void from_json(const Json& json, CameraAssignment& assignment) {
+    // Names an older file lacks fall back to the camera's identifier, the model name to the
+    // display name.
     CameraAssignment decoded;
-    requireField(json, "slot", decoded.slot);
     requireField(json, "cameraID", decoded.cameraID);
     decoded.displayName = decoded.cameraID;
     readField(json, "displayName", decoded.displayName);
     decoded.modelName = decoded.displayName;
-    readField(json, "modelName", decoded.modelName);
-    readField(json, "captureOneIdentifier", decoded.captureOneIdentifier);
+    readFields(json, decoded, cameraAssignmentFields);
     assignment = std::move(decoded);
 }
 

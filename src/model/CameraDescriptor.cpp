@@ -14,27 +14,22 @@ bool CameraDescriptor::operator==(const CameraDescriptor& other) const {
            isSelected == other.isSelected;
 }
 
+const auto cameraDescriptorFields = std::tuple{
+    requiredField("identifier", &CameraDescriptor::identifier),
+    requiredField("hiddenID", &CameraDescriptor::hiddenID),
+    requiredField("modelName", &CameraDescriptor::modelName),
+    requiredField("displayName", &CameraDescriptor::displayName),
+    requiredField("batteryText", &CameraDescriptor::batteryText),
+    field("captureOneIdentifier", &CameraDescriptor::captureOneIdentifier),
+    requiredField("isSelected", &CameraDescriptor::isSelected),
+};
+
 void to_json(Json& json, const CameraDescriptor& camera) {
-    json = Json::object();
-    writeField(json, "identifier", camera.identifier);
-    writeField(json, "hiddenID", camera.hiddenID);
-    writeField(json, "modelName", camera.modelName);
-    writeField(json, "displayName", camera.displayName);
-    writeField(json, "batteryText", camera.batteryText);
-    writeField(json, "captureOneIdentifier", camera.captureOneIdentifier);
-    writeField(json, "isSelected", camera.isSelected);
+    writeFields(json, camera, cameraDescriptorFields);
 }
 
 void from_json(const Json& json, CameraDescriptor& camera) {
-    CameraDescriptor decoded;
-    requireField(json, "identifier", decoded.identifier);
-    requireField(json, "hiddenID", decoded.hiddenID);
-    requireField(json, "modelName", decoded.modelName);
-    requireField(json, "displayName", decoded.displayName);
-    requireField(json, "batteryText", decoded.batteryText);
-    readField(json, "captureOneIdentifier", decoded.captureOneIdentifier);
-    requireField(json, "isSelected", decoded.isSelected);
-    camera = std::move(decoded);
+    camera = decodedFields(json, cameraDescriptorFields);
 }
 
 bool CameraSetAssignmentDisplay::operator==(const CameraSetAssignmentDisplay& other) const {

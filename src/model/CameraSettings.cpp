@@ -20,21 +20,19 @@ bool CameraSettings::operator==(const CameraSettings& other) const {
            detail::sameText(aperture, other.aperture) && detail::sameText(lens, other.lens);
 }
 
+const auto cameraSettingsFields = std::tuple{
+    field("iso", &CameraSettings::iso),
+    field("shutter", &CameraSettings::shutter),
+    field("aperture", &CameraSettings::aperture),
+    field("lens", &CameraSettings::lens),
+};
+
 void to_json(Json& json, const CameraSettings& settings) {
-    json = Json::object();
-    writeField(json, "iso", settings.iso);
-    writeField(json, "shutter", settings.shutter);
-    writeField(json, "aperture", settings.aperture);
-    writeField(json, "lens", settings.lens);
+    writeFields(json, settings, cameraSettingsFields);
 }
 
 void from_json(const Json& json, CameraSettings& settings) {
-    CameraSettings decoded;
-    readField(json, "iso", decoded.iso);
-    readField(json, "shutter", decoded.shutter);
-    readField(json, "aperture", decoded.aperture);
-    readField(json, "lens", decoded.lens);
-    settings = std::move(decoded);
+    settings = decodedFields(json, cameraSettingsFields);
 }
 
 const CameraSettingCapabilities& CameraSettingCapabilities::empty() {

@@ -17,31 +17,24 @@ std::string CaptureOneAlbumDescriptor::subtitle() const {
            (variantCount == 1 ? " image" : " images");
 }
 
+const auto captureOneAlbumDescriptorFields = std::tuple{
+    requiredField("albumID", &CaptureOneAlbumDescriptor::albumID),
+    requiredField("albumName", &CaptureOneAlbumDescriptor::albumName),
+    requiredField("albumPath", &CaptureOneAlbumDescriptor::albumPath),
+    requiredField("documentID", &CaptureOneAlbumDescriptor::documentID),
+    requiredField("documentName", &CaptureOneAlbumDescriptor::documentName),
+    requiredField("variantCount", &CaptureOneAlbumDescriptor::variantCount),
+    requiredField("isCurrentDocument", &CaptureOneAlbumDescriptor::isCurrentDocument),
+    requiredField("isCurrentCollection", &CaptureOneAlbumDescriptor::isCurrentCollection),
+    field("albumKind", &CaptureOneAlbumDescriptor::albumKind),
+};
+
 void to_json(Json& json, const CaptureOneAlbumDescriptor& album) {
-    json = Json::object();
-    writeField(json, "albumID", album.albumID);
-    writeField(json, "albumName", album.albumName);
-    writeField(json, "albumPath", album.albumPath);
-    writeField(json, "documentID", album.documentID);
-    writeField(json, "documentName", album.documentName);
-    writeField(json, "variantCount", album.variantCount);
-    writeField(json, "isCurrentDocument", album.isCurrentDocument);
-    writeField(json, "isCurrentCollection", album.isCurrentCollection);
-    writeField(json, "albumKind", album.albumKind);
+    writeFields(json, album, captureOneAlbumDescriptorFields);
 }
 
 void from_json(const Json& json, CaptureOneAlbumDescriptor& album) {
-    CaptureOneAlbumDescriptor decoded;
-    requireField(json, "albumID", decoded.albumID);
-    requireField(json, "albumName", decoded.albumName);
-    requireField(json, "albumPath", decoded.albumPath);
-    requireField(json, "documentID", decoded.documentID);
-    requireField(json, "documentName", decoded.documentName);
-    requireField(json, "variantCount", decoded.variantCount);
-    requireField(json, "isCurrentDocument", decoded.isCurrentDocument);
-    requireField(json, "isCurrentCollection", decoded.isCurrentCollection);
-    readField(json, "albumKind", decoded.albumKind);
-    album = std::move(decoded);
+    album = decodedFields(json, captureOneAlbumDescriptorFields);
 }
 
 }  // namespace lumora

@@ -32,25 +32,24 @@ bool endsWithIgnoringAsciiCase(std::string_view text, std::string_view suffix) {
     return true;
 }
 
+// The fields a session descriptor and a session assignment share.
 template <typename Record>
-void writeSessionFields(Json& json, const Record& record) {
-    writeField(json, "sessionID", record.sessionID);
-    writeField(json, "sessionName", record.sessionName);
-    writeField(json, "documentFolderPath", record.documentFolderPath);
-    writeField(json, "capturePath", record.capturePath);
-    writeField(json, "selectsPath", record.selectsPath);
-    writeField(json, "outputPath", record.outputPath);
+auto sessionFields() {
+    return std::tuple{
+        requiredField("sessionID", &Record::sessionID),
+        requiredField("sessionName", &Record::sessionName),
+        field("documentFolderPath", &Record::documentFolderPath),
+        field("capturePath", &Record::capturePath),
+        field("selectsPath", &Record::selectsPath),
+        field("outputPath", &Record::outputPath),
+    };
 }
 
-template <typename Record>
-void readSessionFields(const Json& json, Record& record) {
-    requireField(json, "sessionID", record.sessionID);
-    requireField(json, "sessionName", record.sessionName);
-    readField(json, "documentFolderPath", record.documentFolderPath);
-    readField(json, "capturePath", record.capturePath);
-    readField(json, "selectsPath", record.selectsPath);
-    readField(json, "outputPath", record.outputPath);
-}
+const auto sessionDescriptorFields = sessionFields<CaptureOneSessionDescriptor>();
+
+const auto sessionAssignmentFields =
+    std::tuple_cat(std::tuple{requiredField("slot", &CaptureOneSessionAssignment::slot)},
+                   sessionFields<CaptureOneSessionAssignment>());
 
 }  // namespace
 
@@ -76,14 +75,11 @@ bool CaptureOneSessionDescriptor::isSameSession(const CaptureOneSessionDescripto
 }
 
 void to_json(Json& json, const CaptureOneSessionDescriptor& session) {
-    json = Json::object();
-    writeSessionFields(json, session);
+    writeFields(json, session, sessionDescriptorFields);
 }
 
 void from_json(const Json& json, CaptureOneSessionDescriptor& session) {
-    CaptureOneSessionDescriptor decoded;
-    readSessionFields(json, decoded);
-    session = std::move(decoded);
+    session = decodedFields(json, sessionDescriptorFields);
 }
 
 CaptureOneSessionAssignment CaptureOneSessionAssignment::forSession(
@@ -113,16 +109,11 @@ CaptureOneSessionDescriptor CaptureOneSessionAssignment::sessionDescriptor() con
 }
 
 void to_json(Json& json, const CaptureOneSessionAssignment& assignment) {
-    json = Json::object();
-    writeField(json, "slot", assignment.slot);
-    writeSessionFields(json, assignment);
+    writeFields(json, assignment, sessionAssignmentFields);
 }
 
 void from_json(const Json& json, CaptureOneSessionAssignment& assignment) {
-    CaptureOneSessionAssignment decoded;
-    requireField(json, "slot", decoded.slot);
-    readSessionFields(json, decoded);
-    assignment = std::move(decoded);
+    assignment = decodedFields(json, sessionAssignmentFields);
 }
 
 std::string sessionDisplayName(std::string_view documentName) {

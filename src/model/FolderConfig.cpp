@@ -24,19 +24,18 @@ bool FolderConfig::operator==(const FolderConfig& other) const {
         std::tie(other.capturePath, other.outputPath, other.selectFilter));
 }
 
+const auto folderConfigFields = std::tuple{
+    field("capturePath", &FolderConfig::capturePath),
+    field("outputPath", &FolderConfig::outputPath),
+    requiredField("selectFilter", &FolderConfig::selectFilter),
+};
+
 void to_json(Json& json, const FolderConfig& config) {
-    json = Json::object();
-    writeField(json, "capturePath", config.capturePath);
-    writeField(json, "outputPath", config.outputPath);
-    writeField(json, "selectFilter", config.selectFilter);
+    writeFields(json, config, folderConfigFields);
 }
 
 void from_json(const Json& json, FolderConfig& config) {
-    FolderConfig decoded;
-    readField(json, "capturePath", decoded.capturePath);
-    readField(json, "outputPath", decoded.outputPath);
-    requireField(json, "selectFilter", decoded.selectFilter);
-    config = std::move(decoded);
+    config = decodedFields(json, folderConfigFields);
 }
 
 }  // namespace lumora

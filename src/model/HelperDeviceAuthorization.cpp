@@ -2,14 +2,27 @@
 
 namespace lumora {
 
+const auto helperDeviceAuthorizationFields = std::tuple{
+    requiredField("deviceID", &HelperDeviceAuthorization::deviceID),
+    requiredField("deviceName", &HelperDeviceAuthorization::deviceName),
+    requiredField("platform", &HelperDeviceAuthorization::platform),
+    requiredField("authorizationToken", &HelperDeviceAuthorization::authorizationToken),
+    requiredField("canControl", &HelperDeviceAuthorization::canControl),
+    requiredField("firstSeenAt", &HelperDeviceAuthorization::firstSeenAt),
+    requiredField("lastSeenAt", &HelperDeviceAuthorization::lastSeenAt),
+};
+
+const auto storedHelperDeviceAuthorizationFields = std::tuple{
+    requiredField("deviceID", &StoredHelperDeviceAuthorization::deviceID),
+    requiredField("deviceName", &StoredHelperDeviceAuthorization::deviceName),
+    requiredField("platform", &StoredHelperDeviceAuthorization::platform),
+    requiredField("canControl", &StoredHelperDeviceAuthorization::canControl),
+    requiredField("firstSeenAt", &StoredHelperDeviceAuthorization::firstSeenAt),
+    requiredField("lastSeenAt", &StoredHelperDeviceAuthorization::lastSeenAt),
+};
+
 void from_json(const Json& json, HelperDeviceAuthorization& authorization) {
-    requireField(json, "deviceID", authorization.deviceID);
-    requireField(json, "deviceName", authorization.deviceName);
-    requireField(json, "platform", authorization.platform);
-    requireField(json, "authorizationToken", authorization.authorizationToken);
-    requireField(json, "canControl", authorization.canControl);
-    requireField(json, "firstSeenAt", authorization.firstSeenAt);
-    requireField(json, "lastSeenAt", authorization.lastSeenAt);
+    authorization = decodedFields(json, helperDeviceAuthorizationFields);
 }
 
 StoredHelperDeviceAuthorization StoredHelperDeviceAuthorization::from(
@@ -38,22 +51,11 @@ HelperDeviceAuthorization StoredHelperDeviceAuthorization::withToken(
 }
 
 void to_json(Json& json, const StoredHelperDeviceAuthorization& authorization) {
-    json = Json::object();
-    writeField(json, "deviceID", authorization.deviceID);
-    writeField(json, "deviceName", authorization.deviceName);
-    writeField(json, "platform", authorization.platform);
-    writeField(json, "canControl", authorization.canControl);
-    writeField(json, "firstSeenAt", authorization.firstSeenAt);
-    writeField(json, "lastSeenAt", authorization.lastSeenAt);
+    writeFields(json, authorization, storedHelperDeviceAuthorizationFields);
 }
 
 void from_json(const Json& json, StoredHelperDeviceAuthorization& authorization) {
-    requireField(json, "deviceID", authorization.deviceID);
-    requireField(json, "deviceName", authorization.deviceName);
-    requireField(json, "platform", authorization.platform);
-    requireField(json, "canControl", authorization.canControl);
-    requireField(json, "firstSeenAt", authorization.firstSeenAt);
-    requireField(json, "lastSeenAt", authorization.lastSeenAt);
+    authorization = decodedFields(json, storedHelperDeviceAuthorizationFields);
 }
 
 }  // namespace lumora

@@ -2,25 +2,21 @@
 
 namespace lumora {
 
+const auto orvoHelperCameraSettingsPresetFields = std::tuple{
+    requiredField("id", &OrvoHelperCameraSettingsPreset::id),
+    requiredField("name", &OrvoHelperCameraSettingsPreset::name),
+    requiredField("iso", &OrvoHelperCameraSettingsPreset::iso),
+    requiredField("shutter", &OrvoHelperCameraSettingsPreset::shutter),
+    requiredField("aperture", &OrvoHelperCameraSettingsPreset::aperture),
+    requiredField("lens", &OrvoHelperCameraSettingsPreset::lens),
+};
+
 void to_json(Json& json, const OrvoHelperCameraSettingsPreset& preset) {
-    json = Json::object();
-    writeField(json, "id", preset.id);
-    writeField(json, "name", preset.name);
-    writeField(json, "iso", preset.iso);
-    writeField(json, "shutter", preset.shutter);
-    writeField(json, "aperture", preset.aperture);
-    writeField(json, "lens", preset.lens);
+    writeFields(json, preset, orvoHelperCameraSettingsPresetFields);
 }
 
 void from_json(const Json& json, OrvoHelperCameraSettingsPreset& preset) {
-    OrvoHelperCameraSettingsPreset decoded;
-    requireField(json, "id", decoded.id);
-    requireField(json, "name", decoded.name);
-    requireField(json, "iso", decoded.iso);
-    requireField(json, "shutter", decoded.shutter);
-    requireField(json, "aperture", decoded.aperture);
-    requireField(json, "lens", decoded.lens);
-    preset = std::move(decoded);
+    preset = decodedFields(json, orvoHelperCameraSettingsPresetFields);
 }
 
 }  // namespace lumora

@@ -58,33 +58,25 @@ bool OrvoLightGroupSettings::operator==(const OrvoLightGroupSettings& other) con
                  other.power, other.meter, other.distance, other.colorTemperature));
 }
 
+const auto orvoLightGroupSettingsFields = std::tuple{
+    requiredField("id", &OrvoLightGroupSettings::id),
+    requiredField("group", &OrvoLightGroupSettings::group),
+    requiredField("channel", &OrvoLightGroupSettings::channel),
+    requiredField("type", &OrvoLightGroupSettings::type),
+    requiredField("modifier", &OrvoLightGroupSettings::modifier),
+    requiredField("label", &OrvoLightGroupSettings::label),
+    requiredField("power", &OrvoLightGroupSettings::power),
+    requiredField("meter", &OrvoLightGroupSettings::meter),
+    requiredField("distance", &OrvoLightGroupSettings::distance),
+    requiredField("colorTemperature", &OrvoLightGroupSettings::colorTemperature),
+};
+
 void to_json(Json& json, const OrvoLightGroupSettings& row) {
-    json = Json::object();
-    writeField(json, "id", row.id);
-    writeField(json, "group", row.group);
-    writeField(json, "channel", row.channel);
-    writeField(json, "type", row.type);
-    writeField(json, "modifier", row.modifier);
-    writeField(json, "label", row.label);
-    writeField(json, "power", row.power);
-    writeField(json, "meter", row.meter);
-    writeField(json, "distance", row.distance);
-    writeField(json, "colorTemperature", row.colorTemperature);
+    writeFields(json, row, orvoLightGroupSettingsFields);
 }
 
 void from_json(const Json& json, OrvoLightGroupSettings& row) {
-    OrvoLightGroupSettings decoded;
-    requireField(json, "id", decoded.id);
-    requireField(json, "group", decoded.group);
-    requireField(json, "channel", decoded.channel);
-    requireField(json, "type", decoded.type);
-    requireField(json, "modifier", decoded.modifier);
-    requireField(json, "label", decoded.label);
-    requireField(json, "power", decoded.power);
-    requireField(json, "meter", decoded.meter);
-    requireField(json, "distance", decoded.distance);
-    requireField(json, "colorTemperature", decoded.colorTemperature);
-    row = std::move(decoded);
+    row = decodedFields(json, orvoLightGroupSettingsFields);
 }
 
 OrvoLightSettingsTable::OrvoLightSettingsTable() : OrvoLightSettingsTable(default_()) {}

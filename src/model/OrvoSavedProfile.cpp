@@ -2,54 +2,43 @@
 
 namespace lumora {
 
+const auto orvoSavedProfileFields = std::tuple{
+    requiredField("name", &OrvoSavedProfile::name),
+    requiredField("savedAt", &OrvoSavedProfile::savedAt),
+    field("sourceSetSlots", &OrvoSavedProfile::sourceSetSlots),
+    field("sourceWorkspaceSlot", &OrvoSavedProfile::sourceWorkspaceSlot),
+    requiredField("orvoSettings", &OrvoSavedProfile::orvoSettings),
+    field("setNames", &OrvoSavedProfile::setNames),
+    field("setNotes", &OrvoSavedProfile::setNotes),
+    field("setNotesMeasurements", &OrvoSavedProfile::setNotesMeasurements),
+    field("assignments", &OrvoSavedProfile::assignments),
+    field("sessionAssignments", &OrvoSavedProfile::sessionAssignments),
+    field("presets", &OrvoSavedProfile::presets),
+    field("folderConfig", &OrvoSavedProfile::folderConfig),
+    field("lightSettingsTable", &OrvoSavedProfile::lightSettingsTable),
+    field("captureOneAdjustState", &OrvoSavedProfile::captureOneAdjustState),
+    field("lightSettingsTablesBySet", &OrvoSavedProfile::lightSettingsTablesBySet),
+    field("captureOneAdjustStatesBySet", &OrvoSavedProfile::captureOneAdjustStatesBySet),
+};
+
 void to_json(Json& json, const OrvoSavedProfile& profile) {
-    json = Json::object();
-    writeField(json, "name", profile.name);
-    writeField(json, "savedAt", profile.savedAt);
-    writeField(json, "sourceSetSlots", profile.sourceSetSlots);
-    writeField(json, "sourceWorkspaceSlot", profile.sourceWorkspaceSlot);
-    writeField(json, "orvoSettings", profile.orvoSettings);
-    writeField(json, "setNames", profile.setNames);
-    writeField(json, "setNotes", profile.setNotes);
-    writeField(json, "setNotesMeasurements", profile.setNotesMeasurements);
-    writeField(json, "assignments", profile.assignments);
-    writeField(json, "sessionAssignments", profile.sessionAssignments);
-    writeField(json, "presets", profile.presets);
-    writeField(json, "folderConfig", profile.folderConfig);
-    writeField(json, "lightSettingsTable", profile.lightSettingsTable);
-    writeField(json, "captureOneAdjustState", profile.captureOneAdjustState);
-    writeField(json, "lightSettingsTablesBySet", profile.lightSettingsTablesBySet);
-    writeField(json, "captureOneAdjustStatesBySet", profile.captureOneAdjustStatesBySet);
+    writeFields(json, profile, orvoSavedProfileFields);
 }
 
 void from_json(const Json& json, OrvoSavedProfile& profile) {
-    profile = OrvoSavedProfile{};
-    requireField(json, "name", profile.name);
-    requireField(json, "savedAt", profile.savedAt);
-    requireField(json, "orvoSettings", profile.orvoSettings);
-    readField(json, "sourceWorkspaceSlot", profile.sourceWorkspaceSlot);
-    if (profile.sourceWorkspaceSlot < 2) {
-        profile.sourceWorkspaceSlot = 1;
+    auto decoded = decodedFields(json, orvoSavedProfileFields);
+    if (decoded.sourceWorkspaceSlot < 2) {
+        decoded.sourceWorkspaceSlot = 1;
     }
-    std::optional<std::vector<int>> sourceSetSlots;
-    readField(json, "sourceSetSlots", sourceSetSlots);
-    if (sourceSetSlots) {
-        profile.sourceSetSlots = std::move(*sourceSetSlots);
-    } else if (auto found = profile.orvoSettings.sessionSetSlots.find(profile.sourceWorkspaceSlot);
-               found != profile.orvoSettings.sessionSetSlots.end()) {
-        profile.sourceSetSlots = found->second;
+    // A profile saved before it named its Sets took those of its workspace.
+    if (auto stored = json.find("sourceSetSlots"); stored == json.end() || stored->is_null()) {
+        const auto& sessionSetSlots = decoded.orvoSettings.sessionSetSlots;
+        if (auto found = sessionSetSlots.find(decoded.sourceWorkspaceSlot);
+            found != sessionSetSlots.end()) {
+            decoded.sourceSetSlots = found->second;
+        }
     }
-    readField(json, "setNames", profile.setNames);
-    readField(json, "setNotes", profile.setNotes);
-    readField(json, "setNotesMeasurements", profile.setNotesMeasurements);
-    readField(json, "assignments", profile.assignments);
-    readField(json, "sessionAssignments", profile.sessionAssignments);
-    readField(json, "presets", profile.presets);
-    readField(json, "folderConfig", profile.folderConfig);
-    readField(json, "lightSettingsTable", profile.lightSettingsTable);
-    readField(json, "captureOneAdjustState", profile.captureOneAdjustState);
-    readField(json, "lightSettingsTablesBySet", profile.lightSettingsTablesBySet);
-    readField(json, "captureOneAdjustStatesBySet", profile.captureOneAdjustStatesBySet);
+    profile = std::move(decoded);
 }
 
 }  // namespace lumora

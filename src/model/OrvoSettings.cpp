@@ -31,84 +31,60 @@ void OrvoSettings::normalizeSetDisplayNumbers() {
     setDisplayNumbersBySession = std::move(normalized);
 }
 
+const auto orvoSettingsFields = std::tuple{
+    field("selectedSetSlot", &OrvoSettings::selectedSetSlot),
+    field("sessionSetSlots", &OrvoSettings::sessionSetSlots),
+    field("setDisplayNumbersBySession", &OrvoSettings::setDisplayNumbersBySession),
+    field("selectedSetSlotBySession", &OrvoSettings::selectedSetSlotBySession),
+    field("nextSetStorageSlot", &OrvoSettings::nextSetStorageSlot),
+    field("selectedCameraSlot", &OrvoSettings::selectedCameraSlot),
+    field("selectedUtilityPanel", &OrvoSettings::selectedUtilityPanel),
+    field("selectedSessionPanel", &OrvoSettings::selectedSessionPanel),
+    field("visibleSetSlotCount", &OrvoSettings::visibleSetSlotCount),
+    field("visibleCameraSlotCount", &OrvoSettings::visibleCameraSlotCount),
+    field("slotLabelStyle", &OrvoSettings::slotLabelStyle),
+    field("cameraSlotMode", &OrvoSettings::cameraSlotMode),
+    field("sessionWorkflowMode", &OrvoSettings::sessionWorkflowMode),
+    field("multiWindowEnabled", &OrvoSettings::multiWindowEnabled),
+    field("lockedSetSlots", &OrvoSettings::lockedSetSlots),
+    field("autoPilotEnabled", &OrvoSettings::autoPilotEnabled),
+    // Never read back: only its presence tells an older file apart.
+    field("keepAboveOtherWindows", &OrvoSettings::keepAboveOtherWindows, FieldRule::writtenOnly),
+    field("dockEdge", &OrvoSettings::dockEdge),
+    field("windowStackingMode", &OrvoSettings::windowStackingMode),
+    field("themeColor", &OrvoSettings::themeColor),
+    field("referenceFileScope", &OrvoSettings::referenceFileScope),
+    field("folderRefreshCadence", &OrvoSettings::folderRefreshCadence),
+    field("allowMobileHelperChanges", &OrvoSettings::allowMobileHelperChanges),
+    field("watchConnectionMode", &OrvoSettings::watchConnectionMode),
+    field("appLanguage", &OrvoSettings::appLanguage),
+    field("moodboardWatchesCaptureOneAlbum", &OrvoSettings::moodboardWatchesCaptureOneAlbum),
+    field("moodboardCaptureOneAlbumID", &OrvoSettings::moodboardCaptureOneAlbumID),
+    field("moodboardCaptureOneAlbumIDs", &OrvoSettings::moodboardCaptureOneAlbumIDs),
+    field("lastExposureBracketOptions", &OrvoSettings::lastExposureBracketOptions),
+    field("lastFocusBracketOptions", &OrvoSettings::lastFocusBracketOptions),
+    field("lastPlateCaptureOptions", &OrvoSettings::lastPlateCaptureOptions),
+};
+
 void to_json(Json& json, const OrvoSettings& settings) {
-    json = Json::object();
-    writeField(json, "selectedSetSlot", settings.selectedSetSlot);
-    writeField(json, "sessionSetSlots", settings.sessionSetSlots);
-    writeField(json, "setDisplayNumbersBySession", settings.setDisplayNumbersBySession);
-    writeField(json, "selectedSetSlotBySession", settings.selectedSetSlotBySession);
-    writeField(json, "nextSetStorageSlot", settings.nextSetStorageSlot);
-    writeField(json, "selectedCameraSlot", settings.selectedCameraSlot);
-    writeField(json, "selectedUtilityPanel", settings.selectedUtilityPanel);
-    writeField(json, "selectedSessionPanel", settings.selectedSessionPanel);
-    writeField(json, "visibleSetSlotCount", settings.visibleSetSlotCount);
-    writeField(json, "visibleCameraSlotCount", settings.visibleCameraSlotCount);
-    writeField(json, "slotLabelStyle", settings.slotLabelStyle);
-    writeField(json, "cameraSlotMode", settings.cameraSlotMode);
-    writeField(json, "sessionWorkflowMode", settings.sessionWorkflowMode);
-    writeField(json, "multiWindowEnabled", settings.multiWindowEnabled);
-    writeField(json, "lockedSetSlots", settings.lockedSetSlots);
-    writeField(json, "autoPilotEnabled", settings.autoPilotEnabled);
-    writeField(json, "keepAboveOtherWindows", settings.keepAboveOtherWindows);
-    writeField(json, "dockEdge", settings.dockEdge);
-    writeField(json, "windowStackingMode", settings.windowStackingMode);
-    writeField(json, "themeColor", settings.themeColor);
-    writeField(json, "referenceFileScope", settings.referenceFileScope);
-    writeField(json, "folderRefreshCadence", settings.folderRefreshCadence);
-    writeField(json, "allowMobileHelperChanges", settings.allowMobileHelperChanges);
-    writeField(json, "watchConnectionMode", settings.watchConnectionMode);
-    writeField(json, "appLanguage", settings.appLanguage);
-    writeField(json, "moodboardWatchesCaptureOneAlbum", settings.moodboardWatchesCaptureOneAlbum);
-    writeField(json, "moodboardCaptureOneAlbumID", settings.moodboardCaptureOneAlbumID);
-    writeField(json, "moodboardCaptureOneAlbumIDs", settings.moodboardCaptureOneAlbumIDs);
-    writeField(json, "lastExposureBracketOptions", settings.lastExposureBracketOptions);
-    writeField(json, "lastFocusBracketOptions", settings.lastFocusBracketOptions);
-    writeField(json, "lastPlateCaptureOptions", settings.lastPlateCaptureOptions);
+    writeFields(json, settings, orvoSettingsFields);
 }
 
 void from_json(const Json& json, OrvoSettings& settings) {
     OrvoSettings decoded;
-    readField(json, "selectedSetSlot", decoded.selectedSetSlot);
-    readField(json, "sessionSetSlots", decoded.sessionSetSlots);
-    readField(json, "setDisplayNumbersBySession", decoded.setDisplayNumbersBySession);
-    readField(json, "selectedSetSlotBySession", decoded.selectedSetSlotBySession);
-    readField(json, "nextSetStorageSlot", decoded.nextSetStorageSlot);
-    readField(json, "selectedCameraSlot", decoded.selectedCameraSlot);
-    readField(json, "selectedUtilityPanel", decoded.selectedUtilityPanel);
-    readField(json, "selectedSessionPanel", decoded.selectedSessionPanel);
-    decoded.selectedSessionPanel = selectableSessionPanel(decoded.selectedSessionPanel);
-    readField(json, "visibleSetSlotCount", decoded.visibleSetSlotCount);
-    readField(json, "visibleCameraSlotCount", decoded.visibleCameraSlotCount);
-    readField(json, "slotLabelStyle", decoded.slotLabelStyle);
-    readField(json, "cameraSlotMode", decoded.cameraSlotMode);
-    readField(json, "sessionWorkflowMode", decoded.sessionWorkflowMode);
-    readField(json, "multiWindowEnabled", decoded.multiWindowEnabled);
-    readField(json, "lockedSetSlots", decoded.lockedSetSlots);
-    readField(json, "autoPilotEnabled", decoded.autoPilotEnabled);
-    // keepAboveOtherWindows is never read back: only its presence tells an older file apart.
-    readField(json, "dockEdge", decoded.dockEdge);
+    // A file without a stacking mode is older: one that kept the strip above other windows
+    // used a normal window, one without that key reserved the area.
     decoded.windowStackingMode = json.contains("keepAboveOtherWindows")
                                      ? WindowStackingMode::normalWindow
                                      : WindowStackingMode::reserveArea;
-    readField(json, "windowStackingMode", decoded.windowStackingMode);
-    readField(json, "themeColor", decoded.themeColor);
+    readFields(json, decoded, orvoSettingsFields);
+    decoded.selectedSessionPanel = selectableSessionPanel(decoded.selectedSessionPanel);
     if (decoded.themeColor == ThemeColor::captureOne) {
         decoded.themeColor = ThemeColor::orange;
     }
-    readField(json, "referenceFileScope", decoded.referenceFileScope);
-    readField(json, "folderRefreshCadence", decoded.folderRefreshCadence);
-    readField(json, "allowMobileHelperChanges", decoded.allowMobileHelperChanges);
-    readField(json, "watchConnectionMode", decoded.watchConnectionMode);
-    readField(json, "appLanguage", decoded.appLanguage);
-    readField(json, "moodboardWatchesCaptureOneAlbum", decoded.moodboardWatchesCaptureOneAlbum);
-    readField(json, "moodboardCaptureOneAlbumID", decoded.moodboardCaptureOneAlbumID);
-    readField(json, "moodboardCaptureOneAlbumIDs", decoded.moodboardCaptureOneAlbumIDs);
     if (decoded.moodboardCaptureOneAlbumIDs.empty() && decoded.moodboardCaptureOneAlbumID) {
         decoded.moodboardCaptureOneAlbumIDs = {*decoded.moodboardCaptureOneAlbumID};
     }
-    readField(json, "lastExposureBracketOptions", decoded.lastExposureBracketOptions);
-    readField(json, "lastFocusBracketOptions", decoded.lastFocusBracketOptions);
-    readField(json, "lastPlateCaptureOptions", decoded.lastPlateCaptureOptions);
     settings = std::move(decoded);
 }
 

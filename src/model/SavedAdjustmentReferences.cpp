@@ -22,9 +22,14 @@ std::string baseName(std::string_view path) {
     return std::filesystem::path(std::string(path)).stem().string();
 }
 
-void readTrimmed(const Json& json, std::string_view key, std::string& member) {
-    readField(json, key, member);
-    member = text::trimmedWhiteSpace(member);
+void trimWhiteSpace(std::string& text) {
+    text = text::trimmedWhiteSpace(text);
+}
+
+// Stored text read without the white space around it.
+template <typename Record>
+StoredField<Record, std::string> trimmedField(std::string_view key, std::string Record::*member) {
+    return {key, member, FieldRule::optional, &trimWhiteSpace};
 }
 
 }  // namespace
@@ -56,27 +61,22 @@ bool SavedStyleReference::operator==(const SavedStyleReference& other) const {
            sameText(displayNameOverride, other.displayNameOverride);
 }
 
+const auto savedStyleReferenceFields = std::tuple{
+    trimmedField("variantID", &SavedStyleReference::variantID),
+    trimmedField("imagePath", &SavedStyleReference::imagePath),
+    trimmedField("imageName", &SavedStyleReference::imageName),
+    trimmedField("styleName", &SavedStyleReference::styleName),
+    trimmedField("styleFilePath", &SavedStyleReference::styleFilePath),
+    trimmedField("sourceStyleFilePath", &SavedStyleReference::sourceStyleFilePath),
+    trimmedField("displayNameOverride", &SavedStyleReference::displayNameOverride),
+};
+
 void to_json(Json& json, const SavedStyleReference& style) {
-    json = Json::object();
-    writeField(json, "variantID", style.variantID);
-    writeField(json, "imagePath", style.imagePath);
-    writeField(json, "imageName", style.imageName);
-    writeField(json, "styleName", style.styleName);
-    writeField(json, "styleFilePath", style.styleFilePath);
-    writeField(json, "sourceStyleFilePath", style.sourceStyleFilePath);
-    writeField(json, "displayNameOverride", style.displayNameOverride);
+    writeFields(json, style, savedStyleReferenceFields);
 }
 
 void from_json(const Json& json, SavedStyleReference& style) {
-    SavedStyleReference decoded;
-    readTrimmed(json, "variantID", decoded.variantID);
-    readTrimmed(json, "imagePath", decoded.imagePath);
-    readTrimmed(json, "imageName", decoded.imageName);
-    readTrimmed(json, "styleName", decoded.styleName);
-    readTrimmed(json, "styleFilePath", decoded.styleFilePath);
-    readTrimmed(json, "sourceStyleFilePath", decoded.sourceStyleFilePath);
-    readTrimmed(json, "displayNameOverride", decoded.displayNameOverride);
-    style = std::move(decoded);
+    style = decodedFields(json, savedStyleReferenceFields);
 }
 
 std::string SavedGuideDefinition::id() const {
@@ -92,19 +92,18 @@ bool SavedGuideDefinition::operator==(const SavedGuideDefinition& other) const {
     return sameText(edge, other.edge) && sameText(units, other.units) && distance == other.distance;
 }
 
+const auto savedGuideDefinitionFields = std::tuple{
+    requiredField("edge", &SavedGuideDefinition::edge),
+    requiredField("units", &SavedGuideDefinition::units),
+    requiredField("distance", &SavedGuideDefinition::distance),
+};
+
 void to_json(Json& json, const SavedGuideDefinition& guide) {
-    json = Json::object();
-    writeField(json, "edge", guide.edge);
-    writeField(json, "units", guide.units);
-    writeField(json, "distance", guide.distance);
+    writeFields(json, guide, savedGuideDefinitionFields);
 }
 
 void from_json(const Json& json, SavedGuideDefinition& guide) {
-    SavedGuideDefinition decoded;
-    requireField(json, "edge", decoded.edge);
-    requireField(json, "units", decoded.units);
-    requireField(json, "distance", decoded.distance);
-    guide = std::move(decoded);
+    guide = decodedFields(json, savedGuideDefinitionFields);
 }
 
 std::string SavedGuidesReference::displayName() const {
@@ -128,25 +127,21 @@ bool SavedGuidesReference::operator==(const SavedGuidesReference& other) const {
            sameText(filePath, other.filePath);
 }
 
+const auto savedGuidesReferenceFields = std::tuple{
+    field("visible", &SavedGuidesReference::visible),
+    field("followCrop", &SavedGuidesReference::followCrop),
+    field("color", &SavedGuidesReference::color),
+    field("guides", &SavedGuidesReference::guides),
+    trimmedField("name", &SavedGuidesReference::name),
+    trimmedField("filePath", &SavedGuidesReference::filePath),
+};
+
 void to_json(Json& json, const SavedGuidesReference& guides) {
-    json = Json::object();
-    writeField(json, "visible", guides.visible);
-    writeField(json, "followCrop", guides.followCrop);
-    writeField(json, "color", guides.color);
-    writeField(json, "guides", guides.guides);
-    writeField(json, "name", guides.name);
-    writeField(json, "filePath", guides.filePath);
+    writeFields(json, guides, savedGuidesReferenceFields);
 }
 
 void from_json(const Json& json, SavedGuidesReference& guides) {
-    SavedGuidesReference decoded;
-    readField(json, "visible", decoded.visible);
-    readField(json, "followCrop", decoded.followCrop);
-    readField(json, "color", decoded.color);
-    readField(json, "guides", decoded.guides);
-    readTrimmed(json, "name", decoded.name);
-    readTrimmed(json, "filePath", decoded.filePath);
-    guides = std::move(decoded);
+    guides = decodedFields(json, savedGuidesReferenceFields);
 }
 
 std::string SavedOverlayReference::displayName() const {
@@ -169,31 +164,24 @@ bool SavedOverlayReference::operator==(const SavedOverlayReference& other) const
            sameText(filePath, other.filePath);
 }
 
+const auto savedOverlayReferenceFields = std::tuple{
+    field("visible", &SavedOverlayReference::visible),
+    field("followCrop", &SavedOverlayReference::followCrop),
+    trimmedField("imagePath", &SavedOverlayReference::imagePath),
+    field("opacity", &SavedOverlayReference::opacity),
+    field("scale", &SavedOverlayReference::scale),
+    field("horizontalPosition", &SavedOverlayReference::horizontalPosition),
+    field("verticalPosition", &SavedOverlayReference::verticalPosition),
+    trimmedField("name", &SavedOverlayReference::name),
+    trimmedField("filePath", &SavedOverlayReference::filePath),
+};
+
 void to_json(Json& json, const SavedOverlayReference& overlay) {
-    json = Json::object();
-    writeField(json, "visible", overlay.visible);
-    writeField(json, "followCrop", overlay.followCrop);
-    writeField(json, "imagePath", overlay.imagePath);
-    writeField(json, "opacity", overlay.opacity);
-    writeField(json, "scale", overlay.scale);
-    writeField(json, "horizontalPosition", overlay.horizontalPosition);
-    writeField(json, "verticalPosition", overlay.verticalPosition);
-    writeField(json, "name", overlay.name);
-    writeField(json, "filePath", overlay.filePath);
+    writeFields(json, overlay, savedOverlayReferenceFields);
 }
 
 void from_json(const Json& json, SavedOverlayReference& overlay) {
-    SavedOverlayReference decoded;
-    readField(json, "visible", decoded.visible);
-    readField(json, "followCrop", decoded.followCrop);
-    readTrimmed(json, "imagePath", decoded.imagePath);
-    readField(json, "opacity", decoded.opacity);
-    readField(json, "scale", decoded.scale);
-    readField(json, "horizontalPosition", decoded.horizontalPosition);
-    readField(json, "verticalPosition", decoded.verticalPosition);
-    readTrimmed(json, "name", decoded.name);
-    readTrimmed(json, "filePath", decoded.filePath);
-    overlay = std::move(decoded);
+    overlay = decodedFields(json, savedOverlayReferenceFields);
 }
 
 std::string SavedExportRecipesReference::summary() const {
@@ -210,15 +198,16 @@ bool SavedExportRecipesReference::operator==(const SavedExportRecipesReference& 
     return detail::sameTexts(recipeNames, other.recipeNames);
 }
 
+const auto savedExportRecipesReferenceFields = std::tuple{
+    requiredField("recipeNames", &SavedExportRecipesReference::recipeNames),
+};
+
 void to_json(Json& json, const SavedExportRecipesReference& recipes) {
-    json = Json::object();
-    writeField(json, "recipeNames", recipes.recipeNames);
+    writeFields(json, recipes, savedExportRecipesReferenceFields);
 }
 
 void from_json(const Json& json, SavedExportRecipesReference& recipes) {
-    SavedExportRecipesReference decoded;
-    requireField(json, "recipeNames", decoded.recipeNames);
-    recipes = std::move(decoded);
+    recipes = decodedFields(json, savedExportRecipesReferenceFields);
 }
 
 std::vector<std::string> uniqueTrimmedNames(const std::vector<std::string>& names) {

@@ -12,31 +12,24 @@ bool SavedPreset::operator==(const SavedPreset& other) const {
            detail::sameOptionalText(sessionIdentity, other.sessionIdentity);
 }
 
+const auto savedPresetFields = std::tuple{
+    requiredField("cameraID", &SavedPreset::cameraID),
+    requiredField("setSlot", &SavedPreset::setSlot),
+    field("iso", &SavedPreset::iso),
+    field("shutter", &SavedPreset::shutter),
+    field("aperture", &SavedPreset::aperture),
+    field("lens", &SavedPreset::lens),
+    field("savedAt", &SavedPreset::savedAt),
+    field("pendingApply", &SavedPreset::pendingApply),
+    field("sessionIdentity", &SavedPreset::sessionIdentity),
+};
+
 void to_json(Json& json, const SavedPreset& preset) {
-    json = Json::object();
-    writeField(json, "cameraID", preset.cameraID);
-    writeField(json, "setSlot", preset.setSlot);
-    writeField(json, "iso", preset.iso);
-    writeField(json, "shutter", preset.shutter);
-    writeField(json, "aperture", preset.aperture);
-    writeField(json, "lens", preset.lens);
-    writeField(json, "savedAt", preset.savedAt);
-    writeField(json, "pendingApply", preset.pendingApply);
-    writeField(json, "sessionIdentity", preset.sessionIdentity);
+    writeFields(json, preset, savedPresetFields);
 }
 
 void from_json(const Json& json, SavedPreset& preset) {
-    SavedPreset decoded;
-    requireField(json, "cameraID", decoded.cameraID);
-    requireField(json, "setSlot", decoded.setSlot);
-    readField(json, "iso", decoded.iso);
-    readField(json, "shutter", decoded.shutter);
-    readField(json, "aperture", decoded.aperture);
-    readField(json, "lens", decoded.lens);
-    readField(json, "savedAt", decoded.savedAt);
-    readField(json, "pendingApply", decoded.pendingApply);
-    readField(json, "sessionIdentity", decoded.sessionIdentity);
-    preset = std::move(decoded);
+    preset = decodedFields(json, savedPresetFields);
 }
 
 }  // namespace lumora

@@ -158,22 +158,20 @@ std::vector<std::string> SelectFilter::matchingImages(const SelectFilterInventor
     return paths;
 }
 
+const auto selectFilterFields = std::tuple{
+    field("scope", &SelectFilter::scope),
+    field("mode", &SelectFilter::mode),
+    field("ratings", &SelectFilter::ratings),
+    field("colorTags", &SelectFilter::colorTags),
+    field("ratingComparisons", &SelectFilter::ratingComparisons),
+};
+
 void to_json(Json& json, const SelectFilter& filter) {
-    json = Json::object();
-    writeField(json, "scope", filter.scope);
-    writeField(json, "mode", filter.mode);
-    writeField(json, "ratings", filter.ratings);
-    writeField(json, "colorTags", filter.colorTags);
-    writeField(json, "ratingComparisons", filter.ratingComparisons);
+    writeFields(json, filter, selectFilterFields);
 }
 
 void from_json(const Json& json, SelectFilter& filter) {
-    SelectFilter decoded;
-    readField(json, "scope", decoded.scope);
-    readField(json, "mode", decoded.mode);
-    readField(json, "ratings", decoded.ratings);
-    readField(json, "colorTags", decoded.colorTags);
-    readField(json, "ratingComparisons", decoded.ratingComparisons);
+    auto decoded = decodedFields(json, selectFilterFields);
     decoded.normalize();
     filter = std::move(decoded);
 }

@@ -2,17 +2,17 @@
 
 namespace lumora {
 
+const auto setNotesMeasurementsFields = std::tuple{
+    requiredField("cameraHeight", &SetNotesMeasurements::cameraHeight),
+    requiredField("distanceToSubject", &SetNotesMeasurements::distanceToSubject),
+};
+
 void to_json(Json& json, const SetNotesMeasurements& measurements) {
-    json = Json::object();
-    writeField(json, "cameraHeight", measurements.cameraHeight);
-    writeField(json, "distanceToSubject", measurements.distanceToSubject);
+    writeFields(json, measurements, setNotesMeasurementsFields);
 }
 
 void from_json(const Json& json, SetNotesMeasurements& measurements) {
-    SetNotesMeasurements decoded;
-    requireField(json, "cameraHeight", decoded.cameraHeight);
-    requireField(json, "distanceToSubject", decoded.distanceToSubject);
-    measurements = std::move(decoded);
+    measurements = decodedFields(json, setNotesMeasurementsFields);
 }
 
 }  // namespace lumora

@@ -5,7 +5,7 @@
 
 namespace lumora {
 
-std::optional<int> slotKeyValue(std::string_view key) {
+std::expected<std::optional<SlotKey>, DecodeError> slotKeyValue(std::string_view key) {
     std::string_view digits = key;
     if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) {
         digits.remove_prefix(1);
@@ -18,11 +18,11 @@ std::optional<int> slotKeyValue(std::string_view key) {
             return std::nullopt;
         }
     }
-    int value = 0;
+    SlotKey value = 0;
     const char* begin = key.data() + (key.front() == '+' ? 1 : 0);
     auto [end, error] = std::from_chars(begin, key.data() + key.size(), value);
     if (error != std::errc{} || end != key.data() + key.size()) {
-        return std::nullopt;
+        return std::unexpected(DecodeError("slot key " + std::string(key) + " beyond 64 bits"));
     }
     return value;
 }

@@ -5,28 +5,12 @@ namespace lumora {
 
 namespace {
 
-// Decoded with text keys first, as stored, so that one bad key drops its entry only.
+// Slot keys go through the model's coder: text that is not a decimal integer drops its entry,
+// and a decimal key beyond 64 bits makes the file undecodable, so it is kept aside on the next
+// save instead of losing that entry.
 template <typename T>
-SlotMap<T> slotKeyed(std::optional<std::map<std::string, T>> stored) {
-    SlotMap<T> result;
-    if (!stored) {
-        return result;
-    }
-    for (auto& [key, value] : *stored) {
-        if (auto slot = slotKeyValue(key)) {
-            result.insert_or_assign(*slot, std::move(value));
-        }
-    }
-    return result;
-}
-
-template <typename T>
-std::map<std::string, T> textKeyed(const SlotMap<T>& map) {
-    std::map<std::string, T> result;
-    for (const auto& [slot, value] : map) {
-        result.emplace(std::to_string(slot), value);
-    }
-    return result;
+SlotMap<T> slotKeyed(std::optional<SlotMap<T>> stored) {
+    return stored ? std::move(*stored) : SlotMap<T>{};
 }
 
 }  // namespace
@@ -36,45 +20,43 @@ void OrvoStorage::writeSettings(const OrvoSettings& settings) {
 }
 
 SlotMap<std::string> OrvoStorage::loadSetNames() const {
-    return slotKeyed(readStoredValue<std::map<std::string, std::string>>(setNamesURL_));
+    return slotKeyed(readStoredValue<SlotMap<std::string>>(setNamesURL_));
 }
 
 void OrvoStorage::saveSetNames(const SlotMap<std::string>& names) {
-    writeStoredValue(textKeyed(names), setNamesURL_);
+    writeStoredValue(names, setNamesURL_);
 }
 
 SlotMap<std::string> OrvoStorage::loadSetNotes() const {
-    return slotKeyed(readStoredValue<std::map<std::string, std::string>>(setNotesURL_));
+    return slotKeyed(readStoredValue<SlotMap<std::string>>(setNotesURL_));
 }
 
 void OrvoStorage::saveSetNotes(const SlotMap<std::string>& notes) {
-    writeStoredValue(textKeyed(notes), setNotesURL_);
+    writeStoredValue(notes, setNotesURL_);
 }
 
 SlotMap<SetNotesMeasurements> OrvoStorage::loadSetNotesMeasurements() const {
-    return slotKeyed(
-        readStoredValue<std::map<std::string, SetNotesMeasurements>>(setNotesMeasurementsURL_));
+    return slotKeyed(readStoredValue<SlotMap<SetNotesMeasurements>>(setNotesMeasurementsURL_));
 }
 
 void OrvoStorage::saveSetNotesMeasurements(const SlotMap<SetNotesMeasurements>& measurements) {
-    writeStoredValue(textKeyed(measurements), setNotesMeasurementsURL_);
+    writeStoredValue(measurements, setNotesMeasurementsURL_);
 }
 
 SlotMap<CameraAssignment> OrvoStorage::loadCameraAssignments() const {
-    return slotKeyed(readStoredValue<std::map<std::string, CameraAssignment>>(assignmentsURL_));
+    return slotKeyed(readStoredValue<SlotMap<CameraAssignment>>(assignmentsURL_));
 }
 
 void OrvoStorage::saveCameraAssignments(const SlotMap<CameraAssignment>& assignments) {
-    writeStoredValue(textKeyed(assignments), assignmentsURL_);
+    writeStoredValue(assignments, assignmentsURL_);
 }
 
 SlotMap<CaptureOneSessionAssignment> OrvoStorage::loadSessionAssignments() const {
-    return slotKeyed(readStoredValue<std::map<std::string, CaptureOneSessionAssignment>>(
-        sessionAssignmentsURL_));
+    return slotKeyed(readStoredValue<SlotMap<CaptureOneSessionAssignment>>(sessionAssignmentsURL_));
 }
 
 void OrvoStorage::saveSessionAssignments(const SlotMap<CaptureOneSessionAssignment>& assignments) {
-    writeStoredValue(textKeyed(assignments), sessionAssignmentsURL_);
+    writeStoredValue(assignments, sessionAssignmentsURL_);
 }
 
 void OrvoStorage::writeFolderConfig(const FolderConfig& config) {

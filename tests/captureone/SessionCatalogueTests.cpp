@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "SimulatedBridge.h"
 #include "captureone/CaptureOneService.h"
@@ -247,6 +248,29 @@ TEST_F(SessionCatalogueTest, SnapshotIsAllOrNothing) {
     const auto rootless = catalogue->addLocation(Location::absolute("Volumes/Card"));
     catalogue->addImageWithVariant("Z.CR3", rootless, 1, 1);
     EXPECT_FALSE(reader().localSessionFolderSnapshot(descriptor()));
+}
+
+TEST_F(SessionCatalogueTest, SnapshotRefusesNumbersOutsideTheIntegerRange) {
+    const auto image = addImage(layout.captureLocation, "Capture", "A.CR3", 3, 2);
+    const auto replying = [](std::string reply) {
+        return SessionCatalogue([reply](const auto&, const auto&, double) { return reply; });
+    };
+    const auto snapshotReply = [&](const std::string& rating) {
+        auto reply = nlohmann::json{{"capture", session + "/Capture"},
+                                    {"selects", session + "/Selects"},
+                                    {"output", session + "/Output"},
+                                    {"images", {{{"path", image}, {"rating", 0}, {"colorTag", 2}}}}}
+                         .dump();
+        return reply.replace(reply.find("\"rating\":0"), 10, "\"rating\":" + rating);
+    };
+    const auto kept = replying(snapshotReply("3")).localSessionFolderSnapshot(descriptor());
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->inventory.images, (std::vector<SelectFilterImage>{{image, 3, 2}}));
+    // An unsigned number above the signed maximum once wrapped to -1.
+    for (const char* rating : {"18446744073709551615", "3000000000", "1e300", "2.5"}) {
+        EXPECT_FALSE(replying(snapshotReply(rating)).localSessionFolderSnapshot(descriptor()))
+            << rating;
+    }
 }
 
 TEST_F(SessionCatalogueTest, SnapshotNeedsEveryFolderOnDisk) {

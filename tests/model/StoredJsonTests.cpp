@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "model/OrvoLightSettingsTable.h"
+#include "model/OrvoSavedProfile.h"
+#include "model/OrvoSettings.h"
 #include "model/StoredJson.h"
 
 namespace lumora {
@@ -26,6 +29,78 @@ TEST(StoredJson, SlotMapsUseTextOrderedKeysAndDropNonIntegerKeys) {
         R"({"1":"a","x":"b","2.5":"c","-3":"d","":"e","7":"f"})");
     ASSERT_TRUE(decoded);
     EXPECT_EQ(*decoded, (SlotMap<std::string>{{-3, "d"}, {1, "a"}, {7, "f"}}));
+}
+
+TEST(StoredJson, SlotKeysReadAs64BitAndLargerKeysFailTheMap) {
+    const auto wide = decodeStored<SlotMap<std::string>>(
+        R"({"3000000000":"a","-9223372036854775808":"b","9223372036854775807":"c"})");
+    ASSERT_TRUE(wide);
+    EXPECT_EQ(*wide, (SlotMap<std::string>{{3000000000, "a"},
+                                           {std::numeric_limits<SlotKey>::min(), "b"},
+                                           {std::numeric_limits<SlotKey>::max(), "c"}}));
+    EXPECT_NE(encodeStoredValue(*wide).find("\"3000000000\""), std::string::npos);
+    EXPECT_EQ(decodeStored<SlotMap<std::string>>(R"({"000000000000000000000000000000000007":"z"})"),
+              (SlotMap<std::string>{{7, "z"}}));
+
+    // Dropping such a key would lose its entry at the next save; failing the map keeps the file
+    // aside instead.
+    for (const char* bytes :
+         {R"({"1":"a","9223372036854775808":"b"})", R"({"-9223372036854775809":"b"})",
+          R"({"100000000000000000000000000000000000000001":"b"})"}) {
+        EXPECT_FALSE(decodeStored<SlotMap<std::string>>(bytes)) << bytes;
+    }
+    // A map whose keys are narrower than 64 bits fails the same way for keys beyond its type.
+    EXPECT_FALSE((decodeStored<std::map<int, int>>(R"({"3000000000":1})")));
+}
+
+TEST(StoredJson, IntegerFieldsAcceptOnlyWholeNumbersOfTheirRange) {
+    struct Case {
+        const char* number;
+        std::optional<int> expected;
+    };
+    const Case cases[] = {
+        {"7", 7},
+        {"-2147483648", std::numeric_limits<int>::min()},
+        {"2147483647", std::numeric_limits<int>::max()},
+        {"7.0", 7},
+        {"3000000000", std::nullopt},
+        {"-3000000000", std::nullopt},
+        {"18446744073709551615", std::nullopt},
+        {"1e300", std::nullopt},
+        {"-1e300", std::nullopt},
+        {"2.5", std::nullopt},
+        {"123456789012345678901234567890123456", std::nullopt},
+        {"true", std::nullopt},
+        {"\"7\"", std::nullopt},
+    };
+    for (const auto& [number, expected] : cases) {
+        const auto settings =
+            decodeStored<OrvoSettings>(std::string(R"({"selectedSetSlot":)") + number + "}");
+        EXPECT_EQ(settings.has_value(), expected.has_value()) << number;
+        if (settings && expected) {
+            EXPECT_EQ(settings->selectedSetSlot, *expected) << number;
+        }
+    }
+}
+
+TEST(StoredJson, NumbersOutOfRangeFailTheRecordWhereverTheyStand) {
+    // Lists, slot-keyed maps, maps of maps, nested records and 64-bit members.
+    EXPECT_FALSE(decodeStored<OrvoSettings>(R"({"sessionSetSlots":{"1":[1,3000000000]}})"));
+    EXPECT_FALSE(decodeStored<OrvoSettings>(R"({"setDisplayNumbersBySession":{"1":{"2":1e300}}})"));
+    EXPECT_FALSE(decodeStored<OrvoSettings>(R"({"lockedSetSlots":[4294967297]})"));
+    EXPECT_FALSE(decodeStored<OrvoSettings>(R"({"lastFocusBracketOptions":{"shotCount":-1e300}})"));
+    EXPECT_FALSE(decodeStored<OrvoLightSettingsTable>(
+        R"({"groupCount":123456789012345678901234567890123456})"));
+    EXPECT_FALSE(decodeStored<OrvoLightSettingsTable>(R"({"groupCount":9223372036854775808})"));
+    EXPECT_FALSE(decodeStored<OrvoSavedProfile>(
+        R"({"name":"n","savedAt":"2026-01-01T00:00:00Z","orvoSettings":{},)"
+        R"("sourceWorkspaceSlot":1e19})"));
+    EXPECT_FALSE(decodeStored<std::vector<int>>("[1, 2.5]"));
+    EXPECT_FALSE(decodeStored<std::optional<std::int64_t>>("18446744073709551615"));
+
+    const auto table = decodeStored<OrvoLightSettingsTable>(R"({"groupCount":-9000000000})");
+    ASSERT_TRUE(table) << "a 64-bit count in range is read, then clamped";
+    EXPECT_EQ(table->groupCount, 1);
 }
 
 TEST(StoredJson, EncodingIsPrettySortedAndStable) {
