@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "captureone/detail/FailedRunLine.h"
-#include "captureone/detail/Utf8Text.h"
+#include "captureone/runner/detail/FailedRunLine.h"
+#include "captureone/runner/detail/Utf8Text.h"
 #include "platform/Log.h"
 #include "text/Text.h"
 

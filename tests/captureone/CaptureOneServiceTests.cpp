@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "SimulatedBridge.h"
-#include "captureone/CaptureOneDocumentScripts.h"
 #include "captureone/CaptureOneService.h"
+#include "captureone/SimulatedBridge.h"
+#include "captureone/documents/CaptureOneDocumentScripts.h"
 
 namespace lumora {
 namespace {

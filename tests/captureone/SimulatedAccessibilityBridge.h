@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "SimulatedBridge.h"
+#include "captureone/SimulatedBridge.h"
 #include "platform/FakeFileSearch.h"
-#include "sim/SimulatedAccessibilityTree.h"
+#include "sim/accessibility/SimulatedAccessibilityTree.h"
 #include "support/TemporaryDirectory.h"
 
 namespace lumora::testing {
