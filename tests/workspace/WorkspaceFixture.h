@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "captureone/CaptureOneService.h"
+#include "captureone/documents/CaptureOneSessions.h"
 #include "captureone/runner/AutomationPermission.h"
 #include "captureone/runner/ScriptRunnerState.h"
 #include "platform/Executor.h"
@@ -175,7 +176,7 @@ protected:
                 .queueMode = platform::SerialQueue::Mode::inlineForTests,
             });
         }
-        const auto sessions = probe->openSessionDocuments();
+        const auto sessions = probe->sessions().openSessionDocuments();
         EXPECT_TRUE(sessions.has_value());
         for (const auto& session : sessions.value_or(std::vector<CaptureOneSessionDescriptor>{})) {
             if (session.sessionID == identifier) {

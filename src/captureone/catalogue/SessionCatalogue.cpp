@@ -9,7 +9,6 @@
 #include <system_error>
 #include <utility>
 
-#include "captureone/CaptureOneService.h"
 #include "captureone/catalogue/CatalogueQuery.h"
 #include "captureone/runner/detail/CameraReplyText.h"
 #include "text/Text.h"
@@ -86,7 +85,7 @@ std::string lowercasedExtension(std::string_view path) {
 }
 
 bool hasSelectableExtension(std::string_view path) {
-    const auto& extensions = CaptureOneService::selectableTaggedImageExtensions();
+    const auto& extensions = SessionCatalogue::selectableTaggedImageExtensions();
     return extensions.contains(lowercasedExtension(path));
 }
 
@@ -488,6 +487,15 @@ std::optional<std::vector<std::string>> SessionCatalogue::catalogueSelectFilterP
         }
     }
     return paths;
+}
+
+const std::set<std::string>& SessionCatalogue::selectableTaggedImageExtensions() {
+    static const std::set<std::string> extensions = {
+        "3fr", "arq", "arw",  "cap", "craw", "cr2",  "cr3", "crw", "dcr", "dcs", "dng",
+        "drf", "eip", "erf",  "fff", "gpr",  "iiq",  "k25", "kdc", "mdc", "mef", "mos",
+        "mrw", "nef", "nrw",  "orf", "pef",  "psd",  "raf", "raw", "rw2", "rwl", "sr2",
+        "srf", "tif", "tiff", "x3f", "jpg",  "jpeg", "png", "psb"};
+    return extensions;
 }
 
 }  // namespace lumora

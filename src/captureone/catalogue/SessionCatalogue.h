@@ -79,6 +79,9 @@ public:
     static constexpr std::string_view defaultToolPath = "/usr/bin/sqlite3";
     static constexpr double queryTimeout = 1.5;
 
+    // Lower-case image extensions whose catalogue paths count as selectable images.
+    static const std::set<std::string>& selectableTaggedImageExtensions();
+
     explicit SessionCatalogue(ToolRunner runTool, std::filesystem::path toolPath =
                                                       std::filesystem::path(defaultToolPath));
 

@@ -2,7 +2,7 @@
 
 #include "camera/values/CameraDisplayNames.h"
 #include "camera/values/CameraIdentity.h"
-#include "captureone/CaptureOneService.h"
+#include "captureone/camera/CameraSettingsReplies.h"
 #include "captureone/runner/detail/CameraReplyText.h"
 #include "model/TrimmedText.h"
 #include "text/Text.h"
@@ -50,7 +50,7 @@ std::optional<FastDocumentCameraSnapshot> parseRow(std::string_view row) {
             .isSelected = true,
         };
     }
-    snapshot.settings = CaptureOneService::parseCameraSettingsReply(
+    snapshot.settings = CameraSettingsReplies::parseCameraSettingsReply(
         detail::joinedReply({fields[3], fields[4], fields[5]}, "||"));
     snapshot.cameraListAvailable = text::trimmedWhiteSpace(fields[6]) == "1";
     return snapshot;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <expected>
 #include <string>
 
 namespace lumora {
@@ -24,5 +25,8 @@ struct CaptureOneServiceError {
 
     bool operator==(const CaptureOneServiceError&) const = default;
 };
+
+template <typename T>
+using CaptureOneExpected = std::expected<T, CaptureOneServiceError>;
 
 }  // namespace lumora

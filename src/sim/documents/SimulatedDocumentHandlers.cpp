@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "captureone/CaptureOneService.h"
+#include "captureone/catalogue/SessionCatalogue.h"
 #include "captureone/documents/CaptureOneDocumentScripts.h"
 #include "sim/SimulatedCaptureOne.h"
 #include "sim/camera/detail/CameraHandlerSupport.h"
@@ -24,7 +24,7 @@ std::vector<fs::path> imagesInFolder(const fs::path& folder) {
          entry.increment(error)) {
         const std::string extension = text::lowercased(entry->path().extension().string());
         if (entry->is_regular_file(error) && extension.size() > 1 &&
-            CaptureOneService::selectableTaggedImageExtensions().contains(extension.substr(1))) {
+            SessionCatalogue::selectableTaggedImageExtensions().contains(extension.substr(1))) {
             images.push_back(entry->path());
         }
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "captureone/SimulatedAccessibilityBridge.h"
+#include "captureone/accessibility/CaptureOneMenus.h"
 #include "captureone/accessibility/MenuScripting.h"
 #include "platform/FakeAccessibility.h"
 #include "sim/accessibility/SimulatedAccessibilityMenus.h"
@@ -33,7 +34,7 @@ protected:
 
 TEST_F(CaptureOneServiceMenusTest, OpensTheSaveStyleDialogThroughTheMenus) {
     const double start = bridge.clock.uptime();
-    EXPECT_EQ(service->openSaveStyleDialog(), std::nullopt);
+    EXPECT_EQ(service->menus().openSaveStyleDialog(), std::nullopt);
     EXPECT_TRUE(dialogShown());
     EXPECT_EQ(chosenCommands(), std::vector<std::vector<std::string>>{saveStyleMenuPath()});
     EXPECT_TRUE(scriptsRun().empty());
@@ -41,7 +42,7 @@ TEST_F(CaptureOneServiceMenusTest, OpensTheSaveStyleDialogThroughTheMenus) {
     EXPECT_NEAR(bridge.clock.uptime() - start, 0.24 + 0.12 + 0.12, 1e-9);
 
     // Open already: nothing more is pressed.
-    EXPECT_EQ(service->openSaveStyleDialog(), std::nullopt);
+    EXPECT_EQ(service->menus().openSaveStyleDialog(), std::nullopt);
     EXPECT_EQ(chosenCommands().size(), 1u);
 }
 
@@ -51,7 +52,7 @@ TEST_F(CaptureOneServiceMenusTest, ADialogThatNeverAppearsEndsTheWaitAndFallsBac
     });
     const double start = bridge.clock.uptime();
     // System Events reports its click as done, which counts as the command sent.
-    EXPECT_EQ(service->openSaveStyleDialog(), std::nullopt);
+    EXPECT_EQ(service->menus().openSaveStyleDialog(), std::nullopt);
     EXPECT_FALSE(dialogShown());
     EXPECT_EQ(scriptsRun(), std::vector<std::string>{"systemEventsMenuClick"});
     EXPECT_EQ(chosenCommands().size(), 2u);
@@ -63,11 +64,11 @@ TEST_F(CaptureOneServiceMenusTest, AMenuThatOpensLateIsClickedThroughSystemEvent
     bridge.withState(
         [](SimulatedCaptureOneState& state) { state.accessibility.menuOpenDelay = 0.3; });
     const auto application = bridge.application();
-    EXPECT_EQ(service->pressCaptureOneMenuPath(application, saveStyleMenuPath()),
+    EXPECT_EQ(service->menus().pressCaptureOneMenuPath(application, saveStyleMenuPath()),
               "Capture One could not open the Styles menu");
 
     bridge.withState([](SimulatedCaptureOneState& state) { sim::closeMenus(state); });
-    EXPECT_EQ(service->openSaveStyleDialog(), std::nullopt);
+    EXPECT_EQ(service->menus().openSaveStyleDialog(), std::nullopt);
     EXPECT_TRUE(dialogShown());
     EXPECT_EQ(scriptsRun(), std::vector<std::string>{"systemEventsMenuClick"});
 }
@@ -78,7 +79,7 @@ TEST_F(CaptureOneServiceMenusTest, CaptureOneThatStaysBehindIsWaitedForTenTimes)
         state.accessibility.activationRefused = true;
     });
     const double start = bridge.clock.uptime();
-    EXPECT_EQ(service->openSaveStyleDialog(), std::nullopt);
+    EXPECT_EQ(service->menus().openSaveStyleDialog(), std::nullopt);
     EXPECT_TRUE(dialogShown());
     EXPECT_NEAR(bridge.clock.uptime() - start, 10 * 0.03 + 0.24 + 0.12 + 0.12, 1e-9);
 }
@@ -121,9 +122,9 @@ TEST(CaptureOneServiceMenuWalkTests, SubmenuSearchIsBoundedAndKeepsTheFirstMenu)
     const std::vector<std::string> path = {"Adjustments", "Styles"};
 
     holdMenuAt(80);
-    EXPECT_EQ(service->pressCaptureOneMenuPath(captureOne, path), std::nullopt);
+    EXPECT_EQ(service->menus().pressCaptureOneMenuPath(captureOne, path), std::nullopt);
     holdMenuAt(81);
-    EXPECT_EQ(service->pressCaptureOneMenuPath(captureOne, path),
+    EXPECT_EQ(service->menus().pressCaptureOneMenuPath(captureOne, path),
               "Capture One could not open the Styles menu");
 
     // Groups that all list one another and the item again, under every child attribute.
@@ -140,7 +141,7 @@ TEST(CaptureOneServiceMenuWalkTests, SubmenuSearchIsBoundedAndKeepsTheFirstMenu)
     }
     accessibility.setAttribute(top, "AXChildren", loop);
     const std::size_t before = accessibility.attributeReadCount();
-    EXPECT_EQ(service->pressCaptureOneMenuPath(captureOne, path),
+    EXPECT_EQ(service->menus().pressCaptureOneMenuPath(captureOne, path),
               "Capture One could not open the Styles menu");
     EXPECT_LE(accessibility.attributeReadCount() - before, 50u * 6u);
 
@@ -148,7 +149,7 @@ TEST(CaptureOneServiceMenuWalkTests, SubmenuSearchIsBoundedAndKeepsTheFirstMenu)
     const auto visibleMenu = menuHolding("Styles");
     accessibility.setAttribute(top, "AXChildren", Elements{menuHolding("Other")});
     accessibility.setAttribute(top, "AXVisibleChildren", Elements{visibleMenu});
-    EXPECT_EQ(service->pressCaptureOneMenuPath(captureOne, path), std::nullopt);
+    EXPECT_EQ(service->menus().pressCaptureOneMenuPath(captureOne, path), std::nullopt);
     EXPECT_EQ(accessibility.performedActions().back().second, "AXPress");
 }
 
@@ -167,41 +168,42 @@ TEST_F(CaptureOneServiceMenusTest, MenuPressReportsEachFailure) {
              {{" Adjustments ", "Copy Adjustments\n"}, std::nullopt},
          }) {
         bridge.withState([](SimulatedCaptureOneState& state) { sim::closeMenus(state); });
-        EXPECT_EQ(service->pressCaptureOneMenuPath(application, path), message) << path.back();
+        EXPECT_EQ(service->menus().pressCaptureOneMenuPath(application, path), message)
+            << path.back();
     }
     EXPECT_EQ(chosenCommands(),
               (std::vector<std::vector<std::string>>{{"Adjustments", "Copy Adjustments"}}));
 
     bridge.withState([](SimulatedCaptureOneState& state) { state.accessibility.trusted = false; });
-    EXPECT_EQ(service->pressCaptureOneMenuPath(application, saveStyleMenuPath()),
+    EXPECT_EQ(service->menus().pressCaptureOneMenuPath(application, saveStyleMenuPath()),
               "Allow accessibility access for Lumora to save Capture One styles");
 }
 
 TEST_F(CaptureOneServiceMenusTest, SystemEventsRepliesBecomeMessages) {
     const auto application = bridge.application();
-    EXPECT_EQ(service->systemEventsMenuClick(application, {"Adjustments"}),
+    EXPECT_EQ(service->menus().systemEventsMenuClick(application, {"Adjustments"}),
               "Invalid Capture One menu path");
     auto withoutBundle = application;
     withoutBundle.bundleIdentifier.reset();
-    EXPECT_EQ(service->systemEventsMenuClick(withoutBundle, saveStyleMenuPath()),
+    EXPECT_EQ(service->menus().systemEventsMenuClick(withoutBundle, saveStyleMenuPath()),
               "Invalid Capture One menu path");
-    EXPECT_EQ(service->systemEventsMenuClick(application, {"Adjustments", "Nope"}),
+    EXPECT_EQ(service->menus().systemEventsMenuClick(application, {"Adjustments", "Nope"}),
               "Capture One could not select Adjustments > Nope");
     auto renamed = application;
     renamed.localizedName = "Other";
-    EXPECT_EQ(service->systemEventsMenuClick(renamed, saveStyleMenuPath()),
+    EXPECT_EQ(service->menus().systemEventsMenuClick(renamed, saveStyleMenuPath()),
               "Capture One is not ready for UI scripting");
 
     bridge.captureOne.injectFault({.kind = sim::SimulatedFault::Kind::errorReply, .text = "x"});
-    EXPECT_EQ(service->systemEventsMenuClick(application, saveStyleMenuPath()),
+    EXPECT_EQ(service->menus().systemEventsMenuClick(application, saveStyleMenuPath()),
               "Capture One could not open Adjustments > Styles > Save Custom Style\u2026");
     bridge.captureOne.injectFault({.kind = sim::SimulatedFault::Kind::noReply});
-    EXPECT_EQ(service->systemEventsMenuClick(application, saveStyleMenuPath()),
+    EXPECT_EQ(service->menus().systemEventsMenuClick(application, saveStyleMenuPath()),
               "Capture One did not respond");
 
     bridge.withState(
         [](SimulatedCaptureOneState& state) { state.accessibility.uiScriptingEnabled = false; });
-    EXPECT_EQ(service->systemEventsMenuClick(application, saveStyleMenuPath()),
+    EXPECT_EQ(service->menus().systemEventsMenuClick(application, saveStyleMenuPath()),
               "Allow accessibility access for Lumora to save Capture One styles");
     EXPECT_TRUE(chosenCommands().empty());
 }
@@ -227,7 +229,7 @@ TEST_F(CaptureOneServiceMenusTest, RecognisesTheSaveStyleDialogByTitleOrNameFiel
             state.accessibility.saveStyleNameFieldHasIdentifier = fieldHasIdentifier;
             state.accessibility.saveStyleDialogRequested = true;
         });
-        const auto match = service->frontSheetOrDialog();
+        const auto match = service->menus().frontSheetOrDialog();
         EXPECT_EQ(match.has_value(), recognised) << title;
         if (match) {
             const bool isWindow = presentation == Presentation::window;
@@ -237,18 +239,18 @@ TEST_F(CaptureOneServiceMenusTest, RecognisesTheSaveStyleDialogByTitleOrNameFiel
     // The document window itself is no dialog.
     const auto window = bridge.tree.elementForKey("window");
     ASSERT_TRUE(window);
-    EXPECT_FALSE(service->isSaveStyleDialog(*window));
+    EXPECT_FALSE(service->menus().isSaveStyleDialog(*window));
 }
 
 TEST_F(CaptureOneServiceMenusTest, FocusSnapshotOnlyWhileCaptureOneIsInFront) {
     const auto application = bridge.application();
-    const auto inFront = service->captureOneFocusSnapshot(application);
+    const auto inFront = service->menus().captureOneFocusSnapshot(application);
     EXPECT_TRUE(inFront.wasFrontmost);
     EXPECT_EQ(inFront.processID, application.processID);
     EXPECT_EQ(inFront.focusedWindow, bridge.tree.elementForKey("window"));
 
     bridge.withState([](SimulatedCaptureOneState& state) { state.frontmost = false; });
-    const auto behind = service->captureOneFocusSnapshot(application);
+    const auto behind = service->menus().captureOneFocusSnapshot(application);
     EXPECT_EQ(behind, (CaptureOneFocusSnapshot{application.processID, false, {}, {}}));
 }
 

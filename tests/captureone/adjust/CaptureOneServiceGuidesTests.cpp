@@ -4,6 +4,7 @@
 
 #include "captureone/CaptureOneService.h"
 #include "captureone/SimulatedAccessibilityBridge.h"
+#include "captureone/adjust/CaptureOneGuides.h"
 #include "platform/FakeAccessibility.h"
 
 namespace lumora {
@@ -51,7 +52,7 @@ TEST_F(CaptureOneServiceGuidesTests, ReadsTheCurrentGuideSettings) {
                         .color = 3,
                         .rows = {{"top", "percent", 12.5}, {"left", "pixels", 300}}};
     });
-    EXPECT_EQ(service->readGuideSettings(std::nullopt, false),
+    EXPECT_EQ(service->guides().readGuideSettings(std::nullopt, false),
               preset({{"top", "percent", 12.5}, {"left", "pixels", 300}}, true, false, 3));
 }
 
@@ -74,7 +75,7 @@ TEST(CaptureOneServiceGuideRepliesTests, ParsesTheSettingsReply) {
         {"  \n", std::nullopt},
     };
     for (const auto& entry : cases) {
-        EXPECT_EQ(CaptureOneService::parseGuideSettingsReply(entry.reply), entry.expected)
+        EXPECT_EQ(CaptureOneGuides::parseGuideSettingsReply(entry.reply), entry.expected)
             << entry.reply;
     }
 }
@@ -91,7 +92,7 @@ TEST(CaptureOneServiceGuideRepliesTests, TurnsScriptRepliesIntoMessages) {
         {"YES", "Capture One could not apply the saved guide preset"},
     };
     for (const auto& [reply, message] : scriptCases) {
-        EXPECT_EQ(CaptureOneService::guideScriptFailure(reply), message) << reply.value_or("none");
+        EXPECT_EQ(CaptureOneGuides::guideScriptFailure(reply), message) << reply.value_or("none");
     }
     const std::pair<std::optional<std::string>, std::optional<std::string>> toolCases[] = {
         {"OK", std::nullopt},
@@ -104,7 +105,7 @@ TEST(CaptureOneServiceGuideRepliesTests, TurnsScriptRepliesIntoMessages) {
         {"MAYBE", "Capture One could not prepare the Guides tool"},
     };
     for (const auto& [reply, message] : toolCases) {
-        EXPECT_EQ(CaptureOneService::showGuidesToolFailure(reply), message)
+        EXPECT_EQ(CaptureOneGuides::showGuidesToolFailure(reply), message)
             << reply.value_or("none");
     }
 }
@@ -116,7 +117,7 @@ TEST_F(CaptureOneServiceGuidesTests, AppliesGuidesByScriptAndReadsThemBack) {
     // Codes as the preset files hold them work as well as words.
     const auto saved = preset({{"1", "5", 12.5}, {"left", "millimeters", 30}}, true, true, 4);
 
-    EXPECT_EQ(service->applySavedGuides(saved), std::nullopt);
+    EXPECT_EQ(service->guides().applySavedGuides(saved), std::nullopt);
 
     const auto applied = guides();
     EXPECT_TRUE(applied.visible);
@@ -141,7 +142,7 @@ TEST_F(CaptureOneServiceGuidesTests, ScriptPathChecksTheReadBackWithinTheToleran
          }) {
         changeTools(
             [&](sim::SimulatedToolsState& tools) { tools.guideDistanceSettleOffset = settle; });
-        EXPECT_EQ(service->makeGuidesByScript(saved, std::nullopt), result) << settle;
+        EXPECT_EQ(service->guides().makeGuidesByScript(saved, std::nullopt), result) << settle;
         EXPECT_NEAR(guides().rows.at(0).distance, 100 + settle, 1e-9);
     }
 }
@@ -150,7 +151,7 @@ TEST_F(CaptureOneServiceGuidesTests, ScriptPathChecksTheReadBackWithinTheToleran
 // set stays set.
 TEST_F(CaptureOneServiceGuidesTests, FailedCheckAfterTheGuidesToolIsReported) {
     changeTools([](sim::SimulatedToolsState& tools) { tools.guideColorIgnored = true; });
-    EXPECT_EQ(service->applySavedGuides(preset({{"left", "percent", 10}}, true, false, 2)),
+    EXPECT_EQ(service->guides().applySavedGuides(preset({{"left", "percent", 10}}, true, false, 2)),
               "Capture One did not apply the saved guide preset");
     EXPECT_TRUE(ran("resetGuides"));
     EXPECT_EQ(guides().rows, (std::vector<SimulatedGuideRow>{{"left", "percent", 10}}));
@@ -162,15 +163,15 @@ TEST_F(CaptureOneServiceGuidesTests, PresetWithoutGuidesStillResetsTheGuidesAndS
         tools.guides.rows = {{"top", "pixels", 5}};
     });
 
-    EXPECT_EQ(service->applySavedGuides(preset({}, true, true, 3)), std::nullopt);
+    EXPECT_EQ(service->guides().applySavedGuides(preset({}, true, true, 3)), std::nullopt);
 
     EXPECT_EQ(guides(), (sim::SimulatedGuides{.visible = true, .followCrop = true, .color = 3}));
 }
 
 TEST_F(CaptureOneServiceGuidesTests, UndecodablePresetSendsNothing) {
-    EXPECT_EQ(service->applySavedGuides(preset({{"middle", "pixels", 5}})),
+    EXPECT_EQ(service->guides().applySavedGuides(preset({{"middle", "pixels", 5}})),
               "Lumora could not decode the saved guide preset");
-    EXPECT_EQ(service->applySavedGuides(preset({{"top", "furlongs", 5}})),
+    EXPECT_EQ(service->guides().applySavedGuides(preset({{"top", "furlongs", 5}})),
               "Lumora could not decode the saved guide preset");
     EXPECT_TRUE(bridge.captureOne.scriptsRun().empty());
 }
@@ -178,19 +179,19 @@ TEST_F(CaptureOneServiceGuidesTests, UndecodablePresetSendsNothing) {
 TEST_F(CaptureOneServiceGuidesTests, FailuresWithoutAccessibilityTrust) {
     bridge.withState([](SimulatedCaptureOneState& state) { state.accessibility.trusted = false; });
     failScriptPath();
-    EXPECT_EQ(service->applySavedGuides(preset({{"top", "pixels", 5}})),
+    EXPECT_EQ(service->guides().applySavedGuides(preset({{"top", "pixels", 5}})),
               "Allow accessibility access for Lumora to apply Capture One guides");
 
     bridge.withState([](SimulatedCaptureOneState& state) {
         state.documents.clear();
         state.currentDocumentID.reset();
     });
-    EXPECT_EQ(service->applySavedGuides(preset({{"top", "pixels", 5}})),
+    EXPECT_EQ(service->guides().applySavedGuides(preset({{"top", "pixels", 5}})),
               "Capture One has no open document");
 
     bridge.captureOne.quit();
-    EXPECT_EQ(service->applySavedGuides(preset({})), "Capture One is not running");
-    EXPECT_EQ(service->readGuideSettings(std::nullopt, true), std::nullopt);
+    EXPECT_EQ(service->guides().applySavedGuides(preset({})), "Capture One is not running");
+    EXPECT_EQ(service->guides().readGuideSettings(std::nullopt, true), std::nullopt);
 }
 
 TEST_F(CaptureOneServiceGuidesTests, ScriptFailureFallsBackToTheGuidesTool) {
@@ -201,7 +202,7 @@ TEST_F(CaptureOneServiceGuidesTests, ScriptFailureFallsBackToTheGuidesTool) {
     const auto saved =
         preset({{"bottom", "millimeters", 12.5}, {"right", "percent", 33.3333}}, true, true, 1);
 
-    EXPECT_EQ(service->applySavedGuides(saved), std::nullopt);
+    EXPECT_EQ(service->guides().applySavedGuides(saved), std::nullopt);
 
     EXPECT_EQ(guides(), (sim::SimulatedGuides{.visible = true,
                                               .followCrop = true,
@@ -215,15 +216,16 @@ TEST_F(CaptureOneServiceGuidesTests, ScriptFailureFallsBackToTheGuidesTool) {
 TEST_F(CaptureOneServiceGuidesTests, GuideToolReadBackWithinTheToleranceCountsAsApplied) {
     changeTools([](sim::SimulatedToolsState& tools) { tools.guideDistanceSettleOffset = 0.015; });
     failScriptPath();
-    EXPECT_EQ(service->applySavedGuides(preset({{"top", "pixels", 100}})), std::nullopt);
+    EXPECT_EQ(service->guides().applySavedGuides(preset({{"top", "pixels", 100}})), std::nullopt);
     EXPECT_NEAR(guides().rows.at(0).distance, 100.015, 1e-9);
 }
 
 TEST_F(CaptureOneServiceGuidesTests, DistanceTheFieldDoesNotKeepFailsThatGuide) {
     changeTools([](sim::SimulatedToolsState& tools) { tools.guideDistanceSettleOffset = 0.05; });
     failScriptPath();
-    EXPECT_EQ(service->applySavedGuides(preset({{"top", "pixels", 100}, {"left", "pixels", 7}})),
-              "Capture One could not set the distance for guide 1");
+    EXPECT_EQ(
+        service->guides().applySavedGuides(preset({{"top", "pixels", 100}, {"left", "pixels", 7}})),
+        "Capture One could not set the distance for guide 1");
 }
 
 TEST_F(CaptureOneServiceGuidesTests, ReadsRowsThroughTheGuidesTool) {
@@ -232,7 +234,7 @@ TEST_F(CaptureOneServiceGuidesTests, ReadsRowsThroughTheGuidesTool) {
         // Typed and not yet confirmed: the field shows a comma.
         tools.pendingFieldTexts["tools/guides/table/row0/coordinate"] = "2,5";
     });
-    const auto settings = service->readGuideSettings(std::nullopt, true);
+    const auto settings = service->guides().readGuideSettings(std::nullopt, true);
     ASSERT_TRUE(settings);
     EXPECT_EQ(settings->guides, (std::vector<SavedGuideDefinition>{{"right", "centimeters", 2.5},
                                                                    {"top", "percent", 50}}));
@@ -241,7 +243,7 @@ TEST_F(CaptureOneServiceGuidesTests, ReadsRowsThroughTheGuidesTool) {
 TEST_F(CaptureOneServiceGuidesTests, GuidesToolScrolledOutOfViewIsNotFound) {
     changeTools([](sim::SimulatedToolsState& tools) { tools.guidesToolScrolledAway = true; });
     const double start = bridge.clock.uptime();
-    EXPECT_EQ(service->showGuidesTool(std::nullopt),
+    EXPECT_EQ(service->guides().showGuidesTool(std::nullopt),
               "Capture One prepared the Guides tab, but Lumora could not locate the visible "
               "Guides tool");
     const double elapsed = bridge.clock.uptime() - start;
@@ -260,15 +262,18 @@ TEST_F(CaptureOneServiceGuidesTests, WaitsForTheInterfaceEndAtTheirLimits) {
         wait();
         return bridge.clock.uptime() - start;
     };
-    EXPECT_NEAR(timed([&] { EXPECT_FALSE(service->waitForGuidesToolElement(application, 1.2)); }),
-                1.2, 0.045);
-    EXPECT_NEAR(timed([&] { EXPECT_FALSE(service->waitForGuideRowCount(application, 1, 1.2)); }),
-                1.2, 0.045);
-    EXPECT_NEAR(timed([&] { EXPECT_FALSE(service->waitForMenuItem("px", application, 1)); }), 1,
-                0.045);
+    EXPECT_NEAR(
+        timed([&] { EXPECT_FALSE(service->guides().waitForGuidesToolElement(application, 1.2)); }),
+        1.2, 0.045);
+    EXPECT_NEAR(
+        timed([&] { EXPECT_FALSE(service->guides().waitForGuideRowCount(application, 1, 1.2)); }),
+        1.2, 0.045);
+    EXPECT_NEAR(
+        timed([&] { EXPECT_FALSE(service->guides().waitForMenuItem("px", application, 1)); }), 1,
+        0.045);
 
     failScriptPath();
-    EXPECT_EQ(service->applySavedGuides(preset({{"top", "pixels", 5}})),
+    EXPECT_EQ(service->guides().applySavedGuides(preset({{"top", "pixels", 5}})),
               "Capture One prepared the Guides tab, but Lumora could not locate the visible "
               "Guides tool");
 }
@@ -293,7 +298,7 @@ TEST(CaptureOneServiceGuideWalksTests, DescendantSearchesAreBoundedAndVisitEachE
     // A child that lists its ancestor again.
     accessibility.setAttribute(second, "AXChildren",
                                std::vector<platform::AccessibilityElement>{root});
-    EXPECT_EQ(service->descendantsWithRole("AXPopUpButton", root),
+    EXPECT_EQ(service->guides().descendantsWithRole("AXPopUpButton", root),
               (std::vector<platform::AccessibilityElement>{first, second}));
 
     // A chain deeper than the depth limit: elements down to 80 levels below the start.
@@ -304,7 +309,7 @@ TEST(CaptureOneServiceGuideWalksTests, DescendantSearchesAreBoundedAndVisitEachE
         accessibility.appendChild(deep, next);
         deep = next;
     }
-    EXPECT_EQ(service->descendantsWithRole("AXPopUpButton", top).size(), 81u);
+    EXPECT_EQ(service->guides().descendantsWithRole("AXPopUpButton", top).size(), 81u);
 
     // Once the element budget is used up nothing more is opened: of 5000 groups each holding
     // one menu item, only the items of the groups opened within the first 4000 elements count.
@@ -315,7 +320,7 @@ TEST(CaptureOneServiceGuideWalksTests, DescendantSearchesAreBoundedAndVisitEachE
         accessibility.appendChild(
             group, accessibility.makeElement({{"AXRole", std::string("AXMenuItem")}}));
     }
-    EXPECT_LE(service->menuItems(menu).size(), 2000u);
+    EXPECT_LE(service->guides().menuItems(menu).size(), 2000u);
 }
 
 }  // namespace

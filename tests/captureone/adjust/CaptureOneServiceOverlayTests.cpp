@@ -7,6 +7,7 @@
 
 #include "captureone/CaptureOneService.h"
 #include "captureone/SimulatedAccessibilityBridge.h"
+#include "captureone/adjust/CaptureOneOverlay.h"
 
 namespace lumora {
 namespace {
@@ -54,7 +55,7 @@ TEST_F(CaptureOneServiceOverlayTests, ReadsTheOverlayWithItsSliders) {
                          .vertical = -3,
                          .opacity = 35};
     });
-    EXPECT_EQ(service->readOverlaySettings(std::nullopt),
+    EXPECT_EQ(service->overlay().readOverlaySettings(std::nullopt),
               (SavedOverlayReference{.visible = true,
                                      .followCrop = false,
                                      .imagePath = imagePath,
@@ -69,13 +70,13 @@ TEST_F(CaptureOneServiceOverlayTests, OverlayWithoutImageReadsDefaultSliders) {
         tools.overlay = {.enabled = false, .followCrop = true, .scale = 80, .opacity = 35};
         tools.overlayToolShown = false;
     });
-    EXPECT_EQ(service->readOverlaySettings(std::nullopt),
+    EXPECT_EQ(service->overlay().readOverlaySettings(std::nullopt),
               (SavedOverlayReference{.visible = false, .followCrop = true}));
     EXPECT_EQ(bridge.captureOne.templateNamesRun(), (std::vector<std::string>{"overlaySettings"}));
 }
 
 TEST_F(CaptureOneServiceOverlayTests, AppliesTheOverlayAndConfirmsEverySlider) {
-    EXPECT_EQ(service->applyOverlaySettings(saved()), std::nullopt);
+    EXPECT_EQ(service->overlay().applyOverlaySettings(saved()), std::nullopt);
     EXPECT_EQ(overlay(), (sim::SimulatedOverlay{.enabled = true,
                                                 .followCrop = true,
                                                 .imagePath = imagePath,
@@ -83,7 +84,7 @@ TEST_F(CaptureOneServiceOverlayTests, AppliesTheOverlayAndConfirmsEverySlider) {
                                                 .horizontal = -12.25,
                                                 .vertical = 8,
                                                 .opacity = 60}));
-    EXPECT_EQ(service->readOverlaySettings(std::nullopt), saved());
+    EXPECT_EQ(service->overlay().readOverlaySettings(std::nullopt), saved());
 }
 
 TEST_F(CaptureOneServiceOverlayTests, SliderAlreadyAtItsTargetIsNotWritten) {
@@ -92,7 +93,7 @@ TEST_F(CaptureOneServiceOverlayTests, SliderAlreadyAtItsTargetIsNotWritten) {
         tools.overlay = {.scale = 125.5, .horizontal = -12.25, .vertical = 8.00005, .opacity = 60};
         tools.sliderSettleOffset = 1;
     });
-    EXPECT_EQ(service->applyOverlaySettings(saved()), std::nullopt);
+    EXPECT_EQ(service->overlay().applyOverlaySettings(saved()), std::nullopt);
     EXPECT_DOUBLE_EQ(overlay().vertical, 8.00005);
 }
 
@@ -100,7 +101,7 @@ TEST_F(CaptureOneServiceOverlayTests, SliderAlreadyAtItsTargetIsNotWritten) {
 // confirmed; further off, four attempts later, the overlay is reported as unconfirmed.
 TEST_F(CaptureOneServiceOverlayTests, SlidersAreConfirmedWithinTheTolerance) {
     changeTools([](sim::SimulatedToolsState& tools) { tools.sliderSettleOffset = 0.00005; });
-    EXPECT_EQ(service->applyOverlaySettings(saved()), std::nullopt);
+    EXPECT_EQ(service->overlay().applyOverlaySettings(saved()), std::nullopt);
     EXPECT_NEAR(overlay().scale, 125.50005, 1e-9);
 
     changeTools([](sim::SimulatedToolsState& tools) {
@@ -108,7 +109,7 @@ TEST_F(CaptureOneServiceOverlayTests, SlidersAreConfirmedWithinTheTolerance) {
         tools.sliderSettleOffset = 0.001;
     });
     const double start = bridge.clock.uptime();
-    EXPECT_EQ(service->applyOverlaySettings(saved()),
+    EXPECT_EQ(service->overlay().applyOverlaySettings(saved()),
               "Capture One loaded the overlay image but did not confirm its exact position, "
               "scale, and opacity.");
     EXPECT_GE(bridge.clock.uptime() - start, 4 * 0.05);
@@ -122,8 +123,8 @@ TEST_F(CaptureOneServiceOverlayTests, SlidersAreConfirmedWithinTheTolerance) {
 TEST_F(CaptureOneServiceOverlayTests, SliderRowsCountOnlyUnderTheirExactLabels) {
     changeTools(
         [](sim::SimulatedToolsState& tools) { tools.overlayRowLabels["Opacity"] = "Opacity %"; });
-    EXPECT_EQ(service->overlaySliders(bridge.application()), std::nullopt);
-    EXPECT_EQ(service->applyOverlaySettings(saved()),
+    EXPECT_EQ(service->overlay().overlaySliders(bridge.application()), std::nullopt);
+    EXPECT_EQ(service->overlay().applyOverlaySettings(saved()),
               "Open the Overlay tool in Capture One and allow Accessibility to restore the exact "
               "settings.");
     EXPECT_FALSE(std::ranges::count(bridge.captureOne.templateNamesRun(), "applyOverlay"));
@@ -133,18 +134,18 @@ TEST_F(CaptureOneServiceOverlayTests, SliderRowsCountOnlyUnderTheirExactLabels) 
 TEST_F(CaptureOneServiceOverlayTests, InvalidSettingsSendNothing) {
     auto invalid = saved();
     invalid.opacity = std::numeric_limits<double>::quiet_NaN();
-    EXPECT_EQ(service->applyOverlaySettings(invalid),
+    EXPECT_EQ(service->overlay().applyOverlaySettings(invalid),
               "The saved overlay contains invalid settings.");
     invalid = saved();
     invalid.scale = std::numeric_limits<double>::infinity();
-    EXPECT_EQ(service->applyOverlaySettings(invalid),
+    EXPECT_EQ(service->overlay().applyOverlaySettings(invalid),
               "The saved overlay contains invalid settings.");
     EXPECT_TRUE(bridge.captureOne.scriptsRun().empty());
 }
 
 TEST_F(CaptureOneServiceOverlayTests, WithoutTheSlidersNothingIsChanged) {
     bridge.withState([](SimulatedCaptureOneState& state) { state.accessibility.trusted = false; });
-    EXPECT_EQ(service->applyOverlaySettings(saved()),
+    EXPECT_EQ(service->overlay().applyOverlaySettings(saved()),
               "Open the Overlay tool in Capture One and allow Accessibility to restore the exact "
               "settings.");
     EXPECT_TRUE(bridge.captureOne.scriptsRun().empty());
@@ -153,7 +154,7 @@ TEST_F(CaptureOneServiceOverlayTests, WithoutTheSlidersNothingIsChanged) {
 
 TEST_F(CaptureOneServiceOverlayTests, HiddenOverlayToolIsShownFirst) {
     changeTools([](sim::SimulatedToolsState& tools) { tools.overlayToolShown = false; });
-    EXPECT_EQ(service->applyOverlaySettings(saved()), std::nullopt);
+    EXPECT_EQ(service->overlay().applyOverlaySettings(saved()), std::nullopt);
     EXPECT_EQ(bridge.captureOne.templateNamesRun(),
               (std::vector<std::string>{"showOverlayTool", "applyOverlay"}));
 }
@@ -166,16 +167,16 @@ TEST_F(CaptureOneServiceOverlayTests, OverlayToolThatNeverAppearsEndsAfterTenTri
     });
     const auto application = bridge.application();
     const double start = bridge.clock.uptime();
-    EXPECT_EQ(service->showOverlayToolSliders(application, "com.captureone.captureone16"),
+    EXPECT_EQ(service->overlay().showOverlayToolSliders(application, "com.captureone.captureone16"),
               std::nullopt);
     EXPECT_NEAR(bridge.clock.uptime() - start, 10 * 0.05, 0.01);
-    EXPECT_EQ(service->readOverlaySettings(std::nullopt), std::nullopt);
+    EXPECT_EQ(service->overlay().readOverlaySettings(std::nullopt), std::nullopt);
 }
 
 TEST_F(CaptureOneServiceOverlayTests, ScriptRepliesBecomeMessages) {
     auto missingImage = saved();
     missingImage.imagePath = (bridge.home.path() / "gone.png").string();
-    EXPECT_EQ(service->applyOverlaySettings(missingImage),
+    EXPECT_EQ(service->overlay().applyOverlaySettings(missingImage),
               "Capture One could not load the saved overlay image");
 
     const std::pair<std::optional<std::string>, std::optional<std::string>> cases[] = {
@@ -188,11 +189,11 @@ TEST_F(CaptureOneServiceOverlayTests, ScriptRepliesBecomeMessages) {
         {"VISIBLE_FAILED:x", "Capture One could not apply the saved overlay"},
     };
     for (const auto& [reply, message] : cases) {
-        EXPECT_EQ(CaptureOneService::applyOverlayFailure(reply), message) << reply.value_or("none");
+        EXPECT_EQ(CaptureOneOverlay::applyOverlayFailure(reply), message) << reply.value_or("none");
     }
 
     bridge.captureOne.quit();
-    EXPECT_EQ(service->applyOverlaySettings(saved()), "Capture One is not running");
+    EXPECT_EQ(service->overlay().applyOverlaySettings(saved()), "Capture One is not running");
 }
 
 }  // namespace

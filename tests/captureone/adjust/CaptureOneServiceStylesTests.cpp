@@ -4,6 +4,9 @@
 #include <filesystem>
 
 #include "captureone/SimulatedAccessibilityBridge.h"
+#include "captureone/accessibility/CaptureOneMenus.h"
+#include "captureone/adjust/CaptureOneStyles.h"
+#include "captureone/runner/BridgeContext.h"
 #include "sim/accessibility/SimulatedAccessibilityMenus.h"
 #include "sim/adjust/SimulatedStyles.h"
 
@@ -61,41 +64,41 @@ protected:
 // The whole save: the dialog opened from the menu, the name typed into the focused field, the
 // file Capture One writes found again and used by name and by its menu path.
 TEST_F(CaptureOneServiceStylesTest, ASavedStyleCreatesItsFileAndIsFoundAgain) {
-    const auto selected = service->selectedVariantReference();
+    const auto selected = service->styles().selectedVariantReference();
     ASSERT_TRUE(selected);
     EXPECT_EQ(selected->variantID, variantID);
     EXPECT_EQ(selected->imagePath, imagePath);
     EXPECT_EQ(selected->imageName, "A.IIQ");
 
     const auto saveStart = std::chrono::system_clock::now() - std::chrono::seconds(5);
-    EXPECT_EQ(service->newlySavedStyleFile(saveStart, *selected), std::nullopt);
-    ASSERT_EQ(service->openSaveStyleDialog(), std::nullopt);
-    ASSERT_TRUE(service->focusSaveStyleNameField());
+    EXPECT_EQ(service->styles().newlySavedStyleFile(saveStart, *selected), std::nullopt);
+    ASSERT_EQ(service->menus().openSaveStyleDialog(), std::nullopt);
+    ASSERT_TRUE(service->styles().focusSaveStyleNameField());
 
     auto& accessibility = bridge.tree;
-    const auto focused = service->accessibilityWalker().elementAttribute(
+    const auto focused = service->context().accessibilityWalker().elementAttribute(
         "AXFocusedUIElement", accessibility.systemWideElement());
     ASSERT_TRUE(focused);
     ASSERT_TRUE(accessibility.setAttributeValue(*focused, "AXValue", std::string("Portrait")));
-    const auto dialog = service->frontSheetOrDialog();
+    const auto dialog = service->menus().frontSheetOrDialog();
     ASSERT_TRUE(dialog);
-    const auto save = service->accessibilityWalker().findButton("Save", dialog->dialog);
+    const auto save = service->context().accessibilityWalker().findButton("Save", dialog->dialog);
     ASSERT_TRUE(save);
     ASSERT_TRUE(accessibility.performAction(*save, "AXPress"));
-    EXPECT_EQ(service->frontSheetOrDialog(), std::nullopt);
+    EXPECT_EQ(service->menus().frontSheetOrDialog(), std::nullopt);
 
-    const auto found = service->newlySavedStyleFile(saveStart, *selected);
+    const auto found = service->styles().newlySavedStyleFile(saveStart, *selected);
     ASSERT_TRUE(found);
     EXPECT_EQ(found->styleName, "Portrait");
     EXPECT_EQ(found->styleFilePath, (styles() / "Portrait.costyle").string());
     EXPECT_EQ(found->variantID, variantID);
     EXPECT_TRUE(found->sourceStyleFilePath.empty());
-    EXPECT_TRUE(CaptureOneService::styleUUID(found->styleFilePath).has_value());
+    EXPECT_TRUE(CaptureOneStyles::styleUUID(found->styleFilePath).has_value());
 
-    EXPECT_EQ(service->availableStyleNames(), std::vector<std::string>{"Portrait"});
-    EXPECT_EQ(service->styleMenuPath(*found),
+    EXPECT_EQ(service->styles().availableStyleNames(), std::vector<std::string>{"Portrait"});
+    EXPECT_EQ(service->styles().styleMenuPath(*found),
               (std::vector<std::string>{"Adjustments", "Styles", "Custom Styles", "Portrait"}));
-    EXPECT_EQ(service->applySavedStyle(*found), std::nullopt);
+    EXPECT_EQ(service->styles().applySavedStyle(*found), std::nullopt);
     EXPECT_EQ(appliedStyles(), std::vector<std::string>{"Portrait"});
 }
 
@@ -103,22 +106,23 @@ TEST_F(CaptureOneServiceStylesTest, MenuPathFollowsTheFilesPlaceUnderTheStylesFo
     writeFile(styles() / "Client" / "Portrait.costyle", styleFileText("A"));
     writeFile(styles() / "Top.COSTYLE", styleFileText("B"));
     writeFile(bridge.home / "Elsewhere.costyle", styleFileText("C"));
-    EXPECT_EQ(service->customStyleMenuComponents(styles() / "Client" / "Portrait.costyle"),
+    EXPECT_EQ(service->styles().customStyleMenuComponents(styles() / "Client" / "Portrait.costyle"),
               (std::vector<std::string>{"Client", "Portrait"}));
-    EXPECT_EQ(service->customStyleMenuComponents(styles() / "Client/../Top.COSTYLE"),
+    EXPECT_EQ(service->styles().customStyleMenuComponents(styles() / "Client/../Top.COSTYLE"),
               std::vector<std::string>{"Top"});
-    EXPECT_EQ(service->customStyleMenuComponents(bridge.home / "Elsewhere.costyle"), std::nullopt);
-    EXPECT_EQ(service->customStyleMenuComponents(bridge.paths.applicationSupportFolder() /
-                                                 "StylesExtra" / "X.costyle"),
+    EXPECT_EQ(service->styles().customStyleMenuComponents(bridge.home / "Elsewhere.costyle"),
+              std::nullopt);
+    EXPECT_EQ(service->styles().customStyleMenuComponents(bridge.paths.applicationSupportFolder() /
+                                                          "StylesExtra" / "X.costyle"),
               std::nullopt);
 
     SavedStyleReference style;
     style.styleFilePath = (styles() / "Client" / "Portrait.costyle").string();
     EXPECT_EQ(
-        service->styleMenuPath(style),
+        service->styles().styleMenuPath(style),
         (std::vector<std::string>{"Adjustments", "Styles", "Custom Styles", "Client", "Portrait"}));
     style.styleFilePath = (bridge.home / "Elsewhere.costyle").string();
-    EXPECT_EQ(service->styleMenuPath(style), std::nullopt);
+    EXPECT_EQ(service->styles().styleMenuPath(style), std::nullopt);
 }
 
 TEST_F(CaptureOneServiceStylesTest, UnlistedStyleIsChosenFromTheCustomStylesMenu) {
@@ -128,7 +132,7 @@ TEST_F(CaptureOneServiceStylesTest, UnlistedStyleIsChosenFromTheCustomStylesMenu
     style.styleName = "Portrait";
     style.variantID = variantID;
     style.sourceStyleFilePath = (styles() / "Client" / "Portrait.costyle").string();
-    EXPECT_EQ(service->applySavedStyle(style), std::nullopt);
+    EXPECT_EQ(service->styles().applySavedStyle(style), std::nullopt);
     EXPECT_EQ(appliedStyles(), std::vector<std::string>{"Portrait"});
     EXPECT_EQ(bridge.captureOne.templateNamesRun(),
               (std::vector<std::string>{"availableStyleNames", "prepareStyleMenuTarget"}));
@@ -142,20 +146,20 @@ TEST_F(CaptureOneServiceStylesTest, WithoutAccessibilityTheAdjustmentsAreCopied)
     style.styleName = "Portrait";
     style.variantID = variantID;
     style.styleFilePath = (styles() / "Portrait.costyle").string();
-    EXPECT_EQ(service->applySavedStyle(style), std::nullopt);
+    EXPECT_EQ(service->styles().applySavedStyle(style), std::nullopt);
     EXPECT_EQ(bridge.captureOne.templateNamesRun(),
               (std::vector<std::string>{"availableStyleNames", "copyStyleAdjustments"}));
 
     style.variantID = "GONE";
     style.imagePath = "/nowhere.IIQ";
-    EXPECT_EQ(service->applySavedStyle(style),
+    EXPECT_EQ(service->styles().applySavedStyle(style),
               "The saved style source image is no longer available in Capture One");
     style.imagePath = imagePath;
-    EXPECT_EQ(service->applySavedStyle(style), std::nullopt);
+    EXPECT_EQ(service->styles().applySavedStyle(style), std::nullopt);
 }
 
 TEST_F(CaptureOneServiceStylesTest, ApplyReportsTheFirstProblem) {
-    EXPECT_EQ(service->applySavedStyle({}), "No saved style to apply");
+    EXPECT_EQ(service->styles().applySavedStyle({}), "No saved style to apply");
 
     writeFile(bridge.home / "copy.costyle", styleFileText("A"));
     writeFile(styles() / "Portrait.costyle", styleFileText("B"));
@@ -163,7 +167,7 @@ TEST_F(CaptureOneServiceStylesTest, ApplyReportsTheFirstProblem) {
     replaced.styleName = "Portrait";
     replaced.styleFilePath = (bridge.home / "copy.costyle").string();
     replaced.sourceStyleFilePath = (styles() / "Portrait.costyle").string();
-    EXPECT_EQ(service->applySavedStyle(replaced),
+    EXPECT_EQ(service->styles().applySavedStyle(replaced),
               "This style was replaced in Capture One. Use a different filename for each style "
               "preset.");
     EXPECT_TRUE(bridge.captureOne.templateNamesRun().empty());
@@ -173,16 +177,16 @@ TEST_F(CaptureOneServiceStylesTest, ApplyReportsTheFirstProblem) {
     SavedStyleReference named;
     named.styleName = "Gone";
     listStyles({});
-    EXPECT_EQ(service->applySavedStyle(named),
+    EXPECT_EQ(service->styles().applySavedStyle(named),
               "Capture One could not apply the saved custom style");
 
     bridge.withState([&](SimulatedCaptureOneState& state) {
         state.document(documentID)->captureState.primaryVariantID.reset();
     });
-    EXPECT_EQ(service->applySavedStyle(named),
+    EXPECT_EQ(service->styles().applySavedStyle(named),
               "Select an image in Capture One to apply the saved style");
     bridge.captureOne.quit();
-    EXPECT_EQ(service->applySavedStyle(named), "Capture One is not running");
+    EXPECT_EQ(service->styles().applySavedStyle(named), "Capture One is not running");
 }
 
 TEST_F(CaptureOneServiceStylesTest, ResolvesTheListedNameInTwoPasses) {
@@ -203,17 +207,17 @@ TEST_F(CaptureOneServiceStylesTest, ResolvesTheListedNameInTwoPasses) {
              {{"A/Portrait", "B/Portrait"}, std::nullopt},
          }) {
         listStyles(listed);
-        EXPECT_EQ(service->resolvedStyleName(style, true), resolved) << listed.front();
+        EXPECT_EQ(service->styles().resolvedStyleName(style, true), resolved) << listed.front();
     }
     // "Pörtrait" folds to the saved name; a duplicate listing falls through to a later
     // candidate.
     style.displayNameOverride = "Studio Look";
     listStyles({"Pörtrait", "portrait", "Studio Look"});
-    EXPECT_EQ(service->resolvedStyleName(style, true), "Studio Look");
+    EXPECT_EQ(service->styles().resolvedStyleName(style, true), "Studio Look");
 
     listStyles({});
-    EXPECT_EQ(service->resolvedStyleName(style, true), "Portrait");
-    EXPECT_EQ(service->resolvedStyleName(style, false), std::nullopt);
+    EXPECT_EQ(service->styles().resolvedStyleName(style, true), "Portrait");
+    EXPECT_EQ(service->styles().resolvedStyleName(style, false), std::nullopt);
 }
 
 TEST_F(CaptureOneServiceStylesTest, NameCandidatesAndSuffixes) {
@@ -221,15 +225,15 @@ TEST_F(CaptureOneServiceStylesTest, NameCandidatesAndSuffixes) {
     style.styleName = " Portrait ";
     style.styleFilePath = "/Store/lumora/Client/./Portrait.costyle";
     style.imageName = "A.IIQ";
-    EXPECT_EQ(CaptureOneService::styleNameCandidates(style),
+    EXPECT_EQ(CaptureOneStyles::styleNameCandidates(style),
               (std::vector<std::string>{"Portrait", "lumora/Client/Portrait",
                                         "lumora:Client:Portrait", "lumora > Client > Portrait"}));
     style.displayNameOverride = "Warm";
-    EXPECT_EQ(CaptureOneService::styleNameCandidates(style).back(), "Warm");
+    EXPECT_EQ(CaptureOneStyles::styleNameCandidates(style).back(), "Warm");
 
-    EXPECT_TRUE(CaptureOneService::styleNameHasSuffixComponent("Client> Portrait", "portrait"));
-    EXPECT_FALSE(CaptureOneService::styleNameHasSuffixComponent("Client - Portrait", "Portrait"));
-    EXPECT_FALSE(CaptureOneService::styleNameHasSuffixComponent("", "Portrait"));
+    EXPECT_TRUE(CaptureOneStyles::styleNameHasSuffixComponent("Client> Portrait", "portrait"));
+    EXPECT_FALSE(CaptureOneStyles::styleNameHasSuffixComponent("Client - Portrait", "Portrait"));
+    EXPECT_FALSE(CaptureOneStyles::styleNameHasSuffixComponent("", "Portrait"));
 }
 
 TEST_F(CaptureOneServiceStylesTest, NativeCandidatesPutTheTopmostCopyFirst) {
@@ -242,11 +246,11 @@ TEST_F(CaptureOneServiceStylesTest, NativeCandidatesPutTheTopmostCopyFirst) {
     style.styleFilePath = (bridge.home / "store" / "Portrait.costyle").string();
     style.sourceStyleFilePath = (styles() / "Recorded.costyle").string();
     EXPECT_EQ(
-        service->nativeStyleFileCandidates(style),
+        service->styles().nativeStyleFileCandidates(style),
         (std::vector<fs::path>{styles() / "Recorded.costyle", styles() / "Portrait copy.costyle",
                                styles() / "Client" / "Portrait.costyle",
                                bridge.home / "store" / "Portrait.costyle"}));
-    EXPECT_EQ(service->styleMenuPath(style),
+    EXPECT_EQ(service->styles().styleMenuPath(style),
               (std::vector<std::string>{"Adjustments", "Styles", "Custom Styles", "Recorded"}));
 }
 
@@ -256,10 +260,11 @@ TEST_F(CaptureOneServiceStylesTest, UserStyleFilesAddTheFileSearchOnlyWhenAsked)
     writeFile(bridge.home / "Desktop" / "B.costyle", styleFileText("B"));
     bridge.fileSearch.setResults({bridge.home / "Desktop" / "B.costyle", styles() / "A.costyle",
                                   bridge.home / "missing.costyle"});
-    EXPECT_EQ(service->userStyleFiles(false), std::vector<fs::path>{styles() / "A.costyle"});
+    EXPECT_EQ(service->styles().userStyleFiles(false),
+              std::vector<fs::path>{styles() / "A.costyle"});
     EXPECT_TRUE(bridge.fileSearch.queries().empty());
     EXPECT_EQ(
-        service->userStyleFiles(true),
+        service->styles().userStyleFiles(true),
         (std::vector<fs::path>{styles() / "A.costyle", bridge.home / "Desktop" / "B.costyle"}));
     const auto query = bridge.fileSearch.queries().front();
     EXPECT_EQ(query.folders, std::vector<fs::path>{bridge.home.path()});
@@ -277,11 +282,11 @@ TEST_F(CaptureOneServiceStylesTest, NewlySavedFileIsTheLatestAfterTheStart) {
     at(styles() / "Exactly.costyle", std::chrono::seconds(0));
     SavedStyleReference selected;
     selected.variantID = " V ";
-    EXPECT_EQ(service->newlySavedStyleFile(start, selected), std::nullopt);
+    EXPECT_EQ(service->styles().newlySavedStyleFile(start, selected), std::nullopt);
     at(styles() / "Sub" / "LATER.COSTYLE", std::chrono::seconds(20));
     at(styles() / "Early.costyle", std::chrono::seconds(10));
     at(styles() / ".Hidden.costyle", std::chrono::seconds(30));
-    const auto found = service->newlySavedStyleFile(start, selected);
+    const auto found = service->styles().newlySavedStyleFile(start, selected);
     ASSERT_TRUE(found);
     EXPECT_EQ(found->styleName, "LATER");
     EXPECT_EQ(found->variantID, "V");
@@ -298,7 +303,7 @@ TEST_F(CaptureOneServiceStylesTest, NextCaptureStyle) {
                                                            : found->second;
         });
     };
-    EXPECT_EQ(service->setNextCaptureStyle(style, documentID), std::nullopt);
+    EXPECT_EQ(service->styles().setNextCaptureStyle(style, documentID), std::nullopt);
     EXPECT_EQ(nextCapture().applyStyles, std::vector<std::string>{"Portrait"});
 
     // Capture One keeps other adjustments: the previous settings are put back.
@@ -306,23 +311,24 @@ TEST_F(CaptureOneServiceStylesTest, NextCaptureStyle) {
         state.styles.otherAdjustmentsStick = true;
         state.styles.nextCapture[documentID] = {{"Old"}, "Vivid"};
     });
-    EXPECT_EQ(service->setNextCaptureStyle(style, documentID),
+    EXPECT_EQ(service->styles().setNextCaptureStyle(style, documentID),
               "Capture One could not set the next-capture style.");
     EXPECT_EQ(nextCapture(), (sim::SimulatedNextCaptureSettings{{"Old"}, "Vivid"}));
-    EXPECT_EQ(service->setNextCaptureStyle(style, std::string("CLOSED")),
+    EXPECT_EQ(service->styles().setNextCaptureStyle(style, std::string("CLOSED")),
               "Capture One could not set the next-capture style.");
 
     style.styleName = "Unknown";
-    EXPECT_EQ(service->setNextCaptureStyle(style, documentID),
+    EXPECT_EQ(service->styles().setNextCaptureStyle(style, documentID),
               "Capture One could not find a unique match for the saved style.");
 
     writeFile(bridge.home / "copy.costyle", "different");
     style.styleFilePath = (bridge.home / "copy.costyle").string();
     style.sourceStyleFilePath = (styles() / "Portrait.costyle").string();
-    EXPECT_EQ(service->setNextCaptureStyle(style, documentID),
+    EXPECT_EQ(service->styles().setNextCaptureStyle(style, documentID),
               "The saved style changed in Capture One. Save it again.");
     bridge.captureOne.quit();
-    EXPECT_EQ(service->setNextCaptureStyle(style, documentID), "Capture One is not running.");
+    EXPECT_EQ(service->styles().setNextCaptureStyle(style, documentID),
+              "Capture One is not running.");
 }
 
 TEST_F(CaptureOneServiceStylesTest, NameFieldWithoutIdentifierNeedsASaveDialog) {
@@ -335,13 +341,13 @@ TEST_F(CaptureOneServiceStylesTest, NameFieldWithoutIdentifierNeedsASaveDialog) 
         });
     };
     open("Save As");
-    EXPECT_TRUE(service->focusSaveStyleNameField());
+    EXPECT_TRUE(service->styles().focusSaveStyleNameField());
     EXPECT_EQ(bridge.withState([](const SimulatedCaptureOneState& state) {
         return state.accessibility.focusedElementKey;
     }),
               "saveStyle/name");
     open("Export");
-    EXPECT_FALSE(service->focusSaveStyleNameField());
+    EXPECT_FALSE(service->styles().focusSaveStyleNameField());
 }
 
 TEST_F(CaptureOneServiceStylesTest, SelectedVariantNeedsASelection) {
@@ -350,7 +356,7 @@ TEST_F(CaptureOneServiceStylesTest, SelectedVariantNeedsASelection) {
             image.variants.front().selected = false;
         }
     });
-    EXPECT_EQ(service->selectedVariantReference(), std::nullopt);
+    EXPECT_EQ(service->styles().selectedVariantReference(), std::nullopt);
 }
 
 }  // namespace

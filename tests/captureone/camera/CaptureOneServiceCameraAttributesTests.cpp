@@ -4,6 +4,7 @@
 
 #include "captureone/CaptureOneService.h"
 #include "captureone/SimulatedCameraBridge.h"
+#include "captureone/camera/CaptureOneCameraAttributes.h"
 
 namespace lumora {
 namespace {
@@ -48,16 +49,18 @@ TEST(CaptureOneCameraAttributeRepliesTests, ExposureValuesFromTheAttributeList) 
         {"", std::nullopt},
     };
     for (const auto& [reply, expected] : cases) {
-        EXPECT_EQ(CaptureOneService::parseCameraAttributeReply(reply), expected) << reply;
+        EXPECT_EQ(CaptureOneCameraAttributes::parseCameraAttributeReply(reply), expected) << reply;
     }
 }
 
 TEST(CaptureOneCameraAttributeRepliesTests, LensFromTheFocalRange) {
-    EXPECT_EQ(CaptureOneService::lensTextFromFocalRange("24 mm", "70.0mm", "2.8"), "24-70mm f/2.8");
-    EXPECT_EQ(CaptureOneService::lensTextFromFocalRange("50", "50", "f/1.8"), "50mm f/1.8");
-    EXPECT_EQ(CaptureOneService::lensTextFromFocalRange("24,5", "105", ""), "24.5-105mm");
-    EXPECT_FALSE(CaptureOneService::lensTextFromFocalRange("", "70", "2.8"));
-    EXPECT_FALSE(CaptureOneService::lensTextFromFocalRange("0 mm", "70", "2.8"));
+    EXPECT_EQ(CaptureOneCameraAttributes::lensTextFromFocalRange("24 mm", "70.0mm", "2.8"),
+              "24-70mm f/2.8");
+    EXPECT_EQ(CaptureOneCameraAttributes::lensTextFromFocalRange("50", "50", "f/1.8"),
+              "50mm f/1.8");
+    EXPECT_EQ(CaptureOneCameraAttributes::lensTextFromFocalRange("24,5", "105", ""), "24.5-105mm");
+    EXPECT_FALSE(CaptureOneCameraAttributes::lensTextFromFocalRange("", "70", "2.8"));
+    EXPECT_FALSE(CaptureOneCameraAttributes::lensTextFromFocalRange("0 mm", "70", "2.8"));
 }
 
 class CaptureOneServiceCameraAttributesTest : public ::testing::Test {
@@ -71,7 +74,7 @@ protected:
 };
 
 TEST_F(CaptureOneServiceCameraAttributesTest, TheLensIsLookedUpByNameBeforeTheWalk) {
-    EXPECT_EQ(service->lensText(bundle, bridge.documentID), "24-70mm f/2.8");
+    EXPECT_EQ(service->cameraAttributes().lensText(bundle, bridge.documentID), "24-70mm f/2.8");
     EXPECT_EQ(bridge.templatesRun(), std::vector<std::string>{"cameraLensByName"});
 
     // No named lens: the first lookup's focal range answers.
@@ -80,7 +83,7 @@ TEST_F(CaptureOneServiceCameraAttributesTest, TheLensIsLookedUpByNameBeforeTheWa
                              {.name = "Max. focal length", .value = "70 mm"},
                              {.name = "Max. aperture value", .value = "4"}};
     });
-    EXPECT_EQ(service->lensText(bundle, bridge.documentID), "24-70mm f/4.0");
+    EXPECT_EQ(service->cameraAttributes().lensText(bundle, bridge.documentID), "24-70mm f/4.0");
 
     // Only the walk sees names outside the lookup's order; the last lens attribute wins there.
     changeNikon([](SimulatedCamera& camera) {
@@ -88,7 +91,8 @@ TEST_F(CaptureOneServiceCameraAttributesTest, TheLensIsLookedUpByNameBeforeTheWa
                              {.name = "Lens/Description", .value = "Portrait lens f/1.4"}};
     });
     bridge.executor.clear();
-    EXPECT_EQ(service->lensText(bundle, bridge.documentID), "Portrait lens f/1.4");
+    EXPECT_EQ(service->cameraAttributes().lensText(bundle, bridge.documentID),
+              "Portrait lens f/1.4");
     const auto runs = bridge.executor.runs();
     ASSERT_EQ(runs.size(), 2u);
     EXPECT_DOUBLE_EQ(runs[0].timeout, 0.7);
@@ -96,31 +100,33 @@ TEST_F(CaptureOneServiceCameraAttributesTest, TheLensIsLookedUpByNameBeforeTheWa
     EXPECT_DOUBLE_EQ(runs[1].timeout, 3.25);
 
     changeNikon([](SimulatedCamera& camera) { camera.attributes.clear(); });
-    EXPECT_FALSE(service->lensText(bundle, bridge.documentID));
+    EXPECT_FALSE(service->cameraAttributes().lensText(bundle, bridge.documentID));
 }
 
 TEST_F(CaptureOneServiceCameraAttributesTest, PropertyValuesOfTheNamedCamera) {
     using scripts::CameraValueListProperty;
-    EXPECT_EQ(service->cameraPropertyValues(CameraValueListProperty::availableApertureSettings,
-                                            std::nullopt, bridge.documentID),
-              (std::vector<std::string>{"2.8", "4", "5.6", "8"}));
+    EXPECT_EQ(
+        service->cameraAttributes().cameraPropertyValues(
+            CameraValueListProperty::availableApertureSettings, std::nullopt, bridge.documentID),
+        (std::vector<std::string>{"2.8", "4", "5.6", "8"}));
 
     bridge.captureOne.withCamera(SimulatedCameraBridge::canonID, [](SimulatedCamera& camera) {
         camera.availableShutterSpeeds = {"1/8000", "1/4000"};
         camera.listsShutterSpeedSettingsOnly = true;
     });
-    EXPECT_TRUE(service
-                    ->cameraPropertyValues(CameraValueListProperty::availableShutterSpeeds,
-                                           std::string("serial:0120"), bridge.documentID)
+    EXPECT_TRUE(service->cameraAttributes()
+                    .cameraPropertyValues(CameraValueListProperty::availableShutterSpeeds,
+                                          std::string("serial:0120"), bridge.documentID)
                     .empty());
-    EXPECT_EQ(service->cameraPropertyValues(CameraValueListProperty::availableShutterSpeedSettings,
-                                            std::string("serial:0120"), bridge.documentID),
+    EXPECT_EQ(service->cameraAttributes().cameraPropertyValues(
+                  CameraValueListProperty::availableShutterSpeedSettings,
+                  std::string("serial:0120"), bridge.documentID),
               (std::vector<std::string>{"1/8000", "1/4000"}));
 
     bridge.captureOne.closeDocument(bridge.documentID);
-    EXPECT_TRUE(service
-                    ->cameraPropertyValues(CameraValueListProperty::availableISOSettings,
-                                           std::nullopt, std::nullopt)
+    EXPECT_TRUE(service->cameraAttributes()
+                    .cameraPropertyValues(CameraValueListProperty::availableISOSettings,
+                                          std::nullopt, std::nullopt)
                     .empty());
 }
 
@@ -133,17 +139,19 @@ TEST_F(CaptureOneServiceCameraAttributesTest, CapturedExposureOfAKnownImage) {
             {.path = "/no/exif.CR3"},
         };
     });
-    const auto snapshot =
-        service->capturedExposureSnapshot(" " + file.string() + "\n", bridge.documentID);
+    const auto snapshot = service->cameraAttributes().capturedExposureSnapshot(
+        " " + file.string() + "\n", bridge.documentID);
     ASSERT_TRUE(snapshot);
     EXPECT_EQ(snapshot->filePath, file.string());
     EXPECT_EQ(snapshot->settings, (CameraSettings{"ISO 400", "1/250 s", "f/8", ""}));
     EXPECT_EQ(snapshot->capturedAt,
               std::chrono::file_clock::to_sys(std::filesystem::last_write_time(file)));
 
-    EXPECT_FALSE(service->capturedExposureSnapshot("/no/exif.CR3", bridge.documentID));
-    EXPECT_FALSE(service->capturedExposureSnapshot("/unknown.CR3", bridge.documentID));
-    EXPECT_FALSE(service->capturedExposureSnapshot("  ", bridge.documentID));
+    EXPECT_FALSE(
+        service->cameraAttributes().capturedExposureSnapshot("/no/exif.CR3", bridge.documentID));
+    EXPECT_FALSE(
+        service->cameraAttributes().capturedExposureSnapshot("/unknown.CR3", bridge.documentID));
+    EXPECT_FALSE(service->cameraAttributes().capturedExposureSnapshot("  ", bridge.documentID));
 }
 
 }  // namespace

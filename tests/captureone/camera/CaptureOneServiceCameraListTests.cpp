@@ -2,6 +2,8 @@
 
 #include "captureone/CaptureOneService.h"
 #include "captureone/SimulatedCameraBridge.h"
+#include "captureone/camera/CaptureOneCameraReads.h"
+#include "captureone/camera/CaptureOneCameras.h"
 
 namespace lumora {
 namespace {
@@ -18,7 +20,7 @@ protected:
         });
     }
     std::optional<std::string> resolved(std::string identifier) {
-        return service->resolveCaptureOneCameraIdentifier(identifier);
+        return service->cameras().resolveCaptureOneCameraIdentifier(identifier);
     }
     std::string activeCamera() {
         return bridge.captureOne.withState([](sim::SimulatedCaptureOneState& state) {
@@ -34,7 +36,7 @@ protected:
 
 TEST_F(CaptureOneServiceCameraListTest, IdentifiersWithoutAKeyPrefixAreCaptureOnesOwn) {
     EXPECT_EQ(resolved("  Some Camera \n"), "Some Camera");
-    EXPECT_FALSE(service->resolveCaptureOneCameraIdentifier(std::nullopt));
+    EXPECT_FALSE(service->cameras().resolveCaptureOneCameraIdentifier(std::nullopt));
     EXPECT_FALSE(resolved(" "));
     EXPECT_TRUE(bridge.templatesRun().empty());
 }
@@ -80,7 +82,7 @@ TEST_F(CaptureOneServiceCameraListTest, AKeyComesBackUnchangedWithoutAList) {
 TEST_F(CaptureOneServiceCameraListTest, CameraListRepliesAndDescriptors) {
     bridge.captureOne.connectCamera(
         SimulatedCamera{.identifier = "NIKON Z 8 (4099999)", .name = "NIKON Z 8"});
-    const auto cameras = service->refreshAvailableCameraIdentifiers(bridge.documentID);
+    const auto cameras = service->cameras().refreshAvailableCameraIdentifiers(bridge.documentID);
     ASSERT_EQ(cameras.size(), 3u);
     EXPECT_EQ(cameras[0].identifier, SimulatedCameraBridge::nikonID);
     EXPECT_EQ(cameras[0].hiddenID, SimulatedCameraBridge::nikonID);
@@ -99,18 +101,18 @@ TEST_F(CaptureOneServiceCameraListTest, CameraListRepliesAndDescriptors) {
 
 TEST_F(CaptureOneServiceCameraListTest, NoCamerasIsAnEmptyListAndAFailedQueryStoresNothing) {
     setListedCameras({});
-    const auto listed = service->availableCameraIdentifiers(std::nullopt);
+    const auto listed = service->cameras().availableCameraIdentifiers(std::nullopt);
     ASSERT_TRUE(listed);
     EXPECT_TRUE(listed->identifiers.empty());
     EXPECT_FALSE(listed->selectedIdentifier);
 
     setListedCameras({"NIKON Z 8 (3012345)"});
-    service->refreshAvailableCameraIdentifiers(std::nullopt);
+    service->cameras().refreshAvailableCameraIdentifiers(std::nullopt);
     bridge.captureOne.withState([](sim::SimulatedCaptureOneState& state) {
         state.documents.front().cameraListAvailable = false;
     });
-    EXPECT_FALSE(service->availableCameraIdentifiers(std::nullopt));
-    EXPECT_TRUE(service->refreshAvailableCameraIdentifiers(std::nullopt).empty());
+    EXPECT_FALSE(service->cameras().availableCameraIdentifiers(std::nullopt));
+    EXPECT_TRUE(service->cameras().refreshAvailableCameraIdentifiers(std::nullopt).empty());
     // The earlier list is still the one the resolution uses.
     const auto before = bridge.templatesRun().size();
     EXPECT_EQ(resolved("serial:3012345"), "NIKON Z 8 (3012345)");
@@ -118,28 +120,31 @@ TEST_F(CaptureOneServiceCameraListTest, NoCamerasIsAnEmptyListAndAFailedQuerySto
 }
 
 TEST_F(CaptureOneServiceCameraListTest, SelectingTheActiveCameraRecordsItAndClearsTheBatch) {
-    EXPECT_TRUE(service->selectCamera(SimulatedCameraBridge::nikonID, bridge.documentID));
+    EXPECT_TRUE(service->cameras().selectCamera(SimulatedCameraBridge::nikonID, bridge.documentID));
     EXPECT_EQ(activeCamera(), SimulatedCameraBridge::nikonID);
 
-    EXPECT_TRUE(service->selectCamera("serial:0120", bridge.documentID));
+    EXPECT_TRUE(service->cameras().selectCamera("serial:0120", bridge.documentID));
     EXPECT_EQ(activeCamera(), SimulatedCameraBridge::canonID);
     // The batch read before the selection no longer answers.
-    service->readCameraSettings(bridge.documentID, CameraSettingsReadMode::fastPolling);
+    service->cameraReads().readCameraSettings(bridge.documentID,
+                                              CameraSettingsReadMode::fastPolling);
     bridge.executor.clear();
-    EXPECT_TRUE(service->selectCamera("Canon EOS R5", bridge.documentID));
-    EXPECT_EQ(service->readCameraSettings(bridge.documentID, CameraSettingsReadMode::fastPolling),
+    EXPECT_TRUE(service->cameras().selectCamera("Canon EOS R5", bridge.documentID));
+    EXPECT_EQ(service->cameraReads().readCameraSettings(bridge.documentID,
+                                                        CameraSettingsReadMode::fastPolling),
               (CameraSettings{"400", "1/60", "8", "-"}));
     EXPECT_EQ(bridge.templatesRun(),
               (std::vector<std::string>{"selectCamera", "fastDocumentBatch"}));
 
-    EXPECT_FALSE(service->selectCamera("Leica SL3", bridge.documentID));
-    EXPECT_FALSE(service->selectCamera(SimulatedCameraBridge::nikonID, std::string("DOC-NONE")));
+    EXPECT_FALSE(service->cameras().selectCamera("Leica SL3", bridge.documentID));
+    EXPECT_FALSE(
+        service->cameras().selectCamera(SimulatedCameraBridge::nikonID, std::string("DOC-NONE")));
 }
 
 TEST_F(CaptureOneServiceCameraListTest, TheSameCameraIsNotSelectedAgainWithinTheThrottle) {
     const auto clause = [&](bool force) {
-        return service->cameraSelectionClause(std::string(SimulatedCameraBridge::canonID), "docRef",
-                                              force, false);
+        return service->cameras().cameraSelectionClause(std::string(SimulatedCameraBridge::canonID),
+                                                        "docRef", force, false);
     };
     EXPECT_NE(clause(false), "");
     bridge.clock.advance(1.0);
@@ -149,16 +154,16 @@ TEST_F(CaptureOneServiceCameraListTest, TheSameCameraIsNotSelectedAgainWithinThe
     EXPECT_EQ(clause(false), "");
     bridge.clock.advance(2.0);
     EXPECT_NE(clause(false), "");
-    EXPECT_EQ(service->cameraSelectionClause(std::nullopt, "docRef", true, true), "");
-    EXPECT_NE(service
-                  ->cameraSelectionClause(std::string(SimulatedCameraBridge::nikonID), "docRef",
-                                          false, true)
+    EXPECT_EQ(service->cameras().cameraSelectionClause(std::nullopt, "docRef", true, true), "");
+    EXPECT_NE(service->cameras()
+                  .cameraSelectionClause(std::string(SimulatedCameraBridge::nikonID), "docRef",
+                                         false, true)
                   .find("return \"SELECT_FAILED\""),
               std::string::npos);
 }
 
 TEST_F(CaptureOneServiceCameraListTest, ValueListsOfTheNamedCamera) {
-    const auto values = service->availableCameraValues(std::nullopt, bridge.documentID);
+    const auto values = service->cameras().availableCameraValues(std::nullopt, bridge.documentID);
     EXPECT_EQ(values.iso, (std::vector<std::string>{"64", "100", "200", "400", "800"}));
     EXPECT_EQ(values.shutter, (std::vector<std::string>{"1/60", "1/125", "1/250", "1/500"}));
     EXPECT_EQ(values.aperture, (std::vector<std::string>{"2.8", "4", "5.6", "8"}));
@@ -169,7 +174,7 @@ TEST_F(CaptureOneServiceCameraListTest, ValueListsOfTheNamedCamera) {
         camera.listsShutterSpeedSettingsOnly = true;
     });
     const auto canon =
-        service->availableCameraValues(std::string("serial:0120"), bridge.documentID);
+        service->cameras().availableCameraValues(std::string("serial:0120"), bridge.documentID);
     EXPECT_EQ(canon.iso, (std::vector<std::string>{"100", "ISO 200"}));
     EXPECT_EQ(canon.shutter, std::vector<std::string>{"1/8000"});
     EXPECT_TRUE(canon.aperture.empty());
@@ -177,10 +182,10 @@ TEST_F(CaptureOneServiceCameraListTest, ValueListsOfTheNamedCamera) {
 
     bridge.captureOne.injectFault(
         {.kind = SimulatedFault::Kind::errorReply, .text = "<<LUMORA_CAMERA_FIELD>>only one"});
-    EXPECT_EQ(service->availableCameraValues(std::nullopt, bridge.documentID),
+    EXPECT_EQ(service->cameras().availableCameraValues(std::nullopt, bridge.documentID),
               CameraSettingCapabilities{});
     bridge.captureOne.closeDocument(bridge.documentID);
-    EXPECT_EQ(service->availableCameraValues(std::nullopt, std::nullopt),
+    EXPECT_EQ(service->cameras().availableCameraValues(std::nullopt, std::nullopt),
               CameraSettingCapabilities{});
 }
 

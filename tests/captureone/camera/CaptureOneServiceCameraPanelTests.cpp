@@ -4,6 +4,8 @@
 #include "captureone/CaptureOneService.h"
 #include "captureone/SimulatedAccessibilityBridge.h"
 #include "captureone/SimulatedCameraBridge.h"
+#include "captureone/camera/CaptureOneCameraPanel.h"
+#include "captureone/camera/CaptureOneCameraReads.h"
 #include "platform/FakeAccessibility.h"
 #include "platform/ManualRunLoop.h"
 
@@ -80,7 +82,7 @@ TEST_F(CaptureOneServiceCameraPanelTest, ThePanelRowsGiveTheCameraAndItsValues) 
         {"Battery", "80%"},
         {"Max Aperture", "2.8"},
     });
-    const auto snapshot = service->accessibilityCameraSnapshot();
+    const auto snapshot = service->cameraPanel().accessibilityCameraSnapshot();
     ASSERT_TRUE(snapshot);
     EXPECT_EQ(*snapshot, (CaptureOneUISnapshot{
                              .displayName = "NIKON Z 8",
@@ -92,7 +94,7 @@ TEST_F(CaptureOneServiceCameraPanelTest, ThePanelRowsGiveTheCameraAndItsValues) 
 
 TEST_F(CaptureOneServiceCameraPanelTest, TheModelRowOrABrandTitleNamesTheCamera) {
     showRows({{"Studio body"}, {"Camera Model", "GFX100 II"}, {"Shutter", "1/60"}});
-    auto snapshot = service->accessibilityCameraSnapshot();
+    auto snapshot = service->cameraPanel().accessibilityCameraSnapshot();
     ASSERT_TRUE(snapshot);
     EXPECT_EQ(snapshot->displayName, "GFX100 II");
     EXPECT_EQ(snapshot->activeIdentifier, "GFX100 II");
@@ -101,12 +103,12 @@ TEST_F(CaptureOneServiceCameraPanelTest, TheModelRowOrABrandTitleNamesTheCamera)
     // Neither a model row nor a brand title: nothing to show.
     showRows({{"Studio body"}, {"ISO", "200"}});
     bridge.clock.advance(5);
-    EXPECT_EQ(service->accessibilityCameraSnapshot(), snapshot);
+    EXPECT_EQ(service->cameraPanel().accessibilityCameraSnapshot(), snapshot);
 }
 
 TEST_F(CaptureOneServiceCameraPanelTest, APanelWithoutExposureValuesHasNoSettings) {
     showRows({{"Canon EOS R5"}, {"ISO", "--"}, {"Shutter", "n/a"}});
-    const auto snapshot = service->accessibilityCameraSnapshot();
+    const auto snapshot = service->cameraPanel().accessibilityCameraSnapshot();
     ASSERT_TRUE(snapshot);
     EXPECT_EQ(snapshot->displayName, "Canon EOS R5");
     EXPECT_FALSE(snapshot->settings);
@@ -114,48 +116,50 @@ TEST_F(CaptureOneServiceCameraPanelTest, APanelWithoutExposureValuesHasNoSetting
 
 TEST_F(CaptureOneServiceCameraPanelTest, TheWalkStaysRare) {
     showRows({{"NIKON Z 8"}, {"ISO", "200"}});
-    const auto first = readsDuring([&] { service->accessibilityCameraSnapshot(); });
-    EXPECT_EQ(readsDuring([&] { service->accessibilityCameraSnapshot(); }), 0u);
+    const auto first = readsDuring([&] { service->cameraPanel().accessibilityCameraSnapshot(); });
+    EXPECT_EQ(readsDuring([&] { service->cameraPanel().accessibilityCameraSnapshot(); }), 0u);
     // Once the snapshot is old, the outline found before is read again without a search.
     bridge.clock.advance(0.2);
-    EXPECT_LT(readsDuring([&] { service->accessibilityCameraSnapshot(); }), first);
+    EXPECT_LT(readsDuring([&] { service->cameraPanel().accessibilityCameraSnapshot(); }), first);
 
     // After a look-up that finds no panel, no other look-up runs for 5 s.
     accessibility.setAttribute(panel, "AXIdentifier", std::string("Other"));
     accessibility.setAttribute(outline, "AXRows", std::vector<AccessibilityElement>{});
     bridge.clock.advance(61);
-    EXPECT_EQ(service->accessibilityCameraSnapshot()->displayName, "NIKON Z 8");
+    EXPECT_EQ(service->cameraPanel().accessibilityCameraSnapshot()->displayName, "NIKON Z 8");
     bridge.clock.advance(1);
-    EXPECT_LE(readsDuring([&] { service->accessibilityCameraSnapshot(); }), 1u);
+    EXPECT_LE(readsDuring([&] { service->cameraPanel().accessibilityCameraSnapshot(); }), 1u);
     bridge.clock.advance(4.5);
-    EXPECT_GT(readsDuring([&] { service->accessibilityCameraSnapshot(); }), 1u);
+    EXPECT_GT(readsDuring([&] { service->cameraPanel().accessibilityCameraSnapshot(); }), 1u);
 }
 
 TEST_F(CaptureOneServiceCameraPanelTest, CaptureOneInFrontOrAnOpenMenuKeepsTheLastSnapshot) {
     showRows({{"NIKON Z 8"}, {"ISO", "200"}});
-    const auto first = service->accessibilityCameraSnapshot();
+    const auto first = service->cameraPanel().accessibilityCameraSnapshot();
     ASSERT_TRUE(first);
     showRows({{"NIKON Z 8"}, {"ISO", "400"}});
 
     bridge.captureOne.withState(
         [](sim::SimulatedCaptureOneState& state) { state.frontmost = true; });
     bridge.clock.advance(30);
-    EXPECT_EQ(readsDuring([&] { EXPECT_EQ(service->accessibilityCameraSnapshot(), first); }), 0u);
+    EXPECT_EQ(readsDuring(
+                  [&] { EXPECT_EQ(service->cameraPanel().accessibilityCameraSnapshot(), first); }),
+              0u);
 
     bridge.captureOne.withState(
         [](sim::SimulatedCaptureOneState& state) { state.frontmost = false; });
     const auto menu = accessibility.makeElement({{"AXRole", std::string("AXMenuItem")}});
     accessibility.setAttribute(accessibility.applicationElement(::getpid()), "AXFocusedUIElement",
                                menu);
-    EXPECT_EQ(service->accessibilityCameraSnapshot(), first);
+    EXPECT_EQ(service->cameraPanel().accessibilityCameraSnapshot(), first);
 
     accessibility.removeAttribute(accessibility.applicationElement(::getpid()),
                                   "AXFocusedUIElement");
-    EXPECT_EQ(service->accessibilityCameraSnapshot()->settings->iso, "400");
+    EXPECT_EQ(service->cameraPanel().accessibilityCameraSnapshot()->settings->iso, "400");
 
     accessibility.setTrusted(false);
     bridge.clock.advance(1);
-    EXPECT_EQ(service->accessibilityCameraSnapshot()->settings->iso, "400");
+    EXPECT_EQ(service->cameraPanel().accessibilityCameraSnapshot()->settings->iso, "400");
 }
 
 TEST_F(CaptureOneServiceCameraPanelTest, ReadsFallBackToThePanelOffTheMainThreadOnly) {
@@ -165,16 +169,18 @@ TEST_F(CaptureOneServiceCameraPanelTest, ReadsFallBackToThePanelOffTheMainThread
         camera.aperture = "";
     });
     showRows({{"NIKON Z 8"}, {"ISO", "640"}, {"Exposure Time", "1/320"}});
-    EXPECT_EQ(service->readCameraSettings(std::nullopt, CameraSettingsReadMode::fastPolling),
+    EXPECT_EQ(service->cameraReads().readCameraSettings(std::nullopt,
+                                                        CameraSettingsReadMode::fastPolling),
               (CameraSettings{"640", "1/320", "-", "-"}));
-    EXPECT_EQ(service->readCameraSettings(std::nullopt, CameraSettingsReadMode::standard),
-              (CameraSettings{"640", "1/320", "-", "-"}));
+    EXPECT_EQ(
+        service->cameraReads().readCameraSettings(std::nullopt, CameraSettingsReadMode::standard),
+        (CameraSettings{"640", "1/320", "-", "-"}));
 
     platform::ManualRunLoop mainLoop(bridge.clock);
     const auto onMainThread =
         bridge.makeService(platform::SerialQueue::Mode::inlineForTests, &accessibility, &mainLoop);
-    EXPECT_FALSE(
-        onMainThread->readCameraSettings(std::nullopt, CameraSettingsReadMode::fastPolling));
+    EXPECT_FALSE(onMainThread->cameraReads().readCameraSettings(
+        std::nullopt, CameraSettingsReadMode::fastPolling));
 }
 
 // The simulated Capture One's own camera settings panel, walked through its element tree.
@@ -201,7 +207,7 @@ protected:
 };
 
 TEST_F(SimulatedCameraPanelTest, ThePanelShowsTheActiveCamera) {
-    const auto snapshot = service->accessibilityCameraSnapshot();
+    const auto snapshot = service->cameraPanel().accessibilityCameraSnapshot();
     ASSERT_TRUE(snapshot);
     EXPECT_EQ(*snapshot, (CaptureOneUISnapshot{
                              .displayName = "NIKON Z 8",
@@ -213,34 +219,37 @@ TEST_F(SimulatedCameraPanelTest, ThePanelShowsTheActiveCamera) {
 
 TEST_F(SimulatedCameraPanelTest, ReadsFallBackToThePanelWhenNoScriptAnswers) {
     silenceCameraScripts();
-    EXPECT_EQ(service->readCameraSettings(std::nullopt, CameraSettingsReadMode::fastPolling),
+    EXPECT_EQ(service->cameraReads().readCameraSettings(std::nullopt,
+                                                        CameraSettingsReadMode::fastPolling),
               (CameraSettings{"200", "1/125", "5.6", "-"}));
 
     // A dial turned on the body shows once the last reading is older than 0.2 s.
     bridge.captureOne.withCamera(SimulatedCameraBridge::nikonID,
                                  [](SimulatedCamera& camera) { camera.shutter = "1/250"; });
     bridge.clock.advance(0.2);
-    EXPECT_EQ(service->readCameraSettings(std::nullopt, CameraSettingsReadMode::standard),
-              (CameraSettings{"200", "1/250", "5.6", "-"}));
+    EXPECT_EQ(
+        service->cameraReads().readCameraSettings(std::nullopt, CameraSettingsReadMode::standard),
+        (CameraSettings{"200", "1/250", "5.6", "-"}));
 }
 
 TEST_F(SimulatedCameraPanelTest, NoPanelNoCameraOrCaptureOneInFrontGiveNothingNew) {
     bridge.withState([](sim::SimulatedCaptureOneState& state) { state.cameraPanelShown = false; });
-    EXPECT_FALSE(service->accessibilityCameraSnapshot());
+    EXPECT_FALSE(service->cameraPanel().accessibilityCameraSnapshot());
 
     bridge.withState([](sim::SimulatedCaptureOneState& state) { state.cameraPanelShown = true; });
     bridge.clock.advance(5);
-    const auto shown = service->accessibilityCameraSnapshot();
+    const auto shown = service->cameraPanel().accessibilityCameraSnapshot();
     ASSERT_TRUE(shown);
 
     bridge.captureOne.disconnectCamera(SimulatedCameraBridge::nikonID);
     bridge.clock.advance(0.2);
     // The outline stays, empty: nothing parses, and the reading before it is kept.
-    EXPECT_EQ(service->accessibilityCameraSnapshot(), shown);
+    EXPECT_EQ(service->cameraPanel().accessibilityCameraSnapshot(), shown);
 
     silenceCameraScripts();
     bridge.withState([](sim::SimulatedCaptureOneState& state) { state.frontmost = true; });
-    EXPECT_EQ(service->readCameraSettings(std::nullopt, CameraSettingsReadMode::fastPolling),
+    EXPECT_EQ(service->cameraReads().readCameraSettings(std::nullopt,
+                                                        CameraSettingsReadMode::fastPolling),
               shown->settings);
 }
 

@@ -2,6 +2,9 @@
 
 #include "captureone/CaptureOneService.h"
 #include "captureone/SimulatedCameraBridge.h"
+#include "captureone/camera/CameraSettingsReplies.h"
+#include "captureone/camera/CaptureOneCameraReads.h"
+#include "captureone/camera/CaptureOneCameras.h"
 
 namespace lumora {
 namespace {
@@ -28,8 +31,8 @@ protected:
 };
 
 TEST_F(CaptureOneServiceCameraReadsTest, FastPollingAnswersFromOneBatchWhileItIsFresh) {
-    const auto read =
-        service->readCameraSettings(bridge.documentID, CameraSettingsReadMode::fastPolling);
+    const auto read = service->cameraReads().readCameraSettings(
+        bridge.documentID, CameraSettingsReadMode::fastPolling);
     EXPECT_EQ(read, settings("200", "1/125", "5.6"));
     ASSERT_EQ(runs().size(), 1u);
     EXPECT_EQ(runs()[0].templateName, "fastDocumentBatch");
@@ -37,12 +40,14 @@ TEST_F(CaptureOneServiceCameraReadsTest, FastPollingAnswersFromOneBatchWhileItIs
 
     bridge.clock.advance(0.1);
     changeNikon([](SimulatedCamera& camera) { camera.iso = "800"; });
-    EXPECT_EQ(service->readCameraSettings(bridge.documentID, CameraSettingsReadMode::fastPolling),
+    EXPECT_EQ(service->cameraReads().readCameraSettings(bridge.documentID,
+                                                        CameraSettingsReadMode::fastPolling),
               settings("200", "1/125", "5.6"));
     EXPECT_EQ(runs().size(), 1u);
 
     bridge.clock.advance(0.1);
-    EXPECT_EQ(service->readCameraSettings(bridge.documentID, CameraSettingsReadMode::fastPolling),
+    EXPECT_EQ(service->cameraReads().readCameraSettings(bridge.documentID,
+                                                        CameraSettingsReadMode::fastPolling),
               settings("800", "1/125", "5.6"));
     EXPECT_EQ(runs().size(), 2u);
 }
@@ -51,8 +56,8 @@ TEST_F(CaptureOneServiceCameraReadsTest, FastPollingWithoutTheActiveCameraListed
     bridge.captureOne.withState([](sim::SimulatedCaptureOneState& state) {
         state.documents.front().availableCameraIdentifiers.clear();
     });
-    EXPECT_FALSE(
-        service->readCameraSettings(bridge.documentID, CameraSettingsReadMode::fastPolling));
+    EXPECT_FALSE(service->cameraReads().readCameraSettings(bridge.documentID,
+                                                           CameraSettingsReadMode::fastPolling));
     EXPECT_EQ(bridge.templatesRun(), std::vector<std::string>{"fastDocumentBatch"});
 }
 
@@ -60,14 +65,16 @@ TEST_F(CaptureOneServiceCameraReadsTest, FastPollingOfADocumentWithoutACameraLis
     bridge.captureOne.withState([](sim::SimulatedCaptureOneState& state) {
         state.documents.front().cameraListAvailable = false;
     });
-    EXPECT_EQ(service->readCameraSettings(bridge.documentID, CameraSettingsReadMode::fastPolling),
+    EXPECT_EQ(service->cameraReads().readCameraSettings(bridge.documentID,
+                                                        CameraSettingsReadMode::fastPolling),
               settings("200", "1/125", "5.6"));
     EXPECT_EQ(bridge.templatesRun(),
               (std::vector<std::string>{"fastDocumentBatch", "cameraSettings"}));
 }
 
 TEST_F(CaptureOneServiceCameraReadsTest, FastPollingWithoutADocumentRunsTheShortScript) {
-    EXPECT_EQ(service->readCameraSettings(std::nullopt, CameraSettingsReadMode::fastPolling),
+    EXPECT_EQ(service->cameraReads().readCameraSettings(std::nullopt,
+                                                        CameraSettingsReadMode::fastPolling),
               settings("200", "1/125", "5.6"));
     ASSERT_EQ(runs().size(), 1u);
     EXPECT_EQ(runs()[0].templateName, "cameraSettings");
@@ -80,7 +87,8 @@ TEST_F(CaptureOneServiceCameraReadsTest, AnISOOf100GivesWayToTheLowSettingTheAtt
         camera.aperture = "8";
         camera.attributes.push_back({.name = "ISO", .value = "Lo 1.0"});
     });
-    EXPECT_EQ(service->readCameraSettings(std::nullopt, CameraSettingsReadMode::fastPolling),
+    EXPECT_EQ(service->cameraReads().readCameraSettings(std::nullopt,
+                                                        CameraSettingsReadMode::fastPolling),
               settings("Lo 1.0", "1/125", "8"));
     ASSERT_EQ(runs().size(), 2u);
     EXPECT_EQ(runs()[1].templateName, "cameraAttributes");
@@ -88,10 +96,11 @@ TEST_F(CaptureOneServiceCameraReadsTest, AnISOOf100GivesWayToTheLowSettingTheAtt
 
     // Without a document the attribute check is shared for 0.75 s.
     changeNikon([](SimulatedCamera& camera) { camera.attribute("ISO")->value = "100"; });
-    service->readCameraSettings(std::nullopt, CameraSettingsReadMode::fastPolling);
+    service->cameraReads().readCameraSettings(std::nullopt, CameraSettingsReadMode::fastPolling);
     EXPECT_EQ(runs().size(), 3u);
     bridge.clock.advance(0.75);
-    EXPECT_EQ(service->readCameraSettings(std::nullopt, CameraSettingsReadMode::fastPolling),
+    EXPECT_EQ(service->cameraReads().readCameraSettings(std::nullopt,
+                                                        CameraSettingsReadMode::fastPolling),
               settings("100", "1/125", "8"));
     EXPECT_EQ(runs().size(), 5u);
 }
@@ -103,12 +112,14 @@ TEST_F(CaptureOneServiceCameraReadsTest, AnIncompleteFastReadIsFilledFromTheAttr
         camera.attributes.push_back({.name = "ISO Speed", .value = "320"});
         camera.attributes.push_back({.name = "F-Number", .value = "4"});
     });
-    EXPECT_EQ(service->readCameraSettings(std::nullopt, CameraSettingsReadMode::fastPolling),
+    EXPECT_EQ(service->cameraReads().readCameraSettings(std::nullopt,
+                                                        CameraSettingsReadMode::fastPolling),
               settings("320", "1/125", "4"));
 }
 
 TEST_F(CaptureOneServiceCameraReadsTest, StandardReadAddsTheAttributesAndTheLens) {
-    EXPECT_EQ(service->readCameraSettings(bridge.documentID, CameraSettingsReadMode::standard),
+    EXPECT_EQ(service->cameraReads().readCameraSettings(bridge.documentID,
+                                                        CameraSettingsReadMode::standard),
               settings("200", "1/125", "5.6", "24-70mm f/2.8"));
     const std::vector<std::pair<std::string, double>> expected = {
         {"cameraSettings", 0.45},
@@ -125,7 +136,8 @@ TEST_F(CaptureOneServiceCameraReadsTest, StandardReadAddsTheAttributesAndTheLens
 
 TEST_F(CaptureOneServiceCameraReadsTest, StandardReadOfALensWithoutApertureAnswersAtOnce) {
     changeNikon([](SimulatedCamera& camera) { camera.aperture = "0"; });
-    EXPECT_EQ(service->readCameraSettings(bridge.documentID, CameraSettingsReadMode::standard),
+    EXPECT_EQ(service->cameraReads().readCameraSettings(bridge.documentID,
+                                                        CameraSettingsReadMode::standard),
               settings("200", "1/125", "0"));
     EXPECT_EQ(bridge.templatesRun(),
               (std::vector<std::string>{"cameraSettings", "cameraSettings"}));
@@ -133,18 +145,21 @@ TEST_F(CaptureOneServiceCameraReadsTest, StandardReadOfALensWithoutApertureAnswe
 
 TEST_F(CaptureOneServiceCameraReadsTest, NothingToReadGivesNothing) {
     bridge.captureOne.closeDocument(bridge.documentID);
-    EXPECT_FALSE(service->readCameraSettings(std::nullopt, CameraSettingsReadMode::fastPolling));
-    EXPECT_FALSE(service->readCameraSettings(std::nullopt, CameraSettingsReadMode::standard));
+    EXPECT_FALSE(service->cameraReads().readCameraSettings(std::nullopt,
+                                                           CameraSettingsReadMode::fastPolling));
+    EXPECT_FALSE(
+        service->cameraReads().readCameraSettings(std::nullopt, CameraSettingsReadMode::standard));
 
     bridge.captureOne.quit();
     bridge.executor.clear();
-    EXPECT_FALSE(service->readCameraSettings(std::nullopt, CameraSettingsReadMode::standard));
+    EXPECT_FALSE(
+        service->cameraReads().readCameraSettings(std::nullopt, CameraSettingsReadMode::standard));
     EXPECT_TRUE(runs().empty());
 }
 
 TEST_F(CaptureOneServiceCameraReadsTest, DocumentStateFromTheBatchStoresTheCameraList) {
-    const auto state =
-        service->readDocumentCameraState(bridge.documentID, CameraSettingsReadMode::fastPolling);
+    const auto state = service->cameraReads().readDocumentCameraState(
+        bridge.documentID, CameraSettingsReadMode::fastPolling);
     ASSERT_TRUE(state) << state.error().description();
     EXPECT_EQ(state->settings, settings("200", "1/125", "5.6"));
     EXPECT_EQ(state->camera.identifier, SimulatedCameraBridge::nikonID);
@@ -154,14 +169,14 @@ TEST_F(CaptureOneServiceCameraReadsTest, DocumentStateFromTheBatchStoresTheCamer
     EXPECT_EQ(bridge.templatesRun(), std::vector<std::string>{"fastDocumentBatch"});
 
     // The stored list answers the identity resolution without another script.
-    EXPECT_EQ(service->resolveCaptureOneCameraIdentifier(std::string("serial:0120")),
+    EXPECT_EQ(service->cameras().resolveCaptureOneCameraIdentifier(std::string("serial:0120")),
               SimulatedCameraBridge::canonID);
     EXPECT_EQ(bridge.templatesRun().size(), 1u);
 }
 
 TEST_F(CaptureOneServiceCameraReadsTest, StandardDocumentStateAlsoRunsTheStandardRead) {
-    const auto state =
-        service->readDocumentCameraState(bridge.documentID, CameraSettingsReadMode::standard);
+    const auto state = service->cameraReads().readDocumentCameraState(
+        bridge.documentID, CameraSettingsReadMode::standard);
     ASSERT_TRUE(state) << state.error().description();
     EXPECT_EQ(state->settings, settings("200", "1/125", "5.6", "24-70mm f/2.8"));
     ASSERT_FALSE(runs().empty());
@@ -180,8 +195,8 @@ TEST_F(CaptureOneServiceCameraReadsTest, DocumentStateOfACameraKnownOnlyByName) 
         state.documents.front().camera = sim::SimulatedDocumentCamera{.identifier = ""};
         state.documents.front().cameraListAvailable = false;
     });
-    const auto state =
-        service->readDocumentCameraState(bridge.documentID, CameraSettingsReadMode::fastPolling);
+    const auto state = service->cameraReads().readDocumentCameraState(
+        bridge.documentID, CameraSettingsReadMode::fastPolling);
     ASSERT_TRUE(state) << state.error().description();
     EXPECT_EQ(state->camera.identifier, "Canon EOS R6");
     EXPECT_EQ(state->camera.hiddenID, "Canon EOS R6");
@@ -191,7 +206,7 @@ TEST_F(CaptureOneServiceCameraReadsTest, DocumentStateOfACameraKnownOnlyByName) 
 
 TEST_F(CaptureOneServiceCameraReadsTest, DocumentStateFailures) {
     const auto message = [&](CameraSettingsReadMode mode) {
-        const auto state = service->readDocumentCameraState(std::nullopt, mode);
+        const auto state = service->cameraReads().readDocumentCameraState(std::nullopt, mode);
         return state ? std::string("no failure") : state.error().description();
     };
     bridge.captureOne.injectFault({.kind = SimulatedFault::Kind::noReply}, "documentCameraState");
@@ -221,8 +236,8 @@ TEST_F(CaptureOneServiceCameraReadsTest, FastDocumentStateOfACameraWithoutValues
         camera.shutter = "";
         camera.aperture = "";
     });
-    const auto state =
-        service->readDocumentCameraState(bridge.documentID, CameraSettingsReadMode::fastPolling);
+    const auto state = service->cameraReads().readDocumentCameraState(
+        bridge.documentID, CameraSettingsReadMode::fastPolling);
     ASSERT_FALSE(state);
     EXPECT_EQ(state.error().description(), "No camera connected");
 }
@@ -243,26 +258,27 @@ TEST(CaptureOneCameraSettingsRepliesTests, ThreeValueReplies) {
         {"", std::nullopt},
     };
     for (const auto& [reply, expected] : cases) {
-        EXPECT_EQ(CaptureOneService::parseCameraSettingsReply(reply), expected) << reply;
+        EXPECT_EQ(CameraSettingsReplies::parseCameraSettingsReply(reply), expected) << reply;
     }
 }
 
 TEST(CaptureOneCameraSettingsRepliesTests, FourValueRepliesCarryTheLens) {
     EXPECT_EQ(
-        CaptureOneService::parseCameraSettingsAndLensReply("200||1/125||5.6||24 – 70 mm F2.8"),
+        CameraSettingsReplies::parseCameraSettingsAndLensReply("200||1/125||5.6||24 – 70 mm F2.8"),
         settings("200", "1/125", "5.6", "24-70mm f/2.8"));
-    EXPECT_EQ(CaptureOneService::parseCameraSettingsAndLensReply("200||1/125||5.6||"),
+    EXPECT_EQ(CameraSettingsReplies::parseCameraSettingsAndLensReply("200||1/125||5.6||"),
               settings("200", "1/125", "5.6"));
-    EXPECT_FALSE(CaptureOneService::parseCameraSettingsAndLensReply("200||1/125||5.6"));
-    EXPECT_FALSE(CaptureOneService::parseCameraSettingsAndLensReply("-||-||-||50mm"));
+    EXPECT_FALSE(CameraSettingsReplies::parseCameraSettingsAndLensReply("200||1/125||5.6"));
+    EXPECT_FALSE(CameraSettingsReplies::parseCameraSettingsAndLensReply("-||-||-||50mm"));
 }
 
 TEST(CaptureOneCameraSettingsRepliesTests, MergesPreferThePrimaryAndLowISOSettings) {
-    EXPECT_EQ(CaptureOneService::mergedCameraSettings(std::nullopt, std::nullopt), std::nullopt);
-    EXPECT_EQ(CaptureOneService::mergedCameraSettings(std::nullopt, settings("100", "-", "-")),
+    EXPECT_EQ(CameraSettingsReplies::mergedCameraSettings(std::nullopt, std::nullopt),
+              std::nullopt);
+    EXPECT_EQ(CameraSettingsReplies::mergedCameraSettings(std::nullopt, settings("100", "-", "-")),
               settings("100", "-", "-"));
-    EXPECT_EQ(CaptureOneService::mergedCameraSettings(settings("200", "-", "8"),
-                                                      settings("400", "1/60", "4", "50mm")),
+    EXPECT_EQ(CameraSettingsReplies::mergedCameraSettings(settings("200", "-", "8"),
+                                                          settings("400", "1/60", "4", "50mm")),
               settings("200", "1/60", "8", "50mm"));
 
     struct ISOCase {
@@ -276,17 +292,17 @@ TEST(CaptureOneCameraSettingsRepliesTests, MergesPreferThePrimaryAndLowISOSettin
         {"100", "200", "100"},
     };
     for (const auto& [primary, fallback, merged] : isoCases) {
-        EXPECT_EQ(CaptureOneService::mergedISOReading(primary, fallback), merged)
+        EXPECT_EQ(CameraSettingsReplies::mergedISOReading(primary, fallback), merged)
             << primary << " / " << fallback;
     }
 }
 
 TEST(CaptureOneCameraSettingsRepliesTests, ISO100Readings) {
     for (const char* value : {"100", "ISO 100", " 100.0 ", "iso100"}) {
-        EXPECT_TRUE(CaptureOneService::isISO100Reading(value)) << value;
+        EXPECT_TRUE(CameraSettingsReplies::isISO100Reading(value)) << value;
     }
     for (const char* value : {"Lo 1.0", "200", "-", "", "Auto", "1000", "100x"}) {
-        EXPECT_FALSE(CaptureOneService::isISO100Reading(value)) << value;
+        EXPECT_FALSE(CameraSettingsReplies::isISO100Reading(value)) << value;
     }
 }
 

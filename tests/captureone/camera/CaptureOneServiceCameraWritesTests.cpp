@@ -4,6 +4,9 @@
 
 #include "captureone/CaptureOneService.h"
 #include "captureone/SimulatedCameraBridge.h"
+#include "captureone/camera/CaptureOneCameraReads.h"
+#include "captureone/camera/CaptureOneCameraWrites.h"
+#include "captureone/runner/BridgeContext.h"
 
 namespace lumora {
 namespace {
@@ -26,13 +29,13 @@ protected:
     CameraControlApplyResult apply(const CameraControlRequest& request,
                                    std::optional<std::string> camera = std::nullopt,
                                    int attempts = 4, double delay = 0.08) {
-        return service->applyCameraSettings(request, camera, bridge.documentID, attempts, delay,
-                                            4.5);
+        return service->cameraWrites().applyCameraSettings(request, camera, bridge.documentID,
+                                                           attempts, delay, 4.5);
     }
     std::string lockFailure(const CameraControlRequest& request,
                             std::optional<std::string> expectedCamera = std::nullopt) {
-        const auto result =
-            service->readAndCorrectCameraSettings(request, bridge.documentID, expectedCamera);
+        const auto result = service->cameraWrites().readAndCorrectCameraSettings(
+            request, bridge.documentID, expectedCamera);
         return result ? std::string("no failure") : result.error().description();
     }
 
@@ -42,7 +45,8 @@ protected:
 
 TEST_F(CaptureOneServiceCameraWritesTest, AWriteIsReadBackFromAFreshBatch) {
     // A batch read before the write must not answer the read-back.
-    service->readCameraSettings(bridge.documentID, CameraSettingsReadMode::fastPolling);
+    service->cameraReads().readCameraSettings(bridge.documentID,
+                                              CameraSettingsReadMode::fastPolling);
     bridge.executor.clear();
 
     const auto result = apply(CameraControlRequest{"400", "1/250", "8"});
@@ -61,8 +65,8 @@ TEST_F(CaptureOneServiceCameraWritesTest, AReadBackThatNeverMatchesUsesEveryAtte
     bridge.clock.setSleepObserver([&](double seconds) { sleeps.push_back(seconds); });
 
     // Without a document id every read-back runs its own script.
-    const auto result = service->applyCameraSettings(CameraControlRequest{std::nullopt, "1/250"},
-                                                     std::nullopt, std::nullopt, 4, 0.01, 4.5);
+    const auto result = service->cameraWrites().applyCameraSettings(
+        CameraControlRequest{std::nullopt, "1/250"}, std::nullopt, std::nullopt, 4, 0.01, 4.5);
     EXPECT_EQ(result.failureReason, "Capture One readback did not match the requested settings");
     EXPECT_EQ(result.mismatchedFields,
               std::vector<CameraControlField>{CameraControlField::shutter});
@@ -151,10 +155,10 @@ TEST_F(CaptureOneServiceCameraWritesTest, CollectingWritesAttemptEveryField) {
     changeNikon([](SimulatedCamera& camera) {
         camera.refusedProperties = {SimulatedExposureProperty::iso};
     });
-    const Script script = service->cameraSettingsWriteScript(
+    const Script script = service->cameraWrites().cameraSettingsWriteScript(
         CameraControlRequest{"400", "1/250", "8"}, "com.captureone.captureone16", std::nullopt,
         bridge.documentID, true);
-    EXPECT_EQ(service->runAppleScript(script, 4.5), "SET_FAILED:iso\n");
+    EXPECT_EQ(service->context().runAppleScript(script, 4.5), "SET_FAILED:iso\n");
     EXPECT_EQ(nikon().shutter, "1/250");
     EXPECT_EQ(nikon().aperture, "8");
 }
@@ -173,15 +177,15 @@ TEST(CaptureOneCameraWriteMessagesTests, RepliesTurnIntoMessages) {
         {"set_failed:iso", "Capture One could not apply the requested settings"},
     };
     for (const auto& [reply, message] : cases) {
-        EXPECT_EQ(CaptureOneService::cameraWriteFailureMessage(reply), message) << reply;
+        EXPECT_EQ(CaptureOneCameraWrites::cameraWriteFailureMessage(reply), message) << reply;
     }
 }
 
 TEST_F(CaptureOneServiceCameraWritesTest, TheLockSetsADriftedValueBackAndReadsItAgain) {
-    service->readCameraSettings(std::nullopt, CameraSettingsReadMode::fastPolling);
+    service->cameraReads().readCameraSettings(std::nullopt, CameraSettingsReadMode::fastPolling);
     changeNikon([](SimulatedCamera& camera) { camera.shutter = "1/60"; });
-    const auto result = service->readAndCorrectCameraSettings(lockedValues, bridge.documentID,
-                                                              std::string("serial:03012345"));
+    const auto result = service->cameraWrites().readAndCorrectCameraSettings(
+        lockedValues, bridge.documentID, std::string("serial:03012345"));
     ASSERT_TRUE(result) << result.error().description();
     EXPECT_TRUE(result->correctionSent);
     EXPECT_FALSE(result->correctionFailure);
@@ -197,8 +201,8 @@ TEST_F(CaptureOneServiceCameraWritesTest, TheLockSetsADriftedValueBackAndReadsIt
     EXPECT_DOUBLE_EQ(runs[1].timeout, 0.95);
     EXPECT_NEAR(runs[1].startedAt - runs[0].startedAt, 0.015, 1e-9);
 
-    const auto steady =
-        service->readAndCorrectCameraSettings(lockedValues, bridge.documentID, std::nullopt);
+    const auto steady = service->cameraWrites().readAndCorrectCameraSettings(
+        lockedValues, bridge.documentID, std::nullopt);
     ASSERT_TRUE(steady);
     EXPECT_FALSE(steady->correctionSent);
 }
@@ -221,8 +225,8 @@ TEST_F(CaptureOneServiceCameraWritesTest, ARefusedCorrectionIsReportedBesideTheO
         camera.shutter = "1/60";
         camera.refusedProperties = {SimulatedExposureProperty::iso};
     });
-    const auto result =
-        service->readAndCorrectCameraSettings(lockedValues, bridge.documentID, std::nullopt);
+    const auto result = service->cameraWrites().readAndCorrectCameraSettings(
+        lockedValues, bridge.documentID, std::nullopt);
     ASSERT_TRUE(result);
     EXPECT_FALSE(result->correctionSent);
     EXPECT_EQ(result->correctionFailure, "Capture One failed to apply ISO");
@@ -231,8 +235,8 @@ TEST_F(CaptureOneServiceCameraWritesTest, ARefusedCorrectionIsReportedBesideTheO
 
 TEST_F(CaptureOneServiceCameraWritesTest, AnEmptyRequestMakesThePlainLockRead) {
     changeNikon([](SimulatedCamera& camera) { camera.iso = "800"; });
-    const auto result =
-        service->readAndCorrectCameraSettings(CameraControlRequest{}, std::nullopt, std::nullopt);
+    const auto result = service->cameraWrites().readAndCorrectCameraSettings(
+        CameraControlRequest{}, std::nullopt, std::nullopt);
     ASSERT_TRUE(result);
     EXPECT_FALSE(result->correctionSent);
     EXPECT_EQ(result->observedSettings.iso, "800");
@@ -265,7 +269,8 @@ TEST_F(CaptureOneServiceCameraWritesTest, ACameraThatStopsAnsweringHoldsNoCaller
     std::thread write(
         [&] { failures[1] = apply(CameraControlRequest{"800"}).failureReason.value_or("none"); });
     std::thread read([&] {
-        failures[2] = service->readCameraSettings(std::nullopt, CameraSettingsReadMode::standard)
+        failures[2] = service->cameraReads().readCameraSettings(std::nullopt,
+                                                                CameraSettingsReadMode::standard)
                           ? "read"
                           : "nothing read";
     });

@@ -2,6 +2,7 @@
 
 #include "captureone/CaptureOneService.h"
 #include "captureone/SimulatedBridge.h"
+#include "captureone/capture/CaptureOneAlbums.h"
 #include "support/TemporaryDirectory.h"
 
 namespace lumora {
@@ -53,7 +54,7 @@ protected:
     }
 
     CaptureOneAlbumDescriptor album(const std::string& identifier) {
-        auto albums = service->albumDescriptors(shootID);
+        auto albums = service->albums().albumDescriptors(shootID);
         EXPECT_TRUE(albums);
         for (const auto& candidate : *albums) {
             if (candidate.albumID == identifier) {
@@ -72,7 +73,7 @@ protected:
 };
 
 TEST_F(CaptureOneServiceAlbumsTest, AlbumsOfEveryOpenDocument) {
-    auto albums = service->albumDescriptors(std::nullopt);
+    auto albums = service->albums().albumDescriptors(std::nullopt);
     ASSERT_TRUE(albums);
     ASSERT_EQ(albums->size(), 4u);
     EXPECT_EQ((*albums)[0], (CaptureOneAlbumDescriptor{.albumID = "A1",
@@ -92,24 +93,24 @@ TEST_F(CaptureOneServiceAlbumsTest, AlbumsOfEveryOpenDocument) {
     EXPECT_EQ((*albums)[3].documentID, otherID);
     EXPECT_FALSE((*albums)[3].isCurrentDocument);
 
-    auto other = service->albumDescriptors(" " + otherID + " ");
+    auto other = service->albums().albumDescriptors(" " + otherID + " ");
     ASSERT_TRUE(other);
     ASSERT_EQ(other->size(), 1u);
     EXPECT_EQ(other->front().albumName, "Elsewhere");
-    EXPECT_TRUE(service->albumDescriptors(std::string("NOT-OPEN"))->empty());
+    EXPECT_TRUE(service->albums().albumDescriptors(std::string("NOT-OPEN"))->empty());
 }
 
 TEST_F(CaptureOneServiceAlbumsTest, ADocumentWithoutNameOrID) {
     bridge.captureOne.withState(
         [&](SimulatedCaptureOneState& state) { state.document(otherID)->name = ""; });
-    auto albums = service->albumDescriptors(otherID);
+    auto albums = service->albums().albumDescriptors(otherID);
     ASSERT_TRUE(albums);
     ASSERT_EQ(albums->size(), 1u);
     EXPECT_EQ(albums->front().documentName, "Capture One Session");
 }
 
 TEST_F(CaptureOneServiceAlbumsTest, ImagesOfAnAlbum) {
-    const auto result = service->albumImages(album("A1"));
+    const auto result = service->albums().albumImages(album("A1"));
     EXPECT_FALSE(result.failure);
     ASSERT_EQ(result.images.size(), 2u);
     EXPECT_EQ(result.images[0], (MoodboardLiveImageImport{.fileURL = folder / "Shoot/Capture/a.CR3",
@@ -125,27 +126,27 @@ TEST_F(CaptureOneServiceAlbumsTest, ImagesOfAnAlbum) {
 }
 
 TEST_F(CaptureOneServiceAlbumsTest, ImageFailures) {
-    EXPECT_EQ(service->albumImages(album("A3")).failure,
+    EXPECT_EQ(service->albums().albumImages(album("A3")).failure,
               "The selected Capture One album has no images");
     CaptureOneAlbumDescriptor missing = album("A1");
     missing.albumID = "GONE";
-    EXPECT_EQ(service->albumImages(missing).failure,
+    EXPECT_EQ(service->albums().albumImages(missing).failure,
               "Capture One could not find that contact sheet album");
 
     fs::remove(folder / "Shoot/Capture/c.CR3");
-    const auto noFiles = service->albumImages(album("A2"));
+    const auto noFiles = service->albums().albumImages(album("A2"));
     EXPECT_TRUE(noFiles.images.empty());
     EXPECT_EQ(noFiles.failure, "Capture One could not render contact sheet previews");
 
     const auto picks = album("A1");
     bridge.captureOne.closeDocument(shootID);
     bridge.captureOne.closeDocument(otherID);
-    EXPECT_EQ(service->albumImages(picks).failure, "Capture One has no open document");
-    EXPECT_TRUE(service->albumDescriptors(std::nullopt)->empty());
+    EXPECT_EQ(service->albums().albumImages(picks).failure, "Capture One has no open document");
+    EXPECT_TRUE(service->albums().albumDescriptors(std::nullopt)->empty());
 
     bridge.captureOne.quit();
-    EXPECT_EQ(service->albumImages(picks).failure, "Capture One is not running");
-    EXPECT_EQ(service->albumDescriptors(std::nullopt).error(),
+    EXPECT_EQ(service->albums().albumImages(picks).failure, "Capture One is not running");
+    EXPECT_EQ(service->albums().albumDescriptors(std::nullopt).error(),
               CaptureOneServiceError::captureOneUnavailable("Capture One is not running"));
 }
 
@@ -166,7 +167,7 @@ TEST_F(CaptureOneServiceAlbumsTest, TheImageQueryHasMoreTimeForALargerAlbum) {
         bridge.captureOne.injectFault(
             {.kind = SimulatedFault::Kind::delayedReply, .delay = testCase.replyDelay},
             "albumImages");
-        const auto result = service->albumImages(picks);
+        const auto result = service->albums().albumImages(picks);
         EXPECT_EQ(!result.failure, testCase.answered)
             << testCase.variantCount << " images, reply after " << testCase.replyDelay;
         if (!testCase.answered) {

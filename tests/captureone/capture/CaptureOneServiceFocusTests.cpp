@@ -2,6 +2,7 @@
 
 #include "captureone/CaptureOneService.h"
 #include "captureone/SimulatedCameraBridge.h"
+#include "captureone/capture/CaptureOneFocus.h"
 
 namespace lumora {
 namespace {
@@ -26,43 +27,46 @@ protected:
 
 TEST_F(CaptureOneServiceFocusTest, FocusMovesAndTheirFailures) {
     changeNikon([](SimulatedCamera& camera) { camera.focusMaximum = 10; });
-    EXPECT_EQ(service->adjustFocus(6, std::nullopt, bridge.documentID), FocusMoveOutcome::moved);
+    EXPECT_EQ(service->focus().adjustFocus(6, std::nullopt, bridge.documentID),
+              FocusMoveOutcome::moved);
     EXPECT_EQ(nikon().focusPosition, 6);
-    EXPECT_FALSE(service->lastWorkflowFocusError());
+    EXPECT_FALSE(service->focus().lastWorkflowFocusError());
     EXPECT_DOUBLE_EQ(bridge.executor.runs().back().timeout, 8);
 
-    EXPECT_EQ(service->adjustFocus(6, std::nullopt, bridge.documentID), FocusMoveOutcome::failed);
-    EXPECT_EQ(service->lastWorkflowFocusError(), "ERROR:-50:The lens cannot move 6 steps from 6.");
+    EXPECT_EQ(service->focus().adjustFocus(6, std::nullopt, bridge.documentID),
+              FocusMoveOutcome::failed);
+    EXPECT_EQ(service->focus().lastWorkflowFocusError(),
+              "ERROR:-50:The lens cannot move 6 steps from 6.");
 
     bridge.captureOne.injectFault({.kind = SimulatedFault::Kind::noReply}, "adjustFocus");
     const double start = bridge.clock.uptime();
-    EXPECT_EQ(service->adjustFocus(-2, std::nullopt, bridge.documentID),
+    EXPECT_EQ(service->focus().adjustFocus(-2, std::nullopt, bridge.documentID),
               FocusMoveOutcome::unconfirmed);
-    EXPECT_EQ(service->lastWorkflowFocusError(),
+    EXPECT_EQ(service->focus().lastWorkflowFocusError(),
               "Focus command timed out; movement is unconfirmed");
     EXPECT_NEAR(bridge.clock.uptime() - start, 0.1 + 8, 1e-9);
 
-    EXPECT_EQ(service->adjustFocus(-2, std::string("Leica SL3"), bridge.documentID),
+    EXPECT_EQ(service->focus().adjustFocus(-2, std::string("Leica SL3"), bridge.documentID),
               FocusMoveOutcome::failed);
-    EXPECT_FALSE(service->lastWorkflowFocusError());
-    EXPECT_EQ(service->adjustFocus(-2, std::nullopt, std::string("DOC-NONE")),
+    EXPECT_FALSE(service->focus().lastWorkflowFocusError());
+    EXPECT_EQ(service->focus().adjustFocus(-2, std::nullopt, std::string("DOC-NONE")),
               FocusMoveOutcome::failed);
-    EXPECT_EQ(service->lastWorkflowFocusError(), "false");
+    EXPECT_EQ(service->focus().lastWorkflowFocusError(), "false");
 }
 
 TEST_F(CaptureOneServiceFocusTest, AFocusMoveOfANamedCameraSelectsItFirst) {
-    EXPECT_EQ(service->adjustFocus(3, std::string("serial:0120"), bridge.documentID),
+    EXPECT_EQ(service->focus().adjustFocus(3, std::string("serial:0120"), bridge.documentID),
               FocusMoveOutcome::moved);
     EXPECT_EQ(bridge.captureOne.camera(SimulatedCameraBridge::canonID)->focusPosition, 3);
     EXPECT_EQ(nikon().focusPosition, 0);
 }
 
 TEST_F(CaptureOneServiceFocusTest, LiveViewMustComeUpWithinThreeSeconds) {
-    EXPECT_EQ(service->liveViewStatus(std::nullopt), LiveViewStatus::closed);
+    EXPECT_EQ(service->focus().liveViewStatus(std::nullopt), LiveViewStatus::closed);
     changeNikon(
         [](SimulatedCamera& camera) { camera.liveViewAfterBegin = SimulatedLiveView::paused; });
-    EXPECT_TRUE(service->beginLiveView(std::nullopt, bridge.documentID));
-    EXPECT_EQ(service->liveViewStatus(std::string(SimulatedCameraBridge::nikonID)),
+    EXPECT_TRUE(service->focus().beginLiveView(std::nullopt, bridge.documentID));
+    EXPECT_EQ(service->focus().liveViewStatus(std::string(SimulatedCameraBridge::nikonID)),
               LiveViewStatus::paused);
 
     changeNikon([](SimulatedCamera& camera) {
@@ -70,14 +74,14 @@ TEST_F(CaptureOneServiceFocusTest, LiveViewMustComeUpWithinThreeSeconds) {
         camera.liveViewAfterBegin = SimulatedLiveView::closed;
     });
     const double start = bridge.clock.uptime();
-    EXPECT_FALSE(service->beginLiveView(std::nullopt, bridge.documentID));
+    EXPECT_FALSE(service->focus().beginLiveView(std::nullopt, bridge.documentID));
     const double waited = bridge.clock.uptime() - start;
     EXPECT_GE(waited, 3.0);
     EXPECT_LT(waited, 3.0 + 0.12 + 0.2 + 0.1);
 
     bridge.captureOne.closeDocument(bridge.documentID);
-    EXPECT_EQ(service->liveViewStatus(std::nullopt), LiveViewStatus::unknown);
-    EXPECT_FALSE(service->beginLiveView(std::nullopt, std::nullopt));
+    EXPECT_EQ(service->focus().liveViewStatus(std::nullopt), LiveViewStatus::unknown);
+    EXPECT_FALSE(service->focus().beginLiveView(std::nullopt, std::nullopt));
 }
 
 class CaptureOneServiceFocusSetupTest : public CaptureOneServiceFocusTest {
@@ -100,7 +104,8 @@ protected:
 };
 
 TEST_F(CaptureOneServiceFocusSetupTest, SingleShotFocusIsSetUpAndRestoredInReverseOrder) {
-    const auto state = service->prepareSingleFocusMode(std::nullopt, bridge.documentID, true);
+    const auto state =
+        service->focus().prepareSingleFocusMode(std::nullopt, bridge.documentID, true);
     ASSERT_TRUE(state);
     EXPECT_EQ(state->attributes, (std::vector<FocusControlAttribute>{
                                      {"Camera Information/AF mode", "AF-C"}, {"AF Drive", "On"}}));
@@ -110,7 +115,7 @@ TEST_F(CaptureOneServiceFocusSetupTest, SingleShotFocusIsSetUpAndRestoredInRever
     EXPECT_EQ(nikon().attribute("Focus mode")->value, "Continuous");
     EXPECT_EQ(nikon().liveView, SimulatedLiveView::running);
 
-    service->restoreFocusAttributes(*state, std::nullopt, bridge.documentID);
+    service->focus().restoreFocusAttributes(*state, std::nullopt, bridge.documentID);
     EXPECT_EQ(nikon().attribute("Camera Information/AF mode")->value, "AF-C");
     EXPECT_EQ(nikon().attribute("AF Drive")->value, "On");
     EXPECT_EQ(nikon().liveView, SimulatedLiveView::closed);
@@ -125,13 +130,14 @@ TEST_F(CaptureOneServiceFocusSetupTest, ACameraAlreadyInSingleShotChangesNothing
         camera.attribute("AF Drive")->value = "Off";
         camera.liveView = SimulatedLiveView::running;
     });
-    const auto state = service->prepareSingleFocusMode(std::nullopt, bridge.documentID, false);
+    const auto state =
+        service->focus().prepareSingleFocusMode(std::nullopt, bridge.documentID, false);
     ASSERT_TRUE(state);
     EXPECT_TRUE(state->attributes.empty());
     EXPECT_FALSE(state->endLiveViewOnRestore);
 
     bridge.captureOne.closeDocument(bridge.documentID);
-    EXPECT_FALSE(service->prepareSingleFocusMode(std::nullopt, std::nullopt, true));
+    EXPECT_FALSE(service->focus().prepareSingleFocusMode(std::nullopt, std::nullopt, true));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "captureone/SimulatedBridge.h"
 #include "captureone/catalogue/CatalogueQuery.h"
 #include "captureone/catalogue/SessionCatalogue.h"
+#include "captureone/documents/CaptureOneSessions.h"
 #include "captureone/runner/detail/Utf8Text.h"
 #include "platform/linux/BoundedProcessRunner.h"
 #include "sim/catalogue/SimulatedCatalogue.h"
@@ -413,7 +414,7 @@ TEST(SessionCatalogueTool, RunsTheToolReadOnlyWithTheSqlAsOneArgument) {
     bridge.processRunner.enqueue(FakeProcessRunner::exited(1, "", "Error: database is locked\n"));
     bridge.processRunner.enqueue(FakeProcessRunner::exited(0, "\xff\n"));
 
-    const auto& reader = service->sessionCatalogue();
+    const auto& reader = service->sessions().sessionCatalogue();
     EXPECT_EQ(reader.runSessionDatabaseQuery("/S/Shoot/Shoot.cosessiondb", "SELECT 1;", 1.5),
               "1|2\n");
     EXPECT_EQ(reader.runSessionDatabaseQuery("/S/Shoot/Shoot.cosessiondb", "SELECT 1;", 0.05),
@@ -442,7 +443,7 @@ TEST(SessionCatalogueTool, MetadataLinesWithMissingOrOddFieldsCountAsZero) {
     bridge.processRunner.enqueue(platform::FakeProcessRunner::exited(
         0, "OnlyName.CR3\r\nB.cr3|+2|x\n  |5|5\nb.jpg|1|4\n\n"));
     EXPECT_THAT(
-        service->sessionCatalogue().imageMetadataByFilename(folder.path().string()),
+        service->sessions().sessionCatalogue().imageMetadataByFilename(folder.path().string()),
         ElementsAre(Pair("b", CompareFileMetadata{2, 4}), Pair("onlyname", CompareFileMetadata{})));
 }
 
@@ -457,7 +458,8 @@ TEST(SessionCatalogueTool, TheToolPathIsASetting) {
         .sqliteToolPath = "/opt/sqlite/bin/sqlite3",
     });
     bridge.processRunner.enqueue(platform::FakeProcessRunner::exited(0));
-    service.sessionCatalogue().runSessionDatabaseQuery("/S/x.cosessiondb", "SELECT 1;", 1.5);
+    service.sessions().sessionCatalogue().runSessionDatabaseQuery("/S/x.cosessiondb", "SELECT 1;",
+                                                                  1.5);
     EXPECT_EQ(bridge.processRunner.calls().at(0).executable, "/opt/sqlite/bin/sqlite3");
 }
 
@@ -466,7 +468,8 @@ TEST_F(SessionCatalogueTest, AQuotedFolderReachesTheToolAsALiteralOnly) {
     testing::SimulatedBridge bridge;
     const auto service = bridge.makeService();
     bridge.processRunner.enqueue(platform::FakeProcessRunner::exited(0));
-    EXPECT_TRUE(service->sessionCatalogue().sessionSelectInventory(session, std::nullopt));
+    EXPECT_TRUE(
+        service->sessions().sessionCatalogue().sessionSelectInventory(session, std::nullopt));
     const auto arguments = bridge.processRunner.calls().at(0).arguments;
     ASSERT_EQ(arguments.size(), 5u);
     EXPECT_EQ(arguments[3], session + "/O'Brien.cosessiondb");

@@ -3,7 +3,9 @@
 
 #include "captureone/CaptureOneService.h"
 #include "captureone/SimulatedBridge.h"
+#include "captureone/documents/CaptureDoneHook.h"
 #include "captureone/documents/CaptureDoneScripts.h"
+#include "captureone/runner/CaptureOneAutomation.h"
 #include "support/TemporaryDirectory.h"
 
 namespace lumora {
@@ -62,23 +64,23 @@ TEST(CaptureDoneScripts, RegistrationScriptEscapesThePath) {
 
 TEST_F(CaptureDoneRegistrationTest, RegistersTheHookOnceForEachApplication) {
     place(hook, "hook");
-    EXPECT_TRUE(service->registerCaptureDoneHook(bundleIdentifier));
+    EXPECT_TRUE(service->captureDoneHook().registerCaptureDoneHook(bundleIdentifier));
     EXPECT_EQ(registeredScript(), hook);
 
     // Registered: no script and no look at the files any more.
     std::filesystem::remove(hook);
-    EXPECT_TRUE(service->registerCaptureDoneHook(bundleIdentifier));
+    EXPECT_TRUE(service->captureDoneHook().registerCaptureDoneHook(bundleIdentifier));
     EXPECT_THAT(scriptsRun(), ElementsAre("registerCaptureDoneScript"));
 
     // Another service object registers again.
     place(hook, "hook");
-    EXPECT_TRUE(makeService()->registerCaptureDoneHook(bundleIdentifier));
+    EXPECT_TRUE(makeService()->captureDoneHook().registerCaptureDoneHook(bundleIdentifier));
     EXPECT_EQ(scriptsRun().size(), 2u);
 }
 
 TEST_F(CaptureDoneRegistrationTest, AnOldHookMovesIntoTheStorageRoot) {
     place(legacyHook, "old hook");
-    EXPECT_TRUE(service->registerCaptureDoneHook(bundleIdentifier));
+    EXPECT_TRUE(service->captureDoneHook().registerCaptureDoneHook(bundleIdentifier));
     EXPECT_EQ(registeredScript(), hook);
     EXPECT_EQ(testing::readFile(hook), "old hook");
     EXPECT_FALSE(std::filesystem::exists(legacyHook));
@@ -88,7 +90,7 @@ TEST_F(CaptureDoneRegistrationTest, AnOldHookMovesIntoTheStorageRoot) {
 TEST_F(CaptureDoneRegistrationTest, ACopyLeftInBackgroundScriptsIsMovedAsideAfterRegistering) {
     place(hook, "hook");
     place(legacyHook, "old copy");
-    EXPECT_TRUE(service->registerCaptureDoneHook(bundleIdentifier));
+    EXPECT_TRUE(service->captureDoneHook().registerCaptureDoneHook(bundleIdentifier));
     const auto seconds =
         std::chrono::duration_cast<std::chrono::seconds>(bridge.clock.now().time_since_epoch())
             .count();
@@ -105,31 +107,31 @@ TEST_F(CaptureDoneRegistrationTest, TheEnabledScripterHelperIsRegisteredInsteadO
     const auto helper =
         storageRoot / "Scripter" / "Support" / "Auto Export Latest Capture Helper.scpt";
     place(marker, "");
-    EXPECT_EQ(service->captureDoneScriptURL(hook), hook);
+    EXPECT_EQ(service->captureDoneHook().captureDoneScriptURL(hook), hook);
     place(helper, "helper");
-    EXPECT_EQ(service->captureDoneScriptURL(hook), helper);
-    EXPECT_TRUE(service->registerCaptureDoneHook(bundleIdentifier));
+    EXPECT_EQ(service->captureDoneHook().captureDoneScriptURL(hook), helper);
+    EXPECT_TRUE(service->captureDoneHook().registerCaptureDoneHook(bundleIdentifier));
     EXPECT_EQ(registeredScript(), helper);
 }
 
 TEST_F(CaptureDoneRegistrationTest, NoHookAnywhereRunsNoScript) {
-    EXPECT_FALSE(service->registerCaptureDoneHook(bundleIdentifier));
+    EXPECT_FALSE(service->captureDoneHook().registerCaptureDoneHook(bundleIdentifier));
     EXPECT_THAT(scriptsRun(), ::testing::IsEmpty());
 }
 
 TEST_F(CaptureDoneRegistrationTest, AFailedRegistrationIsTriedAgainNextTime) {
     place(hook, "hook");
     bridge.captureOne.injectFault({.kind = SimulatedFault::Kind::noReply});
-    EXPECT_FALSE(service->registerCaptureDoneHook(bundleIdentifier));
+    EXPECT_FALSE(service->captureDoneHook().registerCaptureDoneHook(bundleIdentifier));
     EXPECT_EQ(registeredScript(), std::nullopt);
-    EXPECT_TRUE(service->registerCaptureDoneHook(bundleIdentifier));
+    EXPECT_TRUE(service->captureDoneHook().registerCaptureDoneHook(bundleIdentifier));
     EXPECT_EQ(registeredScript(), hook);
 }
 
 TEST_F(CaptureDoneRegistrationTest, AHookThatCannotBeMovedIsNotRegistered) {
     place(legacyHook, "old hook");
     place(storageRoot / "Scripts", "a file where the folder belongs");
-    EXPECT_FALSE(service->registerCaptureDoneHook(bundleIdentifier));
+    EXPECT_FALSE(service->captureDoneHook().registerCaptureDoneHook(bundleIdentifier));
     EXPECT_TRUE(std::filesystem::exists(legacyHook));
     EXPECT_THAT(scriptsRun(), ::testing::IsEmpty());
     EXPECT_THAT(testing::SimulatedBridge::loggedLines(),
@@ -140,18 +142,18 @@ TEST_F(CaptureDoneRegistrationTest, ACopyThatCannotBeMovedAsideStillCountsAsRegi
     place(hook, "hook");
     place(legacyHook, "old copy");
     place(paths.disabledScriptsFolder(), "a file where the folder belongs");
-    EXPECT_TRUE(service->registerCaptureDoneHook(bundleIdentifier));
+    EXPECT_TRUE(service->captureDoneHook().registerCaptureDoneHook(bundleIdentifier));
     EXPECT_TRUE(std::filesystem::exists(legacyHook));
     EXPECT_THAT(
         testing::SimulatedBridge::loggedLines(),
         ElementsAre(HasSubstr("Lumora could not disable legacy Background Scripts hook: ")));
-    EXPECT_TRUE(service->registerCaptureDoneHook(bundleIdentifier));
+    EXPECT_TRUE(service->captureDoneHook().registerCaptureDoneHook(bundleIdentifier));
     EXPECT_EQ(scriptsRun().size(), 1u);
 }
 
 TEST_F(CaptureDoneRegistrationTest, AutomationAccessRegistersTheHook) {
     place(hook, "hook");
-    EXPECT_TRUE(service->ensureAutomationAccess(bundleIdentifier, true));
+    EXPECT_TRUE(service->automation().ensureAutomationAccess(bundleIdentifier, true));
     EXPECT_EQ(registeredScript(), hook);
 }
 

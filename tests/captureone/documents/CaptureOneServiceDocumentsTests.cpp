@@ -2,6 +2,7 @@
 
 #include "captureone/CaptureOneService.h"
 #include "captureone/SimulatedBridge.h"
+#include "captureone/documents/CaptureOneDocuments.h"
 #include "support/TemporaryDirectory.h"
 
 namespace lumora {
@@ -26,19 +27,19 @@ protected:
 };
 
 TEST_F(CaptureOneServiceDocumentsTest, CurrentDocumentName) {
-    EXPECT_EQ(service->currentDocumentName(), "Wedding");
+    EXPECT_EQ(service->documents().currentDocumentName(), "Wedding");
     bridge.captureOne.setCurrentDocument(secondID);
-    EXPECT_EQ(service->currentDocumentName(), "Studio \"B\"");
+    EXPECT_EQ(service->documents().currentDocumentName(), "Studio \"B\"");
 
     bridge.captureOne.closeDocument(firstID);
     bridge.captureOne.closeDocument(secondID);
-    EXPECT_FALSE(service->currentDocumentName());
+    EXPECT_FALSE(service->documents().currentDocumentName());
     bridge.captureOne.injectFault({.kind = SimulatedFault::Kind::noReply});
-    EXPECT_FALSE(service->currentDocumentName());
+    EXPECT_FALSE(service->documents().currentDocumentName());
 }
 
 TEST_F(CaptureOneServiceDocumentsTest, FoldersOfTheCurrentAndOfANamedDocument) {
-    auto current = service->documentFolders(std::nullopt);
+    auto current = service->documents().documentFolders(std::nullopt);
     ASSERT_TRUE(current) << current.error().description();
     EXPECT_EQ(*current, (CaptureOneDocumentFolders{
                             .sessionName = "Wedding",
@@ -48,7 +49,7 @@ TEST_F(CaptureOneServiceDocumentsTest, FoldersOfTheCurrentAndOfANamedDocument) {
                             .outputPath = pathText("Wedding/Output/"),
                         }));
 
-    auto named = service->documentFolders(secondID);
+    auto named = service->documents().documentFolders(secondID);
     ASSERT_TRUE(named);
     EXPECT_EQ(named->sessionName, "Studio \"B\"");
     EXPECT_EQ(named->outputPath, pathText("Studio \"B\"/Output/"));
@@ -56,7 +57,7 @@ TEST_F(CaptureOneServiceDocumentsTest, FoldersOfTheCurrentAndOfANamedDocument) {
 
 TEST_F(CaptureOneServiceDocumentsTest, AnUnreadableFolderIsLeftEmpty) {
     std::filesystem::remove_all(folder / "Wedding" / "Capture");
-    auto folders = service->documentFolders(firstID);
+    auto folders = service->documents().documentFolders(firstID);
     ASSERT_TRUE(folders);
     EXPECT_FALSE(folders->capturePath);
     EXPECT_EQ(folders->selectsPath, pathText("Wedding/Selects/"));
@@ -65,24 +66,25 @@ TEST_F(CaptureOneServiceDocumentsTest, AnUnreadableFolderIsLeftEmpty) {
 TEST_F(CaptureOneServiceDocumentsTest, FolderFailures) {
     const auto scriptingFailed =
         CaptureOneServiceError::captureOneUnavailable("Capture One scripting failed.");
-    EXPECT_EQ(service->documentFolders(std::string("NOT-OPEN")).error(), scriptingFailed);
+    EXPECT_EQ(service->documents().documentFolders(std::string("NOT-OPEN")).error(),
+              scriptingFailed);
 
     bridge.captureOne.injectFault(
         {.kind = SimulatedFault::Kind::errorReply, .text = "too few fields"});
-    EXPECT_EQ(service->documentFolders(std::nullopt).error(),
+    EXPECT_EQ(service->documents().documentFolders(std::nullopt).error(),
               CaptureOneServiceError::malformedResponse());
 
     bridge.captureOne.closeDocument(firstID);
     bridge.captureOne.closeDocument(secondID);
-    EXPECT_EQ(service->documentFolders(std::nullopt).error(), scriptingFailed);
+    EXPECT_EQ(service->documents().documentFolders(std::nullopt).error(), scriptingFailed);
 
     bridge.captureOne.quit();
-    EXPECT_EQ(service->documentFolders(std::nullopt).error().description(),
+    EXPECT_EQ(service->documents().documentFolders(std::nullopt).error().description(),
               "Capture One is not running");
 }
 
 TEST_F(CaptureOneServiceDocumentsTest, ActivatingADocumentMakesItCurrent) {
-    EXPECT_TRUE(service->activateDocument(secondID));
+    EXPECT_TRUE(service->documents().activateDocument(secondID));
     bridge.captureOne.withState([&](auto& state) {
         EXPECT_EQ(state.currentDocumentID, secondID);
         EXPECT_EQ(state.frontWindowDocumentID, secondID);
@@ -90,21 +92,21 @@ TEST_F(CaptureOneServiceDocumentsTest, ActivatingADocumentMakesItCurrent) {
     });
 
     // Already current: true at the first test, windows left alone.
-    EXPECT_TRUE(service->activateDocument(secondID));
+    EXPECT_TRUE(service->documents().activateDocument(secondID));
     bridge.captureOne.withState([](auto& state) { EXPECT_FALSE(state.frontWindowDocumentID); });
 
-    EXPECT_FALSE(service->activateDocument("NOT-OPEN"));
+    EXPECT_FALSE(service->documents().activateDocument("NOT-OPEN"));
 }
 
 TEST_F(CaptureOneServiceDocumentsTest, ActivatingABlankIdentifierRunsNoScript) {
-    EXPECT_FALSE(service->activateDocument(" \n\t"));
+    EXPECT_FALSE(service->documents().activateDocument(" \n\t"));
     EXPECT_TRUE(bridge.captureOne.scriptsRun().empty());
 }
 
 TEST_F(CaptureOneServiceDocumentsTest, ShowFolderWithQuotesAndBackslashes) {
     const auto awkward = folder / "Studio \"B\"" / "Capture" / "back\\slash";
     std::filesystem::create_directories(awkward);
-    EXPECT_EQ(service->showFolderInCaptureOne(awkward.string() + "/./"), std::nullopt);
+    EXPECT_EQ(service->documents().showFolderInCaptureOne(awkward.string() + "/./"), std::nullopt);
     bridge.captureOne.withState([&](auto& state) {
         EXPECT_EQ(state.currentDocument()->browsedFolder, awkward);
         EXPECT_TRUE(state.frontmost);
@@ -116,13 +118,13 @@ TEST_F(CaptureOneServiceDocumentsTest, ShowFolderWithQuotesAndBackslashes) {
 TEST_F(CaptureOneServiceDocumentsTest, ShowFileSelectsTheImage) {
     const auto image = folder / "Wedding" / "Capture" / "IMG_0001.CR3";
     testing::writeFile(image, "raw");
-    EXPECT_EQ(service->showFileInCaptureOne(image.string()), std::nullopt);
+    EXPECT_EQ(service->documents().showFileInCaptureOne(image.string()), std::nullopt);
     bridge.captureOne.withState(
         [&](auto& state) { EXPECT_EQ(state.currentDocument()->selectedImage, image); });
 
     const auto notAnImage = folder / "Wedding" / "Capture" / "notes.txt";
     testing::writeFile(notAnImage, "text");
-    EXPECT_EQ(service->showFileInCaptureOne(notAnImage.string()),
+    EXPECT_EQ(service->documents().showFileInCaptureOne(notAnImage.string()),
               "File was not found in the current Capture One collection");
 }
 
@@ -146,21 +148,25 @@ TEST_F(CaptureOneServiceDocumentsTest, ShowMessages) {
     };
     for (const auto& testCase : cases) {
         bridge.captureOne.injectFault(*testCase.fault, "showFolder");
-        EXPECT_EQ(service->showFolderInCaptureOne(folder.path().string()), testCase.expectedFolder)
+        EXPECT_EQ(service->documents().showFolderInCaptureOne(folder.path().string()),
+                  testCase.expectedFolder)
             << testCase.name;
         bridge.captureOne.injectFault(*testCase.fault, "showFile");
-        EXPECT_EQ(service->showFileInCaptureOne(pathText("x.cr3")), testCase.expectedFile)
+        EXPECT_EQ(service->documents().showFileInCaptureOne(pathText("x.cr3")),
+                  testCase.expectedFile)
             << testCase.name;
     }
 
     bridge.captureOne.closeDocument(firstID);
     bridge.captureOne.closeDocument(secondID);
-    EXPECT_EQ(service->showFolderInCaptureOne(folder.path().string()),
+    EXPECT_EQ(service->documents().showFolderInCaptureOne(folder.path().string()),
               "Open a Capture One session first");
-    EXPECT_EQ(service->showFileInCaptureOne(pathText("x.cr3")), "Open a Capture One session first");
+    EXPECT_EQ(service->documents().showFileInCaptureOne(pathText("x.cr3")),
+              "Open a Capture One session first");
 
     bridge.captureOne.quit();
-    EXPECT_EQ(service->showFileInCaptureOne(pathText("x.cr3")), "Capture One is not running");
+    EXPECT_EQ(service->documents().showFileInCaptureOne(pathText("x.cr3")),
+              "Capture One is not running");
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "captureone/CaptureOneService.h"
 #include "captureone/SimulatedBridge.h"
 #include "captureone/SimulatedCameraBridge.h"
+#include "captureone/documents/CaptureOneFastDocuments.h"
+#include "captureone/documents/CaptureOneSessions.h"
 #include "platform/linux/BoundedProcessRunner.h"
 #include "sim/catalogue/SimulatedCatalogue.h"
 #include "support/TemporaryDirectory.h"
@@ -50,18 +52,20 @@ protected:
 TEST_F(SelectFilterPathsTest, TheCatalogueAnswersSortedWithoutCaptureOne) {
     const auto atLeastFour =
         SelectFilter{.ratings = {4}, .ratingComparisons = {{4, RatingFilterComparison::atLeast}}};
-    EXPECT_THAT(service->imagePathsMatchingSelectFilter("", session.string(), atLeastFour).value(),
+    EXPECT_THAT(service->sessions()
+                    .imagePathsMatchingSelectFilter("", session.string(), atLeastFour)
+                    .value(),
                 ElementsAre(image("Five.CR3"), image("Four.IIQ")));
     // The session folder can come from the capture folder alone.
-    EXPECT_THAT(service
-                    ->imagePathsMatchingSelectFilter(
+    EXPECT_THAT(service->sessions()
+                    .imagePathsMatchingSelectFilter(
                         (session / "Capture").string(), " ",
                         SelectFilter{.mode = SelectFilterMode::all, .colorTags = {1}})
                     .value(),
                 ElementsAre(image("Four.IIQ"), image("Red.CR3")));
-    EXPECT_THAT(service
-                    ->imagePathsMatchingSelectFilter("", session.string(),
-                                                     SelectFilter{.ratings = {2}, .colorTags = {7}})
+    EXPECT_THAT(service->sessions()
+                    .imagePathsMatchingSelectFilter("", session.string(),
+                                                    SelectFilter{.ratings = {2}, .colorTags = {7}})
                     .value(),
                 IsEmpty());
     EXPECT_THAT(bridge.captureOne.templateNamesRun(), IsEmpty());
@@ -69,13 +73,14 @@ TEST_F(SelectFilterPathsTest, TheCatalogueAnswersSortedWithoutCaptureOne) {
 
 TEST_F(SelectFilterPathsTest, AnEmptyFilterMatchesNothingWithoutAsking) {
     const auto fakeService = bridge.makeService();
-    EXPECT_THAT(
-        fakeService->imagePathsMatchingSelectFilter("", session.string(), SelectFilter()).value(),
-        IsEmpty());
+    EXPECT_THAT(fakeService->sessions()
+                    .imagePathsMatchingSelectFilter("", session.string(), SelectFilter())
+                    .value(),
+                IsEmpty());
     // Ratings and tags outside their ranges are dropped before anything runs.
-    EXPECT_THAT(fakeService
-                    ->imagePathsMatchingSelectFilter(
-                        "", session.string(), SelectFilter{.ratings = {9}, .colorTags = {-1}})
+    EXPECT_THAT(fakeService->sessions()
+                    .imagePathsMatchingSelectFilter("", session.string(),
+                                                    SelectFilter{.ratings = {9}, .colorTags = {-1}})
                     .value(),
                 IsEmpty());
     EXPECT_THAT(bridge.processRunner.calls(), IsEmpty());
@@ -85,14 +90,16 @@ TEST_F(SelectFilterPathsTest, AnEmptyFilterMatchesNothingWithoutAsking) {
 TEST_F(SelectFilterPathsTest, WithoutACatalogueCaptureOneWalksTheDocument) {
     std::filesystem::remove(session / "Shoot.cosessiondb");
     const auto fives = SelectFilter{.ratings = {5}};
-    EXPECT_THAT(service->imagePathsMatchingSelectFilter("", session.string(), fives).value(),
-                IsEmpty());
+    EXPECT_THAT(
+        service->sessions().imagePathsMatchingSelectFilter("", session.string(), fives).value(),
+        IsEmpty());
     EXPECT_THAT(bridge.captureOne.templateNamesRun(), ElementsAre("selectFilterWalk"));
 
     bridge.captureOne.quit();
-    EXPECT_EQ(service->imagePathsMatchingSelectFilter("", session.string(), fives).error(),
-              CaptureOneServiceError::captureOneUnavailable("Capture One is not running."));
-    EXPECT_EQ(service->imagePathsMatchingSelectFilter("", std::nullopt, fives).error(),
+    EXPECT_EQ(
+        service->sessions().imagePathsMatchingSelectFilter("", session.string(), fives).error(),
+        CaptureOneServiceError::captureOneUnavailable("Capture One is not running."));
+    EXPECT_EQ(service->sessions().imagePathsMatchingSelectFilter("", std::nullopt, fives).error(),
               CaptureOneServiceError::captureOneUnavailable("Capture One is not running."));
 }
 
@@ -107,8 +114,8 @@ TEST_F(DocumentCameraCacheTest, ACameraNoLongerListedLeavesNoCameraAndEmptySetti
     bridge.captureOne.withState([](sim::SimulatedCaptureOneState& state) {
         state.documents.front().availableCameraIdentifiers = {"SONY ILCE-1 (77)"};
     });
-    ASSERT_EQ(service->currentDocumentID(), bridge.documentID);
-    const auto state = service->cachedDocumentCameraState(bridge.documentID, 1.25);
+    ASSERT_EQ(service->fastDocuments().currentDocumentID(), bridge.documentID);
+    const auto state = service->fastDocuments().cachedDocumentCameraState(bridge.documentID, 1.25);
     ASSERT_TRUE(state);
     EXPECT_EQ(state->camera, std::nullopt);
     EXPECT_EQ(state->settings, (CameraSettings{"", "", "", ""}));

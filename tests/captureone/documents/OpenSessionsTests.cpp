@@ -3,6 +3,7 @@
 #include "captureone/CaptureOneService.h"
 #include "captureone/GoldenScript.h"
 #include "captureone/SimulatedBridge.h"
+#include "captureone/documents/CaptureOneSessions.h"
 #include "captureone/documents/OpenSessions.h"
 #include "captureone/documents/OpenSessionsScripts.h"
 #include "support/TemporaryDirectory.h"
@@ -114,7 +115,7 @@ TEST_F(OpenSessionsTest, OnlySessionsAreListedInDocumentOrder) {
     const auto wedding = bridge.captureOne.openSession(folder / "Wedding", "Wedding");
     const auto studio = bridge.captureOne.openSession(folder / "Studio \"B\"", "Studio \"B\"");
 
-    const auto sessions = service->openSessionDocuments();
+    const auto sessions = service->sessions().openSessionDocuments();
     ASSERT_TRUE(sessions) << sessions.error().description();
     ASSERT_EQ(sessions->size(), 2u);
     EXPECT_EQ((*sessions)[0],
@@ -126,7 +127,8 @@ TEST_F(OpenSessionsTest, OnlySessionsAreListedInDocumentOrder) {
                                            .outputPath = folderPath("Wedding/Output")}));
     EXPECT_EQ((*sessions)[1].sessionID, studio);
     EXPECT_EQ((*sessions)[1].sessionName, "Studio \"B\"");
-    EXPECT_EQ(service->openSessionKeys().value(), (std::vector<std::string>{wedding, studio}));
+    EXPECT_EQ(service->sessions().openSessionKeys().value(),
+              (std::vector<std::string>{wedding, studio}));
 }
 
 TEST_F(OpenSessionsTest, SessionsWithoutIdentifierFallBackToTheirFolderOrName) {
@@ -139,20 +141,23 @@ TEST_F(OpenSessionsTest, SessionsWithoutIdentifierFallBackToTheirFolderOrName) {
         }
     });
 
-    const auto sessions = service->openSessionDocuments().value();
+    const auto sessions = service->sessions().openSessionDocuments().value();
     ASSERT_EQ(sessions.size(), 2u);
     EXPECT_EQ(sessions[0].sessionID, folderPath("Shoot"));
     EXPECT_EQ(sessions[1].sessionID, "Gone");
     EXPECT_EQ(sessions[1].documentFolderPath, std::nullopt);
     // The key listing skips a session it cannot name.
-    EXPECT_EQ(service->openSessionKeys().value(), (std::vector<std::string>{folderPath("Shoot")}));
+    EXPECT_EQ(service->sessions().openSessionKeys().value(),
+              (std::vector<std::string>{folderPath("Shoot")}));
 }
 
 TEST_F(OpenSessionsTest, NoSessionsIsAnEmptyList) {
-    EXPECT_EQ(service->openSessionDocuments().value(), std::vector<CaptureOneSessionDescriptor>());
+    EXPECT_EQ(service->sessions().openSessionDocuments().value(),
+              std::vector<CaptureOneSessionDescriptor>());
     bridge.captureOne.openDocument("Archive", "catalog");
-    EXPECT_EQ(service->openSessionDocuments().value(), std::vector<CaptureOneSessionDescriptor>());
-    EXPECT_EQ(service->openSessionKeys().value(), std::vector<std::string>());
+    EXPECT_EQ(service->sessions().openSessionDocuments().value(),
+              std::vector<CaptureOneSessionDescriptor>());
+    EXPECT_EQ(service->sessions().openSessionKeys().value(), std::vector<std::string>());
 }
 
 TEST_F(OpenSessionsTest, NotRunningAndSilentCaptureOne) {
@@ -161,19 +166,19 @@ TEST_F(OpenSessionsTest, NotRunningAndSilentCaptureOne) {
     // only.
     bridge.captureOne.injectFault(
         {.kind = SimulatedFault::Kind::delayedReply, .delay = 1.0, .remaining = std::nullopt});
-    EXPECT_EQ(service->openSessionDocuments().value().size(), 1u);
-    EXPECT_EQ(service->openSessionKeys().error().description(),
+    EXPECT_EQ(service->sessions().openSessionDocuments().value().size(), 1u);
+    EXPECT_EQ(service->sessions().openSessionKeys().error().description(),
               "Capture One did not return its open sessions.");
     bridge.captureOne.clearFaults();
 
     bridge.captureOne.injectFault({.kind = SimulatedFault::Kind::noReply});
-    EXPECT_EQ(service->openSessionDocuments().error().description(),
+    EXPECT_EQ(service->sessions().openSessionDocuments().error().description(),
               "Capture One did not return its open documents.");
 
     bridge.captureOne.quit();
-    EXPECT_EQ(service->openSessionDocuments().error(),
+    EXPECT_EQ(service->sessions().openSessionDocuments().error(),
               CaptureOneServiceError::captureOneUnavailable("Capture One is not running"));
-    EXPECT_EQ(service->openSessionKeys().value(), std::vector<std::string>());
+    EXPECT_EQ(service->sessions().openSessionKeys().value(), std::vector<std::string>());
     EXPECT_EQ(bridge.captureOne.templateNamesRun().size(), 3u);
 }
 

@@ -4,6 +4,8 @@
 
 #include "captureone/CaptureOneService.h"
 #include "captureone/SimulatedBridge.h"
+#include "captureone/export/CaptureOneExport.h"
+#include "captureone/export/ManagedExportFiles.h"
 #include "support/TemporaryDirectory.h"
 
 namespace lumora {
@@ -54,11 +56,12 @@ protected:
         });
     }
     CaptureOneManagedRecipeExportResult exportReference(std::string_view subfolder) {
-        return service->exportSelectionWithManagedRecipe(referenceFolder, subfolder, true,
-                                                         documentID);
+        return service->managedExport().exportSelectionWithManagedRecipe(referenceFolder, subfolder,
+                                                                         true, documentID);
     }
     CaptureOneManagedRecipeExportResult exportAirDrop() {
-        return service->exportSelectionWithManagedRecipe(airDropFolder, "", false, std::nullopt);
+        return service->managedExport().exportSelectionWithManagedRecipe(airDropFolder, "", false,
+                                                                         std::nullopt);
     }
     // Virtual seconds the call took.
     template <typename Call>
@@ -77,7 +80,7 @@ protected:
 };
 
 TEST_F(CaptureOneServiceExportTest, PreparingCreatesBothRecipesOnceAndRepointsThemEveryTime) {
-    service->prepareManagedRecipes(airDropFolder, referenceFolder);
+    service->managedExport().prepareManagedRecipes(airDropFolder, referenceFolder);
     EXPECT_TRUE(fs::is_directory(airDropFolder));
     const auto airDrop = recipe("Lumora Airdrop");
     EXPECT_EQ(airDrop.rootFolder, airDropFolder);
@@ -93,7 +96,7 @@ TEST_F(CaptureOneServiceExportTest, PreparingCreatesBothRecipesOnceAndRepointsTh
         mine->enabled = true;
         mine->rootFolder = "/elsewhere";
     });
-    service->prepareManagedRecipes(airDropFolder, referenceFolder);
+    service->managedExport().prepareManagedRecipes(airDropFolder, referenceFolder);
     const auto again = recipe("Lumora Airdrop");
     EXPECT_EQ(again.settings.at("JPEG quality"), "70");
     EXPECT_EQ(again.rootFolder, airDropFolder);
@@ -106,12 +109,12 @@ TEST_F(CaptureOneServiceExportTest, PreparingCreatesBothRecipesOnceAndRepointsTh
 
 TEST_F(CaptureOneServiceExportTest, PreparingWithoutADocumentWaitsQuietly) {
     bridge.captureOne.closeDocument(documentID);
-    service->prepareManagedRecipes(airDropFolder, referenceFolder);
+    service->managedExport().prepareManagedRecipes(airDropFolder, referenceFolder);
     EXPECT_TRUE(bridge.loggedLines().empty());
 
     bridge.captureOne.injectFault({.kind = SimulatedFault::Kind::nonZeroExit, .text = "Busy"},
                                   "prepareManagedRecipes");
-    service->prepareManagedRecipes(airDropFolder, referenceFolder);
+    service->managedExport().prepareManagedRecipes(airDropFolder, referenceFolder);
     EXPECT_EQ(bridge.loggedLines(),
               std::vector<std::string>{"Lumora managed recipe setup deferred: Capture One export "
                                        "failed: Busy"});
@@ -217,11 +220,11 @@ TEST_F(CaptureOneServiceExportTest, AStalledExportIsNotFinished) {
 }
 
 TEST_F(CaptureOneServiceExportTest, ExportFailures) {
-    EXPECT_EQ(service
-                  ->exportSelectionWithManagedRecipe(referenceFolder, "Set", true,
-                                                     std::string("NOT-OPEN"))
-                  .failureReason,
-              "Open a Capture One session first");
+    EXPECT_EQ(
+        service->managedExport()
+            .exportSelectionWithManagedRecipe(referenceFolder, "Set", true, std::string("NOT-OPEN"))
+            .failureReason,
+        "Open a Capture One session first");
 
     withDocument([](SimulatedDocument& document) {
         for (auto& image : document.captureState.images) {
@@ -247,7 +250,8 @@ TEST_F(CaptureOneServiceExportTest, ExportFailures) {
               "Lumora's export folder");
 
     writeFile(folder / "Blocked", "a file where the folder should be");
-    EXPECT_EQ(service->exportSelectionWithManagedRecipe(folder / "Blocked", "", false, std::nullopt)
+    EXPECT_EQ(service->managedExport()
+                  .exportSelectionWithManagedRecipe(folder / "Blocked", "", false, std::nullopt)
                   .failureReason,
               "Lumora could not prepare the export folder");
 
@@ -285,7 +289,7 @@ TEST_F(CaptureOneServiceExportTest, ExportScriptRunnerMessages) {
     for (const auto& testCase : cases) {
         bridge.captureOne.injectFault(testCase.fault, "exportSelectionWithManagedRecipe");
         const double elapsed = timed([&] {
-            EXPECT_EQ(service->runManagedExportScript(script),
+            EXPECT_EQ(service->managedExport().runManagedExportScript(script),
                       (ManagedExportScriptOutcome{std::nullopt, testCase.failure}));
         });
         if (testCase.fault.kind == SimulatedFault::Kind::noReply) {

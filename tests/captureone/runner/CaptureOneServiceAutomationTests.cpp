@@ -2,6 +2,7 @@
 
 #include "captureone/CaptureOneService.h"
 #include "captureone/SimulatedBridge.h"
+#include "captureone/runner/CaptureOneAutomation.h"
 
 namespace lumora {
 namespace {
@@ -34,9 +35,10 @@ protected:
 };
 
 TEST_F(CaptureOneServiceAutomationTest, AsksTheUserOnlyOncePerBundleIdentifier) {
-    EXPECT_FALSE(service->ensureAutomationAccess(bundle, true));
-    EXPECT_FALSE(service->ensureAutomationAccess(bundle, true));
-    EXPECT_FALSE(service->ensureAutomationAccess("com.captureone.captureone15", false));
+    EXPECT_FALSE(service->automation().ensureAutomationAccess(bundle, true));
+    EXPECT_FALSE(service->automation().ensureAutomationAccess(bundle, true));
+    EXPECT_FALSE(
+        service->automation().ensureAutomationAccess("com.captureone.captureone15", false));
     using Question = RecordingAutomationPermission::Question;
     EXPECT_EQ(permission.questions,
               (std::vector<Question>{
@@ -46,19 +48,19 @@ TEST_F(CaptureOneServiceAutomationTest, AsksTheUserOnlyOncePerBundleIdentifier) 
 
 TEST_F(CaptureOneServiceAutomationTest, AccessFoundAllowedIsNotProbedAgain) {
     permission.status = AutomationPermission::allowed;
-    EXPECT_TRUE(service->ensureAutomationAccess(bundle, true));
+    EXPECT_TRUE(service->automation().ensureAutomationAccess(bundle, true));
     permission.status = AutomationPermission::consentRequired;
-    EXPECT_TRUE(service->ensureAutomationAccess(bundle, true));
+    EXPECT_TRUE(service->automation().ensureAutomationAccess(bundle, true));
     EXPECT_EQ(permission.questions.size(), 1u);
 
     // A new service object starts over.
     auto another = bridge.makeService(&permission);
-    EXPECT_FALSE(another->ensureAutomationAccess(bundle, true));
+    EXPECT_FALSE(another->automation().ensureAutomationAccess(bundle, true));
 }
 
 TEST_F(CaptureOneServiceAutomationTest, ARefusalIsLoggedWithTheSystemStatus) {
     permission.status = -1743;
-    EXPECT_EQ(service->automationPermissionStatus(bundle, false),
+    EXPECT_EQ(service->automation().automationPermissionStatus(bundle, false),
               CaptureOneAutomationAccessStatus::needsPermission);
     EXPECT_EQ(bridge.loggedLines(),
               std::vector<std::string>{"Capture One automation permission status: -1743"});
@@ -66,21 +68,22 @@ TEST_F(CaptureOneServiceAutomationTest, ARefusalIsLoggedWithTheSystemStatus) {
 
 TEST_F(CaptureOneServiceAutomationTest, PreparingAsksThenTouchesCaptureOneOnce) {
     permission.status = AutomationPermission::allowed;
-    EXPECT_EQ(service->prepareAutomationAccess(false), CaptureOneAutomationAccessStatus::allowed);
+    EXPECT_EQ(service->automation().prepareAutomationAccess(false),
+              CaptureOneAutomationAccessStatus::allowed);
     EXPECT_EQ(bridge.captureOne.templateNamesRun(), std::vector<std::string>{"applicationName"});
     using Question = RecordingAutomationPermission::Question;
     EXPECT_EQ(permission.questions, (std::vector<Question>{{bundle, true}, {bundle, false}}));
 }
 
 TEST_F(CaptureOneServiceAutomationTest, PreparingWithoutConsentRunsNoScript) {
-    EXPECT_EQ(service->prepareAutomationAccess(true),
+    EXPECT_EQ(service->automation().prepareAutomationAccess(true),
               CaptureOneAutomationAccessStatus::needsPermission);
     EXPECT_TRUE(bridge.captureOne.scriptsRun().empty());
 }
 
 TEST_F(CaptureOneServiceAutomationTest, PreparingWithoutCaptureOneAsksNothing) {
     bridge.captureOne.quit();
-    EXPECT_EQ(service->prepareAutomationAccess(true),
+    EXPECT_EQ(service->automation().prepareAutomationAccess(true),
               CaptureOneAutomationAccessStatus::needsCaptureOneRunning);
     EXPECT_TRUE(permission.questions.empty());
     EXPECT_TRUE(bridge.captureOne.scriptsRun().empty());

@@ -1,17 +1,17 @@
+#include "captureone/camera/CameraSettingsReplies.h"
+
 #include <charconv>
 #include <cmath>
 
 #include "camera/values/ExposureValues.h"
 #include "camera/values/LensText.h"
-#include "captureone/CaptureOneService.h"
+#include "captureone/runner/BridgeContext.h"
 #include "captureone/runner/detail/CameraReplyText.h"
 #include "text/Text.h"
 
 namespace lumora {
 
 namespace {
-
-constexpr double cameraSettingsAndLensTimeout = 0.48;
 
 std::string normalizedField(std::string_view value,
                             std::string (*fieldNormaliser)(std::string_view)) {
@@ -41,7 +41,8 @@ std::optional<double> decimalNumber(std::string_view text) {
 
 }  // namespace
 
-std::optional<CameraSettings> CaptureOneService::parseCameraSettingsReply(std::string_view reply) {
+std::optional<CameraSettings> CameraSettingsReplies::parseCameraSettingsReply(
+    std::string_view reply) {
     const auto parts = detail::splitAtSeparator(reply, "||");
     if (parts.size() < 3) {
         return std::nullopt;
@@ -59,7 +60,7 @@ std::optional<CameraSettings> CaptureOneService::parseCameraSettingsReply(std::s
     return settings;
 }
 
-std::optional<CameraSettings> CaptureOneService::parseCameraSettingsAndLensReply(
+std::optional<CameraSettings> CameraSettingsReplies::parseCameraSettingsAndLensReply(
     std::string_view reply) {
     const auto parts = detail::splitAtSeparator(reply, "||");
     if (parts.size() < 4) {
@@ -73,17 +74,7 @@ std::optional<CameraSettings> CaptureOneService::parseCameraSettingsAndLensReply
     return settings;
 }
 
-std::optional<CameraSettings> CaptureOneService::runCameraSettingsAndLensScript(
-    const Script& script) const {
-    const auto reply = runAppleScript(script, cameraSettingsAndLensTimeout);
-    const auto trimmed = detail::documentReplyText(reply);
-    if (!trimmed) {
-        return std::nullopt;
-    }
-    return parseCameraSettingsAndLensReply(*trimmed);
-}
-
-std::optional<CameraSettings> CaptureOneService::mergedCameraSettings(
+std::optional<CameraSettings> CameraSettingsReplies::mergedCameraSettings(
     const std::optional<CameraSettings>& primary, const std::optional<CameraSettings>& fallback) {
     if (!primary) {
         return fallback;
@@ -102,8 +93,8 @@ std::optional<CameraSettings> CaptureOneService::mergedCameraSettings(
     };
 }
 
-std::string CaptureOneService::mergedISOReading(std::string_view primary,
-                                                std::string_view fallback) {
+std::string CameraSettingsReplies::mergedISOReading(std::string_view primary,
+                                                    std::string_view fallback) {
     if (auto low = canonicalLowISO(primary)) {
         return *low;
     }
@@ -114,7 +105,7 @@ std::string CaptureOneService::mergedISOReading(std::string_view primary,
     return std::string(primary != noCameraValue ? primary : fallback);
 }
 
-bool CaptureOneService::isISO100Reading(std::string_view value) {
+bool CameraSettingsReplies::isISO100Reading(std::string_view value) {
     if (canonicalLowISO(value)) {
         return false;
     }

@@ -1,5 +1,8 @@
-#include "captureone/CaptureOneService.h"
+#include "captureone/capture/CaptureOneFocus.h"
+
+#include "captureone/camera/CaptureOneCameras.h"
 #include "captureone/capture/CaptureOneFocusScripts.h"
+#include "captureone/runner/BridgeContext.h"
 #include "model/TrimmedText.h"
 #include "text/Text.h"
 
@@ -17,24 +20,18 @@ constexpr double liveViewPollInterval = 0.12;
 
 }  // namespace
 
-bool CaptureOneService::selectNamedCamera(const std::optional<std::string>& cameraIdentifier,
-                                          const std::optional<std::string>& documentID) {
-    const auto camera = cameraIdentifier ? trimmedNonEmpty(*cameraIdentifier) : std::nullopt;
-    return !camera || selectCamera(*camera, documentID);
-}
-
-FocusMoveOutcome CaptureOneService::adjustFocus(std::int64_t amount,
-                                                const std::optional<std::string>& cameraIdentifier,
-                                                const std::optional<std::string>& documentID) {
+FocusMoveOutcome CaptureOneFocus::adjustFocus(std::int64_t amount,
+                                              const std::optional<std::string>& cameraIdentifier,
+                                              const std::optional<std::string>& documentID) {
     lastWorkflowFocusError_.reset();
-    if (!selectNamedCamera(cameraIdentifier, documentID)) {
+    if (!cameras_.selectNamedCamera(cameraIdentifier, documentID)) {
         return FocusMoveOutcome::failed;
     }
-    const auto bundleIdentifier = captureOneBundleIdentifier();
+    const auto bundleIdentifier = context_.captureOneBundleIdentifier();
     if (!bundleIdentifier) {
         return FocusMoveOutcome::failed;
     }
-    const auto reply = runAppleScript(
+    const auto reply = context_.runAppleScript(
         scripts::adjustFocusScript(*bundleIdentifier, documentID, amount), focusMoveTimeout);
     if (!reply) {
         lastWorkflowFocusError_ = "Focus command timed out; movement is unconfirmed";
@@ -48,44 +45,43 @@ FocusMoveOutcome CaptureOneService::adjustFocus(std::int64_t amount,
     return FocusMoveOutcome::failed;
 }
 
-bool CaptureOneService::beginLiveView(const std::optional<std::string>& cameraIdentifier,
-                                      const std::optional<std::string>& documentID) {
-    if (!selectNamedCamera(cameraIdentifier, documentID)) {
+bool CaptureOneFocus::beginLiveView(const std::optional<std::string>& cameraIdentifier,
+                                    const std::optional<std::string>& documentID) {
+    if (!cameras_.selectNamedCamera(cameraIdentifier, documentID)) {
         return false;
     }
-    const auto bundleIdentifier = captureOneBundleIdentifier();
+    const auto bundleIdentifier = context_.captureOneBundleIdentifier();
     if (!bundleIdentifier) {
         return false;
     }
-    const auto reply = runAppleScript(scripts::beginLiveViewScript(*bundleIdentifier, documentID),
-                                      liveViewTimeout);
+    const auto reply = context_.runAppleScript(
+        scripts::beginLiveViewScript(*bundleIdentifier, documentID), liveViewTimeout);
     if (!reply || text::trimmedWhiteSpace(*reply) != "true") {
         return false;
     }
-    const double deadline = uptime() + liveViewStartWait;
+    const double deadline = context_.uptime() + liveViewStartWait;
     while (true) {
         const auto status = liveViewStatus(std::nullopt);
         if (status == LiveViewStatus::running || status == LiveViewStatus::paused) {
             return true;
         }
-        if (uptime() >= deadline) {
+        if (context_.uptime() >= deadline) {
             return false;
         }
-        runner_.clock().sleepFor(liveViewPollInterval);
+        context_.runner().clock().sleepFor(liveViewPollInterval);
     }
 }
 
-LiveViewStatus CaptureOneService::liveViewStatus(
-    const std::optional<std::string>& cameraIdentifier) {
-    if (!selectNamedCamera(cameraIdentifier, std::nullopt)) {
+LiveViewStatus CaptureOneFocus::liveViewStatus(const std::optional<std::string>& cameraIdentifier) {
+    if (!cameras_.selectNamedCamera(cameraIdentifier, std::nullopt)) {
         return LiveViewStatus::unknown;
     }
-    const auto bundleIdentifier = captureOneBundleIdentifier();
+    const auto bundleIdentifier = context_.captureOneBundleIdentifier();
     if (!bundleIdentifier) {
         return LiveViewStatus::unknown;
     }
     const auto reply =
-        runAppleScript(scripts::liveViewStatusScript(*bundleIdentifier), liveViewTimeout);
+        context_.runAppleScript(scripts::liveViewStatusScript(*bundleIdentifier), liveViewTimeout);
     if (!reply) {
         return LiveViewStatus::unknown;
     }
@@ -102,17 +98,17 @@ LiveViewStatus CaptureOneService::liveViewStatus(
     return LiveViewStatus::unknown;
 }
 
-std::optional<FocusRestoreState> CaptureOneService::prepareSingleFocusMode(
+std::optional<FocusRestoreState> CaptureOneFocus::prepareSingleFocusMode(
     const std::optional<std::string>& cameraIdentifier,
     const std::optional<std::string>& documentID, bool startLiveView) {
-    if (!selectNamedCamera(cameraIdentifier, documentID)) {
+    if (!cameras_.selectNamedCamera(cameraIdentifier, documentID)) {
         return std::nullopt;
     }
-    const auto bundleIdentifier = captureOneBundleIdentifier();
+    const auto bundleIdentifier = context_.captureOneBundleIdentifier();
     if (!bundleIdentifier) {
         return std::nullopt;
     }
-    const auto reply = runAppleScript(
+    const auto reply = context_.runAppleScript(
         scripts::singleFocusSetupScript(*bundleIdentifier, documentID, startLiveView),
         focusSetupTimeout);
     if (!reply) {
@@ -121,18 +117,19 @@ std::optional<FocusRestoreState> CaptureOneService::prepareSingleFocusMode(
     return parseFocusSetupReply(text::trimmedWhiteSpace(*reply), startLiveView);
 }
 
-void CaptureOneService::restoreFocusAttributes(const FocusRestoreState& state,
-                                               const std::optional<std::string>& cameraIdentifier,
-                                               const std::optional<std::string>& documentID) {
-    if (!selectNamedCamera(cameraIdentifier, documentID)) {
+void CaptureOneFocus::restoreFocusAttributes(const FocusRestoreState& state,
+                                             const std::optional<std::string>& cameraIdentifier,
+                                             const std::optional<std::string>& documentID) {
+    if (!cameras_.selectNamedCamera(cameraIdentifier, documentID)) {
         return;
     }
-    const auto bundleIdentifier = captureOneBundleIdentifier();
+    const auto bundleIdentifier = context_.captureOneBundleIdentifier();
     if (!bundleIdentifier) {
         return;
     }
-    runAppleScript(scripts::restoreFocusAttributesScript(*bundleIdentifier, documentID, state),
-                   focusRestoreTimeout);
+    context_.runAppleScript(
+        scripts::restoreFocusAttributesScript(*bundleIdentifier, documentID, state),
+        focusRestoreTimeout);
 }
 
 }  // namespace lumora

@@ -1,8 +1,15 @@
+#include "captureone/camera/CaptureOneCameraWrites.h"
+
 #include <algorithm>
 
 #include "camera/values/CameraDisplayNames.h"
-#include "captureone/CaptureOneService.h"
+#include "captureone/camera/CameraSettingsReplies.h"
+#include "captureone/camera/CaptureOneCameraReads.h"
 #include "captureone/camera/CaptureOneCameraWriteScripts.h"
+#include "captureone/camera/CaptureOneCameras.h"
+#include "captureone/documents/CaptureOneFastDocuments.h"
+#include "captureone/runner/BridgeContext.h"
+#include "captureone/runner/CaptureOneAutomation.h"
 #include "captureone/runner/detail/CameraReplyText.h"
 #include "text/Text.h"
 
@@ -15,34 +22,33 @@ constexpr double minimumReadBackDelay = 0.02;
 
 }  // namespace
 
-Script CaptureOneService::cameraSettingsWriteScript(const CameraControlRequest& request,
-                                                    std::string_view bundleIdentifier,
-                                                    const std::optional<std::string>& targetCamera,
-                                                    const std::optional<std::string>& documentID,
-                                                    bool collectFailures) {
-    return scripts::cameraSettingsWriteScript(request, bundleIdentifier,
-                                              cameraSelection(targetCamera, true, true), documentID,
-                                              collectFailures);
+Script CaptureOneCameraWrites::cameraSettingsWriteScript(
+    const CameraControlRequest& request, std::string_view bundleIdentifier,
+    const std::optional<std::string>& targetCamera, const std::optional<std::string>& documentID,
+    bool collectFailures) {
+    return scripts::cameraSettingsWriteScript(
+        request, bundleIdentifier, parts_.cameras.cameraSelection(targetCamera, true, true),
+        documentID, collectFailures);
 }
 
-CameraControlApplyResult CaptureOneService::applyCameraSettings(
+CameraControlApplyResult CaptureOneCameraWrites::applyCameraSettings(
     const CameraControlRequest& request, const std::optional<std::string>& targetCamera,
     const std::optional<std::string>& documentID, int attempts, double delay, double timeout) {
     const auto requested = request.requestedFields();
     if (requested.empty()) {
         return {.request = request,
-                .verifiedSettings =
-                    readCameraSettings(documentID, CameraSettingsReadMode::fastPolling)};
+                .verifiedSettings = parts_.reads.readCameraSettings(
+                    documentID, CameraSettingsReadMode::fastPolling)};
     }
     const auto failed = [&](std::string reason) {
         return CameraControlApplyResult{
             .request = request, .mismatchedFields = requested, .failureReason = std::move(reason)};
     };
-    const auto bundleIdentifier = captureOneBundleIdentifier();
+    const auto bundleIdentifier = context_.captureOneBundleIdentifier();
     if (!bundleIdentifier) {
         return failed("Capture One is not running");
     }
-    const auto reply = runAppleScript(
+    const auto reply = context_.runAppleScript(
         cameraSettingsWriteScript(request, *bundleIdentifier, targetCamera, documentID, false),
         timeout);
     const std::string trimmed = text::trimmedWhiteSpace(reply.value_or(""));
@@ -53,7 +59,7 @@ CameraControlApplyResult CaptureOneService::applyCameraSettings(
         return failed(cameraWriteFailureMessage(trimmed));
     }
     // Values cached before the write must not answer the read-backs.
-    invalidateFastDocumentSnapshotCache();
+    parts_.fastDocuments.invalidateFastDocumentSnapshotCache();
     if (attempts < 1) {
         return {.request = request};
     }
@@ -61,9 +67,10 @@ CameraControlApplyResult CaptureOneService::applyCameraSettings(
     std::optional<CameraSettings> lastRead;
     for (int attempt = 0; attempt < attempts; ++attempt) {
         if (attempt > 0) {
-            runner_.clock().sleepFor(std::max(delay, minimumReadBackDelay));
+            context_.runner().clock().sleepFor(std::max(delay, minimumReadBackDelay));
         }
-        const auto read = readCameraSettings(documentID, CameraSettingsReadMode::fastPolling);
+        const auto read =
+            parts_.reads.readCameraSettings(documentID, CameraSettingsReadMode::fastPolling);
         if (!read) {
             continue;
         }
@@ -84,12 +91,12 @@ CameraControlApplyResult CaptureOneService::applyCameraSettings(
                 "Capture One applied the request, but Lumora could not verify the new values"};
 }
 
-std::vector<CameraControlField> CaptureOneService::mismatchedFields(
+std::vector<CameraControlField> CaptureOneCameraWrites::mismatchedFields(
     const CameraControlRequest& request, const std::optional<CameraSettings>& readBack) {
     return lumora::mismatchedFields(request, readBack);
 }
 
-std::string CaptureOneService::cameraWriteFailureMessage(std::string_view reply) {
+std::string CaptureOneCameraWrites::cameraWriteFailureMessage(std::string_view reply) {
     if (reply == "NO_DOCUMENT") {
         return "Capture One has no open document";
     }
@@ -114,17 +121,16 @@ std::string CaptureOneService::cameraWriteFailureMessage(std::string_view reply)
     return "Capture One could not apply the requested settings";
 }
 
-CaptureOneService::Expected<CameraLockWatchdogResult>
-CaptureOneService::readAndCorrectCameraSettings(
+CaptureOneExpected<CameraLockWatchdogResult> CaptureOneCameraWrites::readAndCorrectCameraSettings(
     const CameraControlRequest& request, const std::optional<std::string>& documentID,
     const std::optional<std::string>& expectedCameraIdentifier) {
-    const auto bundleIdentifier = captureOneBundleIdentifier();
+    const auto bundleIdentifier = context_.captureOneBundleIdentifier();
     if (!bundleIdentifier) {
         return detail::unavailable("Capture One is not running");
     }
-    ensureAutomationAccess(*bundleIdentifier, true);
+    parts_.automation.ensureAutomationAccess(*bundleIdentifier, true);
 
-    const auto reply = runAppleScript(
+    const auto reply = context_.runAppleScript(
         scripts::cameraLockScript(request, *bundleIdentifier, documentID, expectedCameraIdentifier),
         lockReadTimeout, ScriptRunnerState::lockPacingInterval);
     auto parsed = detail::activeCameraReply(reply);
@@ -135,18 +141,19 @@ CaptureOneService::readAndCorrectCameraSettings(
     if (parsed->text.starts_with(scripts::replies::cameraMismatchPrefix)) {
         return detail::unavailable("The saved preset belongs to a different camera");
     }
-    const auto observed = parseCameraSettingsAndLensReply(parsed->settingsReply());
+    const auto observed =
+        CameraSettingsReplies::parseCameraSettingsAndLensReply(parsed->settingsReply());
     if (!observed) {
         return detail::unavailable("Capture One did not expose live camera settings");
     }
-    const auto identifiers =
-        availableIdentifiersCacheQueue_.syncResult([&] { return cachedAvailableIdentifiers_; });
+    const auto identifiers = parts_.cameras.storedAvailableIdentifiers();
     const auto& parts = parsed->parts;
     const std::string status =
         parts.size() >= 6 ? text::trimmedWhiteSpace(parts[5]) : std::string("UNCHANGED");
 
     CameraLockWatchdogResult result{
-        .camera = replyCameraDescriptor(parsed->cameraKey(), parsed->cameraName, identifiers),
+        .camera = CaptureOneCameras::replyCameraDescriptor(parsed->cameraKey(), parsed->cameraName,
+                                                           identifiers),
         .observedSettings = *observed,
         .correctionSent = status == "SENT",
     };

@@ -1,4 +1,7 @@
-#include "captureone/CaptureOneService.h"
+#include "captureone/documents/CaptureOneFastDocuments.h"
+
+#include "captureone/camera/CaptureOneCameraScripts.h"
+#include "captureone/runner/BridgeContext.h"
 #include "text/Text.h"
 
 namespace lumora {
@@ -24,42 +27,42 @@ CaptureOneDocumentCameraState cameraState(const FastDocumentCameraSnapshot& snap
 
 }  // namespace
 
-std::optional<FastDocumentBatch> CaptureOneService::fastDocumentBatch(
+std::optional<FastDocumentBatch> CaptureOneFastDocuments::fastDocumentBatch(
     std::string_view bundleIdentifier) const {
-    const auto reply = runAppleScript(scripts::fastDocumentBatchScript(bundleIdentifier),
-                                      fastDocumentBatchTimeout);
+    const auto reply = context_.runAppleScript(scripts::fastDocumentBatchScript(bundleIdentifier),
+                                               fastDocumentBatchTimeout);
     if (!reply) {
         return std::nullopt;
     }
     return parseFastDocumentBatch(*reply);
 }
 
-std::optional<FastDocumentCameraSnapshot> CaptureOneService::fastDocumentSnapshot(
+std::optional<FastDocumentCameraSnapshot> CaptureOneFastDocuments::fastDocumentSnapshot(
     std::string_view documentID, std::string_view bundleIdentifier) const {
-    return runner_.fastDocumentCache().snapshot(
+    return context_.runner().fastDocumentCache().snapshot(
         documentID, [&] { return fastDocumentBatch(bundleIdentifier); });
 }
 
-void CaptureOneService::invalidateFastDocumentSnapshotCache() const {
-    runner_.fastDocumentCache().invalidate();
+void CaptureOneFastDocuments::invalidateFastDocumentSnapshotCache() const {
+    context_.runner().fastDocumentCache().invalidate();
 }
 
-std::optional<std::string> CaptureOneService::currentDocumentID() const {
-    const auto bundleIdentifier = captureOneBundleIdentifier();
+std::optional<std::string> CaptureOneFastDocuments::currentDocumentID() const {
+    const auto bundleIdentifier = context_.captureOneBundleIdentifier();
     if (!bundleIdentifier) {
         return std::nullopt;
     }
-    return runner_.fastDocumentCache().currentDocumentID(
+    return context_.runner().fastDocumentCache().currentDocumentID(
         [&] { return fastDocumentBatch(*bundleIdentifier); });
 }
 
-std::optional<CaptureOneDocumentCameraState> CaptureOneService::cachedDocumentCameraState(
+std::optional<CaptureOneDocumentCameraState> CaptureOneFastDocuments::cachedDocumentCameraState(
     std::string_view documentID, double maxAge) const {
     const std::string identifier = text::trimmedWhiteSpace(documentID);
     if (identifier.empty()) {
         return std::nullopt;
     }
-    const auto snapshots = runner_.fastDocumentCache().cachedSnapshots(maxAge);
+    const auto snapshots = context_.runner().fastDocumentCache().cachedSnapshots(maxAge);
     if (!snapshots) {
         return std::nullopt;
     }
@@ -71,8 +74,8 @@ std::optional<CaptureOneDocumentCameraState> CaptureOneService::cachedDocumentCa
 }
 
 std::optional<std::map<std::string, CaptureOneDocumentCameraState>>
-CaptureOneService::cachedDocumentCameraStates(double maxAge) const {
-    const auto snapshots = runner_.fastDocumentCache().cachedSnapshots(maxAge);
+CaptureOneFastDocuments::cachedDocumentCameraStates(double maxAge) const {
+    const auto snapshots = context_.runner().fastDocumentCache().cachedSnapshots(maxAge);
     if (!snapshots) {
         return std::nullopt;
     }

@@ -1,7 +1,11 @@
+#include "captureone/camera/CaptureOneCameras.h"
+
 #include "camera/values/CameraDisplayNames.h"
 #include "camera/values/CameraIdentity.h"
-#include "captureone/CaptureOneService.h"
 #include "captureone/capture/CaptureOneSelectionScripts.h"
+#include "captureone/documents/CaptureOneFastDocuments.h"
+#include "captureone/runner/BridgeContext.h"
+#include "captureone/runner/CaptureOneAutomation.h"
 #include "captureone/runner/detail/CameraReplyText.h"
 #include "model/TrimmedText.h"
 #include "text/Text.h"
@@ -43,15 +47,24 @@ std::optional<std::string> firstContaining(const std::vector<std::string>& ident
 
 }  // namespace
 
-std::optional<CaptureOneCameraIdentifiers> CaptureOneService::availableCameraIdentifiers(
+CaptureOneCameras::CaptureOneCameras(BridgeContext& context, CaptureOneAutomation& automation,
+                                     const CaptureOneFastDocuments& fastDocuments)
+    : context_(context),
+      automation_(automation),
+      fastDocuments_(fastDocuments),
+      selectionStateQueue_("lumora.captureone.selection", context.queueMode()),
+      availableIdentifiersCacheQueue_("lumora.captureone.available-identifiers",
+                                      context.queueMode()) {}
+
+std::optional<CaptureOneCameraIdentifiers> CaptureOneCameras::availableCameraIdentifiers(
     const std::optional<std::string>& documentID) {
-    const auto bundleIdentifier = captureOneBundleIdentifier();
+    const auto bundleIdentifier = context_.captureOneBundleIdentifier();
     if (!bundleIdentifier) {
         return std::nullopt;
     }
-    ensureAutomationAccess(*bundleIdentifier, true);
+    automation_.ensureAutomationAccess(*bundleIdentifier, true);
     if (const auto document = nonBlankDocumentID(documentID)) {
-        if (const auto snapshot = fastDocumentSnapshot(*document, *bundleIdentifier);
+        if (const auto snapshot = fastDocuments_.fastDocumentSnapshot(*document, *bundleIdentifier);
             snapshot && snapshot->cameraListAvailable) {
             std::optional<std::string> selected;
             if (snapshot->camera) {
@@ -61,9 +74,9 @@ std::optional<CaptureOneCameraIdentifiers> CaptureOneService::availableCameraIde
             return CaptureOneCameraIdentifiers{snapshot->availableIdentifiers, selected};
         }
     }
-    const auto reply =
-        runAppleScript(scripts::availableCameraIdentifiersScript(*bundleIdentifier, documentID),
-                       cameraListTimeout);
+    const auto reply = context_.runAppleScript(
+        scripts::availableCameraIdentifiersScript(*bundleIdentifier, documentID),
+        cameraListTimeout);
     const std::string trimmed = text::trimmedWhiteSpace(reply.value_or(""));
     if (trimmed.empty() || trimmed == scripts::replies::cameraQueryUnavailable) {
         return std::nullopt;
@@ -80,7 +93,7 @@ std::optional<CaptureOneCameraIdentifiers> CaptureOneService::availableCameraIde
     };
 }
 
-std::vector<CameraDescriptor> CaptureOneService::refreshAvailableCameraIdentifiers(
+std::vector<CameraDescriptor> CaptureOneCameras::refreshAvailableCameraIdentifiers(
     const std::optional<std::string>& documentID) {
     const auto listed = availableCameraIdentifiers(documentID);
     if (!listed) {
@@ -99,7 +112,7 @@ std::vector<CameraDescriptor> CaptureOneService::refreshAvailableCameraIdentifie
     return cameras;
 }
 
-CameraDescriptor CaptureOneService::cameraDescriptor(
+CameraDescriptor CaptureOneCameras::cameraDescriptor(
     std::string_view identifier, std::string_view displayName,
     const std::optional<std::string>& selectedKey) {
     return CameraDescriptor{
@@ -113,7 +126,7 @@ CameraDescriptor CaptureOneService::cameraDescriptor(
     };
 }
 
-std::optional<std::string> CaptureOneService::resolveCaptureOneCameraIdentifier(
+std::optional<std::string> CaptureOneCameras::resolveCaptureOneCameraIdentifier(
     const std::optional<std::string>& identifier) {
     if (!identifier) {
         return std::nullopt;
@@ -160,9 +173,9 @@ std::optional<std::string> CaptureOneService::resolveCaptureOneCameraIdentifier(
     return key;
 }
 
-std::vector<std::string> CaptureOneService::cachedOrRefreshedAvailableIdentifiers() {
+std::vector<std::string> CaptureOneCameras::cachedOrRefreshedAvailableIdentifiers() {
     if (cachedAvailableIdentifiersAt_ &&
-        uptime() - *cachedAvailableIdentifiersAt_ < availableIdentifiersCacheTTL) {
+        context_.uptime() - *cachedAvailableIdentifiersAt_ < availableIdentifiersCacheTTL) {
         return cachedAvailableIdentifiers_;
     }
     const auto listed = availableCameraIdentifiers(std::nullopt);
@@ -170,24 +183,24 @@ std::vector<std::string> CaptureOneService::cachedOrRefreshedAvailableIdentifier
     return cachedAvailableIdentifiers_;
 }
 
-void CaptureOneService::storeAvailableIdentifiers(std::vector<std::string> identifiers) {
+void CaptureOneCameras::storeAvailableIdentifiers(std::vector<std::string> identifiers) {
     availableIdentifiersCacheQueue_.sync(
         [&] { storeAvailableIdentifiersOnQueue(std::move(identifiers)); });
 }
 
-void CaptureOneService::storeAvailableIdentifiersOnQueue(std::vector<std::string> identifiers) {
+void CaptureOneCameras::storeAvailableIdentifiersOnQueue(std::vector<std::string> identifiers) {
     cachedAvailableIdentifiers_ = std::move(identifiers);
-    cachedAvailableIdentifiersAt_ = uptime();
+    cachedAvailableIdentifiersAt_ = context_.uptime();
 }
 
-CameraSettingCapabilities CaptureOneService::availableCameraValues(
+CameraSettingCapabilities CaptureOneCameras::availableCameraValues(
     const std::optional<std::string>& cameraIdentifier,
     const std::optional<std::string>& documentID) {
-    const auto bundleIdentifier = captureOneBundleIdentifier();
+    const auto bundleIdentifier = context_.captureOneBundleIdentifier();
     if (!bundleIdentifier) {
         return {};
     }
-    const auto reply = runAppleScript(
+    const auto reply = context_.runAppleScript(
         scripts::availableCameraValuesScript(*bundleIdentifier, documentID,
                                              cameraSelection(cameraIdentifier, false, false)),
         cameraValuesTimeout);
@@ -205,32 +218,32 @@ CameraSettingCapabilities CaptureOneService::availableCameraValues(
     };
 }
 
-bool CaptureOneService::selectCamera(std::string_view cameraIdentifier,
+bool CaptureOneCameras::selectCamera(std::string_view cameraIdentifier,
                                      const std::optional<std::string>& documentID) {
-    const auto bundleIdentifier = captureOneBundleIdentifier();
+    const auto bundleIdentifier = context_.captureOneBundleIdentifier();
     if (!bundleIdentifier) {
         return false;
     }
     const std::string target = resolveCaptureOneCameraIdentifier(std::string(cameraIdentifier))
                                    .value_or(std::string(cameraIdentifier));
-    const auto reply = runAppleScript(
+    const auto reply = context_.runAppleScript(
         scripts::selectCameraScript(*bundleIdentifier, documentID, target), selectCameraTimeout);
     if (!reply || text::trimmedWhiteSpace(*reply) != "true") {
         return false;
     }
     selectionStateQueue_.sync([&] { recordCameraSelection(target); });
-    invalidateFastDocumentSnapshotCache();
+    fastDocuments_.invalidateFastDocumentSnapshotCache();
     return true;
 }
 
-std::string CaptureOneService::cameraSelectionClause(
+std::string CaptureOneCameras::cameraSelectionClause(
     const std::optional<std::string>& cameraIdentifier, std::string_view documentVariable,
     bool force, bool failOnError) {
     const auto selection = cameraSelection(cameraIdentifier, force, failOnError);
     return selection ? scripts::cameraSelectionClause(*selection, documentVariable) : std::string();
 }
 
-std::optional<scripts::CameraSelection> CaptureOneService::cameraSelection(
+std::optional<scripts::CameraSelection> CaptureOneCameras::cameraSelection(
     const std::optional<std::string>& cameraIdentifier, bool force, bool failOnError) {
     const auto target = resolveCaptureOneCameraIdentifier(cameraIdentifier);
     if (!target) {
@@ -244,22 +257,54 @@ std::optional<scripts::CameraSelection> CaptureOneService::cameraSelection(
     return scripts::CameraSelection{*target, failOnError};
 }
 
-void CaptureOneService::recordCameraSelection(const std::string& identifier) {
+void CaptureOneCameras::recordCameraSelection(const std::string& identifier) {
     lastSelectedCameraIdentifier_ = identifier;
-    lastCameraSelectionAt_ = uptime();
+    lastCameraSelectionAt_ = context_.uptime();
 }
 
-bool CaptureOneService::shouldRunCameraSelection(const std::string& identifier, bool force) {
+bool CaptureOneCameras::shouldRunCameraSelection(const std::string& identifier, bool force) {
     if (force || lastSelectedCameraIdentifier_ != identifier) {
         recordCameraSelection(identifier);
         return true;
     }
     if (!lastCameraSelectionAt_ ||
-        uptime() - *lastCameraSelectionAt_ >= selectionThrottleInterval) {
-        lastCameraSelectionAt_ = uptime();
+        context_.uptime() - *lastCameraSelectionAt_ >= selectionThrottleInterval) {
+        lastCameraSelectionAt_ = context_.uptime();
         return true;
     }
     return false;
+}
+
+bool CaptureOneCameras::selectNamedCamera(const std::optional<std::string>& cameraIdentifier,
+                                          const std::optional<std::string>& documentID) {
+    const auto camera = cameraIdentifier ? trimmedNonEmpty(*cameraIdentifier) : std::nullopt;
+    return !camera || selectCamera(*camera, documentID);
+}
+
+std::vector<std::string> CaptureOneCameras::storedAvailableIdentifiers() {
+    return availableIdentifiersCacheQueue_.syncResult([&] { return cachedAvailableIdentifiers_; });
+}
+
+CameraDescriptor CaptureOneCameras::replyCameraDescriptor(
+    const std::string& key, const std::string& cameraName,
+    const std::vector<std::string>& identifiers) {
+    std::string displayName;
+    if (auto listed = disambiguatedCameraName(key, identifiers)) {
+        displayName = *listed;
+    } else if (auto named = trimmedNonEmpty(cameraName)) {
+        displayName = *named;
+    } else {
+        displayName = cameraBaseName(key);
+    }
+    return CameraDescriptor{
+        .identifier = key,
+        .hiddenID = key,
+        .modelName = cameraBaseName(key),
+        .displayName = displayName,
+        .batteryText = "",
+        .captureOneIdentifier = key,
+        .isSelected = true,
+    };
 }
 
 }  // namespace lumora

@@ -1,7 +1,9 @@
+#include "captureone/accessibility/CaptureOneMenus.h"
+
 #include <algorithm>
 
-#include "captureone/CaptureOneService.h"
 #include "captureone/accessibility/MenuScripting.h"
+#include "captureone/runner/BridgeContext.h"
 #include "text/Text.h"
 
 namespace lumora {
@@ -33,22 +35,22 @@ std::string joinedTitles(const std::vector<std::string>& menuPath) {
 
 }  // namespace
 
-CaptureOneFocusSnapshot CaptureOneService::captureOneFocusSnapshot(
+CaptureOneFocusSnapshot CaptureOneMenus::captureOneFocusSnapshot(
     const platform::RunningApplication& application) {
-    return toolPanels_.focusSnapshot(application);
+    return context_.toolPanels().focusSnapshot(application);
 }
 
-std::optional<std::string> CaptureOneService::pressCaptureOneMenuPath(
+std::optional<std::string> CaptureOneMenus::pressCaptureOneMenuPath(
     const platform::RunningApplication& application, const std::vector<std::string>& menuPath) {
     if (menuPath.size() < 2) {
         return "Invalid Capture One menu path";
     }
-    const AccessibilityWalker& walker = accessibilityWalker();
+    const AccessibilityWalker& walker = context_.accessibilityWalker();
     platform::Accessibility& accessibility = walker.accessibility();
     if (!accessibility.isProcessTrusted()) {
         return std::string(accessibilityMessage);
     }
-    platform::Clock& clock = runner_.clock();
+    platform::Clock& clock = context_.runner().clock();
     clock.sleepFor(menuOpenPause);
     const auto menuBar = walker.elementAttribute(
         "AXMenuBar", accessibility.applicationElement(application.processID));
@@ -87,7 +89,7 @@ std::optional<std::string> CaptureOneService::pressCaptureOneMenuPath(
     return std::nullopt;
 }
 
-std::optional<std::string> CaptureOneService::systemEventsMenuClick(
+std::optional<std::string> CaptureOneMenus::systemEventsMenuClick(
     const platform::RunningApplication& application, const std::vector<std::string>& menuPath) {
     const std::string processName =
         application.localizedName.empty() ? std::string("Capture One") : application.localizedName;
@@ -98,7 +100,7 @@ std::optional<std::string> CaptureOneService::systemEventsMenuClick(
     if (!script) {
         return "Invalid Capture One menu path";
     }
-    const auto reply = runAppleScript(*script, systemEventsTimeout);
+    const auto reply = context_.runAppleScript(*script, systemEventsTimeout);
     const std::string answer = reply ? text::trimmedWhiteSpace(*reply) : std::string();
     if (answer.empty()) {
         return "Capture One did not respond";
@@ -118,8 +120,8 @@ std::optional<std::string> CaptureOneService::systemEventsMenuClick(
     return "Capture One could not open " + joinedTitles(menuPath);
 }
 
-bool CaptureOneService::isSaveStyleDialog(const AccessibilityElement& element) const {
-    const AccessibilityWalker& walker = accessibilityWalker();
+bool CaptureOneMenus::isSaveStyleDialog(const AccessibilityElement& element) const {
+    const AccessibilityWalker& walker = context_.accessibilityWalker();
     const auto role = walker.stringAttribute("AXRole", element);
     if (role != "AXWindow" && role != "AXSheet" && role != "AXDialog") {
         return false;
@@ -134,10 +136,10 @@ bool CaptureOneService::isSaveStyleDialog(const AccessibilityElement& element) c
         .has_value();
 }
 
-std::optional<CaptureOneDialogMatch> CaptureOneService::frontSheetOrDialog() {
-    const AccessibilityWalker& walker = accessibilityWalker();
+std::optional<CaptureOneDialogMatch> CaptureOneMenus::frontSheetOrDialog() {
+    const AccessibilityWalker& walker = context_.accessibilityWalker();
     platform::Accessibility& accessibility = walker.accessibility();
-    const auto application = runningCaptureOneApplication();
+    const auto application = context_.runningCaptureOneApplication();
     if (!accessibility.isProcessTrusted() || !application) {
         return std::nullopt;
     }
@@ -166,18 +168,18 @@ std::optional<CaptureOneDialogMatch> CaptureOneService::frontSheetOrDialog() {
     return std::nullopt;
 }
 
-std::optional<std::string> CaptureOneService::openSaveStyleDialog() {
-    const auto application = runningCaptureOneApplication();
+std::optional<std::string> CaptureOneMenus::openSaveStyleDialog() {
+    const auto application = context_.runningCaptureOneApplication();
     if (!application) {
         return "Capture One is not running";
     }
     if (frontSheetOrDialog()) {
         return std::nullopt;
     }
-    platform::Clock& clock = runner_.clock();
-    workspace_.activate(application->processID);
+    platform::Clock& clock = context_.runner().clock();
+    context_.workspace().activate(application->processID);
     for (int check = 0; check < activationChecks; ++check) {
-        if (!toolPanels_.isActiveApplication(application->processID)) {
+        if (!context_.toolPanels().isActiveApplication(application->processID)) {
             clock.sleepFor(activationCheckInterval);
         }
     }
@@ -194,6 +196,32 @@ std::optional<std::string> CaptureOneService::openSaveStyleDialog() {
         }
     }
     return systemEventsMenuClick(*application, saveStyleMenuPath());
+}
+
+std::optional<std::string> CaptureOneMenus::accessibilityElementText(
+    const platform::AccessibilityElement& element, int depth) const {
+    const auto& walker = context_.accessibilityWalker();
+    for (const std::string_view attribute : {"AXTitle", "AXValue", "AXDescription"}) {
+        if (const auto value = walker.stringAttribute(attribute, element)) {
+            std::string trimmed = text::trimmedWhiteSpace(*value);
+            if (!trimmed.empty()) {
+                return trimmed;
+            }
+        }
+    }
+    if (depth <= 0) {
+        return std::nullopt;
+    }
+    for (const auto& child : walker.elementListAttribute("AXChildren", element)) {
+        if (auto found = accessibilityElementText(child, depth - 1)) {
+            return found;
+        }
+    }
+    return std::nullopt;
+}
+
+const AccessibilityWalker& CaptureOneMenus::accessibilityWalker() const {
+    return context_.accessibilityWalker();
 }
 
 }  // namespace lumora

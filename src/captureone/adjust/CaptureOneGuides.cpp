@@ -1,10 +1,14 @@
+#include "captureone/adjust/CaptureOneGuides.h"
+
 #include <algorithm>
 #include <initializer_list>
 #include <utility>
 
-#include "captureone/CaptureOneService.h"
+#include "captureone/accessibility/CaptureOneMenus.h"
 #include "captureone/adjust/GuidePreset.h"
 #include "captureone/adjust/GuideScripts.h"
+#include "captureone/camera/CaptureOneCameras.h"
+#include "captureone/runner/BridgeContext.h"
 #include "captureone/runner/detail/ReplyLines.h"
 #include "captureone/runner/detail/ScriptReplyFields.h"
 #include "text/Text.h"
@@ -42,15 +46,15 @@ bool isOneOf(std::string_view text, std::initializer_list<std::string_view> cand
 
 }  // namespace
 
-bool CaptureOneService::isVisibleElement(const Element& element) const {
-    const auto& walker = accessibilityWalker();
+bool CaptureOneGuides::isVisibleElement(const Element& element) const {
+    const auto& walker = context_.accessibilityWalker();
     const auto position = walker.pointAttribute("AXPosition", element);
     const auto size = walker.sizeAttribute("AXSize", element);
     return position && size && position->x >= 0 && position->y >= 0 && size->width > 1 &&
            size->height > 1;
 }
 
-std::optional<std::string> CaptureOneService::guideScriptFailure(
+std::optional<std::string> CaptureOneGuides::guideScriptFailure(
     const std::optional<std::string>& reply) {
     const std::string trimmed = text::trimmedWhiteSpace(reply.value_or(""));
     if (trimmed.empty()) {
@@ -68,7 +72,7 @@ std::optional<std::string> CaptureOneService::guideScriptFailure(
     return std::string(couldNotApply);
 }
 
-std::optional<std::string> CaptureOneService::showGuidesToolFailure(
+std::optional<std::string> CaptureOneGuides::showGuidesToolFailure(
     const std::optional<std::string>& reply) {
     const std::string trimmed = text::trimmedWhiteSpace(reply.value_or(""));
     if (trimmed.empty()) {
@@ -95,7 +99,7 @@ std::optional<std::string> CaptureOneService::showGuidesToolFailure(
     return "Capture One could not prepare the Guides tool";
 }
 
-std::optional<SavedGuidesReference> CaptureOneService::parseGuideSettingsReply(
+std::optional<SavedGuidesReference> CaptureOneGuides::parseGuideSettingsReply(
     std::string_view reply) {
     const std::string trimmed = text::trimmedWhiteSpace(reply);
     if (trimmed.empty() || trimmed == "NO_DOCUMENT") {
@@ -128,23 +132,23 @@ std::optional<SavedGuidesReference> CaptureOneService::parseGuideSettingsReply(
     return settings;
 }
 
-std::optional<SavedGuidesReference> CaptureOneService::readGuideSettings(
+std::optional<SavedGuidesReference> CaptureOneGuides::readGuideSettings(
     const std::optional<std::string>& cameraIdentifier, bool includeAccessibilityRows) {
-    const auto application = runningCaptureOneApplication();
-    const auto bundleIdentifier = captureOneBundleIdentifier();
+    const auto application = context_.runningCaptureOneApplication();
+    const auto bundleIdentifier = context_.captureOneBundleIdentifier();
     if (!application || !bundleIdentifier) {
         return std::nullopt;
     }
-    const auto reply =
-        runAppleScript(scripts::guideSettingsScript(
-                           *bundleIdentifier, cameraSelection(cameraIdentifier, false, false)),
-                       guideSettingsTimeout);
+    const auto reply = context_.runAppleScript(
+        scripts::guideSettingsScript(*bundleIdentifier,
+                                     cameras_.cameraSelection(cameraIdentifier, false, false)),
+        guideSettingsTimeout);
     if (!reply) {
         return std::nullopt;
     }
     auto settings = parseGuideSettingsReply(*reply);
     if (!settings || !includeAccessibilityRows ||
-        !accessibilityWalker().accessibility().isProcessTrusted()) {
+        !context_.accessibilityWalker().accessibility().isProcessTrusted()) {
         return settings;
     }
     if (const auto tool = guidesToolElement(*application)) {
@@ -155,7 +159,7 @@ std::optional<SavedGuidesReference> CaptureOneService::readGuideSettings(
         }
     }
     if (settings->guides.empty()) {
-        const auto snapshot = captureOneFocusSnapshot(*application);
+        const auto snapshot = menus_.captureOneFocusSnapshot(*application);
         if (!showGuidesTool(cameraIdentifier)) {
             if (auto rows = readGuideRowsByAccessibility(*application, std::nullopt)) {
                 settings->guides = std::move(*rows);
@@ -166,16 +170,16 @@ std::optional<SavedGuidesReference> CaptureOneService::readGuideSettings(
     return settings;
 }
 
-void CaptureOneService::restoreCaptureOneFocus(const CaptureOneFocusSnapshot& snapshot) {
-    if (const auto application = runningCaptureOneApplication()) {
-        toolPanels_.restoreFocus(snapshot, *application, true);
+void CaptureOneGuides::restoreCaptureOneFocus(const CaptureOneFocusSnapshot& snapshot) {
+    if (const auto application = context_.runningCaptureOneApplication()) {
+        context_.toolPanels().restoreFocus(snapshot, *application, true);
     }
 }
 
-std::optional<std::string> CaptureOneService::applySavedGuides(
+std::optional<std::string> CaptureOneGuides::applySavedGuides(
     const SavedGuidesReference& guides, const std::optional<std::string>& cameraIdentifier) {
-    const auto application = runningCaptureOneApplication();
-    if (!application || !captureOneBundleIdentifier()) {
+    const auto application = context_.runningCaptureOneApplication();
+    if (!application || !context_.captureOneBundleIdentifier()) {
         return std::string(notRunning);
     }
     const bool decodable = std::ranges::all_of(guides.guides, [](const auto& guide) {
@@ -188,52 +192,53 @@ std::optional<std::string> CaptureOneService::applySavedGuides(
     if (!scriptFailure) {
         return std::nullopt;
     }
-    if (!accessibilityWalker().accessibility().isProcessTrusted()) {
+    if (!context_.accessibilityWalker().accessibility().isProcessTrusted()) {
         if (*scriptFailure == notRunning || *scriptFailure == noDocument) {
             return scriptFailure;
         }
         return "Allow accessibility access for Lumora to apply Capture One guides";
     }
-    const auto snapshot = captureOneFocusSnapshot(*application);
+    const auto snapshot = menus_.captureOneFocusSnapshot(*application);
     auto result = applyGuidesByAccessibility(guides, cameraIdentifier, *application);
     restoreCaptureOneFocus(snapshot);
     return result;
 }
 
-std::optional<std::string> CaptureOneService::applyGuidesByAccessibility(
+std::optional<std::string> CaptureOneGuides::applyGuidesByAccessibility(
     const SavedGuidesReference& guides, const std::optional<std::string>& cameraIdentifier,
     const platform::RunningApplication& application) {
     if (auto failure = showGuidesTool(cameraIdentifier)) {
         return failure;
     }
-    const auto bundleIdentifier = captureOneBundleIdentifier();
+    const auto bundleIdentifier = context_.captureOneBundleIdentifier();
     if (!bundleIdentifier) {
         return std::string(notRunning);
     }
-    const auto reply =
-        runAppleScript(scripts::resetGuidesScript(*bundleIdentifier,
-                                                  cameraSelection(cameraIdentifier, false, false),
-                                                  guides.visible, guides.followCrop, guides.color),
-                       resetGuidesTimeout);
+    const auto reply = context_.runAppleScript(
+        scripts::resetGuidesScript(*bundleIdentifier,
+                                   cameras_.cameraSelection(cameraIdentifier, false, false),
+                                   guides.visible, guides.followCrop, guides.color),
+        resetGuidesTimeout);
     if (auto failure = guideScriptFailure(reply)) {
         // A reset without guides never answers "GUIDES_FAILED:".
         return failure;
     }
-    platform::Clock& clock = runner_.clock();
-    workspace_.activate(application.processID);
+    platform::Clock& clock = context_.runner().clock();
+    context_.workspace().activate(application.processID);
     clock.sleepFor(0.22);
     const auto tool = waitForGuidesToolElement(application, toolWaitLimit);
     if (!tool) {
         return std::string(noToolControls);
     }
     if (!guides.guides.empty()) {
-        const auto addButton = accessibilityWalker().guideToolAddButton(*tool);
+        const auto addButton = context_.accessibilityWalker().guideToolAddButton(*tool);
         if (!addButton) {
             return std::string(noToolControls);
         }
         std::size_t rowCount = guideRows(*tool).size();
         while (rowCount < guides.guides.size()) {
-            if (!accessibilityWalker().accessibility().performAction(*addButton, "AXPress")) {
+            if (!context_.accessibilityWalker().accessibility().performAction(*addButton,
+                                                                              "AXPress")) {
                 return "Capture One could not add a guide row";
             }
             if (!waitForGuideRowCount(application, rowCount + 1, toolWaitLimit)) {
@@ -253,9 +258,9 @@ std::optional<std::string> CaptureOneService::applyGuidesByAccessibility(
     return std::string(notApplied);
 }
 
-std::optional<std::string> CaptureOneService::makeGuidesByScript(
+std::optional<std::string> CaptureOneGuides::makeGuidesByScript(
     const SavedGuidesReference& guides, const std::optional<std::string>& cameraIdentifier) {
-    const auto bundleIdentifier = captureOneBundleIdentifier();
+    const auto bundleIdentifier = context_.captureOneBundleIdentifier();
     if (!bundleIdentifier) {
         return std::string(notRunning);
     }
@@ -270,15 +275,15 @@ std::optional<std::string> CaptureOneService::makeGuidesByScript(
     if (lines.size() < guides.guides.size()) {
         return std::string(undecodable);
     }
-    const auto reply =
-        runAppleScript(scripts::makeGuidesScript(
-                           *bundleIdentifier, cameraSelection(cameraIdentifier, false, false),
-                           guides.visible, guides.followCrop, guides.color, lines),
-                       resetGuidesTimeout);
+    const auto reply = context_.runAppleScript(
+        scripts::makeGuidesScript(*bundleIdentifier,
+                                  cameras_.cameraSelection(cameraIdentifier, false, false),
+                                  guides.visible, guides.followCrop, guides.color, lines),
+        resetGuidesTimeout);
     if (auto failure = guideScriptFailure(reply)) {
         return failure;
     }
-    runner_.clock().sleepFor(0.16);
+    context_.runner().clock().sleepFor(0.16);
     // Capture One that stops answering after "OK" has taken the guides as far as can be told.
     const auto readBack = readGuideSettings(cameraIdentifier, false);
     if (!readBack || guidesMatch(*readBack, guides, guideTolerance)) {
@@ -287,21 +292,21 @@ std::optional<std::string> CaptureOneService::makeGuidesByScript(
     return std::string(notApplied);
 }
 
-std::optional<std::string> CaptureOneService::showGuidesTool(
+std::optional<std::string> CaptureOneGuides::showGuidesTool(
     const std::optional<std::string>& cameraIdentifier) {
-    const auto application = runningCaptureOneApplication();
-    const auto bundleIdentifier = captureOneBundleIdentifier();
+    const auto application = context_.runningCaptureOneApplication();
+    const auto bundleIdentifier = context_.captureOneBundleIdentifier();
     if (!application || !bundleIdentifier) {
         return std::string(notRunning);
     }
-    const auto reply =
-        runAppleScript(scripts::showGuidesToolScript(
-                           *bundleIdentifier, cameraSelection(cameraIdentifier, false, false)),
-                       showGuidesToolTimeout);
+    const auto reply = context_.runAppleScript(
+        scripts::showGuidesToolScript(*bundleIdentifier,
+                                      cameras_.cameraSelection(cameraIdentifier, false, false)),
+        showGuidesToolTimeout);
     if (auto failure = showGuidesToolFailure(reply)) {
         return failure;
     }
-    platform::Clock& clock = runner_.clock();
+    platform::Clock& clock = context_.runner().clock();
     const double deadline = clock.uptime() + toolLocateLimit;
     while (true) {
         if (guidesToolElement(*application)) {
@@ -316,9 +321,9 @@ std::optional<std::string> CaptureOneService::showGuidesTool(
     }
 }
 
-std::optional<Element> CaptureOneService::guidesToolElement(
+std::optional<Element> CaptureOneGuides::guidesToolElement(
     const platform::RunningApplication& application) {
-    const auto& walker = accessibilityWalker();
+    const auto& walker = context_.accessibilityWalker();
     platform::Accessibility& accessibility = walker.accessibility();
     if (!accessibility.isProcessTrusted()) {
         return std::nullopt;
@@ -349,9 +354,9 @@ std::optional<Element> CaptureOneService::guidesToolElement(
     return std::nullopt;
 }
 
-std::optional<Element> CaptureOneService::waitForGuidesToolElement(
+std::optional<Element> CaptureOneGuides::waitForGuidesToolElement(
     const platform::RunningApplication& application, double limit) {
-    platform::Clock& clock = runner_.clock();
+    platform::Clock& clock = context_.runner().clock();
     const double deadline = clock.uptime() + limit;
     while (clock.uptime() < deadline) {
         if (auto tool = guidesToolElement(application)) {
@@ -362,8 +367,8 @@ std::optional<Element> CaptureOneService::waitForGuidesToolElement(
     return guidesToolElement(application);
 }
 
-std::vector<Element> CaptureOneService::guideRows(const Element& tool) {
-    const auto& walker = accessibilityWalker();
+std::vector<Element> CaptureOneGuides::guideRows(const Element& tool) {
+    const auto& walker = context_.accessibilityWalker();
     const auto table = walker.findElementWithIdentifier(tool, AccessibilityWalker::fullSearch,
                                                         guideTableIdentifier);
     if (!table) {
@@ -378,13 +383,13 @@ std::vector<Element> CaptureOneService::guideRows(const Element& tool) {
     return rows;
 }
 
-bool CaptureOneService::waitForGuideRowCount(const platform::RunningApplication& application,
-                                             std::size_t count, double limit) {
+bool CaptureOneGuides::waitForGuideRowCount(const platform::RunningApplication& application,
+                                            std::size_t count, double limit) {
     const auto reached = [&] {
         const auto tool = guidesToolElement(application);
         return tool && guideRows(*tool).size() >= count;
     };
-    platform::Clock& clock = runner_.clock();
+    platform::Clock& clock = context_.runner().clock();
     const double deadline = clock.uptime() + limit;
     while (clock.uptime() < deadline) {
         if (reached()) {
@@ -395,9 +400,9 @@ bool CaptureOneService::waitForGuideRowCount(const platform::RunningApplication&
     return reached();
 }
 
-std::optional<CaptureOneService::GuideRowControls> CaptureOneService::guideRowControls(
+std::optional<CaptureOneGuides::GuideRowControls> CaptureOneGuides::guideRowControls(
     const Element& row) {
-    const auto& walker = accessibilityWalker();
+    const auto& walker = context_.accessibilityWalker();
     std::vector<Element> popUps;
     for (const auto& popUp : descendantsWithRole("AXPopUpButton", row)) {
         if (isVisibleElement(popUp)) {
@@ -434,7 +439,7 @@ std::optional<CaptureOneService::GuideRowControls> CaptureOneService::guideRowCo
     return GuideRowControls{popUps[0], popUps[1], *field};
 }
 
-std::optional<CaptureOneService::GuideRowControls> CaptureOneService::guideRowControlsAt(
+std::optional<CaptureOneGuides::GuideRowControls> CaptureOneGuides::guideRowControlsAt(
     std::size_t index, const platform::RunningApplication& application) {
     const auto tool = waitForGuidesToolElement(application, toolWaitLimit);
     if (!tool) {
@@ -447,27 +452,27 @@ std::optional<CaptureOneService::GuideRowControls> CaptureOneService::guideRowCo
     return guideRowControls(rows[index]);
 }
 
-std::optional<std::vector<SavedGuideDefinition>> CaptureOneService::readGuideRowsByAccessibility(
+std::optional<std::vector<SavedGuideDefinition>> CaptureOneGuides::readGuideRowsByAccessibility(
     const platform::RunningApplication& application, const std::optional<Element>& guidesTool) {
     const auto tool =
         guidesTool ? guidesTool : waitForGuidesToolElement(application, toolWaitLimit);
     if (!tool) {
         return std::nullopt;
     }
-    const auto& walker = accessibilityWalker();
+    const auto& walker = context_.accessibilityWalker();
     std::vector<SavedGuideDefinition> guides;
     for (const auto& row : guideRows(*tool)) {
         const auto controls = guideRowControls(row);
         if (!controls) {
             return std::nullopt;
         }
-        const auto unitsText = accessibilityElementText(controls->units, 2);
-        const auto edgeText = accessibilityElementText(controls->direction, 2);
+        const auto unitsText = menus_.accessibilityElementText(controls->units, 2);
+        const auto edgeText = menus_.accessibilityElementText(controls->direction, 2);
         const auto units = unitsText ? guideUnitFromLabel(*unitsText) : std::nullopt;
         const auto edge = edgeText ? guideEdgeFromLabel(*edgeText) : std::nullopt;
         auto distanceText = walker.stringAttribute("AXValue", controls->coordinateField);
         if (!distanceText) {
-            distanceText = accessibilityElementText(controls->coordinateField, 2);
+            distanceText = menus_.accessibilityElementText(controls->coordinateField, 2);
         }
         const auto distance = numberFromFieldText(distanceText);
         if (!units || !edge || !distance) {
@@ -478,9 +483,9 @@ std::optional<std::vector<SavedGuideDefinition>> CaptureOneService::readGuideRow
     return guides;
 }
 
-std::optional<std::string> CaptureOneService::setGuideRowsByAccessibility(
+std::optional<std::string> CaptureOneGuides::setGuideRowsByAccessibility(
     const SavedGuidesReference& guides, const platform::RunningApplication& application) {
-    platform::Accessibility& accessibility = accessibilityWalker().accessibility();
+    platform::Accessibility& accessibility = context_.accessibilityWalker().accessibility();
     // Opens the pop-up and chooses the item with that title.
     const auto choose = [&](const Element& popUp, const std::string& title) {
         if (!accessibility.performAction(popUp, "AXShowMenu") &&
@@ -491,7 +496,7 @@ std::optional<std::string> CaptureOneService::setGuideRowsByAccessibility(
         if (!item || !accessibility.performAction(*item, "AXPress")) {
             return false;
         }
-        runner_.clock().sleepFor(0.12);
+        context_.runner().clock().sleepFor(0.12);
         return true;
     };
     for (std::size_t index = 0; index < guides.guides.size(); ++index) {
@@ -511,17 +516,17 @@ std::optional<std::string> CaptureOneService::setGuideRowsByAccessibility(
             return "Capture One could not set the direction for guide " + number;
         }
         controls = guideRowControlsAt(index, application);
-        if (!controls ||
-            !toolPanels_.setNumericField(controls->coordinateField, application, guide.distance)) {
+        if (!controls || !context_.toolPanels().setNumericField(controls->coordinateField,
+                                                                application, guide.distance)) {
             return "Capture One could not set the distance for guide " + number;
         }
     }
     return std::nullopt;
 }
 
-std::vector<Element> CaptureOneService::descendantsWithRole(std::string_view role,
-                                                            const Element& element) const {
-    const auto& walker = accessibilityWalker();
+std::vector<Element> CaptureOneGuides::descendantsWithRole(std::string_view role,
+                                                           const Element& element) const {
+    const auto& walker = context_.accessibilityWalker();
     // Bounded and each element once: Capture One lists some elements under several
     // attributes, and an unbounded walk of its tree never ends.
     return walker.descendants(element, AccessibilityWalker::fullSearch,
@@ -530,15 +535,15 @@ std::vector<Element> CaptureOneService::descendantsWithRole(std::string_view rol
                               });
 }
 
-std::vector<Element> CaptureOneService::menuItems(const Element& element) const {
+std::vector<Element> CaptureOneGuides::menuItems(const Element& element) const {
     return descendantsWithRole("AXMenuItem", element);
 }
 
-std::optional<Element> CaptureOneService::waitForMenuItem(
+std::optional<Element> CaptureOneGuides::waitForMenuItem(
     std::string_view title, const platform::RunningApplication& application, double limit) {
-    const auto& walker = accessibilityWalker();
+    const auto& walker = context_.accessibilityWalker();
     const std::string wanted = text::trimmedWhiteSpace(title);
-    platform::Clock& clock = runner_.clock();
+    platform::Clock& clock = context_.runner().clock();
     const double deadline = clock.uptime() + limit;
     while (clock.uptime() < deadline) {
         const Element applicationElement =
@@ -553,6 +558,11 @@ std::optional<Element> CaptureOneService::waitForMenuItem(
         clock.sleepFor(pollInterval);
     }
     return std::nullopt;
+}
+
+SavedGuidesReference CaptureOneGuides::savedGuidePresetFiles(
+    const SavedGuidesReference& reference) const {
+    return lumora::savedGuidePresetFiles(reference, context_.captureOnePaths());
 }
 
 }  // namespace lumora

@@ -1,11 +1,14 @@
+#include "captureone/camera/CaptureOneCameraAttributes.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <map>
 
 #include "camera/values/ExposureValues.h"
 #include "camera/values/LensText.h"
-#include "captureone/CaptureOneService.h"
+#include "captureone/camera/CaptureOneCameras.h"
 #include "captureone/capture/CaptureOneSelectionScripts.h"
+#include "captureone/runner/BridgeContext.h"
 #include "captureone/runner/detail/CameraReplyText.h"
 #include "model/CaptureOneSessionDescriptor.h"
 #include "model/TrimmedText.h"
@@ -79,9 +82,9 @@ std::optional<std::string> lensFromReply(const std::optional<std::string>& reply
     if (const std::string lens = normalizedLensText(parts[0]); lens != noCameraValue) {
         return lens;
     }
-    return CaptureOneService::lensTextFromFocalRange(detail::partOrEmpty(parts, 1),
-                                                     detail::partOrEmpty(parts, 2),
-                                                     detail::partOrEmpty(parts, 3));
+    return CaptureOneCameraAttributes::lensTextFromFocalRange(detail::partOrEmpty(parts, 1),
+                                                              detail::partOrEmpty(parts, 2),
+                                                              detail::partOrEmpty(parts, 3));
 }
 
 std::optional<Date> fileModificationDate(const std::string& path) {
@@ -95,11 +98,17 @@ std::optional<Date> fileModificationDate(const std::string& path) {
 
 }  // namespace
 
-std::optional<CameraSettings> CaptureOneService::cameraAttributeSettings(
+CaptureOneCameraAttributes::CaptureOneCameraAttributes(BridgeContext& context,
+                                                       CaptureOneCameras& cameras)
+    : context_(context),
+      cameras_(cameras),
+      iso100AttributeSettingsQueue_("lumora.captureone.iso100-attributes", context.queueMode()) {}
+
+std::optional<CameraSettings> CaptureOneCameraAttributes::cameraAttributeSettings(
     std::string_view bundleIdentifier, const std::optional<std::string>& documentID,
     double timeout) const {
-    const auto reply =
-        runAppleScript(scripts::cameraAttributesScript(bundleIdentifier, documentID), timeout);
+    const auto reply = context_.runAppleScript(
+        scripts::cameraAttributesScript(bundleIdentifier, documentID), timeout);
     const auto trimmed = detail::documentReplyText(reply);
     if (!trimmed) {
         return std::nullopt;
@@ -107,7 +116,7 @@ std::optional<CameraSettings> CaptureOneService::cameraAttributeSettings(
     return parseCameraAttributeReply(*trimmed);
 }
 
-std::optional<CameraSettings> CaptureOneService::iso100AttributeSettings(
+std::optional<CameraSettings> CaptureOneCameraAttributes::iso100AttributeSettings(
     std::string_view bundleIdentifier, const std::optional<std::string>& documentID,
     double timeout) {
     if (documentID && trimmedNonEmpty(*documentID)) {
@@ -115,17 +124,19 @@ std::optional<CameraSettings> CaptureOneService::iso100AttributeSettings(
     }
     return iso100AttributeSettingsQueue_.syncResult([&] {
         if (cachedISO100AttributeSettingsAt_ &&
-            uptime() - *cachedISO100AttributeSettingsAt_ < iso100AttributeSettingsCacheTTL) {
+            context_.uptime() - *cachedISO100AttributeSettingsAt_ <
+                iso100AttributeSettingsCacheTTL) {
             return cachedISO100AttributeSettings_;
         }
         cachedISO100AttributeSettings_ =
             cameraAttributeSettings(bundleIdentifier, std::nullopt, timeout);
-        cachedISO100AttributeSettingsAt_ = uptime();
+        cachedISO100AttributeSettingsAt_ = context_.uptime();
         return cachedISO100AttributeSettings_;
     });
 }
 
-std::optional<CameraSettings> CaptureOneService::parseCameraAttributeReply(std::string_view reply) {
+std::optional<CameraSettings> CaptureOneCameraAttributes::parseCameraAttributeReply(
+    std::string_view reply) {
     // The first row of a name wins; rows are kept in the order Capture One listed them, and
     // the first matching entry decides a field.
     std::vector<std::pair<std::string, std::string>> entries;
@@ -171,13 +182,13 @@ std::optional<CameraSettings> CaptureOneService::parseCameraAttributeReply(std::
     return settings;
 }
 
-std::optional<std::string> CaptureOneService::lensText(
+std::optional<std::string> CaptureOneCameraAttributes::lensText(
     std::string_view bundleIdentifier, const std::optional<std::string>& documentID) const {
-    if (auto lens = lensFromReply(runAppleScript(
+    if (auto lens = lensFromReply(context_.runAppleScript(
             scripts::cameraLensByNameScript(bundleIdentifier, documentID), namedLensTimeout))) {
         return lens;
     }
-    auto lens = lensFromReply(runAppleScript(
+    auto lens = lensFromReply(context_.runAppleScript(
         scripts::cameraLensByWalkScript(bundleIdentifier, documentID), lensWalkTimeout));
     if (lens && normalizedLensText(*lens) != noCameraValue) {
         return lens;
@@ -185,7 +196,7 @@ std::optional<std::string> CaptureOneService::lensText(
     return std::nullopt;
 }
 
-std::optional<std::string> CaptureOneService::lensTextFromFocalRange(
+std::optional<std::string> CaptureOneCameraAttributes::lensTextFromFocalRange(
     std::string_view minimumFocal, std::string_view maximumFocal,
     std::string_view maximumAperture) {
     const auto minimum = formattedFocalLength(minimumFocal);
@@ -208,17 +219,18 @@ std::optional<std::string> CaptureOneService::lensTextFromFocalRange(
     return lens;
 }
 
-std::vector<std::string> CaptureOneService::cameraPropertyValues(
+std::vector<std::string> CaptureOneCameraAttributes::cameraPropertyValues(
     scripts::CameraValueListProperty property, const std::optional<std::string>& cameraIdentifier,
     const std::optional<std::string>& documentID) {
-    const auto bundleIdentifier = captureOneBundleIdentifier();
+    const auto bundleIdentifier = context_.captureOneBundleIdentifier();
     if (!bundleIdentifier) {
         return {};
     }
-    const auto reply = runAppleScript(
-        scripts::cameraPropertyValuesScript(*bundleIdentifier, documentID, property,
-                                            cameraSelection(cameraIdentifier, false, false)),
-        propertyValuesTimeout);
+    const auto reply =
+        context_.runAppleScript(scripts::cameraPropertyValuesScript(
+                                    *bundleIdentifier, documentID, property,
+                                    cameras_.cameraSelection(cameraIdentifier, false, false)),
+                                propertyValuesTimeout);
     const std::string trimmed = text::trimmedWhiteSpace(reply.value_or(""));
     if (trimmed.empty()) {
         return {};
@@ -226,16 +238,17 @@ std::vector<std::string> CaptureOneService::cameraPropertyValues(
     return splitListReply(trimmed);
 }
 
-std::optional<CaptureOneCapturedExposureSnapshot> CaptureOneService::capturedExposureSnapshot(
+std::optional<CaptureOneCapturedExposureSnapshot>
+CaptureOneCameraAttributes::capturedExposureSnapshot(
     std::string_view path, const std::optional<std::string>& documentID) const {
-    const auto bundleIdentifier = captureOneBundleIdentifier();
+    const auto bundleIdentifier = context_.captureOneBundleIdentifier();
     const std::string trimmedPath = text::trimmedWhiteSpace(path);
     if (!bundleIdentifier || trimmedPath.empty()) {
         return std::nullopt;
     }
-    const auto reply =
-        runAppleScript(scripts::capturedExposureScript(*bundleIdentifier, documentID, trimmedPath),
-                       capturedExposureTimeout);
+    const auto reply = context_.runAppleScript(
+        scripts::capturedExposureScript(*bundleIdentifier, documentID, trimmedPath),
+        capturedExposureTimeout);
     const auto parts = detail::splitAtSeparator(text::trimmedWhiteSpace(reply.value_or("")), "||");
     if (parts.size() < 4) {
         return std::nullopt;

@@ -1,8 +1,13 @@
+#include "captureone/adjust/CaptureOneExportRecipes.h"
+
 #include <algorithm>
 #include <set>
 
-#include "captureone/CaptureOneService.h"
+#include "captureone/accessibility/CaptureOneMenus.h"
 #include "captureone/adjust/ExportRecipeScripts.h"
+#include "captureone/capture/CaptureOneSelectionScripts.h"
+#include "captureone/runner/BridgeContext.h"
+#include "captureone/runner/CaptureOneAutomation.h"
 #include "captureone/runner/detail/ReplyLines.h"
 #include "model/SavedAdjustmentReferences.h"
 #include "text/Text.h"
@@ -24,40 +29,20 @@ constexpr std::string_view nothingToApply = "No saved export recipes to apply";
 
 }  // namespace
 
-std::optional<std::string> CaptureOneService::accessibilityElementText(const Element& element,
-                                                                       int depth) const {
-    const auto& walker = accessibilityWalker();
-    for (const std::string_view attribute : {"AXTitle", "AXValue", "AXDescription"}) {
-        if (const auto value = walker.stringAttribute(attribute, element)) {
-            std::string trimmed = text::trimmedWhiteSpace(*value);
-            if (!trimmed.empty()) {
-                return trimmed;
-            }
-        }
-    }
-    if (depth <= 0) {
-        return std::nullopt;
-    }
-    for (const auto& child : walker.elementListAttribute("AXChildren", element)) {
-        if (auto found = accessibilityElementText(child, depth - 1)) {
-            return found;
-        }
-    }
-    return std::nullopt;
-}
-
-CaptureOneService::EnabledExportRecipeNames CaptureOneService::enabledExportRecipeNames() {
-    const auto application = runningCaptureOneApplication();
-    const auto bundleIdentifier = captureOneBundleIdentifier();
+CaptureOneExportRecipes::EnabledExportRecipeNames
+CaptureOneExportRecipes::enabledExportRecipeNames() {
+    const auto application = context_.runningCaptureOneApplication();
+    const auto bundleIdentifier = context_.captureOneBundleIdentifier();
     if (!application || !bundleIdentifier) {
         return {.names = {}, .message = "Capture One is not running"};
     }
-    (void)ensureAutomationAccess(*bundleIdentifier, true);
+    (void)automation_.ensureAutomationAccess(*bundleIdentifier, true);
     if (const auto rows = exportRecipeRows(*application, false); !rows.empty()) {
         return {.names = ToolPanelAutomation::checkedRecipeNames(rows), .message = std::nullopt};
     }
-    const auto reply = runAppleScript(scripts::enabledExportRecipeNamesScript(*bundleIdentifier),
-                                      recipeNamesTimeout, recipeNamesPacing);
+    const auto reply =
+        context_.runAppleScript(scripts::enabledExportRecipeNamesScript(*bundleIdentifier),
+                                recipeNamesTimeout, recipeNamesPacing);
     const std::string trimmed = text::trimmedWhiteSpace(reply.value_or(""));
     if (trimmed.empty()) {
         return {.names = {}, .message = "Capture One could not read enabled export recipes"};
@@ -76,9 +61,9 @@ CaptureOneService::EnabledExportRecipeNames CaptureOneService::enabledExportReci
             .message = std::nullopt};
 }
 
-std::vector<ExportRecipeUIRow> CaptureOneService::exportRecipeRows(
+std::vector<ExportRecipeUIRow> CaptureOneExportRecipes::exportRecipeRows(
     const platform::RunningApplication& application, bool expand) {
-    const auto& walker = accessibilityWalker();
+    const auto& walker = context_.accessibilityWalker();
     platform::Accessibility& accessibility = walker.accessibility();
     if (!accessibility.isProcessTrusted()) {
         return {};
@@ -115,7 +100,7 @@ std::vector<ExportRecipeUIRow> CaptureOneService::exportRecipeRows(
         (void)accessibility.performAction(*collapse, "AXPress");
         outline = walker.findOutline(*list, AccessibilityWalker::outlineSearch);
         for (int retry = 0; !outline && retry < outlineExpansionRetries; ++retry) {
-            runner_.clock().sleepFor(outlineExpansionInterval);
+            context_.runner().clock().sleepFor(outlineExpansionInterval);
             outline = walker.findOutline(*list, AccessibilityWalker::outlineSearch);
         }
         if (!outline) {
@@ -139,7 +124,7 @@ std::vector<ExportRecipeUIRow> CaptureOneService::exportRecipeRows(
         }
         auto name = walker.stringAttribute("AXValue", *field);
         if (!name || text::trimmedWhiteSpace(*name).empty()) {
-            name = accessibilityElementText(*field, 2);
+            name = menus_.accessibilityElementText(*field, 2);
         }
         const std::string trimmed = text::trimmedWhiteSpace(name.value_or(""));
         const auto value = walker.integerAttribute("AXValue", *checkbox);
@@ -151,7 +136,8 @@ std::vector<ExportRecipeUIRow> CaptureOneService::exportRecipeRows(
     return rows;
 }
 
-CaptureOneService::ExportRecipeRestoreOutcome CaptureOneService::restoreCheckedExportRecipes(
+CaptureOneExportRecipes::ExportRecipeRestoreOutcome
+CaptureOneExportRecipes::restoreCheckedExportRecipes(
     const std::vector<std::string>& recipeNames, const platform::RunningApplication& application) {
     using Outcome = ExportRecipeRestoreOutcome;
     std::set<std::string> wanted;
@@ -196,24 +182,24 @@ CaptureOneService::ExportRecipeRestoreOutcome CaptureOneService::restoreCheckedE
     if (changes.empty()) {
         return Outcome::done();
     }
-    platform::Clock& clock = runner_.clock();
-    if (!toolPanels_.isActiveApplication(application.processID)) {
-        workspace_.activate(application.processID);
+    platform::Clock& clock = context_.runner().clock();
+    if (!context_.toolPanels().isActiveApplication(application.processID)) {
+        context_.workspace().activate(application.processID);
         for (int check = 0; check < activationChecks; ++check) {
-            if (toolPanels_.isActiveApplication(application.processID)) {
+            if (context_.toolPanels().isActiveApplication(application.processID)) {
                 break;
             }
             clock.sleepFor(activationInterval);
         }
     }
-    const auto& walker = accessibilityWalker();
+    const auto& walker = context_.accessibilityWalker();
     for (const auto& change : changes) {
         const std::int64_t desired = wanted.contains(change.name) ? 1 : 0;
         if (walker.integerAttribute("AXValue", change.checkbox) == desired) {
             continue;
         }
         (void)walker.accessibility().performAction(change.checkbox, "AXPress");
-        if (toolPanels_.waitForCheckBoxValue(change.checkbox, desired)) {
+        if (context_.toolPanels().waitForCheckBoxValue(change.checkbox, desired)) {
             continue;
         }
         // A press the check box ignored: a click at its centre, but only where it really is
@@ -221,8 +207,8 @@ CaptureOneService::ExportRecipeRestoreOutcome CaptureOneService::restoreCheckedE
         const auto reread = exportRecipeRows(application, false);
         const auto row = std::ranges::find(reread, change.name, &ExportRecipeUIRow::name);
         if (row != reread.end() && row->isChecked != (desired == 1) &&
-            toolPanels_.clickElementIfHit(row->checkbox, application)) {
-            (void)toolPanels_.waitForCheckBoxValue(row->checkbox, desired);
+            context_.toolPanels().clickElementIfHit(row->checkbox, application)) {
+            (void)context_.toolPanels().waitForCheckBoxValue(row->checkbox, desired);
         }
     }
     const auto verified = exportRecipeRows(application, false);
@@ -240,19 +226,19 @@ CaptureOneService::ExportRecipeRestoreOutcome CaptureOneService::restoreCheckedE
     return Outcome::failed("Capture One did not confirm the requested recipe selection.");
 }
 
-std::optional<std::string> CaptureOneService::applySavedExportRecipes(
+std::optional<std::string> CaptureOneExportRecipes::applySavedExportRecipes(
     const std::vector<std::string>& recipeNames) {
     const auto names = uniqueTrimmedNames(recipeNames);
     if (names.empty()) {
         return std::string(nothingToApply);
     }
-    const auto application = runningCaptureOneApplication();
-    const auto bundleIdentifier = captureOneBundleIdentifier();
+    const auto application = context_.runningCaptureOneApplication();
+    const auto bundleIdentifier = context_.captureOneBundleIdentifier();
     if (!application || !bundleIdentifier) {
         return "Capture One is not running";
     }
-    (void)ensureAutomationAccess(*bundleIdentifier, true);
-    if (!accessibilityWalker().accessibility().isProcessTrusted()) {
+    (void)automation_.ensureAutomationAccess(*bundleIdentifier, true);
+    if (!context_.accessibilityWalker().accessibility().isProcessTrusted()) {
         return "Allow Accessibility access for Lumora to restore the checked recipes.";
     }
     auto outcome = restoreCheckedExportRecipes(names, *application);
@@ -265,6 +251,11 @@ std::optional<std::string> CaptureOneService::applySavedExportRecipes(
         }
     }
     return outcome.message;
+}
+
+bool CaptureOneExportRecipes::showExportToolTab(std::string_view bundleIdentifier) const {
+    auto reply = context_.runAppleScript(scripts::showExportToolTabScript(bundleIdentifier), 1);
+    return reply && text::trimmedWhiteSpace(*reply) == "OK";
 }
 
 }  // namespace lumora

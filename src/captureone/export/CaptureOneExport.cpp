@@ -1,8 +1,11 @@
+#include "captureone/export/CaptureOneExport.h"
+
 #include <limits>
 
-#include "captureone/CaptureOneService.h"
 #include "captureone/export/CaptureOneManagedExport.h"
 #include "captureone/export/ManagedExportFiles.h"
+#include "captureone/runner/BridgeContext.h"
+#include "captureone/runner/CaptureOneAutomation.h"
 #include "captureone/runner/detail/Utf8Text.h"
 #include "platform/Log.h"
 #include "text/Text.h"
@@ -27,8 +30,8 @@ CaptureOneManagedRecipeExportResult exportFailure(std::string message) {
 
 }  // namespace
 
-ManagedExportScriptOutcome CaptureOneService::runManagedExportScript(const Script& script) const {
-    auto outcome = runner_.runPacedScript(script, managedExportScriptTimeout);
+ManagedExportScriptOutcome CaptureOneExport::runManagedExportScript(const Script& script) const {
+    auto outcome = context_.runner().runPacedScript(script, managedExportScriptTimeout);
     if (!outcome) {
         return {std::nullopt, "Lumora could not launch the Capture One export command"};
     }
@@ -46,13 +49,13 @@ ManagedExportScriptOutcome CaptureOneService::runManagedExportScript(const Scrip
     return {std::nullopt, "Capture One rejected the export command"};
 }
 
-void CaptureOneService::prepareManagedRecipes(const fs::path& airDropFolder,
-                                              const fs::path& referenceFilesFolder) {
-    auto bundleIdentifier = captureOneBundleIdentifier();
+void CaptureOneExport::prepareManagedRecipes(const fs::path& airDropFolder,
+                                             const fs::path& referenceFilesFolder) {
+    auto bundleIdentifier = context_.captureOneBundleIdentifier();
     if (!bundleIdentifier) {
         return;
     }
-    ensureAutomationAccess(*bundleIdentifier, false);
+    automation_.ensureAutomationAccess(*bundleIdentifier, false);
     if (!createFolder(airDropFolder) || !createFolder(referenceFilesFolder)) {
         return;
     }
@@ -65,10 +68,10 @@ void CaptureOneService::prepareManagedRecipes(const fs::path& airDropFolder,
     // preparation.
 }
 
-CaptureOneManagedRecipeExportResult CaptureOneService::exportSelectionWithManagedRecipe(
+CaptureOneManagedRecipeExportResult CaptureOneExport::exportSelectionWithManagedRecipe(
     const fs::path& exportFolder, std::string_view subfolderName, bool forReferenceFiles,
     const std::optional<std::string>& documentID) {
-    auto bundleIdentifier = captureOneBundleIdentifier();
+    auto bundleIdentifier = context_.captureOneBundleIdentifier();
     if (!bundleIdentifier) {
         return exportFailure("Capture One is not running");
     }
@@ -77,7 +80,7 @@ CaptureOneManagedRecipeExportResult CaptureOneService::exportSelectionWithManage
     if (forReferenceFiles && !isValidExportSubfolderName(subfolderName)) {
         return exportFailure("Lumora could not prepare the export folder");
     }
-    ensureAutomationAccess(*bundleIdentifier, true);
+    automation_.ensureAutomationAccess(*bundleIdentifier, true);
     if (!createFolder(exportFolder)) {
         return exportFailure("Lumora could not prepare the export folder");
     }
@@ -104,10 +107,11 @@ CaptureOneManagedRecipeExportResult CaptureOneService::exportSelectionWithManage
     const int expectedCount = static_cast<int>(
         std::min<std::int64_t>(reply.processedCount, std::numeric_limits<int>::max()));
     const double timeout = exportWaitTimeout(expectedCount);
-    auto files = forReferenceFiles
-                     ? waitForExportFiles(runner_.clock(), destination, expectedCount, timeout)
-                     : waitForChangedExportFiles(runner_.clock(), destination, baseline,
-                                                 expectedCount, timeout);
+    auto files =
+        forReferenceFiles
+            ? waitForExportFiles(context_.runner().clock(), destination, expectedCount, timeout)
+            : waitForChangedExportFiles(context_.runner().clock(), destination, baseline,
+                                        expectedCount, timeout);
     if (!files) {
         return {.outputURLs = {},
                 .documentName = reply.documentName,

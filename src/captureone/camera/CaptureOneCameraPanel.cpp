@@ -1,8 +1,10 @@
+#include "captureone/camera/CaptureOneCameraPanel.h"
+
 #include <algorithm>
 
 #include "camera/values/ExposureValues.h"
-#include "captureone/CaptureOneService.h"
 #include "captureone/camera/CameraAttributeNames.h"
+#include "captureone/runner/BridgeContext.h"
 #include "text/Text.h"
 
 namespace lumora {
@@ -52,17 +54,22 @@ std::string normalizedPanelValue(const std::string& value,
 
 }  // namespace
 
-std::optional<CaptureOneUISnapshot> CaptureOneService::accessibilityCameraSnapshot() {
+CaptureOneCameraPanel::CaptureOneCameraPanel(BridgeContext& context)
+    : context_(context),
+      accessibilitySnapshotQueue_("lumora.captureone.accessibility-snapshot", context.queueMode()) {
+}
+
+std::optional<CaptureOneUISnapshot> CaptureOneCameraPanel::accessibilityCameraSnapshot() {
     return accessibilitySnapshotQueue_.syncResult([&]() -> std::optional<CaptureOneUISnapshot> {
-        if (isWithin(cachedAccessibilitySnapshotAt_, uptime(), accessibilitySnapshotTTL)) {
+        if (isWithin(cachedAccessibilitySnapshotAt_, context_.uptime(), accessibilitySnapshotTTL)) {
             return cachedAccessibilitySnapshot_;
         }
         // Capture One in front is the user at work: its panel is not walked then.
-        const auto application = runningCaptureOneApplication();
+        const auto application = context_.runningCaptureOneApplication();
         if (application && !application->isActive) {
             if (auto snapshot = buildAccessibilityCameraSnapshot()) {
                 cachedAccessibilitySnapshot_ = snapshot;
-                cachedAccessibilitySnapshotAt_ = uptime();
+                cachedAccessibilitySnapshotAt_ = context_.uptime();
                 return snapshot;
             }
         }
@@ -70,15 +77,15 @@ std::optional<CaptureOneUISnapshot> CaptureOneService::accessibilityCameraSnapsh
     });
 }
 
-void CaptureOneService::forgetCameraSettingsOutline() {
+void CaptureOneCameraPanel::forgetCameraSettingsOutline() {
     cachedCameraSettingsOutlineElement_.reset();
     cachedCameraSettingsOutlineProcessID_.reset();
     cachedCameraSettingsOutlineAt_.reset();
 }
 
-std::optional<CaptureOneUISnapshot> CaptureOneService::buildAccessibilityCameraSnapshot() {
-    const AccessibilityWalker& walker = accessibilityWalker();
-    const auto application = runningCaptureOneApplication();
+std::optional<CaptureOneUISnapshot> CaptureOneCameraPanel::buildAccessibilityCameraSnapshot() {
+    const AccessibilityWalker& walker = context_.accessibilityWalker();
+    const auto application = context_.runningCaptureOneApplication();
     if (!walker.accessibility().isProcessTrusted() || !application) {
         forgetCameraSettingsOutline();
         return std::nullopt;
@@ -97,7 +104,7 @@ std::optional<CaptureOneUISnapshot> CaptureOneService::buildAccessibilityCameraS
         }
     }
 
-    const double now = uptime();
+    const double now = context_.uptime();
     if (isWithin(lastCameraSettingsOutlineLookupAt_, now,
                  failedCameraSettingsOutlineLookupCooldown)) {
         return std::nullopt;
@@ -117,7 +124,7 @@ std::optional<CaptureOneUISnapshot> CaptureOneService::buildAccessibilityCameraS
     }
     cachedCameraSettingsOutlineElement_ = outline;
     cachedCameraSettingsOutlineProcessID_ = application->processID;
-    cachedCameraSettingsOutlineAt_ = uptime();
+    cachedCameraSettingsOutlineAt_ = context_.uptime();
     lastCameraSettingsOutlineLookupAt_.reset();
     auto snapshot = parseCameraSettingsOutline(*outline);
     if (!snapshot) {
@@ -126,19 +133,20 @@ std::optional<CaptureOneUISnapshot> CaptureOneService::buildAccessibilityCameraS
     return snapshot;
 }
 
-std::optional<platform::AccessibilityElement> CaptureOneService::cachedCameraSettingsOutline(
+std::optional<platform::AccessibilityElement> CaptureOneCameraPanel::cachedCameraSettingsOutline(
     std::int32_t processID) const {
     if (!cachedCameraSettingsOutlineElement_ ||
         cachedCameraSettingsOutlineProcessID_ != processID ||
-        !isWithin(cachedCameraSettingsOutlineAt_, uptime(), cameraSettingsOutlineCacheTTL)) {
+        !isWithin(cachedCameraSettingsOutlineAt_, context_.uptime(),
+                  cameraSettingsOutlineCacheTTL)) {
         return std::nullopt;
     }
     return cachedCameraSettingsOutlineElement_;
 }
 
-std::vector<std::string> CaptureOneService::outlineRowTexts(
+std::vector<std::string> CaptureOneCameraPanel::outlineRowTexts(
     const platform::AccessibilityElement& row) const {
-    const AccessibilityWalker& walker = accessibilityWalker();
+    const AccessibilityWalker& walker = context_.accessibilityWalker();
     const auto ownText = [&](const AccessibilityElement& element) -> std::optional<std::string> {
         for (std::string_view attribute : {"AXTitle", "AXValue", "AXDescription"}) {
             if (auto value = walker.stringAttribute(attribute, element)) {
@@ -178,12 +186,12 @@ std::vector<std::string> CaptureOneService::outlineRowTexts(
     return texts;
 }
 
-std::optional<CaptureOneUISnapshot> CaptureOneService::parseCameraSettingsOutline(
+std::optional<CaptureOneUISnapshot> CaptureOneCameraPanel::parseCameraSettingsOutline(
     const platform::AccessibilityElement& outline) const {
     std::optional<std::string> title;
     // Rows in the panel's order; the first row of a name wins.
     std::vector<std::pair<std::string, std::string>> entries;
-    for (const auto& row : accessibilityWalker().elementListAttribute("AXRows", outline)) {
+    for (const auto& row : context_.accessibilityWalker().elementListAttribute("AXRows", outline)) {
         const auto texts = outlineRowTexts(row);
         if (texts.size() == 1 && !title && isCameraBrandText(texts.front())) {
             title = texts.front();

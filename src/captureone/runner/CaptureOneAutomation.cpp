@@ -1,7 +1,10 @@
+#include "captureone/runner/CaptureOneAutomation.h"
+
 #include <fmt/format.h>
 
-#include "captureone/CaptureOneService.h"
+#include "captureone/documents/CaptureDoneHook.h"
 #include "captureone/documents/CaptureOneDocumentScripts.h"
+#include "captureone/runner/BridgeContext.h"
 #include "platform/Log.h"
 
 namespace lumora {
@@ -10,9 +13,16 @@ namespace {
 constexpr double applicationNameTimeout = 2.5;
 }  // namespace
 
-CaptureOneAutomationAccessStatus CaptureOneService::automationPermissionStatus(
+CaptureOneAutomation::CaptureOneAutomation(BridgeContext& context, AutomationPermission& permission,
+                                           CaptureDoneHook& captureDoneHook)
+    : context_(context),
+      permission_(permission),
+      captureDoneHook_(captureDoneHook),
+      automationPermissionQueue_("lumora.captureone.automation-permission", context.queueMode()) {}
+
+CaptureOneAutomationAccessStatus CaptureOneAutomation::automationPermissionStatus(
     const std::string& bundleIdentifier, bool askUserIfNeeded) {
-    const int status = automationPermission_.determinePermission(bundleIdentifier, askUserIfNeeded);
+    const int status = permission_.determinePermission(bundleIdentifier, askUserIfNeeded);
     if (status == AutomationPermission::allowed) {
         automationPermissionQueue_.sync(
             [&] { automationPermissionAllowedBundleIDs_.insert(bundleIdentifier); });
@@ -24,8 +34,8 @@ CaptureOneAutomationAccessStatus CaptureOneService::automationPermissionStatus(
     return CaptureOneAutomationAccessStatus::needsPermission;
 }
 
-bool CaptureOneService::ensureAutomationAccess(const std::string& bundleIdentifier,
-                                               bool promptIfNeeded) {
+bool CaptureOneAutomation::ensureAutomationAccess(const std::string& bundleIdentifier,
+                                                  bool promptIfNeeded) {
     const bool alreadyAllowed = automationPermissionQueue_.syncResult(
         [&] { return automationPermissionAllowedBundleIDs_.contains(bundleIdentifier); });
     if (!alreadyAllowed) {
@@ -42,21 +52,22 @@ bool CaptureOneService::ensureAutomationAccess(const std::string& bundleIdentifi
             return false;
         }
     }
-    registerCaptureDoneHook(bundleIdentifier);
+    captureDoneHook_.registerCaptureDoneHook(bundleIdentifier);
     return true;
 }
 
-CaptureOneAutomationAccessStatus CaptureOneService::prepareAutomationAccess(
+CaptureOneAutomationAccessStatus CaptureOneAutomation::prepareAutomationAccess(
     bool installCaptureDoneHook) {
-    auto bundleIdentifier = captureOneBundleIdentifier();
+    auto bundleIdentifier = context_.captureOneBundleIdentifier();
     if (!bundleIdentifier) {
         return CaptureOneAutomationAccessStatus::needsCaptureOneRunning;
     }
     if (automationPermissionStatus(*bundleIdentifier, true) ==
         CaptureOneAutomationAccessStatus::allowed) {
-        runAppleScript(scripts::applicationNameScript(*bundleIdentifier), applicationNameTimeout);
+        context_.runAppleScript(scripts::applicationNameScript(*bundleIdentifier),
+                                applicationNameTimeout);
         if (installCaptureDoneHook) {
-            registerCaptureDoneHook(*bundleIdentifier);
+            captureDoneHook_.registerCaptureDoneHook(*bundleIdentifier);
         }
     }
     return automationPermissionStatus(*bundleIdentifier, false);

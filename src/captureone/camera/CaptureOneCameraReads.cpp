@@ -1,7 +1,15 @@
+#include "captureone/camera/CaptureOneCameraReads.h"
+
 #include "camera/values/CameraDisplayNames.h"
 #include "camera/values/ExposureValues.h"
 #include "camera/values/LensText.h"
-#include "captureone/CaptureOneService.h"
+#include "captureone/camera/CameraSettingsReplies.h"
+#include "captureone/camera/CaptureOneCameraAttributes.h"
+#include "captureone/camera/CaptureOneCameraPanel.h"
+#include "captureone/camera/CaptureOneCameras.h"
+#include "captureone/documents/CaptureOneFastDocuments.h"
+#include "captureone/runner/BridgeContext.h"
+#include "captureone/runner/CaptureOneAutomation.h"
 #include "captureone/runner/detail/CameraReplyText.h"
 #include "model/TrimmedText.h"
 #include "text/Text.h"
@@ -16,6 +24,7 @@ constexpr double fastAttributeTimeout = 0.48;
 constexpr double standardAttributeTimeout = 0.6;
 constexpr double fastPollingStateTimeout = 0.9;
 constexpr double standardStateTimeout = 1.25;
+constexpr double cameraSettingsAndLensTimeout = 0.48;
 
 std::optional<std::string> nonBlankDocumentID(const std::optional<std::string>& documentID) {
     return documentID ? trimmedNonEmpty(*documentID) : std::nullopt;
@@ -48,15 +57,16 @@ bool isSettled(const std::optional<CameraSettings>& settings) {
 
 }  // namespace
 
-std::optional<CameraSettings> CaptureOneService::readCameraSettings(
+std::optional<CameraSettings> CaptureOneCameraReads::readCameraSettings(
     const std::optional<std::string>& documentID, CameraSettingsReadMode readMode) {
-    const auto bundleIdentifier = captureOneBundleIdentifier();
+    const auto bundleIdentifier = context_.captureOneBundleIdentifier();
     if (!bundleIdentifier) {
         return std::nullopt;
     }
     const bool fastPolling = readMode == CameraSettingsReadMode::fastPolling;
     if (const auto document = nonBlankDocumentID(documentID); fastPolling && document) {
-        if (const auto snapshot = fastDocumentSnapshot(*document, *bundleIdentifier);
+        if (const auto snapshot =
+                parts_.fastDocuments.fastDocumentSnapshot(*document, *bundleIdentifier);
             snapshot && snapshot->cameraListAvailable) {
             if (snapshot->isUsable() && snapshot->settings &&
                 snapshot->settings->hasExposureValues()) {
@@ -70,20 +80,21 @@ std::optional<CameraSettings> CaptureOneService::readCameraSettings(
         scripts::cameraSettingsScript(*bundleIdentifier, documentID, false), readMode);
     if (fastPolling) {
         if (readingA && isComplete(*readingA)) {
-            if (!isISO100Reading(readingA->iso)) {
+            if (!CameraSettingsReplies::isISO100Reading(readingA->iso)) {
                 return readingA;
             }
             // Capture One reports a low ISO setting as 100; the attribute list names it.
-            const auto attributes =
-                iso100AttributeSettings(*bundleIdentifier, documentID, fastAttributeTimeout);
+            const auto attributes = parts_.attributes.iso100AttributeSettings(
+                *bundleIdentifier, documentID, fastAttributeTimeout);
             if (!attributes) {
                 return readingA;
             }
-            const auto merged = mergedCameraSettings(readingA, attributes);
+            const auto merged = CameraSettingsReplies::mergedCameraSettings(readingA, attributes);
             return canonicalLowISO(merged->iso) ? merged : readingA;
         }
-        const auto merged = mergedCameraSettings(
-            readingA, cameraAttributeSettings(*bundleIdentifier, documentID, fastAttributeTimeout));
+        const auto merged = CameraSettingsReplies::mergedCameraSettings(
+            readingA, parts_.attributes.cameraAttributeSettings(*bundleIdentifier, documentID,
+                                                                fastAttributeTimeout));
         if (hasAnyExposureValue(merged)) {
             return merged;
         }
@@ -95,19 +106,21 @@ std::optional<CameraSettings> CaptureOneService::readCameraSettings(
     if (isSettled(readingB)) {
         return readingB;
     }
-    const auto merged = mergedCameraSettings(
-        mergedCameraSettings(readingB, cameraAttributeSettings(*bundleIdentifier, documentID,
-                                                               standardAttributeTimeout)),
+    const auto merged = CameraSettingsReplies::mergedCameraSettings(
+        CameraSettingsReplies::mergedCameraSettings(
+            readingB, parts_.attributes.cameraAttributeSettings(*bundleIdentifier, documentID,
+                                                                standardAttributeTimeout)),
         readingA);
     if (isSettled(merged)) {
         return merged;
     }
     auto withLens = merged;
     if (!merged || !hasNoAperture(*merged)) {
-        if (const auto lens = lensText(*bundleIdentifier, documentID);
+        if (const auto lens = parts_.attributes.lensText(*bundleIdentifier, documentID);
             lens && normalizedLensText(*lens) != noCameraValue) {
             const std::string none(noCameraValue);
-            withLens = mergedCameraSettings(merged, CameraSettings{none, none, none, *lens});
+            withLens = CameraSettingsReplies::mergedCameraSettings(
+                merged, CameraSettings{none, none, none, *lens});
         }
     }
     if (hasAnyExposureValue(withLens)) {
@@ -116,43 +129,44 @@ std::optional<CameraSettings> CaptureOneService::readCameraSettings(
     return accessibilityFallbackSettings();
 }
 
-std::optional<CameraSettings> CaptureOneService::accessibilityFallbackSettings() {
+std::optional<CameraSettings> CaptureOneCameraReads::accessibilityFallbackSettings() {
     // The walk over Capture One's interface blocks; it never holds up the main thread.
-    if (mainRunLoop_ != nullptr && mainRunLoop_->isMainThread()) {
+    if (context_.mainRunLoop() != nullptr && context_.mainRunLoop()->isMainThread()) {
         return std::nullopt;
     }
-    const auto snapshot = accessibilityCameraSnapshot();
+    const auto snapshot = parts_.panel.accessibilityCameraSnapshot();
     if (snapshot && hasAnyExposureValue(snapshot->settings)) {
         return snapshot->settings;
     }
     return std::nullopt;
 }
 
-std::optional<CameraSettings> CaptureOneService::runCameraSettingsScript(
+std::optional<CameraSettings> CaptureOneCameraReads::runCameraSettingsScript(
     const Script& script, CameraSettingsReadMode readMode) const {
-    const auto reply = runAppleScript(script, readMode == CameraSettingsReadMode::standard
-                                                  ? standardSettingsTimeout
-                                                  : fastPollingSettingsTimeout);
+    const auto reply = context_.runAppleScript(script, readMode == CameraSettingsReadMode::standard
+                                                           ? standardSettingsTimeout
+                                                           : fastPollingSettingsTimeout);
     const auto trimmed = detail::documentReplyText(reply);
     if (!trimmed) {
         return std::nullopt;
     }
-    return parseCameraSettingsReply(*trimmed);
+    return CameraSettingsReplies::parseCameraSettingsReply(*trimmed);
 }
 
-CaptureOneService::Expected<CaptureOneCameraReading> CaptureOneService::readDocumentCameraState(
+CaptureOneExpected<CaptureOneCameraReading> CaptureOneCameraReads::readDocumentCameraState(
     const std::optional<std::string>& documentID, CameraSettingsReadMode readMode) {
-    const auto bundleIdentifier = captureOneBundleIdentifier();
+    const auto bundleIdentifier = context_.captureOneBundleIdentifier();
     if (!bundleIdentifier) {
         return detail::unavailable("Capture One is not running");
     }
-    ensureAutomationAccess(*bundleIdentifier, true);
+    parts_.automation.ensureAutomationAccess(*bundleIdentifier, true);
 
     const bool fastPolling = readMode == CameraSettingsReadMode::fastPolling;
     if (const auto document = nonBlankDocumentID(documentID); fastPolling && document) {
-        if (const auto snapshot = fastDocumentSnapshot(*document, *bundleIdentifier);
+        if (const auto snapshot =
+                parts_.fastDocuments.fastDocumentSnapshot(*document, *bundleIdentifier);
             snapshot && snapshot->cameraListAvailable) {
-            storeAvailableIdentifiers(snapshot->availableIdentifiers);
+            parts_.cameras.storeAvailableIdentifiers(snapshot->availableIdentifiers);
             if (snapshot->isUsable() && snapshot->camera && snapshot->settings &&
                 snapshot->settings->hasExposureValues()) {
                 return CaptureOneCameraReading{*snapshot->camera, *snapshot->settings};
@@ -162,8 +176,8 @@ CaptureOneService::Expected<CaptureOneCameraReading> CaptureOneService::readDocu
     }
 
     const auto reply =
-        runAppleScript(scripts::documentCameraStateScript(*bundleIdentifier, documentID),
-                       fastPolling ? fastPollingStateTimeout : standardStateTimeout);
+        context_.runAppleScript(scripts::documentCameraStateScript(*bundleIdentifier, documentID),
+                                fastPolling ? fastPollingStateTimeout : standardStateTimeout);
     auto parsed = detail::activeCameraReply(reply);
     if (!parsed) {
         return std::unexpected(parsed.error());
@@ -174,16 +188,17 @@ CaptureOneService::Expected<CaptureOneCameraReading> CaptureOneService::readDocu
         identifiers = detail::nonEmptyTrimmedParts(parts[5], scripts::replies::cameraItem);
     }
     if (!identifiers.empty()) {
-        storeAvailableIdentifiers(identifiers);
+        parts_.cameras.storeAvailableIdentifiers(identifiers);
     }
-    const auto replied = parseCameraSettingsAndLensReply(parsed->settingsReply());
+    const auto replied =
+        CameraSettingsReplies::parseCameraSettingsAndLensReply(parsed->settingsReply());
 
     std::optional<CameraSettings> settings;
     if (replied && isComplete(*replied) && hasNoAperture(*replied)) {
         settings = replied;
     } else if (!fastPolling) {
         // The standard read adds the lens and the attribute list's values.
-        settings = mergedCameraSettings(
+        settings = CameraSettingsReplies::mergedCameraSettings(
             replied, readCameraSettings(documentID, CameraSettingsReadMode::standard));
     } else {
         settings =
@@ -192,30 +207,19 @@ CaptureOneService::Expected<CaptureOneCameraReading> CaptureOneService::readDocu
     if (!settings) {
         return detail::unavailable("Capture One did not expose live camera settings");
     }
-    return CaptureOneCameraReading{
-        replyCameraDescriptor(parsed->cameraKey(), parsed->cameraName, identifiers), *settings};
+    return CaptureOneCameraReading{CaptureOneCameras::replyCameraDescriptor(
+                                       parsed->cameraKey(), parsed->cameraName, identifiers),
+                                   *settings};
 }
 
-CameraDescriptor CaptureOneService::replyCameraDescriptor(
-    const std::string& key, const std::string& cameraName,
-    const std::vector<std::string>& identifiers) {
-    std::string displayName;
-    if (auto listed = disambiguatedCameraName(key, identifiers)) {
-        displayName = *listed;
-    } else if (auto named = trimmedNonEmpty(cameraName)) {
-        displayName = *named;
-    } else {
-        displayName = cameraBaseName(key);
+std::optional<CameraSettings> CaptureOneCameraReads::runCameraSettingsAndLensScript(
+    const Script& script) const {
+    const auto reply = context_.runAppleScript(script, cameraSettingsAndLensTimeout);
+    const auto trimmed = detail::documentReplyText(reply);
+    if (!trimmed) {
+        return std::nullopt;
     }
-    return CameraDescriptor{
-        .identifier = key,
-        .hiddenID = key,
-        .modelName = cameraBaseName(key),
-        .displayName = displayName,
-        .batteryText = "",
-        .captureOneIdentifier = key,
-        .isSelected = true,
-    };
+    return CameraSettingsReplies::parseCameraSettingsAndLensReply(*trimmed);
 }
 
 }  // namespace lumora

@@ -1,10 +1,12 @@
+#include "captureone/documents/CaptureDoneHook.h"
+
 #include <fmt/format.h>
 
 #include <chrono>
 #include <system_error>
 
-#include "captureone/CaptureOneService.h"
 #include "captureone/documents/CaptureDoneScripts.h"
+#include "captureone/runner/BridgeContext.h"
 #include "platform/Log.h"
 #include "text/Text.h"
 
@@ -54,8 +56,12 @@ bool itemExists(const std::filesystem::path& path) {
 
 }  // namespace
 
-bool CaptureOneService::registerCaptureDoneHook(const std::string& bundleIdentifier) {
-    if (automationPermissionQueue_.syncResult(
+CaptureDoneHook::CaptureDoneHook(BridgeContext& context)
+    : context_(context),
+      registeredQueue_("lumora.captureone.capture-done-hook", context.queueMode()) {}
+
+bool CaptureDoneHook::registerCaptureDoneHook(const std::string& bundleIdentifier) {
+    if (registeredQueue_.syncResult(
             [&] { return captureDoneHookRegisteredBundleIDs_.contains(bundleIdentifier); })) {
         return true;
     }
@@ -64,7 +70,7 @@ bool CaptureOneService::registerCaptureDoneHook(const std::string& bundleIdentif
         return false;
     }
     const auto scriptFile = captureDoneScriptURL(*hook);
-    const auto reply = runAppleScript(
+    const auto reply = context_.runAppleScript(
         scripts::registerCaptureDoneScriptScript(bundleIdentifier, scriptFile.string()),
         registrationTimeout);
     // Capture One answers the script it now has; any answer means it took the setting.
@@ -72,23 +78,22 @@ bool CaptureOneService::registerCaptureDoneHook(const std::string& bundleIdentif
         return false;
     }
     disableLegacyCaptureDoneHook(*hook);
-    automationPermissionQueue_.sync(
-        [&] { captureDoneHookRegisteredBundleIDs_.insert(bundleIdentifier); });
+    registeredQueue_.sync([&] { captureDoneHookRegisteredBundleIDs_.insert(bundleIdentifier); });
     return true;
 }
 
-std::optional<std::filesystem::path> CaptureOneService::relocatedCaptureDoneHookURL() const {
-    if (storageRoot_.empty()) {
+std::optional<std::filesystem::path> CaptureDoneHook::relocatedCaptureDoneHookURL() const {
+    if (context_.storageRoot().empty()) {
         return std::nullopt;
     }
-    const auto hook = storageRoot_ / "Scripts" / hookFileName;
+    const auto hook = context_.storageRoot() / "Scripts" / hookFileName;
     if (itemExists(hook)) {
         return hook;
     }
-    if (captureOnePaths_.root.empty()) {
+    if (context_.captureOnePaths().root.empty()) {
         return std::nullopt;
     }
-    const auto legacy = captureOnePaths_.backgroundScriptsFolder() / hookFileName;
+    const auto legacy = context_.captureOnePaths().backgroundScriptsFolder() / hookFileName;
     if (!itemExists(legacy)) {
         return std::nullopt;
     }
@@ -103,29 +108,29 @@ std::optional<std::filesystem::path> CaptureOneService::relocatedCaptureDoneHook
     return hook;
 }
 
-std::filesystem::path CaptureOneService::captureDoneScriptURL(
+std::filesystem::path CaptureDoneHook::captureDoneScriptURL(
     const std::filesystem::path& hook) const {
-    const auto scripter = storageRoot_ / "Scripter";
+    const auto scripter = context_.storageRoot() / "Scripter";
     const auto marker = scripter / "Auto Export Latest Capture" / "enabled";
     const auto helper = scripter / "Support" / "Auto Export Latest Capture Helper.scpt";
-    if (!storageRoot_.empty() && itemExists(marker) && itemExists(helper)) {
+    if (!context_.storageRoot().empty() && itemExists(marker) && itemExists(helper)) {
         return helper;
     }
     return hook;
 }
 
-void CaptureOneService::disableLegacyCaptureDoneHook(const std::filesystem::path& hook) const {
-    if (captureOnePaths_.root.empty()) {
+void CaptureDoneHook::disableLegacyCaptureDoneHook(const std::filesystem::path& hook) const {
+    if (context_.captureOnePaths().root.empty()) {
         return;
     }
-    const auto legacy = captureOnePaths_.backgroundScriptsFolder() / hookFileName;
+    const auto legacy = context_.captureOnePaths().backgroundScriptsFolder() / hookFileName;
     if (legacy.lexically_normal() == hook.lexically_normal() || !itemExists(legacy)) {
         return;
     }
-    const auto secondsSince1970 =
-        std::chrono::duration_cast<std::chrono::seconds>(runner_.clock().now().time_since_epoch())
-            .count();
-    const auto folder = captureOnePaths_.disabledScriptsFolder();
+    const auto secondsSince1970 = std::chrono::duration_cast<std::chrono::seconds>(
+                                      context_.runner().clock().now().time_since_epoch())
+                                      .count();
+    const auto folder = context_.captureOnePaths().disabledScriptsFolder();
     const auto disabledCopy =
         folder / fmt::format("Lumora_TetherCaptureDone_legacy_{}.scpt", secondsSince1970);
     auto moved = createFolder(folder);

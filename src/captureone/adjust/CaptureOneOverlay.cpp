@@ -1,8 +1,12 @@
+#include "captureone/adjust/CaptureOneOverlay.h"
+
 #include <cmath>
 
-#include "captureone/CaptureOneService.h"
+#include "captureone/accessibility/CaptureOneMenus.h"
 #include "captureone/adjust/GuidePreset.h"
 #include "captureone/adjust/OverlayScripts.h"
+#include "captureone/camera/CaptureOneCameras.h"
+#include "captureone/runner/BridgeContext.h"
 #include "captureone/runner/detail/ReplyLines.h"
 #include "text/Text.h"
 
@@ -29,7 +33,7 @@ bool withinTolerance(std::optional<double> value, double target) {
 
 }  // namespace
 
-std::optional<std::string> CaptureOneService::applyOverlayFailure(
+std::optional<std::string> CaptureOneOverlay::applyOverlayFailure(
     const std::optional<std::string>& reply) {
     const std::string trimmed = text::trimmedWhiteSpace(reply.value_or(""));
     if (trimmed.empty()) {
@@ -47,17 +51,17 @@ std::optional<std::string> CaptureOneService::applyOverlayFailure(
     return "Capture One could not apply the saved overlay";
 }
 
-std::optional<SavedOverlayReference> CaptureOneService::readOverlaySettings(
+std::optional<SavedOverlayReference> CaptureOneOverlay::readOverlaySettings(
     const std::optional<std::string>& cameraIdentifier) {
-    const auto application = runningCaptureOneApplication();
-    const auto bundleIdentifier = captureOneBundleIdentifier();
+    const auto application = context_.runningCaptureOneApplication();
+    const auto bundleIdentifier = context_.captureOneBundleIdentifier();
     if (!application || !bundleIdentifier) {
         return std::nullopt;
     }
-    const auto reply =
-        runAppleScript(scripts::overlaySettingsScript(
-                           *bundleIdentifier, cameraSelection(cameraIdentifier, false, false)),
-                       overlaySettingsTimeout);
+    const auto reply = context_.runAppleScript(
+        scripts::overlaySettingsScript(*bundleIdentifier,
+                                       cameras_.cameraSelection(cameraIdentifier, false, false)),
+        overlaySettingsTimeout);
     const std::string trimmed = text::trimmedWhiteSpace(reply.value_or(""));
     if (trimmed.empty() || trimmed == "NO_DOCUMENT") {
         return std::nullopt;
@@ -82,7 +86,7 @@ std::optional<SavedOverlayReference> CaptureOneService::readOverlaySettings(
     if (!sliders) {
         return std::nullopt;
     }
-    const auto& walker = accessibilityWalker();
+    const auto& walker = context_.accessibilityWalker();
     const auto opacity = walker.numericValue(sliders->at(OverlaySlider::opacity));
     const auto scale = walker.numericValue(sliders->at(OverlaySlider::scale));
     const auto horizontal = walker.numericValue(sliders->at(OverlaySlider::horizontal));
@@ -97,10 +101,10 @@ std::optional<SavedOverlayReference> CaptureOneService::readOverlaySettings(
     return overlay;
 }
 
-std::optional<std::string> CaptureOneService::applyOverlaySettings(
+std::optional<std::string> CaptureOneOverlay::applyOverlaySettings(
     const SavedOverlayReference& overlay, const std::optional<std::string>& cameraIdentifier) {
-    const auto application = runningCaptureOneApplication();
-    const auto bundleIdentifier = captureOneBundleIdentifier();
+    const auto application = context_.runningCaptureOneApplication();
+    const auto bundleIdentifier = context_.captureOneBundleIdentifier();
     if (!application || !bundleIdentifier) {
         return "Capture One is not running";
     }
@@ -120,20 +124,20 @@ std::optional<std::string> CaptureOneService::applyOverlaySettings(
         return "Open the Overlay tool in Capture One and allow Accessibility to restore the exact "
                "settings.";
     }
-    const auto reply =
-        runAppleScript(scripts::applyOverlayScript(
-                           *bundleIdentifier, cameraSelection(cameraIdentifier, false, false),
-                           overlay.visible, overlay.followCrop, overlay.imagePath),
-                       applyOverlayTimeout);
+    const auto reply = context_.runAppleScript(
+        scripts::applyOverlayScript(*bundleIdentifier,
+                                    cameras_.cameraSelection(cameraIdentifier, false, false),
+                                    overlay.visible, overlay.followCrop, overlay.imagePath),
+        applyOverlayTimeout);
     if (auto failure = applyOverlayFailure(reply)) {
         return failure;
     }
     return restoreOverlaySliders(targets, *application);
 }
 
-std::optional<CaptureOneService::OverlaySliders> CaptureOneService::overlaySliders(
+std::optional<CaptureOneOverlay::OverlaySliders> CaptureOneOverlay::overlaySliders(
     const platform::RunningApplication& application) {
-    const auto& walker = accessibilityWalker();
+    const auto& walker = context_.accessibilityWalker();
     const Element applicationElement =
         walker.accessibility().applicationElement(application.processID);
     const auto window = walker.focusedOrFirstWindow(applicationElement);
@@ -163,7 +167,7 @@ std::optional<CaptureOneService::OverlaySliders> CaptureOneService::overlaySlide
         };
         for (const auto& child : children) {
             if (walker.stringAttribute("AXRole", child) == "AXStaticText") {
-                labels.push_back(accessibilityElementText(child, 0));
+                labels.push_back(menus_.accessibilityElementText(child, 0));
             }
         }
         for (const auto& label : labels) {
@@ -180,16 +184,16 @@ std::optional<CaptureOneService::OverlaySliders> CaptureOneService::overlaySlide
     return sliders;
 }
 
-std::optional<CaptureOneService::OverlaySliders> CaptureOneService::showOverlayToolSliders(
+std::optional<CaptureOneOverlay::OverlaySliders> CaptureOneOverlay::showOverlayToolSliders(
     const platform::RunningApplication& application, std::string_view bundleIdentifier) {
-    if (!accessibilityWalker().accessibility().isProcessTrusted()) {
+    if (!context_.accessibilityWalker().accessibility().isProcessTrusted()) {
         return std::nullopt;
     }
     if (auto sliders = overlaySliders(application)) {
         return sliders;
     }
-    const auto reply =
-        runAppleScript(scripts::showOverlayToolScript(bundleIdentifier), showOverlayToolTimeout);
+    const auto reply = context_.runAppleScript(scripts::showOverlayToolScript(bundleIdentifier),
+                                               showOverlayToolTimeout);
     if (!reply || text::trimmedWhiteSpace(*reply) != "OK") {
         return std::nullopt;
     }
@@ -197,15 +201,15 @@ std::optional<CaptureOneService::OverlaySliders> CaptureOneService::showOverlayT
         if (auto sliders = overlaySliders(application)) {
             return sliders;
         }
-        runner_.clock().sleepFor(retryInterval);
+        context_.runner().clock().sleepFor(retryInterval);
     }
     return std::nullopt;
 }
 
-std::optional<std::string> CaptureOneService::restoreOverlaySliders(
+std::optional<std::string> CaptureOneOverlay::restoreOverlaySliders(
     const std::map<OverlaySlider, double>& targets,
     const platform::RunningApplication& application) {
-    const auto& walker = accessibilityWalker();
+    const auto& walker = context_.accessibilityWalker();
     for (int attempt = 1; attempt <= sliderAttempts; ++attempt) {
         if (const auto sliders = overlaySliders(application)) {
             for (const OverlaySlider kind : sliderOrder) {
@@ -228,7 +232,7 @@ std::optional<std::string> CaptureOneService::restoreOverlaySliders(
                 return std::nullopt;
             }
         }
-        runner_.clock().sleepFor(retryInterval);
+        context_.runner().clock().sleepFor(retryInterval);
     }
     return "Capture One loaded the overlay image but did not confirm its exact position, scale, "
            "and opacity.";

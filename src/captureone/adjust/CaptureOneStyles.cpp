@@ -1,13 +1,17 @@
+#include "captureone/adjust/CaptureOneStyles.h"
+
 #include <algorithm>
 #include <chrono>
 #include <limits>
 #include <system_error>
 
-#include "captureone/CaptureOneService.h"
+#include "captureone/accessibility/CaptureOneMenus.h"
 #include "captureone/accessibility/MenuScripting.h"
 #include "captureone/adjust/GuidePreset.h"
 #include "captureone/adjust/StyleFiles.h"
 #include "captureone/adjust/StyleScripts.h"
+#include "captureone/runner/BridgeContext.h"
+#include "captureone/runner/CaptureOneAutomation.h"
 #include "captureone/runner/detail/CameraReplyText.h"
 #include "captureone/runner/detail/ReplyLines.h"
 #include "captureone/runner/detail/ScriptReplyFields.h"
@@ -68,16 +72,16 @@ fs::path standardized(const fs::path& path) {
 
 }  // namespace
 
-std::optional<SavedStyleReference> CaptureOneService::selectedVariantReference(
+std::optional<SavedStyleReference> CaptureOneStyles::selectedVariantReference(
     const std::optional<std::string>& cameraIdentifier) {
-    const auto bundleIdentifier = captureOneBundleIdentifier();
+    const auto bundleIdentifier = context_.captureOneBundleIdentifier();
     if (!bundleIdentifier) {
         return std::nullopt;
     }
-    ensureAutomationAccess(*bundleIdentifier, true);
-    const auto reply =
-        runAppleScript(scripts::selectedVariantReferenceScript(*bundleIdentifier, cameraIdentifier),
-                       selectedVariantTimeout);
+    automation_.ensureAutomationAccess(*bundleIdentifier, true);
+    const auto reply = context_.runAppleScript(
+        scripts::selectedVariantReferenceScript(*bundleIdentifier, cameraIdentifier),
+        selectedVariantTimeout);
     const std::string trimmed = reply ? text::trimmedWhiteSpace(*reply) : std::string();
     if (trimmed.empty()) {
         return std::nullopt;
@@ -96,12 +100,12 @@ std::optional<SavedStyleReference> CaptureOneService::selectedVariantReference(
     return reference;
 }
 
-bool CaptureOneService::focusSaveStyleNameField() {
-    const auto match = frontSheetOrDialog();
+bool CaptureOneStyles::focusSaveStyleNameField() {
+    const auto match = menus_.frontSheetOrDialog();
     if (!match) {
         return false;
     }
-    const AccessibilityWalker& walker = accessibilityWalker();
+    const AccessibilityWalker& walker = context_.accessibilityWalker();
     platform::Accessibility& accessibility = walker.accessibility();
     auto field =
         walker.findSaveAsNameField(match->dialog, AccessibilityWalker::saveAsNameFieldSearch);
@@ -118,8 +122,8 @@ bool CaptureOneService::focusSaveStyleNameField() {
         }
     }
     const std::int32_t processID = match->application.processID;
-    if (!toolPanels_.isActiveApplication(processID)) {
-        workspace_.activate(processID);
+    if (!context_.toolPanels().isActiveApplication(processID)) {
+        context_.workspace().activate(processID);
     }
     (void)accessibility.setAttributeValue(accessibility.applicationElement(processID),
                                           "AXFocusedWindow", match->window);
@@ -128,12 +132,12 @@ bool CaptureOneService::focusSaveStyleNameField() {
     return true;
 }
 
-std::optional<std::string> CaptureOneService::applySavedStyle(
+std::optional<std::string> CaptureOneStyles::applySavedStyle(
     const SavedStyleReference& style, const std::optional<std::string>& cameraIdentifier) {
     if (style.isEmpty()) {
         return "No saved style to apply";
     }
-    const auto application = runningCaptureOneApplication();
+    const auto application = context_.runningCaptureOneApplication();
     if (!application || !application->bundleIdentifier) {
         return "Capture One is not running";
     }
@@ -145,7 +149,7 @@ std::optional<std::string> CaptureOneService::applySavedStyle(
     const bool hasSource = !style.variantID.empty() || !style.imagePath.empty();
 
     if (const auto name = resolvedStyleName(style, true); name && !name->empty()) {
-        const auto reply = runAppleScript(
+        const auto reply = context_.runAppleScript(
             scripts::applyStyleByNameScript(bundleIdentifier, *name, cameraIdentifier),
             applyStyleTimeout);
         const std::string answer = text::trimmedWhiteSpace(reply.value_or(""));
@@ -160,29 +164,29 @@ std::optional<std::string> CaptureOneService::applySavedStyle(
         }
     }
 
-    platform::Accessibility& accessibility = accessibilityWalker().accessibility();
+    platform::Accessibility& accessibility = context_.accessibilityWalker().accessibility();
     if (accessibility.isProcessTrusted()) {
         if (const auto menuPath = styleMenuPath(style);
             menuPath && !prepareStyleMenuTarget(bundleIdentifier, cameraIdentifier)) {
-            const auto snapshot = toolPanels_.focusSnapshot(*application);
-            workspace_.activate(application->processID);
-            runner_.clock().sleepFor(menuSettlePause);
-            bool pressed = !pressCaptureOneMenuPath(*application, *menuPath);
+            const auto snapshot = context_.toolPanels().focusSnapshot(*application);
+            context_.workspace().activate(application->processID);
+            context_.runner().clock().sleepFor(menuSettlePause);
+            bool pressed = !menus_.pressCaptureOneMenuPath(*application, *menuPath);
             if (!pressed) {
-                pressed = !systemEventsMenuClick(*application, *menuPath);
+                pressed = !menus_.systemEventsMenuClick(*application, *menuPath);
             }
-            toolPanels_.restoreFocus(snapshot, *application, false);
+            context_.toolPanels().restoreFocus(snapshot, *application, false);
             if (pressed) {
-                runner_.clock().sleepFor(menuSettlePause);
+                context_.runner().clock().sleepFor(menuSettlePause);
                 return std::nullopt;
             }
         }
     }
 
-    const auto reply =
-        runAppleScript(scripts::copyStyleAdjustmentsScript(bundleIdentifier, style.variantID,
-                                                           style.imagePath, cameraIdentifier),
-                       applyStyleTimeout);
+    const auto reply = context_.runAppleScript(
+        scripts::copyStyleAdjustmentsScript(bundleIdentifier, style.variantID, style.imagePath,
+                                            cameraIdentifier),
+        applyStyleTimeout);
     const std::string answer = text::trimmedWhiteSpace(reply.value_or(""));
     if (answer == "OK") {
         return std::nullopt;
@@ -202,18 +206,18 @@ std::optional<std::string> CaptureOneService::applySavedStyle(
     return "Capture One could not apply the saved style";
 }
 
-std::vector<std::string> CaptureOneService::availableStyleNames() const {
-    const auto bundleIdentifier = captureOneBundleIdentifier();
+std::vector<std::string> CaptureOneStyles::availableStyleNames() const {
+    const auto bundleIdentifier = context_.captureOneBundleIdentifier();
     if (!bundleIdentifier) {
         return {};
     }
-    const auto reply = runAppleScript(scripts::availableStyleNamesScript(*bundleIdentifier),
-                                      availableStylesTimeout);
+    const auto reply = context_.runAppleScript(
+        scripts::availableStyleNamesScript(*bundleIdentifier), availableStylesTimeout);
     return detail::nonBlankReplyLines(reply.value_or(""));
 }
 
-std::optional<std::string> CaptureOneService::resolvedStyleName(const SavedStyleReference& style,
-                                                                bool allowUnlistedFallback) const {
+std::optional<std::string> CaptureOneStyles::resolvedStyleName(const SavedStyleReference& style,
+                                                               bool allowUnlistedFallback) const {
     const auto candidates = styleNameCandidates(style);
     if (candidates.empty()) {
         return std::nullopt;
@@ -244,7 +248,7 @@ std::optional<std::string> CaptureOneService::resolvedStyleName(const SavedStyle
     return std::nullopt;
 }
 
-std::vector<std::string> CaptureOneService::styleNameCandidates(const SavedStyleReference& style) {
+std::vector<std::string> CaptureOneStyles::styleNameCandidates(const SavedStyleReference& style) {
     std::vector<std::string> candidates;
     const auto add = [&](std::string_view candidate) {
         std::string trimmed = text::trimmedWhiteSpace(candidate);
@@ -284,8 +288,8 @@ std::vector<std::string> CaptureOneService::styleNameCandidates(const SavedStyle
     return candidates;
 }
 
-bool CaptureOneService::styleNameHasSuffixComponent(std::string_view listedName,
-                                                    std::string_view candidate) {
+bool CaptureOneStyles::styleNameHasSuffixComponent(std::string_view listedName,
+                                                   std::string_view candidate) {
     const std::string listed = text::lowercased(text::trimmedWhiteSpace(listedName));
     const std::string wanted = text::lowercased(text::trimmedWhiteSpace(candidate));
     if (listed.empty() || wanted.empty()) {
@@ -302,8 +306,8 @@ bool CaptureOneService::styleNameHasSuffixComponent(std::string_view listedName,
     return false;
 }
 
-std::vector<fs::path> CaptureOneService::userStyleFiles(bool includeSpotlight) const {
-    std::vector<fs::path> found = styleFilesBelow(captureOnePaths_.stylesFolder());
+std::vector<fs::path> CaptureOneStyles::userStyleFiles(bool includeSpotlight) const {
+    std::vector<fs::path> found = styleFilesBelow(context_.captureOnePaths().stylesFolder());
     if (includeSpotlight) {
         const auto searched = spotlightStyleFiles();
         found.insert(found.end(), searched.begin(), searched.end());
@@ -321,18 +325,18 @@ std::vector<fs::path> CaptureOneService::userStyleFiles(bool includeSpotlight) c
     return files;
 }
 
-std::vector<fs::path> CaptureOneService::spotlightStyleFiles() const {
-    if (fileSearch_ == nullptr) {
+std::vector<fs::path> CaptureOneStyles::spotlightStyleFiles() const {
+    if (context_.fileSearch() == nullptr) {
         return {};
     }
     platform::FileSearchQuery query;
-    query.folders = {captureOnePaths_.root};
+    query.folders = {context_.captureOnePaths().root};
     query.extensions = {"costyle"};
     query.timeout = spotlightTimeout;
-    return fileSearch_->search(query);
+    return context_.fileSearch()->search(query);
 }
 
-std::optional<std::string> CaptureOneService::styleUUID(const fs::path& file) {
+std::optional<std::string> CaptureOneStyles::styleUUID(const fs::path& file) {
     const auto bytes = platform::readWholeFile(file);
     const auto fileText = bytes ? detail::strictUtf8(*bytes) : std::nullopt;
     if (!fileText) {
@@ -347,7 +351,7 @@ std::optional<std::string> CaptureOneService::styleUUID(const fs::path& file) {
     return text::uppercased(text::trimmedWhiteSpace(match->group(1)));
 }
 
-std::vector<fs::path> CaptureOneService::nativeStyleFileCandidates(
+std::vector<fs::path> CaptureOneStyles::nativeStyleFileCandidates(
     const SavedStyleReference& style) const {
     std::vector<fs::path> candidates;
     const auto add = [&](std::string_view path) {
@@ -389,10 +393,10 @@ std::vector<fs::path> CaptureOneService::nativeStyleFileCandidates(
     return candidates;
 }
 
-std::optional<std::vector<std::string>> CaptureOneService::customStyleMenuComponents(
+std::optional<std::vector<std::string>> CaptureOneStyles::customStyleMenuComponents(
     const fs::path& file) const {
     const std::string filePath = standardized(file).string();
-    const std::string folderPath = standardized(captureOnePaths_.stylesFolder()).string();
+    const std::string folderPath = standardized(context_.captureOnePaths().stylesFolder()).string();
     if (!filePath.starts_with(folderPath + "/")) {
         return std::nullopt;
     }
@@ -418,7 +422,7 @@ std::optional<std::vector<std::string>> CaptureOneService::customStyleMenuCompon
     return components;
 }
 
-std::optional<std::vector<std::string>> CaptureOneService::styleMenuPath(
+std::optional<std::vector<std::string>> CaptureOneStyles::styleMenuPath(
     const SavedStyleReference& style) const {
     for (const auto& file : nativeStyleFileCandidates(style)) {
         const auto components = customStyleMenuComponents(file);
@@ -431,11 +435,11 @@ std::optional<std::vector<std::string>> CaptureOneService::styleMenuPath(
     return std::nullopt;
 }
 
-std::optional<std::string> CaptureOneService::prepareStyleMenuTarget(
+std::optional<std::string> CaptureOneStyles::prepareStyleMenuTarget(
     std::string_view bundleIdentifier, const std::optional<std::string>& cameraIdentifier) const {
-    const auto reply =
-        runAppleScript(scripts::prepareStyleMenuTargetScript(bundleIdentifier, cameraIdentifier),
-                       menuTargetTimeout);
+    const auto reply = context_.runAppleScript(
+        scripts::prepareStyleMenuTargetScript(bundleIdentifier, cameraIdentifier),
+        menuTargetTimeout);
     if (!reply) {
         return "Capture One did not respond";
     }
@@ -446,9 +450,9 @@ std::optional<std::string> CaptureOneService::prepareStyleMenuTarget(
     return answer;
 }
 
-std::optional<std::string> CaptureOneService::setNextCaptureStyle(
+std::optional<std::string> CaptureOneStyles::setNextCaptureStyle(
     const SavedStyleReference& style, const std::optional<std::string>& documentID) {
-    const auto bundleIdentifier = captureOneBundleIdentifier();
+    const auto bundleIdentifier = context_.captureOneBundleIdentifier();
     if (!bundleIdentifier) {
         return "Capture One is not running.";
     }
@@ -459,16 +463,16 @@ std::optional<std::string> CaptureOneService::setNextCaptureStyle(
     if (!name) {
         return "Capture One could not find a unique match for the saved style.";
     }
-    const auto reply =
-        runAppleScript(scripts::setNextCaptureStyleScript(*bundleIdentifier, *name, documentID),
-                       nextCaptureStyleTimeout, ScriptRunnerState::defaultPacingInterval);
+    const auto reply = context_.runAppleScript(
+        scripts::setNextCaptureStyleScript(*bundleIdentifier, *name, documentID),
+        nextCaptureStyleTimeout, ScriptRunnerState::defaultPacingInterval);
     if (!reply || text::trimmedWhiteSpace(*reply) != "OK") {
         return "Capture One could not set the next-capture style.";
     }
     return std::nullopt;
 }
 
-std::optional<SavedStyleReference> CaptureOneService::newlySavedStyleFile(
+std::optional<SavedStyleReference> CaptureOneStyles::newlySavedStyleFile(
     platform::WallTime saveStart, const SavedStyleReference& selectedVariant) const {
     std::optional<fs::path> newest;
     platform::WallTime newestTime = saveStart;
@@ -501,11 +505,6 @@ std::optional<SavedStyleReference> CaptureOneService::newlySavedStyleFile(
     reference.styleName = text::trimmedWhiteSpace(newest->stem().string());
     reference.styleFilePath = text::trimmedWhiteSpace(newest->string());
     return reference;
-}
-
-SavedGuidesReference CaptureOneService::savedGuidePresetFiles(
-    const SavedGuidesReference& reference) const {
-    return lumora::savedGuidePresetFiles(reference, captureOnePaths_);
 }
 
 }  // namespace lumora
