@@ -16,24 +16,27 @@ constexpr double albumDescriptorsTimeout = 8;
 
 CaptureOneExpected<std::vector<CaptureOneAlbumDescriptor>> CaptureOneAlbums::albumDescriptors(
     const std::optional<std::string>& documentID) const {
-    auto bundleIdentifier = context_.captureOneBundleIdentifier();
-    if (!bundleIdentifier) {
-        return std::unexpected(
-            CaptureOneServiceError::captureOneUnavailable("Capture One is not running"));
-    }
-    auto reply = context_.runAppleScript(
-        scripts::albumDescriptorsScript(*bundleIdentifier, documentID), albumDescriptorsTimeout);
-    std::vector<CaptureOneAlbumDescriptor> albums;
-    const std::string trimmed = text::trimmedWhiteSpace(reply.value_or(""));
-    if (trimmed.empty()) {
-        return albums;
-    }
-    for (const auto& row : detail::splitAtSeparator(trimmed, scripts::replies::albumRow)) {
-        if (auto album = parseAlbumRow(row)) {
-            albums.push_back(std::move(*album));
-        }
-    }
-    return albums;
+    using Albums = CaptureOneExpected<std::vector<CaptureOneAlbumDescriptor>>;
+    return context_.runWithCaptureOne(
+        Albums(std::unexpected(
+            CaptureOneServiceError::captureOneUnavailable("Capture One is not running"))),
+        [&](std::string_view bundleIdentifier) {
+            return scripts::albumDescriptorsScript(bundleIdentifier, documentID);
+        },
+        albumDescriptorsTimeout,
+        [](const std::optional<std::string>& reply) -> Albums {
+            std::vector<CaptureOneAlbumDescriptor> albums;
+            const std::string trimmed = text::trimmedWhiteSpace(reply.value_or(""));
+            if (trimmed.empty()) {
+                return albums;
+            }
+            for (const auto& row : detail::splitAtSeparator(trimmed, scripts::replies::albumRow)) {
+                if (auto album = parseAlbumRow(row)) {
+                    albums.push_back(std::move(*album));
+                }
+            }
+            return albums;
+        });
 }
 
 AlbumImagesResult CaptureOneAlbums::albumImages(const CaptureOneAlbumDescriptor& album) {

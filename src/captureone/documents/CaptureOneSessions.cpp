@@ -25,22 +25,22 @@ CaptureOneSessions::CaptureOneSessions(BridgeContext& context, std::filesystem::
 
 CaptureOneExpected<std::vector<CaptureOneSessionDescriptor>>
 CaptureOneSessions::openSessionDocuments() const {
-    const auto bundleIdentifier = context_.captureOneBundleIdentifier();
-    if (!bundleIdentifier) {
-        return std::unexpected(
-            CaptureOneServiceError::captureOneUnavailable("Capture One is not running"));
-    }
-    return parseOpenSessionDocuments(context_.runAppleScript(
-        scripts::openSessionDocumentsScript(*bundleIdentifier), openSessionDocumentsTimeout));
+    return context_.runWithCaptureOne(
+        CaptureOneExpected<std::vector<CaptureOneSessionDescriptor>>(std::unexpected(
+            CaptureOneServiceError::captureOneUnavailable("Capture One is not running"))),
+        [](std::string_view bundleIdentifier) {
+            return scripts::openSessionDocumentsScript(bundleIdentifier);
+        },
+        openSessionDocumentsTimeout, parseOpenSessionDocuments);
 }
 
 CaptureOneExpected<std::vector<std::string>> CaptureOneSessions::openSessionKeys() const {
-    const auto bundleIdentifier = context_.captureOneBundleIdentifier();
-    if (!bundleIdentifier) {
-        return std::vector<std::string>();
-    }
-    return parseOpenSessionKeys(context_.runAppleScript(
-        scripts::openSessionKeysScript(*bundleIdentifier), openSessionKeysTimeout));
+    return context_.runWithCaptureOne(
+        CaptureOneExpected<std::vector<std::string>>(),
+        [](std::string_view bundleIdentifier) {
+            return scripts::openSessionKeysScript(bundleIdentifier);
+        },
+        openSessionKeysTimeout, parseOpenSessionKeys);
 }
 
 CaptureOneExpected<std::vector<std::string>> CaptureOneSessions::imagePathsMatchingSelectFilter(
@@ -61,20 +61,22 @@ CaptureOneExpected<std::vector<std::string>> CaptureOneSessions::imagePathsMatch
         }
     }
     // Without a readable catalogue Capture One walks the document's variants itself.
-    const auto bundleIdentifier = context_.captureOneBundleIdentifier();
-    if (!bundleIdentifier) {
-        return std::unexpected(
-            CaptureOneServiceError::captureOneUnavailable("Capture One is not running."));
-    }
-    const auto reply = context_.runAppleScript(
-        scripts::selectFilterWalkScript(*bundleIdentifier, normalized.mode == SelectFilterMode::all,
-                                        normalized.ratings, normalized.colorTags,
-                                        normalized.ratingComparisons),
-        selectFilterWalkTimeout);
-    if (!reply) {
-        return std::vector<std::string>();
-    }
-    return scriptedSelectFilterPaths(*reply, sessionFolder);
+    return context_.runWithCaptureOne(
+        CaptureOneExpected<std::vector<std::string>>(std::unexpected(
+            CaptureOneServiceError::captureOneUnavailable("Capture One is not running."))),
+        [&](std::string_view bundleIdentifier) {
+            return scripts::selectFilterWalkScript(
+                bundleIdentifier, normalized.mode == SelectFilterMode::all, normalized.ratings,
+                normalized.colorTags, normalized.ratingComparisons);
+        },
+        selectFilterWalkTimeout,
+        [&](const std::optional<std::string>& reply)
+            -> CaptureOneExpected<std::vector<std::string>> {
+            if (!reply) {
+                return std::vector<std::string>();
+            }
+            return scriptedSelectFilterPaths(*reply, sessionFolder);
+        });
 }
 
 }  // namespace lumora
