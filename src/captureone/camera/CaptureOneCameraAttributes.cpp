@@ -222,20 +222,21 @@ std::optional<std::string> CaptureOneCameraAttributes::lensTextFromFocalRange(
 std::vector<std::string> CaptureOneCameraAttributes::cameraPropertyValues(
     scripts::CameraValueListProperty property, const std::optional<std::string>& cameraIdentifier,
     const std::optional<std::string>& documentID) {
-    const auto bundleIdentifier = context_.captureOneBundleIdentifier();
-    if (!bundleIdentifier) {
-        return {};
-    }
-    const auto reply =
-        context_.runAppleScript(scripts::cameraPropertyValuesScript(
-                                    *bundleIdentifier, documentID, property,
-                                    cameras_.cameraSelection(cameraIdentifier, false, false)),
-                                propertyValuesTimeout);
-    const std::string trimmed = text::trimmedWhiteSpace(reply.value_or(""));
-    if (trimmed.empty()) {
-        return {};
-    }
-    return splitListReply(trimmed);
+    return context_.runWithCaptureOne(
+        std::vector<std::string>(),
+        [&](std::string_view bundleIdentifier) {
+            return scripts::cameraPropertyValuesScript(
+                bundleIdentifier, documentID, property,
+                cameras_.cameraSelection(cameraIdentifier, false, false));
+        },
+        propertyValuesTimeout,
+        [](const std::optional<std::string>& reply) -> std::vector<std::string> {
+            const std::string trimmed = text::trimmedWhiteSpace(reply.value_or(""));
+            if (trimmed.empty()) {
+                return {};
+            }
+            return splitListReply(trimmed);
+        });
 }
 
 std::optional<CaptureOneCapturedExposureSnapshot>

@@ -196,26 +196,27 @@ void CaptureOneCameras::storeAvailableIdentifiersOnQueue(std::vector<std::string
 CameraSettingCapabilities CaptureOneCameras::availableCameraValues(
     const std::optional<std::string>& cameraIdentifier,
     const std::optional<std::string>& documentID) {
-    const auto bundleIdentifier = context_.captureOneBundleIdentifier();
-    if (!bundleIdentifier) {
-        return {};
-    }
-    const auto reply = context_.runAppleScript(
-        scripts::availableCameraValuesScript(*bundleIdentifier, documentID,
-                                             cameraSelection(cameraIdentifier, false, false)),
-        cameraValuesTimeout);
-    if (!reply) {
-        return {};
-    }
-    const auto parts = detail::splitAtSeparator(*reply, scripts::replies::cameraValueField);
-    if (parts.size() != 3) {
-        return {};
-    }
-    return CameraSettingCapabilities{
-        .iso = splitListReply(parts[0]),
-        .shutter = splitListReply(parts[1]),
-        .aperture = splitListReply(parts[2]),
-    };
+    return context_.runWithCaptureOne(
+        CameraSettingCapabilities{},
+        [&](std::string_view bundleIdentifier) {
+            return scripts::availableCameraValuesScript(
+                bundleIdentifier, documentID, cameraSelection(cameraIdentifier, false, false));
+        },
+        cameraValuesTimeout,
+        [](const std::optional<std::string>& reply) -> CameraSettingCapabilities {
+            if (!reply) {
+                return {};
+            }
+            const auto parts = detail::splitAtSeparator(*reply, scripts::replies::cameraValueField);
+            if (parts.size() != 3) {
+                return {};
+            }
+            return CameraSettingCapabilities{
+                .iso = splitListReply(parts[0]),
+                .shutter = splitListReply(parts[1]),
+                .aperture = splitListReply(parts[2]),
+            };
+        });
 }
 
 bool CaptureOneCameras::selectCamera(std::string_view cameraIdentifier,
