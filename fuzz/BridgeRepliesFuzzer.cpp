@@ -6,11 +6,13 @@
 #include <string>
 #include <string_view>
 
-#include "captureone/CaptureOneService.h"
-#include "captureone/OpenSessions.h"
-#include "captureone/detail/CameraReplyText.h"
-#include "captureone/detail/ReplyLines.h"
-#include "captureone/detail/ScriptReplyFields.h"
+#include "captureone/adjust/CaptureOneGuides.h"
+#include "captureone/camera/CameraSettingsReplies.h"
+#include "captureone/camera/CaptureOneCameraAttributes.h"
+#include "captureone/documents/OpenSessions.h"
+#include "captureone/runner/detail/CameraReplyText.h"
+#include "captureone/runner/detail/ReplyLines.h"
+#include "captureone/runner/detail/ScriptReplyFields.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string reply(reinterpret_cast<const char*>(data), size);
@@ -18,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& line : detail::replyLines(reply)) {
         detail::strictDecimalInteger(line);
         detail::splitAtSeparator(line, "||");
-        CaptureOneService::isISO100Reading(line);
+        CameraSettingsReplies::isISO100Reading(line);
     }
     detail::nonBlankReplyLines(reply);
     detail::trimmedLineBreaks(reply);
@@ -29,13 +31,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         camera->settingsReply();
         camera->cameraKey();
     }
-    CaptureOneService::parseCameraSettingsReply(reply);
-    CaptureOneService::parseCameraSettingsAndLensReply(reply);
-    CaptureOneService::parseCameraAttributeReply(reply);
-    CaptureOneService::parseGuideSettingsReply(reply);
+    CameraSettingsReplies::parseCameraSettingsReply(reply);
+    CameraSettingsReplies::parseCameraSettingsAndLensReply(reply);
+    CaptureOneCameraAttributes::parseCameraAttributeReply(reply);
+    CaptureOneGuides::parseGuideSettingsReply(reply);
     const auto half = reply.size() / 2;
-    CaptureOneService::mergedISOReading(std::string_view(reply).substr(0, half),
-                                        std::string_view(reply).substr(half));
+    CameraSettingsReplies::mergedISOReading(std::string_view(reply).substr(0, half),
+                                            std::string_view(reply).substr(half));
     parseOpenSessionDocuments(reply);
     parseOpenSessionKeys(reply);
     return 0;

@@ -10,7 +10,7 @@
 #include <map>
 #include <string>
 
-#include "captureone/SessionCatalogue.h"
+#include "captureone/catalogue/SessionCatalogue.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "app/LumoraApp.h"
 
+#include "captureone/runner/BridgeContext.h"
 #include "model/NotificationNames.h"
 #include "platform/Defaults.h"
 #include "platform/Executor.h"
@@ -75,7 +76,7 @@ void LumoraApp::applicationDidFinishLaunching() {
         [weak, &runLoop](const platform::Notification& notification) {
             const auto* launched =
                 std::any_cast<platform::RunningApplication>(&notification.object);
-            if (!launched || !CaptureOneService::isCaptureOneApplication(*launched)) {
+            if (!launched || !BridgeContext::isCaptureOneApplication(*launched)) {
                 return;
             }
             runLoop.post([weak] {

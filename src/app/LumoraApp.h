@@ -9,7 +9,7 @@
 #include "app/MainMenu.h"
 #include "app/QuitDecision.h"
 #include "app/Updater.h"
-#include "captureone/CaptureOneService.h"
+#include "captureone/runner/CaptureOneAutomation.h"
 #include "model/OrvoSettings.h"
 #include "platform/NotificationCenter.h"
 #include "platform/RunLoop.h"

@@ -1,103 +1,63 @@
 #include "captureone/CaptureOneService.h"
 
-#include <algorithm>
-
-#include "captureone/detail/FailedRunLine.h"
-#include "captureone/detail/Utf8Text.h"
-#include "platform/Log.h"
-#include "text/Text.h"
+#include "captureone/accessibility/CaptureOneMenus.h"
+#include "captureone/adjust/CaptureOneExportRecipes.h"
+#include "captureone/adjust/CaptureOneGuides.h"
+#include "captureone/adjust/CaptureOneOverlay.h"
+#include "captureone/adjust/CaptureOneStyles.h"
+#include "captureone/camera/CaptureOneCameraAttributes.h"
+#include "captureone/camera/CaptureOneCameraPanel.h"
+#include "captureone/camera/CaptureOneCameraReads.h"
+#include "captureone/camera/CaptureOneCameraWrites.h"
+#include "captureone/camera/CaptureOneCameras.h"
+#include "captureone/capture/CaptureOneAlbums.h"
+#include "captureone/capture/CaptureOneCaptures.h"
+#include "captureone/capture/CaptureOneFocus.h"
+#include "captureone/documents/CaptureDoneHook.h"
+#include "captureone/documents/CaptureOneDocuments.h"
+#include "captureone/documents/CaptureOneFastDocuments.h"
+#include "captureone/documents/CaptureOneSessions.h"
+#include "captureone/export/CaptureOneExport.h"
+#include "captureone/runner/BridgeContext.h"
+#include "captureone/runner/CaptureOneAutomation.h"
 
 namespace lumora {
 
-CaptureOneService::CaptureOneService(CaptureOneServiceContext context)
-    : runner_(context.runner),
-      workspace_(context.workspace),
-      processRunner_(context.processRunner),
-      automationPermission_(context.automationPermission),
-      captureOnePaths_(std::move(context.captureOnePaths)),
-      storageRoot_(std::move(context.storageRoot)),
-      sessionCatalogue_(
-          [this](const std::filesystem::path& executable, const std::vector<std::string>& arguments,
-                 double timeout) { return runProcess(executable, arguments, timeout); },
-          std::move(context.sqliteToolPath)),
-      selectionStateQueue_("lumora.captureone.selection", context.queueMode),
-      availableIdentifiersCacheQueue_("lumora.captureone.available-identifiers", context.queueMode),
-      accessibilitySnapshotQueue_("lumora.captureone.accessibility-snapshot", context.queueMode),
-      iso100AttributeSettingsQueue_("lumora.captureone.iso100-attributes", context.queueMode),
-      automationPermissionQueue_("lumora.captureone.automation-permission", context.queueMode),
-      mainRunLoop_(context.mainRunLoop),
-      fileSearch_(context.fileSearch),
-      toolPanels_(context.accessibility ? *context.accessibility : unavailableAccessibility_,
-                  context.inputEvents ? *context.inputEvents : unavailableInputEvents_, workspace_,
-                  runner_.clock()) {}
-
-std::optional<std::string> CaptureOneService::runAppleScript(const Script& script, double timeout,
-                                                             double pacingInterval) const {
-    return runner_.runAppleScript(script, timeout, pacingInterval);
+CaptureOneService::CaptureOneService(CaptureOneServiceContext context) {
+    AutomationPermission& permission = context.automationPermission;
+    auto sqliteToolPath = context.sqliteToolPath;
+    context_ = std::make_unique<BridgeContext>(std::move(context));
+    BridgeContext& bridge = *context_;
+    captureDoneHook_ = std::make_unique<CaptureDoneHook>(bridge);
+    automation_ = std::make_unique<CaptureOneAutomation>(bridge, permission, *captureDoneHook_);
+    documents_ = std::make_unique<CaptureOneDocuments>(bridge);
+    sessions_ = std::make_unique<CaptureOneSessions>(bridge, std::move(sqliteToolPath));
+    fastDocuments_ = std::make_unique<CaptureOneFastDocuments>(bridge);
+    menus_ = std::make_unique<CaptureOneMenus>(bridge);
+    cameras_ = std::make_unique<CaptureOneCameras>(bridge, *automation_, *fastDocuments_);
+    cameraPanel_ = std::make_unique<CaptureOneCameraPanel>(bridge);
+    cameraAttributes_ = std::make_unique<CaptureOneCameraAttributes>(bridge, *cameras_);
+    cameraReads_ = std::make_unique<CaptureOneCameraReads>(
+        bridge, CaptureOneCameraReads::Parts{.automation = *automation_,
+                                             .fastDocuments = *fastDocuments_,
+                                             .cameras = *cameras_,
+                                             .attributes = *cameraAttributes_,
+                                             .panel = *cameraPanel_});
+    cameraWrites_ = std::make_unique<CaptureOneCameraWrites>(
+        bridge, CaptureOneCameraWrites::Parts{.automation = *automation_,
+                                              .fastDocuments = *fastDocuments_,
+                                              .cameras = *cameras_,
+                                              .reads = *cameraReads_});
+    captures_ = std::make_unique<CaptureOneCaptures>(bridge, *cameras_);
+    focus_ = std::make_unique<CaptureOneFocus>(bridge, *cameras_);
+    albums_ = std::make_unique<CaptureOneAlbums>(bridge, *automation_);
+    styles_ = std::make_unique<CaptureOneStyles>(bridge, *automation_, *menus_);
+    guides_ = std::make_unique<CaptureOneGuides>(bridge, *cameras_, *menus_);
+    overlay_ = std::make_unique<CaptureOneOverlay>(bridge, *cameras_, *menus_);
+    exportRecipes_ = std::make_unique<CaptureOneExportRecipes>(bridge, *automation_, *menus_);
+    managedExport_ = std::make_unique<CaptureOneExport>(bridge, *automation_);
 }
 
-std::optional<std::string> CaptureOneService::runProcess(
-    const std::filesystem::path& executablePath, const std::vector<std::string>& arguments,
-    double timeout) const {
-    auto outcome = processRunner_.run(executablePath, arguments, {},
-                                      platform::ProcessRunner::standardOutputLimit,
-                                      ScriptRunnerState::effectiveTimeout(timeout));
-    if (!outcome) {
-        log::line("Process launch error: " + outcome.error().description);
-        return std::nullopt;
-    }
-    if (outcome->succeeded()) {
-        return detail::strictUtf8(outcome->output);
-    }
-    log::line(detail::failedRunLine("Process failed:", *outcome));
-    return std::nullopt;
-}
-
-namespace {
-
-bool hasCaptureOneBundleIdentifier(const platform::RunningApplication& application) {
-    return application.bundleIdentifier &&
-           application.bundleIdentifier->starts_with("com.captureone.");
-}
-
-bool hasCaptureOneName(const platform::RunningApplication& application) {
-    return text::lowercased(application.localizedName).find(text::lowercased("Capture One")) !=
-           std::string::npos;
-}
-
-}  // namespace
-
-std::optional<platform::RunningApplication> CaptureOneService::runningCaptureOneApplication()
-    const {
-    const auto applications = workspace_.runningApplications();
-    for (auto* matches : {&hasCaptureOneBundleIdentifier, &hasCaptureOneName}) {
-        const auto found = std::find_if(applications.begin(), applications.end(), *matches);
-        if (found != applications.end()) {
-            return *found;
-        }
-    }
-    return std::nullopt;
-}
-
-bool CaptureOneService::isCaptureOneApplication(const platform::RunningApplication& application) {
-    return hasCaptureOneBundleIdentifier(application) || hasCaptureOneName(application);
-}
-
-std::optional<std::string> CaptureOneService::captureOneBundleIdentifier() const {
-    auto application = runningCaptureOneApplication();
-    if (!application || !application->bundleIdentifier || application->bundleIdentifier->empty()) {
-        return std::nullopt;
-    }
-    return application->bundleIdentifier;
-}
-
-const std::set<std::string>& CaptureOneService::selectableTaggedImageExtensions() {
-    static const std::set<std::string> extensions = {
-        "3fr", "arq", "arw",  "cap", "craw", "cr2",  "cr3", "crw", "dcr", "dcs", "dng",
-        "drf", "eip", "erf",  "fff", "gpr",  "iiq",  "k25", "kdc", "mdc", "mef", "mos",
-        "mrw", "nef", "nrw",  "orf", "pef",  "psd",  "raf", "raw", "rw2", "rwl", "sr2",
-        "srf", "tif", "tiff", "x3f", "jpg",  "jpeg", "png", "psb"};
-    return extensions;
-}
+CaptureOneService::~CaptureOneService() = default;
 
 }  // namespace lumora

@@ -5,19 +5,19 @@
 
 #include <algorithm>
 
-#include "sim/SimulatedAccessibilityMenus.h"
-#include "sim/SimulatedAlbumHandlers.h"
-#include "sim/SimulatedCameraHandlers.h"
-#include "sim/SimulatedCaptureHandlers.h"
-#include "sim/SimulatedCatalogue.h"
-#include "sim/SimulatedDocumentHandlers.h"
-#include "sim/SimulatedExportHandlers.h"
-#include "sim/SimulatedExportRecipesHandlers.h"
-#include "sim/SimulatedGuidesHandlers.h"
-#include "sim/SimulatedOverlayHandlers.h"
-#include "sim/SimulatedSelectionHandlers.h"
-#include "sim/SimulatedSessions.h"
-#include "sim/SimulatedStyles.h"
+#include "sim/accessibility/SimulatedAccessibilityMenus.h"
+#include "sim/adjust/SimulatedExportRecipesHandlers.h"
+#include "sim/adjust/SimulatedGuidesHandlers.h"
+#include "sim/adjust/SimulatedOverlayHandlers.h"
+#include "sim/adjust/SimulatedStyles.h"
+#include "sim/camera/SimulatedCameraHandlers.h"
+#include "sim/capture/SimulatedAlbumHandlers.h"
+#include "sim/capture/SimulatedCaptureHandlers.h"
+#include "sim/capture/SimulatedSelectionHandlers.h"
+#include "sim/catalogue/SimulatedCatalogue.h"
+#include "sim/documents/SimulatedDocumentHandlers.h"
+#include "sim/documents/SimulatedSessions.h"
+#include "sim/export/SimulatedExportHandlers.h"
 
 namespace lumora::sim {
 

@@ -2,6 +2,11 @@
 #include <system_error>
 
 #include "captureone/CaptureOneService.h"
+#include "captureone/adjust/CaptureOneExportRecipes.h"
+#include "captureone/adjust/CaptureOneGuides.h"
+#include "captureone/adjust/CaptureOneOverlay.h"
+#include "captureone/adjust/CaptureOneStyles.h"
+#include "captureone/documents/CaptureOneDocuments.h"
 #include "text/Text.h"
 #include "workspace/DockViewModel.h"
 
@@ -19,13 +24,13 @@ constexpr std::string_view sessionClosedText = "The Capture One session is no lo
 std::optional<std::string> DockViewModel::recallStyleStep(CaptureOneService& service,
                                                           const SavedStyleReference& style,
                                                           const std::string& documentID) {
-    return service.setNextCaptureStyle(style, documentID);
+    return service.styles().setNextCaptureStyle(style, documentID);
 }
 
 std::optional<std::string> DockViewModel::recallGuidesStep(CaptureOneService& service,
                                                            const std::string& documentID,
                                                            const SavedGuidesReference& guides) {
-    if (!service.activateDocument(documentID)) {
+    if (!service.documents().activateDocument(documentID)) {
         return std::string(sessionClosedText);
     }
     return applyGuidesStep(service, guides);
@@ -34,7 +39,7 @@ std::optional<std::string> DockViewModel::recallGuidesStep(CaptureOneService& se
 std::optional<std::string> DockViewModel::recallOverlayStep(CaptureOneService& service,
                                                             const std::string& documentID,
                                                             const SavedOverlayReference& overlay) {
-    if (!service.activateDocument(documentID)) {
+    if (!service.documents().activateDocument(documentID)) {
         return std::string(sessionClosedText);
     }
     return applyOverlayStep(service, overlay);
@@ -43,7 +48,7 @@ std::optional<std::string> DockViewModel::recallOverlayStep(CaptureOneService& s
 std::optional<std::string> DockViewModel::applyGuidesStep(CaptureOneService& service,
                                                           const SavedGuidesReference& guides) {
     // Guides saved before their rows were kept carry only the preset file.
-    return service.applySavedGuides(service.savedGuidePresetFiles(guides));
+    return service.guides().applySavedGuides(service.guides().savedGuidePresetFiles(guides));
 }
 
 std::optional<std::string> DockViewModel::applyOverlayStep(CaptureOneService& service,
@@ -62,12 +67,12 @@ std::optional<std::string> DockViewModel::applyOverlayStep(CaptureOneService& se
     if (!sent.imagePath.empty() && !std::filesystem::exists(sent.imagePath, error)) {
         return std::string("Saved overlay image can't be found");
     }
-    return service.applyOverlaySettings(sent);
+    return service.overlay().applyOverlaySettings(sent);
 }
 
 std::optional<std::string> DockViewModel::applyExportRecipesStep(
     CaptureOneService& service, const std::vector<std::string>& recipeNames) {
-    return service.applySavedExportRecipes(recipeNames);
+    return service.exportRecipes().applySavedExportRecipes(recipeNames);
 }
 
 }  // namespace lumora

@@ -1,4 +1,7 @@
 #include "captureone/CaptureOneService.h"
+#include "captureone/adjust/CaptureOneStyles.h"
+#include "captureone/camera/CaptureOneCameraWrites.h"
+#include "captureone/camera/CaptureOneCameras.h"
 #include "model/NotificationNames.h"
 #include "platform/NotificationCenter.h"
 #include "storage/OrvoStorage.h"
@@ -59,7 +62,7 @@ void DockViewModel::applyCurrentSet() {
         if (!multi) {
             if (auto identifier = captureOneIdentifierForCurrentCamera()) {
                 // Writing to whichever camera happens to be active would change the wrong body.
-                if (!captureOneService_.selectCamera(*identifier, documentID)) {
+                if (!captureOneService_.cameras().selectCamera(*identifier, documentID)) {
                     return show("Couldn't select the assigned camera in Capture One");
                 }
             }
@@ -69,8 +72,8 @@ void DockViewModel::applyCurrentSet() {
             cameraID = displayedLiveCameraID_;
         }
         publishLiveSettings(values, cameraID, std::nullopt);
-        const auto result =
-            captureOneService_.applyCameraSettings(request, std::nullopt, documentID, 4, 0.08, 4.5);
+        const auto result = captureOneService_.cameraWrites().applyCameraSettings(
+            request, std::nullopt, documentID, 4, 0.08, 4.5);
         if (!result.isVerified()) {
             return show(
                 result.failureReason.value_or("Capture One could not apply saved settings"));
@@ -80,7 +83,7 @@ void DockViewModel::applyCurrentSet() {
 
     std::optional<std::string> failure;
     if (style && !failure) {
-        failure = captureOneService_.applySavedStyle(style->value);
+        failure = captureOneService_.styles().applySavedStyle(style->value);
     }
     if (guides && !failure) {
         failure = applyGuidesStep(captureOneService_, guides->value);

@@ -1,5 +1,6 @@
 #include "camera/values/CameraIdentity.h"
 #include "captureone/CaptureOneService.h"
+#include "captureone/camera/CaptureOneCameraReads.h"
 #include "storage/OrvoStorage.h"
 #include "workspace/DockViewModel.h"
 #include "workspace/detail/DockViewModelInternals.h"
@@ -112,7 +113,8 @@ void DockViewModel::resolveCameraAssignment(const CaptureOneSessionDescriptor& s
     auto& service = captureOneService_;
     runInBackground(
         [&service, documentID = session.sessionID] {
-            return service.readDocumentCameraState(documentID, CameraSettingsReadMode::fastPolling);
+            return service.cameraReads().readDocumentCameraState(
+                documentID, CameraSettingsReadMode::fastPolling);
         },
         [workspace, requestID](DockViewModel& self, auto reading) {
             self.isRefreshingCameraList_ = false;
@@ -162,7 +164,8 @@ void DockViewModel::refreshLiveSettings() {
     auto& service = captureOneService_;
     runInBackground(
         [&service, documentID = session->sessionID] {
-            return service.readDocumentCameraState(documentID, CameraSettingsReadMode::fastPolling);
+            return service.cameraReads().readDocumentCameraState(
+                documentID, CameraSettingsReadMode::fastPolling);
         },
         [requestID](DockViewModel& self, auto reading) {
             // A recall or a session change made this read stale while it ran.

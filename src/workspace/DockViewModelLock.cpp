@@ -1,5 +1,9 @@
 #include "camera/values/ExposureValues.h"
 #include "captureone/CaptureOneService.h"
+#include "captureone/camera/CaptureOneCameraReads.h"
+#include "captureone/camera/CaptureOneCameraWrites.h"
+#include "captureone/documents/CaptureOneFastDocuments.h"
+#include "captureone/runner/BridgeContext.h"
 #include "model/TrimmedText.h"
 #include "platform/Clock.h"
 #include "storage/OrvoStorage.h"
@@ -190,30 +194,31 @@ RecallCameraOutcome DockViewModel::recallCameraStep(
 
     RecallCameraOutcome outcome;
     outcome.result.request = request;
-    outcome.before = service.readCameraSettings(documentID, CameraSettingsReadMode::fastPolling);
+    outcome.before =
+        service.cameraReads().readCameraSettings(documentID, CameraSettingsReadMode::fastPolling);
     const auto fields = request.requestedFields();
     if (fields.empty()) {
-        outcome.result.verifiedSettings =
-            service.readCameraSettings(documentID, CameraSettingsReadMode::fastPolling);
+        outcome.result.verifiedSettings = service.cameraReads().readCameraSettings(
+            documentID, CameraSettingsReadMode::fastPolling);
         return outcome;
     }
-    const auto application = service.runningCaptureOneApplication();
+    const auto application = service.context().runningCaptureOneApplication();
     if (!application || !application->bundleIdentifier || application->bundleIdentifier->empty()) {
         outcome.result.mismatchedFields = fields;
         outcome.result.failureReason = "Capture One is not running";
         return outcome;
     }
-    const auto script = service.cameraSettingsWriteScript(request, *application->bundleIdentifier,
-                                                          cameraIdentifier, documentID, true);
-    const auto reply = service.runAppleScript(script, writeTimeout, writePacing);
+    const auto script = service.cameraWrites().cameraSettingsWriteScript(
+        request, *application->bundleIdentifier, cameraIdentifier, documentID, true);
+    const auto reply = service.context().runAppleScript(script, writeTimeout, writePacing);
     std::optional<std::string> failure;
     const auto trimmed = reply ? trimmedNonEmpty(*reply) : std::nullopt;
     if (!trimmed) {
         failure = "Capture One did not respond";
     } else if (*trimmed == "OK") {
-        service.invalidateFastDocumentSnapshotCache();
+        service.fastDocuments().invalidateFastDocumentSnapshotCache();
     } else {
-        failure = CaptureOneService::cameraWriteFailureMessage(*trimmed);
+        failure = CaptureOneCameraWrites::cameraWriteFailureMessage(*trimmed);
     }
     // A field that Capture One refused is still worth a read-back: the others may have taken.
     if (failure && !failure->starts_with("Capture One failed to apply ")) {
@@ -221,12 +226,14 @@ RecallCameraOutcome DockViewModel::recallCameraStep(
         outcome.result.failureReason = failure;
         return outcome;
     }
-    auto readBack = service.readCameraSettings(documentID, CameraSettingsReadMode::fastPolling);
-    auto mismatched = CaptureOneService::mismatchedFields(request, readBack);
+    auto readBack =
+        service.cameraReads().readCameraSettings(documentID, CameraSettingsReadMode::fastPolling);
+    auto mismatched = CaptureOneCameraWrites::mismatchedFields(request, readBack);
     for (int attempt = 0; attempt < extraReads && !mismatched.empty(); ++attempt) {
         clock.sleepFor(readDelay);
-        readBack = service.readCameraSettings(documentID, CameraSettingsReadMode::fastPolling);
-        mismatched = CaptureOneService::mismatchedFields(request, readBack);
+        readBack = service.cameraReads().readCameraSettings(documentID,
+                                                            CameraSettingsReadMode::fastPolling);
+        mismatched = CaptureOneCameraWrites::mismatchedFields(request, readBack);
     }
     outcome.result.verifiedSettings = readBack;
     outcome.result.mismatchedFields = mismatched;

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "captureone/CaptureOneService.h"
+#include "captureone/documents/CaptureOneSessions.h"
 #include "storage/OrvoStorage.h"
 #include "workspace/DockViewModel.h"
 #include "workspace/detail/DockViewModelInternals.h"
@@ -122,7 +123,7 @@ void DockViewModel::checkOpenSessionIdentities() {
     }
     auto& service = captureOneService_;
     runInBackground(
-        [&service] { return service.openSessionKeys(); },
+        [&service] { return service.sessions().openSessionKeys(); },
         [known](DockViewModel& self, auto keys) {
             self.isCheckingOpenSessionIdentities_ = false;
             if (!self.isPollingLifecycleActive_ || !self.automaticPollInterval() || !keys) {
@@ -152,7 +153,7 @@ void DockViewModel::startOpenSessionRefresh(bool forceRefresh) {
 void DockViewModel::refreshOpenCaptureOneSessions(bool forceRefresh) {
     isRefreshingOpenCaptureOneSessions_ = true;
     auto& service = captureOneService_;
-    runInBackground([&service] { return service.openSessionDocuments(); },
+    runInBackground([&service] { return service.sessions().openSessionDocuments(); },
                     [forceRefresh](DockViewModel& self, auto sessions) {
                         self.isRefreshingOpenCaptureOneSessions_ = false;
                         // A failed read leaves every binding as it was.

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "captureone/CaptureOneService.h"
+#include "captureone/documents/CaptureOneDocuments.h"
 #include "model/CaptureOneSessionDescriptor.h"
 #include "model/TrimmedText.h"
 #include "platform/Clock.h"
@@ -134,7 +135,8 @@ std::string DockViewModel::suggestedPresetName() const {
             }
         }
     }
-    if (auto document = trimmedNonEmpty(captureOneService_.currentDocumentName().value_or(""))) {
+    if (auto document =
+            trimmedNonEmpty(captureOneService_.documents().currentDocumentName().value_or(""))) {
         if (endsWithSessionExtension(*document)) {
             document->resize(document->size() - sessionFileExtension.size());
             document = trimmedNonEmpty(*document);

@@ -1,6 +1,8 @@
 #include <algorithm>
 
 #include "captureone/CaptureOneService.h"
+#include "captureone/documents/CaptureOneDocuments.h"
+#include "captureone/documents/CaptureOneSessions.h"
 #include "model/NotificationNames.h"
 #include "platform/NotificationCenter.h"
 #include "storage/OrvoStorage.h"
@@ -202,7 +204,7 @@ bool DockViewModel::activateSessionOfSelectedSet() {
         publish(&DockViewModelState::statusMessage, sessionUnavailableMessage());
         return false;
     }
-    if (captureOneService_.activateDocument(session->sessionID)) {
+    if (captureOneService_.documents().activateDocument(session->sessionID)) {
         return true;
     }
     publish(&DockViewModelState::statusMessage,
@@ -260,7 +262,7 @@ void DockViewModel::setSessionWorkflowMode(SessionWorkflowMode mode) {
 void DockViewModel::prepareSecondSessionWorkspace(std::function<void(int)> completion) {
     auto& service = captureOneService_;
     runInBackground(
-        [&service] { return service.openSessionDocuments(); },
+        [&service] { return service.sessions().openSessionDocuments(); },
         [completion = std::move(completion)](DockViewModel& self, auto sessions) {
             if (sessions) {
                 self.setOpenCaptureOneSessions(*sessions);

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "SimulatedBridge.h"
-#include "sim/SimulatedAccessibilityTree.h"
+#include "captureone/SimulatedBridge.h"
+#include "sim/accessibility/SimulatedAccessibilityTree.h"
 #include "support/FakeFileSearch.h"
 #include "support/TemporaryDirectory.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "captureone/AutomationPermission.h"
 #include "captureone/CaptureOneService.h"
-#include "captureone/ScriptRunnerState.h"
+#include "captureone/runner/AutomationPermission.h"
+#include "captureone/runner/ScriptRunnerState.h"
 #include "platform/Log.h"
 #include "sim/SimulatedCaptureOne.h"
 #include "support/FakeProcessRunner.h"

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "SimulatedBridge.h"
 #include "captureone/CaptureOneService.h"
+#include "captureone/SimulatedBridge.h"
 #include "support/TemporaryDirectory.h"
 
 namespace lumora::testing {

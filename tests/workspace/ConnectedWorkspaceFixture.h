@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "sim/SimulatedAccessibilityTree.h"
+#include "sim/accessibility/SimulatedAccessibilityTree.h"
 #include "workspace/WorkspaceFixture.h"
 
 namespace lumora::testing {

@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "captureone/AutomationPermission.h"
 #include "captureone/CaptureOneService.h"
-#include "captureone/ScriptRunnerState.h"
+#include "captureone/documents/CaptureOneSessions.h"
+#include "captureone/runner/AutomationPermission.h"
+#include "captureone/runner/ScriptRunnerState.h"
 #include "platform/Executor.h"
 #include "platform/Log.h"
 #include "platform/NotificationCenter.h"
@@ -177,7 +178,7 @@ protected:
                 .queueMode = platform::SerialQueue::Mode::inlineForTests,
             });
         }
-        const auto sessions = probe->openSessionDocuments();
+        const auto sessions = probe->sessions().openSessionDocuments();
         EXPECT_TRUE(sessions.has_value());
         for (const auto& session : sessions.value_or(std::vector<CaptureOneSessionDescriptor>{})) {
             if (session.sessionID == identifier) {

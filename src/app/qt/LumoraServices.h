@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/Updater.h"
-#include "captureone/AutomationPermission.h"
-#include "captureone/ScriptRunnerState.h"
+#include "captureone/runner/AutomationPermission.h"
+#include "captureone/runner/ScriptRunnerState.h"
 #include "platform/CaptureOnePaths.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
@@ -21,8 +21,8 @@
 #include "platform/qt/QtPrompter.h"
 #include "platform/qt/QtRunLoop.h"
 #include "platform/qt/QtScreens.h"
-#include "sim/SimulatedAccessibilityTree.h"
 #include "sim/SimulatedCaptureOne.h"
+#include "sim/accessibility/SimulatedAccessibilityTree.h"
 #include "storage/OrvoStorage.h"
 #include "window/WindowReservation.h"
 #include "workspace/WorkspaceProcessState.h"

@@ -15,6 +15,7 @@
 #include "app/qt/QtApplicationHost.h"
 #include "app/qt/QtDockWindow.h"
 #include "captureone/CaptureOneService.h"
+#include "captureone/runner/CaptureOneAutomation.h"
 #include "platform/Log.h"
 #include "platform/XdgPaths.h"
 #include "ui/shell/DockShellView.h"
@@ -277,7 +278,8 @@ int QtApplicationShell::run() {
             .makePrimaryStrip = [this] { return makePrimaryStrip(); },
             .prepareAutomationAccess =
                 [this] {
-                    return services_->makeCaptureOneService()->prepareAutomationAccess(false);
+                    return services_->makeCaptureOneService()->automation().prepareAutomationAccess(
+                        false);
                 },
         },
         launchContext_);

@@ -4,6 +4,7 @@
 
 #include "app/qt/LumoraServices.h"
 #include "captureone/CaptureOneService.h"
+#include "captureone/accessibility/CaptureOneMenus.h"
 #include "support/TemporaryDirectory.h"
 
 namespace lumora::testing {
@@ -21,7 +22,8 @@ TEST(LumoraServicesTest, BridgesDriveTheSimulatedInterface) {
     ASSERT_NE(created.captureOneInterface, nullptr);
 
     const auto bridge = created.makeCaptureOneService();
-    EXPECT_EQ(&bridge->accessibilityWalker().accessibility(), created.captureOneInterface.get());
+    EXPECT_EQ(&bridge->menus().accessibilityWalker().accessibility(),
+              created.captureOneInterface.get());
     EXPECT_EQ(created.captureOne->withState(
                   [](const sim::SimulatedCaptureOneState& state) { return state.styles.paths; }),
               created.captureOnePaths)

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "captureone/accessibility/ToolPanelAutomation.h"
+#include "model/SavedAdjustmentReferences.h"
+#include "platform/Accessibility.h"
+#include "platform/Workspace.h"
+
+namespace lumora {
+
+class BridgeContext;
+class CaptureOneCameras;
+class CaptureOneMenus;
+
+// The current document's guides: read and made by script, else through the Guides tool.
+class CaptureOneGuides final {
+public:
+    // A guide row's controls in the Guides tool.
+    struct GuideRowControls {
+        platform::AccessibilityElement units;
+        platform::AccessibilityElement direction;
+        platform::AccessibilityElement coordinateField;
+
+        bool operator==(const GuideRowControls&) const = default;
+    };
+
+    CaptureOneGuides(BridgeContext& context, CaptureOneCameras& cameras, CaptureOneMenus& menus)
+        : context_(context), cameras_(cameras), menus_(menus) {}
+
+    // The current document's guide settings, with empty name and file; with
+    // `includeAccessibilityRows` the Guides tool's rows replace the script's when they are at
+    // least as many. None when nothing could be read.
+    std::optional<SavedGuidesReference> readGuideSettings(
+        const std::optional<std::string>& cameraIdentifier, bool includeAccessibilityRows);
+    // By script, else (when trusted) through the Guides tool; the result is read back and
+    // compared. None when applied, else the message to show.
+    std::optional<std::string> applySavedGuides(
+        const SavedGuidesReference& guides,
+        const std::optional<std::string>& cameraIdentifier = std::nullopt);
+    // The saved guides with their rows filled in from their preset file when they have none.
+    SavedGuidesReference savedGuidePresetFiles(const SavedGuidesReference& reference) const;
+    std::optional<std::string> makeGuidesByScript(
+        const SavedGuidesReference& guides, const std::optional<std::string>& cameraIdentifier);
+    // None once the Guides tool is visible, else the message.
+    std::optional<std::string> showGuidesTool(const std::optional<std::string>& cameraIdentifier);
+    // The visible Guides tool.
+    std::optional<platform::AccessibilityElement> guidesToolElement(
+        const platform::RunningApplication& application);
+    std::optional<platform::AccessibilityElement> waitForGuidesToolElement(
+        const platform::RunningApplication& application, double limit);
+    // The tool's visible guide rows in order.
+    std::vector<platform::AccessibilityElement> guideRows(
+        const platform::AccessibilityElement& tool);
+    bool waitForGuideRowCount(const platform::RunningApplication& application, std::size_t count,
+                              double limit);
+    std::optional<GuideRowControls> guideRowControls(const platform::AccessibilityElement& row);
+    std::optional<GuideRowControls> guideRowControlsAt(
+        std::size_t index, const platform::RunningApplication& application);
+    // Every row's guide, or none when one row cannot be read; waits for the tool when none is
+    // given.
+    std::optional<std::vector<SavedGuideDefinition>> readGuideRowsByAccessibility(
+        const platform::RunningApplication& application,
+        const std::optional<platform::AccessibilityElement>& guidesTool);
+    // Sets each row's units, direction and distance; none when every row took them.
+    std::optional<std::string> setGuideRowsByAccessibility(
+        const SavedGuidesReference& guides, const platform::RunningApplication& application);
+    // The element and its descendants with that role in document order, each once, within the
+    // full-search limits.
+    std::vector<platform::AccessibilityElement> descendantsWithRole(
+        std::string_view role, const platform::AccessibilityElement& element) const;
+    std::vector<platform::AccessibilityElement> menuItems(
+        const platform::AccessibilityElement& element) const;
+    // The visible menu item with that trimmed title once one shows, within the limit.
+    std::optional<platform::AccessibilityElement> waitForMenuItem(
+        std::string_view title, const platform::RunningApplication& application, double limit);
+    // The settings reply read: visible, follow crop, colour and the guides that read.
+    static std::optional<SavedGuidesReference> parseGuideSettingsReply(std::string_view reply);
+    // The message for a reply of the reset or guide-making script; none for "OK".
+    static std::optional<std::string> guideScriptFailure(const std::optional<std::string>& reply);
+    static std::optional<std::string> showGuidesToolFailure(
+        const std::optional<std::string>& reply);
+
+private:
+    // Its position is not negative and it is larger than 1 by 1.
+    bool isVisibleElement(const platform::AccessibilityElement& element) const;
+    // Gives the focus back to what Capture One had, when it still runs.
+    void restoreCaptureOneFocus(const CaptureOneFocusSnapshot& snapshot);
+    std::optional<std::string> applyGuidesByAccessibility(
+        const SavedGuidesReference& guides, const std::optional<std::string>& cameraIdentifier,
+        const platform::RunningApplication& application);
+
+    BridgeContext& context_;
+    CaptureOneCameras& cameras_;
+    CaptureOneMenus& menus_;
+};
+
+}  // namespace lumora

@@ -1,0 +1,194 @@
+#include "captureone/adjust/GuideScripts.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "captureone/adjust/GuidePreset.h"
+#include "captureone/runner/detail/ToolScriptLines.h"
+
+namespace lumora::scripts {
+
+namespace {
+
+// `tell application id`, the document guard and the camera selection, then the body.
+Script guideScript(std::string_view templateName, std::string_view bundleIdentifier,
+                   const std::optional<CameraSelection>& cameraSelection,
+                   const std::vector<std::string>& body) {
+    return detail::documentToolScript(templateName, bundleIdentifier, cameraSelection, {}, body);
+}
+
+std::string distanceText(double distance) {
+    return fmt::format("{:.6f}", distance);
+}
+
+// The reset, the settings and, when there are any, the guides; one level inside the
+// application's `tell` block.
+std::vector<std::string> resetBody(bool visible, bool followCrop, int color,
+                                   const std::vector<GuideScriptLine>& guides) {
+    std::vector<std::string> lines = {
+        "    tell guide settings of current document",
+        "        try",
+        "            reset",
+        "        on error errMsg",
+        "            return \"RESET_FAILED:\" & errMsg",
+        "        end try",
+        "        try",
+        "            set visible to " + detail::appleScriptBoolean(visible),
+        "            set follow crop to " + detail::appleScriptBoolean(followCrop),
+        "            set color to " + std::to_string(color),
+        "        on error errMsg",
+        "            return \"APPLY_FAILED:\" & errMsg",
+        "        end try",
+    };
+    if (!guides.empty()) {
+        lines.push_back("        try");
+        for (std::size_t index = 0; index < guides.size(); ++index) {
+            const std::string number = std::to_string(index + 1);
+            lines.push_back("            make new guide");
+            lines.push_back("            set edge of guide " + number + " to " +
+                            guides[index].edge);
+            lines.push_back("            set units of guide " + number + " to " +
+                            guides[index].units);
+            lines.push_back("            set distance of guide " + number + " to " +
+                            distanceText(guides[index].distance));
+        }
+        lines.push_back("        on error errMsg");
+        lines.push_back("            return \"GUIDES_FAILED:\" & errMsg");
+        lines.push_back("        end try");
+    }
+    lines.insert(lines.end(), {
+                                  "    end tell",
+                                  "    try",
+                                  "        refresh current document",
+                                  "    end try",
+                                  "    return \"OK\"",
+                              });
+    return lines;
+}
+
+void addSettingsArguments(Script& script, bool visible, bool followCrop, int color) {
+    script.arguments["visible"] = visible;
+    script.arguments["followCrop"] = followCrop;
+    script.arguments["color"] = std::int64_t{color};
+}
+
+}  // namespace
+
+Script guideSettingsScript(std::string_view bundleIdentifier,
+                           const std::optional<CameraSelection>& cameraSelection) {
+    return guideScript(
+        templates::guideSettings, bundleIdentifier, cameraSelection,
+        {
+            "    set guidesVisible to \"false\"",
+            "    set guidesFollowCrop to \"false\"",
+            "    set guidesColor to \"0\"",
+            "    set guideRows to {}",
+            "    tell guide settings of current document",
+            "        try",
+            "            set guidesVisible to visible as string",
+            "        end try",
+            "        try",
+            "            set guidesFollowCrop to follow crop as string",
+            "        end try",
+            "        try",
+            "            set guidesColor to color as string",
+            "        end try",
+            "        try",
+            "            repeat with currentGuide in (get guides)",
+            "                set end of guideRows to ((edge of currentGuide) as string) & tab & "
+            "((units of currentGuide) as string) & tab & ((distance of currentGuide) as string)",
+            "            end repeat",
+            "        end try",
+            "    end tell",
+            "    set savedDelimiters to AppleScript's text item delimiters",
+            "    set AppleScript's text item delimiters to linefeed",
+            "    set guideText to guideRows as string",
+            "    set AppleScript's text item delimiters to savedDelimiters",
+            "    return guidesVisible & linefeed & guidesFollowCrop & linefeed & guidesColor & "
+            "linefeed & guideText",
+        });
+}
+
+Script resetGuidesScript(std::string_view bundleIdentifier,
+                         const std::optional<CameraSelection>& cameraSelection, bool visible,
+                         bool followCrop, int color) {
+    Script script = guideScript(templates::resetGuides, bundleIdentifier, cameraSelection,
+                                resetBody(visible, followCrop, color, {}));
+    addSettingsArguments(script, visible, followCrop, color);
+    return script;
+}
+
+std::optional<Script> makeGuidesScript(std::string_view bundleIdentifier,
+                                       const std::optional<CameraSelection>& cameraSelection,
+                                       bool visible, bool followCrop, int color,
+                                       const std::vector<GuideScriptLine>& guides) {
+    // The words go into the script as terms of the dictionary, so nothing else may pass.
+    const bool allWritable = std::ranges::all_of(guides, [](const GuideScriptLine& guide) {
+        return normalizedGuideEdge(guide.edge) == guide.edge &&
+               normalizedGuideUnit(guide.units) == guide.units && std::isfinite(guide.distance);
+    });
+    if (!allWritable) {
+        return std::nullopt;
+    }
+    Script script = guideScript(templates::makeGuides, bundleIdentifier, cameraSelection,
+                                resetBody(visible, followCrop, color, guides));
+    addSettingsArguments(script, visible, followCrop, color);
+    std::vector<std::string> edges;
+    std::vector<std::string> units;
+    std::vector<std::string> distances;
+    for (const auto& guide : guides) {
+        edges.push_back(guide.edge);
+        units.push_back(guide.units);
+        distances.push_back(distanceText(guide.distance));
+    }
+    script.arguments["guideEdges"] = std::move(edges);
+    script.arguments["guideUnits"] = std::move(units);
+    script.arguments["guideDistances"] = std::move(distances);
+    return script;
+}
+
+Script showGuidesToolScript(std::string_view bundleIdentifier,
+                            const std::optional<CameraSelection>& cameraSelection) {
+    std::vector<std::string> body = {
+        "    tell current document",
+        "        try",
+        "            set visible of tool settings to true",
+        "        end try",
+        "        try",
+        "            set auto hide of tool settings to false",
+        "        end try",
+        "        if (count of tool tabs) is 0 then return \"NO_TAB\"",
+        "        set targetTab to missing value",
+        "        set targetTool to missing value",
+        "        repeat with candidateTab in tool tabs",
+    };
+    const auto lookup =
+        detail::toolLookupLines("candidateTab", "candidateTool", "Guides", "            ");
+    body.insert(body.end(), lookup.begin(), lookup.end());
+    body.insert(body.end(), {
+                                "            if candidateTool is not missing value then",
+                                "                set targetTab to contents of candidateTab",
+                                "                set targetTool to candidateTool",
+                                "                exit repeat",
+                                "            end if",
+                                "        end repeat",
+                                "        if targetTool is missing value then return \"NO_TOOL\"",
+                                "        try",
+                                "            set selected of targetTab to true",
+                                "        on error errMsg",
+                                "            return \"TAB_FAILED:\" & errMsg",
+                                "        end try",
+                                "        try",
+                                "            set expanded of targetTool to true",
+                                "        on error errMsg",
+                                "            return \"TOOL_FAILED:\" & errMsg",
+                                "        end try",
+                                "    end tell",
+                                "    return \"OK\"",
+                            });
+    return guideScript(templates::showGuidesTool, bundleIdentifier, cameraSelection, body);
+}
+
+}  // namespace lumora::scripts

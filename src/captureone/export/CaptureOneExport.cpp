@@ -1,0 +1,125 @@
+#include "captureone/export/CaptureOneExport.h"
+
+#include <limits>
+
+#include "captureone/export/CaptureOneManagedExport.h"
+#include "captureone/export/ManagedExportFiles.h"
+#include "captureone/runner/BridgeContext.h"
+#include "captureone/runner/CaptureOneAutomation.h"
+#include "captureone/runner/detail/Utf8Text.h"
+#include "platform/Log.h"
+#include "text/Text.h"
+
+namespace lumora {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double managedExportScriptTimeout = 15;
+
+bool createFolder(const fs::path& folder) {
+    std::error_code error;
+    fs::create_directories(folder, error);
+    return !error && fs::is_directory(folder, error);
+}
+
+CaptureOneManagedRecipeExportResult exportFailure(std::string message) {
+    return {.outputURLs = {}, .documentName = std::nullopt, .failureReason = std::move(message)};
+}
+
+}  // namespace
+
+ManagedExportScriptOutcome CaptureOneExport::runManagedExportScript(const Script& script) const {
+    auto outcome = context_.runner().runPacedScript(script, managedExportScriptTimeout);
+    if (!outcome) {
+        return {std::nullopt, "Lumora could not launch the Capture One export command"};
+    }
+    if (outcome->failure == platform::ProcessRunner::Failure::timedOut) {
+        return {std::nullopt, "Capture One took too long to start the export"};
+    }
+    if (outcome->succeeded()) {
+        return {detail::utf8ReplacingInvalid(outcome->output), std::nullopt};
+    }
+    const std::string errorText =
+        text::trimmedWhiteSpace(detail::utf8ReplacingInvalid(outcome->error));
+    if (!errorText.empty()) {
+        return {std::nullopt, "Capture One export failed: " + errorText};
+    }
+    return {std::nullopt, "Capture One rejected the export command"};
+}
+
+void CaptureOneExport::prepareManagedRecipes(const fs::path& airDropFolder,
+                                             const fs::path& referenceFilesFolder) {
+    auto bundleIdentifier = context_.captureOneBundleIdentifier();
+    if (!bundleIdentifier) {
+        return;
+    }
+    automation_.ensureAutomationAccess(*bundleIdentifier, false);
+    if (!createFolder(airDropFolder) || !createFolder(referenceFilesFolder)) {
+        return;
+    }
+    const auto outcome = runManagedExportScript(scripts::prepareManagedRecipesScript(
+        *bundleIdentifier, airDropFolder, referenceFilesFolder));
+    if (!outcome.reply && outcome.failure) {
+        log::line("Lumora managed recipe setup deferred: " + *outcome.failure);
+    }
+    // Any other reply, "DEFERRED" without an open document among them, waits for the next
+    // preparation.
+}
+
+CaptureOneManagedRecipeExportResult CaptureOneExport::exportSelectionWithManagedRecipe(
+    const fs::path& exportFolder, std::string_view subfolderName, bool forReferenceFiles,
+    const std::optional<std::string>& documentID) {
+    auto bundleIdentifier = context_.captureOneBundleIdentifier();
+    if (!bundleIdentifier) {
+        return exportFailure("Capture One is not running");
+    }
+    // The reference sub-folder is removed before the export: a name that is not one plain
+    // folder name could point the removal anywhere.
+    if (forReferenceFiles && !isValidExportSubfolderName(subfolderName)) {
+        return exportFailure("Lumora could not prepare the export folder");
+    }
+    automation_.ensureAutomationAccess(*bundleIdentifier, true);
+    if (!createFolder(exportFolder)) {
+        return exportFailure("Lumora could not prepare the export folder");
+    }
+
+    fs::path destination = exportFolder;
+    ExportFolderSnapshot baseline;
+    if (forReferenceFiles) {
+        destination = exportFolder / fs::path(std::string(subfolderName));
+        std::error_code error;
+        if (fs::exists(fs::symlink_status(destination, error))) {
+            fs::remove_all(destination, error);
+        }
+    } else {
+        baseline = exportFolderSnapshot(destination);
+    }
+
+    const auto outcome = runManagedExportScript(scripts::exportSelectionWithManagedRecipeScript(
+        *bundleIdentifier, exportFolder, subfolderName, forReferenceFiles, documentID));
+    const auto reply = managedExportReply(outcome.reply, outcome.failure);
+    if (reply.failure) {
+        return exportFailure(*reply.failure);
+    }
+
+    const int expectedCount = static_cast<int>(
+        std::min<std::int64_t>(reply.processedCount, std::numeric_limits<int>::max()));
+    const double timeout = exportWaitTimeout(expectedCount);
+    auto files =
+        forReferenceFiles
+            ? waitForExportFiles(context_.runner().clock(), destination, expectedCount, timeout)
+            : waitForChangedExportFiles(context_.runner().clock(), destination, baseline,
+                                        expectedCount, timeout);
+    if (!files) {
+        return {.outputURLs = {},
+                .documentName = reply.documentName,
+                .failureReason = "Capture One did not finish exporting all selected images"};
+    }
+    return {.outputURLs = std::move(*files),
+            .documentName = reply.documentName,
+            .failureReason = std::nullopt};
+}
+
+}  // namespace lumora
