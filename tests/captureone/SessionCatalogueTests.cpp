@@ -256,11 +256,12 @@ TEST_F(SessionCatalogueTest, SnapshotRefusesNumbersOutsideTheIntegerRange) {
         return SessionCatalogue([reply](const auto&, const auto&, double) { return reply; });
     };
     const auto snapshotReply = [&](const std::string& rating) {
-        auto reply = nlohmann::json{{"capture", session + "/Capture"},
-                                    {"selects", session + "/Selects"},
-                                    {"output", session + "/Output"},
-                                    {"images", {{{"path", image}, {"rating", 0}, {"colorTag", 2}}}}}
-                         .dump();
+        auto reply =
+            nlohmann::json{{"capture", hex(session + "/Capture")},
+                           {"selects", hex(session + "/Selects")},
+                           {"output", hex(session + "/Output")},
+                           {"images", {{{"path", hex(image)}, {"rating", 0}, {"colorTag", 2}}}}}
+                .dump();
         return reply.replace(reply.find("\"rating\":0"), 10, "\"rating\":" + rating);
     };
     const auto kept = replying(snapshotReply("3")).localSessionFolderSnapshot(descriptor());
