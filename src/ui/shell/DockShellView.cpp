@@ -223,7 +223,7 @@ void DockShellView::updateOverlay() {
     overlay_->setGeometry(rect());
     overlay_->setVertical(isVertical(state.orvoSettings.dockEdge));
     overlay_->setAccent(toQColor(accentColor(state.orvoSettings.themeColor)));
-    overlay_->setMessage(QString::fromStdString(launch.launchEstablishmentMessage));
+    overlay_->setMessage(qt(launch.launchEstablishmentMessage));
     overlay_->setProgress(launch.launchEstablishmentProgress);
     overlay_->raise();
     if (wanted == overlayWanted_) {
@@ -265,7 +265,7 @@ void DockShellView::updateNotice() {
         notice_->hide();
         return;
     }
-    notice_->setText(QString::fromStdString(*visibleNotice));
+    notice_->setText(qt(*visibleNotice));
     const int noticeWidth = std::min(std::max(0, width() - 12), 520);
     notice_->setFixedWidth(noticeWidth);
     notice_->adjustSize();
