@@ -29,45 +29,6 @@ function(lumora_warnings target)
                          -Wno-missing-field-initializers)
 endfunction()
 
-# lumora_precompiled_headers(<target> <flavour>)
-# The heavy third-party headers (nlohmann-json, {fmt}, GoogleTest, Qt) and the standard headers
-# nearly every file uses are compiled once per flavour (core, tests, qt, qt_tests) by a small
-# host target, and every target of that flavour reuses the result. A precompiled header only
-# serves a compile with the same options and definitions, so each target also links what its
-# host links, and everything compiles with -pthread (some libraries add it, which defines
-# _REENTRANT). CMAKE_DISABLE_PRECOMPILE_HEADERS=ON turns it off (e.g. to check includes).
-set(LUMORA_PCH_STANDARD_HEADERS
-    <algorithm> <chrono> <expected> <filesystem> <functional> <map> <memory> <mutex>
-    <optional> <set> <string> <string_view> <vector>)
-
-function(lumora_precompiled_headers target flavour)
-  set(libraries Threads::Threads nlohmann_json::nlohmann_json fmt::fmt)
-  set(headers ${LUMORA_PCH_STANDARD_HEADERS} <nlohmann/json.hpp> <fmt/format.h>)
-  set(warnings)
-  if(flavour MATCHES "^qt")
-    list(APPEND libraries Qt6::Widgets)
-    list(APPEND headers <QObject> <QString> <QWidget>)
-  endif()
-  if(flavour MATCHES "tests$")
-    list(APPEND libraries GTest::gtest GTest::gmock)
-    list(APPEND headers <gtest/gtest.h> <gmock/gmock.h>)
-    set(warnings TESTS)
-  endif()
-  set(host lumora_pch_${flavour})
-  if(NOT TARGET ${host})
-    set(source ${PROJECT_BINARY_DIR}/cmake/${host}.cpp)
-    file(CONFIGURE OUTPUT ${source} CONTENT "// Compiles the ${flavour} precompiled header.\n")
-    add_library(${host} OBJECT ${source})
-    target_link_libraries(${host} PRIVATE ${libraries})
-    target_compile_options(${host} PRIVATE -pthread)
-    lumora_warnings(${host} ${warnings})
-    target_precompile_headers(${host} PRIVATE ${headers})
-  endif()
-  target_link_libraries(${target} PRIVATE ${libraries})
-  target_compile_options(${target} PRIVATE -pthread)
-  target_precompile_headers(${target} REUSE_FROM ${host})
-endfunction()
-
 # lumora_library(<name> DEPENDS ...)
 # One static library per source folder, named lumora_<name>, built from every .cpp of the
 # folder and its sub-folders (see lumora_folder_sources); its DEPENDS list is the folder's
@@ -87,7 +48,6 @@ function(lumora_library name)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC ${ARG_DEPENDS})
   lumora_warnings(${target})
-  lumora_precompiled_headers(${target} core)
 endfunction()
 
 # lumora_tests(<label> DEPENDS ...)
@@ -111,7 +71,6 @@ function(lumora_qt_library name)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC ${ARG_DEPENDS} Qt6::Widgets)
   lumora_warnings(${target})
-  lumora_precompiled_headers(${target} qt)
 endfunction()
 
 # lumora_qt_tests(<label> <target> DEPENDS ...): a test executable of Qt views or Qt services
@@ -132,12 +91,10 @@ function(lumora_test_executable target label)
   if(ARG_QT)
     set(qt_libraries Qt6::Widgets)
     set(gtest_main)
-    set(flavour qt_tests)
     list(PREPEND environment "QT_QPA_PLATFORM=offscreen")
   else()
     set(qt_libraries)
     set(gtest_main GTest::gtest_main)
-    set(flavour tests)
   endif()
   add_executable(${target} ${sources})
   if(ARG_QT)
@@ -148,7 +105,6 @@ function(lumora_test_executable target label)
   target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} ${qt_libraries} lumora_testsupport
                         GTest::gtest GTest::gmock ${gtest_main})
   lumora_warnings(${target} TESTS)
-  lumora_precompiled_headers(${target} ${flavour})
   gtest_discover_tests(${target}
     PROPERTIES LABELS ${label}
     ENVIRONMENT "${environment}"
