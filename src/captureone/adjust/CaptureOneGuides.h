@@ -93,6 +93,14 @@ private:
     std::optional<std::string> applyGuidesByAccessibility(
         const SavedGuidesReference& guides, const std::optional<std::string>& cameraIdentifier,
         const platform::RunningApplication& application);
+    // The Guides tool's rows in place of the script's when they are at least as many; with no
+    // rows from the script, the tool is shown to read them and the focus given back.
+    void addGuideRowsByAccessibility(SavedGuidesReference& settings,
+                                     const std::optional<std::string>& cameraIdentifier,
+                                     const platform::RunningApplication& application);
+    // None once the Guides tool shows, within its limit; else the message.
+    std::optional<std::string> waitForVisibleGuidesTool(
+        const platform::RunningApplication& application);
 
     BridgeContext& context_;
     CaptureOneCameras& cameras_;

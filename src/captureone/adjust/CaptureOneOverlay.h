@@ -45,6 +45,10 @@ public:
     static std::optional<std::string> applyOverlayFailure(const std::optional<std::string>& reply);
 
 private:
+    // The settings script's reply read, the sliders taken from the Overlay tool.
+    std::optional<SavedOverlayReference> overlaySettingsFromReply(
+        const std::optional<std::string>& reply, const platform::RunningApplication& application);
+
     BridgeContext& context_;
     CaptureOneCameras& cameras_;
     CaptureOneMenus& menus_;

@@ -12,6 +12,7 @@
 #include "captureone/adjust/StyleScripts.h"
 #include "captureone/runner/BridgeContext.h"
 #include "captureone/runner/CaptureOneAutomation.h"
+#include "captureone/runner/CaptureOneServiceError.h"
 #include "captureone/runner/detail/CameraReplyText.h"
 #include "captureone/runner/detail/ReplyLines.h"
 #include "captureone/runner/detail/ScriptReplyFields.h"
@@ -74,30 +75,31 @@ fs::path standardized(const fs::path& path) {
 
 std::optional<SavedStyleReference> CaptureOneStyles::selectedVariantReference(
     const std::optional<std::string>& cameraIdentifier) {
-    const auto bundleIdentifier = context_.captureOneBundleIdentifier();
-    if (!bundleIdentifier) {
-        return std::nullopt;
-    }
-    automation_.ensureAutomationAccess(*bundleIdentifier, true);
-    const auto reply = context_.runAppleScript(
-        scripts::selectedVariantReferenceScript(*bundleIdentifier, cameraIdentifier),
-        selectedVariantTimeout);
-    const std::string trimmed = reply ? text::trimmedWhiteSpace(*reply) : std::string();
-    if (trimmed.empty()) {
-        return std::nullopt;
-    }
-    const auto parts = detail::splitAtSeparator(trimmed, "||");
-    const auto part = [&](std::size_t index) {
-        return index < parts.size() ? text::trimmedWhiteSpace(parts[index]) : std::string();
-    };
-    SavedStyleReference reference;
-    reference.variantID = part(0);
-    reference.imagePath = part(1);
-    reference.imageName = part(2);
-    if (reference.variantID.empty() && reference.imagePath.empty() && reference.imageName.empty()) {
-        return std::nullopt;
-    }
-    return reference;
+    return context_.runWithCaptureOne(
+        std::optional<SavedStyleReference>(), automation_.accessBeforeScript(),
+        [&](std::string_view bundleIdentifier) {
+            return scripts::selectedVariantReferenceScript(bundleIdentifier, cameraIdentifier);
+        },
+        selectedVariantTimeout,
+        [](const std::optional<std::string>& reply) -> std::optional<SavedStyleReference> {
+            const std::string trimmed = reply ? text::trimmedWhiteSpace(*reply) : std::string();
+            if (trimmed.empty()) {
+                return std::nullopt;
+            }
+            const auto parts = detail::splitAtSeparator(trimmed, "||");
+            const auto part = [&](std::size_t index) {
+                return index < parts.size() ? text::trimmedWhiteSpace(parts[index]) : std::string();
+            };
+            SavedStyleReference reference;
+            reference.variantID = part(0);
+            reference.imagePath = part(1);
+            reference.imageName = part(2);
+            if (reference.variantID.empty() && reference.imagePath.empty() &&
+                reference.imageName.empty()) {
+                return std::nullopt;
+            }
+            return reference;
+        });
 }
 
 bool CaptureOneStyles::focusSaveStyleNameField() {
@@ -139,7 +141,7 @@ std::optional<std::string> CaptureOneStyles::applySavedStyle(
     }
     const auto application = context_.runningCaptureOneApplication();
     if (!application || !application->bundleIdentifier) {
-        return "Capture One is not running";
+        return std::string(captureOneNotRunningMessage);
     }
     const std::string& bundleIdentifier = *application->bundleIdentifier;
     if (styleFileWasReplaced(style)) {
@@ -207,13 +209,15 @@ std::optional<std::string> CaptureOneStyles::applySavedStyle(
 }
 
 std::vector<std::string> CaptureOneStyles::availableStyleNames() const {
-    const auto bundleIdentifier = context_.captureOneBundleIdentifier();
-    if (!bundleIdentifier) {
-        return {};
-    }
-    const auto reply = context_.runAppleScript(
-        scripts::availableStyleNamesScript(*bundleIdentifier), availableStylesTimeout);
-    return detail::nonBlankReplyLines(reply.value_or(""));
+    return context_.runWithCaptureOne(
+        std::vector<std::string>(),
+        [](std::string_view bundleIdentifier) {
+            return scripts::availableStyleNamesScript(bundleIdentifier);
+        },
+        availableStylesTimeout,
+        [](const std::optional<std::string>& reply) {
+            return detail::nonBlankReplyLines(reply.value_or(""));
+        });
 }
 
 std::optional<std::string> CaptureOneStyles::resolvedStyleName(const SavedStyleReference& style,

@@ -102,7 +102,8 @@ CaptureOneCameraAttributes::CaptureOneCameraAttributes(BridgeContext& context,
                                                        CaptureOneCameras& cameras)
     : context_(context),
       cameras_(cameras),
-      iso100AttributeSettingsQueue_("lumora.captureone.iso100-attributes", context.queueMode()) {}
+      iso100AttributeSettingsQueue_(
+          context.makeSerialQueue("lumora.captureone.iso100-attributes")) {}
 
 std::optional<CameraSettings> CaptureOneCameraAttributes::cameraAttributeSettings(
     std::string_view bundleIdentifier, const std::optional<std::string>& documentID,
@@ -122,7 +123,7 @@ std::optional<CameraSettings> CaptureOneCameraAttributes::iso100AttributeSetting
     if (documentID && trimmedNonEmpty(*documentID)) {
         return cameraAttributeSettings(bundleIdentifier, documentID, timeout);
     }
-    return iso100AttributeSettingsQueue_.syncResult([&] {
+    return iso100AttributeSettingsQueue_->syncResult([&] {
         if (cachedISO100AttributeSettingsAt_ &&
             context_.uptime() - *cachedISO100AttributeSettingsAt_ <
                 iso100AttributeSettingsCacheTTL) {
@@ -242,32 +243,38 @@ std::vector<std::string> CaptureOneCameraAttributes::cameraPropertyValues(
 std::optional<CaptureOneCapturedExposureSnapshot>
 CaptureOneCameraAttributes::capturedExposureSnapshot(
     std::string_view path, const std::optional<std::string>& documentID) const {
-    const auto bundleIdentifier = context_.captureOneBundleIdentifier();
     const std::string trimmedPath = text::trimmedWhiteSpace(path);
-    if (!bundleIdentifier || trimmedPath.empty()) {
+    if (trimmedPath.empty()) {
         return std::nullopt;
     }
-    const auto reply = context_.runAppleScript(
-        scripts::capturedExposureScript(*bundleIdentifier, documentID, trimmedPath),
-        capturedExposureTimeout);
-    const auto parts = detail::splitAtSeparator(text::trimmedWhiteSpace(reply.value_or("")), "||");
-    if (parts.size() < 4) {
-        return std::nullopt;
-    }
-    const std::string filePath = text::trimmedWhiteSpace(parts[0]);
-    if (filePath.empty()) {
-        return std::nullopt;
-    }
-    CameraSettings settings{parts[1], parts[2], parts[3], ""};
-    if (!settings.hasExposureValues()) {
-        return std::nullopt;
-    }
-    const std::string standardized = standardizedPath(filePath);
-    return CaptureOneCapturedExposureSnapshot{
-        .filePath = standardized,
-        .settings = std::move(settings),
-        .capturedAt = fileModificationDate(standardized),
-    };
+    return context_.runWithCaptureOne(
+        std::optional<CaptureOneCapturedExposureSnapshot>(),
+        [&](std::string_view bundleIdentifier) {
+            return scripts::capturedExposureScript(bundleIdentifier, documentID, trimmedPath);
+        },
+        capturedExposureTimeout,
+        [](const std::optional<std::string>& reply)
+            -> std::optional<CaptureOneCapturedExposureSnapshot> {
+            const auto parts =
+                detail::splitAtSeparator(text::trimmedWhiteSpace(reply.value_or("")), "||");
+            if (parts.size() < 4) {
+                return std::nullopt;
+            }
+            const std::string filePath = text::trimmedWhiteSpace(parts[0]);
+            if (filePath.empty()) {
+                return std::nullopt;
+            }
+            CameraSettings settings{parts[1], parts[2], parts[3], ""};
+            if (!settings.hasExposureValues()) {
+                return std::nullopt;
+            }
+            const std::string standardized = standardizedPath(filePath);
+            return CaptureOneCapturedExposureSnapshot{
+                .filePath = standardized,
+                .settings = std::move(settings),
+                .capturedAt = fileModificationDate(standardized),
+            };
+        });
 }
 
 }  // namespace lumora

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,7 +52,7 @@ public:
 private:
     BridgeContext& context_;
     CaptureOneCameras& cameras_;
-    platform::SerialQueue iso100AttributeSettingsQueue_;
+    std::unique_ptr<platform::SerialQueue> iso100AttributeSettingsQueue_;
     std::optional<CameraSettings> cachedISO100AttributeSettings_;
     std::optional<double> cachedISO100AttributeSettingsAt_;
 };

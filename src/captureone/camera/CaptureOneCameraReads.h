@@ -46,6 +46,11 @@ public:
         const std::optional<std::string>& documentID, CameraSettingsReadMode readMode);
 
 private:
+    // The document camera script's reply read; a reply without every value is completed by
+    // the settings read of the same mode.
+    CaptureOneExpected<CaptureOneCameraReading> documentCameraStateFromReply(
+        const std::optional<std::string>& reply, const std::optional<std::string>& documentID,
+        bool fastPolling);
     // The settings Capture One's camera panel shows; none on the main thread.
     std::optional<CameraSettings> accessibilityFallbackSettings();
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -31,7 +32,7 @@ public:
 private:
     BridgeContext& context_;
     // Only tests and changes the set; its work items never wait for anything.
-    platform::SerialQueue registeredQueue_;
+    std::unique_ptr<platform::SerialQueue> registeredQueue_;
     std::set<std::string> captureDoneHookRegisteredBundleIDs_;
 };
 
