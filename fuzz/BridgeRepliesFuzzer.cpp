@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "captureone/adjust/CaptureOneGuides.h"
+#include "captureone/adjust/GuideScripts.h"
 #include "captureone/camera/CameraSettingsReplies.h"
 #include "captureone/camera/CaptureOneCameraAttributes.h"
 #include "captureone/documents/OpenSessions.h"
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CameraSettingsReplies::parseCameraSettingsReply(reply);
     CameraSettingsReplies::parseCameraSettingsAndLensReply(reply);
     CaptureOneCameraAttributes::parseCameraAttributeReply(reply);
-    CaptureOneGuides::parseGuideSettingsReply(reply);
+    parseGuideSettingsReply(reply);
     const auto half = reply.size() / 2;
     CameraSettingsReplies::mergedISOReading(std::string_view(reply).substr(0, half),
                                             std::string_view(reply).substr(half));

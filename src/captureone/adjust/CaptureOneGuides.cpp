@@ -35,9 +35,7 @@ constexpr std::string_view coordinateFieldIdentifier = "guidesinspector-coordina
 
 constexpr std::string_view notRunning = captureOneNotRunningMessage;
 constexpr std::string_view noDocument = "Capture One has no open document";
-constexpr std::string_view noResponse = "Capture One did not respond";
 constexpr std::string_view undecodable = "Lumora could not decode the saved guide preset";
-constexpr std::string_view couldNotApply = "Capture One could not apply the saved guide preset";
 constexpr std::string_view notApplied = "Capture One did not apply the saved guide preset";
 constexpr std::string_view noToolControls = "Capture One could not access the Guides tool controls";
 
@@ -53,84 +51,6 @@ bool CaptureOneGuides::isVisibleElement(const Element& element) const {
     const auto size = walker.sizeAttribute("AXSize", element);
     return position && size && position->x >= 0 && position->y >= 0 && size->width > 1 &&
            size->height > 1;
-}
-
-std::optional<std::string> CaptureOneGuides::guideScriptFailure(
-    const std::optional<std::string>& reply) {
-    const std::string trimmed = text::trimmedWhiteSpace(reply.value_or(""));
-    if (trimmed.empty()) {
-        return std::string(noResponse);
-    }
-    if (trimmed == "NO_DOCUMENT") {
-        return std::string(noDocument);
-    }
-    if (trimmed == "OK") {
-        return std::nullopt;
-    }
-    if (trimmed.starts_with("GUIDES_FAILED:")) {
-        return "Capture One could not create guide rows by script";
-    }
-    return std::string(couldNotApply);
-}
-
-std::optional<std::string> CaptureOneGuides::showGuidesToolFailure(
-    const std::optional<std::string>& reply) {
-    const std::string trimmed = text::trimmedWhiteSpace(reply.value_or(""));
-    if (trimmed.empty()) {
-        return std::string(noResponse);
-    }
-    if (trimmed == "OK") {
-        return std::nullopt;
-    }
-    if (trimmed == "NO_DOCUMENT") {
-        return std::string(noDocument);
-    }
-    if (trimmed == "NO_TAB") {
-        return "Capture One could not find the tool tab containing Guides";
-    }
-    if (trimmed == "NO_TOOL") {
-        return "Capture One could not find the Guides tool";
-    }
-    if (trimmed.starts_with("TAB_FAILED:")) {
-        return "Capture One could not open the tool tab containing Guides";
-    }
-    if (trimmed.starts_with("TOOL_FAILED:")) {
-        return "Capture One could not expand the Guides tool";
-    }
-    return "Capture One could not prepare the Guides tool";
-}
-
-std::optional<SavedGuidesReference> CaptureOneGuides::parseGuideSettingsReply(
-    std::string_view reply) {
-    const std::string trimmed = text::trimmedWhiteSpace(reply);
-    if (trimmed.empty() || trimmed == "NO_DOCUMENT") {
-        return std::nullopt;
-    }
-    auto lines = detail::replyLines(trimmed);
-    while (lines.size() < 3) {
-        lines.emplace_back();
-    }
-    SavedGuidesReference settings;
-    settings.visible = isTrueText(lines[0]);
-    settings.followCrop = isTrueText(lines[1]);
-    const auto color = detail::strictDecimalInteger(text::trimmedWhiteSpace(lines[2]));
-    settings.color = color && std::in_range<int>(*color) ? static_cast<int>(*color) : 0;
-    for (std::size_t index = 3; index < lines.size(); ++index) {
-        const auto parts = detail::splitAtSeparator(lines[index], "\t");
-        if (parts.size() < 3) {
-            continue;
-        }
-        const auto distance = guideDecimalNumber(text::trimmedWhiteSpace(parts[2]));
-        if (!distance) {
-            continue;
-        }
-        settings.guides.push_back(SavedGuideDefinition{
-            .edge = text::trimmedWhiteSpace(parts[0]),
-            .units = text::trimmedWhiteSpace(parts[1]),
-            .distance = *distance,
-        });
-    }
-    return settings;
 }
 
 std::optional<SavedGuidesReference> CaptureOneGuides::readGuideSettings(

@@ -34,24 +34,6 @@ bool withinTolerance(std::optional<double> value, double target) {
 
 }  // namespace
 
-std::optional<std::string> CaptureOneOverlay::applyOverlayFailure(
-    const std::optional<std::string>& reply) {
-    const std::string trimmed = text::trimmedWhiteSpace(reply.value_or(""));
-    if (trimmed.empty()) {
-        return "Capture One did not respond";
-    }
-    if (trimmed == "OK") {
-        return std::nullopt;
-    }
-    if (trimmed == "NO_DOCUMENT") {
-        return "Capture One has no open document";
-    }
-    if (trimmed.starts_with("PATH_FAILED:")) {
-        return "Capture One could not load the saved overlay image";
-    }
-    return "Capture One could not apply the saved overlay";
-}
-
 std::optional<SavedOverlayReference> CaptureOneOverlay::readOverlaySettings(
     const std::optional<std::string>& cameraIdentifier) {
     return context_.runWithCaptureOneApplication(

@@ -43,7 +43,6 @@ public:
     // The style files of Capture One's Styles folder (and of the file search when asked),
     // standardized, each once, existing only.
     std::vector<std::filesystem::path> userStyleFiles(bool includeSpotlight) const;
-    std::vector<std::filesystem::path> spotlightStyleFiles() const;
     static std::optional<std::string> styleUUID(const std::filesystem::path& file);
     std::vector<std::filesystem::path> nativeStyleFileCandidates(
         const SavedStyleReference& style) const;
@@ -63,6 +62,8 @@ public:
         platform::WallTime saveStart, const SavedStyleReference& selectedVariant) const;
 
 private:
+    std::vector<std::filesystem::path> spotlightStyleFiles() const;
+
     BridgeContext& context_;
     CaptureOneAutomation& automation_;
     CaptureOneMenus& menus_;
