@@ -8,7 +8,6 @@
 
 #include "captureone/adjust/GuideScripts.h"
 #include "captureone/camera/CameraSettingsReplies.h"
-#include "captureone/camera/CaptureOneCameraAttributes.h"
 #include "captureone/documents/OpenSessions.h"
 #include "captureone/runner/detail/CameraReplyText.h"
 #include "captureone/runner/detail/ReplyLines.h"
@@ -33,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     CameraSettingsReplies::parseCameraSettingsReply(reply);
     CameraSettingsReplies::parseCameraSettingsAndLensReply(reply);
-    CaptureOneCameraAttributes::parseCameraAttributeReply(reply);
+    CameraSettingsReplies::parseCameraAttributeReply(reply);
     parseGuideSettingsReply(reply);
     const auto half = reply.size() / 2;
     CameraSettingsReplies::mergedISOReading(std::string_view(reply).substr(0, half),
