@@ -6,9 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "captureone/adjust/CaptureOneGuides.h"
+#include "captureone/adjust/GuideScripts.h"
 #include "captureone/camera/CameraSettingsReplies.h"
-#include "captureone/camera/CaptureOneCameraAttributes.h"
 #include "captureone/documents/OpenSessions.h"
 #include "captureone/runner/detail/CameraReplyText.h"
 #include "captureone/runner/detail/ReplyLines.h"
@@ -33,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     CameraSettingsReplies::parseCameraSettingsReply(reply);
     CameraSettingsReplies::parseCameraSettingsAndLensReply(reply);
-    CaptureOneCameraAttributes::parseCameraAttributeReply(reply);
-    CaptureOneGuides::parseGuideSettingsReply(reply);
+    CameraSettingsReplies::parseCameraAttributeReply(reply);
+    parseGuideSettingsReply(reply);
     const auto half = reply.size() / 2;
     CameraSettingsReplies::mergedISOReading(std::string_view(reply).substr(0, half),
                                             std::string_view(reply).substr(half));

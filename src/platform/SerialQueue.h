@@ -1,31 +1,24 @@
 #pragma once
 
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
-
-#include "platform/detail/WorkQueue.h"
+#include <type_traits>
+#include <utility>
 
 namespace lumora::platform {
 
-// A FIFO queue of work run one item at a time. Threaded queues own one worker thread; inline
-// queues (tests) run work on the calling thread at once, which keeps ordering deterministic.
+// A FIFO queue of work run one item at a time. The product's queues come from a
+// `SerialQueueFactory`, so that whoever builds an owner chooses how its queues run.
 class SerialQueue {
 public:
-    enum class Mode { threaded, inlineForTests };
+    virtual ~SerialQueue() = default;
 
-    explicit SerialQueue(std::string label, Mode mode = Mode::threaded);
-    ~SerialQueue();
-    SerialQueue(const SerialQueue&) = delete;
-    SerialQueue& operator=(const SerialQueue&) = delete;
-
-    const std::string& label() const { return label_; }
-    void async(std::function<void()> work);
+    virtual const std::string& label() const = 0;
+    virtual void async(std::function<void()> work) = 0;
     // Runs work on the queue and waits for it. Never call from work already on this queue.
-    void sync(const std::function<void()>& work);
-    bool isCurrent() const;
+    virtual void sync(const std::function<void()>& work) = 0;
+    virtual bool isCurrent() const = 0;
 
     template <typename F>
     auto syncResult(F&& work) -> decltype(work()) {
@@ -38,15 +31,6 @@ public:
             return std::move(*result);
         }
     }
-
-private:
-    std::string label_;
-    Mode mode_;
-    detail::WorkQueue queue_;
-    // Inline queues hold it while work runs, so that they too run one item at a time.
-    std::mutex inlineMutex_;
-    std::thread::id workerId_;
-    std::thread worker_;
 };
 
 }  // namespace lumora::platform

@@ -5,6 +5,7 @@
 #include "captureone/SimulatedBridge.h"
 #include "sim/accessibility/SimulatedAccessibilityTree.h"
 #include "support/FakeFileSearch.h"
+#include "support/InlineSerialQueue.h"
 #include "support/TemporaryDirectory.h"
 
 namespace lumora::testing {
@@ -30,7 +31,7 @@ struct SimulatedAccessibilityBridge : SimulatedBridge {
             .workspace = workspace,
             .processRunner = processRunner,
             .automationPermission = automationPermission,
-            .queueMode = platform::SerialQueue::Mode::inlineForTests,
+            .serialQueueFactory = &platform::inlineSerialQueueFactory(),
         };
         context.captureOnePaths = paths;
         context.accessibility = &tree;
@@ -63,7 +64,7 @@ inline std::unique_ptr<CaptureOneService> makeServiceOverTree(SimulatedBridge& b
         .workspace = bridge.workspace,
         .processRunner = bridge.processRunner,
         .automationPermission = bridge.automationPermission,
-        .queueMode = platform::SerialQueue::Mode::inlineForTests,
+        .serialQueueFactory = &platform::inlineSerialQueueFactory(),
     };
     context.accessibility = &tree;
     return std::make_unique<CaptureOneService>(std::move(context));

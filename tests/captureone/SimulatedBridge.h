@@ -11,6 +11,7 @@
 #include "sim/SimulatedCaptureOne.h"
 #include "support/FakeProcessRunner.h"
 #include "support/FakeWorkspace.h"
+#include "support/InlineSerialQueue.h"
 #include "support/TestClock.h"
 
 namespace lumora::testing {
@@ -37,7 +38,7 @@ struct SimulatedBridge {
             .workspace = workspace,
             .processRunner = processRunner,
             .automationPermission = permission ? *permission : automationPermission,
-            .queueMode = platform::SerialQueue::Mode::inlineForTests,
+            .serialQueueFactory = &platform::inlineSerialQueueFactory(),
         });
     }
 

@@ -12,6 +12,7 @@
 #include "sim/SimulatedCaptureOne.h"
 #include "support/FakeProcessRunner.h"
 #include "support/FakeWorkspace.h"
+#include "support/InlineSerialQueue.h"
 #include "support/TemporaryDirectory.h"
 #include "support/TestClock.h"
 
@@ -120,7 +121,9 @@ struct SimulatedCameraBridge {
     }
 
     std::unique_ptr<CaptureOneService> makeService(
-        platform::SerialQueue::Mode queueMode = platform::SerialQueue::Mode::inlineForTests,
+        // None: the product's threaded queues.
+        const platform::SerialQueueFactory* serialQueueFactory =
+            &platform::inlineSerialQueueFactory(),
         platform::Accessibility* accessibility = nullptr,
         platform::RunLoop* mainRunLoop = nullptr) {
         return std::make_unique<CaptureOneService>(CaptureOneServiceContext{
@@ -128,7 +131,7 @@ struct SimulatedCameraBridge {
             .workspace = workspace,
             .processRunner = processRunner,
             .automationPermission = automationPermission,
-            .queueMode = queueMode,
+            .serialQueueFactory = serialQueueFactory,
             .accessibility = accessibility,
             .mainRunLoop = mainRunLoop,
         });

@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <vector>
 
 #include "platform/Executor.h"
 #include "platform/SerialQueue.h"
+#include "platform/SerialQueueFactory.h"
+#include "support/InlineSerialQueue.h"
 #include "support/QueuedExecutor.h"
 
 namespace lumora::platform {
 namespace {
 
 TEST(SerialQueue, RunsWorkOneAtATimeInSubmissionOrder) {
-    SerialQueue queue("lumora.test.order");
+    const auto owned = ThreadedSerialQueueFactory().makeSerialQueue("lumora.test.order");
+    SerialQueue& queue = *owned;
     std::vector<int> order;
     std::atomic<int> running{0};
     bool overlapped = false;
@@ -32,8 +36,12 @@ TEST(SerialQueue, RunsWorkOneAtATimeInSubmissionOrder) {
 }
 
 TEST(SerialQueue, SyncReturnsResultAndKnowsItsOwnThread) {
-    for (auto mode : {SerialQueue::Mode::threaded, SerialQueue::Mode::inlineForTests}) {
-        SerialQueue queue("lumora.test.sync", mode);
+    const ThreadedSerialQueueFactory threaded;
+    const std::vector<const SerialQueueFactory*> factories = {&threaded,
+                                                              &inlineSerialQueueFactory()};
+    for (const auto* factory : factories) {
+        const auto owned = factory->makeSerialQueue("lumora.test.sync");
+        SerialQueue& queue = *owned;
         EXPECT_FALSE(queue.isCurrent());
         const bool inside = queue.syncResult([&] { return queue.isCurrent(); });
         EXPECT_TRUE(inside);

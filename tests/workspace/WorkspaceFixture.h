@@ -20,6 +20,7 @@
 #include "support/FakeProcessRunner.h"
 #include "support/FakeWorkspace.h"
 #include "support/InlineExecutor.h"
+#include "support/InlineSerialQueue.h"
 #include "support/ManualRunLoop.h"
 #include "support/MemoryCredentialStore.h"
 #include "support/QueuedExecutor.h"
@@ -136,7 +137,7 @@ protected:
             .workspace = desktop,
             .processRunner = processRunner,
             .automationPermission = automationPermission,
-            .queueMode = platform::SerialQueue::Mode::inlineForTests,
+            .serialQueueFactory = &platform::inlineSerialQueueFactory(),
             .accessibility = captureOneInterface,
             .inputEvents = captureOneInput,
         });
@@ -175,7 +176,7 @@ protected:
                 .workspace = desktop,
                 .processRunner = processRunner,
                 .automationPermission = automationPermission,
-                .queueMode = platform::SerialQueue::Mode::inlineForTests,
+                .serialQueueFactory = &platform::inlineSerialQueueFactory(),
             });
         }
         const auto sessions = probe->sessions().openSessionDocuments();

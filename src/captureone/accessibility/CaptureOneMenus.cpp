@@ -4,6 +4,7 @@
 
 #include "captureone/accessibility/MenuScripting.h"
 #include "captureone/runner/BridgeContext.h"
+#include "captureone/runner/CaptureOneServiceError.h"
 #include "text/Text.h"
 
 namespace lumora {
@@ -171,7 +172,7 @@ std::optional<CaptureOneDialogMatch> CaptureOneMenus::frontSheetOrDialog() {
 std::optional<std::string> CaptureOneMenus::openSaveStyleDialog() {
     const auto application = context_.runningCaptureOneApplication();
     if (!application) {
-        return "Capture One is not running";
+        return std::string(captureOneNotRunningMessage);
     }
     if (frontSheetOrDialog()) {
         return std::nullopt;

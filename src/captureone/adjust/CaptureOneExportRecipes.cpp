@@ -8,6 +8,7 @@
 #include "captureone/capture/CaptureOneSelectionScripts.h"
 #include "captureone/runner/BridgeContext.h"
 #include "captureone/runner/CaptureOneAutomation.h"
+#include "captureone/runner/CaptureOneServiceError.h"
 #include "captureone/runner/detail/ReplyLines.h"
 #include "model/SavedAdjustmentReferences.h"
 #include "text/Text.h"
@@ -34,7 +35,7 @@ CaptureOneExportRecipes::enabledExportRecipeNames() {
     const auto application = context_.runningCaptureOneApplication();
     const auto bundleIdentifier = context_.captureOneBundleIdentifier();
     if (!application || !bundleIdentifier) {
-        return {.names = {}, .message = "Capture One is not running"};
+        return {.names = {}, .message = std::string(captureOneNotRunningMessage)};
     }
     (void)automation_.ensureAutomationAccess(*bundleIdentifier, true);
     if (const auto rows = exportRecipeRows(*application, false); !rows.empty()) {
@@ -235,7 +236,7 @@ std::optional<std::string> CaptureOneExportRecipes::applySavedExportRecipes(
     const auto application = context_.runningCaptureOneApplication();
     const auto bundleIdentifier = context_.captureOneBundleIdentifier();
     if (!application || !bundleIdentifier) {
-        return "Capture One is not running";
+        return std::string(captureOneNotRunningMessage);
     }
     (void)automation_.ensureAutomationAccess(*bundleIdentifier, true);
     if (!context_.accessibilityWalker().accessibility().isProcessTrusted()) {

@@ -9,6 +9,7 @@
 #include "captureone/adjust/GuideScripts.h"
 #include "captureone/camera/CaptureOneCameras.h"
 #include "captureone/runner/BridgeContext.h"
+#include "captureone/runner/CaptureOneServiceError.h"
 #include "captureone/runner/detail/ReplyLines.h"
 #include "captureone/runner/detail/ScriptReplyFields.h"
 #include "text/Text.h"
@@ -32,11 +33,9 @@ constexpr std::string_view guidesToolIdentifier = "Tools_Guides";
 constexpr std::string_view guideTableIdentifier = "guidesinspector-tableview";
 constexpr std::string_view coordinateFieldIdentifier = "guidesinspector-coordinate-field";
 
-constexpr std::string_view notRunning = "Capture One is not running";
+constexpr std::string_view notRunning = captureOneNotRunningMessage;
 constexpr std::string_view noDocument = "Capture One has no open document";
-constexpr std::string_view noResponse = "Capture One did not respond";
 constexpr std::string_view undecodable = "Lumora could not decode the saved guide preset";
-constexpr std::string_view couldNotApply = "Capture One could not apply the saved guide preset";
 constexpr std::string_view notApplied = "Capture One did not apply the saved guide preset";
 constexpr std::string_view noToolControls = "Capture One could not access the Guides tool controls";
 
@@ -54,120 +53,52 @@ bool CaptureOneGuides::isVisibleElement(const Element& element) const {
            size->height > 1;
 }
 
-std::optional<std::string> CaptureOneGuides::guideScriptFailure(
-    const std::optional<std::string>& reply) {
-    const std::string trimmed = text::trimmedWhiteSpace(reply.value_or(""));
-    if (trimmed.empty()) {
-        return std::string(noResponse);
-    }
-    if (trimmed == "NO_DOCUMENT") {
-        return std::string(noDocument);
-    }
-    if (trimmed == "OK") {
-        return std::nullopt;
-    }
-    if (trimmed.starts_with("GUIDES_FAILED:")) {
-        return "Capture One could not create guide rows by script";
-    }
-    return std::string(couldNotApply);
-}
-
-std::optional<std::string> CaptureOneGuides::showGuidesToolFailure(
-    const std::optional<std::string>& reply) {
-    const std::string trimmed = text::trimmedWhiteSpace(reply.value_or(""));
-    if (trimmed.empty()) {
-        return std::string(noResponse);
-    }
-    if (trimmed == "OK") {
-        return std::nullopt;
-    }
-    if (trimmed == "NO_DOCUMENT") {
-        return std::string(noDocument);
-    }
-    if (trimmed == "NO_TAB") {
-        return "Capture One could not find the tool tab containing Guides";
-    }
-    if (trimmed == "NO_TOOL") {
-        return "Capture One could not find the Guides tool";
-    }
-    if (trimmed.starts_with("TAB_FAILED:")) {
-        return "Capture One could not open the tool tab containing Guides";
-    }
-    if (trimmed.starts_with("TOOL_FAILED:")) {
-        return "Capture One could not expand the Guides tool";
-    }
-    return "Capture One could not prepare the Guides tool";
-}
-
-std::optional<SavedGuidesReference> CaptureOneGuides::parseGuideSettingsReply(
-    std::string_view reply) {
-    const std::string trimmed = text::trimmedWhiteSpace(reply);
-    if (trimmed.empty() || trimmed == "NO_DOCUMENT") {
-        return std::nullopt;
-    }
-    auto lines = detail::replyLines(trimmed);
-    while (lines.size() < 3) {
-        lines.emplace_back();
-    }
-    SavedGuidesReference settings;
-    settings.visible = isTrueText(lines[0]);
-    settings.followCrop = isTrueText(lines[1]);
-    const auto color = detail::strictDecimalInteger(text::trimmedWhiteSpace(lines[2]));
-    settings.color = color && std::in_range<int>(*color) ? static_cast<int>(*color) : 0;
-    for (std::size_t index = 3; index < lines.size(); ++index) {
-        const auto parts = detail::splitAtSeparator(lines[index], "\t");
-        if (parts.size() < 3) {
-            continue;
-        }
-        const auto distance = guideDecimalNumber(text::trimmedWhiteSpace(parts[2]));
-        if (!distance) {
-            continue;
-        }
-        settings.guides.push_back(SavedGuideDefinition{
-            .edge = text::trimmedWhiteSpace(parts[0]),
-            .units = text::trimmedWhiteSpace(parts[1]),
-            .distance = *distance,
-        });
-    }
-    return settings;
-}
-
 std::optional<SavedGuidesReference> CaptureOneGuides::readGuideSettings(
     const std::optional<std::string>& cameraIdentifier, bool includeAccessibilityRows) {
-    const auto application = context_.runningCaptureOneApplication();
-    const auto bundleIdentifier = context_.captureOneBundleIdentifier();
-    if (!application || !bundleIdentifier) {
-        return std::nullopt;
-    }
-    const auto reply = context_.runAppleScript(
-        scripts::guideSettingsScript(*bundleIdentifier,
-                                     cameras_.cameraSelection(cameraIdentifier, false, false)),
-        guideSettingsTimeout);
-    if (!reply) {
-        return std::nullopt;
-    }
-    auto settings = parseGuideSettingsReply(*reply);
-    if (!settings || !includeAccessibilityRows ||
-        !context_.accessibilityWalker().accessibility().isProcessTrusted()) {
-        return settings;
-    }
-    if (const auto tool = guidesToolElement(*application)) {
-        const auto rows = readGuideRowsByAccessibility(*application, tool);
-        if (rows && rows->size() >= settings->guides.size()) {
-            settings->guides = *rows;
+    return context_.runWithCaptureOneApplication(
+        std::optional<SavedGuidesReference>(),
+        [&](std::string_view bundleIdentifier) {
+            return scripts::guideSettingsScript(
+                bundleIdentifier, cameras_.cameraSelection(cameraIdentifier, false, false));
+        },
+        guideSettingsTimeout,
+        [&](const std::optional<std::string>& reply,
+            const platform::RunningApplication& application)
+            -> std::optional<SavedGuidesReference> {
+            if (!reply) {
+                return std::nullopt;
+            }
+            auto settings = parseGuideSettingsReply(*reply);
+            if (!settings || !includeAccessibilityRows) {
+                return settings;
+            }
+            addGuideRowsByAccessibility(*settings, cameraIdentifier, application);
             return settings;
+        });
+}
+
+void CaptureOneGuides::addGuideRowsByAccessibility(
+    SavedGuidesReference& settings, const std::optional<std::string>& cameraIdentifier,
+    const platform::RunningApplication& application) {
+    if (!context_.accessibilityWalker().accessibility().isProcessTrusted()) {
+        return;
+    }
+    if (const auto tool = guidesToolElement(application)) {
+        const auto rows = readGuideRowsByAccessibility(application, tool);
+        if (rows && rows->size() >= settings.guides.size()) {
+            settings.guides = *rows;
+            return;
         }
     }
-    if (settings->guides.empty()) {
-        const auto snapshot = menus_.captureOneFocusSnapshot(*application);
+    if (settings.guides.empty()) {
+        const auto snapshot = menus_.captureOneFocusSnapshot(application);
         if (!showGuidesTool(cameraIdentifier)) {
-            if (auto rows = readGuideRowsByAccessibility(*application, std::nullopt)) {
-                settings->guides = std::move(*rows);
+            if (auto rows = readGuideRowsByAccessibility(application, std::nullopt)) {
+                settings.guides = std::move(*rows);
             }
         }
         restoreCaptureOneFocus(snapshot);
     }
-    return settings;
 }
 
 void CaptureOneGuides::restoreCaptureOneFocus(const CaptureOneFocusSnapshot& snapshot) {
@@ -210,18 +141,17 @@ std::optional<std::string> CaptureOneGuides::applyGuidesByAccessibility(
     if (auto failure = showGuidesTool(cameraIdentifier)) {
         return failure;
     }
-    const auto bundleIdentifier = context_.captureOneBundleIdentifier();
-    if (!bundleIdentifier) {
-        return std::string(notRunning);
-    }
-    const auto reply = context_.runAppleScript(
-        scripts::resetGuidesScript(*bundleIdentifier,
-                                   cameras_.cameraSelection(cameraIdentifier, false, false),
-                                   guides.visible, guides.followCrop, guides.color),
-        resetGuidesTimeout);
-    if (auto failure = guideScriptFailure(reply)) {
+    const auto resetFailure = context_.runWithCaptureOne(
+        std::optional<std::string>(notRunning),
+        [&](std::string_view bundleIdentifier) {
+            return scripts::resetGuidesScript(
+                bundleIdentifier, cameras_.cameraSelection(cameraIdentifier, false, false),
+                guides.visible, guides.followCrop, guides.color);
+        },
         // A reset without guides never answers "GUIDES_FAILED:".
-        return failure;
+        resetGuidesTimeout, guideScriptFailure);
+    if (resetFailure) {
+        return resetFailure;
     }
     platform::Clock& clock = context_.runner().clock();
     context_.workspace().activate(application.processID);
@@ -296,22 +226,28 @@ std::optional<std::string> CaptureOneGuides::makeGuidesByScript(
 
 std::optional<std::string> CaptureOneGuides::showGuidesTool(
     const std::optional<std::string>& cameraIdentifier) {
-    const auto application = context_.runningCaptureOneApplication();
-    const auto bundleIdentifier = context_.captureOneBundleIdentifier();
-    if (!application || !bundleIdentifier) {
-        return std::string(notRunning);
-    }
-    const auto reply = context_.runAppleScript(
-        scripts::showGuidesToolScript(*bundleIdentifier,
-                                      cameras_.cameraSelection(cameraIdentifier, false, false)),
-        showGuidesToolTimeout);
-    if (auto failure = showGuidesToolFailure(reply)) {
-        return failure;
-    }
+    return context_.runWithCaptureOneApplication(
+        std::optional<std::string>(notRunning),
+        [&](std::string_view bundleIdentifier) {
+            return scripts::showGuidesToolScript(
+                bundleIdentifier, cameras_.cameraSelection(cameraIdentifier, false, false));
+        },
+        showGuidesToolTimeout,
+        [&](const std::optional<std::string>& reply,
+            const platform::RunningApplication& application) -> std::optional<std::string> {
+            if (auto failure = showGuidesToolFailure(reply)) {
+                return failure;
+            }
+            return waitForVisibleGuidesTool(application);
+        });
+}
+
+std::optional<std::string> CaptureOneGuides::waitForVisibleGuidesTool(
+    const platform::RunningApplication& application) {
     platform::Clock& clock = context_.runner().clock();
     const double deadline = clock.uptime() + toolLocateLimit;
     while (true) {
-        if (guidesToolElement(*application)) {
+        if (guidesToolElement(application)) {
             clock.sleepFor(0.12);
             return std::nullopt;
         }

@@ -7,6 +7,7 @@
 #include "captureone/adjust/OverlayScripts.h"
 #include "captureone/camera/CaptureOneCameras.h"
 #include "captureone/runner/BridgeContext.h"
+#include "captureone/runner/CaptureOneServiceError.h"
 #include "captureone/runner/detail/ReplyLines.h"
 #include "text/Text.h"
 
@@ -33,35 +34,23 @@ bool withinTolerance(std::optional<double> value, double target) {
 
 }  // namespace
 
-std::optional<std::string> CaptureOneOverlay::applyOverlayFailure(
-    const std::optional<std::string>& reply) {
-    const std::string trimmed = text::trimmedWhiteSpace(reply.value_or(""));
-    if (trimmed.empty()) {
-        return "Capture One did not respond";
-    }
-    if (trimmed == "OK") {
-        return std::nullopt;
-    }
-    if (trimmed == "NO_DOCUMENT") {
-        return "Capture One has no open document";
-    }
-    if (trimmed.starts_with("PATH_FAILED:")) {
-        return "Capture One could not load the saved overlay image";
-    }
-    return "Capture One could not apply the saved overlay";
-}
-
 std::optional<SavedOverlayReference> CaptureOneOverlay::readOverlaySettings(
     const std::optional<std::string>& cameraIdentifier) {
-    const auto application = context_.runningCaptureOneApplication();
-    const auto bundleIdentifier = context_.captureOneBundleIdentifier();
-    if (!application || !bundleIdentifier) {
-        return std::nullopt;
-    }
-    const auto reply = context_.runAppleScript(
-        scripts::overlaySettingsScript(*bundleIdentifier,
-                                       cameras_.cameraSelection(cameraIdentifier, false, false)),
-        overlaySettingsTimeout);
+    return context_.runWithCaptureOneApplication(
+        std::optional<SavedOverlayReference>(),
+        [&](std::string_view bundleIdentifier) {
+            return scripts::overlaySettingsScript(
+                bundleIdentifier, cameras_.cameraSelection(cameraIdentifier, false, false));
+        },
+        overlaySettingsTimeout,
+        [&](const std::optional<std::string>& reply,
+            const platform::RunningApplication& application) {
+            return overlaySettingsFromReply(reply, application);
+        });
+}
+
+std::optional<SavedOverlayReference> CaptureOneOverlay::overlaySettingsFromReply(
+    const std::optional<std::string>& reply, const platform::RunningApplication& application) {
     const std::string trimmed = text::trimmedWhiteSpace(reply.value_or(""));
     if (trimmed.empty() || trimmed == "NO_DOCUMENT") {
         return std::nullopt;
@@ -82,7 +71,7 @@ std::optional<SavedOverlayReference> CaptureOneOverlay::readOverlaySettings(
     if (overlay.imagePath.empty()) {
         return overlay;
     }
-    const auto sliders = showOverlayToolSliders(*application, *bundleIdentifier);
+    const auto sliders = showOverlayToolSliders(application, *application.bundleIdentifier);
     if (!sliders) {
         return std::nullopt;
     }
@@ -106,7 +95,7 @@ std::optional<std::string> CaptureOneOverlay::applyOverlaySettings(
     const auto application = context_.runningCaptureOneApplication();
     const auto bundleIdentifier = context_.captureOneBundleIdentifier();
     if (!application || !bundleIdentifier) {
-        return "Capture One is not running";
+        return std::string(captureOneNotRunningMessage);
     }
     const std::map<OverlaySlider, double> targets = {
         {OverlaySlider::opacity, overlay.opacity},

@@ -38,13 +38,16 @@ public:
     // The sliders, showing the Overlay tool first when they cannot be found.
     std::optional<OverlaySliders> showOverlayToolSliders(
         const platform::RunningApplication& application, std::string_view bundleIdentifier);
+
+private:
     // Sets every slider off its target and checks them all, up to four attempts.
     std::optional<std::string> restoreOverlaySliders(
         const std::map<OverlaySlider, double>& targets,
         const platform::RunningApplication& application);
-    static std::optional<std::string> applyOverlayFailure(const std::optional<std::string>& reply);
+    // The settings script's reply read, the sliders taken from the Overlay tool.
+    std::optional<SavedOverlayReference> overlaySettingsFromReply(
+        const std::optional<std::string>& reply, const platform::RunningApplication& application);
 
-private:
     BridgeContext& context_;
     CaptureOneCameras& cameras_;
     CaptureOneMenus& menus_;

@@ -12,13 +12,11 @@
 #include "captureone/adjust/StyleScripts.h"
 #include "captureone/runner/BridgeContext.h"
 #include "captureone/runner/CaptureOneAutomation.h"
-#include "captureone/runner/detail/CameraReplyText.h"
+#include "captureone/runner/CaptureOneServiceError.h"
 #include "captureone/runner/detail/ReplyLines.h"
 #include "captureone/runner/detail/ScriptReplyFields.h"
-#include "captureone/runner/detail/Utf8Text.h"
 #include "model/CaptureOneSessionDescriptor.h"
 #include "platform/AtomicFile.h"
-#include "text/Regex.h"
 #include "text/Text.h"
 
 namespace lumora {
@@ -74,30 +72,31 @@ fs::path standardized(const fs::path& path) {
 
 std::optional<SavedStyleReference> CaptureOneStyles::selectedVariantReference(
     const std::optional<std::string>& cameraIdentifier) {
-    const auto bundleIdentifier = context_.captureOneBundleIdentifier();
-    if (!bundleIdentifier) {
-        return std::nullopt;
-    }
-    automation_.ensureAutomationAccess(*bundleIdentifier, true);
-    const auto reply = context_.runAppleScript(
-        scripts::selectedVariantReferenceScript(*bundleIdentifier, cameraIdentifier),
-        selectedVariantTimeout);
-    const std::string trimmed = reply ? text::trimmedWhiteSpace(*reply) : std::string();
-    if (trimmed.empty()) {
-        return std::nullopt;
-    }
-    const auto parts = detail::splitAtSeparator(trimmed, "||");
-    const auto part = [&](std::size_t index) {
-        return index < parts.size() ? text::trimmedWhiteSpace(parts[index]) : std::string();
-    };
-    SavedStyleReference reference;
-    reference.variantID = part(0);
-    reference.imagePath = part(1);
-    reference.imageName = part(2);
-    if (reference.variantID.empty() && reference.imagePath.empty() && reference.imageName.empty()) {
-        return std::nullopt;
-    }
-    return reference;
+    return context_.runWithCaptureOne(
+        std::optional<SavedStyleReference>(), automation_.accessBeforeScript(),
+        [&](std::string_view bundleIdentifier) {
+            return scripts::selectedVariantReferenceScript(bundleIdentifier, cameraIdentifier);
+        },
+        selectedVariantTimeout,
+        [](const std::optional<std::string>& reply) -> std::optional<SavedStyleReference> {
+            const std::string trimmed = reply ? text::trimmedWhiteSpace(*reply) : std::string();
+            if (trimmed.empty()) {
+                return std::nullopt;
+            }
+            const auto parts = detail::splitAtSeparator(trimmed, "||");
+            const auto part = [&](std::size_t index) {
+                return index < parts.size() ? text::trimmedWhiteSpace(parts[index]) : std::string();
+            };
+            SavedStyleReference reference;
+            reference.variantID = part(0);
+            reference.imagePath = part(1);
+            reference.imageName = part(2);
+            if (reference.variantID.empty() && reference.imagePath.empty() &&
+                reference.imageName.empty()) {
+                return std::nullopt;
+            }
+            return reference;
+        });
 }
 
 bool CaptureOneStyles::focusSaveStyleNameField() {
@@ -139,7 +138,7 @@ std::optional<std::string> CaptureOneStyles::applySavedStyle(
     }
     const auto application = context_.runningCaptureOneApplication();
     if (!application || !application->bundleIdentifier) {
-        return "Capture One is not running";
+        return std::string(captureOneNotRunningMessage);
     }
     const std::string& bundleIdentifier = *application->bundleIdentifier;
     if (styleFileWasReplaced(style)) {
@@ -207,13 +206,15 @@ std::optional<std::string> CaptureOneStyles::applySavedStyle(
 }
 
 std::vector<std::string> CaptureOneStyles::availableStyleNames() const {
-    const auto bundleIdentifier = context_.captureOneBundleIdentifier();
-    if (!bundleIdentifier) {
-        return {};
-    }
-    const auto reply = context_.runAppleScript(
-        scripts::availableStyleNamesScript(*bundleIdentifier), availableStylesTimeout);
-    return detail::nonBlankReplyLines(reply.value_or(""));
+    return context_.runWithCaptureOne(
+        std::vector<std::string>(),
+        [](std::string_view bundleIdentifier) {
+            return scripts::availableStyleNamesScript(bundleIdentifier);
+        },
+        availableStylesTimeout,
+        [](const std::optional<std::string>& reply) {
+            return detail::nonBlankReplyLines(reply.value_or(""));
+        });
 }
 
 std::optional<std::string> CaptureOneStyles::resolvedStyleName(const SavedStyleReference& style,
@@ -248,64 +249,6 @@ std::optional<std::string> CaptureOneStyles::resolvedStyleName(const SavedStyleR
     return std::nullopt;
 }
 
-std::vector<std::string> CaptureOneStyles::styleNameCandidates(const SavedStyleReference& style) {
-    std::vector<std::string> candidates;
-    const auto add = [&](std::string_view candidate) {
-        std::string trimmed = text::trimmedWhiteSpace(candidate);
-        if (trimmed.empty()) {
-            return;
-        }
-        const std::string folded = text::folded(trimmed);
-        if (std::ranges::none_of(candidates, [&](const std::string& existing) {
-                return text::folded(existing) == folded;
-            })) {
-            candidates.push_back(std::move(trimmed));
-        }
-    };
-    add(style.styleName);
-    if (!style.styleFilePath.empty()) {
-        const fs::path file = standardized(style.styleFilePath);
-        add(file.stem().string());
-        std::vector<std::string> components;
-        fs::path withoutExtension = file;
-        withoutExtension.replace_extension();
-        for (const auto& component : withoutExtension) {
-            components.push_back(component.string());
-        }
-        const std::string folder = text::folded("Lumora");
-        for (auto component = components.rbegin(); component != components.rend(); ++component) {
-            if (text::folded(*component) != folder) {
-                continue;
-            }
-            const std::vector<std::string> below(component.base() - 1, components.end());
-            for (const std::string_view separator : {"/", ":", " > "}) {
-                add(detail::joinedReply(below, separator));
-            }
-            break;
-        }
-    }
-    add(style.displayName());
-    return candidates;
-}
-
-bool CaptureOneStyles::styleNameHasSuffixComponent(std::string_view listedName,
-                                                   std::string_view candidate) {
-    const std::string listed = text::lowercased(text::trimmedWhiteSpace(listedName));
-    const std::string wanted = text::lowercased(text::trimmedWhiteSpace(candidate));
-    if (listed.empty() || wanted.empty()) {
-        return false;
-    }
-    // The single right-pointing angle quotation mark, alone and with a blank.
-    static constexpr std::string_view separators[] = {"/",  ":",      ": ",      ">",
-                                                      "> ", "\u203A", "\u203A ", "\\"};
-    for (const std::string_view separator : separators) {
-        if (listed.ends_with(std::string(separator) + wanted)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 std::vector<fs::path> CaptureOneStyles::userStyleFiles(bool includeSpotlight) const {
     std::vector<fs::path> found = styleFilesBelow(context_.captureOnePaths().stylesFolder());
     if (includeSpotlight) {
@@ -334,21 +277,6 @@ std::vector<fs::path> CaptureOneStyles::spotlightStyleFiles() const {
     query.extensions = {"costyle"};
     query.timeout = spotlightTimeout;
     return context_.fileSearch()->search(query);
-}
-
-std::optional<std::string> CaptureOneStyles::styleUUID(const fs::path& file) {
-    const auto bytes = platform::readWholeFile(file);
-    const auto fileText = bytes ? detail::strictUtf8(*bytes) : std::nullopt;
-    if (!fileText) {
-        return std::nullopt;
-    }
-    static const auto pattern =
-        text::Regex::compile("<E\\s+K=\"UUID\"\\s+V=\"([^\"]+)\"\\s*/>").value();
-    const auto match = pattern.firstMatch(*fileText);
-    if (!match) {
-        return std::nullopt;
-    }
-    return text::uppercased(text::trimmedWhiteSpace(match->group(1)));
 }
 
 std::vector<fs::path> CaptureOneStyles::nativeStyleFileCandidates(

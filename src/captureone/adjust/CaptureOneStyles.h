@@ -37,14 +37,9 @@ public:
     // The one name among Capture One's styles that stands for the saved style.
     std::optional<std::string> resolvedStyleName(const SavedStyleReference& style,
                                                  bool allowUnlistedFallback) const;
-    static std::vector<std::string> styleNameCandidates(const SavedStyleReference& style);
-    static bool styleNameHasSuffixComponent(std::string_view listedName,
-                                            std::string_view candidate);
     // The style files of Capture One's Styles folder (and of the file search when asked),
     // standardized, each once, existing only.
     std::vector<std::filesystem::path> userStyleFiles(bool includeSpotlight) const;
-    std::vector<std::filesystem::path> spotlightStyleFiles() const;
-    static std::optional<std::string> styleUUID(const std::filesystem::path& file);
     std::vector<std::filesystem::path> nativeStyleFileCandidates(
         const SavedStyleReference& style) const;
     // The folders below the Styles folder and the style's name; none outside the folder.
@@ -63,6 +58,8 @@ public:
         platform::WallTime saveStart, const SavedStyleReference& selectedVariant) const;
 
 private:
+    std::vector<std::filesystem::path> spotlightStyleFiles() const;
+
     BridgeContext& context_;
     CaptureOneAutomation& automation_;
     CaptureOneMenus& menus_;

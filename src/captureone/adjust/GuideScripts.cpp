@@ -6,7 +6,10 @@
 #include <cmath>
 
 #include "captureone/adjust/GuidePreset.h"
+#include "captureone/runner/detail/ReplyLines.h"
+#include "captureone/runner/detail/ScriptReplyFields.h"
 #include "captureone/runner/detail/ToolScriptLines.h"
+#include "text/Text.h"
 
 namespace lumora::scripts {
 
@@ -192,3 +195,90 @@ Script showGuidesToolScript(std::string_view bundleIdentifier,
 }
 
 }  // namespace lumora::scripts
+
+namespace lumora {
+
+namespace {
+
+constexpr std::string_view noDocument = "Capture One has no open document";
+constexpr std::string_view noResponse = "Capture One did not respond";
+constexpr std::string_view couldNotApply = "Capture One could not apply the saved guide preset";
+
+}  // namespace
+
+std::optional<SavedGuidesReference> parseGuideSettingsReply(std::string_view reply) {
+    const std::string trimmed = text::trimmedWhiteSpace(reply);
+    if (trimmed.empty() || trimmed == "NO_DOCUMENT") {
+        return std::nullopt;
+    }
+    auto lines = detail::replyLines(trimmed);
+    while (lines.size() < 3) {
+        lines.emplace_back();
+    }
+    SavedGuidesReference settings;
+    settings.visible = isTrueText(lines[0]);
+    settings.followCrop = isTrueText(lines[1]);
+    const auto color = detail::strictDecimalInteger(text::trimmedWhiteSpace(lines[2]));
+    settings.color = color && std::in_range<int>(*color) ? static_cast<int>(*color) : 0;
+    for (std::size_t index = 3; index < lines.size(); ++index) {
+        const auto parts = detail::splitAtSeparator(lines[index], "\t");
+        if (parts.size() < 3) {
+            continue;
+        }
+        const auto distance = guideDecimalNumber(text::trimmedWhiteSpace(parts[2]));
+        if (!distance) {
+            continue;
+        }
+        settings.guides.push_back(SavedGuideDefinition{
+            .edge = text::trimmedWhiteSpace(parts[0]),
+            .units = text::trimmedWhiteSpace(parts[1]),
+            .distance = *distance,
+        });
+    }
+    return settings;
+}
+
+std::optional<std::string> guideScriptFailure(const std::optional<std::string>& reply) {
+    const std::string trimmed = text::trimmedWhiteSpace(reply.value_or(""));
+    if (trimmed.empty()) {
+        return std::string(noResponse);
+    }
+    if (trimmed == "NO_DOCUMENT") {
+        return std::string(noDocument);
+    }
+    if (trimmed == "OK") {
+        return std::nullopt;
+    }
+    if (trimmed.starts_with("GUIDES_FAILED:")) {
+        return "Capture One could not create guide rows by script";
+    }
+    return std::string(couldNotApply);
+}
+
+std::optional<std::string> showGuidesToolFailure(const std::optional<std::string>& reply) {
+    const std::string trimmed = text::trimmedWhiteSpace(reply.value_or(""));
+    if (trimmed.empty()) {
+        return std::string(noResponse);
+    }
+    if (trimmed == "OK") {
+        return std::nullopt;
+    }
+    if (trimmed == "NO_DOCUMENT") {
+        return std::string(noDocument);
+    }
+    if (trimmed == "NO_TAB") {
+        return "Capture One could not find the tool tab containing Guides";
+    }
+    if (trimmed == "NO_TOOL") {
+        return "Capture One could not find the Guides tool";
+    }
+    if (trimmed.starts_with("TAB_FAILED:")) {
+        return "Capture One could not open the tool tab containing Guides";
+    }
+    if (trimmed.starts_with("TOOL_FAILED:")) {
+        return "Capture One could not expand the Guides tool";
+    }
+    return "Capture One could not prepare the Guides tool";
+}
+
+}  // namespace lumora

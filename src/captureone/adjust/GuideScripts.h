@@ -7,6 +7,7 @@
 
 #include "captureone/camera/CaptureOneCameraScripts.h"
 #include "captureone/runner/Script.h"
+#include "model/SavedAdjustmentReferences.h"
 
 // The script templates of Capture One's guide settings. Every template takes the bundle
 // identifier of the running Capture One (argument "bundleIdentifier"), answers "NO_DOCUMENT"
@@ -60,3 +61,14 @@ Script showGuidesToolScript(std::string_view bundleIdentifier,
                             const std::optional<CameraSelection>& cameraSelection);
 
 }  // namespace lumora::scripts
+
+namespace lumora {
+
+// The settings reply read: visible, follow crop, colour and the guides that read.
+std::optional<SavedGuidesReference> parseGuideSettingsReply(std::string_view reply);
+// The message for a reply of the reset or guide-making script; none for "OK".
+std::optional<std::string> guideScriptFailure(const std::optional<std::string>& reply);
+// The message for a reply of the script that shows the Guides tool; none for "OK".
+std::optional<std::string> showGuidesToolFailure(const std::optional<std::string>& reply);
+
+}  // namespace lumora

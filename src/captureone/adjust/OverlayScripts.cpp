@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "captureone/runner/detail/ToolScriptLines.h"
+#include "text/Text.h"
 
 namespace lumora::scripts {
 
@@ -85,3 +86,24 @@ Script showOverlayToolScript(std::string_view bundleIdentifier) {
 }
 
 }  // namespace lumora::scripts
+
+namespace lumora {
+
+std::optional<std::string> applyOverlayFailure(const std::optional<std::string>& reply) {
+    const std::string trimmed = text::trimmedWhiteSpace(reply.value_or(""));
+    if (trimmed.empty()) {
+        return "Capture One did not respond";
+    }
+    if (trimmed == "OK") {
+        return std::nullopt;
+    }
+    if (trimmed == "NO_DOCUMENT") {
+        return "Capture One has no open document";
+    }
+    if (trimmed.starts_with("PATH_FAILED:")) {
+        return "Capture One could not load the saved overlay image";
+    }
+    return "Capture One could not apply the saved overlay";
+}
+
+}  // namespace lumora

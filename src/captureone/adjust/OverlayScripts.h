@@ -38,3 +38,10 @@ Script applyOverlayScript(std::string_view bundleIdentifier,
 Script showOverlayToolScript(std::string_view bundleIdentifier);
 
 }  // namespace lumora::scripts
+
+namespace lumora {
+
+// The message for the apply script's reply; none for "OK".
+std::optional<std::string> applyOverlayFailure(const std::optional<std::string>& reply);
+
+}  // namespace lumora

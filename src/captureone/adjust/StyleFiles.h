@@ -1,7 +1,12 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
+
+#include "model/SavedAdjustmentReferences.h"
 
 // Capture One's style files on disk: ".costyle" files below its Styles folder, which its Custom
 // Styles menu lists folder by folder.
@@ -18,5 +23,14 @@ bool isStyleFile(const std::filesystem::path& file);
 // Every style file below the folder, each folder's entries in name order and its sub-folders
 // where they stand among them; hidden files and folders are skipped.
 std::vector<std::filesystem::path> styleFilesBelow(const std::filesystem::path& folder);
+
+// The names a saved style may go by in Capture One's style list, most telling first, each once
+// ignoring case and diacritics: its name, its file's name, the file's path below a "Lumora"
+// folder joined as menus show it, its display name.
+std::vector<std::string> styleNameCandidates(const SavedStyleReference& style);
+// The listed name ends in a folder separator and the candidate, ignoring case.
+bool styleNameHasSuffixComponent(std::string_view listedName, std::string_view candidate);
+// The style identifier the file declares, in capitals; none when it declares none.
+std::optional<std::string> styleUUID(const std::filesystem::path& file);
 
 }  // namespace lumora

@@ -1,12 +1,18 @@
 #include "captureone/camera/CameraSettingsReplies.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <initializer_list>
+#include <utility>
+#include <vector>
 
 #include "camera/values/ExposureValues.h"
 #include "camera/values/LensText.h"
+#include "captureone/camera/CaptureOneCameraScripts.h"
 #include "captureone/runner/BridgeContext.h"
 #include "captureone/runner/detail/CameraReplyText.h"
+#include "text/Regex.h"
 #include "text/Text.h"
 
 namespace lumora {
@@ -37,6 +43,48 @@ std::optional<double> decimalNumber(std::string_view text) {
         return std::nullopt;
     }
     return value;
+}
+
+// Trimmed, lower-cased, every run of characters that are neither letters nor digits removed:
+// "Lens/Max. aperture value" gives "lensmaxaperturevalue".
+std::string attributeKey(std::string_view name) {
+    static const text::Regex separators = *text::Regex::compile("[^\\p{L}\\p{N}]+");
+    return separators.replacingAll(text::lowercased(text::trimmedWhiteSpace(name)), "");
+}
+
+// Counts, ranges, defaults, the lens and the battery name values that are not the current
+// exposure.
+bool isIgnoredAttributeKey(std::string_view key) {
+    static constexpr std::string_view ignoredWords[] = {
+        "available", "possible", "supported", "minimum", "maximum", "min",  "max",
+        "count",     "counter",  "range",     "list",    "default", "lens", "battery"};
+    return std::any_of(
+        std::begin(ignoredWords), std::end(ignoredWords),
+        [&](std::string_view word) { return key.find(word) != std::string_view::npos; });
+}
+
+bool containsAny(std::string_view key, std::initializer_list<std::string_view> words) {
+    return std::any_of(words.begin(), words.end(), [&](std::string_view word) {
+        return key.find(word) != std::string_view::npos;
+    });
+}
+
+bool equalsAny(std::string_view key, std::initializer_list<std::string_view> words) {
+    return std::find(words.begin(), words.end(), key) != words.end();
+}
+
+bool isISOKey(std::string_view key) {
+    return key == "iso" || containsAny(key, {"isosensitivity", "isospeed", "isosetting"});
+}
+
+bool isShutterKey(std::string_view key) {
+    return containsAny(key, {"shutter", "exposuretime"}) ||
+           equalsAny(key, {"tv", "tvvalue", "timevalue"});
+}
+
+bool isApertureKey(std::string_view key) {
+    return containsAny(key, {"aperture", "fnumber", "fstop"}) ||
+           equalsAny(key, {"av", "avvalue", "iris"});
 }
 
 }  // namespace
@@ -117,6 +165,76 @@ bool CameraSettingsReplies::isISO100Reading(std::string_view value) {
         text::trimmedWhiteSpace(removingAll(removingAll(text::lowercased(usable), "iso"), ","));
     const auto number = decimalNumber(digits);
     return number && std::abs(*number - 100) < 0.01;
+}
+
+std::optional<CameraSettings> CameraSettingsReplies::parseCameraAttributeReply(
+    std::string_view reply) {
+    // The first row of a name wins; rows are kept in the order Capture One listed them, and
+    // the first matching entry decides a field.
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (const auto& row : detail::splitAtSeparator(reply, scripts::replies::attributeRow)) {
+        const auto parts = detail::splitAtSeparator(row, scripts::replies::attributeValue);
+        if (parts.size() < 2) {
+            continue;
+        }
+        const std::string name = text::trimmedWhiteSpace(parts[0]);
+        const std::string value = text::trimmedWhiteSpace(parts[1]);
+        if (name.empty() || value.empty() || value == "missing value") {
+            continue;
+        }
+        const bool seen = std::any_of(entries.begin(), entries.end(),
+                                      [&](const auto& entry) { return entry.first == name; });
+        if (!seen) {
+            entries.emplace_back(name, value);
+        }
+    }
+
+    std::optional<std::string> iso;
+    std::optional<std::string> shutter;
+    std::optional<std::string> aperture;
+    for (const auto& [name, value] : entries) {
+        const std::string key = attributeKey(name);
+        if (isIgnoredAttributeKey(key)) {
+            continue;
+        }
+        if (!iso && isISOKey(key)) {
+            iso = normalizedField(value, normalizedISO);
+        } else if (!shutter && isShutterKey(key)) {
+            shutter = normalizedField(value, normalizedShutter);
+        } else if (!aperture && isApertureKey(key)) {
+            aperture = normalizedField(value, normalizedAperture);
+        }
+    }
+    const std::string none(noCameraValue);
+    CameraSettings settings{iso.value_or(none), shutter.value_or(none), aperture.value_or(none),
+                            none};
+    if (settings.iso == none && settings.shutter == none && settings.aperture == none) {
+        return std::nullopt;
+    }
+    return settings;
+}
+
+std::optional<std::string> CameraSettingsReplies::lensTextFromFocalRange(
+    std::string_view minimumFocal, std::string_view maximumFocal,
+    std::string_view maximumAperture) {
+    const auto minimum = formattedFocalLength(minimumFocal);
+    const auto maximum = formattedFocalLength(maximumFocal);
+    if (!minimum || !maximum) {
+        return std::nullopt;
+    }
+    std::string text = *minimum;
+    if (*maximum != *minimum) {
+        text += "-" + *maximum;
+    }
+    text += "mm";
+    if (const auto aperture = formattedApertureNumber(maximumAperture)) {
+        text += " f/" + *aperture;
+    }
+    std::string lens = normalizedLensText(text);
+    if (lens == noCameraValue) {
+        return std::nullopt;
+    }
+    return lens;
 }
 
 }  // namespace lumora

@@ -23,6 +23,14 @@ struct CameraSettingsReplies {
     static std::string mergedISOReading(std::string_view primary, std::string_view fallback);
     // ISO 100 read from the ISO property, which may stand for a low ISO setting.
     static bool isISO100Reading(std::string_view value);
+    // The camera's attribute list: name and value rows, the first row of a name and the first
+    // name of a field deciding; none when no exposure value is usable. The lens is "-".
+    static std::optional<CameraSettings> parseCameraAttributeReply(std::string_view reply);
+    // A lens named from its focal range and largest aperture ("24-70mm f/2.8"); none when the
+    // range does not read.
+    static std::optional<std::string> lensTextFromFocalRange(std::string_view minimumFocal,
+                                                             std::string_view maximumFocal,
+                                                             std::string_view maximumAperture);
 };
 
 }  // namespace lumora

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,14 +32,10 @@ public:
     std::optional<CameraSettings> iso100AttributeSettings(
         std::string_view bundleIdentifier, const std::optional<std::string>& documentID,
         double timeout);
-    static std::optional<CameraSettings> parseCameraAttributeReply(std::string_view reply);
     // The lens of the document's camera, named or made from its focal range and largest
     // aperture.
     std::optional<std::string> lensText(std::string_view bundleIdentifier,
                                         const std::optional<std::string>& documentID) const;
-    static std::optional<std::string> lensTextFromFocalRange(std::string_view minimumFocal,
-                                                             std::string_view maximumFocal,
-                                                             std::string_view maximumAperture);
     // The values a camera property offers (value pickers, exposure brackets).
     std::vector<std::string> cameraPropertyValues(
         scripts::CameraValueListProperty property,
@@ -51,7 +48,7 @@ public:
 private:
     BridgeContext& context_;
     CaptureOneCameras& cameras_;
-    platform::SerialQueue iso100AttributeSettingsQueue_;
+    std::unique_ptr<platform::SerialQueue> iso100AttributeSettingsQueue_;
     std::optional<CameraSettings> cachedISO100AttributeSettings_;
     std::optional<double> cachedISO100AttributeSettingsAt_;
 };

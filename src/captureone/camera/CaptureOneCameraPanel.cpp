@@ -56,11 +56,11 @@ std::string normalizedPanelValue(const std::string& value,
 
 CaptureOneCameraPanel::CaptureOneCameraPanel(BridgeContext& context)
     : context_(context),
-      accessibilitySnapshotQueue_("lumora.captureone.accessibility-snapshot", context.queueMode()) {
-}
+      accessibilitySnapshotQueue_(
+          context.makeSerialQueue("lumora.captureone.accessibility-snapshot")) {}
 
 std::optional<CaptureOneUISnapshot> CaptureOneCameraPanel::accessibilityCameraSnapshot() {
-    return accessibilitySnapshotQueue_.syncResult([&]() -> std::optional<CaptureOneUISnapshot> {
+    return accessibilitySnapshotQueue_->syncResult([&]() -> std::optional<CaptureOneUISnapshot> {
         if (isWithin(cachedAccessibilitySnapshotAt_, context_.uptime(), accessibilitySnapshotTTL)) {
             return cachedAccessibilitySnapshot_;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,7 +24,7 @@ public:
     std::optional<CaptureOneUISnapshot> accessibilityCameraSnapshot();
 
 private:
-    // Run on accessibilitySnapshotQueue_.
+    // Run on accessibilitySnapshotQueue_->
     std::optional<CaptureOneUISnapshot> buildAccessibilityCameraSnapshot();
     std::optional<platform::AccessibilityElement> cachedCameraSettingsOutline(
         std::int32_t processID) const;
@@ -33,8 +34,8 @@ private:
     std::vector<std::string> outlineRowTexts(const platform::AccessibilityElement& row) const;
 
     BridgeContext& context_;
-    platform::SerialQueue accessibilitySnapshotQueue_;
-    // Guarded by accessibilitySnapshotQueue_.
+    std::unique_ptr<platform::SerialQueue> accessibilitySnapshotQueue_;
+    // Guarded by accessibilitySnapshotQueue_->
     std::optional<CaptureOneUISnapshot> cachedAccessibilitySnapshot_;
     std::optional<double> cachedAccessibilitySnapshotAt_;
     std::optional<platform::AccessibilityElement> cachedCameraSettingsOutlineElement_;

@@ -10,6 +10,7 @@
 #include "captureone/documents/CaptureOneFastDocuments.h"
 #include "captureone/runner/BridgeContext.h"
 #include "captureone/runner/CaptureOneAutomation.h"
+#include "captureone/runner/CaptureOneServiceError.h"
 #include "captureone/runner/detail/CameraReplyText.h"
 #include "model/TrimmedText.h"
 #include "text/Text.h"
@@ -155,29 +156,41 @@ std::optional<CameraSettings> CaptureOneCameraReads::runCameraSettingsScript(
 
 CaptureOneExpected<CaptureOneCameraReading> CaptureOneCameraReads::readDocumentCameraState(
     const std::optional<std::string>& documentID, CameraSettingsReadMode readMode) {
-    const auto bundleIdentifier = context_.captureOneBundleIdentifier();
-    if (!bundleIdentifier) {
-        return detail::unavailable("Capture One is not running");
-    }
-    parts_.automation.ensureAutomationAccess(*bundleIdentifier, true);
-
+    using Reading = CaptureOneExpected<CaptureOneCameraReading>;
     const bool fastPolling = readMode == CameraSettingsReadMode::fastPolling;
-    if (const auto document = nonBlankDocumentID(documentID); fastPolling && document) {
-        if (const auto snapshot =
-                parts_.fastDocuments.fastDocumentSnapshot(*document, *bundleIdentifier);
-            snapshot && snapshot->cameraListAvailable) {
+    return context_.runWithCaptureOne(
+        Reading(std::unexpected(CaptureOneServiceError::captureOneNotRunning())),
+        // A fast poll of a document takes its fresh snapshot when there is one.
+        [&](const std::string& bundleIdentifier) -> std::optional<Reading> {
+            parts_.automation.ensureAutomationAccess(bundleIdentifier, true);
+            const auto document = nonBlankDocumentID(documentID);
+            if (!fastPolling || !document) {
+                return std::nullopt;
+            }
+            const auto snapshot =
+                parts_.fastDocuments.fastDocumentSnapshot(*document, bundleIdentifier);
+            if (!snapshot || !snapshot->cameraListAvailable) {
+                return std::nullopt;
+            }
             parts_.cameras.storeAvailableIdentifiers(snapshot->availableIdentifiers);
             if (snapshot->isUsable() && snapshot->camera && snapshot->settings &&
                 snapshot->settings->hasExposureValues()) {
                 return CaptureOneCameraReading{*snapshot->camera, *snapshot->settings};
             }
             return detail::unavailable("No camera connected");
-        }
-    }
+        },
+        [&](std::string_view bundleIdentifier) {
+            return scripts::documentCameraStateScript(bundleIdentifier, documentID);
+        },
+        fastPolling ? fastPollingStateTimeout : standardStateTimeout,
+        [&](const std::optional<std::string>& reply) {
+            return documentCameraStateFromReply(reply, documentID, fastPolling);
+        });
+}
 
-    const auto reply =
-        context_.runAppleScript(scripts::documentCameraStateScript(*bundleIdentifier, documentID),
-                                fastPolling ? fastPollingStateTimeout : standardStateTimeout);
+CaptureOneExpected<CaptureOneCameraReading> CaptureOneCameraReads::documentCameraStateFromReply(
+    const std::optional<std::string>& reply, const std::optional<std::string>& documentID,
+    bool fastPolling) {
     auto parsed = detail::activeCameraReply(reply);
     if (!parsed) {
         return std::unexpected(parsed.error());

@@ -36,16 +36,21 @@ public:
     // with the lens) where the values are stored. None when nothing could be read.
     std::optional<CameraSettings> readCameraSettings(const std::optional<std::string>& documentID,
                                                      CameraSettingsReadMode readMode);
-    // Runs a three-value script with the read mode's time-out and parses its reply.
-    std::optional<CameraSettings> runCameraSettingsScript(const Script& script,
-                                                          CameraSettingsReadMode readMode) const;
-    // Runs a four-value script and parses its reply.
-    std::optional<CameraSettings> runCameraSettingsAndLensScript(const Script& script) const;
     // The document's active camera with its live settings, in one script.
     CaptureOneExpected<CaptureOneCameraReading> readDocumentCameraState(
         const std::optional<std::string>& documentID, CameraSettingsReadMode readMode);
 
 private:
+    // Runs a three-value script with the read mode's time-out and parses its reply.
+    std::optional<CameraSettings> runCameraSettingsScript(const Script& script,
+                                                          CameraSettingsReadMode readMode) const;
+    // Runs a four-value script and parses its reply.
+    std::optional<CameraSettings> runCameraSettingsAndLensScript(const Script& script) const;
+    // The document camera script's reply read; a reply without every value is completed by
+    // the settings read of the same mode.
+    CaptureOneExpected<CaptureOneCameraReading> documentCameraStateFromReply(
+        const std::optional<std::string>& reply, const std::optional<std::string>& documentID,
+        bool fastPolling);
     // The settings Capture One's camera panel shows; none on the main thread.
     std::optional<CameraSettings> accessibilityFallbackSettings();
 

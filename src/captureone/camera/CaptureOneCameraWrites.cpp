@@ -10,6 +10,7 @@
 #include "captureone/documents/CaptureOneFastDocuments.h"
 #include "captureone/runner/BridgeContext.h"
 #include "captureone/runner/CaptureOneAutomation.h"
+#include "captureone/runner/CaptureOneServiceError.h"
 #include "captureone/runner/detail/CameraReplyText.h"
 #include "text/Text.h"
 
@@ -44,20 +45,28 @@ CameraControlApplyResult CaptureOneCameraWrites::applyCameraSettings(
         return CameraControlApplyResult{
             .request = request, .mismatchedFields = requested, .failureReason = std::move(reason)};
     };
-    const auto bundleIdentifier = context_.captureOneBundleIdentifier();
-    if (!bundleIdentifier) {
-        return failed("Capture One is not running");
-    }
-    const auto reply = context_.runAppleScript(
-        cameraSettingsWriteScript(request, *bundleIdentifier, targetCamera, documentID, false),
-        timeout);
-    const std::string trimmed = text::trimmedWhiteSpace(reply.value_or(""));
-    if (trimmed.empty()) {
-        return failed("Capture One did not respond");
-    }
-    if (trimmed != "OK") {
-        return failed(cameraWriteFailureMessage(trimmed));
-    }
+    return context_.runWithCaptureOne(
+        failed(std::string(captureOneNotRunningMessage)),
+        [&](std::string_view bundleIdentifier) {
+            return cameraSettingsWriteScript(request, bundleIdentifier, targetCamera, documentID,
+                                             false);
+        },
+        timeout,
+        [&](const std::optional<std::string>& reply) {
+            const std::string trimmed = text::trimmedWhiteSpace(reply.value_or(""));
+            if (trimmed.empty()) {
+                return failed("Capture One did not respond");
+            }
+            if (trimmed != "OK") {
+                return failed(cameraWriteFailureMessage(trimmed));
+            }
+            return verifiedCameraSettings(request, documentID, attempts, delay);
+        });
+}
+
+CameraControlApplyResult CaptureOneCameraWrites::verifiedCameraSettings(
+    const CameraControlRequest& request, const std::optional<std::string>& documentID, int attempts,
+    double delay) {
     // Values cached before the write must not answer the read-backs.
     parts_.fastDocuments.invalidateFastDocumentSnapshotCache();
     if (attempts < 1) {
@@ -126,7 +135,7 @@ CaptureOneExpected<CameraLockWatchdogResult> CaptureOneCameraWrites::readAndCorr
     const std::optional<std::string>& expectedCameraIdentifier) {
     const auto bundleIdentifier = context_.captureOneBundleIdentifier();
     if (!bundleIdentifier) {
-        return detail::unavailable("Capture One is not running");
+        return std::unexpected(CaptureOneServiceError::captureOneNotRunning());
     }
     parts_.automation.ensureAutomationAccess(*bundleIdentifier, true);
 

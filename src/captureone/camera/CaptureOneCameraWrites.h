@@ -55,6 +55,11 @@ public:
         const std::optional<std::string>& expectedCameraIdentifier);
 
 private:
+    // After a confirmed write: the read-backs until the values match.
+    CameraControlApplyResult verifiedCameraSettings(const CameraControlRequest& request,
+                                                    const std::optional<std::string>& documentID,
+                                                    int attempts, double delay);
+
     BridgeContext& context_;
     Parts parts_;
 };

@@ -6,6 +6,7 @@
 #include "captureone/documents/CaptureOneFastDocuments.h"
 #include "captureone/runner/BridgeContext.h"
 #include "captureone/runner/CaptureOneAutomation.h"
+#include "captureone/runner/ScriptReplies.h"
 #include "captureone/runner/detail/CameraReplyText.h"
 #include "model/TrimmedText.h"
 #include "text/Text.h"
@@ -52,45 +53,53 @@ CaptureOneCameras::CaptureOneCameras(BridgeContext& context, CaptureOneAutomatio
     : context_(context),
       automation_(automation),
       fastDocuments_(fastDocuments),
-      selectionStateQueue_("lumora.captureone.selection", context.queueMode()),
-      availableIdentifiersCacheQueue_("lumora.captureone.available-identifiers",
-                                      context.queueMode()) {}
+      selectionStateQueue_(context.makeSerialQueue("lumora.captureone.selection")),
+      availableIdentifiersCacheQueue_(
+          context.makeSerialQueue("lumora.captureone.available-identifiers")) {}
 
 std::optional<CaptureOneCameraIdentifiers> CaptureOneCameras::availableCameraIdentifiers(
     const std::optional<std::string>& documentID) {
-    const auto bundleIdentifier = context_.captureOneBundleIdentifier();
-    if (!bundleIdentifier) {
-        return std::nullopt;
-    }
-    automation_.ensureAutomationAccess(*bundleIdentifier, true);
-    if (const auto document = nonBlankDocumentID(documentID)) {
-        if (const auto snapshot = fastDocuments_.fastDocumentSnapshot(*document, *bundleIdentifier);
-            snapshot && snapshot->cameraListAvailable) {
+    using Listed = std::optional<CaptureOneCameraIdentifiers>;
+    return context_.runWithCaptureOne(
+        Listed(),
+        // A fresh snapshot of the document answers without a script of its own.
+        [&](const std::string& bundleIdentifier) -> std::optional<Listed> {
+            automation_.ensureAutomationAccess(bundleIdentifier, true);
+            const auto document = nonBlankDocumentID(documentID);
+            if (!document) {
+                return std::nullopt;
+            }
+            const auto snapshot = fastDocuments_.fastDocumentSnapshot(*document, bundleIdentifier);
+            if (!snapshot || !snapshot->cameraListAvailable) {
+                return std::nullopt;
+            }
             std::optional<std::string> selected;
             if (snapshot->camera) {
                 selected =
                     snapshot->camera->captureOneIdentifier.value_or(snapshot->camera->identifier);
             }
-            return CaptureOneCameraIdentifiers{snapshot->availableIdentifiers, selected};
-        }
-    }
-    const auto reply = context_.runAppleScript(
-        scripts::availableCameraIdentifiersScript(*bundleIdentifier, documentID),
-        cameraListTimeout);
-    const std::string trimmed = text::trimmedWhiteSpace(reply.value_or(""));
-    if (trimmed.empty() || trimmed == scripts::replies::cameraQueryUnavailable) {
-        return std::nullopt;
-    }
-    if (trimmed == scripts::replies::noCameras) {
-        return CaptureOneCameraIdentifiers{};
-    }
-    const auto parts = detail::splitAtSeparator(trimmed, scripts::replies::cameraField);
-    return CaptureOneCameraIdentifiers{
-        .identifiers = parts.size() > 1
-                           ? detail::nonEmptyTrimmedParts(parts[1], scripts::replies::cameraItem)
-                           : std::vector<std::string>{},
-        .selectedIdentifier = trimmedNonEmpty(parts[0]),
-    };
+            return Listed(CaptureOneCameraIdentifiers{snapshot->availableIdentifiers, selected});
+        },
+        [&](std::string_view bundleIdentifier) {
+            return scripts::availableCameraIdentifiersScript(bundleIdentifier, documentID);
+        },
+        cameraListTimeout,
+        [](const std::optional<std::string>& reply) -> Listed {
+            const std::string trimmed = text::trimmedWhiteSpace(reply.value_or(""));
+            if (trimmed.empty() || trimmed == scripts::replies::cameraQueryUnavailable) {
+                return std::nullopt;
+            }
+            if (trimmed == scripts::replies::noCameras) {
+                return CaptureOneCameraIdentifiers{};
+            }
+            const auto parts = detail::splitAtSeparator(trimmed, scripts::replies::cameraField);
+            return CaptureOneCameraIdentifiers{
+                .identifiers = parts.size() > 1 ? detail::nonEmptyTrimmedParts(
+                                                      parts[1], scripts::replies::cameraItem)
+                                                : std::vector<std::string>{},
+                .selectedIdentifier = trimmedNonEmpty(parts[0]),
+            };
+        });
 }
 
 std::vector<CameraDescriptor> CaptureOneCameras::refreshAvailableCameraIdentifiers(
@@ -138,7 +147,7 @@ std::optional<std::string> CaptureOneCameras::resolveCaptureOneCameraIdentifier(
     if (!hasIdentityPrefix(key)) {
         return key;
     }
-    const auto listed = availableIdentifiersCacheQueue_.syncResult(
+    const auto listed = availableIdentifiersCacheQueue_->syncResult(
         [&] { return cachedOrRefreshedAvailableIdentifiers(); });
     if (listed.empty() || std::find(listed.begin(), listed.end(), key) != listed.end()) {
         return key;
@@ -184,7 +193,7 @@ std::vector<std::string> CaptureOneCameras::cachedOrRefreshedAvailableIdentifier
 }
 
 void CaptureOneCameras::storeAvailableIdentifiers(std::vector<std::string> identifiers) {
-    availableIdentifiersCacheQueue_.sync(
+    availableIdentifiersCacheQueue_->sync(
         [&] { storeAvailableIdentifiersOnQueue(std::move(identifiers)); });
 }
 
@@ -221,20 +230,26 @@ CameraSettingCapabilities CaptureOneCameras::availableCameraValues(
 
 bool CaptureOneCameras::selectCamera(std::string_view cameraIdentifier,
                                      const std::optional<std::string>& documentID) {
-    const auto bundleIdentifier = context_.captureOneBundleIdentifier();
-    if (!bundleIdentifier) {
-        return false;
-    }
-    const std::string target = resolveCaptureOneCameraIdentifier(std::string(cameraIdentifier))
-                                   .value_or(std::string(cameraIdentifier));
-    const auto reply = context_.runAppleScript(
-        scripts::selectCameraScript(*bundleIdentifier, documentID, target), selectCameraTimeout);
-    if (!reply || text::trimmedWhiteSpace(*reply) != "true") {
-        return false;
-    }
-    selectionStateQueue_.sync([&] { recordCameraSelection(target); });
-    fastDocuments_.invalidateFastDocumentSnapshotCache();
-    return true;
+    // Resolving may list the cameras, which only a running Capture One can do.
+    std::string target;
+    return context_.runWithCaptureOne(
+        false,
+        [&](const std::string&) {
+            target = resolveCaptureOneCameraIdentifier(std::string(cameraIdentifier))
+                         .value_or(std::string(cameraIdentifier));
+        },
+        [&](std::string_view bundleIdentifier) {
+            return scripts::selectCameraScript(bundleIdentifier, documentID, target);
+        },
+        selectCameraTimeout,
+        [&](const std::optional<std::string>& reply) {
+            if (!isTrueReply(reply)) {
+                return false;
+            }
+            selectionStateQueue_->sync([&] { recordCameraSelection(target); });
+            fastDocuments_.invalidateFastDocumentSnapshotCache();
+            return true;
+        });
 }
 
 std::string CaptureOneCameras::cameraSelectionClause(
@@ -251,7 +266,7 @@ std::optional<scripts::CameraSelection> CaptureOneCameras::cameraSelection(
         return std::nullopt;
     }
     const bool run =
-        selectionStateQueue_.syncResult([&] { return shouldRunCameraSelection(*target, force); });
+        selectionStateQueue_->syncResult([&] { return shouldRunCameraSelection(*target, force); });
     if (!run) {
         return std::nullopt;
     }
@@ -283,7 +298,7 @@ bool CaptureOneCameras::selectNamedCamera(const std::optional<std::string>& came
 }
 
 std::vector<std::string> CaptureOneCameras::storedAvailableIdentifiers() {
-    return availableIdentifiersCacheQueue_.syncResult([&] { return cachedAvailableIdentifiers_; });
+    return availableIdentifiersCacheQueue_->syncResult([&] { return cachedAvailableIdentifiers_; });
 }
 
 CameraDescriptor CaptureOneCameras::replyCameraDescriptor(

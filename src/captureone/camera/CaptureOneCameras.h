@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -75,18 +76,18 @@ public:
         const std::optional<std::string>& cameraIdentifier, bool force, bool failOnError);
 
 private:
-    // Run on availableIdentifiersCacheQueue_.
+    // Run on availableIdentifiersCacheQueue_->
     std::vector<std::string> cachedOrRefreshedAvailableIdentifiers();
     void storeAvailableIdentifiersOnQueue(std::vector<std::string> identifiers);
-    // Run on selectionStateQueue_.
+    // Run on selectionStateQueue_->
     void recordCameraSelection(const std::string& identifier);
     bool shouldRunCameraSelection(const std::string& identifier, bool force);
 
     BridgeContext& context_;
     CaptureOneAutomation& automation_;
     const CaptureOneFastDocuments& fastDocuments_;
-    platform::SerialQueue selectionStateQueue_;
-    platform::SerialQueue availableIdentifiersCacheQueue_;
+    std::unique_ptr<platform::SerialQueue> selectionStateQueue_;
+    std::unique_ptr<platform::SerialQueue> availableIdentifiersCacheQueue_;
     // Uptimes; none stands for the distant past.
     std::optional<std::string> lastSelectedCameraIdentifier_;
     std::optional<double> lastCameraSelectionAt_;

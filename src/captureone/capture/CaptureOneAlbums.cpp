@@ -3,6 +3,7 @@
 #include "captureone/capture/CaptureOneAlbumScripts.h"
 #include "captureone/runner/BridgeContext.h"
 #include "captureone/runner/CaptureOneAutomation.h"
+#include "captureone/runner/CaptureOneServiceError.h"
 #include "captureone/runner/detail/ScriptReplyFields.h"
 #include "text/Text.h"
 
@@ -18,8 +19,7 @@ CaptureOneExpected<std::vector<CaptureOneAlbumDescriptor>> CaptureOneAlbums::alb
     const std::optional<std::string>& documentID) const {
     using Albums = CaptureOneExpected<std::vector<CaptureOneAlbumDescriptor>>;
     return context_.runWithCaptureOne(
-        Albums(std::unexpected(
-            CaptureOneServiceError::captureOneUnavailable("Capture One is not running"))),
+        Albums(std::unexpected(CaptureOneServiceError::captureOneNotRunning())),
         [&](std::string_view bundleIdentifier) {
             return scripts::albumDescriptorsScript(bundleIdentifier, documentID);
         },
@@ -40,14 +40,13 @@ CaptureOneExpected<std::vector<CaptureOneAlbumDescriptor>> CaptureOneAlbums::alb
 }
 
 AlbumImagesResult CaptureOneAlbums::albumImages(const CaptureOneAlbumDescriptor& album) {
-    auto bundleIdentifier = context_.captureOneBundleIdentifier();
-    if (!bundleIdentifier) {
-        return {{}, "Capture One is not running"};
-    }
-    automation_.ensureAutomationAccess(*bundleIdentifier, true);
-    auto reply = context_.runAppleScript(scripts::albumImagesScript(*bundleIdentifier, album),
-                                         albumImagesTimeout(album.variantCount));
-    return albumImagesFromReply(reply);
+    return context_.runWithCaptureOne(
+        AlbumImagesResult{{}, std::string(captureOneNotRunningMessage)},
+        automation_.accessBeforeScript(),
+        [&](std::string_view bundleIdentifier) {
+            return scripts::albumImagesScript(bundleIdentifier, album);
+        },
+        albumImagesTimeout(album.variantCount), albumImagesFromReply);
 }
 
 }  // namespace lumora

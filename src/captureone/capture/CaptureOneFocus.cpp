@@ -1,8 +1,11 @@
 #include "captureone/capture/CaptureOneFocus.h"
 
+#include <functional>
+
 #include "captureone/camera/CaptureOneCameras.h"
 #include "captureone/capture/CaptureOneFocusScripts.h"
 #include "captureone/runner/BridgeContext.h"
+#include "captureone/runner/ScriptReplies.h"
 #include "model/TrimmedText.h"
 #include "text/Text.h"
 
@@ -27,22 +30,24 @@ FocusMoveOutcome CaptureOneFocus::adjustFocus(std::int64_t amount,
     if (!cameras_.selectNamedCamera(cameraIdentifier, documentID)) {
         return FocusMoveOutcome::failed;
     }
-    const auto bundleIdentifier = context_.captureOneBundleIdentifier();
-    if (!bundleIdentifier) {
-        return FocusMoveOutcome::failed;
-    }
-    const auto reply = context_.runAppleScript(
-        scripts::adjustFocusScript(*bundleIdentifier, documentID, amount), focusMoveTimeout);
-    if (!reply) {
-        lastWorkflowFocusError_ = "Focus command timed out; movement is unconfirmed";
-        return FocusMoveOutcome::unconfirmed;
-    }
-    const std::string trimmed = text::trimmedWhiteSpace(*reply);
-    if (trimmed == "true") {
-        return FocusMoveOutcome::moved;
-    }
-    lastWorkflowFocusError_ = trimmed;
-    return FocusMoveOutcome::failed;
+    return context_.runWithCaptureOne(
+        FocusMoveOutcome::failed,
+        [&](std::string_view bundleIdentifier) {
+            return scripts::adjustFocusScript(bundleIdentifier, documentID, amount);
+        },
+        focusMoveTimeout,
+        [&](const std::optional<std::string>& reply) {
+            if (!reply) {
+                lastWorkflowFocusError_ = "Focus command timed out; movement is unconfirmed";
+                return FocusMoveOutcome::unconfirmed;
+            }
+            std::string trimmed = text::trimmedWhiteSpace(*reply);
+            if (trimmed == "true") {
+                return FocusMoveOutcome::moved;
+            }
+            lastWorkflowFocusError_ = std::move(trimmed);
+            return FocusMoveOutcome::failed;
+        });
 }
 
 bool CaptureOneFocus::beginLiveView(const std::optional<std::string>& cameraIdentifier,
@@ -50,13 +55,13 @@ bool CaptureOneFocus::beginLiveView(const std::optional<std::string>& cameraIden
     if (!cameras_.selectNamedCamera(cameraIdentifier, documentID)) {
         return false;
     }
-    const auto bundleIdentifier = context_.captureOneBundleIdentifier();
-    if (!bundleIdentifier) {
-        return false;
-    }
-    const auto reply = context_.runAppleScript(
-        scripts::beginLiveViewScript(*bundleIdentifier, documentID), liveViewTimeout);
-    if (!reply || text::trimmedWhiteSpace(*reply) != "true") {
+    const bool accepted = context_.runWithCaptureOne(
+        false,
+        [&](std::string_view bundleIdentifier) {
+            return scripts::beginLiveViewScript(bundleIdentifier, documentID);
+        },
+        liveViewTimeout, isTrueReply);
+    if (!accepted) {
         return false;
     }
     const double deadline = context_.uptime() + liveViewStartWait;
@@ -76,26 +81,28 @@ LiveViewStatus CaptureOneFocus::liveViewStatus(const std::optional<std::string>&
     if (!cameras_.selectNamedCamera(cameraIdentifier, std::nullopt)) {
         return LiveViewStatus::unknown;
     }
-    const auto bundleIdentifier = context_.captureOneBundleIdentifier();
-    if (!bundleIdentifier) {
-        return LiveViewStatus::unknown;
-    }
-    const auto reply =
-        context_.runAppleScript(scripts::liveViewStatusScript(*bundleIdentifier), liveViewTimeout);
-    if (!reply) {
-        return LiveViewStatus::unknown;
-    }
-    const std::string status = text::lowercased(text::trimmedWhiteSpace(*reply));
-    if (status == "closed") {
-        return LiveViewStatus::closed;
-    }
-    if (status == "running") {
-        return LiveViewStatus::running;
-    }
-    if (status == "paused") {
-        return LiveViewStatus::paused;
-    }
-    return LiveViewStatus::unknown;
+    return context_.runWithCaptureOne(
+        LiveViewStatus::unknown,
+        [](std::string_view bundleIdentifier) {
+            return scripts::liveViewStatusScript(bundleIdentifier);
+        },
+        liveViewTimeout,
+        [](const std::optional<std::string>& reply) {
+            if (!reply) {
+                return LiveViewStatus::unknown;
+            }
+            const std::string status = text::lowercased(text::trimmedWhiteSpace(*reply));
+            if (status == "closed") {
+                return LiveViewStatus::closed;
+            }
+            if (status == "running") {
+                return LiveViewStatus::running;
+            }
+            if (status == "paused") {
+                return LiveViewStatus::paused;
+            }
+            return LiveViewStatus::unknown;
+        });
 }
 
 std::optional<FocusRestoreState> CaptureOneFocus::prepareSingleFocusMode(
@@ -104,17 +111,18 @@ std::optional<FocusRestoreState> CaptureOneFocus::prepareSingleFocusMode(
     if (!cameras_.selectNamedCamera(cameraIdentifier, documentID)) {
         return std::nullopt;
     }
-    const auto bundleIdentifier = context_.captureOneBundleIdentifier();
-    if (!bundleIdentifier) {
-        return std::nullopt;
-    }
-    const auto reply = context_.runAppleScript(
-        scripts::singleFocusSetupScript(*bundleIdentifier, documentID, startLiveView),
-        focusSetupTimeout);
-    if (!reply) {
-        return std::nullopt;
-    }
-    return parseFocusSetupReply(text::trimmedWhiteSpace(*reply), startLiveView);
+    return context_.runWithCaptureOne(
+        std::optional<FocusRestoreState>(),
+        [&](std::string_view bundleIdentifier) {
+            return scripts::singleFocusSetupScript(bundleIdentifier, documentID, startLiveView);
+        },
+        focusSetupTimeout,
+        [&](const std::optional<std::string>& reply) -> std::optional<FocusRestoreState> {
+            if (!reply) {
+                return std::nullopt;
+            }
+            return parseFocusSetupReply(text::trimmedWhiteSpace(*reply), startLiveView);
+        });
 }
 
 void CaptureOneFocus::restoreFocusAttributes(const FocusRestoreState& state,
@@ -123,13 +131,13 @@ void CaptureOneFocus::restoreFocusAttributes(const FocusRestoreState& state,
     if (!cameras_.selectNamedCamera(cameraIdentifier, documentID)) {
         return;
     }
-    const auto bundleIdentifier = context_.captureOneBundleIdentifier();
-    if (!bundleIdentifier) {
-        return;
-    }
-    context_.runAppleScript(
-        scripts::restoreFocusAttributesScript(*bundleIdentifier, documentID, state),
-        focusRestoreTimeout);
+    // Best effort: the reply decides nothing.
+    (void)context_.runWithCaptureOne(
+        std::optional<std::string>(),
+        [&](std::string_view bundleIdentifier) {
+            return scripts::restoreFocusAttributesScript(bundleIdentifier, documentID, state);
+        },
+        focusRestoreTimeout, std::identity{});
 }
 
 }  // namespace lumora

@@ -58,10 +58,10 @@ bool itemExists(const std::filesystem::path& path) {
 
 CaptureDoneHook::CaptureDoneHook(BridgeContext& context)
     : context_(context),
-      registeredQueue_("lumora.captureone.capture-done-hook", context.queueMode()) {}
+      registeredQueue_(context.makeSerialQueue("lumora.captureone.capture-done-hook")) {}
 
 bool CaptureDoneHook::registerCaptureDoneHook(const std::string& bundleIdentifier) {
-    if (registeredQueue_.syncResult(
+    if (registeredQueue_->syncResult(
             [&] { return captureDoneHookRegisteredBundleIDs_.contains(bundleIdentifier); })) {
         return true;
     }
@@ -78,7 +78,7 @@ bool CaptureDoneHook::registerCaptureDoneHook(const std::string& bundleIdentifie
         return false;
     }
     disableLegacyCaptureDoneHook(*hook);
-    registeredQueue_.sync([&] { captureDoneHookRegisteredBundleIDs_.insert(bundleIdentifier); });
+    registeredQueue_->sync([&] { captureDoneHookRegisteredBundleIDs_.insert(bundleIdentifier); });
     return true;
 }
 

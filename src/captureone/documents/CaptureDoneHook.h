@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -18,20 +19,21 @@ public:
     explicit CaptureDoneHook(BridgeContext& context);
 
     bool registerCaptureDoneHook(const std::string& bundleIdentifier);
-    // The hook in the storage root, moved there from Capture One's Background Scripts folder
-    // when only an old copy exists there; none when there is no hook or it cannot be moved.
-    std::optional<std::filesystem::path> relocatedCaptureDoneHookURL() const;
     // The Scripter's helper while its "Auto Export Latest Capture" script is enabled and
     // installed, else the hook.
     std::filesystem::path captureDoneScriptURL(const std::filesystem::path& hook) const;
+
+private:
     // Moves an old copy of the hook out of the Background Scripts folder, so that Capture One
     // does not run it besides the registered one.
     void disableLegacyCaptureDoneHook(const std::filesystem::path& hook) const;
+    // The hook in the storage root, moved there from Capture One's Background Scripts folder
+    // when only an old copy exists there; none when there is no hook or it cannot be moved.
+    std::optional<std::filesystem::path> relocatedCaptureDoneHookURL() const;
 
-private:
     BridgeContext& context_;
     // Only tests and changes the set; its work items never wait for anything.
-    platform::SerialQueue registeredQueue_;
+    std::unique_ptr<platform::SerialQueue> registeredQueue_;
     std::set<std::string> captureDoneHookRegisteredBundleIDs_;
 };
 

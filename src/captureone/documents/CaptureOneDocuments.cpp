@@ -2,6 +2,7 @@
 
 #include "captureone/documents/CaptureOneDocumentScripts.h"
 #include "captureone/runner/BridgeContext.h"
+#include "captureone/runner/CaptureOneServiceError.h"
 #include "captureone/runner/ScriptReplies.h"
 #include "captureone/runner/detail/CameraReplyText.h"
 #include "model/TrimmedText.h"
@@ -47,8 +48,7 @@ CaptureOneExpected<CaptureOneDocumentFolders> CaptureOneDocuments::documentFolde
     const std::optional<std::string>& documentID) const {
     using Result = CaptureOneExpected<CaptureOneDocumentFolders>;
     return context_.runWithCaptureOne(
-        Result(std::unexpected(
-            CaptureOneServiceError::captureOneUnavailable("Capture One is not running"))),
+        Result(std::unexpected(CaptureOneServiceError::captureOneNotRunning())),
         [&](std::string_view bundleIdentifier) {
             return scripts::documentFoldersScript(bundleIdentifier, documentID);
         },
@@ -100,7 +100,7 @@ std::optional<std::string> CaptureOneDocuments::showInCaptureOne(
     Script (*makeScript)(std::string_view path, std::string_view bundleIdentifier),
     std::string_view path, double timeout, std::string_view couldNotShow) const {
     return context_.runWithCaptureOne(
-        std::optional<std::string>("Capture One is not running"),
+        std::optional<std::string>(captureOneNotRunningMessage),
         [&](std::string_view bundleIdentifier) { return makeScript(path, bundleIdentifier); },
         timeout,
         [&](const std::optional<std::string>& reply) { return showMessage(reply, couldNotShow); });

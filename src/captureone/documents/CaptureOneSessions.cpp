@@ -6,6 +6,7 @@
 #include "captureone/documents/OpenSessions.h"
 #include "captureone/documents/OpenSessionsScripts.h"
 #include "captureone/runner/BridgeContext.h"
+#include "captureone/runner/CaptureOneServiceError.h"
 
 namespace lumora {
 
@@ -26,8 +27,8 @@ CaptureOneSessions::CaptureOneSessions(BridgeContext& context, std::filesystem::
 CaptureOneExpected<std::vector<CaptureOneSessionDescriptor>>
 CaptureOneSessions::openSessionDocuments() const {
     return context_.runWithCaptureOne(
-        CaptureOneExpected<std::vector<CaptureOneSessionDescriptor>>(std::unexpected(
-            CaptureOneServiceError::captureOneUnavailable("Capture One is not running"))),
+        CaptureOneExpected<std::vector<CaptureOneSessionDescriptor>>(
+            std::unexpected(CaptureOneServiceError::captureOneNotRunning())),
         [](std::string_view bundleIdentifier) {
             return scripts::openSessionDocumentsScript(bundleIdentifier);
         },

@@ -6,6 +6,7 @@
 #include "captureone/export/ManagedExportFiles.h"
 #include "captureone/runner/BridgeContext.h"
 #include "captureone/runner/CaptureOneAutomation.h"
+#include "captureone/runner/CaptureOneServiceError.h"
 #include "captureone/runner/detail/Utf8Text.h"
 #include "platform/Log.h"
 #include "text/Text.h"
@@ -73,7 +74,7 @@ CaptureOneManagedRecipeExportResult CaptureOneExport::exportSelectionWithManaged
     const std::optional<std::string>& documentID) {
     auto bundleIdentifier = context_.captureOneBundleIdentifier();
     if (!bundleIdentifier) {
-        return exportFailure("Capture One is not running");
+        return exportFailure(std::string(captureOneNotRunningMessage));
     }
     // The reference sub-folder is removed before the export: a name that is not one plain
     // folder name could point the removal anywhere.

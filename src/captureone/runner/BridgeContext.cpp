@@ -15,7 +15,8 @@ BridgeContext::BridgeContext(CaptureOneServiceContext context)
       processRunner_(context.processRunner),
       captureOnePaths_(std::move(context.captureOnePaths)),
       storageRoot_(std::move(context.storageRoot)),
-      queueMode_(context.queueMode),
+      serialQueueFactory_(context.serialQueueFactory ? *context.serialQueueFactory
+                                                     : threadedSerialQueues_),
       fileSearch_(context.fileSearch),
       mainRunLoop_(context.mainRunLoop),
       toolPanels_(context.accessibility ? *context.accessibility : unavailableAccessibility_,

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -47,12 +49,45 @@ public:
     template <typename Result, typename MakeScript, typename ParseReply>
     Result runWithCaptureOne(Result whenNotRunning, MakeScript&& makeScript, double timeout,
                              ParseReply&& parseReply) const {
+        return runWithCaptureOne(
+            std::move(whenNotRunning), [](const std::string&) {},
+            std::forward<MakeScript>(makeScript), timeout, std::forward<ParseReply>(parseReply));
+    }
+
+    // The same step with work of its own between the lookup and the script (automation access,
+    // a cached answer): `beforeScript(bundleIdentifier)` returns nothing, or an optional result
+    // that, when set, ends the operation without running the script.
+    template <typename Result, typename BeforeScript, typename MakeScript, typename ParseReply>
+    Result runWithCaptureOne(Result whenNotRunning, BeforeScript&& beforeScript,
+                             MakeScript&& makeScript, double timeout,
+                             ParseReply&& parseReply) const {
         const auto bundleIdentifier = captureOneBundleIdentifier();
         if (!bundleIdentifier) {
             return whenNotRunning;
         }
+        if constexpr (std::is_void_v<std::invoke_result_t<BeforeScript, const std::string&>>) {
+            std::forward<BeforeScript>(beforeScript)(*bundleIdentifier);
+        } else if (auto early = std::forward<BeforeScript>(beforeScript)(*bundleIdentifier)) {
+            return std::move(*early);
+        }
         return std::forward<ParseReply>(parseReply)(
             runAppleScript(std::forward<MakeScript>(makeScript)(*bundleIdentifier), timeout));
+    }
+
+    // The same step for operations that go on through Capture One's user interface: the reply
+    // is parsed together with the running Capture One it came from.
+    template <typename Result, typename MakeScript, typename ParseReply>
+    Result runWithCaptureOneApplication(Result whenNotRunning, MakeScript&& makeScript,
+                                        double timeout, ParseReply&& parseReply) const {
+        const auto application = runningCaptureOneApplication();
+        if (!application || !application->bundleIdentifier ||
+            application->bundleIdentifier->empty()) {
+            return whenNotRunning;
+        }
+        return std::forward<ParseReply>(parseReply)(
+            runAppleScript(std::forward<MakeScript>(makeScript)(*application->bundleIdentifier),
+                           timeout),
+            *application);
     }
 
     ScriptRunnerState& runner() const { return runner_; }
@@ -65,7 +100,9 @@ public:
     const std::filesystem::path& storageRoot() const { return storageRoot_; }
     platform::FileSearch* fileSearch() const { return fileSearch_; }
     platform::RunLoop* mainRunLoop() const { return mainRunLoop_; }
-    platform::SerialQueue::Mode queueMode() const { return queueMode_; }
+    std::unique_ptr<platform::SerialQueue> makeSerialQueue(std::string label) const {
+        return serialQueueFactory_.makeSerialQueue(std::move(label));
+    }
 
 private:
     ScriptRunnerState& runner_;
@@ -73,7 +110,8 @@ private:
     platform::ProcessRunner& processRunner_;
     platform::CaptureOnePaths captureOnePaths_;
     std::filesystem::path storageRoot_;
-    platform::SerialQueue::Mode queueMode_;
+    platform::ThreadedSerialQueueFactory threadedSerialQueues_;
+    const platform::SerialQueueFactory& serialQueueFactory_;
     platform::FileSearch* fileSearch_ = nullptr;
     platform::RunLoop* mainRunLoop_ = nullptr;
     platform::UnavailableAccessibility unavailableAccessibility_;

@@ -18,13 +18,14 @@ CaptureOneAutomation::CaptureOneAutomation(BridgeContext& context, AutomationPer
     : context_(context),
       permission_(permission),
       captureDoneHook_(captureDoneHook),
-      automationPermissionQueue_("lumora.captureone.automation-permission", context.queueMode()) {}
+      automationPermissionQueue_(
+          context.makeSerialQueue("lumora.captureone.automation-permission")) {}
 
 CaptureOneAutomationAccessStatus CaptureOneAutomation::automationPermissionStatus(
     const std::string& bundleIdentifier, bool askUserIfNeeded) {
     const int status = permission_.determinePermission(bundleIdentifier, askUserIfNeeded);
     if (status == AutomationPermission::allowed) {
-        automationPermissionQueue_.sync(
+        automationPermissionQueue_->sync(
             [&] { automationPermissionAllowedBundleIDs_.insert(bundleIdentifier); });
         return CaptureOneAutomationAccessStatus::allowed;
     }
@@ -36,10 +37,10 @@ CaptureOneAutomationAccessStatus CaptureOneAutomation::automationPermissionStatu
 
 bool CaptureOneAutomation::ensureAutomationAccess(const std::string& bundleIdentifier,
                                                   bool promptIfNeeded) {
-    const bool alreadyAllowed = automationPermissionQueue_.syncResult(
+    const bool alreadyAllowed = automationPermissionQueue_->syncResult(
         [&] { return automationPermissionAllowedBundleIDs_.contains(bundleIdentifier); });
     if (!alreadyAllowed) {
-        const bool prompt = automationPermissionQueue_.syncResult([&] {
+        const bool prompt = automationPermissionQueue_->syncResult([&] {
             if (!promptIfNeeded ||
                 automationPermissionPromptedBundleIDs_.contains(bundleIdentifier)) {
                 return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <set>
 #include <string>
 
@@ -25,6 +26,13 @@ public:
     // registers the capture-done script once access is known. Callers run their script
     // whatever it answers.
     bool ensureAutomationAccess(const std::string& bundleIdentifier, bool promptIfNeeded);
+    // That step, asking the user when needed, as the work before a script of
+    // `BridgeContext::runWithCaptureOne`.
+    auto accessBeforeScript() {
+        return [this](const std::string& bundleIdentifier) {
+            (void)ensureAutomationAccess(bundleIdentifier, true);
+        };
+    }
     CaptureOneAutomationAccessStatus prepareAutomationAccess(bool installCaptureDoneHook);
 
 private:
@@ -32,7 +40,7 @@ private:
     AutomationPermission& permission_;
     CaptureDoneHook& captureDoneHook_;
     // Only test and change the two sets below; its work items never wait for anything.
-    platform::SerialQueue automationPermissionQueue_;
+    std::unique_ptr<platform::SerialQueue> automationPermissionQueue_;
     std::set<std::string> automationPermissionAllowedBundleIDs_;
     std::set<std::string> automationPermissionPromptedBundleIDs_;
 };

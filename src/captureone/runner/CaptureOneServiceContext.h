@@ -11,7 +11,7 @@
 #include "platform/InputEvents.h"
 #include "platform/ProcessRunner.h"
 #include "platform/RunLoop.h"
-#include "platform/SerialQueue.h"
+#include "platform/SerialQueueFactory.h"
 #include "platform/Workspace.h"
 
 namespace lumora {
@@ -23,8 +23,8 @@ struct CaptureOneServiceContext {
     platform::Workspace& workspace;
     platform::ProcessRunner& processRunner;
     AutomationPermission& automationPermission;
-    // Tests run the cache queues inline to keep ordering deterministic.
-    platform::SerialQueue::Mode queueMode = platform::SerialQueue::Mode::threaded;
+    // Where the parts' cache queues come from; without one each runs on a thread of its own.
+    const platform::SerialQueueFactory* serialQueueFactory = nullptr;
     // Capture One's own folders, and this application's storage root: the capture-done hook is
     // kept in the root's "Scripts" folder. An empty root means no hook.
     platform::CaptureOnePaths captureOnePaths{};

@@ -2,8 +2,12 @@
 
 #include <expected>
 #include <string>
+#include <string_view>
 
 namespace lumora {
+
+// What the bridge says when it finds no Capture One to talk to.
+inline constexpr std::string_view captureOneNotRunningMessage = "Capture One is not running";
 
 // The failure of the bridge's reads that can fail; its description is the status line shown.
 struct CaptureOneServiceError {
@@ -15,6 +19,9 @@ struct CaptureOneServiceError {
 
     static CaptureOneServiceError captureOneUnavailable(std::string message) {
         return {Kind::captureOneUnavailable, std::move(message)};
+    }
+    static CaptureOneServiceError captureOneNotRunning() {
+        return captureOneUnavailable(std::string(captureOneNotRunningMessage));
     }
     static CaptureOneServiceError malformedResponse() { return {Kind::malformedResponse, {}}; }
 

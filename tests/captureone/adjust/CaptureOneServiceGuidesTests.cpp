@@ -5,6 +5,7 @@
 #include "captureone/CaptureOneService.h"
 #include "captureone/SimulatedAccessibilityBridge.h"
 #include "captureone/adjust/CaptureOneGuides.h"
+#include "captureone/adjust/GuideScripts.h"
 #include "support/FakeAccessibility.h"
 
 namespace lumora {
@@ -75,8 +76,7 @@ TEST(CaptureOneServiceGuideRepliesTests, ParsesTheSettingsReply) {
         {"  \n", std::nullopt},
     };
     for (const auto& entry : cases) {
-        EXPECT_EQ(CaptureOneGuides::parseGuideSettingsReply(entry.reply), entry.expected)
-            << entry.reply;
+        EXPECT_EQ(parseGuideSettingsReply(entry.reply), entry.expected) << entry.reply;
     }
 }
 
@@ -92,7 +92,7 @@ TEST(CaptureOneServiceGuideRepliesTests, TurnsScriptRepliesIntoMessages) {
         {"YES", "Capture One could not apply the saved guide preset"},
     };
     for (const auto& [reply, message] : scriptCases) {
-        EXPECT_EQ(CaptureOneGuides::guideScriptFailure(reply), message) << reply.value_or("none");
+        EXPECT_EQ(guideScriptFailure(reply), message) << reply.value_or("none");
     }
     const std::pair<std::optional<std::string>, std::optional<std::string>> toolCases[] = {
         {"OK", std::nullopt},
@@ -105,8 +105,7 @@ TEST(CaptureOneServiceGuideRepliesTests, TurnsScriptRepliesIntoMessages) {
         {"MAYBE", "Capture One could not prepare the Guides tool"},
     };
     for (const auto& [reply, message] : toolCases) {
-        EXPECT_EQ(CaptureOneGuides::showGuidesToolFailure(reply), message)
-            << reply.value_or("none");
+        EXPECT_EQ(showGuidesToolFailure(reply), message) << reply.value_or("none");
     }
 }
 

@@ -8,6 +8,7 @@
 #include "captureone/CaptureOneService.h"
 #include "captureone/SimulatedAccessibilityBridge.h"
 #include "captureone/adjust/CaptureOneOverlay.h"
+#include "captureone/adjust/OverlayScripts.h"
 
 namespace lumora {
 namespace {
@@ -189,7 +190,7 @@ TEST_F(CaptureOneServiceOverlayTests, ScriptRepliesBecomeMessages) {
         {"VISIBLE_FAILED:x", "Capture One could not apply the saved overlay"},
     };
     for (const auto& [reply, message] : cases) {
-        EXPECT_EQ(CaptureOneOverlay::applyOverlayFailure(reply), message) << reply.value_or("none");
+        EXPECT_EQ(applyOverlayFailure(reply), message) << reply.value_or("none");
     }
 
     bridge.captureOne.quit();

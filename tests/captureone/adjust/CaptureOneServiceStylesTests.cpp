@@ -6,6 +6,7 @@
 #include "captureone/SimulatedAccessibilityBridge.h"
 #include "captureone/accessibility/CaptureOneMenus.h"
 #include "captureone/adjust/CaptureOneStyles.h"
+#include "captureone/adjust/StyleFiles.h"
 #include "captureone/runner/BridgeContext.h"
 #include "sim/accessibility/SimulatedAccessibilityMenus.h"
 #include "sim/adjust/SimulatedStyles.h"
@@ -93,7 +94,7 @@ TEST_F(CaptureOneServiceStylesTest, ASavedStyleCreatesItsFileAndIsFoundAgain) {
     EXPECT_EQ(found->styleFilePath, (styles() / "Portrait.costyle").string());
     EXPECT_EQ(found->variantID, variantID);
     EXPECT_TRUE(found->sourceStyleFilePath.empty());
-    EXPECT_TRUE(CaptureOneStyles::styleUUID(found->styleFilePath).has_value());
+    EXPECT_TRUE(styleUUID(found->styleFilePath).has_value());
 
     EXPECT_EQ(service->styles().availableStyleNames(), std::vector<std::string>{"Portrait"});
     EXPECT_EQ(service->styles().styleMenuPath(*found),
@@ -225,15 +226,15 @@ TEST_F(CaptureOneServiceStylesTest, NameCandidatesAndSuffixes) {
     style.styleName = " Portrait ";
     style.styleFilePath = "/Store/lumora/Client/./Portrait.costyle";
     style.imageName = "A.IIQ";
-    EXPECT_EQ(CaptureOneStyles::styleNameCandidates(style),
+    EXPECT_EQ(styleNameCandidates(style),
               (std::vector<std::string>{"Portrait", "lumora/Client/Portrait",
                                         "lumora:Client:Portrait", "lumora > Client > Portrait"}));
     style.displayNameOverride = "Warm";
-    EXPECT_EQ(CaptureOneStyles::styleNameCandidates(style).back(), "Warm");
+    EXPECT_EQ(styleNameCandidates(style).back(), "Warm");
 
-    EXPECT_TRUE(CaptureOneStyles::styleNameHasSuffixComponent("Client> Portrait", "portrait"));
-    EXPECT_FALSE(CaptureOneStyles::styleNameHasSuffixComponent("Client - Portrait", "Portrait"));
-    EXPECT_FALSE(CaptureOneStyles::styleNameHasSuffixComponent("", "Portrait"));
+    EXPECT_TRUE(styleNameHasSuffixComponent("Client> Portrait", "portrait"));
+    EXPECT_FALSE(styleNameHasSuffixComponent("Client - Portrait", "Portrait"));
+    EXPECT_FALSE(styleNameHasSuffixComponent("", "Portrait"));
 }
 
 TEST_F(CaptureOneServiceStylesTest, NativeCandidatesPutTheTopmostCopyFirst) {

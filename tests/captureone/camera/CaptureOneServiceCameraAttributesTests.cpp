@@ -4,6 +4,7 @@
 
 #include "captureone/CaptureOneService.h"
 #include "captureone/SimulatedCameraBridge.h"
+#include "captureone/camera/CameraSettingsReplies.h"
 #include "captureone/camera/CaptureOneCameraAttributes.h"
 
 namespace lumora {
@@ -49,18 +50,17 @@ TEST(CaptureOneCameraAttributeRepliesTests, ExposureValuesFromTheAttributeList) 
         {"", std::nullopt},
     };
     for (const auto& [reply, expected] : cases) {
-        EXPECT_EQ(CaptureOneCameraAttributes::parseCameraAttributeReply(reply), expected) << reply;
+        EXPECT_EQ(CameraSettingsReplies::parseCameraAttributeReply(reply), expected) << reply;
     }
 }
 
 TEST(CaptureOneCameraAttributeRepliesTests, LensFromTheFocalRange) {
-    EXPECT_EQ(CaptureOneCameraAttributes::lensTextFromFocalRange("24 mm", "70.0mm", "2.8"),
+    EXPECT_EQ(CameraSettingsReplies::lensTextFromFocalRange("24 mm", "70.0mm", "2.8"),
               "24-70mm f/2.8");
-    EXPECT_EQ(CaptureOneCameraAttributes::lensTextFromFocalRange("50", "50", "f/1.8"),
-              "50mm f/1.8");
-    EXPECT_EQ(CaptureOneCameraAttributes::lensTextFromFocalRange("24,5", "105", ""), "24.5-105mm");
-    EXPECT_FALSE(CaptureOneCameraAttributes::lensTextFromFocalRange("", "70", "2.8"));
-    EXPECT_FALSE(CaptureOneCameraAttributes::lensTextFromFocalRange("0 mm", "70", "2.8"));
+    EXPECT_EQ(CameraSettingsReplies::lensTextFromFocalRange("50", "50", "f/1.8"), "50mm f/1.8");
+    EXPECT_EQ(CameraSettingsReplies::lensTextFromFocalRange("24,5", "105", ""), "24.5-105mm");
+    EXPECT_FALSE(CameraSettingsReplies::lensTextFromFocalRange("", "70", "2.8"));
+    EXPECT_FALSE(CameraSettingsReplies::lensTextFromFocalRange("0 mm", "70", "2.8"));
 }
 
 class CaptureOneServiceCameraAttributesTest : public ::testing::Test {

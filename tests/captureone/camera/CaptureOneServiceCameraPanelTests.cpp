@@ -7,6 +7,7 @@
 #include "captureone/camera/CaptureOneCameraPanel.h"
 #include "captureone/camera/CaptureOneCameraReads.h"
 #include "support/FakeAccessibility.h"
+#include "support/InlineSerialQueue.h"
 #include "support/ManualRunLoop.h"
 
 namespace lumora {
@@ -67,7 +68,7 @@ protected:
     AccessibilityElement outline;
     SimulatedCameraBridge bridge;
     std::unique_ptr<CaptureOneService> service =
-        bridge.makeService(platform::SerialQueue::Mode::inlineForTests, &accessibility);
+        bridge.makeService(&platform::inlineSerialQueueFactory(), &accessibility);
 };
 
 TEST_F(CaptureOneServiceCameraPanelTest, ThePanelRowsGiveTheCameraAndItsValues) {
@@ -178,7 +179,7 @@ TEST_F(CaptureOneServiceCameraPanelTest, ReadsFallBackToThePanelOffTheMainThread
 
     platform::ManualRunLoop mainLoop(bridge.clock);
     const auto onMainThread =
-        bridge.makeService(platform::SerialQueue::Mode::inlineForTests, &accessibility, &mainLoop);
+        bridge.makeService(&platform::inlineSerialQueueFactory(), &accessibility, &mainLoop);
     EXPECT_FALSE(onMainThread->cameraReads().readCameraSettings(
         std::nullopt, CameraSettingsReadMode::fastPolling));
 }

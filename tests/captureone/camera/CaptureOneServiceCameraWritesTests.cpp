@@ -284,7 +284,7 @@ TEST_F(CaptureOneServiceCameraWritesTest, LockReadFailures) {
 }
 
 TEST_F(CaptureOneServiceCameraWritesTest, ACameraThatStopsAnsweringHoldsNoCallerPastItsTimeOut) {
-    service = bridge.makeService(platform::SerialQueue::Mode::threaded);
+    service = bridge.makeService(nullptr);
     bridge.captureOne.stopCameraAnswers();
     const double start = bridge.clock.uptime();
     std::vector<std::string> failures(3);

@@ -12,6 +12,7 @@
 #include "captureone/runner/detail/Utf8Text.h"
 #include "platform/linux/BoundedProcessRunner.h"
 #include "sim/catalogue/SimulatedCatalogue.h"
+#include "support/InlineSerialQueue.h"
 #include "support/TemporaryDirectory.h"
 
 namespace lumora {
@@ -519,7 +520,7 @@ TEST(SessionCatalogueTool, TheToolPathIsASetting) {
         .workspace = bridge.workspace,
         .processRunner = bridge.processRunner,
         .automationPermission = bridge.automationPermission,
-        .queueMode = platform::SerialQueue::Mode::inlineForTests,
+        .serialQueueFactory = &platform::inlineSerialQueueFactory(),
         .sqliteToolPath = "/opt/sqlite/bin/sqlite3",
     });
     bridge.processRunner.enqueue(platform::FakeProcessRunner::exited(0));

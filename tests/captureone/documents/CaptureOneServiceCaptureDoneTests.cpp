@@ -6,6 +6,7 @@
 #include "captureone/documents/CaptureDoneHook.h"
 #include "captureone/documents/CaptureDoneScripts.h"
 #include "captureone/runner/CaptureOneAutomation.h"
+#include "support/InlineSerialQueue.h"
 #include "support/TemporaryDirectory.h"
 
 namespace lumora {
@@ -23,7 +24,7 @@ protected:
             .workspace = bridge.workspace,
             .processRunner = bridge.processRunner,
             .automationPermission = bridge.automationPermission,
-            .queueMode = platform::SerialQueue::Mode::inlineForTests,
+            .serialQueueFactory = &platform::inlineSerialQueueFactory(),
             .captureOnePaths = paths,
             .storageRoot = storageRoot,
         });

@@ -8,6 +8,7 @@
 #include "captureone/documents/CaptureOneSessions.h"
 #include "platform/linux/BoundedProcessRunner.h"
 #include "sim/catalogue/SimulatedCatalogue.h"
+#include "support/InlineSerialQueue.h"
 #include "support/TemporaryDirectory.h"
 
 namespace lumora {
@@ -45,7 +46,7 @@ protected:
             .workspace = bridge.workspace,
             .processRunner = processes,
             .automationPermission = bridge.automationPermission,
-            .queueMode = platform::SerialQueue::Mode::inlineForTests,
+            .serialQueueFactory = &platform::inlineSerialQueueFactory(),
         });
 };
 
