@@ -538,11 +538,9 @@ void FolderScanner::sortByFilename(std::vector<ComparableFile>& files) {
 
 // ---- Compare engine
 
-namespace {
-
-FolderCompareReport blankCompareReport(const std::string& sessionName,
-                                       std::optional<std::string> captureRoot,
-                                       std::optional<std::string> outputRoot) {
+FolderCompareReport blankFolderCompareReport(const std::string& sessionName,
+                                             std::optional<std::string> captureRoot,
+                                             std::optional<std::string> outputRoot) {
     return FolderCompareReport{
         .sessionName = sessionName,
         .captureRootPath = std::move(captureRoot),
@@ -552,6 +550,8 @@ FolderCompareReport blankCompareReport(const std::string& sessionName,
         .selectFilterDescription = "No filter",
     };
 }
+
+namespace {
 
 std::string matchKey(const ComparableFile& file) {
     return (isImageFilename(file.filename) ? "image:" : "file:") +
@@ -587,12 +587,12 @@ FolderCompareReport FolderScanner::compareFolders(const std::string& sessionName
     const auto trimmedCapture = captureRoot ? trimmedNonEmpty(*captureRoot) : std::nullopt;
     const auto trimmedOutput = outputRoot ? trimmedNonEmpty(*outputRoot) : std::nullopt;
     if (!trimmedCapture || !trimmedOutput) {
-        return blankCompareReport(sessionName, captureRoot, outputRoot);
+        return blankFolderCompareReport(sessionName, captureRoot, outputRoot);
     }
     const auto captureRootPath = folders::standardized(*trimmedCapture);
     const auto outputRootPath = folders::standardized(*trimmedOutput);
     if (!isComparableRoot(captureRootPath) || !isComparableRoot(outputRootPath)) {
-        return blankCompareReport(sessionName, std::nullopt, std::nullopt);
+        return blankFolderCompareReport(sessionName, std::nullopt, std::nullopt);
     }
 
     const auto captureMap = folderMap(captureRootPath);

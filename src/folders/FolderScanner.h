@@ -43,6 +43,11 @@ struct FolderMap {
     bool scanHadErrors = false;
 };
 
+// The report of a compare that did not run: no rows, empty counts, "No filter".
+FolderCompareReport blankFolderCompareReport(const std::string& sessionName,
+                                             std::optional<std::string> captureRoot,
+                                             std::optional<std::string> outputRoot);
+
 // Reads session folders from disk: counts, trees, the comparison walks and the compare engine,
 // and the session's byte size. It holds nothing that changes: one scanner serves several
 // threads at once. Nothing is reported as an error: unreadable folders give smaller results

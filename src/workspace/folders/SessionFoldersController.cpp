@@ -28,17 +28,6 @@ std::optional<std::string> trimmed(const std::optional<std::string>& text) {
     return text ? trimmedNonEmpty(*text) : std::nullopt;
 }
 
-FolderCompareReport blankReport(const std::string& sessionName,
-                                const std::optional<std::string>& captureRoot,
-                                const std::optional<std::string>& outputRoot) {
-    return FolderCompareReport{.sessionName = sessionName,
-                               .captureRootPath = captureRoot,
-                               .outputRootPath = outputRoot,
-                               .captureRootCount = FolderCount::empty(),
-                               .outputRootCount = FolderCount::empty(),
-                               .selectFilterDescription = "No filter"};
-}
-
 bool isInsideLease(const std::optional<std::string>& path, const HelperFolderAccessLease& lease) {
     return path && pathIsWithinApprovedRoots(*path, lease.roots);
 }
@@ -355,8 +344,8 @@ void SessionFoldersController::compareFolders(std::optional<std::string> capture
         // A device's blank roots must not wipe what the strip shows.
         if (!clientDevice) {
             context_.publish(state_, &SessionFoldersState::folderCompareReport,
-                             std::optional(blankReport(state_.sessionSummary.sessionName,
-                                                       captureRoot, outputRoot)));
+                             std::optional(blankFolderCompareReport(
+                                 state_.sessionSummary.sessionName, captureRoot, outputRoot)));
             context_.showStatus("Choose Capture and Output folders before comparing");
             bumpCompareRevision();
         }
