@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "model/Date.h"
 #include "model/JsonFwd.h"
 
 namespace lumora {

@@ -7,6 +7,7 @@
 #include "model/CameraAssignment.h"
 #include "model/CaptureOneAdjustState.h"
 #include "model/CaptureOneSessionDescriptor.h"
+#include "model/Date.h"
 #include "model/FolderConfig.h"
 #include "model/JsonFwd.h"
 #include "model/OrvoLightSettingsTable.h"
