@@ -7,6 +7,7 @@
 #include "platform/Log.h"
 #include "platform/Workspace.h"
 #include "storage/OrvoStorage.h"
+#include "storage/OrvoStorageValues.h"
 #include "window/DockWindowController.h"
 #include "workspace/DockViewModel.h"
 

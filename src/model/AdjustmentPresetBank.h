@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "model/StoredJson.h"
+#include "model/JsonFwd.h"
+#include "model/StoredFields.h"
 #include "model/Uuid.h"
 #include "model/detail/CanonicalText.h"
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "model/StoredJson.h"
+#include "model/JsonFwd.h"
 
 namespace lumora {
 

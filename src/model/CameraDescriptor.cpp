@@ -1,5 +1,6 @@
 #include "model/CameraDescriptor.h"
 
+#include "model/StoredJson.h"
 #include "model/detail/CanonicalText.h"
 
 namespace lumora {

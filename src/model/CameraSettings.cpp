@@ -1,5 +1,6 @@
 #include "model/CameraSettings.h"
 
+#include "model/StoredJson.h"
 #include "model/detail/CanonicalText.h"
 #include "text/Text.h"
 

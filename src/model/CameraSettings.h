@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "model/StoredJson.h"
+#include "model/JsonFwd.h"
 
 namespace lumora {
 

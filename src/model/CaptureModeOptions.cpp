@@ -1,5 +1,7 @@
 #include "model/CaptureModeOptions.h"
 
+#include "model/StoredJson.h"
+
 namespace lumora {
 
 std::vector<int> arrange(ExposureBracketOrder order, const std::vector<int>& offsets) {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "model/StoredJson.h"
+#include "model/JsonFwd.h"
 
 namespace lumora {
 

@@ -1,5 +1,6 @@
 #include "model/CaptureOneAdjustState.h"
 
+#include "model/StoredJson.h"
 #include "text/Text.h"
 
 namespace lumora {

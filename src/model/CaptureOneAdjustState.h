@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/AdjustmentPresetBank.h"
+#include "model/JsonFwd.h"
 #include "model/SavedAdjustmentReferences.h"
-#include "model/StoredJson.h"
 #include "model/Uuid.h"
 
 namespace lumora {

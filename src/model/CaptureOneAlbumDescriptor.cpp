@@ -1,6 +1,7 @@
 #include "model/CaptureOneAlbumDescriptor.h"
 
 #include "model/CaptureOneSessionDescriptor.h"
+#include "model/StoredJson.h"
 #include "model/TrimmedText.h"
 
 namespace lumora {

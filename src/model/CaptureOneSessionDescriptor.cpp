@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "model/StoredJson.h"
 #include "model/TrimmedText.h"
 #include "text/Text.h"
 

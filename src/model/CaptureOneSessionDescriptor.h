@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/StoredJson.h"
+#include "model/JsonFwd.h"
 
 namespace lumora {
 

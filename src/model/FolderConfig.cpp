@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include "model/StoredJson.h"
 #include "model/detail/EquivalentValues.h"
 
 namespace lumora {

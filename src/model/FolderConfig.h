@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "model/JsonFwd.h"
 #include "model/SelectFilter.h"
-#include "model/StoredJson.h"
 
 namespace lumora {
 

@@ -1,5 +1,7 @@
 #include "model/HelperDeviceAuthorization.h"
 
+#include "model/StoredJson.h"
+
 namespace lumora {
 
 const auto helperDeviceAuthorizationFields = std::tuple{

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "model/StoredJson.h"
+#include "model/Date.h"
+#include "model/JsonFwd.h"
 
 namespace lumora {
 

@@ -1,5 +1,7 @@
 #include "model/OrvoHelperCameraSettingsPreset.h"
 
+#include "model/StoredJson.h"
+
 namespace lumora {
 
 const auto orvoHelperCameraSettingsPresetFields = std::tuple{

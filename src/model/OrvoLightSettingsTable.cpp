@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <tuple>
 
+#include "model/StoredJson.h"
 #include "model/detail/EquivalentValues.h"
 #include "text/Text.h"
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/StoredJson.h"
+#include "model/JsonFwd.h"
 #include "model/Uuid.h"
 
 namespace lumora {

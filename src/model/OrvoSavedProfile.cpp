@@ -1,5 +1,7 @@
 #include "model/OrvoSavedProfile.h"
 
+#include "model/StoredJson.h"
+
 namespace lumora {
 
 const auto orvoSavedProfileFields = std::tuple{

@@ -7,12 +7,14 @@
 #include "model/CameraAssignment.h"
 #include "model/CaptureOneAdjustState.h"
 #include "model/CaptureOneSessionDescriptor.h"
+#include "model/Date.h"
 #include "model/FolderConfig.h"
+#include "model/JsonFwd.h"
 #include "model/OrvoLightSettingsTable.h"
 #include "model/OrvoSettings.h"
 #include "model/SavedPreset.h"
 #include "model/SetNotesMeasurements.h"
-#include "model/StoredJson.h"
+#include "model/SlotMap.h"
 
 namespace lumora {
 

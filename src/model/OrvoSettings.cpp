@@ -1,5 +1,7 @@
 #include "model/OrvoSettings.h"
 
+#include "model/StoredJson.h"
+
 namespace lumora {
 
 void OrvoSettings::normalizeSetDisplayNumbers() {

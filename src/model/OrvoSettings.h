@@ -7,8 +7,9 @@
 
 #include "model/CameraAssignment.h"
 #include "model/CaptureModeOptions.h"
+#include "model/JsonFwd.h"
 #include "model/SettingsEnumerations.h"
-#include "model/StoredJson.h"
+#include "model/SlotMap.h"
 
 namespace lumora {
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "model/StoredJson.h"
 #include "model/detail/CanonicalText.h"
 #include "text/Text.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "model/StoredJson.h"
+#include "model/JsonFwd.h"
 
 // The Capture One adjustments a Set can keep, one record per Adjust tool. Texts compare as
 // canonically equivalent Unicode. Reading trims every text field of white space and line

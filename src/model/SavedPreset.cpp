@@ -1,5 +1,6 @@
 #include "model/SavedPreset.h"
 
+#include "model/StoredJson.h"
 #include "model/detail/CanonicalText.h"
 
 namespace lumora {

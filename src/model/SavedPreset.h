@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "model/Date.h"
-#include "model/StoredJson.h"
+#include "model/JsonFwd.h"
 
 namespace lumora {
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "model/SelectFilterInventory.h"
+#include "model/StoredJson.h"
 #include "model/detail/RatingMatch.h"
 #include "text/Text.h"
 

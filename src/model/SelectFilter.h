@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/StoredJson.h"
+#include "model/JsonFwd.h"
 
 namespace lumora {
 

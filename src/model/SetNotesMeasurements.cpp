@@ -1,5 +1,7 @@
 #include "model/SetNotesMeasurements.h"
 
+#include "model/StoredJson.h"
+
 namespace lumora {
 
 const auto setNotesMeasurementsFields = std::tuple{

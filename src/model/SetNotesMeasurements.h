@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "model/StoredJson.h"
+#include "model/JsonFwd.h"
 
 namespace lumora {
 

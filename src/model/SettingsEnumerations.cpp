@@ -1,5 +1,6 @@
 #include "model/SettingsEnumerations.h"
 
+#include "model/StoredJson.h"
 #include "text/Text.h"
 
 namespace lumora {

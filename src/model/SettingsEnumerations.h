@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "model/StoredJson.h"
+#include "model/JsonFwd.h"
 
 // The vocabulary the settings record, the views, the menus and the mobile wire share. Every
 // enumeration is stored as its raw text; an unknown text fails the record that holds it, except

@@ -27,6 +27,25 @@ std::expected<std::optional<SlotKey>, DecodeError> slotKeyValue(std::string_view
     return value;
 }
 
+namespace detail {
+
+void writeRawValue(Json& target, std::string_view raw) {
+    target = std::string(raw);
+}
+
+std::string_view readRawValue(const Json& source, std::string_view typeName) {
+    if (!source.is_string()) {
+        throw DecodeError(std::string(typeName) + " is not text");
+    }
+    return source.get_ref<const std::string&>();
+}
+
+void failUnknownRawValue(std::string_view typeName) {
+    throw DecodeError("unknown " + std::string(typeName));
+}
+
+}  // namespace detail
+
 std::string encodeStored(const Json& json) {
     // nlohmann objects keep their members in key order, so sorting comes for free.
     return json.dump(2, ' ', false, Json::error_handler_t::replace);

@@ -16,6 +16,9 @@
 #include <vector>
 
 #include "model/Date.h"
+#include "model/JsonFwd.h"
+#include "model/SlotMap.h"
+#include "model/StoredFields.h"
 #include "model/Uuid.h"
 
 // The one JSON form of every stored record. Records get to_json/from_json next to their
@@ -29,18 +32,9 @@
 
 namespace lumora {
 
-using Json = nlohmann::json;
-
 struct DecodeError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
-
-// The number of a Set, camera or workspace slot as a slot-keyed map stores it.
-using SlotKey = std::int64_t;
-
-// A map keyed by a Set, camera or workspace slot number.
-template <typename T>
-using SlotMap = std::map<SlotKey, T>;
 
 // The decimal integer a slot-map key stands for: optional sign and digits only, leading zeros
 // allowed. Text of another form stands for no slot (its entry is dropped); a decimal key beyond
@@ -301,38 +295,6 @@ void writeField(Json& object, std::string_view key, const std::optional<T>& memb
     }
 }
 
-// How a record's coder treats one of its keys.
-enum class FieldRule {
-    // A missing or null key keeps the member's default.
-    optional,
-    // A missing or null key fails the record.
-    required,
-    // Written for older readers, never read back.
-    writtenOnly,
-};
-
-// One key of a record's JSON form and the member it holds. A record lists its fields once, in
-// one table that both its encoder and its decoder walk.
-template <typename Record, typename Member>
-struct StoredField {
-    std::string_view key;
-    Member Record::*member;
-    FieldRule rule = FieldRule::optional;
-    // Applied to the member right after it is read (trimming stored text, say).
-    void (*afterReading)(Member&) = nullptr;
-};
-
-template <typename Record, typename Member>
-constexpr StoredField<Record, Member> field(std::string_view key, Member Record::*member,
-                                            FieldRule rule = FieldRule::optional) {
-    return {key, member, rule};
-}
-
-template <typename Record, typename Member>
-constexpr StoredField<Record, Member> requiredField(std::string_view key, Member Record::*member) {
-    return {key, member, FieldRule::required};
-}
-
 // Writes every field of the table into a new object.
 template <typename Record, typename... Members>
 void writeFields(Json& json, const Record& record,
@@ -374,39 +336,3 @@ Record decodedFields(const Json& json, const std::tuple<StoredField<Record, Memb
 }
 
 }  // namespace lumora
-
-// Declares toRawValue/fromRawValue and the JSON coders of an enum with text raw values;
-// an unknown raw text fails the record that holds it.
-#define LUMORA_RAW_VALUE_ENUM(Type, ...)                                                 \
-    inline const std::vector<std::pair<Type, std::string_view>>& rawValueTable(Type) {   \
-        static const std::vector<std::pair<Type, std::string_view>> table = __VA_ARGS__; \
-        return table;                                                                    \
-    }                                                                                    \
-    inline std::string_view toRawValue(Type value) {                                     \
-        for (const auto& [candidate, raw] : rawValueTable(Type{})) {                     \
-            if (candidate == value)                                                      \
-                return raw;                                                              \
-        }                                                                                \
-        return {};                                                                       \
-    }                                                                                    \
-    inline std::optional<Type> fromRawValue(Type, std::string_view raw) {                \
-        for (const auto& [candidate, text] : rawValueTable(Type{})) {                    \
-            if (text == raw)                                                             \
-                return candidate;                                                        \
-        }                                                                                \
-        return std::nullopt;                                                             \
-    }                                                                                    \
-    inline void to_json(::lumora::Json& target, const Type& value) {                     \
-        target = std::string(toRawValue(value));                                         \
-    }                                                                                    \
-    inline void from_json(const ::lumora::Json& source, Type& value) {                   \
-        if (!source.is_string())                                                         \
-            throw ::lumora::DecodeError(#Type " is not text");                           \
-        auto parsed = fromRawValue(Type{}, source.get_ref<const std::string&>());        \
-        if (!parsed)                                                                     \
-            throw ::lumora::DecodeError("unknown " #Type);                               \
-        value = *parsed;                                                                 \
-    }                                                                                    \
-    inline const std::vector<std::pair<Type, std::string_view>>& allCases(Type) {        \
-        return rawValueTable(Type{});                                                    \
-    }

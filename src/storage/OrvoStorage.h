@@ -15,13 +15,14 @@
 #include "model/CaptureOneSessionDescriptor.h"
 #include "model/FolderConfig.h"
 #include "model/HelperDeviceAuthorization.h"
+#include "model/JsonFwd.h"
 #include "model/OrvoHelperCameraSettingsPreset.h"
 #include "model/OrvoLightSettingsTable.h"
 #include "model/OrvoSavedProfile.h"
 #include "model/OrvoSettings.h"
 #include "model/SavedPreset.h"
 #include "model/SetNotesMeasurements.h"
-#include "model/StoredJson.h"
+#include "model/SlotMap.h"
 #include "platform/AtomicFile.h"
 
 namespace lumora::platform {
@@ -105,7 +106,8 @@ public:
     std::filesystem::path namedCameraSettingsURL() const;
 
     // The stored JSON form: what every reader of these files decodes with. A missing,
-    // unreadable or undecodable file gives no value.
+    // unreadable or undecodable file gives no value. The two templates are defined in
+    // storage/OrvoStorageValues.h, so that only their callers compile the JSON library.
     template <typename T>
     std::optional<T> readStoredValue(const std::filesystem::path& source) const;
 
@@ -263,30 +265,5 @@ private:
     std::filesystem::path profilesURL_;
     std::filesystem::path helperDeviceAuthorizationsURL_;
 };
-
-template <typename T>
-std::optional<T> OrvoStorage::readStoredValue(const std::filesystem::path& source) const {
-    requireMainThread();
-    auto bytes = platform::readWholeFile(source);
-    if (!bytes) {
-        return std::nullopt;
-    }
-    return decodeStored<T>(*bytes);
-}
-
-template <typename T>
-std::expected<std::string, std::string> OrvoStorage::encode(const T& value) {
-    try {
-        return encodeStoredValue(value);
-    } catch (const std::exception& error) {
-        return std::unexpected(std::string(error.what()));
-    }
-}
-
-template <typename T>
-void OrvoStorage::writeStoredValue(const T& value, const std::filesystem::path& target) {
-    writeEncoded(encode(value), target,
-                 [](std::string_view bytes) { return decodeStored<T>(bytes).has_value(); });
-}
 
 }  // namespace lumora

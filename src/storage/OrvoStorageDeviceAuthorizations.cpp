@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "model/StoredJson.h"
 #include "platform/CredentialStore.h"
 #include "platform/Log.h"
 #include "storage/OrvoStorage.h"

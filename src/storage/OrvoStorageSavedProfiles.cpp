@@ -4,6 +4,7 @@
 #include "model/Uuid.h"
 #include "platform/Log.h"
 #include "storage/OrvoStorage.h"
+#include "storage/OrvoStorageValues.h"
 #include "storage/detail/FileErrors.h"
 #include "text/Text.h"
 

@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "storage/OrvoStorage.h"
+#include "storage/OrvoStorageValues.h"
 #include "storage/detail/FileErrors.h"
 #include "text/Text.h"
 

@@ -1,4 +1,5 @@
 #include "storage/OrvoStorage.h"
+#include "storage/OrvoStorageValues.h"
 #include "storage/detail/FileErrors.h"
 
 namespace lumora {

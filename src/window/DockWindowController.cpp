@@ -4,6 +4,7 @@
 #include "platform/Prompter.h"
 #include "platform/Screens.h"
 #include "storage/OrvoStorage.h"
+#include "storage/OrvoStorageValues.h"
 #include "workspace/DockViewModel.h"
 
 namespace lumora {

@@ -6,6 +6,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "storage/OrvoStorage.h"
+#include "storage/OrvoStorageValues.h"
 #include "workspace/detail/DockViewModelInternals.h"
 
 namespace lumora {

@@ -5,6 +5,7 @@
 #include "model/CameraSettings.h"
 #include "model/OrvoHelperCameraSettingsPreset.h"
 #include "model/SavedPreset.h"
+#include "model/StoredJson.h"
 
 namespace lumora {
 namespace {

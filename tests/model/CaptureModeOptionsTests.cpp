@@ -2,6 +2,7 @@
 
 #include "model/CaptureModeOptions.h"
 #include "model/CaptureWorkflowError.h"
+#include "model/StoredJson.h"
 
 namespace lumora {
 namespace {

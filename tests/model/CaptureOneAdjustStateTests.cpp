@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "model/CaptureOneAdjustState.h"
+#include "model/StoredJson.h"
 
 namespace lumora {
 namespace {

@@ -4,6 +4,7 @@
 
 #include "model/CaptureOneAlbumDescriptor.h"
 #include "model/CaptureOneSessionDescriptor.h"
+#include "model/StoredJson.h"
 
 namespace lumora {
 namespace {

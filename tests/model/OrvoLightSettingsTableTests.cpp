@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "model/OrvoLightSettingsTable.h"
+#include "model/StoredJson.h"
 
 namespace lumora {
 namespace {

@@ -4,6 +4,7 @@
 
 #include "model/SelectFilter.h"
 #include "model/SelectFilterInventory.h"
+#include "model/StoredJson.h"
 
 namespace lumora {
 namespace {

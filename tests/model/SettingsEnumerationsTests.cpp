@@ -3,6 +3,7 @@
 #include "model/NotificationNames.h"
 #include "model/SetNotesMeasurements.h"
 #include "model/SettingsEnumerations.h"
+#include "model/StoredJson.h"
 
 namespace lumora {
 namespace {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "model/OrvoSavedProfile.h"
+#include "model/StoredJson.h"
 
 namespace lumora {
 namespace {

@@ -1,4 +1,5 @@
 #include "OrvoStorageFixture.h"
+#include "model/StoredJson.h"
 
 namespace lumora::testing {
 namespace {

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "OrvoStorageFixture.h"
+#include "model/StoredJson.h"
 
 namespace lumora::testing {
 namespace {

@@ -1,4 +1,5 @@
 #include "OrvoStorageFixture.h"
+#include "storage/OrvoStorageValues.h"
 #include "support/Unprivileged.h"
 
 namespace lumora::testing {

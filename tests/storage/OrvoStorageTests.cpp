@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "OrvoStorageFixture.h"
+#include "storage/OrvoStorageValues.h"
 #include "support/Unprivileged.h"
 
 namespace lumora::testing {

@@ -1,4 +1,5 @@
 #include "OrvoStorageFixture.h"
+#include "storage/OrvoStorageValues.h"
 
 namespace lumora::testing {
 namespace {

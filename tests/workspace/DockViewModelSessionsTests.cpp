@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/NotificationNames.h"
+#include "storage/OrvoStorageValues.h"
 #include "workspace/WorkspaceFixture.h"
 
 namespace lumora::testing {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "storage/OrvoStorageValues.h"
 #include "workspace/WorkspaceFixture.h"
 
 namespace lumora::testing {

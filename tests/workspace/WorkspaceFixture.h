@@ -17,6 +17,7 @@
 #include "platform/NotificationCenter.h"
 #include "sim/SimulatedCaptureOne.h"
 #include "storage/OrvoStorage.h"
+#include "storage/OrvoStorageValues.h"
 #include "support/FakeProcessRunner.h"
 #include "support/FakeWorkspace.h"
 #include "support/InlineExecutor.h"

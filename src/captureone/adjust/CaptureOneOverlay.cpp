@@ -1,5 +1,6 @@
 #include "captureone/adjust/CaptureOneOverlay.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "captureone/accessibility/CaptureOneMenus.h"

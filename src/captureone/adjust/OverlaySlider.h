@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/StoredJson.h"
+#include "model/JsonFwd.h"
 
 namespace lumora {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "model/SetNotesMeasurements.h"
-#include "model/StoredJson.h"
+#include "model/SlotMap.h"
 
 namespace lumora {
 

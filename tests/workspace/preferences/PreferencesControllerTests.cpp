@@ -3,6 +3,7 @@
 #include <any>
 
 #include "model/NotificationNames.h"
+#include "model/StoredJson.h"
 #include "platform/AtomicFile.h"
 #include "workspace/WorkspaceFixture.h"
 
