@@ -16,6 +16,7 @@
 #include "model/OrvoSavedProfile.h"
 #include "model/OrvoSettings.h"
 #include "model/SavedPreset.h"
+#include "model/StoredJson.h"
 
 namespace {
 

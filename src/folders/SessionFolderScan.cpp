@@ -1,5 +1,6 @@
 #include "folders/SessionFolderScan.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <ranges>
 

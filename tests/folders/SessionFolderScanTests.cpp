@@ -11,6 +11,7 @@
 #include "folders/SessionFolderScan.h"
 #include "platform/linux/BoundedProcessRunner.h"
 #include "sim/catalogue/SimulatedCatalogue.h"
+#include "support/InlineSerialQueue.h"
 #include "support/TemporaryDirectory.h"
 
 namespace lumora::testing {
@@ -59,7 +60,7 @@ protected:
             .workspace = bridge.workspace,
             .processRunner = processes,
             .automationPermission = bridge.automationPermission,
-            .queueMode = platform::SerialQueue::Mode::inlineForTests,
+            .serialQueueFactory = &platform::inlineSerialQueueFactory(),
         });
     FolderScanner scanner;
     std::string documentID;

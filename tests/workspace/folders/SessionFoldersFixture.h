@@ -15,6 +15,7 @@
 #include "platform/linux/BoundedProcessRunner.h"
 #include "sim/catalogue/SimulatedCatalogue.h"
 #include "storage/OrvoStorage.h"
+#include "support/InlineSerialQueue.h"
 #include "support/ManualRunLoop.h"
 #include "support/MemoryCredentialStore.h"
 #include "support/QueuedExecutor.h"
@@ -117,7 +118,7 @@ protected:
             .workspace = bridge.workspace,
             .processRunner = processes,
             .automationPermission = bridge.automationPermission,
-            .queueMode = platform::SerialQueue::Mode::inlineForTests,
+            .serialQueueFactory = &platform::inlineSerialQueueFactory(),
         });
     std::string documentID;
     CaptureOneSessionDescriptor descriptor;
