@@ -31,9 +31,10 @@ DockViewModel::DockViewModel(DockViewModelServices services, DockViewModelRole r
       busyOwners_(services.processState, lifeline_),
       context_(services.runLoop, services.executor, services.clock, services.processState,
                busyOwners_, changes_, lifeline_, state_.statusMessage),
+      settings_(context_, services.storage, role_, [this] { return selectedSetSlot(); }),
       lightTable_(context_, services.storage, [this] { return selectedSetSlot(); }),
       launch_(context_, launchSteps()),
-      preferences_(context_, services.notificationCenter, settingsAccess(), std::any(this)),
+      preferences_(context_, services.notificationCenter, settings_.access(), std::any(this)),
       helperService_(context_, services.storage, services.makeHelperService),
       setTexts_(context_, services.storage) {
     loadStoredState(preferredSetSlot);
@@ -75,27 +76,15 @@ LaunchSteps DockViewModel::launchSteps() {
     };
 }
 
-SettingsAccess DockViewModel::settingsAccess() {
-    return SettingsAccess{
-        .read = [this]() -> const OrvoSettings& { return state_.orvoSettings; },
-        .changeAndStore =
-            [this](const std::function<void(OrvoSettings&)>& change) {
-                modifySettings(change);
-                persistSettings();
-            },
-    };
-}
-
 void DockViewModel::loadStoredState(std::optional<int> preferredSetSlot) {
-    auto settings = normalizedSetSettings(readStoredSettings().value_or(OrvoSettings{}), role_,
-                                          preferredSetSlot);
+    auto settings = normalizedSetSettings(settings_.state().orvoSettings, role_, preferredSetSlot);
     // A Lock left on by the last run must not start correcting the camera unasked; the second
     // strip keeps what the primary one stored for it.
     if (role_ == DockViewModelRole::primary) {
         settings.lockedSetSlots.clear();
         settings.autoPilotEnabled = false;
     }
-    state_.orvoSettings = settings;
+    settings_.restore(settings);
     state_.selectedCaptureOneMoodboardAlbumIDs = {settings.moodboardCaptureOneAlbumIDs.begin(),
                                                   settings.moodboardCaptureOneAlbumIDs.end()};
 
@@ -131,7 +120,8 @@ void DockViewModel::loadStoredState(std::optional<int> preferredSetSlot) {
     lightTable_.reloadLightSettingsTable();
     state_.captureOneAdjustState = storage_.loadCaptureOneAdjustState(selectedSetSlot());
 
-    normalizeRestoredWorkspace();
+    settings_.normalizeRestoredWorkspace();
+    pruneRestoredAssignments();
 
     lightTable_.reloadLightSettingsTable();
     state_.captureOneAdjustState = storage_.loadCaptureOneAdjustState(selectedSetSlot());
@@ -174,27 +164,99 @@ void DockViewModel::observeStore() {
         });
 }
 
+// Only workspaces 1 and 2 exist; bindings stored for any other are dropped.
+void DockViewModel::pruneRestoredAssignments() {
+    auto cameraAssignments = state_.assignments;
+    std::erase_if(cameraAssignments,
+                  [](const auto& entry) { return entry.first < 1 || entry.first > 2; });
+    if (cameraAssignments.size() != state_.assignments.size()) {
+        const auto previous = state_.assignments;
+        publish(&DockViewModelState::assignments, cameraAssignments);
+        updateAssignments(previous);
+        storage_.saveCameraAssignments(state_.assignments);
+    }
+
+    auto sessionAssignments = state_.sessionAssignments;
+    std::erase_if(sessionAssignments,
+                  [](const auto& entry) { return entry.first < 1 || entry.first > 2; });
+    if (sessionAssignments.size() != state_.sessionAssignments.size()) {
+        const auto previous = state_.sessionAssignments;
+        publish(&DockViewModelState::sessionAssignments, sessionAssignments);
+        sessionAssignmentsDidChange(previous);
+        storage_.saveSessionAssignments(state_.sessionAssignments);
+    }
+}
+
+void DockViewModel::reloadSharedSessionState() {
+    const auto previousInterval = automaticPollInterval();
+    const bool previousLock = isAnyLockEnabled();
+    const auto previousMode = settings_.state().orvoSettings.sessionWorkflowMode;
+    const auto previousSession = currentSessionAssignment();
+    const auto previousSetSlots = setSlots();
+    const int previousSelection = selectedSetSlot();
+    if (!settings_.takeSharedSessionState()) {
+        return;
+    }
+
+    if (auto named = storage_.loadNamedCameraSettingsPresets()) {
+        publish(&DockViewModelState::cameraSettingsPresets, *named);
+    }
+
+    auto cameraAssignments = storage_.loadCameraAssignments();
+    if (cameraAssignments != state_.assignments) {
+        const auto previous = state_.assignments;
+        publish(&DockViewModelState::assignments, cameraAssignments);
+        updateAssignments(previous);
+    }
+
+    auto sessionAssignments = storage_.loadSessionAssignments();
+    if (sessionAssignments != state_.sessionAssignments) {
+        const auto previous = state_.sessionAssignments;
+        publish(&DockViewModelState::sessionAssignments, sessionAssignments);
+        sessionAssignmentsDidChange(previous);
+        if (currentSessionAssignment() != previousSession) {
+            refreshAfterSessionChange();
+            if (currentSessionAssignment()) {
+                startOpenSessionRefresh(true);
+            }
+        }
+    }
+
+    auto savedPresets = readSavedPresets();
+    if (savedPresets != presets_) {
+        presets_ = savedPresets;
+        refreshSavedPreset();
+    }
+
+    if (setSlots() != previousSetSlots) {
+        setTexts_.reload();
+    }
+
+    if (selectedSetSlot() != previousSelection) {
+        reloadSelectedSetStores();
+        syncSessionFolderSummary();
+        refreshActiveCameraForSelectedSet();
+        refreshSessionFolders(true);
+        refreshLiveSettings();
+    }
+
+    if (automaticPollInterval() == previousInterval && isAnyLockEnabled() == previousLock &&
+        settings_.state().orvoSettings.sessionWorkflowMode == previousMode) {
+        return;
+    }
+    post([previousInterval](DockViewModel& self) {
+        self.restartPollingAfterSharedChange(previousInterval);
+    });
+}
+
+void DockViewModel::reloadHelperAccess() {
+    settings_.takeHelperAccess();
+    helperService_.reloadDeviceAuthorizations();
+}
+
 std::map<std::string, SavedPreset> DockViewModel::readSavedPresets() const {
     return storage_.readStoredValue<std::map<std::string, SavedPreset>>(storage_.presetsURL())
         .value_or(std::map<std::string, SavedPreset>{});
-}
-
-std::optional<OrvoSettings> DockViewModel::readStoredSettings(bool* undecodable) const {
-    auto settings = storage_.readStoredValue<OrvoSettings>(storage_.settingsURL());
-    if (undecodable) {
-        *undecodable = !settings && platform::readWholeFile(storage_.settingsURL()).has_value();
-    }
-    return settings;
-}
-
-void DockViewModel::publishSettings(const OrvoSettings& settings) {
-    publish(&DockViewModelState::orvoSettings, settings);
-}
-
-void DockViewModel::modifySettings(const std::function<void(OrvoSettings&)>& change) {
-    auto settings = state_.orvoSettings;
-    change(settings);
-    publishSettings(settings);
 }
 
 void DockViewModel::setDockVisualScale(double scale) {

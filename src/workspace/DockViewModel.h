@@ -30,6 +30,7 @@
 #include "platform/Observable.h"
 #include "platform/RunLoop.h"
 #include "workspace/DockViewModelRequests.h"
+#include "workspace/DockViewModelRole.h"
 #include "workspace/TaskHandle.h"
 #include "workspace/WorkspaceBusyOwners.h"
 #include "workspace/WorkspaceContext.h"
@@ -40,6 +41,7 @@
 #include "workspace/mobile/HelperServiceController.h"
 #include "workspace/preferences/PreferencesController.h"
 #include "workspace/sets/SetTextsController.h"
+#include "workspace/settings/SettingsController.h"
 
 namespace lumora {
 
@@ -51,13 +53,6 @@ class Clock;
 class Executor;
 class Prompter;
 }  // namespace platform
-
-// The strip a view model belongs to: the primary strip works in workspace 1, the second strip
-// of Vura Zezarud in workspace 2.
-enum class DockViewModelRole { primary, secondaryWindow };
-
-// The workspace a role works in: 1 or 2.
-int workspaceNumber(DockViewModelRole role);
 
 // What a strip's view model is built on. The store, the process-wide state and the platform
 // services are shared by both strips; the bridge and the camera detection belong to one
@@ -87,7 +82,6 @@ struct RecallCameraOutcome {
 // signal fires. Only the view model's operations write it, apart from the few fields the views
 // bind to (the setters below the operations).
 struct DockViewModelState {
-    OrvoSettings orvoSettings;
     // Camera slot -> the camera assigned to it.
     SlotMap<CameraAssignment> assignments;
     // Workspace -> the Capture One session it works in.
@@ -169,25 +163,21 @@ public:
     DockViewModelRole instanceRole() const { return role_; }
     int workspaceNumber() const { return lumora::workspaceNumber(role_); }
     const DockViewModelState& state() const { return state_; }
-    // A copy of the settings record.
-    OrvoSettings settings() const { return state_.orvoSettings; }
     platform::Observable& changes() { return changes_; }
     // From a workspace number to that workspace's view model, set by the application shell.
     std::function<DockViewModel*(int)> helperProfileWorkspaceProvider;
 
     // Writes from the views and the window (published at once; nothing is stored). The views'
     // own setters announce a change even when the value stays.
-    void modifySettings(const std::function<void(OrvoSettings&)>& change);
     void setDockVisualScale(double scale);
     void clearSetRecallWarning();
     void setCompareCaptureRootPath(std::optional<std::string> path);
     void setOpenCaptureOneSessions(std::vector<CaptureOneSessionDescriptor> sessions);
 
-    // ---- Restore and persistence (DockViewModelPersistence.cpp)
+    // ---- Store reactions (DockViewModel.cpp)
 
-    void normalizeRestoredWorkspace();
-    void persistSettings(bool replaceWorkspaceEntries = false, bool writeWhole = false,
-                         std::optional<int> workspace = std::nullopt);
+    // What another strip or the mobile helper wrote to the shared files, taken in while this
+    // strip polls. Public for the tests that change the files of a strip that does not poll.
     void reloadSharedSessionState();
     void reloadHelperAccess();
 
@@ -279,6 +269,8 @@ public:
 
     // ---- Feature controllers
 
+    SettingsController& settings() { return settings_; }
+    const SettingsController& settings() const { return settings_; }
     LightTableController& lightTable() { return lightTable_; }
     const LightTableController& lightTable() const { return lightTable_; }
     LaunchController& launch() { return launch_; }
@@ -379,7 +371,6 @@ private:
     // Publishing: assigns and fires the change signal only when the value really changed.
     template <typename T, typename V>
     void publish(T DockViewModelState::*field, V&& value);
-    void publishSettings(const OrvoSettings& settings);
     void announceChange() { changes_.notifyChanged(); }
     // A view's write: stored and announced, changed or not.
     template <typename T, typename V>
@@ -400,12 +391,11 @@ private:
     // Construction steps.
     void loadStoredState(std::optional<int> preferredSetSlot);
     void observeStore();
+    void pruneRestoredAssignments();
     std::map<std::string, SavedPreset> readSavedPresets() const;
-    std::optional<OrvoSettings> readStoredSettings(bool* undecodable = nullptr) const;
 
     // Wiring of the controllers.
     LaunchSteps launchSteps();
-    SettingsAccess settingsAccess();
 
     // Polling.
     void spawnTimerTick(std::function<void(DockViewModel&)> tick);
@@ -457,6 +447,7 @@ private:
     WorkspaceProcessState::Lifeline lifeline_;
     WorkspaceBusyOwners busyOwners_;
     WorkspaceContext context_;
+    SettingsController settings_;
     LightTableController lightTable_;
     LaunchController launch_;
     PreferencesController preferences_;

@@ -40,7 +40,8 @@ void DockViewModel::applyCurrentSet() {
     if (hasAdjustments && !activateSessionOfSelectedSet()) {
         return;
     }
-    const bool multi = state_.orvoSettings.sessionWorkflowMode == SessionWorkflowMode::multi;
+    const bool multi =
+        settings_.state().orvoSettings.sessionWorkflowMode == SessionWorkflowMode::multi;
     show(multi ? "Applying current session..." : "Applying current set...");
 
     if (saved) {
@@ -52,7 +53,7 @@ void DockViewModel::applyCurrentSet() {
         if (isLockEnabledForCurrentSet()) {
             setLockEnabled(false);
             resetLockCaptureVerification();
-            persistSettings();
+            settings_.persistSettings();
             startPolling();
         }
         const int workspace = selectedSetWorkspace();
@@ -122,7 +123,7 @@ void DockViewModel::clearCurrentSettings() {
     storage_.writeCaptureOneAdjustState(state_.captureOneAdjustState,
                                         storage_.captureOneAdjustSetURL(1));
 
-    modifySettings([](OrvoSettings& settings) {
+    settings_.modifySettings([](OrvoSettings& settings) {
         settings.selectedSetSlot = 1;
         settings.sessionSetSlots = {{1, {1}}, {2, {2}}};
         settings.setDisplayNumbersBySession = {{1, {{1, 1}}}, {2, {{2, 1}}}};
@@ -144,7 +145,7 @@ void DockViewModel::clearCurrentSettings() {
     sessionAssignmentsDidChange(previousSessions);
     storage_.saveSessionAssignments(state_.sessionAssignments);
 
-    persistSettings(true, true);
+    settings_.persistSettings(true, true);
     notificationCenter_.post(std::string(notifications::multiWindowDidChange), this);
     startPolling();
 

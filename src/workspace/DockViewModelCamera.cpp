@@ -128,7 +128,7 @@ void DockViewModel::resolveCameraAssignment(const CaptureOneSessionDescriptor& s
                 self.cameraMissCount_ = 0;
             }
             // Manual camera slots are assigned by the user only.
-            if (self.state_.orvoSettings.cameraSlotMode != CameraSlotMode::auto_ ||
+            if (self.settings_.state().orvoSettings.cameraSlotMode != CameraSlotMode::auto_ ||
                 self.state_.assignments.contains(workspace) || camera.identifier.empty()) {
                 return;
             }

@@ -24,7 +24,7 @@ void DockViewModel::refreshSessionFolders(bool allowRemovableVolumeAccess) {
 void DockViewModel::restartFolderRefreshTimer() {
     folderRefreshTimer_.cancel();
     folderRefreshTimer_ = {};
-    const auto cadence = state_.orvoSettings.folderRefreshCadence;
+    const auto cadence = settings_.state().orvoSettings.folderRefreshCadence;
     if (role_ != DockViewModelRole::primary || !currentSessionAssignment() ||
         cadence == FolderRefreshCadence::manual) {
         return;

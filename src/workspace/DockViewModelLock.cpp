@@ -20,7 +20,7 @@ using detail::presetKey;
 std::optional<double> DockViewModel::automaticPollInterval() const {
     std::vector<int> considered{workspaceNumber()};
     if (role_ == DockViewModelRole::primary &&
-        state_.orvoSettings.sessionWorkflowMode == SessionWorkflowMode::multi) {
+        settings_.state().orvoSettings.sessionWorkflowMode == SessionWorkflowMode::multi) {
         considered = {1, 2};
     }
     const bool anySession = std::any_of(
@@ -33,14 +33,14 @@ std::optional<double> DockViewModel::automaticPollInterval() const {
 }
 
 bool DockViewModel::isAnyLockEnabled() const {
-    const auto& settings = state_.orvoSettings;
+    const auto& settings = settings_.state().orvoSettings;
     return settings.sessionWorkflowMode == SessionWorkflowMode::multi
                ? !settings.lockedSetSlots.empty()
                : settings.autoPilotEnabled;
 }
 
 bool DockViewModel::isLockEnabledForCurrentSet() const {
-    const auto& settings = state_.orvoSettings;
+    const auto& settings = settings_.state().orvoSettings;
     return settings.sessionWorkflowMode == SessionWorkflowMode::multi
                ? settings.lockedSetSlots.contains(selectedSetSlot())
                : settings.autoPilotEnabled;
@@ -48,7 +48,7 @@ bool DockViewModel::isLockEnabledForCurrentSet() const {
 
 void DockViewModel::setLockEnabled(bool enabled) {
     const int slot = selectedSetSlot();
-    modifySettings([&](OrvoSettings& settings) {
+    settings_.modifySettings([&](OrvoSettings& settings) {
         if (settings.sessionWorkflowMode == SessionWorkflowMode::multi) {
             if (enabled) {
                 settings.lockedSetSlots.insert(slot);
@@ -168,7 +168,7 @@ bool DockViewModel::storeSavedPreset(const CameraSettings& settings, const std::
 }
 
 void DockViewModel::saveLiveCameraSettings() {
-    if (state_.orvoSettings.sessionWorkflowMode == SessionWorkflowMode::multi) {
+    if (settings_.state().orvoSettings.sessionWorkflowMode == SessionWorkflowMode::multi) {
         saveLiveSettingsForAllSessions();
         return;
     }

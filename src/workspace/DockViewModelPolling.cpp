@@ -84,7 +84,7 @@ void DockViewModel::promoteToPrimary() {
         return;
     }
     role_ = DockViewModelRole::primary;
-    storage_.writeSettings(state_.orvoSettings);
+    storage_.writeSettings(settings_.state().orvoSettings);
     helperService_.startHelperServer();
     // Also restarts the folder refresh and album watch timers for the new role.
     startPolling();
@@ -226,9 +226,10 @@ std::set<int> DockViewModel::reconcileSessionAssignments(
 }
 
 void DockViewModel::releaseCamera(int workspace) {
-    const auto& slots = detail::listOrEmpty(state_.orvoSettings.sessionSetSlots, workspace);
+    const auto& slots =
+        detail::listOrEmpty(settings_.state().orvoSettings.sessionSetSlots, workspace);
     const auto assignment = state_.assignments.find(workspace);
-    const auto& locked = state_.orvoSettings.lockedSetSlots;
+    const auto& locked = settings_.state().orvoSettings.lockedSetSlots;
     const bool anyLocked =
         std::any_of(slots.begin(), slots.end(), [&](int slot) { return locked.contains(slot); });
     if (assignment == state_.assignments.end() && !anyLocked) {
@@ -246,12 +247,12 @@ void DockViewModel::releaseCamera(int workspace) {
     storage_.saveCameraAssignments(state_.assignments);
 
     const auto slotsCopy = slots;
-    modifySettings([&](OrvoSettings& settings) {
+    settings_.modifySettings([&](OrvoSettings& settings) {
         for (int slot : slotsCopy) {
             settings.lockedSetSlots.erase(slot);
         }
     });
-    persistSettings();
+    settings_.persistSettings();
     if (workspace == workspaceNumber()) {
         publish(&DockViewModelState::liveCamera, std::optional<CameraDescriptor>{});
         publish(&DockViewModelState::liveSettings, CameraSettings{});

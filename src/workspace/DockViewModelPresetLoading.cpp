@@ -50,7 +50,7 @@ void replaceSetEntries(SlotMap<Value>& live, const SlotMap<Value>& preset,
 }  // namespace
 
 void DockViewModel::promptLoadSavedPreset() {
-    const auto mode = state_.orvoSettings.sessionWorkflowMode;
+    const auto mode = settings_.state().orvoSettings.sessionWorkflowMode;
     const auto names = storage_.loadSavedProfiles(mode);
     if (names.empty()) {
         publish(&DockViewModelState::statusMessage, std::string("No saved Lumora presets found"));
@@ -121,7 +121,8 @@ std::vector<int> DockViewModel::presetSourceSetSlots(const OrvoSavedProfile& pro
 }
 
 bool DockViewModel::loadWorkspacePreset(const std::string& name) {
-    const auto loaded = storage_.loadSavedProfile(name, state_.orvoSettings.sessionWorkflowMode);
+    const auto loaded =
+        storage_.loadSavedProfile(name, settings_.state().orvoSettings.sessionWorkflowMode);
     if (!loaded) {
         publish(&DockViewModelState::statusMessage, std::string("Couldn't load saved preset"));
         return false;
@@ -203,7 +204,8 @@ bool DockViewModel::loadWorkspacePreset(const std::string& name) {
     folders.selectFilter = profile.folderConfig.selectFilter;
     publish(&DockViewModelState::folderConfig, folders);
 
-    modifySettings([&](OrvoSettings& settings) { settings.sessionSetSlots[workspace] = targets; });
+    settings_.modifySettings(
+        [&](OrvoSettings& settings) { settings.sessionSetSlots[workspace] = targets; });
     // The identity follows the new session and Set list, so the copied camera settings count
     // as belonging to the session now assigned.
     for (auto& [key, preset] : presets_) {
@@ -223,7 +225,7 @@ bool DockViewModel::loadWorkspacePreset(const std::string& name) {
     const auto selectedTarget = targetOf.find(recordSelection);
     const int selection =
         selectedTarget != targetOf.end() ? selectedTarget->second : targets.front();
-    modifySettings([&](OrvoSettings& settings) {
+    settings_.modifySettings([&](OrvoSettings& settings) {
         settings.setDisplayNumbersBySession[workspace] = numbers;
         settings.selectedSetSlotBySession[workspace] = selection;
         settings.selectedSetSlot = selection;
@@ -267,13 +269,13 @@ bool DockViewModel::loadWorkspacePreset(const std::string& name) {
             storage_.captureOneAdjustSetURL(std::max(target, 1)));
     }
 
-    const auto& settings = state_.orvoSettings;
+    const auto& settings = settings_.state().orvoSettings;
     publish(&DockViewModelState::exposureBracketOptions, settings.lastExposureBracketOptions);
     publish(&DockViewModelState::focusBracketOptions, settings.lastFocusBracketOptions);
     publish(&DockViewModelState::plateCaptureOptions, settings.lastPlateCaptureOptions);
 
     writeSetRecordFiles();
-    persistSettings(true, false, workspace);
+    settings_.persistSettings(true, false, workspace);
 
     reloadSelectedSetStores();
     startPolling();

@@ -86,7 +86,7 @@ bool DockViewModel::promptSaveCurrentPreset() {
     storeCaptureModeOptionsInSettings();
     // The live values are kept even when the user then cancels: they are the Set's settings
     // either way.
-    if (state_.orvoSettings.sessionWorkflowMode == SessionWorkflowMode::multi) {
+    if (settings_.state().orvoSettings.sessionWorkflowMode == SessionWorkflowMode::multi) {
         saveLiveSettingsForAllSessions();
     } else if (currentCameraID() &&
                storableCameraSettings(state_.liveSettings).hasExposureValues()) {
@@ -114,7 +114,7 @@ bool DockViewModel::promptSaveCurrentPreset() {
         publish(&DockViewModelState::statusMessage, std::string("Preset name required"));
         return false;
     }
-    const auto mode = state_.orvoSettings.sessionWorkflowMode;
+    const auto mode = settings_.state().orvoSettings.sessionWorkflowMode;
     if (storage_.savedProfileExists(name, mode) &&
         !confirmOverwrite(prompter_, name, "saved preset",
                           storage_.savedProfilesFolderURL(mode).string())) {
@@ -157,7 +157,7 @@ void DockViewModel::writeSetRecordFiles() {
 }
 
 bool DockViewModel::saveWorkspacePreset(const std::string& name) {
-    persistSettings(true, false, workspaceNumber());
+    settings_.persistSettings(true, false, workspaceNumber());
     // The preset's copy of the storage root is taken from the files, so they must hold what
     // the strip shows now.
     writeSetRecordFiles();
@@ -202,12 +202,12 @@ OrvoSavedProfile DockViewModel::makeSavedProfile(const std::string& name) {
     }
 
     // The preset describes this workspace alone, as a strip of its own.
-    auto settings = state_.orvoSettings;
+    auto settings = settings_.state().orvoSettings;
     settings.selectedSetSlot = selected;
     settings.sessionSetSlots = {{workspace, slots}};
-    const auto numbers = state_.orvoSettings.setDisplayNumbersBySession.find(workspace);
+    const auto numbers = settings_.state().orvoSettings.setDisplayNumbersBySession.find(workspace);
     settings.setDisplayNumbersBySession = {
-        {workspace, numbers != state_.orvoSettings.setDisplayNumbersBySession.end()
+        {workspace, numbers != settings_.state().orvoSettings.setDisplayNumbersBySession.end()
                         ? numbers->second
                         : SlotMap<int>{}}};
     settings.selectedSetSlotBySession = {{workspace, selected}};
@@ -254,7 +254,7 @@ void DockViewModel::resetWorkspaceForQuitWithoutSaving() {
 
     // Each workspace keeps the Set it started with; the other Sets' files stay on disk and a
     // storage slot is cleared when it is handed out again.
-    modifySettings([](OrvoSettings& settings) {
+    settings_.modifySettings([](OrvoSettings& settings) {
         settings.sessionSetSlots = {{1, {1}}, {2, {2}}};
         settings.setDisplayNumbersBySession = {{1, {{1, 1}}}, {2, {{2, 1}}}};
         settings.selectedSetSlotBySession = {{1, 1}, {2, 2}};
@@ -264,7 +264,7 @@ void DockViewModel::resetWorkspaceForQuitWithoutSaving() {
         settings.selectedCameraSlot = 1;
         settings.visibleCameraSlotCount = 1;
     });
-    persistSettings(true, true);
+    settings_.persistSettings(true, true);
 
     publish(&DockViewModelState::disconnectedAfterSeenCameraIDs, std::set<std::string>{});
     suppressAutoCameraAssignmentUntilNoCameras_ = false;
@@ -278,7 +278,7 @@ void DockViewModel::resetWorkspaceForQuitWithoutSaving() {
 HelperProfileResponse DockViewModel::handleHelperProfileCommand(
     const HelperProfileRequest& request, const std::function<void(DockViewModel&)>& applySnapshot) {
     using Command = HelperProfileRequest::Command;
-    const auto mode = state_.orvoSettings.sessionWorkflowMode;
+    const auto mode = settings_.state().orvoSettings.sessionWorkflowMode;
     const std::string modeText = mode == SessionWorkflowMode::multi ? "multi" : "single";
     auto respond = [&](bool success, std::string message, bool needsReplacement = false) {
         return HelperProfileResponse{
@@ -287,7 +287,7 @@ HelperProfileResponse DockViewModel::handleHelperProfileCommand(
             .message = std::move(message),
             .includesSnapshot = success,
             .savedProfileNames =
-                storage_.loadSavedProfiles(state_.orvoSettings.sessionWorkflowMode),
+                storage_.loadSavedProfiles(settings_.state().orvoSettings.sessionWorkflowMode),
             .profileWorkflowMode = modeText,
             .profileNeedsReplacementConfirmation = needsReplacement,
         };

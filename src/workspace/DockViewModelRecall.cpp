@@ -130,7 +130,7 @@ void DockViewModel::recallApply(std::shared_ptr<RecallRun> run) {
         run->cameraID = displayedLiveCameraID_;
     }
     run->assignmentBefore = currentCameraAssignment();
-    if (state_.orvoSettings.sessionWorkflowMode == SessionWorkflowMode::single) {
+    if (settings_.state().orvoSettings.sessionWorkflowMode == SessionWorkflowMode::single) {
         run->cameraIdentifier = captureOneIdentifierForCurrentCamera();
     }
 

@@ -47,7 +47,7 @@ void DockViewModel::syncSessionFolderSummary() {
 }
 
 void DockViewModel::refreshActiveCameraForSelectedSet() {
-    if (state_.orvoSettings.sessionWorkflowMode != SessionWorkflowMode::multi) {
+    if (settings_.state().orvoSettings.sessionWorkflowMode != SessionWorkflowMode::multi) {
         publish(&DockViewModelState::resolvingCameraAssignmentSlot, std::optional<int>{});
         return;
     }

@@ -159,13 +159,14 @@ void DockViewModel::sessionAssignmentsDidChange(
         }
         const bool own = workspace == workspaceNumber();
         ownChanged = ownChanged || own;
-        const auto& slots = detail::listOrEmpty(state_.orvoSettings.sessionSetSlots, workspace);
-        const auto& locked = state_.orvoSettings.lockedSetSlots;
+        const auto& slots =
+            detail::listOrEmpty(settings_.state().orvoSettings.sessionSetSlots, workspace);
+        const auto& locked = settings_.state().orvoSettings.lockedSetSlots;
         const bool lockChanges = std::any_of(slots.begin(), slots.end(),
                                              [&](int slot) { return locked.contains(slot); }) ||
-                                 (own && state_.orvoSettings.autoPilotEnabled);
+                                 (own && settings_.state().orvoSettings.autoPilotEnabled);
         // A Lock must never hold a camera to values saved for another session.
-        modifySettings([&](OrvoSettings& settings) {
+        settings_.modifySettings([&](OrvoSettings& settings) {
             for (int slot : slots) {
                 settings.lockedSetSlots.erase(slot);
             }
@@ -178,7 +179,7 @@ void DockViewModel::sessionAssignmentsDidChange(
             pendingSettingAcknowledgmentByCameraID_.erase(camera->second.cameraID);
         }
         if (lockChanges) {
-            persistSettings(false, false, workspace);
+            settings_.persistSettings(false, false, workspace);
         }
     }
     if (!ownChanged) {
@@ -213,10 +214,10 @@ bool DockViewModel::activateSessionOfSelectedSet() {
 }
 
 void DockViewModel::setSessionWorkflowMode(SessionWorkflowMode mode) {
-    if (mode == state_.orvoSettings.sessionWorkflowMode) {
+    if (mode == settings_.state().orvoSettings.sessionWorkflowMode) {
         return;
     }
-    modifySettings([mode](OrvoSettings& settings) {
+    settings_.modifySettings([mode](OrvoSettings& settings) {
         settings.sessionWorkflowMode = mode;
         if (mode == SessionWorkflowMode::multi) {
             settings.cameraSlotMode = CameraSlotMode::manual;
@@ -228,28 +229,28 @@ void DockViewModel::setSessionWorkflowMode(SessionWorkflowMode mode) {
     startOpenSessionRefresh(true);
 
     const int own = workspaceNumber();
-    const auto& list = detail::listOrEmpty(state_.orvoSettings.sessionSetSlots, own);
+    const auto& list = detail::listOrEmpty(settings_.state().orvoSettings.sessionSetSlots, own);
     if (!list.empty()) {
         int selection = list.front();
-        if (auto stored = state_.orvoSettings.selectedSetSlotBySession.find(own);
-            stored != state_.orvoSettings.selectedSetSlotBySession.end() &&
+        if (auto stored = settings_.state().orvoSettings.selectedSetSlotBySession.find(own);
+            stored != settings_.state().orvoSettings.selectedSetSlotBySession.end() &&
             detail::contains(list, stored->second)) {
             selection = stored->second;
         }
-        modifySettings([&](OrvoSettings& settings) {
+        settings_.modifySettings([&](OrvoSettings& settings) {
             settings.selectedSetSlotBySession[own] = selection;
             settings.selectedSetSlot = selection;
         });
     } else {
         const int slot = takeNextSetStorageSlot();
-        modifySettings([&](OrvoSettings& settings) {
+        settings_.modifySettings([&](OrvoSettings& settings) {
             settings.sessionSetSlots[own] = {slot};
             settings.setDisplayNumbersBySession[own] = {{slot, 1}};
             settings.selectedSetSlotBySession[own] = slot;
             settings.selectedSetSlot = slot;
         });
     }
-    persistSettings();
+    settings_.persistSettings();
     notificationCenter_.post(std::string(notifications::multiWindowDidChange), this);
     startPolling();
     refreshSessionFolders(true);
@@ -268,14 +269,15 @@ void DockViewModel::prepareSecondSessionWorkspace(std::function<void(int)> compl
                 self.setOpenCaptureOneSessions(*sessions);
                 self.reconcileSessionAssignments(*sessions);
             }
-            if (detail::listOrEmpty(self.state_.orvoSettings.sessionSetSlots, 2).empty()) {
+            if (detail::listOrEmpty(self.settings_.state().orvoSettings.sessionSetSlots, 2)
+                    .empty()) {
                 const int slot = self.takeNextSetStorageSlot();
-                self.modifySettings([slot](OrvoSettings& settings) {
+                self.settings_.modifySettings([slot](OrvoSettings& settings) {
                     settings.sessionSetSlots[2] = {slot};
                     settings.setDisplayNumbersBySession[2] = {{slot, 1}};
                     settings.selectedSetSlotBySession[2] = slot;
                 });
-                self.persistSettings(true, false);
+                self.settings_.persistSettings(true, false);
             }
             if (completion) {
                 completion(self.selectedSetSlot(2));

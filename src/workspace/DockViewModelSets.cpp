@@ -41,15 +41,16 @@ void appendSetSlotIfRoom(int slot, std::vector<int>& list) {
 }
 
 std::vector<int> DockViewModel::setSlots() const {
-    const auto& list = detail::listOrEmpty(state_.orvoSettings.sessionSetSlots, workspaceNumber());
+    const auto& list =
+        detail::listOrEmpty(settings_.state().orvoSettings.sessionSetSlots, workspaceNumber());
     if (list.empty()) {
-        return {state_.orvoSettings.selectedSetSlot};
+        return {settings_.state().orvoSettings.selectedSetSlot};
     }
     return list;
 }
 
 int DockViewModel::selectedSetSlot() const {
-    const auto& settings = state_.orvoSettings;
+    const auto& settings = settings_.state().orvoSettings;
     auto stored = settings.selectedSetSlotBySession.find(workspaceNumber());
     const int candidate = stored != settings.selectedSetSlotBySession.end()
                               ? stored->second
@@ -59,7 +60,7 @@ int DockViewModel::selectedSetSlot() const {
 }
 
 int DockViewModel::selectedSetSlot(int workspace) const {
-    const auto& settings = state_.orvoSettings;
+    const auto& settings = settings_.state().orvoSettings;
     const auto& list = detail::listOrEmpty(settings.sessionSetSlots, workspace);
     if (auto stored = settings.selectedSetSlotBySession.find(workspace);
         stored != settings.selectedSetSlotBySession.end() &&
@@ -73,7 +74,7 @@ int DockViewModel::selectedSetSlot(int workspace) const {
 }
 
 std::optional<int> DockViewModel::workspaceSlot(int setSlot) const {
-    for (const auto& [workspace, list] : state_.orvoSettings.sessionSetSlots) {
+    for (const auto& [workspace, list] : settings_.state().orvoSettings.sessionSetSlots) {
         if (detail::contains(list, setSlot)) {
             return workspace;
         }
@@ -86,7 +87,7 @@ int DockViewModel::selectedSetWorkspace() const {
 }
 
 std::vector<int> DockViewModel::allSetSlots() const {
-    const auto& settings = state_.orvoSettings;
+    const auto& settings = settings_.state().orvoSettings;
     if (settings.sessionWorkflowMode != SessionWorkflowMode::multi) {
         return setSlots();
     }
@@ -101,7 +102,7 @@ int DockViewModel::displayNumber(int setSlot) const {
     if (!workspace) {
         return 1;
     }
-    const auto& numbers = state_.orvoSettings.setDisplayNumbersBySession;
+    const auto& numbers = settings_.state().orvoSettings.setDisplayNumbersBySession;
     auto own = numbers.find(*workspace);
     if (own == numbers.end()) {
         return 1;
@@ -111,7 +112,8 @@ int DockViewModel::displayNumber(int setSlot) const {
 }
 
 std::string DockViewModel::setSlotLabel(int setSlot) const {
-    return state_.orvoSettings.slotLabelStyle + " " + std::to_string(displayNumber(setSlot));
+    return settings_.state().orvoSettings.slotLabelStyle + " " +
+           std::to_string(displayNumber(setSlot));
 }
 
 bool DockViewModel::hasSavedCameraSettings(int setSlot) const {
@@ -122,10 +124,11 @@ bool DockViewModel::hasSavedCameraSettings(int setSlot) const {
 
 int DockViewModel::takeNextSetStorageSlot(const std::set<int>& reserved) {
     std::set<int> used = reserved;
-    for (const auto& [workspace, list] : state_.orvoSettings.sessionSetSlots) {
+    for (const auto& [workspace, list] : settings_.state().orvoSettings.sessionSetSlots) {
         used.insert(list.begin(), list.end());
     }
-    const int start = std::clamp(state_.orvoSettings.nextSetStorageSlot, 1, maxSetStorageSlots);
+    const int start =
+        std::clamp(settings_.state().orvoSettings.nextSetStorageSlot, 1, maxSetStorageSlots);
     int result = maxSetStorageSlots;
     for (int offset = 0; offset < maxSetStorageSlots; ++offset) {
         const int candidate = (start - 1 + offset) % maxSetStorageSlots + 1;
@@ -134,7 +137,7 @@ int DockViewModel::takeNextSetStorageSlot(const std::set<int>& reserved) {
             break;
         }
     }
-    modifySettings([&](OrvoSettings& settings) {
+    settings_.modifySettings([&](OrvoSettings& settings) {
         settings.nextSetStorageSlot = std::min(result + 1, maxSetStorageSlots + 1);
     });
     clearSetStorageSlot(result);
@@ -151,20 +154,21 @@ void DockViewModel::clearSetStorageSlot(int slot) {
                       [slot](const auto& entry) { return entry.second.setSlot == slot; }) > 0) {
         storage_.writeSavedPresets(presets_);
     }
-    if (state_.orvoSettings.lockedSetSlots.contains(slot)) {
-        modifySettings([slot](OrvoSettings& settings) { settings.lockedSetSlots.erase(slot); });
+    if (settings_.state().orvoSettings.lockedSetSlots.contains(slot)) {
+        settings_.modifySettings(
+            [slot](OrvoSettings& settings) { settings.lockedSetSlots.erase(slot); });
     }
     storage_.removeSetWorkspaceFiles(slot);
 }
 
 std::optional<int> DockViewModel::addSet(int workspace, std::optional<int> referenceSlot) {
     const int target = detail::clampedWorkspace(workspace);
-    auto list = detail::listOrEmpty(state_.orvoSettings.sessionSetSlots, target);
+    auto list = detail::listOrEmpty(settings_.state().orvoSettings.sessionSetSlots, target);
     if (static_cast<int>(list.size()) >= maxSetSlots) {
         return std::nullopt;
     }
     std::set<int> listed;
-    for (const auto& [number, slots] : state_.orvoSettings.sessionSetSlots) {
+    for (const auto& [number, slots] : settings_.state().orvoSettings.sessionSetSlots) {
         listed.insert(slots.begin(), slots.end());
     }
     if (static_cast<int>(listed.size()) >= maxSetStorageSlots) {
@@ -174,7 +178,7 @@ std::optional<int> DockViewModel::addSet(int workspace, std::optional<int> refer
     }
 
     const int added = takeNextSetStorageSlot();
-    const auto& settings = state_.orvoSettings;
+    const auto& settings = settings_.state().orvoSettings;
     SlotMap<int> numbers;
     if (auto found = settings.setDisplayNumbersBySession.find(target);
         found != settings.setDisplayNumbersBySession.end()) {
@@ -209,7 +213,7 @@ std::optional<int> DockViewModel::addSet(int workspace, std::optional<int> refer
 
     list.push_back(added);
     sortInDisplayOrder(list, numbers);
-    modifySettings([&](OrvoSettings& record) {
+    settings_.modifySettings([&](OrvoSettings& record) {
         record.sessionSetSlots[target] = list;
         record.setDisplayNumbersBySession[target] = numbers;
         record.selectedSetSlotBySession[target] = added;
@@ -218,7 +222,7 @@ std::optional<int> DockViewModel::addSet(int workspace, std::optional<int> refer
         }
         record.visibleSetSlotCount = detail::visibleSetCount(record);
     });
-    persistSettings(true, false, target);
+    settings_.persistSettings(true, false, target);
     publish(&DockViewModelState::statusMessage, "Added " + setSlotLabel(added));
     if (target == workspaceNumber()) {
         reloadSelectedSetStores();
@@ -230,7 +234,7 @@ std::optional<int> DockViewModel::addSet(int workspace, std::optional<int> refer
 
 std::optional<int> DockViewModel::removeSet(int slot, int workspace) {
     const int target = detail::clampedWorkspace(workspace);
-    auto list = detail::listOrEmpty(state_.orvoSettings.sessionSetSlots, target);
+    auto list = detail::listOrEmpty(settings_.state().orvoSettings.sessionSetSlots, target);
     if (list.size() < 2 || !detail::contains(list, slot)) {
         return std::nullopt;
     }
@@ -239,7 +243,7 @@ std::optional<int> DockViewModel::removeSet(int slot, int workspace) {
     list.erase(list.begin() + position);
     const int next = position < static_cast<long>(list.size()) ? list[position] : list.back();
 
-    modifySettings([&](OrvoSettings& record) {
+    settings_.modifySettings([&](OrvoSettings& record) {
         record.sessionSetSlots[target] = list;
         if (auto numbers = record.setDisplayNumbersBySession.find(target);
             numbers != record.setDisplayNumbersBySession.end()) {
@@ -257,7 +261,7 @@ std::optional<int> DockViewModel::removeSet(int slot, int workspace) {
     std::erase_if(presets_, [slot](const auto& entry) { return entry.second.setSlot == slot; });
     storage_.writeSavedPresets(presets_);
     storage_.removeSetWorkspaceFiles(slot);
-    persistSettings(true, false, target);
+    settings_.persistSettings(true, false, target);
 
     const bool ownWorkspace = target == workspaceNumber();
     if (ownWorkspace) {
@@ -284,11 +288,11 @@ void DockViewModel::selectSet(int slot) {
     if (!detail::contains(setSlots(), slot)) {
         return;
     }
-    modifySettings([&](OrvoSettings& settings) {
+    settings_.modifySettings([&](OrvoSettings& settings) {
         settings.selectedSetSlotBySession[workspaceNumber()] = slot;
         settings.selectedSetSlot = slot;
     });
-    persistSettings();
+    settings_.persistSettings();
     reloadSelectedSetStores();
     publish(&DockViewModelState::statusMessage, "Loaded " + setSlotLabel(selectedSetSlot()));
     syncSessionFolderSummary();

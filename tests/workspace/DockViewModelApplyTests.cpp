@@ -111,7 +111,7 @@ TEST_F(DockViewModelApplyTest, ClearReturnsTheWorkspaceToItsFirstStart) {
     runLoop.runUntilIdle();
 
     EXPECT_EQ(model.setSlots(), std::vector<int>{1});
-    EXPECT_EQ(model.state().orvoSettings.nextSetStorageSlot, 3);
+    EXPECT_EQ(model.settings().state().orvoSettings.nextSetStorageSlot, 3);
     EXPECT_TRUE(model.setTexts().state().setNotes.empty());
     EXPECT_TRUE(model.state().sessionAssignments.empty());
     EXPECT_TRUE(model.state().assignments.empty());

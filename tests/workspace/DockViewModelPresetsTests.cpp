@@ -147,7 +147,9 @@ TEST_F(DockViewModelPresetsTest, APresetHoldsOnlyItsOwnWorkspaceAndCurrentSessio
     storage().saveCameraAssignments({{1, camera(1, "serial:A")}});
     auto& second = openWith({{1, {1, 3}}, {2, {2, 4}}}, {{2, {{2, 1}, {4, 2}}}}, {{2, 2}},
                             SessionWorkflowMode::multi, Role::secondaryWindow);
-    second.modifySettings([](OrvoSettings& settings) { settings.lockedSetSlots = {3, 4}; });
+    second.settings().modifySettings([](OrvoSettings& settings) {
+        settings.lockedSetSlots = {3, 4};
+    });
 
     const auto profile = second.makeSavedProfile("Second");
 
@@ -196,7 +198,7 @@ TEST_F(DockViewModelPresetsTest, LoadingMapsThePresetsSetsOntoThisWorkspace) {
     ASSERT_TRUE(storage().saveProfile(profile));
     auto& model = openWith({{1, {1, 3}}, {2, {2}}});
     model.setTexts().setName("Old name", 3);
-    model.modifySettings(
+    model.settings().modifySettings(
         [](OrvoSettings& settings) { settings.referenceFileScope = ReferenceFileScope::general; });
 
     ASSERT_TRUE(model.loadWorkspacePreset("Four"));
@@ -205,16 +207,17 @@ TEST_F(DockViewModelPresetsTest, LoadingMapsThePresetsSetsOntoThisWorkspace) {
     EXPECT_EQ(model.setSlots(), targets);
     EXPECT_EQ(storedSettings().sessionSetSlots.at(1), targets);
     EXPECT_EQ(storedSettings().sessionSetSlots.at(2), std::vector<int>{2});
-    EXPECT_EQ(model.state().orvoSettings.setDisplayNumbersBySession.at(1),
+    EXPECT_EQ(model.settings().state().orvoSettings.setDisplayNumbersBySession.at(1),
               (SlotMap<int>{{1, 1}, {3, 2}, {4, 4}, {5, 3}}));
     EXPECT_EQ(model.selectedSetSlot(), 4);
     EXPECT_EQ(model.setTexts().state().setNames,
               (SlotMap<std::string>{{1, "Wide"}, {4, "Detail"}}));
     EXPECT_EQ(storage().loadSetNotes(), (SlotMap<std::string>{{3, "Fog on"}}));
-    EXPECT_EQ(model.state().orvoSettings.lockedSetSlots, std::set<int>{3});
-    EXPECT_EQ(model.state().orvoSettings.slotLabelStyle, "LOOK");
-    EXPECT_EQ(model.state().orvoSettings.selectedUtilityPanel, UtilityPanel::lightSettings);
-    EXPECT_EQ(model.state().orvoSettings.referenceFileScope, ReferenceFileScope::bySet);
+    EXPECT_EQ(model.settings().state().orvoSettings.lockedSetSlots, std::set<int>{3});
+    EXPECT_EQ(model.settings().state().orvoSettings.slotLabelStyle, "LOOK");
+    EXPECT_EQ(model.settings().state().orvoSettings.selectedUtilityPanel,
+              UtilityPanel::lightSettings);
+    EXPECT_EQ(model.settings().state().orvoSettings.referenceFileScope, ReferenceFileScope::bySet);
     ASSERT_EQ(model.presets().count("serial:A__slot3"), 1u);
     EXPECT_EQ(model.presets().size(), 1u);
     EXPECT_TRUE(model.hasSavedCameraSettings(3));
@@ -236,7 +239,7 @@ TEST_F(DockViewModelPresetsTest, LoadingFewerSetsDropsTheRestButKeepsTheirFiles)
     auto& model = openWith({{1, {5, 6, 7}}, {2, {2}}}, {}, {{1, 7}});
     model.setTexts().setName("Leaving", 7);
     model.setTexts().setNotes("Gone", 7);
-    model.modifySettings([](OrvoSettings& settings) { settings.lockedSetSlots = {7}; });
+    model.settings().modifySettings([](OrvoSettings& settings) { settings.lockedSetSlots = {7}; });
     model.selectSet(7);
     model.lightTable().resetLightSettingsTable();
     ASSERT_TRUE(storage().loadLightSettingsTable(7));
@@ -249,7 +252,7 @@ TEST_F(DockViewModelPresetsTest, LoadingFewerSetsDropsTheRestButKeepsTheirFiles)
     EXPECT_EQ(model.selectedSetSlot(), 5);
     EXPECT_EQ(model.setTexts().state().setNames.count(7), 0u);
     EXPECT_EQ(model.setTexts().state().setNotes.count(7), 0u);
-    EXPECT_FALSE(model.state().orvoSettings.lockedSetSlots.contains(7));
+    EXPECT_FALSE(model.settings().state().orvoSettings.lockedSetSlots.contains(7));
     EXPECT_TRUE(storage().loadLightSettingsTable(7));
 }
 
@@ -267,7 +270,8 @@ TEST_F(DockViewModelPresetsTest, NewTargetSlotsAreNeverHandedOutTwiceAndStartEmp
     profile.sourceSetSlots = {5, 6, 8};
     ASSERT_TRUE(storage().saveProfile(profile));
     auto& model = openWith({{1, {1}}, {2, {2}}});
-    model.modifySettings([](OrvoSettings& settings) { settings.nextSetStorageSlot = 100; });
+    model.settings().modifySettings(
+        [](OrvoSettings& settings) { settings.nextSetStorageSlot = 100; });
 
     ASSERT_TRUE(model.loadWorkspacePreset("Three"));
 
@@ -302,7 +306,7 @@ TEST_F(DockViewModelPresetsTest, AWorkspace2PresetLoadsIntoWorkspace1InVuraZezar
 TEST_F(DockViewModelPresetsTest, PresetsOfTheOtherModeAreNeitherOfferedNorFound) {
     auto& model = openWith({{1, {1}}, {2, {2}}}, {}, {}, SessionWorkflowMode::multi);
     ASSERT_TRUE(model.saveWorkspacePreset("Dual"));
-    model.modifySettings(
+    model.settings().modifySettings(
         [](OrvoSettings& settings) { settings.sessionWorkflowMode = SessionWorkflowMode::single; });
 
     model.promptLoadSavedPreset();
@@ -400,11 +404,11 @@ TEST_F(DockViewModelPresetsTest, APresetWithoutUsableSetsChangesNothing) {
     profile.orvoSettings.selectedSetSlot = 150;
     ASSERT_TRUE(storage().saveProfile(profile));
     auto& model = openWith({{1, {1, 3}}, {2, {2}}});
-    const auto before = model.state().orvoSettings;
+    const auto before = model.settings().state().orvoSettings;
 
     EXPECT_FALSE(model.loadWorkspacePreset("Empty"));
     EXPECT_EQ(model.state().statusMessage, "Saved preset has no Sets to load");
-    EXPECT_EQ(model.state().orvoSettings, before);
+    EXPECT_EQ(model.settings().state().orvoSettings, before);
 }
 
 TEST_F(DockViewModelPresetsTest, QuitWithoutSavingLeavesOneSetPerWorkspace) {

@@ -26,7 +26,7 @@ TEST_F(DockViewModelSessionsTest, AssigningMovesASessionBetweenWorkspaces) {
     auto& model = open();
     const auto session = openSession("Beauty");
     model.assignSession(session, 1);
-    model.modifySettings([](OrvoSettings& settings) { settings.lockedSetSlots = {3}; });
+    model.settings().modifySettings([](OrvoSettings& settings) { settings.lockedSetSlots = {3}; });
 
     model.assignSession(session, 2);
 
@@ -34,7 +34,7 @@ TEST_F(DockViewModelSessionsTest, AssigningMovesASessionBetweenWorkspaces) {
     EXPECT_EQ(state.sessionAssignments.count(1), 0u);
     EXPECT_EQ(state.sessionAssignments.at(2).sessionID, session.sessionID);
     EXPECT_EQ(state.assignments.count(1), 0u);
-    EXPECT_TRUE(state.orvoSettings.lockedSetSlots.empty());
+    EXPECT_TRUE(model.settings().state().orvoSettings.lockedSetSlots.empty());
     EXPECT_EQ(state.statusMessage, "Beauty assigned to Slot 2");
     EXPECT_EQ(storage().loadSessionAssignments().count(2), 1u);
     EXPECT_EQ(model.assignedWorkspace(session), 2);
@@ -82,7 +82,8 @@ TEST_F(DockViewModelSessionsTest, ClearingReleasesTheWorkspace) {
     storage().saveCameraAssignments({{1, camera(1, "serial:1")}});
     auto& model = open();
     model.assignSession(openSession("Beauty"));
-    model.modifySettings([](OrvoSettings& settings) { settings.autoPilotEnabled = true; });
+    model.settings().modifySettings(
+        [](OrvoSettings& settings) { settings.autoPilotEnabled = true; });
     const auto status = model.state().statusMessage;
     model.clearSessionAssignment(7);
     EXPECT_EQ(model.state().statusMessage, status);
@@ -93,7 +94,7 @@ TEST_F(DockViewModelSessionsTest, ClearingReleasesTheWorkspace) {
     EXPECT_TRUE(statuses.contains("Slot 1 session assignment cleared"));
     EXPECT_TRUE(model.state().sessionAssignments.empty());
     EXPECT_TRUE(model.state().assignments.empty());
-    EXPECT_FALSE(model.state().orvoSettings.autoPilotEnabled);
+    EXPECT_FALSE(model.settings().state().orvoSettings.autoPilotEnabled);
     // The refresh after the change ends on the session hint.
     EXPECT_EQ(model.state().statusMessage, "Select a Capture One session for this slot");
     EXPECT_EQ(model.sessionUnavailableMessage(), "Select a Capture One session for this slot");
@@ -162,7 +163,7 @@ TEST_F(DockViewModelSessionsTest, SwitchingTheWorkflowMode) {
             ++posted;
             EXPECT_EQ(std::any_cast<DockViewModel*>(notification.object), &model);
             EXPECT_TRUE(storedSettings().multiWindowEnabled ==
-                        model.state().orvoSettings.multiWindowEnabled);
+                        model.settings().state().orvoSettings.multiWindowEnabled);
         });
     const auto status = model.state().statusMessage;
     model.setSessionWorkflowMode(SessionWorkflowMode::single);
@@ -172,18 +173,18 @@ TEST_F(DockViewModelSessionsTest, SwitchingTheWorkflowMode) {
     model.setSessionWorkflowMode(SessionWorkflowMode::multi);
     EXPECT_EQ(posted, 1);
     EXPECT_EQ(model.state().statusMessage, "Vura Zezarud");
-    EXPECT_EQ(model.state().orvoSettings.cameraSlotMode, CameraSlotMode::manual);
+    EXPECT_EQ(model.settings().state().orvoSettings.cameraSlotMode, CameraSlotMode::manual);
     EXPECT_TRUE(storedSettings().multiWindowEnabled);
 
     model.setSessionWorkflowMode(SessionWorkflowMode::single);
     EXPECT_EQ(model.state().statusMessage, "Single Session");
-    EXPECT_EQ(model.state().orvoSettings.cameraSlotMode, CameraSlotMode::manual);
+    EXPECT_EQ(model.settings().state().orvoSettings.cameraSlotMode, CameraSlotMode::manual);
     EXPECT_FALSE(storedSettings().multiWindowEnabled);
 }
 
 TEST_F(DockViewModelSessionsTest, PreparingWorkspaceTwoGivesItAFreshSlot) {
     auto& model = open();
-    model.modifySettings([](OrvoSettings& settings) {
+    model.settings().modifySettings([](OrvoSettings& settings) {
         settings.sessionSetSlots = {{1, {1, 2}}};
         settings.nextSetStorageSlot = 5;
     });
@@ -193,8 +194,8 @@ TEST_F(DockViewModelSessionsTest, PreparingWorkspaceTwoGivesItAFreshSlot) {
     runLoop.runUntilIdle();
 
     EXPECT_EQ(prepared, 5);
-    EXPECT_EQ(model.state().orvoSettings.sessionSetSlots.at(2), std::vector<int>{5});
-    EXPECT_EQ(model.state().orvoSettings.selectedSetSlot, 1);
+    EXPECT_EQ(model.settings().state().orvoSettings.sessionSetSlots.at(2), std::vector<int>{5});
+    EXPECT_EQ(model.settings().state().orvoSettings.selectedSetSlot, 1);
 
     prepared.reset();
     model.prepareSecondSessionWorkspace([&](int slot) { prepared = slot; });

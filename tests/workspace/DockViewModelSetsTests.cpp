@@ -39,11 +39,12 @@ TEST_F(DockViewModelSetsTest, StorageSlotsAreTakenRoundRobin) {
         SCOPED_TRACE(allocation.name);
         windows.clear();
         auto& model = openWith({{1, allocation.workspace1}, {2, {2}}}, {}, {}, allocation.next);
-        model.modifySettings(
+        model.settings().modifySettings(
             [&](OrvoSettings& settings) { settings.nextSetStorageSlot = allocation.next; });
 
         EXPECT_EQ(model.takeNextSetStorageSlot(), allocation.expected);
-        EXPECT_EQ(model.state().orvoSettings.nextSetStorageSlot, allocation.expectedNext);
+        EXPECT_EQ(model.settings().state().orvoSettings.nextSetStorageSlot,
+                  allocation.expectedNext);
     }
 }
 
@@ -94,13 +95,15 @@ TEST_F(DockViewModelSetsTest, NewSetsTakeTheNextFreeDisplayNumberAfterTheReferen
 
 TEST_F(DockViewModelSetsTest, NewSetNamesUseTheCleanedLabelStyle) {
     auto& model = openWith({{1, {1, 3, 4}}, {2, {2}}});
-    model.modifySettings([](OrvoSettings& settings) { settings.slotLabelStyle = "look "; });
+    model.settings().modifySettings(
+        [](OrvoSettings& settings) { settings.slotLabelStyle = "look "; });
 
     const auto added = model.addSet(1);
     EXPECT_EQ(model.setTexts().state().setNames.at(*added), "LOOK-4");
     EXPECT_EQ(model.setSlotLabel(*added), "look  4");
 
-    model.modifySettings([](OrvoSettings& settings) { settings.slotLabelStyle = "FRAME"; });
+    model.settings().modifySettings(
+        [](OrvoSettings& settings) { settings.slotLabelStyle = "FRAME"; });
     EXPECT_EQ(model.setTexts().state().setNames.at(*model.addSet(1)), "SET-5");
 }
 
@@ -111,7 +114,7 @@ TEST_F(DockViewModelSetsTest, AddingStopsAtTheLimits) {
     EXPECT_FALSE(model.addSet(1));
     EXPECT_EQ(model.state().statusMessage, status);
 
-    model.modifySettings([](OrvoSettings& settings) {
+    model.settings().modifySettings([](OrvoSettings& settings) {
         for (int slot = 1; slot <= 100; ++slot) {
             settings.sessionSetSlots[3].push_back(slot);
         }
@@ -124,14 +127,14 @@ TEST_F(DockViewModelSetsTest, RemovingKeepsNumbersAndSelectsTheFollowingSet) {
     auto& model =
         openWith({{1, {1, 3, 4, 5}}, {2, {2}}}, {{1, {{1, 1}, {3, 2}, {4, 3}, {5, 4}}}}, {{1, 1}});
     model.setTexts().setName("Key light", 4);
-    model.modifySettings([](OrvoSettings& settings) { settings.lockedSetSlots = {4}; });
+    model.settings().modifySettings([](OrvoSettings& settings) { settings.lockedSetSlots = {4}; });
 
     EXPECT_EQ(model.removeSet(4, 0), 5);
     EXPECT_EQ(model.state().statusMessage, "Removed Set 3");
     EXPECT_EQ(model.selectedSetSlot(), 5);
     EXPECT_EQ(model.displayNumber(5), 4);
     EXPECT_EQ(model.setTexts().state().setNames.count(4), 0u);
-    EXPECT_TRUE(model.state().orvoSettings.lockedSetSlots.empty());
+    EXPECT_TRUE(model.settings().state().orvoSettings.lockedSetSlots.empty());
 
     EXPECT_EQ(model.removeSet(5, 1), 3);
     EXPECT_EQ(model.selectedSetSlot(), 3);
@@ -184,7 +187,7 @@ TEST_F(DockViewModelSetsTest, TextsOfASet) {
 
 TEST_F(DockViewModelSetsTest, LookupsFallBackWhenAListIsMissing) {
     auto& model = openWith({{1, {1, 3}}, {2, {2}}});
-    model.modifySettings([](OrvoSettings& settings) {
+    model.settings().modifySettings([](OrvoSettings& settings) {
         settings.sessionSetSlots.erase(2);
         settings.sessionWorkflowMode = SessionWorkflowMode::multi;
     });

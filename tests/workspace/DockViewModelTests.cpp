@@ -40,8 +40,8 @@ TEST_F(DockViewModelConstructionTest, RestoresEveryRecordWithoutCallingCaptureOn
     EXPECT_EQ(state.assignments.size(), 1u);
     EXPECT_EQ(storage().loadCameraAssignments().size(), 1u);
     // The primary strip never starts with a Lock on.
-    EXPECT_FALSE(state.orvoSettings.autoPilotEnabled);
-    EXPECT_TRUE(state.orvoSettings.lockedSetSlots.empty());
+    EXPECT_FALSE(model.settings().state().orvoSettings.autoPilotEnabled);
+    EXPECT_TRUE(model.settings().state().orvoSettings.lockedSetSlots.empty());
     EXPECT_EQ(state.statusMessage, "Starting Lumora...");
     EXPECT_TRUE(model.launch().state().isEstablishingAfterLaunch);
     EXPECT_EQ(model.launch().state().launchEstablishmentMessage, "Preparing workspace");
@@ -68,8 +68,8 @@ TEST_F(DockViewModelConstructionTest, SecondStripKeepsTheStoredLock) {
 
     EXPECT_EQ(second.workspaceNumber(), 2);
     EXPECT_EQ(second.selectedSetSlot(), 5);
-    EXPECT_EQ(second.state().orvoSettings.lockedSetSlots, std::set<int>{5});
-    EXPECT_TRUE(second.state().orvoSettings.autoPilotEnabled);
+    EXPECT_EQ(second.settings().state().orvoSettings.lockedSetSlots, std::set<int>{5});
+    EXPECT_TRUE(second.settings().state().orvoSettings.autoPilotEnabled);
 }
 
 TEST_F(DockViewModelConstructionTest, FirstStartGivesEachWorkspaceOneSet) {
@@ -91,7 +91,7 @@ TEST_F(DockViewModelConstructionTest, RestoreDropsInvalidDuplicateAndForeignSlot
 
     auto& model = open(Role::secondaryWindow);
 
-    const auto& settings = model.state().orvoSettings;
+    const auto& settings = model.settings().state().orvoSettings;
     EXPECT_EQ(settings.sessionSetSlots, (SlotMap<std::vector<int>>{{1, {3, 5}}, {2, {1}}}));
     EXPECT_EQ(settings.lockedSetSlots, std::set<int>{5});
 }
