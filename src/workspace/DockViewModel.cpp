@@ -1,5 +1,6 @@
 #include "workspace/DockViewModel.h"
 
+#include <algorithm>
 #include <any>
 #include <filesystem>
 
@@ -31,12 +32,13 @@ DockViewModel::DockViewModel(DockViewModelServices services, DockViewModelRole r
       busyOwners_(services.processState, lifeline_),
       context_(services.runLoop, services.executor, services.clock, services.processState,
                busyOwners_, changes_, lifeline_, state_.statusMessage),
-      settings_(context_, services.storage, role_, [this] { return selectedSetSlot(); }),
-      lightTable_(context_, services.storage, [this] { return selectedSetSlot(); }),
+      settings_(context_, services.storage, role_, [this] { return sets_.selectedSetSlot(); }),
+      lightTable_(context_, services.storage, [this] { return sets_.selectedSetSlot(); }),
       launch_(context_, launchSteps()),
       preferences_(context_, services.notificationCenter, settings_.access(), std::any(this)),
       helperService_(context_, services.storage, services.makeHelperService),
-      setTexts_(context_, services.storage) {
+      setTexts_(context_, services.storage),
+      sets_(context_, services.storage, settings_, setTexts_, role_, setsHooks()) {
     loadStoredState(preferredSetSlot);
     observeStore();
 }
@@ -76,8 +78,37 @@ LaunchSteps DockViewModel::launchSteps() {
     };
 }
 
+SetsHooks DockViewModel::setsHooks() {
+    return SetsHooks{
+        .hasSavedCameraSettings =
+            [this](int setSlot) {
+                return std::any_of(presets_.begin(), presets_.end(), [&](const auto& entry) {
+                    return entry.second.setSlot == setSlot &&
+                           isPresetInCurrentSession(entry.second);
+                });
+            },
+        .forgetSavedCameraSettings =
+            [this](int setSlot) {
+                if (std::erase_if(presets_, [setSlot](const auto& entry) {
+                        return entry.second.setSlot == setSlot;
+                    }) > 0) {
+                    storage_.writeSavedPresets(presets_);
+                }
+            },
+        .reloadSelectedSetStores = [this] { reloadSelectedSetStores(); },
+        .refreshActiveCameraForSelectedSet = [this] { refreshActiveCameraForSelectedSet(); },
+        .onSetSelected =
+            [this] {
+                syncSessionFolderSummary();
+                refreshSessionFolders(true);
+            },
+        .requestSetRecall = [this](int setSlot) { requestSetRecall(setSlot); },
+    };
+}
+
 void DockViewModel::loadStoredState(std::optional<int> preferredSetSlot) {
-    auto settings = normalizedSetSettings(settings_.state().orvoSettings, role_, preferredSetSlot);
+    auto settings = SetsController::normalizedSetSettings(settings_.state().orvoSettings, role_,
+                                                          preferredSetSlot);
     // A Lock left on by the last run must not start correcting the camera unasked; the second
     // strip keeps what the primary one stored for it.
     if (role_ == DockViewModelRole::primary) {
@@ -118,13 +149,13 @@ void DockViewModel::loadStoredState(std::optional<int> preferredSetSlot) {
     }
 
     lightTable_.reloadLightSettingsTable();
-    state_.captureOneAdjustState = storage_.loadCaptureOneAdjustState(selectedSetSlot());
+    state_.captureOneAdjustState = storage_.loadCaptureOneAdjustState(sets_.selectedSetSlot());
 
     settings_.normalizeRestoredWorkspace();
     pruneRestoredAssignments();
 
     lightTable_.reloadLightSettingsTable();
-    state_.captureOneAdjustState = storage_.loadCaptureOneAdjustState(selectedSetSlot());
+    state_.captureOneAdjustState = storage_.loadCaptureOneAdjustState(sets_.selectedSetSlot());
     refreshSavedPreset();
     state_.statusMessage = "Starting Lumora...";
 }
@@ -192,8 +223,8 @@ void DockViewModel::reloadSharedSessionState() {
     const bool previousLock = isAnyLockEnabled();
     const auto previousMode = settings_.state().orvoSettings.sessionWorkflowMode;
     const auto previousSession = currentSessionAssignment();
-    const auto previousSetSlots = setSlots();
-    const int previousSelection = selectedSetSlot();
+    const auto previousSetSlots = sets_.setSlots();
+    const int previousSelection = sets_.selectedSetSlot();
     if (!settings_.takeSharedSessionState()) {
         return;
     }
@@ -228,11 +259,11 @@ void DockViewModel::reloadSharedSessionState() {
         refreshSavedPreset();
     }
 
-    if (setSlots() != previousSetSlots) {
+    if (sets_.setSlots() != previousSetSlots) {
         setTexts_.reload();
     }
 
-    if (selectedSetSlot() != previousSelection) {
+    if (sets_.selectedSetSlot() != previousSelection) {
         reloadSelectedSetStores();
         syncSessionFolderSummary();
         refreshActiveCameraForSelectedSet();

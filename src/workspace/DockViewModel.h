@@ -41,6 +41,7 @@
 #include "workspace/mobile/HelperServiceController.h"
 #include "workspace/preferences/PreferencesController.h"
 #include "workspace/sets/SetTextsController.h"
+#include "workspace/sets/SetsController.h"
 #include "workspace/settings/SettingsController.h"
 
 namespace lumora {
@@ -202,26 +203,6 @@ public:
     bool hasRefreshTimer() const { return refreshTimer_.isActive(); }
     bool hasOpenSessionIdentityTimer() const { return openSessionIdentityTimer_.isActive(); }
 
-    // ---- Sets (DockViewModelSets.cpp)
-
-    std::vector<int> setSlots() const;
-    int selectedSetSlot() const;
-    int selectedSetSlot(int workspace) const;
-    std::optional<int> workspaceSlot(int setSlot) const;
-    std::vector<int> allSetSlots() const;
-    int displayNumber(int setSlot) const;
-    std::string setSlotLabel(int setSlot) const;
-    bool hasSavedCameraSettings(int setSlot) const;
-    std::optional<int> addSet(int workspace, std::optional<int> referenceSlot = std::nullopt);
-    std::optional<int> removeSet(int slot, int workspace);
-    void removeLastSet();
-    void selectSet(int slot);
-    // A storage slot no workspace lists, other than the ones already reserved by the caller;
-    // its per-Set data is cleared, since a slot handed out as new must start empty.
-    int takeNextSetStorageSlot(const std::set<int>& reserved = {});
-    static OrvoSettings normalizedSetSettings(OrvoSettings settings, DockViewModelRole role,
-                                              std::optional<int> preferredSetSlot);
-
     // ---- Sessions (DockViewModelSessions.cpp)
 
     std::optional<CaptureOneSessionAssignment> currentSessionAssignment() const;
@@ -276,6 +257,8 @@ public:
     LaunchController& launch() { return launch_; }
     const LaunchController& launch() const { return launch_; }
     PreferencesController& preferences() { return preferences_; }
+    SetsController& sets() { return sets_; }
+    const SetsController& sets() const { return sets_; }
     SetTextsController& setTexts() { return setTexts_; }
     const SetTextsController& setTexts() const { return setTexts_; }
     HelperServiceController& helperService() { return helperService_; }
@@ -396,16 +379,12 @@ private:
 
     // Wiring of the controllers.
     LaunchSteps launchSteps();
+    SetsHooks setsHooks();
 
     // Polling.
     void spawnTimerTick(std::function<void(DockViewModel&)> tick);
     void refreshTick();
     void startOpenSessionRefresh(bool forceRefresh);
-
-    // Sets.
-    // The workspace whose list holds the selected Set; this window's own when none does.
-    int selectedSetWorkspace() const;
-    void clearSetStorageSlot(int slot);
 
     // Live reading and the Lock: a live read still in flight becomes stale; the Lock
     // watchdog's pending retry is dropped.
@@ -453,6 +432,7 @@ private:
     PreferencesController preferences_;
     HelperServiceController helperService_;
     SetTextsController setTexts_;
+    SetsController sets_;
 
     // Saved camera settings, "<camera key>__slot<set>".
     std::map<std::string, SavedPreset> presets_;
@@ -508,10 +488,6 @@ private:
 SlotMap<CaptureOneSessionAssignment> matchSessionAssignments(
     const SlotMap<CaptureOneSessionAssignment>& stored,
     const std::vector<CaptureOneSessionDescriptor>& openSessions);
-// The smallest slot of 1...100 not in the set; 100 when all are used.
-int firstUnusedSetSlot(const std::set<int>& used);
-// Appends the slot when it is in 1...100, not listed yet and the list has room for it.
-void appendSetSlotIfRoom(int slot, std::vector<int>& list);
 // The overwrite question of saved presets; true when the user chose to overwrite.
 bool confirmOverwrite(platform::Prompter& prompter, const std::string& name,
                       const std::string& kind, const std::string& detail);

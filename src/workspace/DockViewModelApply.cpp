@@ -56,7 +56,7 @@ void DockViewModel::applyCurrentSet() {
             settings_.persistSettings();
             startPolling();
         }
-        const int workspace = selectedSetWorkspace();
+        const int workspace = sets_.selectedSetWorkspace();
         const auto session = sessionDescriptor(workspace);
         const auto documentID =
             session ? std::optional<std::string>(session->sessionID) : std::nullopt;

@@ -88,7 +88,7 @@ void DockViewModel::updateAssignments(const SlotMap<CameraAssignment>& previous)
 }
 
 void DockViewModel::checkCamera() {
-    const int workspace = selectedSetWorkspace();
+    const int workspace = sets_.selectedSetWorkspace();
     const auto session = sessionDescriptor(workspace);
     if (!session) {
         return;
@@ -153,7 +153,7 @@ void DockViewModel::refreshLiveSettings() {
         busyOwners_.isBusy(Busy::captureModeCommand) || busyOwners_.isBusy(Busy::plateProtocol)) {
         return;
     }
-    const int workspace = selectedSetWorkspace();
+    const int workspace = sets_.selectedSetWorkspace();
     const auto session = sessionDescriptor(workspace);
     if (!session) {
         return;
@@ -195,7 +195,7 @@ void DockViewModel::invalidateLiveRefresh() {
 void DockViewModel::recordWiredLinkSample() {}
 
 bool DockViewModel::resetLiveStateWithoutSession() {
-    const int workspace = selectedSetWorkspace();
+    const int workspace = sets_.selectedSetWorkspace();
     if (sessionDescriptor(workspace)) {
         return false;
     }

@@ -42,12 +42,12 @@ bool DockViewModel::isAnyLockEnabled() const {
 bool DockViewModel::isLockEnabledForCurrentSet() const {
     const auto& settings = settings_.state().orvoSettings;
     return settings.sessionWorkflowMode == SessionWorkflowMode::multi
-               ? settings.lockedSetSlots.contains(selectedSetSlot())
+               ? settings.lockedSetSlots.contains(sets_.selectedSetSlot())
                : settings.autoPilotEnabled;
 }
 
 void DockViewModel::setLockEnabled(bool enabled) {
-    const int slot = selectedSetSlot();
+    const int slot = sets_.selectedSetSlot();
     settings_.modifySettings([&](OrvoSettings& settings) {
         if (settings.sessionWorkflowMode == SessionWorkflowMode::multi) {
             if (enabled) {
@@ -101,7 +101,7 @@ void DockViewModel::showCachedLiveSettings(const CameraAssignment& assignment,
 }
 
 void DockViewModel::refreshSavedPreset() {
-    const int slot = selectedSetSlot();
+    const int slot = sets_.selectedSetSlot();
     std::vector<std::string> cameraKeys;
     if (auto cameraID = currentCameraID()) {
         cameraKeys.push_back(*cameraID);
@@ -122,7 +122,7 @@ void DockViewModel::refreshSavedPreset() {
 }
 
 std::string DockViewModel::sessionIdentity(int setSlot) const {
-    if (auto workspace = workspaceSlot(setSlot)) {
+    if (auto workspace = sets_.workspaceSlot(setSlot)) {
         if (auto assignment = state_.sessionAssignments.find(*workspace);
             assignment != state_.sessionAssignments.end()) {
             return assignment->second.sessionDescriptor().identityKey();
@@ -150,7 +150,7 @@ bool DockViewModel::storeSavedPreset(const CameraSettings& settings, const std::
     if (!stored.hasExposureValues()) {
         return false;
     }
-    const int slot = setSlot.value_or(selectedSetSlot());
+    const int slot = setSlot.value_or(sets_.selectedSetSlot());
     presets_[presetKey(cameraID, slot)] = SavedPreset{.cameraID = cameraID,
                                                       .setSlot = slot,
                                                       .iso = stored.iso,
@@ -161,7 +161,7 @@ bool DockViewModel::storeSavedPreset(const CameraSettings& settings, const std::
                                                       .pendingApply = pending,
                                                       .sessionIdentity = sessionIdentity(slot)};
     storage_.writeSavedPresets(presets_);
-    if (slot == selectedSetSlot()) {
+    if (slot == sets_.selectedSetSlot()) {
         refreshSavedPreset();
     }
     return true;

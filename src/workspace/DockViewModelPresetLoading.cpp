@@ -141,12 +141,12 @@ bool DockViewModel::loadWorkspacePreset(const std::string& name) {
     // Target slots: this workspace's Sets in order, then new storage slots. A slot taken here
     // is not listed anywhere until the load is done, so each one taken is kept out of the
     // next search, or a counter standing at the last slot would hand that slot out twice.
-    const auto current = setSlots();
+    const auto current = sets_.setSlots();
     std::vector<int> targets(current.begin(),
                              current.begin() + std::min(current.size(), sources.size()));
     std::set<int> targetSlots(targets.begin(), targets.end());
     while (targets.size() < sources.size()) {
-        targets.push_back(takeNextSetStorageSlot(targetSlots));
+        targets.push_back(sets_.takeNextSetStorageSlot(targetSlots));
         targetSlots.insert(targets.back());
     }
     std::map<int, int> targetOf;

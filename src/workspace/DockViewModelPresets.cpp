@@ -164,7 +164,7 @@ bool DockViewModel::saveWorkspacePreset(const std::string& name) {
     lightTable_.saveLightTable();
     storage_.writeCaptureOneAdjustState(
         state_.captureOneAdjustState,
-        storage_.captureOneAdjustSetURL(std::max(selectedSetSlot(), 1)));
+        storage_.captureOneAdjustSetURL(std::max(sets_.selectedSetSlot(), 1)));
 
     const bool saved = storage_.saveProfile(makeSavedProfile(name));
     publish(&DockViewModelState::statusMessage,
@@ -184,9 +184,9 @@ SlotMap<OrvoLightSettingsTable> DockViewModel::storedLightTablesForProfile(
 }
 
 OrvoSavedProfile DockViewModel::makeSavedProfile(const std::string& name) {
-    const auto slots = setSlots();
+    const auto slots = sets_.setSlots();
     const int workspace = workspaceNumber();
-    const int selected = selectedSetSlot();
+    const int selected = sets_.selectedSetSlot();
 
     OrvoSavedProfile profile;
     profile.name = name;
@@ -317,9 +317,9 @@ HelperProfileResponse DockViewModel::handleHelperProfileCommand(
         }
     }
 
-    if (request.setSlot && detail::contains(setSlots(), *request.setSlot) &&
-        *request.setSlot != selectedSetSlot()) {
-        selectSet(*request.setSlot);
+    if (request.setSlot && detail::contains(sets_.setSlots(), *request.setSlot) &&
+        *request.setSlot != sets_.selectedSetSlot()) {
+        sets_.selectSet(*request.setSlot);
     }
 
     bool succeeded = false;

@@ -9,7 +9,7 @@ namespace lumora {
 void DockViewModel::restartMoodboardAlbumWatchTimer() {
     moodboardAlbumWatchTimer_.cancel();
     moodboardAlbumWatchTimer_ = {};
-    const int workspace = selectedSetWorkspace();
+    const int workspace = sets_.selectedSetWorkspace();
     if (role_ != DockViewModelRole::primary || !isPollingLifecycleActive_ ||
         !state_.sessionAssignments.contains(workspace)) {
         return;

@@ -12,7 +12,7 @@ void DockViewModel::reloadSelectedSetStores() {
     refreshSavedPreset();
     lightTable_.reloadLightSettingsTable();
     publish(&DockViewModelState::captureOneAdjustState,
-            storage_.loadCaptureOneAdjustState(selectedSetSlot()));
+            storage_.loadCaptureOneAdjustState(sets_.selectedSetSlot()));
 }
 
 void DockViewModel::syncSessionFolderSummary() {
@@ -107,7 +107,7 @@ void DockViewModel::refreshActiveCameraForSelectedSet() {
     }
     showCachedLiveSettings(*assignment, cameraDescriptor(*assignment, true));
     publish(&DockViewModelState::statusMessage,
-            "Refreshing Session " + std::to_string(selectedSetSlot()) + " camera...");
+            "Refreshing Session " + std::to_string(sets_.selectedSetSlot()) + " camera...");
 }
 
 }  // namespace lumora

@@ -199,7 +199,7 @@ std::string DockViewModel::sessionUnavailableMessage() const {
 }
 
 bool DockViewModel::activateSessionOfSelectedSet() {
-    const int workspace = selectedSetWorkspace();
+    const int workspace = sets_.selectedSetWorkspace();
     const auto session = sessionDescriptor(workspace);
     if (!session) {
         publish(&DockViewModelState::statusMessage, sessionUnavailableMessage());
@@ -242,7 +242,7 @@ void DockViewModel::setSessionWorkflowMode(SessionWorkflowMode mode) {
             settings.selectedSetSlot = selection;
         });
     } else {
-        const int slot = takeNextSetStorageSlot();
+        const int slot = sets_.takeNextSetStorageSlot();
         settings_.modifySettings([&](OrvoSettings& settings) {
             settings.sessionSetSlots[own] = {slot};
             settings.setDisplayNumbersBySession[own] = {{slot, 1}};
@@ -271,7 +271,7 @@ void DockViewModel::prepareSecondSessionWorkspace(std::function<void(int)> compl
             }
             if (detail::listOrEmpty(self.settings_.state().orvoSettings.sessionSetSlots, 2)
                     .empty()) {
-                const int slot = self.takeNextSetStorageSlot();
+                const int slot = self.sets_.takeNextSetStorageSlot();
                 self.settings_.modifySettings([slot](OrvoSettings& settings) {
                     settings.sessionSetSlots[2] = {slot};
                     settings.setDisplayNumbersBySession[2] = {{slot, 1}};
@@ -280,7 +280,7 @@ void DockViewModel::prepareSecondSessionWorkspace(std::function<void(int)> compl
                 self.settings_.persistSettings(true, false);
             }
             if (completion) {
-                completion(self.selectedSetSlot(2));
+                completion(self.sets_.selectedSetSlot(2));
             }
         });
 }

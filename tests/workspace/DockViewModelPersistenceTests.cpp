@@ -96,13 +96,13 @@ TEST_F(DockViewModelPersistenceTest, TwoStripsTakeInEachOthersSetsWithoutWriting
     runLoop.runUntilIdle();
     countSharedWrites();
 
-    const auto added = second.addSet(2);
+    const auto added = second.sets().addSet(2);
     runLoop.runUntilIdle();
 
     ASSERT_TRUE(added);
     EXPECT_EQ(primary.settings().state().orvoSettings.sessionSetSlots.at(2),
               (std::vector<int>{2, *added}));
-    EXPECT_EQ(primary.setSlots(), std::vector<int>{1});
+    EXPECT_EQ(primary.sets().setSlots(), std::vector<int>{1});
     EXPECT_EQ(primary.setTexts().state().setNames.count(*added), 0u);
     const int afterAdd = sharedWrites;
     EXPECT_GE(afterAdd, 1);
@@ -113,11 +113,11 @@ TEST_F(DockViewModelPersistenceTest, TwoStripsTakeInEachOthersSetsWithoutWriting
     runLoop.runUntilIdle();
     EXPECT_EQ(sharedWrites, afterAdd);
 
-    primary.selectSet(1);
+    primary.sets().selectSet(1);
     runLoop.runUntilIdle();
     EXPECT_EQ(second.settings().state().orvoSettings.sessionSetSlots.at(2),
               (std::vector<int>{2, *added}));
-    EXPECT_EQ(second.selectedSetSlot(), *added);
+    EXPECT_EQ(second.sets().selectedSetSlot(), *added);
 }
 
 TEST_F(DockViewModelPersistenceTest, ASessionBoundInOneStripReachesTheOtherWithoutAnEcho) {
@@ -132,8 +132,8 @@ TEST_F(DockViewModelPersistenceTest, ASessionBoundInOneStripReachesTheOtherWitho
     second.setLockEnabled(true);
     second.settings().persistSettings();
     runLoop.runUntilIdle();
-    ASSERT_TRUE(
-        primary.settings().state().orvoSettings.lockedSetSlots.contains(second.selectedSetSlot()));
+    ASSERT_TRUE(primary.settings().state().orvoSettings.lockedSetSlots.contains(
+        second.sets().selectedSetSlot()));
     countSharedWrites();
 
     second.assignSession(openSession("Second"));
@@ -183,7 +183,7 @@ TEST_F(DockViewModelPersistenceTest, ReloadOnlyRunsWhilePollingAndForThisStore) 
 TEST_F(DockViewModelPersistenceTest, UnreadableSettingsDoNotWipeTheSetsOnReload) {
     auto& model = open();
     model.startPolling();
-    model.addSet(1);
+    model.sets().addSet(1);
     model.settings().modifySettings(
         [](OrvoSettings& settings) { settings.autoPilotEnabled = true; });
     runLoop.runUntilIdle();
@@ -193,7 +193,7 @@ TEST_F(DockViewModelPersistenceTest, UnreadableSettingsDoNotWipeTheSetsOnReload)
     model.reloadSharedSessionState();
 
     EXPECT_EQ(model.settings().state().orvoSettings, before);
-    EXPECT_EQ(model.setSlots().size(), 2u);
+    EXPECT_EQ(model.sets().setSlots().size(), 2u);
 }
 
 TEST_F(DockViewModelPersistenceTest, ReloadIgnoresSettingsThatAreNotShared) {

@@ -204,12 +204,12 @@ TEST_F(DockViewModelPresetsTest, LoadingMapsThePresetsSetsOntoThisWorkspace) {
     ASSERT_TRUE(model.loadWorkspacePreset("Four"));
 
     const std::vector<int> targets{1, 3, 4, 5};
-    EXPECT_EQ(model.setSlots(), targets);
+    EXPECT_EQ(model.sets().setSlots(), targets);
     EXPECT_EQ(storedSettings().sessionSetSlots.at(1), targets);
     EXPECT_EQ(storedSettings().sessionSetSlots.at(2), std::vector<int>{2});
     EXPECT_EQ(model.settings().state().orvoSettings.setDisplayNumbersBySession.at(1),
               (SlotMap<int>{{1, 1}, {3, 2}, {4, 4}, {5, 3}}));
-    EXPECT_EQ(model.selectedSetSlot(), 4);
+    EXPECT_EQ(model.sets().selectedSetSlot(), 4);
     EXPECT_EQ(model.setTexts().state().setNames,
               (SlotMap<std::string>{{1, "Wide"}, {4, "Detail"}}));
     EXPECT_EQ(storage().loadSetNotes(), (SlotMap<std::string>{{3, "Fog on"}}));
@@ -220,7 +220,7 @@ TEST_F(DockViewModelPresetsTest, LoadingMapsThePresetsSetsOntoThisWorkspace) {
     EXPECT_EQ(model.settings().state().orvoSettings.referenceFileScope, ReferenceFileScope::bySet);
     ASSERT_EQ(model.presets().count("serial:A__slot3"), 1u);
     EXPECT_EQ(model.presets().size(), 1u);
-    EXPECT_TRUE(model.hasSavedCameraSettings(3));
+    EXPECT_TRUE(model.sets().hasSavedCameraSettings(3));
     EXPECT_EQ(model.state().assignments.at(1), camera(1, "serial:A"));
     EXPECT_EQ(model.state().sessionAssignments.at(1).sessionID, session.sessionID);
     EXPECT_EQ(model.state().folderConfig.capturePath, session.capturePath);
@@ -240,16 +240,16 @@ TEST_F(DockViewModelPresetsTest, LoadingFewerSetsDropsTheRestButKeepsTheirFiles)
     model.setTexts().setName("Leaving", 7);
     model.setTexts().setNotes("Gone", 7);
     model.settings().modifySettings([](OrvoSettings& settings) { settings.lockedSetSlots = {7}; });
-    model.selectSet(7);
+    model.sets().selectSet(7);
     model.lightTable().resetLightSettingsTable();
     ASSERT_TRUE(storage().loadLightSettingsTable(7));
 
     ASSERT_TRUE(model.loadWorkspacePreset("Two"));
 
-    EXPECT_EQ(model.setSlots(), (std::vector<int>{5, 6}));
-    EXPECT_EQ(model.displayNumber(5), 1);
-    EXPECT_EQ(model.displayNumber(6), 2);
-    EXPECT_EQ(model.selectedSetSlot(), 5);
+    EXPECT_EQ(model.sets().setSlots(), (std::vector<int>{5, 6}));
+    EXPECT_EQ(model.sets().displayNumber(5), 1);
+    EXPECT_EQ(model.sets().displayNumber(6), 2);
+    EXPECT_EQ(model.sets().selectedSetSlot(), 5);
     EXPECT_EQ(model.setTexts().state().setNames.count(7), 0u);
     EXPECT_EQ(model.setTexts().state().setNotes.count(7), 0u);
     EXPECT_FALSE(model.settings().state().orvoSettings.lockedSetSlots.contains(7));
@@ -275,7 +275,7 @@ TEST_F(DockViewModelPresetsTest, NewTargetSlotsAreNeverHandedOutTwiceAndStartEmp
 
     ASSERT_TRUE(model.loadWorkspacePreset("Three"));
 
-    EXPECT_EQ(model.setSlots(), (std::vector<int>{1, 100, 3}));
+    EXPECT_EQ(model.sets().setSlots(), (std::vector<int>{1, 100, 3}));
     EXPECT_EQ(model.setTexts().state().setNotes.count(3), 0u);
     EXPECT_EQ(storage().loadLightSettingsTable(3)->groupCount, 6);
 }
@@ -295,7 +295,7 @@ TEST_F(DockViewModelPresetsTest, AWorkspace2PresetLoadsIntoWorkspace1InVuraZezar
 
     ASSERT_TRUE(primary.loadWorkspacePreset("Right side"));
 
-    EXPECT_EQ(primary.setSlots(), (std::vector<int>{1, 3}));
+    EXPECT_EQ(primary.sets().setSlots(), (std::vector<int>{1, 3}));
     EXPECT_EQ(primary.setTexts().state().setNames.at(3), "Right");
     EXPECT_EQ(primary.state().sessionAssignments.at(1).slot, 1);
     EXPECT_EQ(primary.state().sessionAssignments.at(1).sessionID, session.sessionID);
@@ -387,8 +387,8 @@ TEST_F(DockViewModelPresetsTest, AnOlderRecordsSingleTableGoesToItsSelectedSet) 
 
     ASSERT_TRUE(model.loadWorkspacePreset("Old"));
 
-    EXPECT_EQ(model.setSlots(), (std::vector<int>{1, 3}));
-    EXPECT_EQ(model.selectedSetSlot(), 3);
+    EXPECT_EQ(model.sets().setSlots(), (std::vector<int>{1, 3}));
+    EXPECT_EQ(model.sets().selectedSetSlot(), 3);
     EXPECT_EQ(storage().loadLightSettingsTable(3)->groupCount, 2);
     EXPECT_EQ(storage().loadLightSettingsTable(1)->groupCount, 6);
 }
@@ -435,7 +435,7 @@ TEST_F(DockViewModelPresetsTest, QuitWithoutSavingLeavesOneSetPerWorkspace) {
 
     windows.clear();
     auto& restarted = open();
-    EXPECT_EQ(restarted.setSlots(), std::vector<int>{1});
+    EXPECT_EQ(restarted.sets().setSlots(), std::vector<int>{1});
     EXPECT_EQ(restarted.setTexts().state().setNames.at(1), "Hero");
     EXPECT_EQ(restarted.setTexts().state().setNotes.at(1), "Bring the fan");
 }
@@ -444,7 +444,7 @@ TEST_F(DockViewModelPresetsTest, HelperCommandsAreRefusedBeforeAnythingChanges) 
     auto& model = openWith({{1, {1, 3}}, {2, {2}}});
     ASSERT_TRUE(model.saveWorkspacePreset("Taken"));
     model.setLockEnabled(true);
-    model.selectSet(1);
+    model.sets().selectSet(1);
     const auto status = model.state().statusMessage;
     struct Case {
         const char* name;
@@ -485,7 +485,7 @@ TEST_F(DockViewModelPresetsTest, HelperCommandsAreRefusedBeforeAnythingChanges) 
         EXPECT_EQ(response.profileWorkflowMode, "single");
         EXPECT_FALSE(snapshotApplied);
         EXPECT_EQ(model.state().statusMessage, status);
-        EXPECT_EQ(model.selectedSetSlot(), 1);
+        EXPECT_EQ(model.sets().selectedSetSlot(), 1);
     }
     model.setLockEnabled(false);
     EXPECT_EQ(model.handleHelperProfileCommand(request(Command::loadProfile, "Gone")).message,
@@ -507,7 +507,7 @@ TEST_F(DockViewModelPresetsTest, HelperCommandsSaveAndLoadLikeTheMac) {
     EXPECT_TRUE(snapshotApplied);
     EXPECT_EQ(saved.message, "Saved preset: Studio A");
     EXPECT_EQ(saved.savedProfileNames, std::vector<std::string>{"Studio A"});
-    EXPECT_EQ(model.selectedSetSlot(), 3);
+    EXPECT_EQ(model.sets().selectedSetSlot(), 3);
     EXPECT_TRUE(
         model.handleHelperProfileCommand(request(Command::saveProfile, std::string(80, 'x')))
             .success);

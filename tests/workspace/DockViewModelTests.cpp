@@ -33,7 +33,7 @@ TEST_F(DockViewModelConstructionTest, RestoresEveryRecordWithoutCallingCaptureOn
 
     EXPECT_EQ(model.setTexts().state().setNames.at(4), "Hero");
     EXPECT_EQ(model.setTexts().state().setNotes.at(1), "Keep the tray");
-    EXPECT_EQ(model.selectedSetSlot(), 4);
+    EXPECT_EQ(model.sets().selectedSetSlot(), 4);
     EXPECT_EQ(model.presets().size(), 1u);
     EXPECT_EQ(state.selectedCaptureOneMoodboardAlbumIDs, std::set<std::string>{"album-1"});
     // Camera slots beyond the two workspaces are dropped and the file rewritten.
@@ -67,7 +67,7 @@ TEST_F(DockViewModelConstructionTest, SecondStripKeepsTheStoredLock) {
     auto& second = open(Role::secondaryWindow, 5);
 
     EXPECT_EQ(second.workspaceNumber(), 2);
-    EXPECT_EQ(second.selectedSetSlot(), 5);
+    EXPECT_EQ(second.sets().selectedSetSlot(), 5);
     EXPECT_EQ(second.settings().state().orvoSettings.lockedSetSlots, std::set<int>{5});
     EXPECT_TRUE(second.settings().state().orvoSettings.autoPilotEnabled);
 }
@@ -80,7 +80,7 @@ TEST_F(DockViewModelConstructionTest, FirstStartGivesEachWorkspaceOneSet) {
     EXPECT_EQ(written.setDisplayNumbersBySession,
               (SlotMap<SlotMap<int>>{{1, {{1, 1}}}, {2, {{2, 1}}}}));
     EXPECT_EQ(written.nextSetStorageSlot, 3);
-    EXPECT_EQ(model.setSlots(), std::vector<int>{1});
+    EXPECT_EQ(model.sets().setSlots(), std::vector<int>{1});
 }
 
 TEST_F(DockViewModelConstructionTest, RestoreDropsInvalidDuplicateAndForeignSlots) {
@@ -103,7 +103,7 @@ TEST_F(DockViewModelConstructionTest, RestoreKeepsTheFirstTenSlotsOfAList) {
 
     auto& model = open();
 
-    EXPECT_EQ(model.setSlots(), (std::vector<int>{1, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+    EXPECT_EQ(model.sets().setSlots(), (std::vector<int>{1, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
 }
 
 TEST_F(DockViewModelConstructionTest, CaptureOptionsLoseTheirNamingTexts) {

@@ -70,7 +70,7 @@ TEST_F(LaunchControllerTest, ReadyKeepsAStatusSetMeanwhileAndRunsOnlyOnce) {
     model.launch().startLaunchEstablishment();
     runLoop.advance(0.3);
     model.setTexts().setName("Key", 1);
-    model.selectSet(1);
+    model.sets().selectSet(1);
     runLoop.advance(2);
 
     EXPECT_FALSE(model.launch().state().isEstablishingAfterLaunch);
