@@ -38,7 +38,9 @@ DockViewModel::DockViewModel(DockViewModelServices services, DockViewModelRole r
       preferences_(context_, services.notificationCenter, settings_.access(), std::any(this)),
       helperService_(context_, services.storage, services.makeHelperService),
       setTexts_(context_, services.storage),
-      sets_(context_, services.storage, settings_, setTexts_, role_, setsHooks()) {
+      sets_(context_, services.storage, settings_, setTexts_, role_, setsHooks()),
+      sessions_(context_, services.storage, services.captureOneService, services.notificationCenter,
+                settings_, sets_, role_, sessionBindingHooks(), std::any(this)) {
     loadStoredState(preferredSetSlot);
     observeStore();
 }
@@ -50,7 +52,6 @@ DockViewModel::~DockViewModel() {
     refreshTimer_.cancel();
     folderRefreshTimer_.cancel();
     moodboardAlbumWatchTimer_.cancel();
-    openSessionIdentityTimer_.cancel();
 }
 
 LaunchSteps DockViewModel::launchSteps() {
@@ -64,7 +65,7 @@ LaunchSteps DockViewModel::launchSteps() {
         .startReads =
             [this] {
                 if (automaticPollInterval()) {
-                    startOpenSessionRefresh(true);
+                    sessions_.startOpenSessionRefresh(true);
                     refreshLiveSettings();
                     refreshSessionFolders(true);
                 }
@@ -106,6 +107,47 @@ SetsHooks DockViewModel::setsHooks() {
     };
 }
 
+SessionBindingHooks DockViewModel::sessionBindingHooks() {
+    return SessionBindingHooks{
+        .isPolling = [this] { return isPollingLifecycleActive_ && automaticPollInterval(); },
+        .isPollingLifecycleActive = [this] { return isPollingLifecycleActive_; },
+        .isRefreshingLiveSettings = [this] { return state_.isRefreshingLiveSettings; },
+        .startPolling = [this] { startPolling(); },
+        .hasCameraAssignment =
+            [this](int workspace) { return state_.assignments.contains(workspace); },
+        .releaseCamera = [this](int workspace) { releaseCamera(workspace); },
+        .refreshCameraList = [this](const CaptureOneSessionDescriptor& session,
+                                    int workspace) { refreshCameraList(session, workspace); },
+        .forgetCameraValues =
+            [this](int workspace) {
+                if (auto camera = state_.assignments.find(workspace);
+                    camera != state_.assignments.end()) {
+                    cachedLiveSettingsByCameraID_.erase(camera->second.cameraID);
+                    pendingSettingAcknowledgmentByCameraID_.erase(camera->second.cameraID);
+                }
+            },
+        .onOwnSessionChanged =
+            [this] {
+                invalidateLiveRefresh();
+                cancelLockWatchdogRetry();
+                resetLockCaptureVerification();
+                publish(&DockViewModelState::liveSettings, CameraSettings{});
+                displayedLiveCameraID_.reset();
+                refreshSavedPreset();
+            },
+        .refreshAfterSessionChange = [this] { refreshAfterSessionChange(); },
+        .onSessionWorkflowModeChanged =
+            [this] {
+                checkCamera();
+                refreshLiveSettings();
+            },
+        .updateFolderConfigForAssignedSession =
+            [this] { return updateFolderConfigForAssignedSession(); },
+        .refreshSessionFolders = [this] { refreshSessionFolders(true); },
+        .onOpenSessionFoldersChanged = [this] { ++folderCompareSyncRevision_; },
+    };
+}
+
 void DockViewModel::loadStoredState(std::optional<int> preferredSetSlot) {
     auto settings = SetsController::normalizedSetSettings(settings_.state().orvoSettings, role_,
                                                           preferredSetSlot);
@@ -135,7 +177,6 @@ void DockViewModel::loadStoredState(std::optional<int> preferredSetSlot) {
     state_.plateCaptureOptions.affixText.clear();
 
     state_.assignments = storage_.loadCameraAssignments();
-    state_.sessionAssignments = storage_.loadSessionAssignments();
     presets_ = readSavedPresets();
     state_.cameraSettingsPresets = storage_.loadNamedCameraSettingsPresets().value_or(
         std::vector<OrvoHelperCameraSettingsPreset>{});
@@ -206,23 +247,14 @@ void DockViewModel::pruneRestoredAssignments() {
         updateAssignments(previous);
         storage_.saveCameraAssignments(state_.assignments);
     }
-
-    auto sessionAssignments = state_.sessionAssignments;
-    std::erase_if(sessionAssignments,
-                  [](const auto& entry) { return entry.first < 1 || entry.first > 2; });
-    if (sessionAssignments.size() != state_.sessionAssignments.size()) {
-        const auto previous = state_.sessionAssignments;
-        publish(&DockViewModelState::sessionAssignments, sessionAssignments);
-        sessionAssignmentsDidChange(previous);
-        storage_.saveSessionAssignments(state_.sessionAssignments);
-    }
+    sessions_.pruneRestoredAssignments();
 }
 
 void DockViewModel::reloadSharedSessionState() {
     const auto previousInterval = automaticPollInterval();
     const bool previousLock = isAnyLockEnabled();
     const auto previousMode = settings_.state().orvoSettings.sessionWorkflowMode;
-    const auto previousSession = currentSessionAssignment();
+    const auto previousSession = sessions_.currentSessionAssignment();
     const auto previousSetSlots = sets_.setSlots();
     const int previousSelection = sets_.selectedSetSlot();
     if (!settings_.takeSharedSessionState()) {
@@ -241,14 +273,12 @@ void DockViewModel::reloadSharedSessionState() {
     }
 
     auto sessionAssignments = storage_.loadSessionAssignments();
-    if (sessionAssignments != state_.sessionAssignments) {
-        const auto previous = state_.sessionAssignments;
-        publish(&DockViewModelState::sessionAssignments, sessionAssignments);
-        sessionAssignmentsDidChange(previous);
-        if (currentSessionAssignment() != previousSession) {
+    if (sessionAssignments != sessions_.state().sessionAssignments) {
+        sessions_.replaceSessionAssignments(sessionAssignments);
+        if (sessions_.currentSessionAssignment() != previousSession) {
             refreshAfterSessionChange();
-            if (currentSessionAssignment()) {
-                startOpenSessionRefresh(true);
+            if (sessions_.currentSessionAssignment()) {
+                sessions_.startOpenSessionRefresh(true);
             }
         }
     }
@@ -300,23 +330,6 @@ void DockViewModel::clearSetRecallWarning() {
 
 void DockViewModel::setCompareCaptureRootPath(std::optional<std::string> path) {
     assignFromView(&DockViewModelState::compareCaptureRootPath, std::move(path));
-}
-
-void DockViewModel::setOpenCaptureOneSessions(std::vector<CaptureOneSessionDescriptor> sessions) {
-    auto folders = [](const std::vector<CaptureOneSessionDescriptor>& list) {
-        std::vector<std::optional<std::string>> paths;
-        for (const auto& session : list) {
-            paths.push_back(session.documentFolderPath
-                                ? std::optional(standardizedPath(*session.documentFolderPath))
-                                : std::nullopt);
-        }
-        return paths;
-    };
-    // The folder compare follows the sessions' folders, not their names.
-    if (folders(sessions) != folders(state_.openCaptureOneSessions)) {
-        ++folderCompareSyncRevision_;
-    }
-    publish(&DockViewModelState::openCaptureOneSessions, std::move(sessions));
 }
 
 void DockViewModel::post(std::function<void(DockViewModel&)> work) {

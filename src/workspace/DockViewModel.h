@@ -40,6 +40,7 @@
 #include "workspace/lighttable/LightTableController.h"
 #include "workspace/mobile/HelperServiceController.h"
 #include "workspace/preferences/PreferencesController.h"
+#include "workspace/sessions/SessionBindingController.h"
 #include "workspace/sets/SetTextsController.h"
 #include "workspace/sets/SetsController.h"
 #include "workspace/settings/SettingsController.h"
@@ -85,9 +86,6 @@ struct RecallCameraOutcome {
 struct DockViewModelState {
     // Camera slot -> the camera assigned to it.
     SlotMap<CameraAssignment> assignments;
-    // Workspace -> the Capture One session it works in.
-    SlotMap<CaptureOneSessionAssignment> sessionAssignments;
-    std::vector<CaptureOneSessionDescriptor> openCaptureOneSessions;
     std::vector<CameraDescriptor> detectedCameras;
     std::vector<CameraDescriptor> latestCaptureOneDetectedCameras;
     std::optional<CameraDescriptor> liveCamera;
@@ -173,7 +171,6 @@ public:
     void setDockVisualScale(double scale);
     void clearSetRecallWarning();
     void setCompareCaptureRootPath(std::optional<std::string> path);
-    void setOpenCaptureOneSessions(std::vector<CaptureOneSessionDescriptor> sessions);
 
     // ---- Store reactions (DockViewModel.cpp)
 
@@ -187,37 +184,12 @@ public:
     void startPolling();
     void stopPolling();
     void promoteToPrimary();
-    void restartOpenSessionIdentityTimer();
-    void checkOpenSessionIdentities();
-    void refreshOpenCaptureOneSessions(bool forceRefresh);
-    void applyOpenSessions(const std::vector<CaptureOneSessionDescriptor>& sessions,
-                           bool forceRefresh);
-    std::set<int> reconcileSessionAssignments(
-        const std::vector<CaptureOneSessionDescriptor>& sessions);
-    void releaseCamera(int workspace);
     void refreshAfterSessionChange();
     void refreshWorkspaceFromCaptureOne();
     void restartPollingAfterSharedChange(std::optional<double> previousInterval);
     bool isPollingLifecycleActive() const { return isPollingLifecycleActive_; }
     bool isCameraDiscoveryRunning() const { return isCameraDiscoveryRunning_; }
     bool hasRefreshTimer() const { return refreshTimer_.isActive(); }
-    bool hasOpenSessionIdentityTimer() const { return openSessionIdentityTimer_.isActive(); }
-
-    // ---- Sessions (DockViewModelSessions.cpp)
-
-    std::optional<CaptureOneSessionAssignment> currentSessionAssignment() const;
-    std::optional<CaptureOneSessionDescriptor> currentSessionDescriptor() const;
-    std::optional<CaptureOneSessionDescriptor> sessionDescriptor(int workspace) const;
-    std::optional<int> assignedWorkspace(const CaptureOneSessionDescriptor& session) const;
-    void assignSession(const CaptureOneSessionDescriptor& session,
-                       std::optional<int> workspace = std::nullopt);
-    void clearSessionAssignment(std::optional<int> workspace = std::nullopt);
-    void sessionAssignmentsDidChange(const SlotMap<CaptureOneSessionAssignment>& previous);
-    std::string sessionUnavailableMessage() const;
-    bool activateSessionOfSelectedSet();
-    void setSessionWorkflowMode(SessionWorkflowMode mode);
-    // Calls back on the main thread with workspace 2's selected Set.
-    void prepareSecondSessionWorkspace(std::function<void(int)> completion);
 
     // ---- Set recall, Apply All and Clear (DockViewModelRecall.cpp, DockViewModelApply.cpp)
 
@@ -257,6 +229,8 @@ public:
     LaunchController& launch() { return launch_; }
     const LaunchController& launch() const { return launch_; }
     PreferencesController& preferences() { return preferences_; }
+    SessionBindingController& sessions() { return sessions_; }
+    const SessionBindingController& sessions() const { return sessions_; }
     SetsController& sets() { return sets_; }
     const SetsController& sets() const { return sets_; }
     SetTextsController& setTexts() { return setTexts_; }
@@ -338,7 +312,6 @@ public:
     // Read by the views and by tests.
     std::uint64_t liveRefreshRequestID() const { return liveRefreshRequestID_; }
     std::uint64_t folderCompareSyncRevision() const { return folderCompareSyncRevision_; }
-    bool isRefreshingOpenCaptureOneSessions() const { return isRefreshingOpenCaptureOneSessions_; }
 
 private:
     // The pending acknowledgment of a value just sent to the camera.
@@ -380,11 +353,13 @@ private:
     // Wiring of the controllers.
     LaunchSteps launchSteps();
     SetsHooks setsHooks();
+    SessionBindingHooks sessionBindingHooks();
+    // Drops the workspace's camera and the Locks of its Sets.
+    void releaseCamera(int workspace);
 
     // Polling.
     void spawnTimerTick(std::function<void(DockViewModel&)> tick);
     void refreshTick();
-    void startOpenSessionRefresh(bool forceRefresh);
 
     // Live reading and the Lock: a live read still in flight becomes stale; the Lock
     // watchdog's pending retry is dropped.
@@ -433,6 +408,7 @@ private:
     HelperServiceController helperService_;
     SetTextsController setTexts_;
     SetsController sets_;
+    SessionBindingController sessions_;
 
     // Saved camera settings, "<camera key>__slot<set>".
     std::map<std::string, SavedPreset> presets_;
@@ -451,9 +427,6 @@ private:
     platform::TimerHandle refreshTimer_;
     platform::TimerHandle folderRefreshTimer_;
     platform::TimerHandle moodboardAlbumWatchTimer_;
-    platform::TimerHandle openSessionIdentityTimer_;
-    bool isCheckingOpenSessionIdentities_ = false;
-    bool isRefreshingOpenCaptureOneSessions_ = false;
 
     // Camera presence and live reading.
     int cameraMissCount_ = 0;
@@ -483,11 +456,6 @@ private:
     std::optional<std::string> folderCompareDefaultRootPath_;
 };
 
-// The stored bindings re-matched to the sessions open now; bindings whose session is not open
-// are left out.
-SlotMap<CaptureOneSessionAssignment> matchSessionAssignments(
-    const SlotMap<CaptureOneSessionAssignment>& stored,
-    const std::vector<CaptureOneSessionDescriptor>& openSessions);
 // The overwrite question of saved presets; true when the user chose to overwrite.
 bool confirmOverwrite(platform::Prompter& prompter, const std::string& name,
                       const std::string& kind, const std::string& detail);

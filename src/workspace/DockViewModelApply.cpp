@@ -37,7 +37,7 @@ void DockViewModel::applyCurrentSet() {
     if (resetLiveStateWithoutSession()) {
         return;
     }
-    if (hasAdjustments && !activateSessionOfSelectedSet()) {
+    if (hasAdjustments && !sessions_.activateSessionOfSelectedSet()) {
         return;
     }
     const bool multi =
@@ -57,7 +57,7 @@ void DockViewModel::applyCurrentSet() {
             startPolling();
         }
         const int workspace = sets_.selectedSetWorkspace();
-        const auto session = sessionDescriptor(workspace);
+        const auto session = sessions_.sessionDescriptor(workspace);
         const auto documentID =
             session ? std::optional<std::string>(session->sessionID) : std::nullopt;
         if (!multi) {
@@ -140,10 +140,8 @@ void DockViewModel::clearCurrentSettings() {
         settings.autoPilotEnabled = false;
     });
 
-    const auto previousSessions = state_.sessionAssignments;
-    publish(&DockViewModelState::sessionAssignments, SlotMap<CaptureOneSessionAssignment>{});
-    sessionAssignmentsDidChange(previousSessions);
-    storage_.saveSessionAssignments(state_.sessionAssignments);
+    sessions_.replaceSessionAssignments({});
+    sessions_.writeSessionAssignments();
 
     settings_.persistSettings(true, true);
     notificationCenter_.post(std::string(notifications::multiWindowDidChange), this);

@@ -89,7 +89,7 @@ void DockViewModel::updateAssignments(const SlotMap<CameraAssignment>& previous)
 
 void DockViewModel::checkCamera() {
     const int workspace = sets_.selectedSetWorkspace();
-    const auto session = sessionDescriptor(workspace);
+    const auto session = sessions_.sessionDescriptor(workspace);
     if (!session) {
         return;
     }
@@ -154,7 +154,7 @@ void DockViewModel::refreshLiveSettings() {
         return;
     }
     const int workspace = sets_.selectedSetWorkspace();
-    const auto session = sessionDescriptor(workspace);
+    const auto session = sessions_.sessionDescriptor(workspace);
     if (!session) {
         return;
     }
@@ -196,13 +196,13 @@ void DockViewModel::recordWiredLinkSample() {}
 
 bool DockViewModel::resetLiveStateWithoutSession() {
     const int workspace = sets_.selectedSetWorkspace();
-    if (sessionDescriptor(workspace)) {
+    if (sessions_.sessionDescriptor(workspace)) {
         return false;
     }
     publish(&DockViewModelState::resolvingCameraAssignmentSlot, std::optional<int>{});
     publish(&DockViewModelState::liveCamera, std::optional<CameraDescriptor>{});
     publish(&DockViewModelState::liveSettings, CameraSettings{});
-    publish(&DockViewModelState::statusMessage, sessionUnavailableMessage());
+    publish(&DockViewModelState::statusMessage, sessions_.sessionUnavailableMessage());
     return true;
 }
 

@@ -25,7 +25,7 @@ std::optional<double> DockViewModel::automaticPollInterval() const {
     }
     const bool anySession = std::any_of(
         considered.begin(), considered.end(),
-        [this](int workspace) { return state_.sessionAssignments.contains(workspace); });
+        [this](int workspace) { return sessions_.state().sessionAssignments.contains(workspace); });
     if (!anySession) {
         return std::nullopt;
     }
@@ -123,8 +123,8 @@ void DockViewModel::refreshSavedPreset() {
 
 std::string DockViewModel::sessionIdentity(int setSlot) const {
     if (auto workspace = sets_.workspaceSlot(setSlot)) {
-        if (auto assignment = state_.sessionAssignments.find(*workspace);
-            assignment != state_.sessionAssignments.end()) {
+        if (auto assignment = sessions_.state().sessionAssignments.find(*workspace);
+            assignment != sessions_.state().sessionAssignments.end()) {
             return assignment->second.sessionDescriptor().identityKey();
         }
     }

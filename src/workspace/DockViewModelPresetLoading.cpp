@@ -186,8 +186,7 @@ bool DockViewModel::loadWorkspacePreset(const std::string& name) {
     publish(&DockViewModelState::assignments, cameras);
     updateAssignments(previousCameras);
 
-    const auto previousSessions = state_.sessionAssignments;
-    auto sessions = previousSessions;
+    auto sessions = sessions_.state().sessionAssignments;
     auto folders = state_.folderConfig;
     if (auto session = preferredOrFirst(profile.sessionAssignments, sourceWorkspace)) {
         session->slot = workspace;
@@ -199,8 +198,7 @@ bool DockViewModel::loadWorkspacePreset(const std::string& name) {
         folders.capturePath = profile.folderConfig.capturePath;
         folders.outputPath = profile.folderConfig.outputPath;
     }
-    publish(&DockViewModelState::sessionAssignments, sessions);
-    sessionAssignmentsDidChange(previousSessions);
+    sessions_.replaceSessionAssignments(sessions);
     folders.selectFilter = profile.folderConfig.selectFilter;
     publish(&DockViewModelState::folderConfig, folders);
 

@@ -125,7 +125,7 @@ bool DockViewModel::promptSaveCurrentPreset() {
 }
 
 std::string DockViewModel::suggestedPresetName() const {
-    if (const auto session = currentSessionDescriptor()) {
+    if (const auto session = sessions_.currentSessionDescriptor()) {
         if (auto name = trimmedNonEmpty(sessionDisplayName(session->sessionName))) {
             if (endsWithSessionExtension(*name)) {
                 name->resize(name->size() - sessionFileExtension.size());
@@ -151,7 +151,7 @@ std::string DockViewModel::suggestedPresetName() const {
 void DockViewModel::writeSetRecordFiles() {
     setTexts_.writeFiles();
     storage_.saveCameraAssignments(state_.assignments);
-    storage_.saveSessionAssignments(state_.sessionAssignments);
+    sessions_.writeSessionAssignments();
     storage_.writeSavedPresets(presets_);
     storage_.writeFolderConfig(state_.folderConfig);
 }
@@ -226,8 +226,8 @@ OrvoSavedProfile DockViewModel::makeSavedProfile(const std::string& name) {
     if (auto camera = state_.assignments.find(workspace); camera != state_.assignments.end()) {
         profile.assignments = {{workspace, camera->second}};
     }
-    if (auto session = state_.sessionAssignments.find(workspace);
-        session != state_.sessionAssignments.end()) {
+    if (auto session = sessions_.state().sessionAssignments.find(workspace);
+        session != sessions_.state().sessionAssignments.end()) {
         profile.sessionAssignments = {{workspace, session->second}};
     }
     for (const auto& [key, preset] : presets_) {
@@ -247,10 +247,8 @@ void DockViewModel::resetWorkspaceForQuitWithoutSaving() {
     updateAssignments(previousCameras);
     storage_.saveCameraAssignments(state_.assignments);
 
-    const auto previousSessions = state_.sessionAssignments;
-    publish(&DockViewModelState::sessionAssignments, SlotMap<CaptureOneSessionAssignment>{});
-    sessionAssignmentsDidChange(previousSessions);
-    storage_.saveSessionAssignments(state_.sessionAssignments);
+    sessions_.replaceSessionAssignments({});
+    sessions_.writeSessionAssignments();
 
     // Each workspace keeps the Set it started with; the other Sets' files stay on disk and a
     // storage slot is cleared when it is handed out again.

@@ -61,7 +61,7 @@ bool DockViewModel::isSetRecallCurrent(int slot, const std::string& sessionID) c
         return false;
     }
     const int workspace = sets_.selectedSetWorkspace();
-    const auto session = sessionDescriptor(workspace);
+    const auto session = sessions_.sessionDescriptor(workspace);
     return session && session->sessionID == sessionID;
 }
 
@@ -90,7 +90,7 @@ void DockViewModel::recallSet(int slot, std::function<void()> finished) {
         return run->finished();
     }
     const int workspace = sets_.selectedSetWorkspace();
-    const auto session = sessionDescriptor(workspace);
+    const auto session = sessions_.sessionDescriptor(workspace);
     if (!session) {
         return recallReport(run, "Open the assigned Capture One session to recall this set.");
     }

@@ -11,7 +11,7 @@ void DockViewModel::restartMoodboardAlbumWatchTimer() {
     moodboardAlbumWatchTimer_ = {};
     const int workspace = sets_.selectedSetWorkspace();
     if (role_ != DockViewModelRole::primary || !isPollingLifecycleActive_ ||
-        !state_.sessionAssignments.contains(workspace)) {
+        !sessions_.state().sessionAssignments.contains(workspace)) {
         return;
     }
     auto weak = weakSelf();

@@ -16,7 +16,7 @@ void DockViewModel::reloadSelectedSetStores() {
 }
 
 void DockViewModel::syncSessionFolderSummary() {
-    const auto session = currentSessionDescriptor();
+    const auto session = sessions_.currentSessionDescriptor();
     std::optional<std::string> path;
     if (session && session->documentFolderPath) {
         path = standardizedPath(*session->documentFolderPath);

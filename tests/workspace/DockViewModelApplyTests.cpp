@@ -113,7 +113,7 @@ TEST_F(DockViewModelApplyTest, ClearReturnsTheWorkspaceToItsFirstStart) {
     EXPECT_EQ(model.sets().setSlots(), std::vector<int>{1});
     EXPECT_EQ(model.settings().state().orvoSettings.nextSetStorageSlot, 3);
     EXPECT_TRUE(model.setTexts().state().setNotes.empty());
-    EXPECT_TRUE(model.state().sessionAssignments.empty());
+    EXPECT_TRUE(model.sessions().state().sessionAssignments.empty());
     EXPECT_TRUE(model.state().assignments.empty());
     EXPECT_TRUE(model.presets().empty());
     EXPECT_EQ(model.state().statusMessage, "Cleared current Lumora settings");
@@ -196,7 +196,7 @@ TEST_F(DockViewModelApplyTest, ASavedOverlayIsShownWhateverItsSwitchWas) {
 TEST_F(DockViewModelApplyTest, VuraZezarudAppliesToTheSessionsCamera) {
     auto& model = openConnected();
     saveForSet(model, 1, {.iso = "400", .shutter = "1/250", .aperture = "8"});
-    model.setSessionWorkflowMode(SessionWorkflowMode::multi);
+    model.sessions().setSessionWorkflowMode(SessionWorkflowMode::multi);
     runLoop.runUntilIdle();
     model.setLockEnabled(true);
     captureOne.clearScriptsRun();

@@ -136,11 +136,11 @@ TEST_F(DockViewModelPersistenceTest, ASessionBoundInOneStripReachesTheOtherWitho
         second.sets().selectedSetSlot()));
     countSharedWrites();
 
-    second.assignSession(openSession("Second"));
+    second.sessions().assignSession(openSession("Second"));
     runLoop.runUntilIdle();
 
-    ASSERT_TRUE(primary.state().sessionAssignments.contains(2));
-    EXPECT_EQ(primary.state().sessionAssignments.at(2).sessionName, "Second");
+    ASSERT_TRUE(primary.sessions().state().sessionAssignments.contains(2));
+    EXPECT_EQ(primary.sessions().state().sessionAssignments.at(2).sessionName, "Second");
     // A Lock never carries over to another session, in either strip or on disk.
     EXPECT_TRUE(primary.settings().state().orvoSettings.lockedSetSlots.empty());
     EXPECT_TRUE(storedSettings().lockedSetSlots.empty());
@@ -166,18 +166,18 @@ TEST_F(DockViewModelPersistenceTest, ReloadOnlyRunsWhilePollingAndForThisStore) 
 
     storage().saveSessionAssignments({{1, assignment}});
     runLoop.runUntilIdle();
-    EXPECT_TRUE(model.state().sessionAssignments.empty());
+    EXPECT_TRUE(model.sessions().state().sessionAssignments.empty());
 
     model.startPolling();
     notifications.post(std::string(OrvoStorage::sharedSessionStateDidChangeNotification),
                        std::filesystem::path("/elsewhere"));
     notifications.post(std::string(OrvoStorage::sharedSessionStateDidChangeNotification));
     runLoop.runUntilIdle();
-    EXPECT_TRUE(model.state().sessionAssignments.empty());
+    EXPECT_TRUE(model.sessions().state().sessionAssignments.empty());
 
     notifications.post(std::string(OrvoStorage::sharedSessionStateDidChangeNotification), root());
     runLoop.runUntilIdle();
-    EXPECT_EQ(model.state().sessionAssignments.at(1), assignment);
+    EXPECT_EQ(model.sessions().state().sessionAssignments.at(1), assignment);
 }
 
 TEST_F(DockViewModelPersistenceTest, UnreadableSettingsDoNotWipeTheSetsOnReload) {

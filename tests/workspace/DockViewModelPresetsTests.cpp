@@ -119,7 +119,7 @@ TEST_F(DockViewModelPresetsTest, SuggestedNameComesFromTheSessionThenTheOpenDocu
     captureOne.openDocument("Product Shots.cosessiondb", "catalog");
     EXPECT_EQ(model.suggestedPresetName(), "Product Shots");
 
-    model.assignSession(openSession("Beauty.cosessiondb"));
+    model.sessions().assignSession(openSession("Beauty.cosessiondb"));
     EXPECT_EQ(model.suggestedPresetName(), "Beauty");
 }
 
@@ -222,7 +222,7 @@ TEST_F(DockViewModelPresetsTest, LoadingMapsThePresetsSetsOntoThisWorkspace) {
     EXPECT_EQ(model.presets().size(), 1u);
     EXPECT_TRUE(model.sets().hasSavedCameraSettings(3));
     EXPECT_EQ(model.state().assignments.at(1), camera(1, "serial:A"));
-    EXPECT_EQ(model.state().sessionAssignments.at(1).sessionID, session.sessionID);
+    EXPECT_EQ(model.sessions().state().sessionAssignments.at(1).sessionID, session.sessionID);
     EXPECT_EQ(model.state().folderConfig.capturePath, session.capturePath);
     EXPECT_EQ(storage().loadLightSettingsTable(4)->groups[0].power, "5.0");
     EXPECT_EQ(storage().loadLightSettingsTable(4)->groupCount, 2);
@@ -284,7 +284,7 @@ TEST_F(DockViewModelPresetsTest, AWorkspace2PresetLoadsIntoWorkspace1InVuraZezar
     const auto session = openSession("Second");
     auto& second = openWith({{1, {1}}, {2, {2, 4}}}, {}, {}, SessionWorkflowMode::multi,
                             Role::secondaryWindow);
-    second.assignSession(session);
+    second.sessions().assignSession(session);
     second.setTexts().setName("Right", 4);
     ASSERT_TRUE(second.saveWorkspacePreset("Right side"));
     ASSERT_EQ(storage().loadSavedProfiles(SessionWorkflowMode::multi),
@@ -297,9 +297,9 @@ TEST_F(DockViewModelPresetsTest, AWorkspace2PresetLoadsIntoWorkspace1InVuraZezar
 
     EXPECT_EQ(primary.sets().setSlots(), (std::vector<int>{1, 3}));
     EXPECT_EQ(primary.setTexts().state().setNames.at(3), "Right");
-    EXPECT_EQ(primary.state().sessionAssignments.at(1).slot, 1);
-    EXPECT_EQ(primary.state().sessionAssignments.at(1).sessionID, session.sessionID);
-    EXPECT_FALSE(primary.state().sessionAssignments.contains(2));
+    EXPECT_EQ(primary.sessions().state().sessionAssignments.at(1).slot, 1);
+    EXPECT_EQ(primary.sessions().state().sessionAssignments.at(1).sessionID, session.sessionID);
+    EXPECT_FALSE(primary.sessions().state().sessionAssignments.contains(2));
     EXPECT_EQ(storedSettings().sessionSetSlots.at(2), (std::vector<int>{2, 4}));
 }
 
@@ -415,14 +415,14 @@ TEST_F(DockViewModelPresetsTest, QuitWithoutSavingLeavesOneSetPerWorkspace) {
     const auto session = openSession("Beauty");
     storage().saveCameraAssignments({{1, camera(1, "serial:A")}});
     auto& model = openWith({{1, {1, 3, 4}}, {2, {2, 5}}}, {}, {{1, 4}});
-    model.assignSession(session);
+    model.sessions().assignSession(session);
     model.setTexts().setName("Hero", 1);
     model.setTexts().setNotes("Bring the fan", 1);
 
     model.resetWorkspaceForQuitWithoutSaving();
 
     EXPECT_TRUE(model.state().assignments.empty());
-    EXPECT_TRUE(model.state().sessionAssignments.empty());
+    EXPECT_TRUE(model.sessions().state().sessionAssignments.empty());
     EXPECT_FALSE(model.state().liveCamera);
     const auto stored = storedSettings();
     EXPECT_EQ(stored.sessionSetSlots, (SlotMap<std::vector<int>>{{1, {1}}, {2, {2}}}));

@@ -161,7 +161,7 @@ TEST_F(DockViewModelRecallTest, ARecallWaitsForTheOtherStripsRecallToEnd) {
     auto& model = openConnected();
     saveForSet(model, 1, {.iso = "400", .shutter = "1/250", .aperture = "8"});
     auto& other = open(DockViewModelRole::secondaryWindow);
-    other.assignSession(openSession("Second"));
+    other.sessions().assignSession(openSession("Second"));
     drain();
     CaptureOneAdjustState adjust;
     const auto style = Uuid::random();

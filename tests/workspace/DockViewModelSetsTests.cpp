@@ -205,7 +205,7 @@ TEST_F(DockViewModelSetsTest, SavedCameraSettingsCountOnlyForTheCurrentSession) 
                                        1, false));
     EXPECT_TRUE(model.sets().hasSavedCameraSettings(1));
 
-    model.assignSession(openSession("Beauty"));
+    model.sessions().assignSession(openSession("Beauty"));
     EXPECT_FALSE(model.sets().hasSavedCameraSettings(1));
 }
 

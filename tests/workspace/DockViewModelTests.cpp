@@ -200,17 +200,17 @@ TEST_F(DockViewModelConstructionTest, ViewWritesAnnounceEvenWhenTheValueStays) {
 TEST_F(DockViewModelConstructionTest, TheCompareRevisionFollowsTheSessionsFolders) {
     auto& model = open();
     const auto session = openSession("Shoot");
-    model.setOpenCaptureOneSessions({session});
+    model.sessions().setOpenCaptureOneSessions({session});
     const auto revision = model.folderCompareSyncRevision();
 
     auto renamed = session;
     renamed.sessionName = "Renamed";
-    model.setOpenCaptureOneSessions({renamed});
+    model.sessions().setOpenCaptureOneSessions({renamed});
     EXPECT_EQ(model.folderCompareSyncRevision(), revision);
 
     auto moved = session;
     moved.documentFolderPath = (folder / "Elsewhere").string();
-    model.setOpenCaptureOneSessions({moved});
+    model.sessions().setOpenCaptureOneSessions({moved});
     EXPECT_EQ(model.folderCompareSyncRevision(), revision + 1);
 }
 
