@@ -111,12 +111,12 @@ struct DockViewModelState {
 };
 
 // The view model of one strip window and the composition root of its feature controllers
-// (light table, launch, preferences, mobile helper service, Set texts): it builds them on one
-// WorkspaceContext and wires their reactions (see launchSteps and settingsAccess). The features
-// not yet in controllers of their own (Sets and workspaces, the session binding, camera polling
-// and the Lock, Set recall and Apply All, whole-workspace presets) are still its operations,
-// split over DockViewModel*.cpp. Main thread only: work that waits on Capture One runs on the
-// executor and comes back through the run loop.
+// (settings record, Sets, session binding, light table, launch, preferences, mobile helper
+// service, Set texts): it builds them on one WorkspaceContext and wires their reactions (the
+// *Hooks and *Steps functions in DockViewModel.cpp). The features not yet in controllers of
+// their own (camera polling and the Lock, Set recall and Apply All, whole-workspace presets)
+// are still its operations, split over DockViewModel*.cpp. Main thread only: work that waits
+// on Capture One runs on the executor and comes back through the run loop.
 class DockViewModel {
 public:
     // Limits.
@@ -177,15 +177,12 @@ public:
     // What another strip or the mobile helper wrote to the shared files, taken in while this
     // strip polls. Public for the tests that change the files of a strip that does not poll.
     void reloadSharedSessionState();
-    void reloadHelperAccess();
 
     // ---- Polling (DockViewModelPolling.cpp)
 
     void startPolling();
     void stopPolling();
     void promoteToPrimary();
-    void refreshAfterSessionChange();
-    void refreshWorkspaceFromCaptureOne();
     void restartPollingAfterSharedChange(std::optional<double> previousInterval);
     bool isPollingLifecycleActive() const { return isPollingLifecycleActive_; }
     bool isCameraDiscoveryRunning() const { return isCameraDiscoveryRunning_; }
@@ -347,6 +344,10 @@ private:
     // Construction steps.
     void loadStoredState(std::optional<int> preferredSetSlot);
     void observeStore();
+    void reloadHelperAccess();
+    // The refreshes after this strip's session changed, or after a preset replaced it.
+    void refreshAfterSessionChange();
+    void refreshWorkspaceFromCaptureOne();
     void pruneRestoredAssignments();
     std::map<std::string, SavedPreset> readSavedPresets() const;
 

@@ -141,8 +141,7 @@ int SetsController::takeNextSetStorageSlot(const std::set<int>& reserved) {
     for (const auto& [workspace, list] : record().sessionSetSlots) {
         used.insert(list.begin(), list.end());
     }
-    const int start =
-        std::clamp(record().nextSetStorageSlot, 1, DockViewModel::maxSetStorageSlots);
+    const int start = std::clamp(record().nextSetStorageSlot, 1, DockViewModel::maxSetStorageSlots);
     int result = DockViewModel::maxSetStorageSlots;
     for (int offset = 0; offset < DockViewModel::maxSetStorageSlots; ++offset) {
         const int candidate = (start - 1 + offset) % DockViewModel::maxSetStorageSlots + 1;
