@@ -139,7 +139,7 @@ OrvoSettings LumoraApp::readStoredSettings() const {
 
 OrvoSettings LumoraApp::currentSettings() const {
     if (dockWindowController_) {
-        return dockWindowController_->viewModel().settings();
+        return dockWindowController_->viewModel().settings().state().orvoSettings;
     }
     return readStoredSettings();
 }
@@ -178,13 +178,15 @@ void LumoraApp::presentBannerWindows(bool visible) {
         return;
     }
     const auto stored = readStoredSettings();
-    viewModel.modifySettings(
+    viewModel.settings().modifySettings(
         [&](OrvoSettings& settings) { settings.windowStackingMode = stored.windowStackingMode; });
-    viewModel.modifySettings(
+    viewModel.settings().modifySettings(
         [](OrvoSettings& settings) { settings.keepAboveOtherWindows = false; });
-    viewModel.modifySettings([&](OrvoSettings& settings) { settings.dockEdge = stored.dockEdge; });
+    viewModel.settings().modifySettings(
+        [&](OrvoSettings& settings) { settings.dockEdge = stored.dockEdge; });
     // Showing the strip always leaves the menu-bar-only behaviour.
-    if (viewModel.settings().windowStackingMode == WindowStackingMode::menuBar) {
+    if (viewModel.settings().state().orvoSettings.windowStackingMode ==
+        WindowStackingMode::menuBar) {
         viewModel.preferences().setWindowStackingMode(WindowStackingMode::normalWindow);
     }
     bannerWindowsHidden_ = false;

@@ -142,9 +142,9 @@ void DockWindowController::configureWindow() {
 
 void DockWindowController::synchronizeWindowSettings() {
     const auto stored = readStoredSettings();
-    viewModel_->modifySettings(
+    viewModel_->settings().modifySettings(
         [&](OrvoSettings& settings) { settings.windowStackingMode = stored.windowStackingMode; });
-    viewModel_->modifySettings(
+    viewModel_->settings().modifySettings(
         [&](OrvoSettings& settings) { settings.dockEdge = stored.dockEdge; });
 }
 
@@ -153,7 +153,8 @@ void DockWindowController::showWindow() {
     if (!window_) {
         return;
     }
-    if (viewModel_->settings().windowStackingMode == WindowStackingMode::menuBar) {
+    if (viewModel_->settings().state().orvoSettings.windowStackingMode ==
+        WindowStackingMode::menuBar) {
         suspendWindowBehavior();
         window_->orderOut();
         return;

@@ -16,7 +16,7 @@ constexpr double reservationRecheckDelays[] = {1.5, 4.0, 8.0};
 }  // namespace
 
 WindowStackingMode DockWindowController::effectiveWindowBehavior() const {
-    const auto mode = viewModel_->settings().windowStackingMode;
+    const auto mode = viewModel_->settings().state().orvoSettings.windowStackingMode;
     // Only the primary strip keeps its area free.
     if (windowRole_ == DockWindowRole::secondarySessionSlot &&
         mode == WindowStackingMode::reserveArea) {

@@ -15,7 +15,7 @@ constexpr double unchangedFrameRefreshDelay = 0.08;
 }  // namespace
 
 DockEdge DockWindowController::dockEdge() const {
-    return viewModel_->settings().dockEdge;
+    return viewModel_->settings().state().orvoSettings.dockEdge;
 }
 
 std::optional<Screen> DockWindowController::windowScreen() const {

@@ -18,14 +18,14 @@ void DockWindowController::handleWindowSettingsChange() {
         return;
     }
     const auto stored = readStoredSettings();
-    viewModel_->modifySettings(
+    viewModel_->settings().modifySettings(
         [&](OrvoSettings& settings) { settings.windowStackingMode = stored.windowStackingMode; });
-    viewModel_->modifySettings(
+    viewModel_->settings().modifySettings(
         [](OrvoSettings& settings) { settings.keepAboveOtherWindows = false; });
-    viewModel_->modifySettings(
+    viewModel_->settings().modifySettings(
         [&](OrvoSettings& settings) { settings.dockEdge = stored.dockEdge; });
 
-    const auto settings = viewModel_->settings();
+    const auto settings = viewModel_->settings().state().orvoSettings;
     const DockEdge edge = settings.dockEdge;
     const WindowStackingMode mode = settings.windowStackingMode;
     const DockEdge applied = appliedDockEdge_.value_or(edge);

@@ -1,5 +1,6 @@
 #include "workspace/DockViewModel.h"
 
+#include <algorithm>
 #include <any>
 #include <filesystem>
 
@@ -32,11 +33,15 @@ DockViewModel::DockViewModel(DockViewModelServices services, DockViewModelRole r
       busyOwners_(services.processState, lifeline_),
       context_(services.runLoop, services.executor, services.clock, services.processState,
                busyOwners_, changes_, lifeline_, state_.statusMessage),
-      lightTable_(context_, services.storage, [this] { return selectedSetSlot(); }),
+      settings_(context_, services.storage, role_, [this] { return sets_.selectedSetSlot(); }),
+      lightTable_(context_, services.storage, [this] { return sets_.selectedSetSlot(); }),
       launch_(context_, launchSteps()),
-      preferences_(context_, services.notificationCenter, settingsAccess(), std::any(this)),
+      preferences_(context_, services.notificationCenter, settings_.access(), std::any(this)),
       helperService_(context_, services.storage, services.makeHelperService),
-      setTexts_(context_, services.storage) {
+      setTexts_(context_, services.storage),
+      sets_(context_, services.storage, settings_, setTexts_, role_, setsHooks()),
+      sessions_(context_, services.storage, services.captureOneService, services.notificationCenter,
+                settings_, sets_, role_, sessionBindingHooks(), std::any(this)) {
     loadStoredState(preferredSetSlot);
     observeStore();
 }
@@ -48,7 +53,6 @@ DockViewModel::~DockViewModel() {
     refreshTimer_.cancel();
     folderRefreshTimer_.cancel();
     moodboardAlbumWatchTimer_.cancel();
-    openSessionIdentityTimer_.cancel();
 }
 
 LaunchSteps DockViewModel::launchSteps() {
@@ -62,7 +66,7 @@ LaunchSteps DockViewModel::launchSteps() {
         .startReads =
             [this] {
                 if (automaticPollInterval()) {
-                    startOpenSessionRefresh(true);
+                    sessions_.startOpenSessionRefresh(true);
                     refreshLiveSettings();
                     refreshSessionFolders(true);
                 }
@@ -76,27 +80,85 @@ LaunchSteps DockViewModel::launchSteps() {
     };
 }
 
-SettingsAccess DockViewModel::settingsAccess() {
-    return SettingsAccess{
-        .read = [this]() -> const OrvoSettings& { return state_.orvoSettings; },
-        .changeAndStore =
-            [this](const std::function<void(OrvoSettings&)>& change) {
-                modifySettings(change);
-                persistSettings();
+SetsHooks DockViewModel::setsHooks() {
+    return SetsHooks{
+        .hasSavedCameraSettings =
+            [this](int setSlot) {
+                return std::any_of(presets_.begin(), presets_.end(), [&](const auto& entry) {
+                    return entry.second.setSlot == setSlot &&
+                           isPresetInCurrentSession(entry.second);
+                });
             },
+        .forgetSavedCameraSettings =
+            [this](int setSlot) {
+                if (std::erase_if(presets_, [setSlot](const auto& entry) {
+                        return entry.second.setSlot == setSlot;
+                    }) > 0) {
+                    storage_.writeSavedPresets(presets_);
+                }
+            },
+        .reloadSelectedSetStores = [this] { reloadSelectedSetStores(); },
+        .refreshActiveCameraForSelectedSet = [this] { refreshActiveCameraForSelectedSet(); },
+        .onSetSelected =
+            [this] {
+                syncSessionFolderSummary();
+                refreshSessionFolders(true);
+            },
+        .requestSetRecall = [this](int setSlot) { requestSetRecall(setSlot); },
+    };
+}
+
+SessionBindingHooks DockViewModel::sessionBindingHooks() {
+    return SessionBindingHooks{
+        .isPolling = [this] { return isPollingLifecycleActive_ && automaticPollInterval(); },
+        .isPollingLifecycleActive = [this] { return isPollingLifecycleActive_; },
+        .isRefreshingLiveSettings = [this] { return state_.isRefreshingLiveSettings; },
+        .startPolling = [this] { startPolling(); },
+        .hasCameraAssignment =
+            [this](int workspace) { return state_.assignments.contains(workspace); },
+        .releaseCamera = [this](int workspace) { releaseCamera(workspace); },
+        .refreshCameraList = [this](const CaptureOneSessionDescriptor& session,
+                                    int workspace) { refreshCameraList(session, workspace); },
+        .forgetCameraValues =
+            [this](int workspace) {
+                if (auto camera = state_.assignments.find(workspace);
+                    camera != state_.assignments.end()) {
+                    cachedLiveSettingsByCameraID_.erase(camera->second.cameraID);
+                    pendingSettingAcknowledgmentByCameraID_.erase(camera->second.cameraID);
+                }
+            },
+        .onOwnSessionChanged =
+            [this] {
+                invalidateLiveRefresh();
+                cancelLockWatchdogRetry();
+                resetLockCaptureVerification();
+                publish(&DockViewModelState::liveSettings, CameraSettings{});
+                displayedLiveCameraID_.reset();
+                refreshSavedPreset();
+            },
+        .refreshAfterSessionChange = [this] { refreshAfterSessionChange(); },
+        .onSessionWorkflowModeChanged =
+            [this] {
+                checkCamera();
+                refreshLiveSettings();
+            },
+        .updateFolderConfigForAssignedSession =
+            [this] { return updateFolderConfigForAssignedSession(); },
+        .refreshSessionFolders = [this] { refreshSessionFolders(true); },
+        .onOpenSessionFoldersChanged = [this] { ++folderCompareSyncRevision_; },
     };
 }
 
 void DockViewModel::loadStoredState(std::optional<int> preferredSetSlot) {
-    auto settings = normalizedSetSettings(readStoredSettings().value_or(OrvoSettings{}), role_,
-                                          preferredSetSlot);
+    auto settings = SetsController::normalizedSetSettings(settings_.state().orvoSettings, role_,
+                                                          preferredSetSlot);
     // A Lock left on by the last run must not start correcting the camera unasked; the second
     // strip keeps what the primary one stored for it.
     if (role_ == DockViewModelRole::primary) {
         settings.lockedSetSlots.clear();
         settings.autoPilotEnabled = false;
     }
-    state_.orvoSettings = settings;
+    settings_.restore(settings);
     state_.selectedCaptureOneMoodboardAlbumIDs = {settings.moodboardCaptureOneAlbumIDs.begin(),
                                                   settings.moodboardCaptureOneAlbumIDs.end()};
 
@@ -116,7 +178,6 @@ void DockViewModel::loadStoredState(std::optional<int> preferredSetSlot) {
     state_.plateCaptureOptions.affixText.clear();
 
     state_.assignments = storage_.loadCameraAssignments();
-    state_.sessionAssignments = storage_.loadSessionAssignments();
     presets_ = readSavedPresets();
     state_.cameraSettingsPresets = storage_.loadNamedCameraSettingsPresets().value_or(
         std::vector<OrvoHelperCameraSettingsPreset>{});
@@ -130,12 +191,13 @@ void DockViewModel::loadStoredState(std::optional<int> preferredSetSlot) {
     }
 
     lightTable_.reloadLightSettingsTable();
-    state_.captureOneAdjustState = storage_.loadCaptureOneAdjustState(selectedSetSlot());
+    state_.captureOneAdjustState = storage_.loadCaptureOneAdjustState(sets_.selectedSetSlot());
 
-    normalizeRestoredWorkspace();
+    settings_.normalizeRestoredWorkspace();
+    pruneRestoredAssignments();
 
     lightTable_.reloadLightSettingsTable();
-    state_.captureOneAdjustState = storage_.loadCaptureOneAdjustState(selectedSetSlot());
+    state_.captureOneAdjustState = storage_.loadCaptureOneAdjustState(sets_.selectedSetSlot());
     refreshSavedPreset();
     state_.statusMessage = "Starting Lumora...";
 }
@@ -175,27 +237,88 @@ void DockViewModel::observeStore() {
         });
 }
 
+// Only workspaces 1 and 2 exist; bindings stored for any other are dropped.
+void DockViewModel::pruneRestoredAssignments() {
+    auto cameraAssignments = state_.assignments;
+    std::erase_if(cameraAssignments,
+                  [](const auto& entry) { return entry.first < 1 || entry.first > 2; });
+    if (cameraAssignments.size() != state_.assignments.size()) {
+        const auto previous = state_.assignments;
+        publish(&DockViewModelState::assignments, cameraAssignments);
+        updateAssignments(previous);
+        storage_.saveCameraAssignments(state_.assignments);
+    }
+    sessions_.pruneRestoredAssignments();
+}
+
+void DockViewModel::reloadSharedSessionState() {
+    const auto previousInterval = automaticPollInterval();
+    const bool previousLock = isAnyLockEnabled();
+    const auto previousMode = settings_.state().orvoSettings.sessionWorkflowMode;
+    const auto previousSession = sessions_.currentSessionAssignment();
+    const auto previousSetSlots = sets_.setSlots();
+    const int previousSelection = sets_.selectedSetSlot();
+    if (!settings_.takeSharedSessionState()) {
+        return;
+    }
+
+    if (auto named = storage_.loadNamedCameraSettingsPresets()) {
+        publish(&DockViewModelState::cameraSettingsPresets, *named);
+    }
+
+    auto cameraAssignments = storage_.loadCameraAssignments();
+    if (cameraAssignments != state_.assignments) {
+        const auto previous = state_.assignments;
+        publish(&DockViewModelState::assignments, cameraAssignments);
+        updateAssignments(previous);
+    }
+
+    auto sessionAssignments = storage_.loadSessionAssignments();
+    if (sessionAssignments != sessions_.state().sessionAssignments) {
+        sessions_.replaceSessionAssignments(sessionAssignments);
+        if (sessions_.currentSessionAssignment() != previousSession) {
+            refreshAfterSessionChange();
+            if (sessions_.currentSessionAssignment()) {
+                sessions_.startOpenSessionRefresh(true);
+            }
+        }
+    }
+
+    auto savedPresets = readSavedPresets();
+    if (savedPresets != presets_) {
+        presets_ = savedPresets;
+        refreshSavedPreset();
+    }
+
+    if (sets_.setSlots() != previousSetSlots) {
+        setTexts_.reload();
+    }
+
+    if (sets_.selectedSetSlot() != previousSelection) {
+        reloadSelectedSetStores();
+        syncSessionFolderSummary();
+        refreshActiveCameraForSelectedSet();
+        refreshSessionFolders(true);
+        refreshLiveSettings();
+    }
+
+    if (automaticPollInterval() == previousInterval && isAnyLockEnabled() == previousLock &&
+        settings_.state().orvoSettings.sessionWorkflowMode == previousMode) {
+        return;
+    }
+    post([previousInterval](DockViewModel& self) {
+        self.restartPollingAfterSharedChange(previousInterval);
+    });
+}
+
+void DockViewModel::reloadHelperAccess() {
+    settings_.takeHelperAccess();
+    helperService_.reloadDeviceAuthorizations();
+}
+
 std::map<std::string, SavedPreset> DockViewModel::readSavedPresets() const {
     return storage_.readStoredValue<std::map<std::string, SavedPreset>>(storage_.presetsURL())
         .value_or(std::map<std::string, SavedPreset>{});
-}
-
-std::optional<OrvoSettings> DockViewModel::readStoredSettings(bool* undecodable) const {
-    auto settings = storage_.readStoredValue<OrvoSettings>(storage_.settingsURL());
-    if (undecodable) {
-        *undecodable = !settings && platform::readWholeFile(storage_.settingsURL()).has_value();
-    }
-    return settings;
-}
-
-void DockViewModel::publishSettings(const OrvoSettings& settings) {
-    publish(&DockViewModelState::orvoSettings, settings);
-}
-
-void DockViewModel::modifySettings(const std::function<void(OrvoSettings&)>& change) {
-    auto settings = state_.orvoSettings;
-    change(settings);
-    publishSettings(settings);
 }
 
 void DockViewModel::setDockVisualScale(double scale) {
@@ -208,23 +331,6 @@ void DockViewModel::clearSetRecallWarning() {
 
 void DockViewModel::setCompareCaptureRootPath(std::optional<std::string> path) {
     assignFromView(&DockViewModelState::compareCaptureRootPath, std::move(path));
-}
-
-void DockViewModel::setOpenCaptureOneSessions(std::vector<CaptureOneSessionDescriptor> sessions) {
-    auto folders = [](const std::vector<CaptureOneSessionDescriptor>& list) {
-        std::vector<std::optional<std::string>> paths;
-        for (const auto& session : list) {
-            paths.push_back(session.documentFolderPath
-                                ? std::optional(standardizedPath(*session.documentFolderPath))
-                                : std::nullopt);
-        }
-        return paths;
-    };
-    // The folder compare follows the sessions' folders, not their names.
-    if (folders(sessions) != folders(state_.openCaptureOneSessions)) {
-        ++folderCompareSyncRevision_;
-    }
-    publish(&DockViewModelState::openCaptureOneSessions, std::move(sessions));
 }
 
 void DockViewModel::post(std::function<void(DockViewModel&)> work) {

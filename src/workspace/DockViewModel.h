@@ -30,6 +30,7 @@
 #include "platform/Observable.h"
 #include "platform/RunLoop.h"
 #include "workspace/DockViewModelRequests.h"
+#include "workspace/DockViewModelRole.h"
 #include "workspace/TaskHandle.h"
 #include "workspace/WorkspaceBusyOwners.h"
 #include "workspace/WorkspaceContext.h"
@@ -39,7 +40,10 @@
 #include "workspace/lighttable/LightTableController.h"
 #include "workspace/mobile/HelperServiceController.h"
 #include "workspace/preferences/PreferencesController.h"
+#include "workspace/sessions/SessionBindingController.h"
 #include "workspace/sets/SetTextsController.h"
+#include "workspace/sets/SetsController.h"
+#include "workspace/settings/SettingsController.h"
 
 namespace lumora {
 
@@ -51,13 +55,6 @@ class Clock;
 class Executor;
 class Prompter;
 }  // namespace platform
-
-// The strip a view model belongs to: the primary strip works in workspace 1, the second strip
-// of Vura Zezarud in workspace 2.
-enum class DockViewModelRole { primary, secondaryWindow };
-
-// The workspace a role works in: 1 or 2.
-int workspaceNumber(DockViewModelRole role);
 
 // What a strip's view model is built on. The store, the process-wide state and the platform
 // services are shared by both strips; the bridge and the camera detection belong to one
@@ -87,12 +84,8 @@ struct RecallCameraOutcome {
 // signal fires. Only the view model's operations write it, apart from the few fields the views
 // bind to (the setters below the operations).
 struct DockViewModelState {
-    OrvoSettings orvoSettings;
     // Camera slot -> the camera assigned to it.
     SlotMap<CameraAssignment> assignments;
-    // Workspace -> the Capture One session it works in.
-    SlotMap<CaptureOneSessionAssignment> sessionAssignments;
-    std::vector<CaptureOneSessionDescriptor> openCaptureOneSessions;
     std::vector<CameraDescriptor> detectedCameras;
     std::vector<CameraDescriptor> latestCaptureOneDetectedCameras;
     std::optional<CameraDescriptor> liveCamera;
@@ -118,12 +111,12 @@ struct DockViewModelState {
 };
 
 // The view model of one strip window and the composition root of its feature controllers
-// (light table, launch, preferences, mobile helper service, Set texts): it builds them on one
-// WorkspaceContext and wires their reactions (see launchSteps and settingsAccess). The features
-// not yet in controllers of their own (Sets and workspaces, the session binding, camera polling
-// and the Lock, Set recall and Apply All, whole-workspace presets) are still its operations,
-// split over DockViewModel*.cpp. Main thread only: work that waits on Capture One runs on the
-// executor and comes back through the run loop.
+// (settings record, Sets, session binding, light table, launch, preferences, mobile helper
+// service, Set texts): it builds them on one WorkspaceContext and wires their reactions (the
+// *Hooks and *Steps functions in DockViewModel.cpp). The features not yet in controllers of
+// their own (camera polling and the Lock, Set recall and Apply All, whole-workspace presets)
+// are still its operations, split over DockViewModel*.cpp. Main thread only: work that waits
+// on Capture One runs on the executor and comes back through the run loop.
 class DockViewModel {
 public:
     // Limits.
@@ -169,84 +162,31 @@ public:
     DockViewModelRole instanceRole() const { return role_; }
     int workspaceNumber() const { return lumora::workspaceNumber(role_); }
     const DockViewModelState& state() const { return state_; }
-    // A copy of the settings record.
-    OrvoSettings settings() const { return state_.orvoSettings; }
     platform::Observable& changes() { return changes_; }
     // From a workspace number to that workspace's view model, set by the application shell.
     std::function<DockViewModel*(int)> helperProfileWorkspaceProvider;
 
     // Writes from the views and the window (published at once; nothing is stored). The views'
     // own setters announce a change even when the value stays.
-    void modifySettings(const std::function<void(OrvoSettings&)>& change);
     void setDockVisualScale(double scale);
     void clearSetRecallWarning();
     void setCompareCaptureRootPath(std::optional<std::string> path);
-    void setOpenCaptureOneSessions(std::vector<CaptureOneSessionDescriptor> sessions);
 
-    // ---- Restore and persistence (DockViewModelPersistence.cpp)
+    // ---- Store reactions (DockViewModel.cpp)
 
-    void normalizeRestoredWorkspace();
-    void persistSettings(bool replaceWorkspaceEntries = false, bool writeWhole = false,
-                         std::optional<int> workspace = std::nullopt);
+    // What another strip or the mobile helper wrote to the shared files, taken in while this
+    // strip polls. Public for the tests that change the files of a strip that does not poll.
     void reloadSharedSessionState();
-    void reloadHelperAccess();
 
     // ---- Polling (DockViewModelPolling.cpp)
 
     void startPolling();
     void stopPolling();
     void promoteToPrimary();
-    void restartOpenSessionIdentityTimer();
-    void checkOpenSessionIdentities();
-    void refreshOpenCaptureOneSessions(bool forceRefresh);
-    void applyOpenSessions(const std::vector<CaptureOneSessionDescriptor>& sessions,
-                           bool forceRefresh);
-    std::set<int> reconcileSessionAssignments(
-        const std::vector<CaptureOneSessionDescriptor>& sessions);
-    void releaseCamera(int workspace);
-    void refreshAfterSessionChange();
-    void refreshWorkspaceFromCaptureOne();
     void restartPollingAfterSharedChange(std::optional<double> previousInterval);
     bool isPollingLifecycleActive() const { return isPollingLifecycleActive_; }
     bool isCameraDiscoveryRunning() const { return isCameraDiscoveryRunning_; }
     bool hasRefreshTimer() const { return refreshTimer_.isActive(); }
-    bool hasOpenSessionIdentityTimer() const { return openSessionIdentityTimer_.isActive(); }
-
-    // ---- Sets (DockViewModelSets.cpp)
-
-    std::vector<int> setSlots() const;
-    int selectedSetSlot() const;
-    int selectedSetSlot(int workspace) const;
-    std::optional<int> workspaceSlot(int setSlot) const;
-    std::vector<int> allSetSlots() const;
-    int displayNumber(int setSlot) const;
-    std::string setSlotLabel(int setSlot) const;
-    bool hasSavedCameraSettings(int setSlot) const;
-    std::optional<int> addSet(int workspace, std::optional<int> referenceSlot = std::nullopt);
-    std::optional<int> removeSet(int slot, int workspace);
-    void removeLastSet();
-    void selectSet(int slot);
-    // A storage slot no workspace lists, other than the ones already reserved by the caller;
-    // its per-Set data is cleared, since a slot handed out as new must start empty.
-    int takeNextSetStorageSlot(const std::set<int>& reserved = {});
-    static OrvoSettings normalizedSetSettings(OrvoSettings settings, DockViewModelRole role,
-                                              std::optional<int> preferredSetSlot);
-
-    // ---- Sessions (DockViewModelSessions.cpp)
-
-    std::optional<CaptureOneSessionAssignment> currentSessionAssignment() const;
-    std::optional<CaptureOneSessionDescriptor> currentSessionDescriptor() const;
-    std::optional<CaptureOneSessionDescriptor> sessionDescriptor(int workspace) const;
-    std::optional<int> assignedWorkspace(const CaptureOneSessionDescriptor& session) const;
-    void assignSession(const CaptureOneSessionDescriptor& session,
-                       std::optional<int> workspace = std::nullopt);
-    void clearSessionAssignment(std::optional<int> workspace = std::nullopt);
-    void sessionAssignmentsDidChange(const SlotMap<CaptureOneSessionAssignment>& previous);
-    std::string sessionUnavailableMessage() const;
-    bool activateSessionOfSelectedSet();
-    void setSessionWorkflowMode(SessionWorkflowMode mode);
-    // Calls back on the main thread with workspace 2's selected Set.
-    void prepareSecondSessionWorkspace(std::function<void(int)> completion);
 
     // ---- Set recall, Apply All and Clear (DockViewModelRecall.cpp, DockViewModelApply.cpp)
 
@@ -279,11 +219,17 @@ public:
 
     // ---- Feature controllers
 
+    SettingsController& settings() { return settings_; }
+    const SettingsController& settings() const { return settings_; }
     LightTableController& lightTable() { return lightTable_; }
     const LightTableController& lightTable() const { return lightTable_; }
     LaunchController& launch() { return launch_; }
     const LaunchController& launch() const { return launch_; }
     PreferencesController& preferences() { return preferences_; }
+    SessionBindingController& sessions() { return sessions_; }
+    const SessionBindingController& sessions() const { return sessions_; }
+    SetsController& sets() { return sets_; }
+    const SetsController& sets() const { return sets_; }
     SetTextsController& setTexts() { return setTexts_; }
     const SetTextsController& setTexts() const { return setTexts_; }
     HelperServiceController& helperService() { return helperService_; }
@@ -363,7 +309,6 @@ public:
     // Read by the views and by tests.
     std::uint64_t liveRefreshRequestID() const { return liveRefreshRequestID_; }
     std::uint64_t folderCompareSyncRevision() const { return folderCompareSyncRevision_; }
-    bool isRefreshingOpenCaptureOneSessions() const { return isRefreshingOpenCaptureOneSessions_; }
 
 private:
     // The pending acknowledgment of a value just sent to the camera.
@@ -379,7 +324,6 @@ private:
     // Publishing: assigns and fires the change signal only when the value really changed.
     template <typename T, typename V>
     void publish(T DockViewModelState::*field, V&& value);
-    void publishSettings(const OrvoSettings& settings);
     void announceChange() { changes_.notifyChanged(); }
     // A view's write: stored and announced, changed or not.
     template <typename T, typename V>
@@ -400,22 +344,23 @@ private:
     // Construction steps.
     void loadStoredState(std::optional<int> preferredSetSlot);
     void observeStore();
+    void reloadHelperAccess();
+    // The refreshes after this strip's session changed, or after a preset replaced it.
+    void refreshAfterSessionChange();
+    void refreshWorkspaceFromCaptureOne();
+    void pruneRestoredAssignments();
     std::map<std::string, SavedPreset> readSavedPresets() const;
-    std::optional<OrvoSettings> readStoredSettings(bool* undecodable = nullptr) const;
 
     // Wiring of the controllers.
     LaunchSteps launchSteps();
-    SettingsAccess settingsAccess();
+    SetsHooks setsHooks();
+    SessionBindingHooks sessionBindingHooks();
+    // Drops the workspace's camera and the Locks of its Sets.
+    void releaseCamera(int workspace);
 
     // Polling.
     void spawnTimerTick(std::function<void(DockViewModel&)> tick);
     void refreshTick();
-    void startOpenSessionRefresh(bool forceRefresh);
-
-    // Sets.
-    // The workspace whose list holds the selected Set; this window's own when none does.
-    int selectedSetWorkspace() const;
-    void clearSetStorageSlot(int slot);
 
     // Live reading and the Lock: a live read still in flight becomes stale; the Lock
     // watchdog's pending retry is dropped.
@@ -457,11 +402,14 @@ private:
     WorkspaceProcessState::Lifeline lifeline_;
     WorkspaceBusyOwners busyOwners_;
     WorkspaceContext context_;
+    SettingsController settings_;
     LightTableController lightTable_;
     LaunchController launch_;
     PreferencesController preferences_;
     HelperServiceController helperService_;
     SetTextsController setTexts_;
+    SetsController sets_;
+    SessionBindingController sessions_;
 
     // Saved camera settings, "<camera key>__slot<set>".
     std::map<std::string, SavedPreset> presets_;
@@ -480,9 +428,6 @@ private:
     platform::TimerHandle refreshTimer_;
     platform::TimerHandle folderRefreshTimer_;
     platform::TimerHandle moodboardAlbumWatchTimer_;
-    platform::TimerHandle openSessionIdentityTimer_;
-    bool isCheckingOpenSessionIdentities_ = false;
-    bool isRefreshingOpenCaptureOneSessions_ = false;
 
     // Camera presence and live reading.
     int cameraMissCount_ = 0;
@@ -512,15 +457,6 @@ private:
     std::optional<std::string> folderCompareDefaultRootPath_;
 };
 
-// The stored bindings re-matched to the sessions open now; bindings whose session is not open
-// are left out.
-SlotMap<CaptureOneSessionAssignment> matchSessionAssignments(
-    const SlotMap<CaptureOneSessionAssignment>& stored,
-    const std::vector<CaptureOneSessionDescriptor>& openSessions);
-// The smallest slot of 1...100 not in the set; 100 when all are used.
-int firstUnusedSetSlot(const std::set<int>& used);
-// Appends the slot when it is in 1...100, not listed yet and the list has room for it.
-void appendSetSlotIfRoom(int slot, std::vector<int>& list);
 // The overwrite question of saved presets; true when the user chose to overwrite.
 bool confirmOverwrite(platform::Prompter& prompter, const std::string& name,
                       const std::string& kind, const std::string& detail);

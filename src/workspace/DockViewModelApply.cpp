@@ -37,10 +37,11 @@ void DockViewModel::applyCurrentSet() {
     if (resetLiveStateWithoutSession()) {
         return;
     }
-    if (hasAdjustments && !activateSessionOfSelectedSet()) {
+    if (hasAdjustments && !sessions_.activateSessionOfSelectedSet()) {
         return;
     }
-    const bool multi = state_.orvoSettings.sessionWorkflowMode == SessionWorkflowMode::multi;
+    const bool multi =
+        settings_.state().orvoSettings.sessionWorkflowMode == SessionWorkflowMode::multi;
     show(multi ? "Applying current session..." : "Applying current set...");
 
     if (saved) {
@@ -52,11 +53,11 @@ void DockViewModel::applyCurrentSet() {
         if (isLockEnabledForCurrentSet()) {
             setLockEnabled(false);
             resetLockCaptureVerification();
-            persistSettings();
+            settings_.persistSettings();
             startPolling();
         }
-        const int workspace = selectedSetWorkspace();
-        const auto session = sessionDescriptor(workspace);
+        const int workspace = sets_.selectedSetWorkspace();
+        const auto session = sessions_.sessionDescriptor(workspace);
         const auto documentID =
             session ? std::optional<std::string>(session->sessionID) : std::nullopt;
         if (!multi) {
@@ -122,7 +123,7 @@ void DockViewModel::clearCurrentSettings() {
     storage_.writeCaptureOneAdjustState(state_.captureOneAdjustState,
                                         storage_.captureOneAdjustSetURL(1));
 
-    modifySettings([](OrvoSettings& settings) {
+    settings_.modifySettings([](OrvoSettings& settings) {
         settings.selectedSetSlot = 1;
         settings.sessionSetSlots = {{1, {1}}, {2, {2}}};
         settings.setDisplayNumbersBySession = {{1, {{1, 1}}}, {2, {{2, 1}}}};
@@ -139,12 +140,10 @@ void DockViewModel::clearCurrentSettings() {
         settings.autoPilotEnabled = false;
     });
 
-    const auto previousSessions = state_.sessionAssignments;
-    publish(&DockViewModelState::sessionAssignments, SlotMap<CaptureOneSessionAssignment>{});
-    sessionAssignmentsDidChange(previousSessions);
-    storage_.saveSessionAssignments(state_.sessionAssignments);
+    sessions_.replaceSessionAssignments({});
+    sessions_.writeSessionAssignments();
 
-    persistSettings(true, true);
+    settings_.persistSettings(true, true);
     notificationCenter_.post(std::string(notifications::multiWindowDidChange), this);
     startPolling();
 

@@ -88,8 +88,8 @@ void DockViewModel::updateAssignments(const SlotMap<CameraAssignment>& previous)
 }
 
 void DockViewModel::checkCamera() {
-    const int workspace = selectedSetWorkspace();
-    const auto session = sessionDescriptor(workspace);
+    const int workspace = sets_.selectedSetWorkspace();
+    const auto session = sessions_.sessionDescriptor(workspace);
     if (!session) {
         return;
     }
@@ -128,7 +128,7 @@ void DockViewModel::resolveCameraAssignment(const CaptureOneSessionDescriptor& s
                 self.cameraMissCount_ = 0;
             }
             // Manual camera slots are assigned by the user only.
-            if (self.state_.orvoSettings.cameraSlotMode != CameraSlotMode::auto_ ||
+            if (self.settings_.state().orvoSettings.cameraSlotMode != CameraSlotMode::auto_ ||
                 self.state_.assignments.contains(workspace) || camera.identifier.empty()) {
                 return;
             }
@@ -153,8 +153,8 @@ void DockViewModel::refreshLiveSettings() {
         busyOwners_.isBusy(Busy::captureModeCommand) || busyOwners_.isBusy(Busy::plateProtocol)) {
         return;
     }
-    const int workspace = selectedSetWorkspace();
-    const auto session = sessionDescriptor(workspace);
+    const int workspace = sets_.selectedSetWorkspace();
+    const auto session = sessions_.sessionDescriptor(workspace);
     if (!session) {
         return;
     }
@@ -195,14 +195,14 @@ void DockViewModel::invalidateLiveRefresh() {
 void DockViewModel::recordWiredLinkSample() {}
 
 bool DockViewModel::resetLiveStateWithoutSession() {
-    const int workspace = selectedSetWorkspace();
-    if (sessionDescriptor(workspace)) {
+    const int workspace = sets_.selectedSetWorkspace();
+    if (sessions_.sessionDescriptor(workspace)) {
         return false;
     }
     publish(&DockViewModelState::resolvingCameraAssignmentSlot, std::optional<int>{});
     publish(&DockViewModelState::liveCamera, std::optional<CameraDescriptor>{});
     publish(&DockViewModelState::liveSettings, CameraSettings{});
-    publish(&DockViewModelState::statusMessage, sessionUnavailableMessage());
+    publish(&DockViewModelState::statusMessage, sessions_.sessionUnavailableMessage());
     return true;
 }
 

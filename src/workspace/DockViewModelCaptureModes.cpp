@@ -7,12 +7,12 @@
 namespace lumora {
 
 void DockViewModel::storeCaptureModeOptionsInSettings() {
-    modifySettings([this](OrvoSettings& settings) {
+    settings_.modifySettings([this](OrvoSettings& settings) {
         settings.lastExposureBracketOptions = state_.exposureBracketOptions;
         settings.lastFocusBracketOptions = state_.focusBracketOptions;
         settings.lastPlateCaptureOptions = state_.plateCaptureOptions;
     });
-    persistSettings();
+    settings_.persistSettings();
 }
 
 }  // namespace lumora

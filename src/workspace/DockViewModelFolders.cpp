@@ -10,7 +10,7 @@
 namespace lumora {
 
 void DockViewModel::refreshSessionFolders(bool allowRemovableVolumeAccess) {
-    if (!currentSessionAssignment()) {
+    if (!sessions_.currentSessionAssignment()) {
         return;
     }
     ++folderRefreshRequestGeneration_;
@@ -24,8 +24,8 @@ void DockViewModel::refreshSessionFolders(bool allowRemovableVolumeAccess) {
 void DockViewModel::restartFolderRefreshTimer() {
     folderRefreshTimer_.cancel();
     folderRefreshTimer_ = {};
-    const auto cadence = state_.orvoSettings.folderRefreshCadence;
-    if (role_ != DockViewModelRole::primary || !currentSessionAssignment() ||
+    const auto cadence = settings_.state().orvoSettings.folderRefreshCadence;
+    if (role_ != DockViewModelRole::primary || !sessions_.currentSessionAssignment() ||
         cadence == FolderRefreshCadence::manual) {
         return;
     }

@@ -20,12 +20,12 @@ using detail::presetKey;
 std::optional<double> DockViewModel::automaticPollInterval() const {
     std::vector<int> considered{workspaceNumber()};
     if (role_ == DockViewModelRole::primary &&
-        state_.orvoSettings.sessionWorkflowMode == SessionWorkflowMode::multi) {
+        settings_.state().orvoSettings.sessionWorkflowMode == SessionWorkflowMode::multi) {
         considered = {1, 2};
     }
     const bool anySession = std::any_of(
         considered.begin(), considered.end(),
-        [this](int workspace) { return state_.sessionAssignments.contains(workspace); });
+        [this](int workspace) { return sessions_.state().sessionAssignments.contains(workspace); });
     if (!anySession) {
         return std::nullopt;
     }
@@ -33,22 +33,22 @@ std::optional<double> DockViewModel::automaticPollInterval() const {
 }
 
 bool DockViewModel::isAnyLockEnabled() const {
-    const auto& settings = state_.orvoSettings;
+    const auto& settings = settings_.state().orvoSettings;
     return settings.sessionWorkflowMode == SessionWorkflowMode::multi
                ? !settings.lockedSetSlots.empty()
                : settings.autoPilotEnabled;
 }
 
 bool DockViewModel::isLockEnabledForCurrentSet() const {
-    const auto& settings = state_.orvoSettings;
+    const auto& settings = settings_.state().orvoSettings;
     return settings.sessionWorkflowMode == SessionWorkflowMode::multi
-               ? settings.lockedSetSlots.contains(selectedSetSlot())
+               ? settings.lockedSetSlots.contains(sets_.selectedSetSlot())
                : settings.autoPilotEnabled;
 }
 
 void DockViewModel::setLockEnabled(bool enabled) {
-    const int slot = selectedSetSlot();
-    modifySettings([&](OrvoSettings& settings) {
+    const int slot = sets_.selectedSetSlot();
+    settings_.modifySettings([&](OrvoSettings& settings) {
         if (settings.sessionWorkflowMode == SessionWorkflowMode::multi) {
             if (enabled) {
                 settings.lockedSetSlots.insert(slot);
@@ -101,7 +101,7 @@ void DockViewModel::showCachedLiveSettings(const CameraAssignment& assignment,
 }
 
 void DockViewModel::refreshSavedPreset() {
-    const int slot = selectedSetSlot();
+    const int slot = sets_.selectedSetSlot();
     std::vector<std::string> cameraKeys;
     if (auto cameraID = currentCameraID()) {
         cameraKeys.push_back(*cameraID);
@@ -122,9 +122,9 @@ void DockViewModel::refreshSavedPreset() {
 }
 
 std::string DockViewModel::sessionIdentity(int setSlot) const {
-    if (auto workspace = workspaceSlot(setSlot)) {
-        if (auto assignment = state_.sessionAssignments.find(*workspace);
-            assignment != state_.sessionAssignments.end()) {
+    if (auto workspace = sets_.workspaceSlot(setSlot)) {
+        if (auto assignment = sessions_.state().sessionAssignments.find(*workspace);
+            assignment != sessions_.state().sessionAssignments.end()) {
             return assignment->second.sessionDescriptor().identityKey();
         }
     }
@@ -150,7 +150,7 @@ bool DockViewModel::storeSavedPreset(const CameraSettings& settings, const std::
     if (!stored.hasExposureValues()) {
         return false;
     }
-    const int slot = setSlot.value_or(selectedSetSlot());
+    const int slot = setSlot.value_or(sets_.selectedSetSlot());
     presets_[presetKey(cameraID, slot)] = SavedPreset{.cameraID = cameraID,
                                                       .setSlot = slot,
                                                       .iso = stored.iso,
@@ -161,14 +161,14 @@ bool DockViewModel::storeSavedPreset(const CameraSettings& settings, const std::
                                                       .pendingApply = pending,
                                                       .sessionIdentity = sessionIdentity(slot)};
     storage_.writeSavedPresets(presets_);
-    if (slot == selectedSetSlot()) {
+    if (slot == sets_.selectedSetSlot()) {
         refreshSavedPreset();
     }
     return true;
 }
 
 void DockViewModel::saveLiveCameraSettings() {
-    if (state_.orvoSettings.sessionWorkflowMode == SessionWorkflowMode::multi) {
+    if (settings_.state().orvoSettings.sessionWorkflowMode == SessionWorkflowMode::multi) {
         saveLiveSettingsForAllSessions();
         return;
     }

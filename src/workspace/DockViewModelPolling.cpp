@@ -12,7 +12,6 @@ namespace {
 
 constexpr double lockedRefreshTolerance = 0.005;
 constexpr double unlockedRefreshTolerance = 0.03;
-constexpr double openSessionIdentityTolerance = 0.75;
 
 }  // namespace
 
@@ -21,7 +20,7 @@ void DockViewModel::startPolling() {
     refreshTimer_.cancel();
     refreshTimer_ = {};
     restartFolderRefreshTimer();
-    restartOpenSessionIdentityTimer();
+    sessions_.restartOpenSessionIdentityTimer();
     restartMoodboardAlbumWatchTimer();
 
     const auto interval = automaticPollInterval();
@@ -67,8 +66,8 @@ void DockViewModel::stopPolling() {
     isPollingLifecycleActive_ = false;
     launch_.cancel();
     cancelLockWatchdogRetry();
-    for (auto* timer : {&refreshTimer_, &folderRefreshTimer_, &moodboardAlbumWatchTimer_,
-                        &openSessionIdentityTimer_}) {
+    sessions_.stopOpenSessionIdentityTimer();
+    for (auto* timer : {&refreshTimer_, &folderRefreshTimer_, &moodboardAlbumWatchTimer_}) {
         timer->cancel();
         *timer = {};
     }
@@ -84,7 +83,7 @@ void DockViewModel::promoteToPrimary() {
         return;
     }
     role_ = DockViewModelRole::primary;
-    storage_.writeSettings(state_.orvoSettings);
+    storage_.writeSettings(settings_.state().orvoSettings);
     helperService_.startHelperServer();
     // Also restarts the folder refresh and album watch timers for the new role.
     startPolling();
@@ -92,143 +91,11 @@ void DockViewModel::promoteToPrimary() {
     verifyLockOnLastCapture();
 }
 
-void DockViewModel::restartOpenSessionIdentityTimer() {
-    openSessionIdentityTimer_.cancel();
-    openSessionIdentityTimer_ = {};
-    if (!isPollingLifecycleActive_ || role_ != DockViewModelRole::primary ||
-        !automaticPollInterval()) {
-        return;
-    }
-    auto weak = weakSelf();
-    openSessionIdentityTimer_ = runLoop_.schedule(
-        openSessionIdentityPollInterval, openSessionIdentityTolerance, true, [weak] {
-            if (auto self = weak.lock()) {
-                (*self)->spawnTimerTick(
-                    [](DockViewModel& model) { model.checkOpenSessionIdentities(); });
-            }
-        });
-}
-
-void DockViewModel::checkOpenSessionIdentities() {
-    if (!isPollingLifecycleActive_ || !automaticPollInterval() ||
-        isCheckingOpenSessionIdentities_ || isRefreshingOpenCaptureOneSessions_ ||
-        state_.isRefreshingLiveSettings || busyOwners_.isApplyingToCamera() ||
-        busyOwners_.isBusy(Busy::workflow)) {
-        return;
-    }
-    isCheckingOpenSessionIdentities_ = true;
-    std::set<std::string> known;
-    for (const auto& session : state_.openCaptureOneSessions) {
-        known.insert(session.sessionID);
-    }
-    auto& service = captureOneService_;
-    runInBackground(
-        [&service] { return service.sessions().openSessionKeys(); },
-        [known](DockViewModel& self, auto keys) {
-            self.isCheckingOpenSessionIdentities_ = false;
-            if (!self.isPollingLifecycleActive_ || !self.automaticPollInterval() || !keys) {
-                return;
-            }
-            const std::set<std::string> remote(keys->begin(), keys->end());
-            if (remote == known) {
-                return;
-            }
-            if (!remote.empty()) {
-                self.startOpenSessionRefresh(false);
-            } else {
-                // Capture One quit or closed every session.
-                self.applyOpenSessions({}, false);
-            }
-        });
-}
-
-void DockViewModel::startOpenSessionRefresh(bool forceRefresh) {
-    if (isRefreshingOpenCaptureOneSessions_) {
-        return;
-    }
-    isRefreshingOpenCaptureOneSessions_ = true;
-    post([forceRefresh](DockViewModel& self) { self.refreshOpenCaptureOneSessions(forceRefresh); });
-}
-
-void DockViewModel::refreshOpenCaptureOneSessions(bool forceRefresh) {
-    isRefreshingOpenCaptureOneSessions_ = true;
-    auto& service = captureOneService_;
-    runInBackground([&service] { return service.sessions().openSessionDocuments(); },
-                    [forceRefresh](DockViewModel& self, auto sessions) {
-                        self.isRefreshingOpenCaptureOneSessions_ = false;
-                        // A failed read leaves every binding as it was.
-                        if (sessions) {
-                            self.applyOpenSessions(*sessions, forceRefresh);
-                        }
-                    });
-}
-
-void DockViewModel::applyOpenSessions(const std::vector<CaptureOneSessionDescriptor>& sessions,
-                                      bool forceRefresh) {
-    const auto before = currentSessionAssignment();
-    setOpenCaptureOneSessions(sessions);
-    const auto changed = reconcileSessionAssignments(sessions);
-    const auto after = currentSessionAssignment();
-    const bool ownChanged = changed.contains(workspaceNumber());
-    bool refresh = false;
-    if (before.has_value() != after.has_value()) {
-        refresh = true;
-    } else if (before) {
-        refresh = forceRefresh || *before != *after || ownChanged;
-    } else {
-        refresh = forceRefresh || ownChanged;
-    }
-    if (refresh) {
-        refreshAfterSessionChange();
-    }
-    if (isPollingLifecycleActive_) {
-        startPolling();
-    }
-}
-
-std::set<int> DockViewModel::reconcileSessionAssignments(
-    const std::vector<CaptureOneSessionDescriptor>& sessions) {
-    const auto old = state_.sessionAssignments;
-    const auto matched = matchSessionAssignments(old, sessions);
-    std::set<int> changed;
-    for (const auto* map : {&old, &matched}) {
-        for (const auto& [workspace, assignment] : *map) {
-            auto before = old.find(workspace);
-            auto now = matched.find(workspace);
-            if (before == old.end() || now == matched.end() || before->second != now->second) {
-                changed.insert(workspace);
-            }
-        }
-    }
-    if (matched != old) {
-        publish(&DockViewModelState::sessionAssignments, matched);
-        sessionAssignmentsDidChange(old);
-        storage_.saveSessionAssignments(state_.sessionAssignments);
-    }
-    for (const auto& [workspace, assignment] : old) {
-        if (!matched.contains(workspace)) {
-            releaseCamera(workspace);
-        }
-    }
-    for (const auto& [workspace, assignment] : matched) {
-        if (state_.assignments.contains(workspace)) {
-            continue;
-        }
-        const auto descriptor = assignment.sessionDescriptor();
-        for (const auto& open : sessions) {
-            if (open.isSameSession(descriptor)) {
-                refreshCameraList(open, workspace);
-                break;
-            }
-        }
-    }
-    return changed;
-}
-
 void DockViewModel::releaseCamera(int workspace) {
-    const auto& slots = detail::listOrEmpty(state_.orvoSettings.sessionSetSlots, workspace);
+    const auto& slots =
+        detail::listOrEmpty(settings_.state().orvoSettings.sessionSetSlots, workspace);
     const auto assignment = state_.assignments.find(workspace);
-    const auto& locked = state_.orvoSettings.lockedSetSlots;
+    const auto& locked = settings_.state().orvoSettings.lockedSetSlots;
     const bool anyLocked =
         std::any_of(slots.begin(), slots.end(), [&](int slot) { return locked.contains(slot); });
     if (assignment == state_.assignments.end() && !anyLocked) {
@@ -246,12 +113,12 @@ void DockViewModel::releaseCamera(int workspace) {
     storage_.saveCameraAssignments(state_.assignments);
 
     const auto slotsCopy = slots;
-    modifySettings([&](OrvoSettings& settings) {
+    settings_.modifySettings([&](OrvoSettings& settings) {
         for (int slot : slotsCopy) {
             settings.lockedSetSlots.erase(slot);
         }
     });
-    persistSettings();
+    settings_.persistSettings();
     if (workspace == workspaceNumber()) {
         publish(&DockViewModelState::liveCamera, std::optional<CameraDescriptor>{});
         publish(&DockViewModelState::liveSettings, CameraSettings{});
@@ -267,7 +134,7 @@ void DockViewModel::refreshAfterSessionChange() {
         startPolling();
     }
     syncSessionFolderSummary();
-    if (currentSessionAssignment()) {
+    if (sessions_.currentSessionAssignment()) {
         refreshActiveCameraForSelectedSet();
         refreshSessionFolders(true);
         checkCamera();
@@ -287,7 +154,7 @@ void DockViewModel::refreshAfterSessionChange() {
 }
 
 void DockViewModel::refreshWorkspaceFromCaptureOne() {
-    startOpenSessionRefresh(true);
+    sessions_.startOpenSessionRefresh(true);
     checkCamera();
     refreshLiveSettings();
     refreshSessionFolders(true);
@@ -299,7 +166,7 @@ void DockViewModel::restartPollingAfterSharedChange(std::optional<double> previo
     }
     startPolling();
     if (!previousInterval && automaticPollInterval()) {
-        startOpenSessionRefresh(true);
+        sessions_.startOpenSessionRefresh(true);
     }
 }
 

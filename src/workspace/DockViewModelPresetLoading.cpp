@@ -50,7 +50,7 @@ void replaceSetEntries(SlotMap<Value>& live, const SlotMap<Value>& preset,
 }  // namespace
 
 void DockViewModel::promptLoadSavedPreset() {
-    const auto mode = state_.orvoSettings.sessionWorkflowMode;
+    const auto mode = settings_.state().orvoSettings.sessionWorkflowMode;
     const auto names = storage_.loadSavedProfiles(mode);
     if (names.empty()) {
         publish(&DockViewModelState::statusMessage, std::string("No saved Lumora presets found"));
@@ -121,7 +121,8 @@ std::vector<int> DockViewModel::presetSourceSetSlots(const OrvoSavedProfile& pro
 }
 
 bool DockViewModel::loadWorkspacePreset(const std::string& name) {
-    const auto loaded = storage_.loadSavedProfile(name, state_.orvoSettings.sessionWorkflowMode);
+    const auto loaded =
+        storage_.loadSavedProfile(name, settings_.state().orvoSettings.sessionWorkflowMode);
     if (!loaded) {
         publish(&DockViewModelState::statusMessage, std::string("Couldn't load saved preset"));
         return false;
@@ -140,12 +141,12 @@ bool DockViewModel::loadWorkspacePreset(const std::string& name) {
     // Target slots: this workspace's Sets in order, then new storage slots. A slot taken here
     // is not listed anywhere until the load is done, so each one taken is kept out of the
     // next search, or a counter standing at the last slot would hand that slot out twice.
-    const auto current = setSlots();
+    const auto current = sets_.setSlots();
     std::vector<int> targets(current.begin(),
                              current.begin() + std::min(current.size(), sources.size()));
     std::set<int> targetSlots(targets.begin(), targets.end());
     while (targets.size() < sources.size()) {
-        targets.push_back(takeNextSetStorageSlot(targetSlots));
+        targets.push_back(sets_.takeNextSetStorageSlot(targetSlots));
         targetSlots.insert(targets.back());
     }
     std::map<int, int> targetOf;
@@ -185,8 +186,7 @@ bool DockViewModel::loadWorkspacePreset(const std::string& name) {
     publish(&DockViewModelState::assignments, cameras);
     updateAssignments(previousCameras);
 
-    const auto previousSessions = state_.sessionAssignments;
-    auto sessions = previousSessions;
+    auto sessions = sessions_.state().sessionAssignments;
     auto folders = state_.folderConfig;
     if (auto session = preferredOrFirst(profile.sessionAssignments, sourceWorkspace)) {
         session->slot = workspace;
@@ -198,12 +198,12 @@ bool DockViewModel::loadWorkspacePreset(const std::string& name) {
         folders.capturePath = profile.folderConfig.capturePath;
         folders.outputPath = profile.folderConfig.outputPath;
     }
-    publish(&DockViewModelState::sessionAssignments, sessions);
-    sessionAssignmentsDidChange(previousSessions);
+    sessions_.replaceSessionAssignments(sessions);
     folders.selectFilter = profile.folderConfig.selectFilter;
     publish(&DockViewModelState::folderConfig, folders);
 
-    modifySettings([&](OrvoSettings& settings) { settings.sessionSetSlots[workspace] = targets; });
+    settings_.modifySettings(
+        [&](OrvoSettings& settings) { settings.sessionSetSlots[workspace] = targets; });
     // The identity follows the new session and Set list, so the copied camera settings count
     // as belonging to the session now assigned.
     for (auto& [key, preset] : presets_) {
@@ -223,7 +223,7 @@ bool DockViewModel::loadWorkspacePreset(const std::string& name) {
     const auto selectedTarget = targetOf.find(recordSelection);
     const int selection =
         selectedTarget != targetOf.end() ? selectedTarget->second : targets.front();
-    modifySettings([&](OrvoSettings& settings) {
+    settings_.modifySettings([&](OrvoSettings& settings) {
         settings.setDisplayNumbersBySession[workspace] = numbers;
         settings.selectedSetSlotBySession[workspace] = selection;
         settings.selectedSetSlot = selection;
@@ -267,13 +267,13 @@ bool DockViewModel::loadWorkspacePreset(const std::string& name) {
             storage_.captureOneAdjustSetURL(std::max(target, 1)));
     }
 
-    const auto& settings = state_.orvoSettings;
+    const auto& settings = settings_.state().orvoSettings;
     publish(&DockViewModelState::exposureBracketOptions, settings.lastExposureBracketOptions);
     publish(&DockViewModelState::focusBracketOptions, settings.lastFocusBracketOptions);
     publish(&DockViewModelState::plateCaptureOptions, settings.lastPlateCaptureOptions);
 
     writeSetRecordFiles();
-    persistSettings(true, false, workspace);
+    settings_.persistSettings(true, false, workspace);
 
     reloadSelectedSetStores();
     startPolling();

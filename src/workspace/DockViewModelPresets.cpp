@@ -86,7 +86,7 @@ bool DockViewModel::promptSaveCurrentPreset() {
     storeCaptureModeOptionsInSettings();
     // The live values are kept even when the user then cancels: they are the Set's settings
     // either way.
-    if (state_.orvoSettings.sessionWorkflowMode == SessionWorkflowMode::multi) {
+    if (settings_.state().orvoSettings.sessionWorkflowMode == SessionWorkflowMode::multi) {
         saveLiveSettingsForAllSessions();
     } else if (currentCameraID() &&
                storableCameraSettings(state_.liveSettings).hasExposureValues()) {
@@ -114,7 +114,7 @@ bool DockViewModel::promptSaveCurrentPreset() {
         publish(&DockViewModelState::statusMessage, std::string("Preset name required"));
         return false;
     }
-    const auto mode = state_.orvoSettings.sessionWorkflowMode;
+    const auto mode = settings_.state().orvoSettings.sessionWorkflowMode;
     if (storage_.savedProfileExists(name, mode) &&
         !confirmOverwrite(prompter_, name, "saved preset",
                           storage_.savedProfilesFolderURL(mode).string())) {
@@ -125,7 +125,7 @@ bool DockViewModel::promptSaveCurrentPreset() {
 }
 
 std::string DockViewModel::suggestedPresetName() const {
-    if (const auto session = currentSessionDescriptor()) {
+    if (const auto session = sessions_.currentSessionDescriptor()) {
         if (auto name = trimmedNonEmpty(sessionDisplayName(session->sessionName))) {
             if (endsWithSessionExtension(*name)) {
                 name->resize(name->size() - sessionFileExtension.size());
@@ -151,20 +151,20 @@ std::string DockViewModel::suggestedPresetName() const {
 void DockViewModel::writeSetRecordFiles() {
     setTexts_.writeFiles();
     storage_.saveCameraAssignments(state_.assignments);
-    storage_.saveSessionAssignments(state_.sessionAssignments);
+    sessions_.writeSessionAssignments();
     storage_.writeSavedPresets(presets_);
     storage_.writeFolderConfig(state_.folderConfig);
 }
 
 bool DockViewModel::saveWorkspacePreset(const std::string& name) {
-    persistSettings(true, false, workspaceNumber());
+    settings_.persistSettings(true, false, workspaceNumber());
     // The preset's copy of the storage root is taken from the files, so they must hold what
     // the strip shows now.
     writeSetRecordFiles();
     lightTable_.saveLightTable();
     storage_.writeCaptureOneAdjustState(
         state_.captureOneAdjustState,
-        storage_.captureOneAdjustSetURL(std::max(selectedSetSlot(), 1)));
+        storage_.captureOneAdjustSetURL(std::max(sets_.selectedSetSlot(), 1)));
 
     const bool saved = storage_.saveProfile(makeSavedProfile(name));
     publish(&DockViewModelState::statusMessage,
@@ -184,9 +184,9 @@ SlotMap<OrvoLightSettingsTable> DockViewModel::storedLightTablesForProfile(
 }
 
 OrvoSavedProfile DockViewModel::makeSavedProfile(const std::string& name) {
-    const auto slots = setSlots();
+    const auto slots = sets_.setSlots();
     const int workspace = workspaceNumber();
-    const int selected = selectedSetSlot();
+    const int selected = sets_.selectedSetSlot();
 
     OrvoSavedProfile profile;
     profile.name = name;
@@ -202,12 +202,12 @@ OrvoSavedProfile DockViewModel::makeSavedProfile(const std::string& name) {
     }
 
     // The preset describes this workspace alone, as a strip of its own.
-    auto settings = state_.orvoSettings;
+    auto settings = settings_.state().orvoSettings;
     settings.selectedSetSlot = selected;
     settings.sessionSetSlots = {{workspace, slots}};
-    const auto numbers = state_.orvoSettings.setDisplayNumbersBySession.find(workspace);
+    const auto numbers = settings_.state().orvoSettings.setDisplayNumbersBySession.find(workspace);
     settings.setDisplayNumbersBySession = {
-        {workspace, numbers != state_.orvoSettings.setDisplayNumbersBySession.end()
+        {workspace, numbers != settings_.state().orvoSettings.setDisplayNumbersBySession.end()
                         ? numbers->second
                         : SlotMap<int>{}}};
     settings.selectedSetSlotBySession = {{workspace, selected}};
@@ -226,8 +226,8 @@ OrvoSavedProfile DockViewModel::makeSavedProfile(const std::string& name) {
     if (auto camera = state_.assignments.find(workspace); camera != state_.assignments.end()) {
         profile.assignments = {{workspace, camera->second}};
     }
-    if (auto session = state_.sessionAssignments.find(workspace);
-        session != state_.sessionAssignments.end()) {
+    if (auto session = sessions_.state().sessionAssignments.find(workspace);
+        session != sessions_.state().sessionAssignments.end()) {
         profile.sessionAssignments = {{workspace, session->second}};
     }
     for (const auto& [key, preset] : presets_) {
@@ -247,14 +247,12 @@ void DockViewModel::resetWorkspaceForQuitWithoutSaving() {
     updateAssignments(previousCameras);
     storage_.saveCameraAssignments(state_.assignments);
 
-    const auto previousSessions = state_.sessionAssignments;
-    publish(&DockViewModelState::sessionAssignments, SlotMap<CaptureOneSessionAssignment>{});
-    sessionAssignmentsDidChange(previousSessions);
-    storage_.saveSessionAssignments(state_.sessionAssignments);
+    sessions_.replaceSessionAssignments({});
+    sessions_.writeSessionAssignments();
 
     // Each workspace keeps the Set it started with; the other Sets' files stay on disk and a
     // storage slot is cleared when it is handed out again.
-    modifySettings([](OrvoSettings& settings) {
+    settings_.modifySettings([](OrvoSettings& settings) {
         settings.sessionSetSlots = {{1, {1}}, {2, {2}}};
         settings.setDisplayNumbersBySession = {{1, {{1, 1}}}, {2, {{2, 1}}}};
         settings.selectedSetSlotBySession = {{1, 1}, {2, 2}};
@@ -264,7 +262,7 @@ void DockViewModel::resetWorkspaceForQuitWithoutSaving() {
         settings.selectedCameraSlot = 1;
         settings.visibleCameraSlotCount = 1;
     });
-    persistSettings(true, true);
+    settings_.persistSettings(true, true);
 
     publish(&DockViewModelState::disconnectedAfterSeenCameraIDs, std::set<std::string>{});
     suppressAutoCameraAssignmentUntilNoCameras_ = false;
@@ -278,7 +276,7 @@ void DockViewModel::resetWorkspaceForQuitWithoutSaving() {
 HelperProfileResponse DockViewModel::handleHelperProfileCommand(
     const HelperProfileRequest& request, const std::function<void(DockViewModel&)>& applySnapshot) {
     using Command = HelperProfileRequest::Command;
-    const auto mode = state_.orvoSettings.sessionWorkflowMode;
+    const auto mode = settings_.state().orvoSettings.sessionWorkflowMode;
     const std::string modeText = mode == SessionWorkflowMode::multi ? "multi" : "single";
     auto respond = [&](bool success, std::string message, bool needsReplacement = false) {
         return HelperProfileResponse{
@@ -287,7 +285,7 @@ HelperProfileResponse DockViewModel::handleHelperProfileCommand(
             .message = std::move(message),
             .includesSnapshot = success,
             .savedProfileNames =
-                storage_.loadSavedProfiles(state_.orvoSettings.sessionWorkflowMode),
+                storage_.loadSavedProfiles(settings_.state().orvoSettings.sessionWorkflowMode),
             .profileWorkflowMode = modeText,
             .profileNeedsReplacementConfirmation = needsReplacement,
         };
@@ -317,9 +315,9 @@ HelperProfileResponse DockViewModel::handleHelperProfileCommand(
         }
     }
 
-    if (request.setSlot && detail::contains(setSlots(), *request.setSlot) &&
-        *request.setSlot != selectedSetSlot()) {
-        selectSet(*request.setSlot);
+    if (request.setSlot && detail::contains(sets_.setSlots(), *request.setSlot) &&
+        *request.setSlot != sets_.selectedSetSlot()) {
+        sets_.selectSet(*request.setSlot);
     }
 
     bool succeeded = false;

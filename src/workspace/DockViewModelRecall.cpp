@@ -57,16 +57,16 @@ void DockViewModel::runRecallQueue() {
 }
 
 bool DockViewModel::isSetRecallCurrent(int slot, const std::string& sessionID) const {
-    if (selectedSetSlot() != slot || pendingSetRecallSlot_) {
+    if (sets_.selectedSetSlot() != slot || pendingSetRecallSlot_) {
         return false;
     }
-    const int workspace = selectedSetWorkspace();
-    const auto session = sessionDescriptor(workspace);
+    const int workspace = sets_.selectedSetWorkspace();
+    const auto session = sessions_.sessionDescriptor(workspace);
     return session && session->sessionID == sessionID;
 }
 
 void DockViewModel::recallSet(int slot, std::function<void()> finished) {
-    if (selectedSetSlot() != slot) {
+    if (sets_.selectedSetSlot() != slot) {
         return finished();
     }
     auto run = std::make_shared<RecallRun>();
@@ -89,8 +89,8 @@ void DockViewModel::recallSet(int slot, std::function<void()> finished) {
     if (!run->savedValues && !run->style && !run->guides && !run->overlay) {
         return run->finished();
     }
-    const int workspace = selectedSetWorkspace();
-    const auto session = sessionDescriptor(workspace);
+    const int workspace = sets_.selectedSetWorkspace();
+    const auto session = sessions_.sessionDescriptor(workspace);
     if (!session) {
         return recallReport(run, "Open the assigned Capture One session to recall this set.");
     }
@@ -123,14 +123,15 @@ void DockViewModel::recallApply(std::shared_ptr<RecallRun> run) {
     invalidateLiveRefresh();
     cancelLockWatchdogRetry();
     resetLockCaptureVerification();
-    publish(&DockViewModelState::statusMessage, "Recalling " + setSlotLabel(run->slot) + "...");
+    publish(&DockViewModelState::statusMessage,
+            "Recalling " + sets_.setSlotLabel(run->slot) + "...");
 
     run->cameraID = currentCameraID();
     if (!run->cameraID) {
         run->cameraID = displayedLiveCameraID_;
     }
     run->assignmentBefore = currentCameraAssignment();
-    if (state_.orvoSettings.sessionWorkflowMode == SessionWorkflowMode::single) {
+    if (settings_.state().orvoSettings.sessionWorkflowMode == SessionWorkflowMode::single) {
         run->cameraIdentifier = captureOneIdentifierForCurrentCamera();
     }
 
@@ -204,7 +205,7 @@ void DockViewModel::recallFinish(std::shared_ptr<RecallRun> run) {
         return recallAbort(run);
     }
     if (run->warnings.empty()) {
-        publish(&DockViewModelState::statusMessage, "Applied " + setSlotLabel(run->slot));
+        publish(&DockViewModelState::statusMessage, "Applied " + sets_.setSlotLabel(run->slot));
     } else {
         publish(&DockViewModelState::statusMessage, run->warnings.front());
         publish(&DockViewModelState::setRecallWarning,

@@ -9,9 +9,9 @@ namespace lumora {
 void DockViewModel::restartMoodboardAlbumWatchTimer() {
     moodboardAlbumWatchTimer_.cancel();
     moodboardAlbumWatchTimer_ = {};
-    const int workspace = selectedSetWorkspace();
+    const int workspace = sets_.selectedSetWorkspace();
     if (role_ != DockViewModelRole::primary || !isPollingLifecycleActive_ ||
-        !state_.sessionAssignments.contains(workspace)) {
+        !sessions_.state().sessionAssignments.contains(workspace)) {
         return;
     }
     auto weak = weakSelf();

@@ -12,11 +12,11 @@ void DockViewModel::reloadSelectedSetStores() {
     refreshSavedPreset();
     lightTable_.reloadLightSettingsTable();
     publish(&DockViewModelState::captureOneAdjustState,
-            storage_.loadCaptureOneAdjustState(selectedSetSlot()));
+            storage_.loadCaptureOneAdjustState(sets_.selectedSetSlot()));
 }
 
 void DockViewModel::syncSessionFolderSummary() {
-    const auto session = currentSessionDescriptor();
+    const auto session = sessions_.currentSessionDescriptor();
     std::optional<std::string> path;
     if (session && session->documentFolderPath) {
         path = standardizedPath(*session->documentFolderPath);
@@ -47,7 +47,7 @@ void DockViewModel::syncSessionFolderSummary() {
 }
 
 void DockViewModel::refreshActiveCameraForSelectedSet() {
-    if (state_.orvoSettings.sessionWorkflowMode != SessionWorkflowMode::multi) {
+    if (settings_.state().orvoSettings.sessionWorkflowMode != SessionWorkflowMode::multi) {
         publish(&DockViewModelState::resolvingCameraAssignmentSlot, std::optional<int>{});
         return;
     }
@@ -107,7 +107,7 @@ void DockViewModel::refreshActiveCameraForSelectedSet() {
     }
     showCachedLiveSettings(*assignment, cameraDescriptor(*assignment, true));
     publish(&DockViewModelState::statusMessage,
-            "Refreshing Session " + std::to_string(selectedSetSlot()) + " camera...");
+            "Refreshing Session " + std::to_string(sets_.selectedSetSlot()) + " camera...");
 }
 
 }  // namespace lumora

@@ -75,6 +75,20 @@ public:
             }
         });
     }
+    // A repeating timer; each firing only posts the work, so the timer never waits for a
+    // previous firing's work.
+    platform::TimerHandle every(double seconds, double tolerance,
+                                std::function<void()> work) const {
+        auto& runLoop = runLoop_;
+        return runLoop_.schedule(seconds, tolerance, true,
+                                 [strip = strip_, &runLoop, work = std::move(work)] {
+                                     runLoop.post([strip, work] {
+                                         if (strip.lock()) {
+                                             work();
+                                         }
+                                     });
+                                 });
+    }
     // Runs `work` on the executor and hands its result to `done` on the main run loop, unless
     // the strip is gone by then.
     template <typename Work, typename Done>

@@ -63,7 +63,7 @@ protected:
             openStrip(role == DockWindowRole::primary ? DockViewModelRole::primary
                                                       : DockViewModelRole::secondaryWindow);
         auto viewModel = std::move(strip.viewModel);
-        const auto settings = viewModel->settings();
+        const auto settings = viewModel->settings().state().orvoSettings;
         const Rect frame =
             role == DockWindowRole::primary
                 ? DockWindowController::initialPrimaryFrame(screens, settings)

@@ -202,7 +202,7 @@ TEST_F(DockWindowControllerTest, MenuBarModeLeavesTheEdgeForTheNextVisibleBehavi
     runLoop.advance(0.5);
     EXPECT_TRUE(fakeWindow().visible);
     EXPECT_EQ(fakeWindow().frame(), (Rect{0, 25, 1440, 82}));
-    EXPECT_FALSE(controller.viewModel().settings().keepAboveOtherWindows);
+    EXPECT_FALSE(controller.viewModel().settings().state().orvoSettings.keepAboveOtherWindows);
 }
 
 TEST_F(DockWindowControllerTest, SameEdgeSettingsChangeRefitsWithAnimation) {

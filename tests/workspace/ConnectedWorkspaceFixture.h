@@ -40,7 +40,7 @@ protected:
             session = openSession("Shoot");
             captureOne.connectCamera(body());
         }
-        model.assignSession(session);
+        model.sessions().assignSession(session);
         drain();
         EXPECT_EQ(model.currentCameraStatus(), CameraSlotStatus::active);
         return model;

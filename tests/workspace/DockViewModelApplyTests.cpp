@@ -15,7 +15,7 @@ protected:
     // The selected Set's adjustments, as the Adjust panel leaves them.
     void selectAdjustments(DockViewModel& model, const CaptureOneAdjustState& adjust) {
         storage().writeCaptureOneAdjustState(
-            adjust, storage().captureOneAdjustSetURL(model.selectedSetSlot()));
+            adjust, storage().captureOneAdjustSetURL(model.sets().selectedSetSlot()));
         model.reloadSelectedSetStores();
     }
 
@@ -94,8 +94,8 @@ TEST_F(DockViewModelApplyTest, ApplyAllRefusals) {
 
 TEST_F(DockViewModelApplyTest, ClearReturnsTheWorkspaceToItsFirstStart) {
     auto& model = openConnected();
-    model.addSet(1);
-    model.addSet(1);
+    model.sets().addSet(1);
+    model.sets().addSet(1);
     model.setTexts().setNotes("Tray", 1);
     runLoop.runUntilIdle();
 
@@ -110,10 +110,10 @@ TEST_F(DockViewModelApplyTest, ClearReturnsTheWorkspaceToItsFirstStart) {
     model.clearCurrentSettings();
     runLoop.runUntilIdle();
 
-    EXPECT_EQ(model.setSlots(), std::vector<int>{1});
-    EXPECT_EQ(model.state().orvoSettings.nextSetStorageSlot, 3);
+    EXPECT_EQ(model.sets().setSlots(), std::vector<int>{1});
+    EXPECT_EQ(model.settings().state().orvoSettings.nextSetStorageSlot, 3);
     EXPECT_TRUE(model.setTexts().state().setNotes.empty());
-    EXPECT_TRUE(model.state().sessionAssignments.empty());
+    EXPECT_TRUE(model.sessions().state().sessionAssignments.empty());
     EXPECT_TRUE(model.state().assignments.empty());
     EXPECT_TRUE(model.presets().empty());
     EXPECT_EQ(model.state().statusMessage, "Cleared current Lumora settings");
@@ -196,7 +196,7 @@ TEST_F(DockViewModelApplyTest, ASavedOverlayIsShownWhateverItsSwitchWas) {
 TEST_F(DockViewModelApplyTest, VuraZezarudAppliesToTheSessionsCamera) {
     auto& model = openConnected();
     saveForSet(model, 1, {.iso = "400", .shutter = "1/250", .aperture = "8"});
-    model.setSessionWorkflowMode(SessionWorkflowMode::multi);
+    model.sessions().setSessionWorkflowMode(SessionWorkflowMode::multi);
     runLoop.runUntilIdle();
     model.setLockEnabled(true);
     captureOne.clearScriptsRun();

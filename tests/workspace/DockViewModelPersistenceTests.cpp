@@ -44,7 +44,7 @@ TEST_F(DockViewModelPersistenceTest, MergeKeepsTheOtherWorkspaceUnlessReplacing)
         onDisk.sessionSetSlots = {{1, {1, 2}}};
         writeStored(onDisk, storage().settingsURL());
 
-        second.persistSettings(merge.replace, false, merge.target);
+        second.settings().persistSettings(merge.replace, false, merge.target);
 
         const auto written = storedSettings();
         EXPECT_EQ(written.sessionSetSlots.at(1), merge.expectedWorkspace1);
@@ -62,8 +62,8 @@ TEST_F(DockViewModelPersistenceTest, MergeKeepsOtherLocksAndOnlyThePrimaryWrites
     auto& second = open(Role::secondaryWindow, 4);
     writeStored(stored, storage().settingsURL());
 
-    second.modifySettings([](OrvoSettings& settings) { settings.lockedSetSlots = {2}; });
-    second.persistSettings();
+    second.settings().modifySettings([](OrvoSettings& settings) { settings.lockedSetSlots = {2}; });
+    second.settings().persistSettings();
 
     const auto written = storedSettings();
     EXPECT_EQ(written.lockedSetSlots, (std::set<int>{1, 2}));
@@ -75,15 +75,15 @@ TEST_F(DockViewModelPersistenceTest, MergeKeepsOtherLocksAndOnlyThePrimaryWrites
 TEST_F(DockViewModelPersistenceTest, MergeWithoutAFileWritesThisModelsEntries) {
     auto& model = open();
     std::filesystem::remove(storage().settingsURL());
-    model.modifySettings([](OrvoSettings& settings) {
+    model.settings().modifySettings([](OrvoSettings& settings) {
         settings.lockedSetSlots = {1, 2};
         settings.nextSetStorageSlot = 2;
     });
 
-    model.persistSettings();
+    model.settings().persistSettings();
 
     const auto written = storedSettings();
-    EXPECT_EQ(written.sessionSetSlots, model.state().orvoSettings.sessionSetSlots);
+    EXPECT_EQ(written.sessionSetSlots, model.settings().state().orvoSettings.sessionSetSlots);
     EXPECT_EQ(written.lockedSetSlots, std::set<int>{1});
     EXPECT_EQ(written.nextSetStorageSlot, 3);
 }
@@ -96,12 +96,13 @@ TEST_F(DockViewModelPersistenceTest, TwoStripsTakeInEachOthersSetsWithoutWriting
     runLoop.runUntilIdle();
     countSharedWrites();
 
-    const auto added = second.addSet(2);
+    const auto added = second.sets().addSet(2);
     runLoop.runUntilIdle();
 
     ASSERT_TRUE(added);
-    EXPECT_EQ(primary.state().orvoSettings.sessionSetSlots.at(2), (std::vector<int>{2, *added}));
-    EXPECT_EQ(primary.setSlots(), std::vector<int>{1});
+    EXPECT_EQ(primary.settings().state().orvoSettings.sessionSetSlots.at(2),
+              (std::vector<int>{2, *added}));
+    EXPECT_EQ(primary.sets().setSlots(), std::vector<int>{1});
     EXPECT_EQ(primary.setTexts().state().setNames.count(*added), 0u);
     const int afterAdd = sharedWrites;
     EXPECT_GE(afterAdd, 1);
@@ -112,10 +113,11 @@ TEST_F(DockViewModelPersistenceTest, TwoStripsTakeInEachOthersSetsWithoutWriting
     runLoop.runUntilIdle();
     EXPECT_EQ(sharedWrites, afterAdd);
 
-    primary.selectSet(1);
+    primary.sets().selectSet(1);
     runLoop.runUntilIdle();
-    EXPECT_EQ(second.state().orvoSettings.sessionSetSlots.at(2), (std::vector<int>{2, *added}));
-    EXPECT_EQ(second.selectedSetSlot(), *added);
+    EXPECT_EQ(second.settings().state().orvoSettings.sessionSetSlots.at(2),
+              (std::vector<int>{2, *added}));
+    EXPECT_EQ(second.sets().selectedSetSlot(), *added);
 }
 
 TEST_F(DockViewModelPersistenceTest, ASessionBoundInOneStripReachesTheOtherWithoutAnEcho) {
@@ -128,18 +130,19 @@ TEST_F(DockViewModelPersistenceTest, ASessionBoundInOneStripReachesTheOtherWitho
     primary.startPolling();
     second.startPolling();
     second.setLockEnabled(true);
-    second.persistSettings();
+    second.settings().persistSettings();
     runLoop.runUntilIdle();
-    ASSERT_TRUE(primary.state().orvoSettings.lockedSetSlots.contains(second.selectedSetSlot()));
+    ASSERT_TRUE(primary.settings().state().orvoSettings.lockedSetSlots.contains(
+        second.sets().selectedSetSlot()));
     countSharedWrites();
 
-    second.assignSession(openSession("Second"));
+    second.sessions().assignSession(openSession("Second"));
     runLoop.runUntilIdle();
 
-    ASSERT_TRUE(primary.state().sessionAssignments.contains(2));
-    EXPECT_EQ(primary.state().sessionAssignments.at(2).sessionName, "Second");
+    ASSERT_TRUE(primary.sessions().state().sessionAssignments.contains(2));
+    EXPECT_EQ(primary.sessions().state().sessionAssignments.at(2).sessionName, "Second");
     // A Lock never carries over to another session, in either strip or on disk.
-    EXPECT_TRUE(primary.state().orvoSettings.lockedSetSlots.empty());
+    EXPECT_TRUE(primary.settings().state().orvoSettings.lockedSetSlots.empty());
     EXPECT_TRUE(storedSettings().lockedSetSlots.empty());
     const int afterAssign = sharedWrites;
 
@@ -163,33 +166,34 @@ TEST_F(DockViewModelPersistenceTest, ReloadOnlyRunsWhilePollingAndForThisStore) 
 
     storage().saveSessionAssignments({{1, assignment}});
     runLoop.runUntilIdle();
-    EXPECT_TRUE(model.state().sessionAssignments.empty());
+    EXPECT_TRUE(model.sessions().state().sessionAssignments.empty());
 
     model.startPolling();
     notifications.post(std::string(OrvoStorage::sharedSessionStateDidChangeNotification),
                        std::filesystem::path("/elsewhere"));
     notifications.post(std::string(OrvoStorage::sharedSessionStateDidChangeNotification));
     runLoop.runUntilIdle();
-    EXPECT_TRUE(model.state().sessionAssignments.empty());
+    EXPECT_TRUE(model.sessions().state().sessionAssignments.empty());
 
     notifications.post(std::string(OrvoStorage::sharedSessionStateDidChangeNotification), root());
     runLoop.runUntilIdle();
-    EXPECT_EQ(model.state().sessionAssignments.at(1), assignment);
+    EXPECT_EQ(model.sessions().state().sessionAssignments.at(1), assignment);
 }
 
 TEST_F(DockViewModelPersistenceTest, UnreadableSettingsDoNotWipeTheSetsOnReload) {
     auto& model = open();
     model.startPolling();
-    model.addSet(1);
-    model.modifySettings([](OrvoSettings& settings) { settings.autoPilotEnabled = true; });
+    model.sets().addSet(1);
+    model.settings().modifySettings(
+        [](OrvoSettings& settings) { settings.autoPilotEnabled = true; });
     runLoop.runUntilIdle();
-    const auto before = model.state().orvoSettings;
+    const auto before = model.settings().state().orvoSettings;
 
     std::ofstream(storage().settingsURL()) << "{ not json";
     model.reloadSharedSessionState();
 
-    EXPECT_EQ(model.state().orvoSettings, before);
-    EXPECT_EQ(model.setSlots().size(), 2u);
+    EXPECT_EQ(model.settings().state().orvoSettings, before);
+    EXPECT_EQ(model.sets().setSlots().size(), 2u);
 }
 
 TEST_F(DockViewModelPersistenceTest, ReloadIgnoresSettingsThatAreNotShared) {
@@ -199,12 +203,12 @@ TEST_F(DockViewModelPersistenceTest, ReloadIgnoresSettingsThatAreNotShared) {
     auto stored = storedSettings();
     stored.themeColor = ThemeColor::teal;
     stored.dockEdge = DockEdge::bottom;
-    const auto before = model.state().orvoSettings;
+    const auto before = model.settings().state().orvoSettings;
     const auto changes = model.changes().changeCount();
 
     writeStored(stored, storage().settingsURL());
 
-    EXPECT_EQ(model.state().orvoSettings, before);
+    EXPECT_EQ(model.settings().state().orvoSettings, before);
     EXPECT_EQ(model.changes().changeCount(), changes);
 }
 

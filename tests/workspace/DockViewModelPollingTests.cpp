@@ -26,7 +26,7 @@ TEST_F(DockViewModelPollingTest, NoSessionMeansNoRefreshOrIdentityTimer) {
 
     EXPECT_TRUE(model.isPollingLifecycleActive());
     EXPECT_FALSE(model.hasRefreshTimer());
-    EXPECT_FALSE(model.hasOpenSessionIdentityTimer());
+    EXPECT_FALSE(model.sessions().hasOpenSessionIdentityTimer());
     EXPECT_EQ(runLoop.pendingTimerCount(), 0u);
     EXPECT_EQ(strip.cameraDiscovery.starts, 0);
 }
@@ -35,7 +35,7 @@ TEST_F(DockViewModelPollingTest, TimersFollowTheSessionAndTheLockAndStopWithPoll
     auto& strip = openStrip();
     auto& model = *strip.viewModel;
     const auto session = openSession("Beauty");
-    model.assignSession(session);
+    model.sessions().assignSession(session);
     model.startPolling();
 
     EXPECT_EQ(model.automaticPollInterval(), 0.22);
@@ -62,32 +62,32 @@ TEST_F(DockViewModelPollingTest, OnlyThePrimaryStripChecksOpenSessions) {
     stored.sessionWorkflowMode = SessionWorkflowMode::multi;
     writeStored(stored, storage().settingsURL());
     auto& second = open(Role::secondaryWindow);
-    second.assignSession(openSession("Second"));
+    second.sessions().assignSession(openSession("Second"));
 
     second.startPolling();
 
     EXPECT_TRUE(second.hasRefreshTimer());
-    EXPECT_FALSE(second.hasOpenSessionIdentityTimer());
+    EXPECT_FALSE(second.sessions().hasOpenSessionIdentityTimer());
 }
 
 TEST_F(DockViewModelPollingTest, QuittingCaptureOneDropsSessionsCamerasAndLocks) {
     auto& model = open();
-    model.assignSession(openSession("Beauty"));
+    model.sessions().assignSession(openSession("Beauty"));
     storage().saveCameraAssignments(
         {{1, CameraAssignment{.slot = 1, .cameraID = "serial:42", .displayName = "Body"}}});
     model.startPolling();
     runLoop.runUntilIdle();
-    model.refreshOpenCaptureOneSessions(true);
+    model.sessions().refreshOpenCaptureOneSessions(true);
     runLoop.runUntilIdle();
     ASSERT_EQ(model.state().assignments.size(), 1u);
-    ASSERT_EQ(model.state().openCaptureOneSessions.size(), 1u);
+    ASSERT_EQ(model.sessions().state().openCaptureOneSessions.size(), 1u);
     model.setLockEnabled(true);
     model.startPolling();
 
     captureOne.quit();
     runLoop.advance(5.01);
 
-    EXPECT_TRUE(model.state().sessionAssignments.empty());
+    EXPECT_TRUE(model.sessions().state().sessionAssignments.empty());
     EXPECT_TRUE(model.state().assignments.empty());
     EXPECT_FALSE(model.isAnyLockEnabled());
     EXPECT_TRUE(storage().loadSessionAssignments().empty());
@@ -97,35 +97,35 @@ TEST_F(DockViewModelPollingTest, QuittingCaptureOneDropsSessionsCamerasAndLocks)
 TEST_F(DockViewModelPollingTest, AFailedSessionReadChangesNothing) {
     auto& model = open();
     const auto session = openSession("Beauty");
-    model.assignSession(session);
+    model.sessions().assignSession(session);
     model.startPolling();
     runLoop.runUntilIdle();
 
     captureOne.injectFault({.kind = sim::SimulatedFault::Kind::nonZeroExit,
                             .text = "boom",
                             .remaining = std::nullopt});
-    model.refreshOpenCaptureOneSessions(true);
+    model.sessions().refreshOpenCaptureOneSessions(true);
     runLoop.advance(5.01);
 
-    EXPECT_EQ(model.state().sessionAssignments.size(), 1u);
-    EXPECT_FALSE(model.isRefreshingOpenCaptureOneSessions());
+    EXPECT_EQ(model.sessions().state().sessionAssignments.size(), 1u);
+    EXPECT_FALSE(model.sessions().isRefreshingOpenCaptureOneSessions());
     EXPECT_TRUE(model.hasRefreshTimer());
 }
 
 TEST_F(DockViewModelPollingTest, ANewSessionInCaptureOneIsPickedUpByTheIdentityCheck) {
     auto& model = open();
-    model.assignSession(openSession("Beauty"));
+    model.sessions().assignSession(openSession("Beauty"));
     model.startPolling();
     runLoop.runUntilIdle();
-    model.refreshOpenCaptureOneSessions(false);
+    model.sessions().refreshOpenCaptureOneSessions(false);
     runLoop.runUntilIdle();
-    ASSERT_EQ(model.state().openCaptureOneSessions.size(), 1u);
+    ASSERT_EQ(model.sessions().state().openCaptureOneSessions.size(), 1u);
 
     openSession("Detail");
     runLoop.advance(5.01);
 
-    EXPECT_EQ(model.state().openCaptureOneSessions.size(), 2u);
-    EXPECT_EQ(model.state().sessionAssignments.size(), 1u);
+    EXPECT_EQ(model.sessions().state().openCaptureOneSessions.size(), 2u);
+    EXPECT_EQ(model.sessions().state().sessionAssignments.size(), 1u);
 }
 
 TEST_F(DockViewModelPollingTest, PromotedSecondStripBecomesWorkspaceOne) {

@@ -119,7 +119,7 @@ TEST_F(DockViewModelPresetsTest, SuggestedNameComesFromTheSessionThenTheOpenDocu
     captureOne.openDocument("Product Shots.cosessiondb", "catalog");
     EXPECT_EQ(model.suggestedPresetName(), "Product Shots");
 
-    model.assignSession(openSession("Beauty.cosessiondb"));
+    model.sessions().assignSession(openSession("Beauty.cosessiondb"));
     EXPECT_EQ(model.suggestedPresetName(), "Beauty");
 }
 
@@ -147,7 +147,9 @@ TEST_F(DockViewModelPresetsTest, APresetHoldsOnlyItsOwnWorkspaceAndCurrentSessio
     storage().saveCameraAssignments({{1, camera(1, "serial:A")}});
     auto& second = openWith({{1, {1, 3}}, {2, {2, 4}}}, {{2, {{2, 1}, {4, 2}}}}, {{2, 2}},
                             SessionWorkflowMode::multi, Role::secondaryWindow);
-    second.modifySettings([](OrvoSettings& settings) { settings.lockedSetSlots = {3, 4}; });
+    second.settings().modifySettings([](OrvoSettings& settings) {
+        settings.lockedSetSlots = {3, 4};
+    });
 
     const auto profile = second.makeSavedProfile("Second");
 
@@ -196,30 +198,31 @@ TEST_F(DockViewModelPresetsTest, LoadingMapsThePresetsSetsOntoThisWorkspace) {
     ASSERT_TRUE(storage().saveProfile(profile));
     auto& model = openWith({{1, {1, 3}}, {2, {2}}});
     model.setTexts().setName("Old name", 3);
-    model.modifySettings(
+    model.settings().modifySettings(
         [](OrvoSettings& settings) { settings.referenceFileScope = ReferenceFileScope::general; });
 
     ASSERT_TRUE(model.loadWorkspacePreset("Four"));
 
     const std::vector<int> targets{1, 3, 4, 5};
-    EXPECT_EQ(model.setSlots(), targets);
+    EXPECT_EQ(model.sets().setSlots(), targets);
     EXPECT_EQ(storedSettings().sessionSetSlots.at(1), targets);
     EXPECT_EQ(storedSettings().sessionSetSlots.at(2), std::vector<int>{2});
-    EXPECT_EQ(model.state().orvoSettings.setDisplayNumbersBySession.at(1),
+    EXPECT_EQ(model.settings().state().orvoSettings.setDisplayNumbersBySession.at(1),
               (SlotMap<int>{{1, 1}, {3, 2}, {4, 4}, {5, 3}}));
-    EXPECT_EQ(model.selectedSetSlot(), 4);
+    EXPECT_EQ(model.sets().selectedSetSlot(), 4);
     EXPECT_EQ(model.setTexts().state().setNames,
               (SlotMap<std::string>{{1, "Wide"}, {4, "Detail"}}));
     EXPECT_EQ(storage().loadSetNotes(), (SlotMap<std::string>{{3, "Fog on"}}));
-    EXPECT_EQ(model.state().orvoSettings.lockedSetSlots, std::set<int>{3});
-    EXPECT_EQ(model.state().orvoSettings.slotLabelStyle, "LOOK");
-    EXPECT_EQ(model.state().orvoSettings.selectedUtilityPanel, UtilityPanel::lightSettings);
-    EXPECT_EQ(model.state().orvoSettings.referenceFileScope, ReferenceFileScope::bySet);
+    EXPECT_EQ(model.settings().state().orvoSettings.lockedSetSlots, std::set<int>{3});
+    EXPECT_EQ(model.settings().state().orvoSettings.slotLabelStyle, "LOOK");
+    EXPECT_EQ(model.settings().state().orvoSettings.selectedUtilityPanel,
+              UtilityPanel::lightSettings);
+    EXPECT_EQ(model.settings().state().orvoSettings.referenceFileScope, ReferenceFileScope::bySet);
     ASSERT_EQ(model.presets().count("serial:A__slot3"), 1u);
     EXPECT_EQ(model.presets().size(), 1u);
-    EXPECT_TRUE(model.hasSavedCameraSettings(3));
+    EXPECT_TRUE(model.sets().hasSavedCameraSettings(3));
     EXPECT_EQ(model.state().assignments.at(1), camera(1, "serial:A"));
-    EXPECT_EQ(model.state().sessionAssignments.at(1).sessionID, session.sessionID);
+    EXPECT_EQ(model.sessions().state().sessionAssignments.at(1).sessionID, session.sessionID);
     EXPECT_EQ(model.state().folderConfig.capturePath, session.capturePath);
     EXPECT_EQ(storage().loadLightSettingsTable(4)->groups[0].power, "5.0");
     EXPECT_EQ(storage().loadLightSettingsTable(4)->groupCount, 2);
@@ -236,20 +239,20 @@ TEST_F(DockViewModelPresetsTest, LoadingFewerSetsDropsTheRestButKeepsTheirFiles)
     auto& model = openWith({{1, {5, 6, 7}}, {2, {2}}}, {}, {{1, 7}});
     model.setTexts().setName("Leaving", 7);
     model.setTexts().setNotes("Gone", 7);
-    model.modifySettings([](OrvoSettings& settings) { settings.lockedSetSlots = {7}; });
-    model.selectSet(7);
+    model.settings().modifySettings([](OrvoSettings& settings) { settings.lockedSetSlots = {7}; });
+    model.sets().selectSet(7);
     model.lightTable().resetLightSettingsTable();
     ASSERT_TRUE(storage().loadLightSettingsTable(7));
 
     ASSERT_TRUE(model.loadWorkspacePreset("Two"));
 
-    EXPECT_EQ(model.setSlots(), (std::vector<int>{5, 6}));
-    EXPECT_EQ(model.displayNumber(5), 1);
-    EXPECT_EQ(model.displayNumber(6), 2);
-    EXPECT_EQ(model.selectedSetSlot(), 5);
+    EXPECT_EQ(model.sets().setSlots(), (std::vector<int>{5, 6}));
+    EXPECT_EQ(model.sets().displayNumber(5), 1);
+    EXPECT_EQ(model.sets().displayNumber(6), 2);
+    EXPECT_EQ(model.sets().selectedSetSlot(), 5);
     EXPECT_EQ(model.setTexts().state().setNames.count(7), 0u);
     EXPECT_EQ(model.setTexts().state().setNotes.count(7), 0u);
-    EXPECT_FALSE(model.state().orvoSettings.lockedSetSlots.contains(7));
+    EXPECT_FALSE(model.settings().state().orvoSettings.lockedSetSlots.contains(7));
     EXPECT_TRUE(storage().loadLightSettingsTable(7));
 }
 
@@ -267,11 +270,12 @@ TEST_F(DockViewModelPresetsTest, NewTargetSlotsAreNeverHandedOutTwiceAndStartEmp
     profile.sourceSetSlots = {5, 6, 8};
     ASSERT_TRUE(storage().saveProfile(profile));
     auto& model = openWith({{1, {1}}, {2, {2}}});
-    model.modifySettings([](OrvoSettings& settings) { settings.nextSetStorageSlot = 100; });
+    model.settings().modifySettings(
+        [](OrvoSettings& settings) { settings.nextSetStorageSlot = 100; });
 
     ASSERT_TRUE(model.loadWorkspacePreset("Three"));
 
-    EXPECT_EQ(model.setSlots(), (std::vector<int>{1, 100, 3}));
+    EXPECT_EQ(model.sets().setSlots(), (std::vector<int>{1, 100, 3}));
     EXPECT_EQ(model.setTexts().state().setNotes.count(3), 0u);
     EXPECT_EQ(storage().loadLightSettingsTable(3)->groupCount, 6);
 }
@@ -280,7 +284,7 @@ TEST_F(DockViewModelPresetsTest, AWorkspace2PresetLoadsIntoWorkspace1InVuraZezar
     const auto session = openSession("Second");
     auto& second = openWith({{1, {1}}, {2, {2, 4}}}, {}, {}, SessionWorkflowMode::multi,
                             Role::secondaryWindow);
-    second.assignSession(session);
+    second.sessions().assignSession(session);
     second.setTexts().setName("Right", 4);
     ASSERT_TRUE(second.saveWorkspacePreset("Right side"));
     ASSERT_EQ(storage().loadSavedProfiles(SessionWorkflowMode::multi),
@@ -291,18 +295,18 @@ TEST_F(DockViewModelPresetsTest, AWorkspace2PresetLoadsIntoWorkspace1InVuraZezar
 
     ASSERT_TRUE(primary.loadWorkspacePreset("Right side"));
 
-    EXPECT_EQ(primary.setSlots(), (std::vector<int>{1, 3}));
+    EXPECT_EQ(primary.sets().setSlots(), (std::vector<int>{1, 3}));
     EXPECT_EQ(primary.setTexts().state().setNames.at(3), "Right");
-    EXPECT_EQ(primary.state().sessionAssignments.at(1).slot, 1);
-    EXPECT_EQ(primary.state().sessionAssignments.at(1).sessionID, session.sessionID);
-    EXPECT_FALSE(primary.state().sessionAssignments.contains(2));
+    EXPECT_EQ(primary.sessions().state().sessionAssignments.at(1).slot, 1);
+    EXPECT_EQ(primary.sessions().state().sessionAssignments.at(1).sessionID, session.sessionID);
+    EXPECT_FALSE(primary.sessions().state().sessionAssignments.contains(2));
     EXPECT_EQ(storedSettings().sessionSetSlots.at(2), (std::vector<int>{2, 4}));
 }
 
 TEST_F(DockViewModelPresetsTest, PresetsOfTheOtherModeAreNeitherOfferedNorFound) {
     auto& model = openWith({{1, {1}}, {2, {2}}}, {}, {}, SessionWorkflowMode::multi);
     ASSERT_TRUE(model.saveWorkspacePreset("Dual"));
-    model.modifySettings(
+    model.settings().modifySettings(
         [](OrvoSettings& settings) { settings.sessionWorkflowMode = SessionWorkflowMode::single; });
 
     model.promptLoadSavedPreset();
@@ -383,8 +387,8 @@ TEST_F(DockViewModelPresetsTest, AnOlderRecordsSingleTableGoesToItsSelectedSet) 
 
     ASSERT_TRUE(model.loadWorkspacePreset("Old"));
 
-    EXPECT_EQ(model.setSlots(), (std::vector<int>{1, 3}));
-    EXPECT_EQ(model.selectedSetSlot(), 3);
+    EXPECT_EQ(model.sets().setSlots(), (std::vector<int>{1, 3}));
+    EXPECT_EQ(model.sets().selectedSetSlot(), 3);
     EXPECT_EQ(storage().loadLightSettingsTable(3)->groupCount, 2);
     EXPECT_EQ(storage().loadLightSettingsTable(1)->groupCount, 6);
 }
@@ -400,25 +404,25 @@ TEST_F(DockViewModelPresetsTest, APresetWithoutUsableSetsChangesNothing) {
     profile.orvoSettings.selectedSetSlot = 150;
     ASSERT_TRUE(storage().saveProfile(profile));
     auto& model = openWith({{1, {1, 3}}, {2, {2}}});
-    const auto before = model.state().orvoSettings;
+    const auto before = model.settings().state().orvoSettings;
 
     EXPECT_FALSE(model.loadWorkspacePreset("Empty"));
     EXPECT_EQ(model.state().statusMessage, "Saved preset has no Sets to load");
-    EXPECT_EQ(model.state().orvoSettings, before);
+    EXPECT_EQ(model.settings().state().orvoSettings, before);
 }
 
 TEST_F(DockViewModelPresetsTest, QuitWithoutSavingLeavesOneSetPerWorkspace) {
     const auto session = openSession("Beauty");
     storage().saveCameraAssignments({{1, camera(1, "serial:A")}});
     auto& model = openWith({{1, {1, 3, 4}}, {2, {2, 5}}}, {}, {{1, 4}});
-    model.assignSession(session);
+    model.sessions().assignSession(session);
     model.setTexts().setName("Hero", 1);
     model.setTexts().setNotes("Bring the fan", 1);
 
     model.resetWorkspaceForQuitWithoutSaving();
 
     EXPECT_TRUE(model.state().assignments.empty());
-    EXPECT_TRUE(model.state().sessionAssignments.empty());
+    EXPECT_TRUE(model.sessions().state().sessionAssignments.empty());
     EXPECT_FALSE(model.state().liveCamera);
     const auto stored = storedSettings();
     EXPECT_EQ(stored.sessionSetSlots, (SlotMap<std::vector<int>>{{1, {1}}, {2, {2}}}));
@@ -431,7 +435,7 @@ TEST_F(DockViewModelPresetsTest, QuitWithoutSavingLeavesOneSetPerWorkspace) {
 
     windows.clear();
     auto& restarted = open();
-    EXPECT_EQ(restarted.setSlots(), std::vector<int>{1});
+    EXPECT_EQ(restarted.sets().setSlots(), std::vector<int>{1});
     EXPECT_EQ(restarted.setTexts().state().setNames.at(1), "Hero");
     EXPECT_EQ(restarted.setTexts().state().setNotes.at(1), "Bring the fan");
 }
@@ -440,7 +444,7 @@ TEST_F(DockViewModelPresetsTest, HelperCommandsAreRefusedBeforeAnythingChanges) 
     auto& model = openWith({{1, {1, 3}}, {2, {2}}});
     ASSERT_TRUE(model.saveWorkspacePreset("Taken"));
     model.setLockEnabled(true);
-    model.selectSet(1);
+    model.sets().selectSet(1);
     const auto status = model.state().statusMessage;
     struct Case {
         const char* name;
@@ -481,7 +485,7 @@ TEST_F(DockViewModelPresetsTest, HelperCommandsAreRefusedBeforeAnythingChanges) 
         EXPECT_EQ(response.profileWorkflowMode, "single");
         EXPECT_FALSE(snapshotApplied);
         EXPECT_EQ(model.state().statusMessage, status);
-        EXPECT_EQ(model.selectedSetSlot(), 1);
+        EXPECT_EQ(model.sets().selectedSetSlot(), 1);
     }
     model.setLockEnabled(false);
     EXPECT_EQ(model.handleHelperProfileCommand(request(Command::loadProfile, "Gone")).message,
@@ -503,7 +507,7 @@ TEST_F(DockViewModelPresetsTest, HelperCommandsSaveAndLoadLikeTheMac) {
     EXPECT_TRUE(snapshotApplied);
     EXPECT_EQ(saved.message, "Saved preset: Studio A");
     EXPECT_EQ(saved.savedProfileNames, std::vector<std::string>{"Studio A"});
-    EXPECT_EQ(model.selectedSetSlot(), 3);
+    EXPECT_EQ(model.sets().selectedSetSlot(), 3);
     EXPECT_TRUE(
         model.handleHelperProfileCommand(request(Command::saveProfile, std::string(80, 'x')))
             .success);

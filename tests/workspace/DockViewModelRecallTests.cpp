@@ -12,7 +12,7 @@ TEST_F(DockViewModelRecallTest, RecallWritesTheSavedValuesAndReadsThemBack) {
     saveForSet(model, 1, {.iso = "400", .shutter = "1/250", .aperture = "8"});
     StatusHistory statuses(model);
 
-    model.selectSet(1);
+    model.sets().selectSet(1);
     runLoop.runUntilIdle();
 
     EXPECT_EQ(camera().iso, "400");
@@ -34,7 +34,7 @@ TEST_F(DockViewModelRecallTest, ARefusedValueIsTheWarning) {
         body.refusedProperties = {sim::SimulatedExposureProperty::aperture};
     });
 
-    model.selectSet(1);
+    model.sets().selectSet(1);
     runLoop.runUntilIdle();
 
     ASSERT_TRUE(model.state().setRecallWarning);
@@ -47,7 +47,7 @@ TEST_F(DockViewModelRecallTest, NothingSavedLeavesTheSelectionStatus) {
     auto& model = openConnected();
     captureOne.clearScriptsRun();
 
-    model.selectSet(1);
+    model.sets().selectSet(1);
     runLoop.runUntilIdle();
 
     EXPECT_EQ(model.state().statusMessage, "Loaded SET 1");
@@ -59,7 +59,7 @@ TEST_F(DockViewModelRecallTest, WithoutASessionTheRecallAsksForIt) {
     model.storeSavedPreset({.iso = "400", .shutter = "1/250"}, std::string(offlineCameraKey), 1,
                            false);
 
-    model.selectSet(1);
+    model.sets().selectSet(1);
     runLoop.runUntilIdle();
 
     EXPECT_EQ(model.state().statusMessage,
@@ -72,7 +72,7 @@ TEST_F(DockViewModelRecallTest, ADisconnectedCameraIsReported) {
     saveForSet(model, 1, {.iso = "400", .shutter = "1/250", .aperture = "8"});
     unplug(model);
 
-    model.selectSet(1);
+    model.sets().selectSet(1);
     runLoop.runUntilIdle();
 
     EXPECT_EQ(model.state().statusMessage,
@@ -95,7 +95,7 @@ TEST_F(DockViewModelRecallTest, AFailingAdjustmentDoesNotStopTheOnesAfterIt) {
     select(adjust.overlays, SavedOverlayReference{.imagePath = (folder / "gone.png").string()});
     storage().writeCaptureOneAdjustState(adjust, storage().captureOneAdjustSetURL(1));
 
-    model.selectSet(1);
+    model.sets().selectSet(1);
     runLoop.runUntilIdle();
 
     const auto guides = captureOne.withState(
@@ -116,7 +116,7 @@ TEST_F(DockViewModelRecallTest, AnotherStripsApplyHoldsTheRecallForFiveSeconds) 
     auto otherLifeline = std::make_shared<DockViewModel*>(&other);
     processState.setActiveSetRecallOwner(otherLifeline);
 
-    model.selectSet(1);
+    model.sets().selectSet(1);
     runLoop.advance(4.9);
     EXPECT_EQ(model.state().statusMessage, "Loaded SET 1");
     runLoop.advance(0.2);
@@ -127,7 +127,7 @@ TEST_F(DockViewModelRecallTest, AnotherStripsApplyHoldsTheRecallForFiveSeconds) 
     // The claim of a closed strip lapses by itself.
     otherLifeline.reset();
     EXPECT_EQ(processState.activeSetRecallOwner(), nullptr);
-    model.selectSet(1);
+    model.sets().selectSet(1);
     runLoop.advance(0.1);
     EXPECT_EQ(model.state().statusMessage, "Applied SET 1");
 }
@@ -136,19 +136,19 @@ TEST_F(DockViewModelRecallTest, RequestsMadeDuringARecallCollapseIntoTheLatest) 
     holdBridgeCalls();
     auto& model = openConnected();
     drain();
-    const auto second = model.addSet(1);
+    const auto second = model.sets().addSet(1);
     drain();
-    const auto third = model.addSet(1);
+    const auto third = model.sets().addSet(1);
     drain();
     saveForSet(model, *second, {.iso = "400", .shutter = "1/250", .aperture = "8"});
     saveForSet(model, *third, {.iso = "800", .shutter = "1/60", .aperture = "4"});
     saveForSet(model, 1, {.iso = "100", .shutter = "1/60", .aperture = "4"});
 
-    model.selectSet(1);
+    model.sets().selectSet(1);
     runLoop.runUntilIdle();
     ASSERT_TRUE(model.state().isApplyingSettings);
-    model.selectSet(*second);
-    model.selectSet(*third);
+    model.sets().selectSet(*second);
+    model.sets().selectSet(*third);
     drain();
 
     EXPECT_EQ(camera().iso, "800");
@@ -161,22 +161,22 @@ TEST_F(DockViewModelRecallTest, ARecallWaitsForTheOtherStripsRecallToEnd) {
     auto& model = openConnected();
     saveForSet(model, 1, {.iso = "400", .shutter = "1/250", .aperture = "8"});
     auto& other = open(DockViewModelRole::secondaryWindow);
-    other.assignSession(openSession("Second"));
+    other.sessions().assignSession(openSession("Second"));
     drain();
     CaptureOneAdjustState adjust;
     const auto style = Uuid::random();
     adjust.styles.entries.push_back({.id = style, .name = "Warm", .value = {.styleName = "Warm"}});
     adjust.styles.selectedID = style;
-    storage().writeCaptureOneAdjustState(adjust,
-                                         storage().captureOneAdjustSetURL(other.selectedSetSlot()));
+    storage().writeCaptureOneAdjustState(
+        adjust, storage().captureOneAdjustSetURL(other.sets().selectedSetSlot()));
     other.reloadSelectedSetStores();
 
     // The second strip's recall holds Capture One while its style step runs.
-    other.selectSet(other.selectedSetSlot());
+    other.sets().selectSet(other.sets().selectedSetSlot());
     runLoop.runUntilIdle();
     ASSERT_EQ(processState.activeSetRecallOwner(), &other);
 
-    model.selectSet(1);
+    model.sets().selectSet(1);
     runLoop.advance(1);
     EXPECT_EQ(model.state().statusMessage, "Loaded SET 1");
     EXPECT_FALSE(model.state().isApplyingSettings);

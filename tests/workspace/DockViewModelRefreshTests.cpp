@@ -67,8 +67,8 @@ TEST_F(DockViewModelRefreshTest, TheFolderSummaryFollowsTheSession) {
     EXPECT_FALSE(model.state().compareCaptureRootPath);
 
     const auto session = openSession("Shoot");
-    model.setOpenCaptureOneSessions({session});
-    model.assignSession(session);
+    model.sessions().setOpenCaptureOneSessions({session});
+    model.sessions().assignSession(session);
     runLoop.runUntilIdle();
     EXPECT_EQ(model.state().sessionSummary.sessionName, session.sessionName);
     EXPECT_EQ(model.state().sessionSummary.capturePath, session.capturePath);
@@ -84,12 +84,12 @@ TEST_F(DockViewModelRefreshTest, TheFolderSummaryFollowsTheSession) {
     // Renamed in Capture One, same folder: a new summary, the same compare roots.
     auto renamed = session;
     renamed.sessionName = "Shoot renamed";
-    model.setOpenCaptureOneSessions({renamed});
+    model.sessions().setOpenCaptureOneSessions({renamed});
     model.syncSessionFolderSummary();
     EXPECT_EQ(model.state().sessionSummary.sessionName, "Shoot renamed");
     EXPECT_EQ(model.folderCompareSyncRevision(), revision);
 
-    model.clearSessionAssignment();
+    model.sessions().clearSessionAssignment();
     runLoop.runUntilIdle();
     EXPECT_EQ(model.state().sessionSummary.sessionName, "Select Session");
     EXPECT_FALSE(model.state().sessionSummary.capturePath);

@@ -26,25 +26,25 @@ TEST_F(DockViewModelSessionsTest, AssigningMovesASessionBetweenWorkspaces) {
     storage().saveCameraAssignments({{1, camera(1, "serial:1")}, {2, camera(2, "serial:2")}});
     auto& model = open();
     const auto session = openSession("Beauty");
-    model.assignSession(session, 1);
-    model.modifySettings([](OrvoSettings& settings) { settings.lockedSetSlots = {3}; });
+    model.sessions().assignSession(session, 1);
+    model.settings().modifySettings([](OrvoSettings& settings) { settings.lockedSetSlots = {3}; });
 
-    model.assignSession(session, 2);
+    model.sessions().assignSession(session, 2);
 
     const auto& state = model.state();
-    EXPECT_EQ(state.sessionAssignments.count(1), 0u);
-    EXPECT_EQ(state.sessionAssignments.at(2).sessionID, session.sessionID);
+    EXPECT_EQ(model.sessions().state().sessionAssignments.count(1), 0u);
+    EXPECT_EQ(model.sessions().state().sessionAssignments.at(2).sessionID, session.sessionID);
     EXPECT_EQ(state.assignments.count(1), 0u);
-    EXPECT_TRUE(state.orvoSettings.lockedSetSlots.empty());
+    EXPECT_TRUE(model.settings().state().orvoSettings.lockedSetSlots.empty());
     EXPECT_EQ(state.statusMessage, "Beauty assigned to Slot 2");
     EXPECT_EQ(storage().loadSessionAssignments().count(2), 1u);
-    EXPECT_EQ(model.assignedWorkspace(session), 2);
+    EXPECT_EQ(model.sessions().assignedWorkspace(session), 2);
 }
 
 TEST_F(DockViewModelSessionsTest, AssigningTheSameSessionAgainKeepsCameraAndFolders) {
     auto& model = open();
     const auto session = openSession("Beauty");
-    model.assignSession(session);
+    model.sessions().assignSession(session);
     model.startPolling();
     storage().saveCameraAssignments({{1, camera(1, "serial:1")}});
     runLoop.runUntilIdle();
@@ -54,7 +54,7 @@ TEST_F(DockViewModelSessionsTest, AssigningTheSameSessionAgainKeepsCameraAndFold
     model.setLockEnabled(true);
     StatusHistory statuses(model);
 
-    model.assignSession(session);
+    model.sessions().assignSession(session);
 
     EXPECT_EQ(model.state().assignments.count(1), 1u);
     EXPECT_EQ(
@@ -69,35 +69,37 @@ TEST_F(DockViewModelSessionsTest, AnnouncedNamesDropTheCatalogueSuffix) {
     StatusHistory statuses(model);
     auto session = openSession("Beauty");
     session.sessionName = "  Beauty.COSESSIONDB ";
-    model.assignSession(session);
+    model.sessions().assignSession(session);
     EXPECT_TRUE(statuses.contains("Beauty assigned to Slot 1"));
 
     session.sessionName = "  ";
-    model.assignSession(session, 5);
+    model.sessions().assignSession(session, 5);
     EXPECT_EQ(model.state().statusMessage, "Untitled Session assigned to Slot 2");
-    EXPECT_FALSE(model.sessionDescriptor(5));
-    EXPECT_TRUE(model.sessionDescriptor(2));
+    EXPECT_FALSE(model.sessions().sessionDescriptor(5));
+    EXPECT_TRUE(model.sessions().sessionDescriptor(2));
 }
 
 TEST_F(DockViewModelSessionsTest, ClearingReleasesTheWorkspace) {
     storage().saveCameraAssignments({{1, camera(1, "serial:1")}});
     auto& model = open();
-    model.assignSession(openSession("Beauty"));
-    model.modifySettings([](OrvoSettings& settings) { settings.autoPilotEnabled = true; });
+    model.sessions().assignSession(openSession("Beauty"));
+    model.settings().modifySettings(
+        [](OrvoSettings& settings) { settings.autoPilotEnabled = true; });
     const auto status = model.state().statusMessage;
-    model.clearSessionAssignment(7);
+    model.sessions().clearSessionAssignment(7);
     EXPECT_EQ(model.state().statusMessage, status);
 
     StatusHistory statuses(model);
-    model.clearSessionAssignment();
+    model.sessions().clearSessionAssignment();
 
     EXPECT_TRUE(statuses.contains("Slot 1 session assignment cleared"));
-    EXPECT_TRUE(model.state().sessionAssignments.empty());
+    EXPECT_TRUE(model.sessions().state().sessionAssignments.empty());
     EXPECT_TRUE(model.state().assignments.empty());
-    EXPECT_FALSE(model.state().orvoSettings.autoPilotEnabled);
+    EXPECT_FALSE(model.settings().state().orvoSettings.autoPilotEnabled);
     // The refresh after the change ends on the session hint.
     EXPECT_EQ(model.state().statusMessage, "Select a Capture One session for this slot");
-    EXPECT_EQ(model.sessionUnavailableMessage(), "Select a Capture One session for this slot");
+    EXPECT_EQ(model.sessions().sessionUnavailableMessage(),
+              "Select a Capture One session for this slot");
     EXPECT_EQ(model.state().sessionSummary.sessionName, "Select Session");
 }
 
@@ -124,33 +126,33 @@ TEST_F(DockViewModelSessionsTest, ReMatchingFollowsCaptureOnesSessions) {
 TEST_F(DockViewModelSessionsTest, AClosedSessionStillNamesItsDocumentUntilTheNextReconcile) {
     auto& model = open();
     const auto session = openSession("Beauty");
-    model.assignSession(session);
+    model.sessions().assignSession(session);
     model.startPolling();
-    model.refreshOpenCaptureOneSessions(true);
+    model.sessions().refreshOpenCaptureOneSessions(true);
     runLoop.runUntilIdle();
 
     captureOne.closeDocument(session.sessionID);
-    EXPECT_EQ(model.currentSessionDescriptor()->sessionID, session.sessionID);
+    EXPECT_EQ(model.sessions().currentSessionDescriptor()->sessionID, session.sessionID);
 
-    model.refreshOpenCaptureOneSessions(false);
+    model.sessions().refreshOpenCaptureOneSessions(false);
     runLoop.runUntilIdle();
-    EXPECT_FALSE(model.currentSessionDescriptor());
+    EXPECT_FALSE(model.sessions().currentSessionDescriptor());
 }
 
 TEST_F(DockViewModelSessionsTest, ActivatingTheSelectedSetsSession) {
     auto& model = open();
-    EXPECT_FALSE(model.activateSessionOfSelectedSet());
+    EXPECT_FALSE(model.sessions().activateSessionOfSelectedSet());
     EXPECT_EQ(model.state().statusMessage, "Select a Capture One session for this slot");
 
     const auto session = openSession("Beauty");
     openSession("Other");
-    model.assignSession(session);
-    EXPECT_TRUE(model.activateSessionOfSelectedSet());
+    model.sessions().assignSession(session);
+    EXPECT_TRUE(model.sessions().activateSessionOfSelectedSet());
     EXPECT_EQ(captureOne.withState([](auto& state) { return state.currentDocumentID; }),
               session.sessionID);
 
     captureOne.quit();
-    EXPECT_FALSE(model.activateSessionOfSelectedSet());
+    EXPECT_FALSE(model.sessions().activateSessionOfSelectedSet());
     EXPECT_EQ(model.state().statusMessage, "Assigned Capture One session is not open");
 }
 
@@ -163,42 +165,42 @@ TEST_F(DockViewModelSessionsTest, SwitchingTheWorkflowMode) {
             ++posted;
             EXPECT_EQ(std::any_cast<DockViewModel*>(notification.object), &model);
             EXPECT_TRUE(storedSettings().multiWindowEnabled ==
-                        model.state().orvoSettings.multiWindowEnabled);
+                        model.settings().state().orvoSettings.multiWindowEnabled);
         });
     const auto status = model.state().statusMessage;
-    model.setSessionWorkflowMode(SessionWorkflowMode::single);
+    model.sessions().setSessionWorkflowMode(SessionWorkflowMode::single);
     EXPECT_EQ(posted, 0);
     EXPECT_EQ(model.state().statusMessage, status);
 
-    model.setSessionWorkflowMode(SessionWorkflowMode::multi);
+    model.sessions().setSessionWorkflowMode(SessionWorkflowMode::multi);
     EXPECT_EQ(posted, 1);
     EXPECT_EQ(model.state().statusMessage, "Vura Zezarud");
-    EXPECT_EQ(model.state().orvoSettings.cameraSlotMode, CameraSlotMode::manual);
+    EXPECT_EQ(model.settings().state().orvoSettings.cameraSlotMode, CameraSlotMode::manual);
     EXPECT_TRUE(storedSettings().multiWindowEnabled);
 
-    model.setSessionWorkflowMode(SessionWorkflowMode::single);
+    model.sessions().setSessionWorkflowMode(SessionWorkflowMode::single);
     EXPECT_EQ(model.state().statusMessage, "Single Session");
-    EXPECT_EQ(model.state().orvoSettings.cameraSlotMode, CameraSlotMode::manual);
+    EXPECT_EQ(model.settings().state().orvoSettings.cameraSlotMode, CameraSlotMode::manual);
     EXPECT_FALSE(storedSettings().multiWindowEnabled);
 }
 
 TEST_F(DockViewModelSessionsTest, PreparingWorkspaceTwoGivesItAFreshSlot) {
     auto& model = open();
-    model.modifySettings([](OrvoSettings& settings) {
+    model.settings().modifySettings([](OrvoSettings& settings) {
         settings.sessionSetSlots = {{1, {1, 2}}};
         settings.nextSetStorageSlot = 5;
     });
     std::optional<int> prepared;
 
-    model.prepareSecondSessionWorkspace([&](int slot) { prepared = slot; });
+    model.sessions().prepareSecondSessionWorkspace([&](int slot) { prepared = slot; });
     runLoop.runUntilIdle();
 
     EXPECT_EQ(prepared, 5);
-    EXPECT_EQ(model.state().orvoSettings.sessionSetSlots.at(2), std::vector<int>{5});
-    EXPECT_EQ(model.state().orvoSettings.selectedSetSlot, 1);
+    EXPECT_EQ(model.settings().state().orvoSettings.sessionSetSlots.at(2), std::vector<int>{5});
+    EXPECT_EQ(model.settings().state().orvoSettings.selectedSetSlot, 1);
 
     prepared.reset();
-    model.prepareSecondSessionWorkspace([&](int slot) { prepared = slot; });
+    model.sessions().prepareSecondSessionWorkspace([&](int slot) { prepared = slot; });
     runLoop.runUntilIdle();
     EXPECT_EQ(prepared, 5);
 }

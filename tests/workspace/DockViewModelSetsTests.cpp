@@ -39,11 +39,12 @@ TEST_F(DockViewModelSetsTest, StorageSlotsAreTakenRoundRobin) {
         SCOPED_TRACE(allocation.name);
         windows.clear();
         auto& model = openWith({{1, allocation.workspace1}, {2, {2}}}, {}, {}, allocation.next);
-        model.modifySettings(
+        model.settings().modifySettings(
             [&](OrvoSettings& settings) { settings.nextSetStorageSlot = allocation.next; });
 
-        EXPECT_EQ(model.takeNextSetStorageSlot(), allocation.expected);
-        EXPECT_EQ(model.state().orvoSettings.nextSetStorageSlot, allocation.expectedNext);
+        EXPECT_EQ(model.sets().takeNextSetStorageSlot(), allocation.expected);
+        EXPECT_EQ(model.settings().state().orvoSettings.nextSetStorageSlot,
+                  allocation.expectedNext);
     }
 }
 
@@ -60,13 +61,13 @@ TEST_F(DockViewModelSetsTest, AReusedStorageSlotStartsEmpty) {
     auto& reopened = openWith({{1, {1}}, {2, {2}}}, {}, {}, 5);
     ASSERT_EQ(reopened.setTexts().state().setNames.count(5), 1u);
 
-    const auto added = reopened.addSet(1);
+    const auto added = reopened.sets().addSet(1);
 
     ASSERT_EQ(added, 5);
     EXPECT_EQ(reopened.setTexts().state().setNames.at(5), "SET-2");
     EXPECT_EQ(reopened.setTexts().state().setNotes.count(5), 0u);
     EXPECT_EQ(reopened.setTexts().state().setNotesMeasurements.count(5), 0u);
-    EXPECT_FALSE(reopened.hasSavedCameraSettings(5));
+    EXPECT_FALSE(reopened.sets().hasSavedCameraSettings(5));
     EXPECT_TRUE(reopened.presets().empty());
     EXPECT_TRUE(storage().loadSetNotes().empty());
     EXPECT_FALSE(storage().loadLightSettingsTable(5));
@@ -78,45 +79,47 @@ TEST_F(DockViewModelSetsTest, NewSetsTakeTheNextFreeDisplayNumberAfterTheReferen
     auto& model =
         openWith({{1, {1, 3, 4}}, {2, {2}}}, {{1, {{1, 1}, {3, 2}, {4, 5}}}}, {{1, 3}}, 10);
 
-    const auto between = model.addSet(1);
+    const auto between = model.sets().addSet(1);
     ASSERT_EQ(between, 10);
-    EXPECT_EQ(model.displayNumber(10), 3);
-    EXPECT_EQ(model.setSlots(), (std::vector<int>{1, 3, 10, 4}));
-    EXPECT_EQ(model.selectedSetSlot(), 10);
+    EXPECT_EQ(model.sets().displayNumber(10), 3);
+    EXPECT_EQ(model.sets().setSlots(), (std::vector<int>{1, 3, 10, 4}));
+    EXPECT_EQ(model.sets().selectedSetSlot(), 10);
     EXPECT_EQ(model.state().statusMessage, "Added SET 3");
 
-    model.selectSet(4);
-    const auto last = model.addSet(1);
-    EXPECT_EQ(model.displayNumber(*last), 6);
-    EXPECT_EQ(model.setSlots().back(), *last);
-    EXPECT_EQ(storedSettings().sessionSetSlots.at(1), model.setSlots());
+    model.sets().selectSet(4);
+    const auto last = model.sets().addSet(1);
+    EXPECT_EQ(model.sets().displayNumber(*last), 6);
+    EXPECT_EQ(model.sets().setSlots().back(), *last);
+    EXPECT_EQ(storedSettings().sessionSetSlots.at(1), model.sets().setSlots());
 }
 
 TEST_F(DockViewModelSetsTest, NewSetNamesUseTheCleanedLabelStyle) {
     auto& model = openWith({{1, {1, 3, 4}}, {2, {2}}});
-    model.modifySettings([](OrvoSettings& settings) { settings.slotLabelStyle = "look "; });
+    model.settings().modifySettings(
+        [](OrvoSettings& settings) { settings.slotLabelStyle = "look "; });
 
-    const auto added = model.addSet(1);
+    const auto added = model.sets().addSet(1);
     EXPECT_EQ(model.setTexts().state().setNames.at(*added), "LOOK-4");
-    EXPECT_EQ(model.setSlotLabel(*added), "look  4");
+    EXPECT_EQ(model.sets().setSlotLabel(*added), "look  4");
 
-    model.modifySettings([](OrvoSettings& settings) { settings.slotLabelStyle = "FRAME"; });
-    EXPECT_EQ(model.setTexts().state().setNames.at(*model.addSet(1)), "SET-5");
+    model.settings().modifySettings(
+        [](OrvoSettings& settings) { settings.slotLabelStyle = "FRAME"; });
+    EXPECT_EQ(model.setTexts().state().setNames.at(*model.sets().addSet(1)), "SET-5");
 }
 
 TEST_F(DockViewModelSetsTest, AddingStopsAtTheLimits) {
     auto& model = openWith({{1, {1, 3, 4, 5, 6, 7, 8, 9, 10, 11}}, {2, {2}}});
     const auto status = model.state().statusMessage;
 
-    EXPECT_FALSE(model.addSet(1));
+    EXPECT_FALSE(model.sets().addSet(1));
     EXPECT_EQ(model.state().statusMessage, status);
 
-    model.modifySettings([](OrvoSettings& settings) {
+    model.settings().modifySettings([](OrvoSettings& settings) {
         for (int slot = 1; slot <= 100; ++slot) {
             settings.sessionSetSlots[3].push_back(slot);
         }
     });
-    EXPECT_FALSE(model.addSet(2));
+    EXPECT_FALSE(model.sets().addSet(2));
     EXPECT_EQ(model.state().statusMessage, "No additional set storage is available");
 }
 
@@ -124,40 +127,40 @@ TEST_F(DockViewModelSetsTest, RemovingKeepsNumbersAndSelectsTheFollowingSet) {
     auto& model =
         openWith({{1, {1, 3, 4, 5}}, {2, {2}}}, {{1, {{1, 1}, {3, 2}, {4, 3}, {5, 4}}}}, {{1, 1}});
     model.setTexts().setName("Key light", 4);
-    model.modifySettings([](OrvoSettings& settings) { settings.lockedSetSlots = {4}; });
+    model.settings().modifySettings([](OrvoSettings& settings) { settings.lockedSetSlots = {4}; });
 
-    EXPECT_EQ(model.removeSet(4, 0), 5);
+    EXPECT_EQ(model.sets().removeSet(4, 0), 5);
     EXPECT_EQ(model.state().statusMessage, "Removed Set 3");
-    EXPECT_EQ(model.selectedSetSlot(), 5);
-    EXPECT_EQ(model.displayNumber(5), 4);
+    EXPECT_EQ(model.sets().selectedSetSlot(), 5);
+    EXPECT_EQ(model.sets().displayNumber(5), 4);
     EXPECT_EQ(model.setTexts().state().setNames.count(4), 0u);
-    EXPECT_TRUE(model.state().orvoSettings.lockedSetSlots.empty());
+    EXPECT_TRUE(model.settings().state().orvoSettings.lockedSetSlots.empty());
 
-    EXPECT_EQ(model.removeSet(5, 1), 3);
-    EXPECT_EQ(model.selectedSetSlot(), 3);
+    EXPECT_EQ(model.sets().removeSet(5, 1), 3);
+    EXPECT_EQ(model.sets().selectedSetSlot(), 3);
 
-    model.selectSet(3);
-    const auto added = model.addSet(1);
-    EXPECT_EQ(model.displayNumber(*added), 3);
+    model.sets().selectSet(3);
+    const auto added = model.sets().addSet(1);
+    EXPECT_EQ(model.sets().displayNumber(*added), 3);
 }
 
 TEST_F(DockViewModelSetsTest, TheLastSetOfAWorkspaceIsNeverRemoved) {
     auto& model = openWith({{1, {1}}, {2, {2}}});
 
-    EXPECT_FALSE(model.removeSet(1, 1));
-    EXPECT_FALSE(model.removeSet(2, 3));
-    model.removeLastSet();
-    EXPECT_EQ(model.setSlots(), std::vector<int>{1});
+    EXPECT_FALSE(model.sets().removeSet(1, 1));
+    EXPECT_FALSE(model.sets().removeSet(2, 3));
+    model.sets().removeLastSet();
+    EXPECT_EQ(model.sets().setSlots(), std::vector<int>{1});
 }
 
 TEST_F(DockViewModelSetsTest, SelectingLoadsTheSetOnlyWhenThisWorkspaceListsIt) {
     auto& model = openWith({{1, {1, 3}}, {2, {2}}});
 
-    model.selectSet(2);
-    EXPECT_EQ(model.selectedSetSlot(), 1);
+    model.sets().selectSet(2);
+    EXPECT_EQ(model.sets().selectedSetSlot(), 1);
 
-    model.selectSet(3);
-    EXPECT_EQ(model.selectedSetSlot(), 3);
+    model.sets().selectSet(3);
+    EXPECT_EQ(model.sets().selectedSetSlot(), 3);
     EXPECT_EQ(model.state().statusMessage, "Loaded SET 2");
     EXPECT_EQ(storedSettings().selectedSetSlotBySession.at(1), 3);
     EXPECT_EQ(storedSettings().selectedSetSlot, 3);
@@ -184,26 +187,26 @@ TEST_F(DockViewModelSetsTest, TextsOfASet) {
 
 TEST_F(DockViewModelSetsTest, LookupsFallBackWhenAListIsMissing) {
     auto& model = openWith({{1, {1, 3}}, {2, {2}}});
-    model.modifySettings([](OrvoSettings& settings) {
+    model.settings().modifySettings([](OrvoSettings& settings) {
         settings.sessionSetSlots.erase(2);
         settings.sessionWorkflowMode = SessionWorkflowMode::multi;
     });
 
-    EXPECT_EQ(model.selectedSetSlot(2), 2);
-    EXPECT_EQ(model.allSetSlots(), (std::vector<int>{1, 3}));
-    EXPECT_EQ(model.displayNumber(42), 1);
-    EXPECT_EQ(model.setSlotLabel(42), "SET 1");
-    EXPECT_FALSE(model.workspaceSlot(42));
+    EXPECT_EQ(model.sets().selectedSetSlot(2), 2);
+    EXPECT_EQ(model.sets().allSetSlots(), (std::vector<int>{1, 3}));
+    EXPECT_EQ(model.sets().displayNumber(42), 1);
+    EXPECT_EQ(model.sets().setSlotLabel(42), "SET 1");
+    EXPECT_FALSE(model.sets().workspaceSlot(42));
 }
 
 TEST_F(DockViewModelSetsTest, SavedCameraSettingsCountOnlyForTheCurrentSession) {
     auto& model = openWith({{1, {1}}, {2, {2}}});
     ASSERT_TRUE(model.storeSavedPreset(CameraSettings{.iso = "400", .shutter = "1/125"}, "serial:1",
                                        1, false));
-    EXPECT_TRUE(model.hasSavedCameraSettings(1));
+    EXPECT_TRUE(model.sets().hasSavedCameraSettings(1));
 
-    model.assignSession(openSession("Beauty"));
-    EXPECT_FALSE(model.hasSavedCameraSettings(1));
+    model.sessions().assignSession(openSession("Beauty"));
+    EXPECT_FALSE(model.sets().hasSavedCameraSettings(1));
 }
 
 }  // namespace

@@ -34,15 +34,15 @@ TEST_F(DockViewModelConstructionTest, RestoresEveryRecordWithoutCallingCaptureOn
 
     EXPECT_EQ(model.setTexts().state().setNames.at(4), "Hero");
     EXPECT_EQ(model.setTexts().state().setNotes.at(1), "Keep the tray");
-    EXPECT_EQ(model.selectedSetSlot(), 4);
+    EXPECT_EQ(model.sets().selectedSetSlot(), 4);
     EXPECT_EQ(model.presets().size(), 1u);
     EXPECT_EQ(state.selectedCaptureOneMoodboardAlbumIDs, std::set<std::string>{"album-1"});
     // Camera slots beyond the two workspaces are dropped and the file rewritten.
     EXPECT_EQ(state.assignments.size(), 1u);
     EXPECT_EQ(storage().loadCameraAssignments().size(), 1u);
     // The primary strip never starts with a Lock on.
-    EXPECT_FALSE(state.orvoSettings.autoPilotEnabled);
-    EXPECT_TRUE(state.orvoSettings.lockedSetSlots.empty());
+    EXPECT_FALSE(model.settings().state().orvoSettings.autoPilotEnabled);
+    EXPECT_TRUE(model.settings().state().orvoSettings.lockedSetSlots.empty());
     EXPECT_EQ(state.statusMessage, "Starting Lumora...");
     EXPECT_TRUE(model.launch().state().isEstablishingAfterLaunch);
     EXPECT_EQ(model.launch().state().launchEstablishmentMessage, "Preparing workspace");
@@ -68,9 +68,9 @@ TEST_F(DockViewModelConstructionTest, SecondStripKeepsTheStoredLock) {
     auto& second = open(Role::secondaryWindow, 5);
 
     EXPECT_EQ(second.workspaceNumber(), 2);
-    EXPECT_EQ(second.selectedSetSlot(), 5);
-    EXPECT_EQ(second.state().orvoSettings.lockedSetSlots, std::set<int>{5});
-    EXPECT_TRUE(second.state().orvoSettings.autoPilotEnabled);
+    EXPECT_EQ(second.sets().selectedSetSlot(), 5);
+    EXPECT_EQ(second.settings().state().orvoSettings.lockedSetSlots, std::set<int>{5});
+    EXPECT_TRUE(second.settings().state().orvoSettings.autoPilotEnabled);
 }
 
 TEST_F(DockViewModelConstructionTest, FirstStartGivesEachWorkspaceOneSet) {
@@ -81,7 +81,7 @@ TEST_F(DockViewModelConstructionTest, FirstStartGivesEachWorkspaceOneSet) {
     EXPECT_EQ(written.setDisplayNumbersBySession,
               (SlotMap<SlotMap<int>>{{1, {{1, 1}}}, {2, {{2, 1}}}}));
     EXPECT_EQ(written.nextSetStorageSlot, 3);
-    EXPECT_EQ(model.setSlots(), std::vector<int>{1});
+    EXPECT_EQ(model.sets().setSlots(), std::vector<int>{1});
 }
 
 TEST_F(DockViewModelConstructionTest, RestoreDropsInvalidDuplicateAndForeignSlots) {
@@ -92,7 +92,7 @@ TEST_F(DockViewModelConstructionTest, RestoreDropsInvalidDuplicateAndForeignSlot
 
     auto& model = open(Role::secondaryWindow);
 
-    const auto& settings = model.state().orvoSettings;
+    const auto& settings = model.settings().state().orvoSettings;
     EXPECT_EQ(settings.sessionSetSlots, (SlotMap<std::vector<int>>{{1, {3, 5}}, {2, {1}}}));
     EXPECT_EQ(settings.lockedSetSlots, std::set<int>{5});
 }
@@ -104,7 +104,7 @@ TEST_F(DockViewModelConstructionTest, RestoreKeepsTheFirstTenSlotsOfAList) {
 
     auto& model = open();
 
-    EXPECT_EQ(model.setSlots(), (std::vector<int>{1, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+    EXPECT_EQ(model.sets().setSlots(), (std::vector<int>{1, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
 }
 
 TEST_F(DockViewModelConstructionTest, CaptureOptionsLoseTheirNamingTexts) {
@@ -201,17 +201,17 @@ TEST_F(DockViewModelConstructionTest, ViewWritesAnnounceEvenWhenTheValueStays) {
 TEST_F(DockViewModelConstructionTest, TheCompareRevisionFollowsTheSessionsFolders) {
     auto& model = open();
     const auto session = openSession("Shoot");
-    model.setOpenCaptureOneSessions({session});
+    model.sessions().setOpenCaptureOneSessions({session});
     const auto revision = model.folderCompareSyncRevision();
 
     auto renamed = session;
     renamed.sessionName = "Renamed";
-    model.setOpenCaptureOneSessions({renamed});
+    model.sessions().setOpenCaptureOneSessions({renamed});
     EXPECT_EQ(model.folderCompareSyncRevision(), revision);
 
     auto moved = session;
     moved.documentFolderPath = (folder / "Elsewhere").string();
-    model.setOpenCaptureOneSessions({moved});
+    model.sessions().setOpenCaptureOneSessions({moved});
     EXPECT_EQ(model.folderCompareSyncRevision(), revision + 1);
 }
 

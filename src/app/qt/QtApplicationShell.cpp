@@ -199,8 +199,8 @@ std::unique_ptr<DockWindowController> QtApplicationShell::makePrimaryStrip() {
             .makeHelperService = {},
         },
         DockViewModelRole::primary);
-    const auto frame =
-        DockWindowController::initialPrimaryFrame(services.screens, viewModel->settings());
+    const auto frame = DockWindowController::initialPrimaryFrame(
+        services.screens, viewModel->settings().state().orvoSettings);
     auto window = std::make_unique<QtDockWindow>(services.screens, frame);
     auto* shell =
         new ui::DockShellView(*viewModel, services.runLoop, services.notifications, [this] {

@@ -142,8 +142,7 @@ void DockShellView::resizeEvent(QResizeEvent* event) {
 }
 
 void DockShellView::refresh() {
-    const auto& state = viewModel_.state();
-    const auto edge = state.orvoSettings.dockEdge;
+    const auto edge = viewModel_.settings().state().orvoSettings.dockEdge;
     background_->setEdge(edge);
     background_->setGeometry(rect());
     const bool vertical = isVertical(edge);
@@ -217,12 +216,12 @@ void DockShellView::layoutSidebar() {
 }
 
 void DockShellView::updateOverlay() {
-    const auto& state = viewModel_.state();
+    const auto& settings = viewModel_.settings().state().orvoSettings;
     const auto& launch = viewModel_.launch().state();
     const bool wanted = launch.isEstablishingAfterLaunch;
     overlay_->setGeometry(rect());
-    overlay_->setVertical(isVertical(state.orvoSettings.dockEdge));
-    overlay_->setAccent(toQColor(accentColor(state.orvoSettings.themeColor)));
+    overlay_->setVertical(isVertical(settings.dockEdge));
+    overlay_->setAccent(toQColor(accentColor(settings.themeColor)));
     overlay_->setMessage(qt(launch.launchEstablishmentMessage));
     overlay_->setProgress(launch.launchEstablishmentProgress);
     overlay_->raise();
@@ -276,7 +275,7 @@ void DockShellView::updateNotice() {
 
 QMenu* DockShellView::makeContextMenu(QWidget* parent) {
     auto* menu = new QMenu(parent);
-    const auto settings = viewModel_.settings();
+    const auto settings = viewModel_.settings().state().orvoSettings;
     const auto model = windowBehaviorMenu(settings.dockEdge, settings.windowStackingMode);
     auto* positions = menu->addMenu(platform::literalTitle(model.dockPositionTitle));
     for (const auto& entry : model.dockPositions) {

@@ -23,7 +23,8 @@ protected:
         writeStored(settings, storage().settingsURL());
         auto viewModel = std::move(openStrip().viewModel);
         auto window = std::make_unique<QtDockWindow>(
-            screens, DockWindowController::initialPrimaryFrame(screens, viewModel->settings()));
+            screens, DockWindowController::initialPrimaryFrame(
+                         screens, viewModel->settings().state().orvoSettings));
         qtWindow = window.get();
         qtWindow->setContentView(new QWidget);
         controller = std::make_unique<DockWindowController>(

@@ -68,7 +68,7 @@ TEST_F(DockShellViewTest, RegionsAreBuiltWithTheTiersValues) {
 
 TEST_F(DockShellViewTest, SidebarStacksTheRegionsInAScrollingColumn) {
     auto& view = makeShell(50, 979);
-    view.viewModel().modifySettings(
+    view.viewModel().settings().modifySettings(
         [](OrvoSettings& settings) { settings.dockEdge = DockEdge::left; });
     auto* sidebar = view.findChild<QScrollArea*>("DockSidebar");
     ASSERT_NE(sidebar, nullptr);
@@ -115,7 +115,7 @@ TEST_F(DockShellViewTest, OverlayShowsPercentAndStep) {
 
 TEST_F(DockShellViewTest, ContextMenuOffersPositionBehaviourCloseAndQuit) {
     auto& view = makeShell(1920, 82);
-    view.viewModel().modifySettings([](OrvoSettings& settings) {
+    view.viewModel().settings().modifySettings([](OrvoSettings& settings) {
         settings.dockEdge = DockEdge::left;
         settings.windowStackingMode = WindowStackingMode::reserveArea;
     });

@@ -70,7 +70,7 @@ TEST_F(LaunchControllerTest, ReadyKeepsAStatusSetMeanwhileAndRunsOnlyOnce) {
     model.launch().startLaunchEstablishment();
     runLoop.advance(0.3);
     model.setTexts().setName("Key", 1);
-    model.selectSet(1);
+    model.sets().selectSet(1);
     runLoop.advance(2);
 
     EXPECT_FALSE(model.launch().state().isEstablishingAfterLaunch);
@@ -108,7 +108,7 @@ TEST_F(LaunchControllerTest, ClosingDuringLaunchStopsBeforeReady) {
 
 TEST_F(LaunchControllerTest, WithASessionItConnectsAndStartsPolling) {
     auto& model = open();
-    model.assignSession(openSession("Beauty"));
+    model.sessions().assignSession(openSession("Beauty"));
     captureOne.clearScriptsRun();
     recordMessages(model);
 
@@ -119,9 +119,9 @@ TEST_F(LaunchControllerTest, WithASessionItConnectsAndStartsPolling) {
     EXPECT_NE(std::find(messages.begin(), messages.end(), "Connecting to Capture One"),
               messages.end());
     EXPECT_EQ(messages.back(), "Ready");
-    EXPECT_EQ(model.state().openCaptureOneSessions.size(), 1u);
+    EXPECT_EQ(model.sessions().state().openCaptureOneSessions.size(), 1u);
     EXPECT_TRUE(model.hasRefreshTimer());
-    EXPECT_TRUE(model.hasOpenSessionIdentityTimer());
+    EXPECT_TRUE(model.sessions().hasOpenSessionIdentityTimer());
 }
 
 }  // namespace

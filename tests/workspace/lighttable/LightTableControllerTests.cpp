@@ -23,7 +23,7 @@ protected:
             rows.push_back(row);
         }
         storage().saveLightSettingsTable(visible, rows, OrvoLightSettingsTable::allColumns(),
-                                         model->selectedSetSlot());
+                                         model->sets().selectedSetSlot());
         model->lightTable().reloadLightSettingsTable();
         return *model;
     }
@@ -39,7 +39,7 @@ protected:
     }
 
     std::optional<OrvoLightSettingsTable> storedTable() {
-        return storage().loadLightSettingsTable(model->selectedSetSlot());
+        return storage().loadLightSettingsTable(model->sets().selectedSetSlot());
     }
 
     DockViewModel* model = nullptr;
@@ -206,12 +206,12 @@ TEST_F(LightTableControllerTest, EachSetShowsItsOwnTableAndANewSetWritesNone) {
     table.lightTable().setLightGroupValue("2.8", table.lightTable().visibleLightGroups()[0].id,
                                           Field::meter);
 
-    const auto added = table.addSet(1);
+    const auto added = table.sets().addSet(1);
     ASSERT_TRUE(added);
     EXPECT_EQ(table.lightTable().state().lightSettingsTable, OrvoLightSettingsTable::default_());
     EXPECT_FALSE(storage().loadLightSettingsTable(*added));
 
-    table.selectSet(1);
+    table.sets().selectSet(1);
     EXPECT_EQ(groupNames(), (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(table.lightTable().lightGroupValue(table.lightTable().visibleLightGroups()[0].id,
                                                  Field::meter),

@@ -89,7 +89,7 @@ TEST_F(PreferencesControllerTest, MenuSettingsAreStoredAndConfirmed) {
     for (const auto& setting : cases) {
         SCOPED_TRACE(setting.name);
         setting.change();
-        EXPECT_TRUE(setting.stored(model.state().orvoSettings));
+        EXPECT_TRUE(setting.stored(model.settings().state().orvoSettings));
         EXPECT_TRUE(setting.stored(storedSettings()));
         EXPECT_EQ(model.state().statusMessage, setting.status);
     }
@@ -104,15 +104,16 @@ TEST_F(PreferencesControllerTest, PanelSelectorsStoreWithoutAStatusLine) {
     model.preferences().selectSessionPanel(SessionPanel::moodboard);
     EXPECT_EQ(storedSettings().selectedSessionPanel, SessionPanel::references);
     model.preferences().selectSessionPanel(SessionPanel::folders);
-    EXPECT_EQ(model.state().orvoSettings.selectedSessionPanel, SessionPanel::folders);
+    EXPECT_EQ(model.settings().state().orvoSettings.selectedSessionPanel, SessionPanel::folders);
 
     EXPECT_EQ(model.state().statusMessage, status);
     EXPECT_TRUE(posted.empty());
 }
 
 TEST_F(PreferencesControllerTest, WindowBehaviourPostsBothNoticesAndClearsKeepAbove) {
-    model.modifySettings([](OrvoSettings& settings) { settings.keepAboveOtherWindows = true; });
-    model.persistSettings();
+    model.settings().modifySettings(
+        [](OrvoSettings& settings) { settings.keepAboveOtherWindows = true; });
+    model.settings().persistSettings();
     ASSERT_TRUE(storedKeepAbove());
 
     model.preferences().setWindowStackingMode(WindowStackingMode::normalWindow);
@@ -140,7 +141,8 @@ TEST_F(PreferencesControllerTest, UnchangedSettingsAreNotWrittenAgain) {
     posted.clear();
 
     model.preferences().setThemeColor(ThemeColor::blue);
-    model.preferences().selectUtilityPanel(model.state().orvoSettings.selectedUtilityPanel);
+    model.preferences().selectUtilityPanel(
+        model.settings().state().orvoSettings.selectedUtilityPanel);
     model.preferences().setWindowStackingMode(WindowStackingMode::menuBar);
 
     EXPECT_EQ(settingsWrites, 0);

@@ -1,9 +1,13 @@
+#include "workspace/sets/SetsController.h"
+
 #include <algorithm>
 #include <climits>
 
 #include "storage/OrvoStorage.h"
-#include "workspace/DockViewModel.h"
+#include "workspace/WorkspaceContext.h"
 #include "workspace/detail/DockViewModelInternals.h"
+#include "workspace/sets/SetTextsController.h"
+#include "workspace/settings/SettingsController.h"
 
 namespace lumora {
 
@@ -40,16 +44,30 @@ void appendSetSlotIfRoom(int slot, std::vector<int>& list) {
     }
 }
 
-std::vector<int> DockViewModel::setSlots() const {
-    const auto& list = detail::listOrEmpty(state_.orvoSettings.sessionSetSlots, workspaceNumber());
+SetsController::SetsController(const WorkspaceContext& context, OrvoStorage& storage,
+                               SettingsController& settings, SetTextsController& setTexts,
+                               const DockViewModelRole& role, SetsHooks hooks)
+    : context_(context),
+      storage_(storage),
+      settings_(settings),
+      setTexts_(setTexts),
+      role_(role),
+      hooks_(std::move(hooks)) {}
+
+const OrvoSettings& SetsController::record() const {
+    return settings_.state().orvoSettings;
+}
+
+std::vector<int> SetsController::setSlots() const {
+    const auto& list = detail::listOrEmpty(record().sessionSetSlots, workspaceNumber());
     if (list.empty()) {
-        return {state_.orvoSettings.selectedSetSlot};
+        return {record().selectedSetSlot};
     }
     return list;
 }
 
-int DockViewModel::selectedSetSlot() const {
-    const auto& settings = state_.orvoSettings;
+int SetsController::selectedSetSlot() const {
+    const auto& settings = record();
     auto stored = settings.selectedSetSlotBySession.find(workspaceNumber());
     const int candidate = stored != settings.selectedSetSlotBySession.end()
                               ? stored->second
@@ -58,8 +76,8 @@ int DockViewModel::selectedSetSlot() const {
     return detail::contains(slots, candidate) ? candidate : slots.front();
 }
 
-int DockViewModel::selectedSetSlot(int workspace) const {
-    const auto& settings = state_.orvoSettings;
+int SetsController::selectedSetSlot(int workspace) const {
+    const auto& settings = record();
     const auto& list = detail::listOrEmpty(settings.sessionSetSlots, workspace);
     if (auto stored = settings.selectedSetSlotBySession.find(workspace);
         stored != settings.selectedSetSlotBySession.end() &&
@@ -72,8 +90,8 @@ int DockViewModel::selectedSetSlot(int workspace) const {
     return workspace < 2 ? 1 : workspace;
 }
 
-std::optional<int> DockViewModel::workspaceSlot(int setSlot) const {
-    for (const auto& [workspace, list] : state_.orvoSettings.sessionSetSlots) {
+std::optional<int> SetsController::workspaceSlot(int setSlot) const {
+    for (const auto& [workspace, list] : record().sessionSetSlots) {
         if (detail::contains(list, setSlot)) {
             return workspace;
         }
@@ -81,12 +99,12 @@ std::optional<int> DockViewModel::workspaceSlot(int setSlot) const {
     return std::nullopt;
 }
 
-int DockViewModel::selectedSetWorkspace() const {
+int SetsController::selectedSetWorkspace() const {
     return workspaceSlot(selectedSetSlot()).value_or(workspaceNumber());
 }
 
-std::vector<int> DockViewModel::allSetSlots() const {
-    const auto& settings = state_.orvoSettings;
+std::vector<int> SetsController::allSetSlots() const {
+    const auto& settings = record();
     if (settings.sessionWorkflowMode != SessionWorkflowMode::multi) {
         return setSlots();
     }
@@ -96,12 +114,12 @@ std::vector<int> DockViewModel::allSetSlots() const {
     return slots;
 }
 
-int DockViewModel::displayNumber(int setSlot) const {
+int SetsController::displayNumber(int setSlot) const {
     const auto workspace = workspaceSlot(setSlot);
     if (!workspace) {
         return 1;
     }
-    const auto& numbers = state_.orvoSettings.setDisplayNumbersBySession;
+    const auto& numbers = record().setDisplayNumbersBySession;
     auto own = numbers.find(*workspace);
     if (own == numbers.end()) {
         return 1;
@@ -110,71 +128,66 @@ int DockViewModel::displayNumber(int setSlot) const {
     return number == own->second.end() ? 1 : number->second;
 }
 
-std::string DockViewModel::setSlotLabel(int setSlot) const {
-    return state_.orvoSettings.slotLabelStyle + " " + std::to_string(displayNumber(setSlot));
+std::string SetsController::setSlotLabel(int setSlot) const {
+    return record().slotLabelStyle + " " + std::to_string(displayNumber(setSlot));
 }
 
-bool DockViewModel::hasSavedCameraSettings(int setSlot) const {
-    return std::any_of(presets_.begin(), presets_.end(), [&](const auto& entry) {
-        return entry.second.setSlot == setSlot && isPresetInCurrentSession(entry.second);
-    });
+bool SetsController::hasSavedCameraSettings(int setSlot) const {
+    return hooks_.hasSavedCameraSettings(setSlot);
 }
 
-int DockViewModel::takeNextSetStorageSlot(const std::set<int>& reserved) {
+int SetsController::takeNextSetStorageSlot(const std::set<int>& reserved) {
     std::set<int> used = reserved;
-    for (const auto& [workspace, list] : state_.orvoSettings.sessionSetSlots) {
+    for (const auto& [workspace, list] : record().sessionSetSlots) {
         used.insert(list.begin(), list.end());
     }
-    const int start = std::clamp(state_.orvoSettings.nextSetStorageSlot, 1, maxSetStorageSlots);
-    int result = maxSetStorageSlots;
-    for (int offset = 0; offset < maxSetStorageSlots; ++offset) {
-        const int candidate = (start - 1 + offset) % maxSetStorageSlots + 1;
+    const int start = std::clamp(record().nextSetStorageSlot, 1, DockViewModel::maxSetStorageSlots);
+    int result = DockViewModel::maxSetStorageSlots;
+    for (int offset = 0; offset < DockViewModel::maxSetStorageSlots; ++offset) {
+        const int candidate = (start - 1 + offset) % DockViewModel::maxSetStorageSlots + 1;
         if (!used.contains(candidate)) {
             result = candidate;
             break;
         }
     }
-    modifySettings([&](OrvoSettings& settings) {
-        settings.nextSetStorageSlot = std::min(result + 1, maxSetStorageSlots + 1);
+    settings_.modifySettings([&](OrvoSettings& settings) {
+        settings.nextSetStorageSlot = std::min(result + 1, DockViewModel::maxSetStorageSlots + 1);
     });
     clearSetStorageSlot(result);
     return result;
 }
 
-void DockViewModel::clearSetStorageSlot(int slot) {
+void SetsController::clearSetStorageSlot(int slot) {
     // A freed slot keeps its files until it is handed out again; a new Set must not inherit
     // the old Set's notes, table, adjust state or saved camera settings.
     if (setTexts_.hasTexts(slot)) {
         setTexts_.removeSetTexts(slot);
     }
-    if (std::erase_if(presets_,
-                      [slot](const auto& entry) { return entry.second.setSlot == slot; }) > 0) {
-        storage_.writeSavedPresets(presets_);
-    }
-    if (state_.orvoSettings.lockedSetSlots.contains(slot)) {
-        modifySettings([slot](OrvoSettings& settings) { settings.lockedSetSlots.erase(slot); });
+    hooks_.forgetSavedCameraSettings(slot);
+    if (record().lockedSetSlots.contains(slot)) {
+        settings_.modifySettings(
+            [slot](OrvoSettings& settings) { settings.lockedSetSlots.erase(slot); });
     }
     storage_.removeSetWorkspaceFiles(slot);
 }
 
-std::optional<int> DockViewModel::addSet(int workspace, std::optional<int> referenceSlot) {
+std::optional<int> SetsController::addSet(int workspace, std::optional<int> referenceSlot) {
     const int target = detail::clampedWorkspace(workspace);
-    auto list = detail::listOrEmpty(state_.orvoSettings.sessionSetSlots, target);
-    if (static_cast<int>(list.size()) >= maxSetSlots) {
+    auto list = detail::listOrEmpty(record().sessionSetSlots, target);
+    if (static_cast<int>(list.size()) >= DockViewModel::maxSetSlots) {
         return std::nullopt;
     }
     std::set<int> listed;
-    for (const auto& [number, slots] : state_.orvoSettings.sessionSetSlots) {
+    for (const auto& [number, slots] : record().sessionSetSlots) {
         listed.insert(slots.begin(), slots.end());
     }
-    if (static_cast<int>(listed.size()) >= maxSetStorageSlots) {
-        publish(&DockViewModelState::statusMessage,
-                std::string("No additional set storage is available"));
+    if (static_cast<int>(listed.size()) >= DockViewModel::maxSetStorageSlots) {
+        context_.showStatus("No additional set storage is available");
         return std::nullopt;
     }
 
     const int added = takeNextSetStorageSlot();
-    const auto& settings = state_.orvoSettings;
+    const auto& settings = record();
     SlotMap<int> numbers;
     if (auto found = settings.setDisplayNumbersBySession.find(target);
         found != settings.setDisplayNumbersBySession.end()) {
@@ -209,7 +222,7 @@ std::optional<int> DockViewModel::addSet(int workspace, std::optional<int> refer
 
     list.push_back(added);
     sortInDisplayOrder(list, numbers);
-    modifySettings([&](OrvoSettings& record) {
+    settings_.modifySettings([&](OrvoSettings& record) {
         record.sessionSetSlots[target] = list;
         record.setDisplayNumbersBySession[target] = numbers;
         record.selectedSetSlotBySession[target] = added;
@@ -218,19 +231,19 @@ std::optional<int> DockViewModel::addSet(int workspace, std::optional<int> refer
         }
         record.visibleSetSlotCount = detail::visibleSetCount(record);
     });
-    persistSettings(true, false, target);
-    publish(&DockViewModelState::statusMessage, "Added " + setSlotLabel(added));
+    settings_.persistSettings(true, false, target);
+    context_.showStatus("Added " + setSlotLabel(added));
     if (target == workspaceNumber()) {
-        reloadSelectedSetStores();
-        refreshActiveCameraForSelectedSet();
-        requestSetRecall(added);
+        hooks_.reloadSelectedSetStores();
+        hooks_.refreshActiveCameraForSelectedSet();
+        hooks_.requestSetRecall(added);
     }
     return added;
 }
 
-std::optional<int> DockViewModel::removeSet(int slot, int workspace) {
+std::optional<int> SetsController::removeSet(int slot, int workspace) {
     const int target = detail::clampedWorkspace(workspace);
-    auto list = detail::listOrEmpty(state_.orvoSettings.sessionSetSlots, target);
+    auto list = detail::listOrEmpty(record().sessionSetSlots, target);
     if (list.size() < 2 || !detail::contains(list, slot)) {
         return std::nullopt;
     }
@@ -239,7 +252,7 @@ std::optional<int> DockViewModel::removeSet(int slot, int workspace) {
     list.erase(list.begin() + position);
     const int next = position < static_cast<long>(list.size()) ? list[position] : list.back();
 
-    modifySettings([&](OrvoSettings& record) {
+    settings_.modifySettings([&](OrvoSettings& record) {
         record.sessionSetSlots[target] = list;
         if (auto numbers = record.setDisplayNumbersBySession.find(target);
             numbers != record.setDisplayNumbersBySession.end()) {
@@ -254,24 +267,23 @@ std::optional<int> DockViewModel::removeSet(int slot, int workspace) {
     });
 
     setTexts_.removeSetTexts(slot);
-    std::erase_if(presets_, [slot](const auto& entry) { return entry.second.setSlot == slot; });
-    storage_.writeSavedPresets(presets_);
+    hooks_.forgetSavedCameraSettings(slot);
     storage_.removeSetWorkspaceFiles(slot);
-    persistSettings(true, false, target);
+    settings_.persistSettings(true, false, target);
 
     const bool ownWorkspace = target == workspaceNumber();
     if (ownWorkspace) {
-        reloadSelectedSetStores();
-        refreshActiveCameraForSelectedSet();
+        hooks_.reloadSelectedSetStores();
+        hooks_.refreshActiveCameraForSelectedSet();
     }
-    publish(&DockViewModelState::statusMessage, "Removed Set " + std::to_string(shown));
+    context_.showStatus("Removed Set " + std::to_string(shown));
     if (ownWorkspace) {
-        requestSetRecall(next);
+        hooks_.requestSetRecall(next);
     }
     return next;
 }
 
-void DockViewModel::removeLastSet() {
+void SetsController::removeLastSet() {
     const auto slots = setSlots();
     if (slots.empty()) {
         return;
@@ -280,28 +292,27 @@ void DockViewModel::removeLastSet() {
     removeSet(last, workspaceSlot(last).value_or(workspaceNumber()));
 }
 
-void DockViewModel::selectSet(int slot) {
+void SetsController::selectSet(int slot) {
     if (!detail::contains(setSlots(), slot)) {
         return;
     }
-    modifySettings([&](OrvoSettings& settings) {
+    settings_.modifySettings([&](OrvoSettings& settings) {
         settings.selectedSetSlotBySession[workspaceNumber()] = slot;
         settings.selectedSetSlot = slot;
     });
-    persistSettings();
-    reloadSelectedSetStores();
-    publish(&DockViewModelState::statusMessage, "Loaded " + setSlotLabel(selectedSetSlot()));
-    syncSessionFolderSummary();
-    refreshActiveCameraForSelectedSet();
-    refreshSessionFolders(true);
-    requestSetRecall(slot);
+    settings_.persistSettings();
+    hooks_.reloadSelectedSetStores();
+    context_.showStatus("Loaded " + setSlotLabel(selectedSetSlot()));
+    hooks_.onSetSelected();
+    hooks_.refreshActiveCameraForSelectedSet();
+    hooks_.requestSetRecall(slot);
 }
 
-OrvoSettings DockViewModel::normalizedSetSettings(OrvoSettings settings, DockViewModelRole role,
-                                                  std::optional<int> preferredSetSlot) {
+OrvoSettings SetsController::normalizedSetSettings(OrvoSettings settings, DockViewModelRole role,
+                                                   std::optional<int> preferredSetSlot) {
     auto& lists = settings.sessionSetSlots;
     if (!lists.contains(1) || lists[1].empty()) {
-        const int count = std::clamp(settings.visibleSetSlotCount, 1, maxSetSlots);
+        const int count = std::clamp(settings.visibleSetSlotCount, 1, DockViewModel::maxSetSlots);
         std::vector<int> first;
         std::vector<int> second;
         if (settings.sessionWorkflowMode == SessionWorkflowMode::multi) {

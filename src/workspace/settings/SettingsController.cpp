@@ -1,13 +1,57 @@
+#include "workspace/settings/SettingsController.h"
+
 #include <algorithm>
 
+#include "platform/AtomicFile.h"
 #include "platform/Log.h"
 #include "storage/OrvoStorage.h"
-#include "workspace/DockViewModel.h"
+#include "workspace/WorkspaceContext.h"
 #include "workspace/detail/DockViewModelInternals.h"
 
 namespace lumora {
 
-void DockViewModel::normalizeRestoredWorkspace() {
+SettingsController::SettingsController(const WorkspaceContext& context, OrvoStorage& storage,
+                                       const DockViewModelRole& role,
+                                       std::function<int()> selectedSetSlot)
+    : context_(context),
+      storage_(storage),
+      role_(role),
+      selectedSetSlot_(std::move(selectedSetSlot)) {
+    state_.orvoSettings = readStoredSettings().value_or(OrvoSettings{});
+}
+
+SettingsAccess SettingsController::access() {
+    return SettingsAccess{
+        .read = [this]() -> const OrvoSettings& { return state_.orvoSettings; },
+        .changeAndStore =
+            [this](const std::function<void(OrvoSettings&)>& change) { changeAndStore(change); },
+    };
+}
+
+void SettingsController::restore(OrvoSettings settings) {
+    state_.orvoSettings = std::move(settings);
+}
+
+void SettingsController::modifySettings(const std::function<void(OrvoSettings&)>& change) {
+    auto settings = state_.orvoSettings;
+    change(settings);
+    context_.publish(state_, &SettingsState::orvoSettings, std::move(settings));
+}
+
+void SettingsController::changeAndStore(const std::function<void(OrvoSettings&)>& change) {
+    modifySettings(change);
+    persistSettings();
+}
+
+std::optional<OrvoSettings> SettingsController::readStoredSettings(bool* undecodable) const {
+    auto settings = storage_.readStoredValue<OrvoSettings>(storage_.settingsURL());
+    if (undecodable) {
+        *undecodable = !settings && platform::readWholeFile(storage_.settingsURL()).has_value();
+    }
+    return settings;
+}
+
+void SettingsController::normalizeRestoredWorkspace() {
     auto settings = state_.orvoSettings;
     std::set<int> used;
     SlotMap<std::vector<int>> lists;
@@ -16,7 +60,7 @@ void DockViewModel::normalizeRestoredWorkspace() {
         std::vector<int> kept;
         for (int slot : detail::listOrEmpty(settings.sessionSetSlots, workspace)) {
             if (detail::isStorageSlot(slot) && !used.contains(slot) &&
-                static_cast<int>(kept.size()) < maxSetSlots) {
+                static_cast<int>(kept.size()) < DockViewModel::maxSetSlots) {
                 kept.push_back(slot);
                 used.insert(slot);
             }
@@ -40,42 +84,19 @@ void DockViewModel::normalizeRestoredWorkspace() {
                                     : list.front();
     }
     settings.selectedSetSlotBySession = selections;
+    settings.selectedSetSlot = selections[workspaceNumber()];
+    settings.visibleSetSlotCount = detail::visibleSetCount(settings);
+    settings.visibleCameraSlotCount = 1;
+    settings.selectedCameraSlot = 1;
+    std::erase_if(settings.lockedSetSlots, [&](int slot) { return !used.contains(slot); });
+    settings.nextSetStorageSlot = std::max(settings.nextSetStorageSlot, *used.rbegin() + 1);
     state_.orvoSettings = settings;
-    state_.orvoSettings.selectedSetSlot = selectedSetSlot(workspaceNumber());
-    state_.orvoSettings.visibleSetSlotCount = detail::visibleSetCount(state_.orvoSettings);
-    state_.orvoSettings.visibleCameraSlotCount = 1;
-    state_.orvoSettings.selectedCameraSlot = 1;
-    announceChange();
-
-    auto cameraAssignments = state_.assignments;
-    std::erase_if(cameraAssignments,
-                  [](const auto& entry) { return entry.first < 1 || entry.first > 2; });
-    if (cameraAssignments.size() != state_.assignments.size()) {
-        const auto previous = state_.assignments;
-        publish(&DockViewModelState::assignments, cameraAssignments);
-        updateAssignments(previous);
-        storage_.saveCameraAssignments(state_.assignments);
-    }
-
-    auto sessionAssignments = state_.sessionAssignments;
-    std::erase_if(sessionAssignments,
-                  [](const auto& entry) { return entry.first < 1 || entry.first > 2; });
-    if (sessionAssignments.size() != state_.sessionAssignments.size()) {
-        const auto previous = state_.sessionAssignments;
-        publish(&DockViewModelState::sessionAssignments, sessionAssignments);
-        sessionAssignmentsDidChange(previous);
-        storage_.saveSessionAssignments(state_.sessionAssignments);
-    }
-
-    modifySettings([&](OrvoSettings& record) {
-        std::erase_if(record.lockedSetSlots, [&](int slot) { return !used.contains(slot); });
-        record.nextSetStorageSlot = std::max(record.nextSetStorageSlot, *used.rbegin() + 1);
-    });
+    context_.announceChange();
     persistSettings(true, true);
 }
 
-void DockViewModel::persistSettings(bool replaceWorkspaceEntries, bool writeWhole,
-                                    std::optional<int> workspace) {
+void SettingsController::persistSettings(bool replaceWorkspaceEntries, bool writeWhole,
+                                         std::optional<int> workspace) {
     auto copy = state_.orvoSettings;
     if (writeWhole) {
         copy.normalizeSetDisplayNumbers();
@@ -89,7 +110,6 @@ void DockViewModel::persistSettings(bool replaceWorkspaceEntries, bool writeWhol
     const auto stored = readStoredSettings().value_or(OrvoSettings{});
     const auto& model = state_.orvoSettings;
     const int target = detail::clampedWorkspace(workspace.value_or(workspaceNumber()));
-
     auto lists = stored.sessionSetSlots;
     for (int number : {1, 2}) {
         if (!lists.contains(number) || lists[number].empty()) {
@@ -163,32 +183,20 @@ void DockViewModel::persistSettings(bool replaceWorkspaceEntries, bool writeWhol
     copy.nextSetStorageSlot = std::max(model.nextSetStorageSlot, stored.nextSetStorageSlot);
     copy.visibleSetSlotCount = detail::visibleSetCount(copy);
     copy.selectedSetSlot =
-        role_ == DockViewModelRole::primary ? selectedSetSlot() : stored.selectedSetSlot;
+        role_ == DockViewModelRole::primary ? selectedSetSlot_() : stored.selectedSetSlot;
     storage_.writeSettings(copy);
 }
 
-void DockViewModel::reloadSharedSessionState() {
+bool SettingsController::takeSharedSessionState() {
     bool undecodable = false;
-    auto storedSettings = readStoredSettings(&undecodable);
+    const auto storedSettings = readStoredSettings(&undecodable);
     if (undecodable) {
         // The store keeps the unreadable file aside at its next write; taking the default
         // record in now would drop this strip's Sets, selections and Locks.
         log::line("Lumora skipped a reload of unreadable shared settings");
-        return;
+        return false;
     }
-
-    if (auto named = storage_.loadNamedCameraSettingsPresets()) {
-        publish(&DockViewModelState::cameraSettingsPresets, *named);
-    }
-
     const auto stored = storedSettings.value_or(OrvoSettings{});
-    const auto previousInterval = automaticPollInterval();
-    const bool previousLock = isAnyLockEnabled();
-    const auto previousMode = state_.orvoSettings.sessionWorkflowMode;
-    const auto previousSession = currentSessionAssignment();
-    const auto previousSetSlots = setSlots();
-    const int previousSelection = selectedSetSlot();
-
     modifySettings([&](OrvoSettings& settings) {
         settings.sessionWorkflowMode = stored.sessionWorkflowMode;
         settings.multiWindowEnabled = stored.multiWindowEnabled;
@@ -203,63 +211,17 @@ void DockViewModel::reloadSharedSessionState() {
         settings.visibleSetSlotCount = detail::visibleSetCount(settings);
         settings.lockedSetSlots = stored.lockedSetSlots;
     });
-    modifySettings([&](OrvoSettings& settings) { settings.selectedSetSlot = selectedSetSlot(); });
-
-    auto cameraAssignments = storage_.loadCameraAssignments();
-    if (cameraAssignments != state_.assignments) {
-        const auto previous = state_.assignments;
-        publish(&DockViewModelState::assignments, cameraAssignments);
-        updateAssignments(previous);
-    }
-
-    auto sessionAssignments = storage_.loadSessionAssignments();
-    if (sessionAssignments != state_.sessionAssignments) {
-        const auto previous = state_.sessionAssignments;
-        publish(&DockViewModelState::sessionAssignments, sessionAssignments);
-        sessionAssignmentsDidChange(previous);
-        if (currentSessionAssignment() != previousSession) {
-            refreshAfterSessionChange();
-            if (currentSessionAssignment()) {
-                startOpenSessionRefresh(true);
-            }
-        }
-    }
-
-    auto savedPresets = readSavedPresets();
-    if (savedPresets != presets_) {
-        presets_ = savedPresets;
-        refreshSavedPreset();
-    }
-
-    if (setSlots() != previousSetSlots) {
-        setTexts_.reload();
-    }
-
-    if (selectedSetSlot() != previousSelection) {
-        reloadSelectedSetStores();
-        syncSessionFolderSummary();
-        refreshActiveCameraForSelectedSet();
-        refreshSessionFolders(true);
-        refreshLiveSettings();
-    }
-
-    if (automaticPollInterval() == previousInterval && isAnyLockEnabled() == previousLock &&
-        state_.orvoSettings.sessionWorkflowMode == previousMode) {
-        return;
-    }
-    post([previousInterval](DockViewModel& self) {
-        self.restartPollingAfterSharedChange(previousInterval);
-    });
+    modifySettings([&](OrvoSettings& settings) { settings.selectedSetSlot = selectedSetSlot_(); });
+    return true;
 }
 
-void DockViewModel::reloadHelperAccess() {
+void SettingsController::takeHelperAccess() {
     const auto stored = readStoredSettings().value_or(OrvoSettings{});
     if (stored.allowMobileHelperChanges != state_.orvoSettings.allowMobileHelperChanges) {
         modifySettings([&](OrvoSettings& settings) {
             settings.allowMobileHelperChanges = stored.allowMobileHelperChanges;
         });
     }
-    helperService_.reloadDeviceAuthorizations();
 }
 
 }  // namespace lumora

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "model/OrvoSettings.h"
+#include "workspace/DockViewModelRole.h"
+#include "workspace/SettingsAccess.h"
+
+namespace lumora {
+
+class OrvoStorage;
+class WorkspaceContext;
+
+struct SettingsState {
+    OrvoSettings orvoSettings;
+};
+
+// The strip's settings record and its file. Both strips and the mobile helper write the same
+// settings file, so a write merges the other workspace's entries from the file unless it is
+// meant to replace them.
+class SettingsController {
+public:
+    // Reads the stored record; nothing is published or written yet. `role` is the strip's
+    // live role, which changes when the second strip becomes the primary one;
+    // `selectedSetSlot` is the Set the primary strip writes as the record's selected one.
+    SettingsController(const WorkspaceContext& context, OrvoStorage& storage,
+                       const DockViewModelRole& role, std::function<int()> selectedSetSlot);
+
+    const SettingsState& state() const { return state_; }
+    // How the other features read and change the record.
+    SettingsAccess access();
+
+    // The record as restored at construction, before anything is shown.
+    void restore(OrvoSettings settings);
+    // Published at once; nothing is stored.
+    void modifySettings(const std::function<void(OrvoSettings&)>& change);
+    // Published and written to the settings file.
+    void changeAndStore(const std::function<void(OrvoSettings&)>& change);
+    void persistSettings(bool replaceWorkspaceEntries = false, bool writeWhole = false,
+                         std::optional<int> workspace = std::nullopt);
+    // Both workspaces' Set lists made valid (storage slots of 1...100, none listed twice, at
+    // most ten each, never empty) with valid selections, and the whole record written.
+    void normalizeRestoredWorkspace();
+    // The stored record, if it reads; `undecodable` tells a file that exists but does not
+    // decode from a missing one.
+    std::optional<OrvoSettings> readStoredSettings(bool* undecodable = nullptr) const;
+    // Takes the entries the other strip and the mobile helper share through the file: the
+    // session mode, the Set lists, numbers and selections, the Locks. False, and nothing
+    // changed, when the file does not decode.
+    bool takeSharedSessionState();
+    // Takes the stored mobile helper access switch.
+    void takeHelperAccess();
+
+private:
+    int workspaceNumber() const { return lumora::workspaceNumber(role_); }
+
+    const WorkspaceContext& context_;
+    OrvoStorage& storage_;
+    const DockViewModelRole& role_;
+    std::function<int()> selectedSetSlot_;
+    SettingsState state_;
+};
+
+}  // namespace lumora
