@@ -6,25 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "model/CameraDescriptor.h"
+#include "camera/CameraDiscovery.h"
 
 // What a strip's view model drives besides the Capture One bridge and the file store: the
 // tethered-camera detection and the mobile helper service. The camera and mobile folders
 // provide the real ones; the view model only starts, stops and reads them.
 
 namespace lumora {
-
-// Tethered cameras as the system's device browser sees them.
-class CameraDiscovery {
-public:
-    virtual ~CameraDiscovery() = default;
-    // Stops, then starts the browser and its own refresh timer, and refreshes at once.
-    virtual void start() = 0;
-    virtual void stop() = 0;
-    virtual void refreshConnectedCameras() = 0;
-    // Identity keys begin "serial:", "uuid:" or "name:".
-    virtual std::vector<CameraDescriptor> connectedCameras() const = 0;
-};
 
 // Device ID -> authorization token of the approved mobile devices.
 using HelperCredentialMap = std::map<std::string, std::string>;

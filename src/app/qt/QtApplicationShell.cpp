@@ -14,10 +14,14 @@
 #include "app/qt/LumoraServices.h"
 #include "app/qt/QtApplicationHost.h"
 #include "app/qt/QtDockWindow.h"
+#include "camera/CameraDiscoveryService.h"
 #include "captureone/CaptureOneService.h"
 #include "captureone/runner/CaptureOneAutomation.h"
 #include "platform/Log.h"
 #include "platform/XdgPaths.h"
+#include "platform/linux/UdevCameraBrowser.h"
+#include "sim/camera/SimulatedCameraBrowser.h"
+#include "sim/camera/SimulatedScenario.h"
 #include "ui/shell/DockShellView.h"
 #include "window/DockWindowController.h"
 #include "workspace/DockViewModel.h"
@@ -34,20 +38,32 @@ void forwardSignal(int) {
     [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
 }
 
-// No tethered-camera detection is part of this build: no camera ever appears.
-class NoTetheredCameras final : public CameraDiscovery {
-public:
-    void start() override {}
-    void stop() override {}
-    void refreshConnectedCameras() override {}
-    std::vector<CameraDescriptor> connectedCameras() const override { return {}; }
-};
-
-// What a strip owns besides its window and view model.
+// What a strip owns besides its window and view model; the discovery service goes before the
+// browser it watches.
 struct StripServices {
     std::unique_ptr<CaptureOneService> captureOne;
-    NoTetheredCameras cameras;
+    std::unique_ptr<platform::CameraBrowser> cameraBrowser;
+    std::unique_ptr<CameraDiscoveryService> cameras;
+    std::unique_ptr<sim::SimulatedScenarioWatcher> scenario;
 };
+
+// Against the simulated Capture One the browser sees the simulated bodies, which the scenario
+// file (when named) plugs and unplugs; otherwise the machine's USB cameras.
+void makeCameraDiscovery(LumoraServices& services, StripServices& strip) {
+    if (!services.captureOne) {
+        strip.cameraBrowser = std::make_unique<platform::UdevCameraBrowser>();
+    } else {
+        auto browser = std::make_unique<sim::SimulatedCameraBrowser>(*services.captureOne);
+        if (const char* file = std::getenv(sim::simulatedScenarioVariable); file && *file) {
+            strip.scenario = std::make_unique<sim::SimulatedScenarioWatcher>(
+                file, *services.captureOne, services.runLoop);
+            strip.scenario->addBrowser(*browser);
+        }
+        strip.cameraBrowser = std::move(browser);
+    }
+    strip.cameras =
+        std::make_unique<CameraDiscoveryService>(*strip.cameraBrowser, services.runLoop);
+}
 
 std::string currentUser() {
     if (const char* user = std::getenv("USER"); user && *user) {
@@ -185,11 +201,12 @@ std::unique_ptr<DockWindowController> QtApplicationShell::makePrimaryStrip() {
     auto& services = *services_;
     auto strip = std::make_shared<StripServices>();
     strip->captureOne = services.makeCaptureOneService();
+    makeCameraDiscovery(services, *strip);
     auto viewModel = std::make_unique<DockViewModel>(
         DockViewModelServices{
             .storage = *services.storage,
             .captureOneService = *strip->captureOne,
-            .cameraDiscoveryService = strip->cameras,
+            .cameraDiscoveryService = *strip->cameras,
             .runLoop = services.runLoop,
             .clock = services.clock,
             .executor = services.executor,

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "sim/SimulatedCaptureOne.h"
+#include "sim/camera/SimulatedCameraBrowser.h"
+#include "sim/camera/SimulatedScenario.h"
+#include "support/ManualRunLoop.h"
+#include "support/TemporaryDirectory.h"
+#include "support/TestClock.h"
+
+namespace lumora::sim {
+namespace {
+
+void write(const std::filesystem::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::trunc) << text;
+}
+
+TEST(SimulatedScenarioTest, ParsesSessionsAndBodiesAndRefusesBrokenText) {
+    const auto scenario = SimulatedScenario::parse(R"({
+        "sessions": [{"name": "Shoot", "folder": "/tmp/Shoot"}],
+        "cameras": [{"identifier": "R5", "name": "Canon EOS R5", "serial": "A1", "iso": "100",
+                     "availableISO": ["100", "200"], "hidden": true}]})");
+    ASSERT_TRUE(scenario);
+    ASSERT_EQ(scenario->sessions.size(), 1u);
+    EXPECT_EQ(scenario->sessions[0].folder, "/tmp/Shoot");
+    ASSERT_EQ(scenario->cameras.size(), 1u);
+    EXPECT_EQ(scenario->cameras[0].body.serial, "A1");
+    EXPECT_EQ(scenario->cameras[0].body.shutter, "-");
+    EXPECT_EQ(scenario->cameras[0].body.availableISO, (std::vector<std::string>{"100", "200"}));
+    EXPECT_TRUE(scenario->cameras[0].hidden);
+
+    EXPECT_FALSE(SimulatedScenario::parse("{"));
+    EXPECT_FALSE(SimulatedScenario::parse(R"({"cameras": [{"name": "no identifier"}]})"));
+}
+
+TEST(SimulatedScenarioTest, EditsOfTheFilePlugAndUnplugBodiesWhileRunning) {
+    testing::TemporaryDirectory folder;
+    platform::TestClock clock;
+    platform::ManualRunLoop runLoop{clock};
+    SimulatedCaptureOne captureOne(clock);
+    SimulatedCameraBrowser browser(captureOne);
+    int announcements = 0;
+    browser.setAnnouncementHandler([&] { ++announcements; });
+    browser.start();
+
+    const auto file = folder.path() / "scenario.json";
+    write(file, R"({"sessions": [{"name": "Shoot", "folder": ")" +
+                    (folder.path() / "Shoot").string() + R"("}],
+                    "cameras": [{"identifier": "R5", "name": "Canon EOS R5", "serial": "A1"},
+                                {"identifier": "NET", "name": "Cam_10.0.0.7", "hidden": true}]})");
+    SimulatedScenarioWatcher watcher(file, captureOne, runLoop);
+    watcher.addBrowser(browser);
+    EXPECT_TRUE(captureOne.camera("R5"));
+    EXPECT_TRUE(captureOne.camera("NET"));
+    EXPECT_EQ(captureOne.withState(
+                  [](SimulatedCaptureOneState& state) { return state.documents.size(); }),
+              1u);
+    ASSERT_EQ(browser.devices().size(), 1u);
+    EXPECT_EQ(browser.devices()[0].serialNumber, "A1");
+
+    write(file, R"({"cameras": []})");
+    runLoop.advance(SimulatedScenarioWatcher::checkInterval);
+    EXPECT_FALSE(captureOne.camera("R5"));
+    EXPECT_TRUE(browser.devices().empty());
+    EXPECT_GT(announcements, 0);
+
+    // A broken edit changes nothing.
+    write(file, "{ not json");
+    runLoop.advance(SimulatedScenarioWatcher::checkInterval);
+    EXPECT_TRUE(watcher.applied().cameras.empty());
+}
+
+}  // namespace
+}  // namespace lumora::sim
