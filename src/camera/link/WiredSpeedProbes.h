@@ -23,6 +23,8 @@ public:
     // The least time between two probe starts for one camera, in seconds.
     static constexpr double cameraWiredSpeedProbeInterval = 30;
 
+    // The source, executor and run loop outlive every probe started here (they belong to the
+    // application); only this object may go while a probe runs.
     WiredSpeedProbes(platform::UsbLinkSpeedSource& source, platform::Executor& background,
                      platform::RunLoop& runLoop, platform::Clock& clock);
     ~WiredSpeedProbes();
