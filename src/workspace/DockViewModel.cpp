@@ -35,7 +35,9 @@ DockViewModel::DockViewModel(DockViewModelServices services, DockViewModelRole r
       launch_(context_, launchSteps()),
       preferences_(context_, services.notificationCenter, settingsAccess(), std::any(this)),
       helperService_(context_, services.storage, services.makeHelperService),
-      setTexts_(context_, services.storage) {
+      setTexts_(context_, services.storage),
+      camera_(context_, services.captureOneService, services.cameraDiscoveryService,
+              services.storage, settingsAccess(), cameraSteps()) {
     loadStoredState(preferredSetSlot);
     observeStore();
 }
@@ -62,14 +64,14 @@ LaunchSteps DockViewModel::launchSteps() {
             [this] {
                 if (automaticPollInterval()) {
                     startOpenSessionRefresh(true);
-                    refreshLiveSettings();
+                    camera_.refreshLiveSettings();
                     refreshSessionFolders(true);
                 }
             },
-        .isReadingCameraSettings = [this] { return state_.isRefreshingLiveSettings; },
+        .isReadingCameraSettings = [this] { return camera_.state().isRefreshingLiveSettings; },
         .startPolling =
             [this] {
-                recordWiredLinkSample();
+                camera_.recordWiredLinkSample();
                 startPolling();
             },
     };
@@ -82,6 +84,29 @@ SettingsAccess DockViewModel::settingsAccess() {
             [this](const std::function<void(OrvoSettings&)>& change) {
                 modifySettings(change);
                 persistSettings();
+            },
+    };
+}
+
+CameraSteps DockViewModel::cameraSteps() {
+    return CameraSteps{
+        .workspaceNumber = [this] { return workspaceNumber(); },
+        .selectedSetSlot = [this] { return selectedSetSlot(); },
+        .selectedSetWorkspace = [this] { return selectedSetWorkspace(); },
+        .sessionDescriptor = [this](int workspace) { return sessionDescriptor(workspace); },
+        .sessionUnavailableMessage = [this] { return sessionUnavailableMessage(); },
+        .onAssignmentChanged =
+            [this](int slot) {
+                cancelLockWatchdogRetry();
+                if (slot == workspaceNumber()) {
+                    resetLockCaptureVerification();
+                }
+            },
+        .onCameraAutoAssigned =
+            [this](int workspace) {
+                if (workspace == workspaceNumber()) {
+                    refreshSavedPreset();
+                }
             },
     };
 }
@@ -114,7 +139,6 @@ void DockViewModel::loadStoredState(std::optional<int> preferredSetSlot) {
     state_.plateCaptureOptions = settings.lastPlateCaptureOptions;
     state_.plateCaptureOptions.affixText.clear();
 
-    state_.assignments = storage_.loadCameraAssignments();
     state_.sessionAssignments = storage_.loadSessionAssignments();
     presets_ = readSavedPresets();
     state_.cameraSettingsPresets = storage_.loadNamedCameraSettingsPresets().value_or(

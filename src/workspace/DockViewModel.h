@@ -35,6 +35,7 @@
 #include "workspace/WorkspaceContext.h"
 #include "workspace/WorkspaceProcessState.h"
 #include "workspace/WorkspaceServices.h"
+#include "workspace/camera/CameraController.h"
 #include "workspace/launch/LaunchController.h"
 #include "workspace/lighttable/LightTableController.h"
 #include "workspace/mobile/HelperServiceController.h"
@@ -88,22 +89,14 @@ struct RecallCameraOutcome {
 // bind to (the setters below the operations).
 struct DockViewModelState {
     OrvoSettings orvoSettings;
-    // Camera slot -> the camera assigned to it.
-    SlotMap<CameraAssignment> assignments;
     // Workspace -> the Capture One session it works in.
     SlotMap<CaptureOneSessionAssignment> sessionAssignments;
     std::vector<CaptureOneSessionDescriptor> openCaptureOneSessions;
-    std::vector<CameraDescriptor> detectedCameras;
-    std::vector<CameraDescriptor> latestCaptureOneDetectedCameras;
-    std::optional<CameraDescriptor> liveCamera;
-    CameraSettings liveSettings;
     // The Lock's target: the selected Set's saved camera settings for the current camera.
     std::optional<SavedPreset> savedPreset;
     std::vector<OrvoHelperCameraSettingsPreset> cameraSettingsPresets;
     std::string statusMessage = "Ready";
     double dockVisualScale = 1.0;
-    bool isRefreshingLiveSettings = false;
-    std::optional<int> resolvingCameraAssignmentSlot;
     bool isApplyingSettings = false;
     std::optional<std::string> setRecallWarning;
     SessionFolderSummary sessionSummary = SessionFolderSummary::empty();
@@ -114,7 +107,6 @@ struct DockViewModelState {
     CaptureOneAdjustState captureOneAdjustState = CaptureOneAdjustState::empty();
     std::optional<std::string> compareCaptureRootPath;
     std::set<std::string> selectedCaptureOneMoodboardAlbumIDs;
-    std::set<std::string> disconnectedAfterSeenCameraIDs;
 };
 
 // The view model of one strip window and the composition root of its feature controllers
@@ -128,12 +120,8 @@ class DockViewModel {
 public:
     // Limits.
     static constexpr int maxSetSlots = 10;
-    static constexpr int maxCameraSlots = 10;
-    static constexpr int primaryCameraSlot = 1;
     static constexpr int maxSessionWorkspaces = 2;
     static constexpr int maxSetStorageSlots = 100;
-    static constexpr int cameraStandbyMissThreshold = 2;
-    static constexpr int cameraDisconnectMissThreshold = 3;
     static constexpr int suspiciousISO100ConfirmationCount = 2;
     static constexpr int lockApplyVerificationAttempts = 0;
 
@@ -143,16 +131,12 @@ public:
     static constexpr double multiSessionUnlockedPollInterval = 0.35;
     static constexpr double openSessionIdentityPollInterval = 5;
     static constexpr double moodboardAlbumWatchInterval = 20;
-    static constexpr double cameraWiredSpeedProbeInterval = 30;
-    static constexpr double liveRefreshCameraMergeInterval = 8;
-    static constexpr double knownLensRefreshInterval = 15;
     static constexpr double lockedPhysicalCameraDisconnectGraceInterval = 1.25;
     static constexpr double lockApplyCooldown = 0.1;
     static constexpr double lockApplySendTimeout = 0.55;
     static constexpr double lockApplyVerificationDelay = 0.04;
     static constexpr double lockCaptureVerificationPollInterval = 0.2;
     static constexpr double suspiciousISO100HoldInterval = 0.22;
-    static constexpr double settingAcknowledgmentTimeout = 0.45;
     static constexpr double pendingCameraApplyDelay = 0.15;
     static constexpr double pendingCameraApplyWindow = 2;
 
@@ -259,7 +243,6 @@ public:
 
     void reloadSelectedSetStores();
     void syncSessionFolderSummary();
-    void refreshActiveCameraForSelectedSet();
 
     // ---- Whole-workspace presets (DockViewModelPresets.cpp, DockViewModelPresetLoading.cpp)
 
@@ -288,25 +271,8 @@ public:
     const SetTextsController& setTexts() const { return setTexts_; }
     HelperServiceController& helperService() { return helperService_; }
     const HelperServiceController& helperService() const { return helperService_; }
-
-    // ---- Cameras (DockViewModelCamera.cpp)
-
-    std::optional<CameraAssignment> currentCameraAssignment() const;
-    std::optional<std::string> currentCameraID() const;
-    CameraSlotStatus currentCameraStatus() const;
-    std::optional<std::string> captureOneIdentifierForCurrentCamera() const;
-    void updateAssignments(const SlotMap<CameraAssignment>& previous);
-    void checkCamera();
-    // Reads the session document's camera and, with automatic camera slots, assigns it to a
-    // workspace that has none.
-    void resolveCameraAssignment(const CaptureOneSessionDescriptor& session, int workspace);
-    void refreshCameraList(const CaptureOneSessionDescriptor& session, int workspace);
-    void refreshLiveSettings();
-    void recordWiredLinkSample();
-    bool resetLiveStateWithoutSession();
-    void noteSeenPhysicalCameras(const std::vector<CameraDescriptor>& cameras);
-    CameraDescriptor cameraDescriptor(const CameraAssignment& assignment,
-                                      bool strictIdentity) const;
+    CameraController& camera() { return camera_; }
+    const CameraController& camera() const { return camera_; }
 
     // ---- Camera settings and Lock (DockViewModelLock.cpp)
 
@@ -315,10 +281,6 @@ public:
     bool isLockEnabledForCurrentSet() const;
     void setLockEnabled(bool enabled);
     void resetLockCaptureVerification();
-    void publishLiveSettings(const CameraSettings& settings,
-                             const std::optional<std::string>& cameraID,
-                             std::optional<CameraSettingsReadMode> readMode);
-    void showCachedLiveSettings(const CameraAssignment& assignment, const CameraDescriptor& camera);
     void refreshSavedPreset();
     std::string sessionIdentity(int setSlot) const;
     static CameraSettings storableCameraSettings(const CameraSettings& settings);
@@ -361,18 +323,10 @@ public:
     void restartMoodboardAlbumWatchTimer();
 
     // Read by the views and by tests.
-    std::uint64_t liveRefreshRequestID() const { return liveRefreshRequestID_; }
     std::uint64_t folderCompareSyncRevision() const { return folderCompareSyncRevision_; }
     bool isRefreshingOpenCaptureOneSessions() const { return isRefreshingOpenCaptureOneSessions_; }
 
 private:
-    // The pending acknowledgment of a value just sent to the camera.
-    struct PendingSettingAcknowledgment {
-        CameraControlField field = CameraControlField::iso;
-        std::string value;
-        Date expiresAt{};
-    };
-
     using Weak = std::weak_ptr<DockViewModel*>;
     using Busy = WorkspaceBusyOwners::Activity;
 
@@ -406,6 +360,7 @@ private:
     // Wiring of the controllers.
     LaunchSteps launchSteps();
     SettingsAccess settingsAccess();
+    CameraSteps cameraSteps();
 
     // Polling.
     void spawnTimerTick(std::function<void(DockViewModel&)> tick);
@@ -417,9 +372,7 @@ private:
     int selectedSetWorkspace() const;
     void clearSetStorageSlot(int slot);
 
-    // Live reading and the Lock: a live read still in flight becomes stale; the Lock
-    // watchdog's pending retry is dropped.
-    void invalidateLiveRefresh();
+    // The Lock watchdog's pending retry is dropped.
     void cancelLockWatchdogRetry();
 
     // Recall.
@@ -462,6 +415,7 @@ private:
     PreferencesController preferences_;
     HelperServiceController helperService_;
     SetTextsController setTexts_;
+    CameraController camera_;
 
     // Saved camera settings, "<camera key>__slot<set>".
     std::map<std::string, SavedPreset> presets_;
@@ -483,20 +437,6 @@ private:
     platform::TimerHandle openSessionIdentityTimer_;
     bool isCheckingOpenSessionIdentities_ = false;
     bool isRefreshingOpenCaptureOneSessions_ = false;
-
-    // Camera presence and live reading.
-    int cameraMissCount_ = 0;
-    bool suppressAutoCameraAssignmentUntilNoCameras_ = false;
-    std::set<std::string> seenPhysicalCameraIDs_;
-    bool hasSeenPhysicalCameraThisLaunch_ = false;
-    std::vector<CameraDescriptor> cachedLiveRefreshCameras_;
-    bool isRefreshingCameraList_ = false;
-    std::map<std::string, CameraSettings> cachedLiveSettingsByCameraID_;
-    std::map<std::string, PendingSettingAcknowledgment> pendingSettingAcknowledgmentByCameraID_;
-    std::optional<std::string> displayedLiveCameraID_;
-    std::uint64_t liveRefreshRequestID_ = 0;
-    std::uint64_t detectedCameraRefreshRequestID_ = 0;
-    std::optional<std::uint64_t> activeLiveRefreshRequestID_;
 
     // Lock.
     std::optional<TaskHandle> lockWatchdogRetryTask_;

@@ -29,12 +29,12 @@ void DockViewModel::applyCurrentSet() {
         return show("No saved settings to apply");
     }
     if (saved) {
-        const auto status = currentCameraStatus();
+        const auto status = camera_.currentCameraStatus();
         if (status != CameraSlotStatus::active && status != CameraSlotStatus::standby) {
             return show("Connect the selected camera before applying");
         }
     }
-    if (resetLiveStateWithoutSession()) {
+    if (camera_.resetLiveStateWithoutSession()) {
         return;
     }
     if (hasAdjustments && !activateSessionOfSelectedSet()) {
@@ -60,25 +60,26 @@ void DockViewModel::applyCurrentSet() {
         const auto documentID =
             session ? std::optional<std::string>(session->sessionID) : std::nullopt;
         if (!multi) {
-            if (auto identifier = captureOneIdentifierForCurrentCamera()) {
+            if (auto identifier = camera_.captureOneIdentifierForCurrentCamera()) {
                 // Writing to whichever camera happens to be active would change the wrong body.
                 if (!captureOneService_.cameras().selectCamera(*identifier, documentID)) {
                     return show("Couldn't select the assigned camera in Capture One");
                 }
             }
         }
-        auto cameraID = currentCameraID();
+        auto cameraID = camera_.currentCameraID();
         if (!cameraID) {
-            cameraID = displayedLiveCameraID_;
+            cameraID = camera_.displayedLiveCameraID();
         }
-        publishLiveSettings(values, cameraID, std::nullopt);
+        camera_.publishLiveSettings(values, cameraID, std::nullopt);
         const auto result = captureOneService_.cameraWrites().applyCameraSettings(
             request, std::nullopt, documentID, 4, 0.08, 4.5);
         if (!result.isVerified()) {
             return show(
                 result.failureReason.value_or("Capture One could not apply saved settings"));
         }
-        publishLiveSettings(result.verifiedSettings.value_or(values), cameraID, std::nullopt);
+        camera_.publishLiveSettings(result.verifiedSettings.value_or(values), cameraID,
+                                    std::nullopt);
     }
 
     std::optional<std::string> failure;
@@ -98,17 +99,15 @@ void DockViewModel::applyCurrentSet() {
         return show(*failure);
     }
     show(multi ? "Applied current session" : "Applied current set");
-    refreshLiveSettings();
+    camera_.refreshLiveSettings();
 }
 
 void DockViewModel::clearCurrentSettings() {
     presets_.clear();
     storage_.writeSavedPresets(presets_);
 
-    const auto previousAssignments = state_.assignments;
-    publish(&DockViewModelState::assignments, SlotMap<CameraAssignment>{});
-    updateAssignments(previousAssignments);
-    storage_.saveCameraAssignments(state_.assignments);
+    camera_.replaceAssignments({});
+    storage_.saveCameraAssignments(camera_.state().assignments);
 
     setTexts_.clearAll();
 
@@ -149,12 +148,11 @@ void DockViewModel::clearCurrentSettings() {
     startPolling();
 
     publish(&DockViewModelState::savedPreset, std::optional<SavedPreset>{});
-    publish(&DockViewModelState::liveCamera, std::optional<CameraDescriptor>{});
-    publish(&DockViewModelState::liveSettings, CameraSettings{});
+    camera_.clearLiveCameraAndSettings();
 
     refreshSessionFolders(true);
-    checkCamera();
-    refreshLiveSettings();
+    camera_.checkCamera();
+    camera_.refreshLiveSettings();
     publish(&DockViewModelState::statusMessage, std::string("Cleared current Lumora settings"));
 }
 

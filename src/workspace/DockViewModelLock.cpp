@@ -75,38 +75,13 @@ void DockViewModel::resetLockCaptureVerification() {
     lastLockVerifiedCapturedPath_.reset();
 }
 
-void DockViewModel::publishLiveSettings(const CameraSettings& settings,
-                                        const std::optional<std::string>& cameraID,
-                                        std::optional<CameraSettingsReadMode> /*readMode*/) {
-    publish(&DockViewModelState::liveSettings, settings);
-    if (cameraID) {
-        displayedLiveCameraID_ = cameraID;
-        cachedLiveSettingsByCameraID_[*cameraID] = settings;
-    }
-}
-
-void DockViewModel::showCachedLiveSettings(const CameraAssignment& assignment,
-                                           const CameraDescriptor& camera) {
-    publish(&DockViewModelState::liveCamera, std::optional<CameraDescriptor>(camera));
-    CameraSettings cached;
-    for (const auto& key : {camera.identifier, assignment.cameraID}) {
-        if (auto found = cachedLiveSettingsByCameraID_.find(key);
-            found != cachedLiveSettingsByCameraID_.end()) {
-            cached = found->second;
-            break;
-        }
-    }
-    publish(&DockViewModelState::liveSettings, cached);
-    displayedLiveCameraID_ = camera.identifier;
-}
-
 void DockViewModel::refreshSavedPreset() {
     const int slot = selectedSetSlot();
     std::vector<std::string> cameraKeys;
-    if (auto cameraID = currentCameraID()) {
+    if (auto cameraID = camera_.currentCameraID()) {
         cameraKeys.push_back(*cameraID);
     }
-    if (auto assignment = currentCameraAssignment()) {
+    if (auto assignment = camera_.currentCameraAssignment()) {
         cameraKeys.push_back(assignment->cameraID);
     }
     cameraKeys.emplace_back(offlineCameraKey);
@@ -172,8 +147,8 @@ void DockViewModel::saveLiveCameraSettings() {
         saveLiveSettingsForAllSessions();
         return;
     }
-    if (auto cameraID = currentCameraID()) {
-        storeSavedPreset(state_.liveSettings, *cameraID, std::nullopt, false);
+    if (auto cameraID = camera_.currentCameraID()) {
+        storeSavedPreset(camera_.state().liveSettings, *cameraID, std::nullopt, false);
     }
 }
 

@@ -47,14 +47,12 @@ void DockViewModel::normalizeRestoredWorkspace() {
     state_.orvoSettings.selectedCameraSlot = 1;
     announceChange();
 
-    auto cameraAssignments = state_.assignments;
+    auto cameraAssignments = camera_.state().assignments;
     std::erase_if(cameraAssignments,
                   [](const auto& entry) { return entry.first < 1 || entry.first > 2; });
-    if (cameraAssignments.size() != state_.assignments.size()) {
-        const auto previous = state_.assignments;
-        publish(&DockViewModelState::assignments, cameraAssignments);
-        updateAssignments(previous);
-        storage_.saveCameraAssignments(state_.assignments);
+    if (cameraAssignments.size() != camera_.state().assignments.size()) {
+        camera_.replaceAssignments(cameraAssignments);
+        storage_.saveCameraAssignments(camera_.state().assignments);
     }
 
     auto sessionAssignments = state_.sessionAssignments;
@@ -206,10 +204,8 @@ void DockViewModel::reloadSharedSessionState() {
     modifySettings([&](OrvoSettings& settings) { settings.selectedSetSlot = selectedSetSlot(); });
 
     auto cameraAssignments = storage_.loadCameraAssignments();
-    if (cameraAssignments != state_.assignments) {
-        const auto previous = state_.assignments;
-        publish(&DockViewModelState::assignments, cameraAssignments);
-        updateAssignments(previous);
+    if (cameraAssignments != camera_.state().assignments) {
+        camera_.replaceAssignments(cameraAssignments);
     }
 
     auto sessionAssignments = storage_.loadSessionAssignments();
@@ -238,9 +234,9 @@ void DockViewModel::reloadSharedSessionState() {
     if (selectedSetSlot() != previousSelection) {
         reloadSelectedSetStores();
         syncSessionFolderSummary();
-        refreshActiveCameraForSelectedSet();
+        camera_.refreshActiveCameraForSelectedSet();
         refreshSessionFolders(true);
-        refreshLiveSettings();
+        camera_.refreshLiveSettings();
     }
 
     if (automaticPollInterval() == previousInterval && isAnyLockEnabled() == previousLock &&

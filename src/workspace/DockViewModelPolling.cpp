@@ -55,8 +55,8 @@ void DockViewModel::refreshTick() {
     if (!isPollingLifecycleActive_ || !automaticPollInterval()) {
         return;
     }
-    refreshLiveSettings();
-    recordWiredLinkSample();
+    camera_.refreshLiveSettings();
+    camera_.recordWiredLinkSample();
     if (role_ == DockViewModelRole::primary) {
         pollDualSessionLocks();
         verifyLockOnLastCapture();
@@ -112,7 +112,7 @@ void DockViewModel::restartOpenSessionIdentityTimer() {
 void DockViewModel::checkOpenSessionIdentities() {
     if (!isPollingLifecycleActive_ || !automaticPollInterval() ||
         isCheckingOpenSessionIdentities_ || isRefreshingOpenCaptureOneSessions_ ||
-        state_.isRefreshingLiveSettings || busyOwners_.isApplyingToCamera() ||
+        camera_.state().isRefreshingLiveSettings || busyOwners_.isApplyingToCamera() ||
         busyOwners_.isBusy(Busy::workflow)) {
         return;
     }
@@ -211,13 +211,13 @@ std::set<int> DockViewModel::reconcileSessionAssignments(
         }
     }
     for (const auto& [workspace, assignment] : matched) {
-        if (state_.assignments.contains(workspace)) {
+        if (camera_.state().assignments.contains(workspace)) {
             continue;
         }
         const auto descriptor = assignment.sessionDescriptor();
         for (const auto& open : sessions) {
             if (open.isSameSession(descriptor)) {
-                refreshCameraList(open, workspace);
+                camera_.refreshCameraList(open, workspace);
                 break;
             }
         }
@@ -227,23 +227,18 @@ std::set<int> DockViewModel::reconcileSessionAssignments(
 
 void DockViewModel::releaseCamera(int workspace) {
     const auto& slots = detail::listOrEmpty(state_.orvoSettings.sessionSetSlots, workspace);
-    const auto assignment = state_.assignments.find(workspace);
+    const auto assignment = camera_.state().assignments.find(workspace);
     const auto& locked = state_.orvoSettings.lockedSetSlots;
     const bool anyLocked =
         std::any_of(slots.begin(), slots.end(), [&](int slot) { return locked.contains(slot); });
-    if (assignment == state_.assignments.end() && !anyLocked) {
+    if (assignment == camera_.state().assignments.end() && !anyLocked) {
         return;
     }
-    if (assignment != state_.assignments.end()) {
-        cachedLiveSettingsByCameraID_.erase(assignment->second.cameraID);
-        pendingSettingAcknowledgmentByCameraID_.erase(assignment->second.cameraID);
-    }
-    const auto previous = state_.assignments;
-    auto next = previous;
+    camera_.forgetCachedValues(workspace);
+    auto next = camera_.state().assignments;
     next.erase(workspace);
-    publish(&DockViewModelState::assignments, next);
-    updateAssignments(previous);
-    storage_.saveCameraAssignments(state_.assignments);
+    camera_.replaceAssignments(std::move(next));
+    storage_.saveCameraAssignments(camera_.state().assignments);
 
     const auto slotsCopy = slots;
     modifySettings([&](OrvoSettings& settings) {
@@ -253,10 +248,7 @@ void DockViewModel::releaseCamera(int workspace) {
     });
     persistSettings();
     if (workspace == workspaceNumber()) {
-        publish(&DockViewModelState::liveCamera, std::optional<CameraDescriptor>{});
-        publish(&DockViewModelState::liveSettings, CameraSettings{});
-        displayedLiveCameraID_.reset();
-        publish(&DockViewModelState::resolvingCameraAssignmentSlot, std::optional<int>{});
+        camera_.clearLiveValues();
         refreshSavedPreset();
     }
 }
@@ -268,28 +260,25 @@ void DockViewModel::refreshAfterSessionChange() {
     }
     syncSessionFolderSummary();
     if (currentSessionAssignment()) {
-        refreshActiveCameraForSelectedSet();
+        camera_.refreshActiveCameraForSelectedSet();
         refreshSessionFolders(true);
-        checkCamera();
-        refreshLiveSettings();
+        camera_.checkCamera();
+        camera_.refreshLiveSettings();
         return;
     }
-    invalidateLiveRefresh();
-    ++detectedCameraRefreshRequestID_;
+    camera_.invalidateLiveRefresh();
     ++folderRefreshRequestGeneration_;
     pendingFolderRefreshRequested_ = false;
     pendingFolderRefreshAllowsRemovableVolumeAccess_ = false;
     cancelLockWatchdogRetry();
-    resetLiveStateWithoutSession();
-    publish(&DockViewModelState::detectedCameras, std::vector<CameraDescriptor>{});
-    cachedLiveRefreshCameras_.clear();
-    publish(&DockViewModelState::latestCaptureOneDetectedCameras, std::vector<CameraDescriptor>{});
+    camera_.resetLiveStateWithoutSession();
+    camera_.forgetDetectedCameras();
 }
 
 void DockViewModel::refreshWorkspaceFromCaptureOne() {
     startOpenSessionRefresh(true);
-    checkCamera();
-    refreshLiveSettings();
+    camera_.checkCamera();
+    camera_.refreshLiveSettings();
     refreshSessionFolders(true);
 }
 

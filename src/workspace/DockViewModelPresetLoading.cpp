@@ -174,7 +174,7 @@ bool DockViewModel::loadWorkspacePreset(const std::string& name) {
         }
     }
 
-    const auto previousCameras = state_.assignments;
+    const auto previousCameras = camera_.state().assignments;
     auto cameras = previousCameras;
     if (auto camera = preferredOrFirst(profile.assignments, sourceWorkspace)) {
         camera->slot = workspace;
@@ -182,8 +182,7 @@ bool DockViewModel::loadWorkspacePreset(const std::string& name) {
     } else {
         cameras.erase(workspace);
     }
-    publish(&DockViewModelState::assignments, cameras);
-    updateAssignments(previousCameras);
+    camera_.replaceAssignments(cameras);
 
     const auto previousSessions = state_.sessionAssignments;
     auto sessions = previousSessions;

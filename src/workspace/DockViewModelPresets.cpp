@@ -88,8 +88,8 @@ bool DockViewModel::promptSaveCurrentPreset() {
     // either way.
     if (state_.orvoSettings.sessionWorkflowMode == SessionWorkflowMode::multi) {
         saveLiveSettingsForAllSessions();
-    } else if (currentCameraID() &&
-               storableCameraSettings(state_.liveSettings).hasExposureValues()) {
+    } else if (camera_.currentCameraID() &&
+               storableCameraSettings(camera_.state().liveSettings).hasExposureValues()) {
         saveLiveCameraSettings();
     }
 
@@ -150,7 +150,7 @@ std::string DockViewModel::suggestedPresetName() const {
 
 void DockViewModel::writeSetRecordFiles() {
     setTexts_.writeFiles();
-    storage_.saveCameraAssignments(state_.assignments);
+    storage_.saveCameraAssignments(camera_.state().assignments);
     storage_.saveSessionAssignments(state_.sessionAssignments);
     storage_.writeSavedPresets(presets_);
     storage_.writeFolderConfig(state_.folderConfig);
@@ -223,7 +223,8 @@ OrvoSavedProfile DockViewModel::makeSavedProfile(const std::string& name) {
     profile.setNames = restrictedTo(texts.setNames, slots);
     profile.setNotes = restrictedTo(texts.setNotes, slots);
     profile.setNotesMeasurements = restrictedTo(texts.setNotesMeasurements, slots);
-    if (auto camera = state_.assignments.find(workspace); camera != state_.assignments.end()) {
+    if (auto camera = camera_.state().assignments.find(workspace);
+        camera != camera_.state().assignments.end()) {
         profile.assignments = {{workspace, camera->second}};
     }
     if (auto session = state_.sessionAssignments.find(workspace);
@@ -242,10 +243,8 @@ OrvoSavedProfile DockViewModel::makeSavedProfile(const std::string& name) {
 }
 
 void DockViewModel::resetWorkspaceForQuitWithoutSaving() {
-    const auto previousCameras = state_.assignments;
-    publish(&DockViewModelState::assignments, SlotMap<CameraAssignment>{});
-    updateAssignments(previousCameras);
-    storage_.saveCameraAssignments(state_.assignments);
+    camera_.replaceAssignments({});
+    storage_.saveCameraAssignments(camera_.state().assignments);
 
     const auto previousSessions = state_.sessionAssignments;
     publish(&DockViewModelState::sessionAssignments, SlotMap<CaptureOneSessionAssignment>{});
@@ -266,12 +265,8 @@ void DockViewModel::resetWorkspaceForQuitWithoutSaving() {
     });
     persistSettings(true, true);
 
-    publish(&DockViewModelState::disconnectedAfterSeenCameraIDs, std::set<std::string>{});
-    suppressAutoCameraAssignmentUntilNoCameras_ = false;
-    publish(&DockViewModelState::liveCamera, std::optional<CameraDescriptor>{});
-    publish(&DockViewModelState::liveSettings, CameraSettings{});
-    displayedLiveCameraID_.reset();
-    publish(&DockViewModelState::resolvingCameraAssignmentSlot, std::optional<int>{});
+    camera_.forgetSeenCameras();
+    camera_.clearLiveValues();
     refreshSavedPreset();
 }
 
@@ -328,9 +323,9 @@ HelperProfileResponse DockViewModel::handleHelperProfileCommand(
             applySnapshot(*this);
         }
         storeCaptureModeOptionsInSettings();
-        if (const auto cameraID = currentCameraID();
-            cameraID && storableCameraSettings(state_.liveSettings).hasExposureValues()) {
-            storeSavedPreset(state_.liveSettings, *cameraID, std::nullopt, false);
+        if (const auto cameraID = camera_.currentCameraID();
+            cameraID && storableCameraSettings(camera_.state().liveSettings).hasExposureValues()) {
+            storeSavedPreset(camera_.state().liveSettings, *cameraID, std::nullopt, false);
         }
         // The app asked its user before sending a replacement: no question on the Mac.
         succeeded = saveWorkspacePreset(name);

@@ -44,7 +44,7 @@ void DockViewModel::requestSetRecall(int slot) {
 void DockViewModel::runRecallQueue() {
     if (!pendingSetRecallSlot_ || !setRecallTask_ || setRecallTask_->isCancelled()) {
         setRecallTask_.reset();
-        refreshLiveSettings();
+        camera_.refreshLiveSettings();
         return;
     }
     const int slot = *pendingSetRecallSlot_;
@@ -120,18 +120,18 @@ void DockViewModel::recallWait(std::shared_ptr<RecallRun> run) {
 void DockViewModel::recallApply(std::shared_ptr<RecallRun> run) {
     busyOwners_.begin(Busy::setRecall);
     publish(&DockViewModelState::isApplyingSettings, true);
-    invalidateLiveRefresh();
+    camera_.invalidateLiveRefresh();
     cancelLockWatchdogRetry();
     resetLockCaptureVerification();
     publish(&DockViewModelState::statusMessage, "Recalling " + setSlotLabel(run->slot) + "...");
 
-    run->cameraID = currentCameraID();
+    run->cameraID = camera_.currentCameraID();
     if (!run->cameraID) {
-        run->cameraID = displayedLiveCameraID_;
+        run->cameraID = camera_.displayedLiveCameraID();
     }
-    run->assignmentBefore = currentCameraAssignment();
+    run->assignmentBefore = camera_.currentCameraAssignment();
     if (state_.orvoSettings.sessionWorkflowMode == SessionWorkflowMode::single) {
-        run->cameraIdentifier = captureOneIdentifierForCurrentCamera();
+        run->cameraIdentifier = camera_.captureOneIdentifierForCurrentCamera();
     }
 
     const auto request =
@@ -139,7 +139,7 @@ void DockViewModel::recallApply(std::shared_ptr<RecallRun> run) {
     if (!run->savedValues || request.requestedFields().empty()) {
         return recallAdjustments(run, 0);
     }
-    const auto status = currentCameraStatus();
+    const auto status = camera_.currentCameraStatus();
     if (status != CameraSlotStatus::active && status != CameraSlotStatus::standby) {
         run->warnings.emplace_back("Camera settings not applied. Connect the assigned camera.");
         return recallAdjustments(run, 0);
@@ -153,12 +153,12 @@ void DockViewModel::recallApply(std::shared_ptr<RecallRun> run) {
         },
         [run](DockViewModel& self, RecallCameraOutcome outcome) {
             if (!self.isSetRecallCurrent(run->slot, run->sessionID) ||
-                self.currentCameraAssignment() != run->assignmentBefore) {
+                self.camera_.currentCameraAssignment() != run->assignmentBefore) {
                 return self.recallAbort(run);
             }
             if (outcome.result.verifiedSettings) {
-                self.publishLiveSettings(*outcome.result.verifiedSettings, run->cameraID,
-                                         CameraSettingsReadMode::fastPolling);
+                self.camera_.publishLiveSettings(*outcome.result.verifiedSettings, run->cameraID,
+                                                 CameraSettingsReadMode::fastPolling);
             }
             if (auto failure = outcome.result.applyFailureMessage(outcome.before)) {
                 run->warnings.push_back(*failure);

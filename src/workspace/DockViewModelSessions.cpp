@@ -112,7 +112,7 @@ void DockViewModel::assignSession(const CaptureOneSessionDescriptor& session,
     if (isPollingLifecycleActive_) {
         startPolling();
     }
-    refreshCameraList(session, target);
+    camera_.refreshCameraList(session, target);
     if (target == workspaceNumber()) {
         refreshAfterSessionChange();
     } else if (folderConfigChanged) {
@@ -173,10 +173,7 @@ void DockViewModel::sessionAssignmentsDidChange(
                 settings.autoPilotEnabled = false;
             }
         });
-        if (auto camera = state_.assignments.find(workspace); camera != state_.assignments.end()) {
-            cachedLiveSettingsByCameraID_.erase(camera->second.cameraID);
-            pendingSettingAcknowledgmentByCameraID_.erase(camera->second.cameraID);
-        }
+        camera_.forgetCachedValues(workspace);
         if (lockChanges) {
             persistSettings(false, false, workspace);
         }
@@ -184,11 +181,10 @@ void DockViewModel::sessionAssignmentsDidChange(
     if (!ownChanged) {
         return;
     }
-    invalidateLiveRefresh();
+    camera_.invalidateLiveRefresh();
     cancelLockWatchdogRetry();
     resetLockCaptureVerification();
-    publish(&DockViewModelState::liveSettings, CameraSettings{});
-    displayedLiveCameraID_.reset();
+    camera_.clearLiveSettings();
     refreshSavedPreset();
 }
 
@@ -253,8 +249,8 @@ void DockViewModel::setSessionWorkflowMode(SessionWorkflowMode mode) {
     notificationCenter_.post(std::string(notifications::multiWindowDidChange), this);
     startPolling();
     refreshSessionFolders(true);
-    checkCamera();
-    refreshLiveSettings();
+    camera_.checkCamera();
+    camera_.refreshLiveSettings();
     publish(&DockViewModelState::statusMessage,
             std::string(mode == SessionWorkflowMode::multi ? "Vura Zezarud" : "Single Session"));
 }

@@ -222,7 +222,7 @@ std::optional<int> DockViewModel::addSet(int workspace, std::optional<int> refer
     publish(&DockViewModelState::statusMessage, "Added " + setSlotLabel(added));
     if (target == workspaceNumber()) {
         reloadSelectedSetStores();
-        refreshActiveCameraForSelectedSet();
+        camera_.refreshActiveCameraForSelectedSet();
         requestSetRecall(added);
     }
     return added;
@@ -262,7 +262,7 @@ std::optional<int> DockViewModel::removeSet(int slot, int workspace) {
     const bool ownWorkspace = target == workspaceNumber();
     if (ownWorkspace) {
         reloadSelectedSetStores();
-        refreshActiveCameraForSelectedSet();
+        camera_.refreshActiveCameraForSelectedSet();
     }
     publish(&DockViewModelState::statusMessage, "Removed Set " + std::to_string(shown));
     if (ownWorkspace) {
@@ -292,7 +292,7 @@ void DockViewModel::selectSet(int slot) {
     reloadSelectedSetStores();
     publish(&DockViewModelState::statusMessage, "Loaded " + setSlotLabel(selectedSetSlot()));
     syncSessionFolderSummary();
-    refreshActiveCameraForSelectedSet();
+    camera_.refreshActiveCameraForSelectedSet();
     refreshSessionFolders(true);
     requestSetRecall(slot);
 }

@@ -114,7 +114,7 @@ TEST_F(DockViewModelApplyTest, ClearReturnsTheWorkspaceToItsFirstStart) {
     EXPECT_EQ(model.state().orvoSettings.nextSetStorageSlot, 3);
     EXPECT_TRUE(model.setTexts().state().setNotes.empty());
     EXPECT_TRUE(model.state().sessionAssignments.empty());
-    EXPECT_TRUE(model.state().assignments.empty());
+    EXPECT_TRUE(model.camera().state().assignments.empty());
     EXPECT_TRUE(model.presets().empty());
     EXPECT_EQ(model.state().statusMessage, "Cleared current Lumora settings");
     const auto written = storedSettings();

@@ -79,7 +79,7 @@ TEST_F(DockViewModelPollingTest, QuittingCaptureOneDropsSessionsCamerasAndLocks)
     runLoop.runUntilIdle();
     model.refreshOpenCaptureOneSessions(true);
     runLoop.runUntilIdle();
-    ASSERT_EQ(model.state().assignments.size(), 1u);
+    ASSERT_EQ(model.camera().state().assignments.size(), 1u);
     ASSERT_EQ(model.state().openCaptureOneSessions.size(), 1u);
     model.setLockEnabled(true);
     model.startPolling();
@@ -88,7 +88,7 @@ TEST_F(DockViewModelPollingTest, QuittingCaptureOneDropsSessionsCamerasAndLocks)
     runLoop.advance(5.01);
 
     EXPECT_TRUE(model.state().sessionAssignments.empty());
-    EXPECT_TRUE(model.state().assignments.empty());
+    EXPECT_TRUE(model.camera().state().assignments.empty());
     EXPECT_FALSE(model.isAnyLockEnabled());
     EXPECT_TRUE(storage().loadSessionAssignments().empty());
     EXPECT_FALSE(model.hasRefreshTimer());

@@ -218,7 +218,7 @@ TEST_F(DockViewModelPresetsTest, LoadingMapsThePresetsSetsOntoThisWorkspace) {
     ASSERT_EQ(model.presets().count("serial:A__slot3"), 1u);
     EXPECT_EQ(model.presets().size(), 1u);
     EXPECT_TRUE(model.hasSavedCameraSettings(3));
-    EXPECT_EQ(model.state().assignments.at(1), camera(1, "serial:A"));
+    EXPECT_EQ(model.camera().state().assignments.at(1), camera(1, "serial:A"));
     EXPECT_EQ(model.state().sessionAssignments.at(1).sessionID, session.sessionID);
     EXPECT_EQ(model.state().folderConfig.capturePath, session.capturePath);
     EXPECT_EQ(storage().loadLightSettingsTable(4)->groups[0].power, "5.0");
@@ -417,9 +417,9 @@ TEST_F(DockViewModelPresetsTest, QuitWithoutSavingLeavesOneSetPerWorkspace) {
 
     model.resetWorkspaceForQuitWithoutSaving();
 
-    EXPECT_TRUE(model.state().assignments.empty());
+    EXPECT_TRUE(model.camera().state().assignments.empty());
     EXPECT_TRUE(model.state().sessionAssignments.empty());
-    EXPECT_FALSE(model.state().liveCamera);
+    EXPECT_FALSE(model.camera().state().liveCamera);
     const auto stored = storedSettings();
     EXPECT_EQ(stored.sessionSetSlots, (SlotMap<std::vector<int>>{{1, {1}}, {2, {2}}}));
     EXPECT_EQ(stored.setDisplayNumbersBySession,

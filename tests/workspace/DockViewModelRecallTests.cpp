@@ -24,7 +24,7 @@ TEST_F(DockViewModelRecallTest, RecallWritesTheSavedValuesAndReadsThemBack) {
     EXPECT_FALSE(model.state().isApplyingSettings);
     EXPECT_FALSE(model.isSetRecallRunning());
     EXPECT_EQ(processState.activeSetRecallOwner(), nullptr);
-    EXPECT_EQ(model.state().liveSettings.iso, "400");
+    EXPECT_EQ(model.camera().state().liveSettings.iso, "400");
 }
 
 TEST_F(DockViewModelRecallTest, ARefusedValueIsTheWarning) {

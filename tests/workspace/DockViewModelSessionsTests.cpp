@@ -33,7 +33,7 @@ TEST_F(DockViewModelSessionsTest, AssigningMovesASessionBetweenWorkspaces) {
     const auto& state = model.state();
     EXPECT_EQ(state.sessionAssignments.count(1), 0u);
     EXPECT_EQ(state.sessionAssignments.at(2).sessionID, session.sessionID);
-    EXPECT_EQ(state.assignments.count(1), 0u);
+    EXPECT_EQ(model.camera().state().assignments.count(1), 0u);
     EXPECT_TRUE(state.orvoSettings.lockedSetSlots.empty());
     EXPECT_EQ(state.statusMessage, "Beauty assigned to Slot 2");
     EXPECT_EQ(storage().loadSessionAssignments().count(2), 1u);
@@ -55,7 +55,7 @@ TEST_F(DockViewModelSessionsTest, AssigningTheSameSessionAgainKeepsCameraAndFold
 
     model.assignSession(session);
 
-    EXPECT_EQ(model.state().assignments.count(1), 1u);
+    EXPECT_EQ(model.camera().state().assignments.count(1), 1u);
     EXPECT_EQ(
         storage().readStoredValue<FolderConfig>(storage().folderConfigURL())->selectFilter.ratings,
         std::set<int>{5});
@@ -92,7 +92,7 @@ TEST_F(DockViewModelSessionsTest, ClearingReleasesTheWorkspace) {
 
     EXPECT_TRUE(statuses.contains("Slot 1 session assignment cleared"));
     EXPECT_TRUE(model.state().sessionAssignments.empty());
-    EXPECT_TRUE(model.state().assignments.empty());
+    EXPECT_TRUE(model.camera().state().assignments.empty());
     EXPECT_FALSE(model.state().orvoSettings.autoPilotEnabled);
     // The refresh after the change ends on the session hint.
     EXPECT_EQ(model.state().statusMessage, "Select a Capture One session for this slot");

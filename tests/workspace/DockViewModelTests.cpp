@@ -37,7 +37,7 @@ TEST_F(DockViewModelConstructionTest, RestoresEveryRecordWithoutCallingCaptureOn
     EXPECT_EQ(model.presets().size(), 1u);
     EXPECT_EQ(state.selectedCaptureOneMoodboardAlbumIDs, std::set<std::string>{"album-1"});
     // Camera slots beyond the two workspaces are dropped and the file rewritten.
-    EXPECT_EQ(state.assignments.size(), 1u);
+    EXPECT_EQ(model.camera().state().assignments.size(), 1u);
     EXPECT_EQ(storage().loadCameraAssignments().size(), 1u);
     // The primary strip never starts with a Lock on.
     EXPECT_FALSE(state.orvoSettings.autoPilotEnabled);
