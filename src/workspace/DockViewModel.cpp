@@ -37,7 +37,9 @@ DockViewModel::DockViewModel(DockViewModelServices services, DockViewModelRole r
       helperService_(context_, services.storage, services.makeHelperService),
       setTexts_(context_, services.storage),
       camera_(context_, services.captureOneService, services.cameraDiscoveryService,
-              services.storage, settingsAccess(), cameraSteps()) {
+              services.storage, settingsAccess(), cameraSteps()),
+      polling_(context_, services.runLoop, services.cameraDiscoveryService, settingsAccess(),
+               pollingSteps()) {
     loadStoredState(preferredSetSlot);
     observeStore();
 }
@@ -46,7 +48,6 @@ DockViewModel::~DockViewModel() {
     // Everything that holds this view model weakly (posted work, timers, the process-wide
     // owners) reads it as gone from here on.
     lifeline_.reset();
-    refreshTimer_.cancel();
     folderRefreshTimer_.cancel();
     moodboardAlbumWatchTimer_.cancel();
     openSessionIdentityTimer_.cancel();
@@ -62,7 +63,7 @@ LaunchSteps DockViewModel::launchSteps() {
             },
         .startReads =
             [this] {
-                if (automaticPollInterval()) {
+                if (polling_.automaticPollInterval()) {
                     startOpenSessionRefresh(true);
                     camera_.refreshLiveSettings();
                     refreshSessionFolders(true);
@@ -72,7 +73,7 @@ LaunchSteps DockViewModel::launchSteps() {
         .startPolling =
             [this] {
                 camera_.recordWiredLinkSample();
-                startPolling();
+                polling_.startPolling();
             },
     };
 }
@@ -107,6 +108,56 @@ CameraSteps DockViewModel::cameraSteps() {
                 if (workspace == workspaceNumber()) {
                     refreshSavedPreset();
                 }
+            },
+    };
+}
+
+PollingSteps DockViewModel::pollingSteps() {
+    return PollingSteps{
+        .isPrimary = [this] { return role_ == DockViewModelRole::primary; },
+        .workspaceNumber = [this] { return workspaceNumber(); },
+        .hasSessionAssigned =
+            [this](int workspace) { return state_.sessionAssignments.contains(workspace); },
+        .isAnyLockEnabled = [this] { return isAnyLockEnabled(); },
+        .refreshCamera =
+            [this] {
+                camera_.refreshLiveSettings();
+                camera_.recordWiredLinkSample();
+            },
+        .pollLocks =
+            [this] {
+                pollDualSessionLocks();
+                verifyLockOnLastCapture();
+            },
+        .stopLock = [this] { cancelLockWatchdogRetry(); },
+        .restartSessionTimers =
+            [this] {
+                restartFolderRefreshTimer();
+                restartOpenSessionIdentityTimer();
+                restartMoodboardAlbumWatchTimer();
+            },
+        .stopStripServices =
+            [this] {
+                launch_.cancel();
+                for (auto* timer : {&folderRefreshTimer_, &moodboardAlbumWatchTimer_,
+                                    &openSessionIdentityTimer_}) {
+                    timer->cancel();
+                    *timer = {};
+                }
+                if (role_ == DockViewModelRole::primary) {
+                    helperService_.stopHelperServer();
+                }
+            },
+        .refreshOpenSessions = [this] { startOpenSessionRefresh(true); },
+        .takePrimaryRole =
+            [this] {
+                if (role_ != DockViewModelRole::secondaryWindow) {
+                    return false;
+                }
+                role_ = DockViewModelRole::primary;
+                storage_.writeSettings(state_.orvoSettings);
+                helperService_.startHelperServer();
+                return true;
             },
     };
 }
@@ -179,7 +230,7 @@ void DockViewModel::observeStore() {
                 return;
             }
             runLoop.post([weak] {
-                if (auto self = weak.lock(); self && (*self)->isPollingLifecycleActive_) {
+                if (auto self = weak.lock(); self && (*self)->polling_.isPollingLifecycleActive()) {
                     (*self)->reloadSharedSessionState();
                 }
             });

@@ -39,6 +39,7 @@
 #include "workspace/launch/LaunchController.h"
 #include "workspace/lighttable/LightTableController.h"
 #include "workspace/mobile/HelperServiceController.h"
+#include "workspace/polling/PollingController.h"
 #include "workspace/preferences/PreferencesController.h"
 #include "workspace/sets/SetTextsController.h"
 
@@ -126,9 +127,6 @@ public:
     static constexpr int lockApplyVerificationAttempts = 0;
 
     // Tuning intervals, seconds.
-    static constexpr double unlockedAutomaticPollInterval = 0.22;
-    static constexpr double lockedAutomaticPollInterval = 0.1;
-    static constexpr double multiSessionUnlockedPollInterval = 0.35;
     static constexpr double openSessionIdentityPollInterval = 5;
     static constexpr double moodboardAlbumWatchInterval = 20;
     static constexpr double lockedPhysicalCameraDisconnectGraceInterval = 1.25;
@@ -177,9 +175,6 @@ public:
 
     // ---- Polling (DockViewModelPolling.cpp)
 
-    void startPolling();
-    void stopPolling();
-    void promoteToPrimary();
     void restartOpenSessionIdentityTimer();
     void checkOpenSessionIdentities();
     void refreshOpenCaptureOneSessions(bool forceRefresh);
@@ -190,10 +185,6 @@ public:
     void releaseCamera(int workspace);
     void refreshAfterSessionChange();
     void refreshWorkspaceFromCaptureOne();
-    void restartPollingAfterSharedChange(std::optional<double> previousInterval);
-    bool isPollingLifecycleActive() const { return isPollingLifecycleActive_; }
-    bool isCameraDiscoveryRunning() const { return isCameraDiscoveryRunning_; }
-    bool hasRefreshTimer() const { return refreshTimer_.isActive(); }
     bool hasOpenSessionIdentityTimer() const { return openSessionIdentityTimer_.isActive(); }
 
     // ---- Sets (DockViewModelSets.cpp)
@@ -273,10 +264,11 @@ public:
     const HelperServiceController& helperService() const { return helperService_; }
     CameraController& camera() { return camera_; }
     const CameraController& camera() const { return camera_; }
+    PollingController& polling() { return polling_; }
+    const PollingController& polling() const { return polling_; }
 
     // ---- Camera settings and Lock (DockViewModelLock.cpp)
 
-    std::optional<double> automaticPollInterval() const;
     bool isAnyLockEnabled() const;
     bool isLockEnabledForCurrentSet() const;
     void setLockEnabled(bool enabled);
@@ -361,10 +353,9 @@ private:
     LaunchSteps launchSteps();
     SettingsAccess settingsAccess();
     CameraSteps cameraSteps();
+    PollingSteps pollingSteps();
 
     // Polling.
-    void spawnTimerTick(std::function<void(DockViewModel&)> tick);
-    void refreshTick();
     void startOpenSessionRefresh(bool forceRefresh);
 
     // Sets.
@@ -416,6 +407,7 @@ private:
     HelperServiceController helperService_;
     SetTextsController setTexts_;
     CameraController camera_;
+    PollingController polling_;
 
     // Saved camera settings, "<camera key>__slot<set>".
     std::map<std::string, SavedPreset> presets_;
@@ -429,9 +421,6 @@ private:
     platform::ObserverToken helperAccessObserver_;
 
     // Polling lifecycle.
-    bool isPollingLifecycleActive_ = false;
-    bool isCameraDiscoveryRunning_ = false;
-    platform::TimerHandle refreshTimer_;
     platform::TimerHandle folderRefreshTimer_;
     platform::TimerHandle moodboardAlbumWatchTimer_;
     platform::TimerHandle openSessionIdentityTimer_;

@@ -53,7 +53,7 @@ void DockViewModel::applyCurrentSet() {
             setLockEnabled(false);
             resetLockCaptureVerification();
             persistSettings();
-            startPolling();
+            polling_.startPolling();
         }
         const int workspace = selectedSetWorkspace();
         const auto session = sessionDescriptor(workspace);
@@ -145,7 +145,7 @@ void DockViewModel::clearCurrentSettings() {
 
     persistSettings(true, true);
     notificationCenter_.post(std::string(notifications::multiWindowDidChange), this);
-    startPolling();
+    polling_.startPolling();
 
     publish(&DockViewModelState::savedPreset, std::optional<SavedPreset>{});
     camera_.clearLiveCameraAndSettings();

@@ -33,8 +33,8 @@ void DockViewModel::restartFolderRefreshTimer() {
     auto weak = weakSelf();
     folderRefreshTimer_ = runLoop_.schedule(interval, std::min(0.25 * interval, 5.0), true, [weak] {
         if (auto self = weak.lock()) {
-            (*self)->spawnTimerTick(
-                [](DockViewModel& model) { model.refreshSessionFolders(false); });
+            auto* model = *self;
+            model->polling_.spawnTimerTick([model] { model->refreshSessionFolders(false); });
         }
     });
 }

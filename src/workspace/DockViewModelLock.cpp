@@ -17,21 +17,6 @@ namespace lumora {
 
 using detail::presetKey;
 
-std::optional<double> DockViewModel::automaticPollInterval() const {
-    std::vector<int> considered{workspaceNumber()};
-    if (role_ == DockViewModelRole::primary &&
-        state_.orvoSettings.sessionWorkflowMode == SessionWorkflowMode::multi) {
-        considered = {1, 2};
-    }
-    const bool anySession = std::any_of(
-        considered.begin(), considered.end(),
-        [this](int workspace) { return state_.sessionAssignments.contains(workspace); });
-    if (!anySession) {
-        return std::nullopt;
-    }
-    return isAnyLockEnabled() ? lockedAutomaticPollInterval : unlockedAutomaticPollInterval;
-}
-
 bool DockViewModel::isAnyLockEnabled() const {
     const auto& settings = state_.orvoSettings;
     return settings.sessionWorkflowMode == SessionWorkflowMode::multi

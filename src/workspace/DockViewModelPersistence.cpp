@@ -180,7 +180,7 @@ void DockViewModel::reloadSharedSessionState() {
     }
 
     const auto stored = storedSettings.value_or(OrvoSettings{});
-    const auto previousInterval = automaticPollInterval();
+    const auto previousInterval = polling_.automaticPollInterval();
     const bool previousLock = isAnyLockEnabled();
     const auto previousMode = state_.orvoSettings.sessionWorkflowMode;
     const auto previousSession = currentSessionAssignment();
@@ -239,12 +239,13 @@ void DockViewModel::reloadSharedSessionState() {
         camera_.refreshLiveSettings();
     }
 
-    if (automaticPollInterval() == previousInterval && isAnyLockEnabled() == previousLock &&
+    if (polling_.automaticPollInterval() == previousInterval &&
+        isAnyLockEnabled() == previousLock &&
         state_.orvoSettings.sessionWorkflowMode == previousMode) {
         return;
     }
     post([previousInterval](DockViewModel& self) {
-        self.restartPollingAfterSharedChange(previousInterval);
+        self.polling_.restartPollingAfterSharedChange(previousInterval);
     });
 }
 

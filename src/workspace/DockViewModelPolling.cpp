@@ -10,107 +10,29 @@ namespace lumora {
 
 namespace {
 
-constexpr double lockedRefreshTolerance = 0.005;
-constexpr double unlockedRefreshTolerance = 0.03;
 constexpr double openSessionIdentityTolerance = 0.75;
 
 }  // namespace
 
-void DockViewModel::startPolling() {
-    isPollingLifecycleActive_ = true;
-    refreshTimer_.cancel();
-    refreshTimer_ = {};
-    restartFolderRefreshTimer();
-    restartOpenSessionIdentityTimer();
-    restartMoodboardAlbumWatchTimer();
-
-    const auto interval = automaticPollInterval();
-    if (!interval) {
-        if (isCameraDiscoveryRunning_) {
-            cameraDiscoveryService_.stop();
-            isCameraDiscoveryRunning_ = false;
-        }
-        cancelLockWatchdogRetry();
-        return;
-    }
-    if (!isCameraDiscoveryRunning_) {
-        cameraDiscoveryService_.start();
-        isCameraDiscoveryRunning_ = true;
-    }
-    const double tolerance = isAnyLockEnabled() ? lockedRefreshTolerance : unlockedRefreshTolerance;
-    auto weak = weakSelf();
-    refreshTimer_ = runLoop_.schedule(*interval, tolerance, true, [weak] {
-        if (auto self = weak.lock()) {
-            (*self)->spawnTimerTick([](DockViewModel& model) { model.refreshTick(); });
-        }
-    });
-}
-
-void DockViewModel::spawnTimerTick(std::function<void(DockViewModel&)> tick) {
-    // A firing only starts the work; the timer never waits for a previous tick.
-    post(std::move(tick));
-}
-
-void DockViewModel::refreshTick() {
-    if (!isPollingLifecycleActive_ || !automaticPollInterval()) {
-        return;
-    }
-    camera_.refreshLiveSettings();
-    camera_.recordWiredLinkSample();
-    if (role_ == DockViewModelRole::primary) {
-        pollDualSessionLocks();
-        verifyLockOnLastCapture();
-    }
-}
-
-void DockViewModel::stopPolling() {
-    isPollingLifecycleActive_ = false;
-    launch_.cancel();
-    cancelLockWatchdogRetry();
-    for (auto* timer : {&refreshTimer_, &folderRefreshTimer_, &moodboardAlbumWatchTimer_,
-                        &openSessionIdentityTimer_}) {
-        timer->cancel();
-        *timer = {};
-    }
-    if (role_ == DockViewModelRole::primary) {
-        helperService_.stopHelperServer();
-    }
-    cameraDiscoveryService_.stop();
-    isCameraDiscoveryRunning_ = false;
-}
-
-void DockViewModel::promoteToPrimary() {
-    if (role_ != DockViewModelRole::secondaryWindow) {
-        return;
-    }
-    role_ = DockViewModelRole::primary;
-    storage_.writeSettings(state_.orvoSettings);
-    helperService_.startHelperServer();
-    // Also restarts the folder refresh and album watch timers for the new role.
-    startPolling();
-    pollDualSessionLocks();
-    verifyLockOnLastCapture();
-}
-
 void DockViewModel::restartOpenSessionIdentityTimer() {
     openSessionIdentityTimer_.cancel();
     openSessionIdentityTimer_ = {};
-    if (!isPollingLifecycleActive_ || role_ != DockViewModelRole::primary ||
-        !automaticPollInterval()) {
+    if (!polling_.isPollingLifecycleActive() || role_ != DockViewModelRole::primary ||
+        !polling_.automaticPollInterval()) {
         return;
     }
     auto weak = weakSelf();
     openSessionIdentityTimer_ = runLoop_.schedule(
         openSessionIdentityPollInterval, openSessionIdentityTolerance, true, [weak] {
             if (auto self = weak.lock()) {
-                (*self)->spawnTimerTick(
-                    [](DockViewModel& model) { model.checkOpenSessionIdentities(); });
+                auto* model = *self;
+                model->polling_.spawnTimerTick([model] { model->checkOpenSessionIdentities(); });
             }
         });
 }
 
 void DockViewModel::checkOpenSessionIdentities() {
-    if (!isPollingLifecycleActive_ || !automaticPollInterval() ||
+    if (!polling_.isPollingLifecycleActive() || !polling_.automaticPollInterval() ||
         isCheckingOpenSessionIdentities_ || isRefreshingOpenCaptureOneSessions_ ||
         camera_.state().isRefreshingLiveSettings || busyOwners_.isApplyingToCamera() ||
         busyOwners_.isBusy(Busy::workflow)) {
@@ -122,24 +44,24 @@ void DockViewModel::checkOpenSessionIdentities() {
         known.insert(session.sessionID);
     }
     auto& service = captureOneService_;
-    runInBackground(
-        [&service] { return service.sessions().openSessionKeys(); },
-        [known](DockViewModel& self, auto keys) {
-            self.isCheckingOpenSessionIdentities_ = false;
-            if (!self.isPollingLifecycleActive_ || !self.automaticPollInterval() || !keys) {
-                return;
-            }
-            const std::set<std::string> remote(keys->begin(), keys->end());
-            if (remote == known) {
-                return;
-            }
-            if (!remote.empty()) {
-                self.startOpenSessionRefresh(false);
-            } else {
-                // Capture One quit or closed every session.
-                self.applyOpenSessions({}, false);
-            }
-        });
+    runInBackground([&service] { return service.sessions().openSessionKeys(); },
+                    [known](DockViewModel& self, auto keys) {
+                        self.isCheckingOpenSessionIdentities_ = false;
+                        if (!self.polling_.isPollingLifecycleActive() ||
+                            !self.polling_.automaticPollInterval() || !keys) {
+                            return;
+                        }
+                        const std::set<std::string> remote(keys->begin(), keys->end());
+                        if (remote == known) {
+                            return;
+                        }
+                        if (!remote.empty()) {
+                            self.startOpenSessionRefresh(false);
+                        } else {
+                            // Capture One quit or closed every session.
+                            self.applyOpenSessions({}, false);
+                        }
+                    });
 }
 
 void DockViewModel::startOpenSessionRefresh(bool forceRefresh) {
@@ -181,8 +103,8 @@ void DockViewModel::applyOpenSessions(const std::vector<CaptureOneSessionDescrip
     if (refresh) {
         refreshAfterSessionChange();
     }
-    if (isPollingLifecycleActive_) {
-        startPolling();
+    if (polling_.isPollingLifecycleActive()) {
+        polling_.startPolling();
     }
 }
 
@@ -255,8 +177,8 @@ void DockViewModel::releaseCamera(int workspace) {
 
 void DockViewModel::refreshAfterSessionChange() {
     refreshSavedPreset();
-    if (isPollingLifecycleActive_) {
-        startPolling();
+    if (polling_.isPollingLifecycleActive()) {
+        polling_.startPolling();
     }
     syncSessionFolderSummary();
     if (currentSessionAssignment()) {
@@ -280,16 +202,6 @@ void DockViewModel::refreshWorkspaceFromCaptureOne() {
     camera_.checkCamera();
     camera_.refreshLiveSettings();
     refreshSessionFolders(true);
-}
-
-void DockViewModel::restartPollingAfterSharedChange(std::optional<double> previousInterval) {
-    if (!isPollingLifecycleActive_) {
-        return;
-    }
-    startPolling();
-    if (!previousInterval && automaticPollInterval()) {
-        startOpenSessionRefresh(true);
-    }
 }
 
 }  // namespace lumora

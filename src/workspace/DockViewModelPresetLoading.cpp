@@ -275,7 +275,7 @@ bool DockViewModel::loadWorkspacePreset(const std::string& name) {
     persistSettings(true, false, workspace);
 
     reloadSelectedSetStores();
-    startPolling();
+    polling_.startPolling();
     refreshWorkspaceFromCaptureOne();
     publish(&DockViewModelState::statusMessage, "Loaded preset: " + profile.name);
     return true;

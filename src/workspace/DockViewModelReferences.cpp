@@ -10,7 +10,7 @@ void DockViewModel::restartMoodboardAlbumWatchTimer() {
     moodboardAlbumWatchTimer_.cancel();
     moodboardAlbumWatchTimer_ = {};
     const int workspace = selectedSetWorkspace();
-    if (role_ != DockViewModelRole::primary || !isPollingLifecycleActive_ ||
+    if (role_ != DockViewModelRole::primary || !polling_.isPollingLifecycleActive() ||
         !state_.sessionAssignments.contains(workspace)) {
         return;
     }
@@ -18,7 +18,7 @@ void DockViewModel::restartMoodboardAlbumWatchTimer() {
     moodboardAlbumWatchTimer_ = runLoop_.schedule(moodboardAlbumWatchInterval, 0, true, [weak] {
         if (auto self = weak.lock()) {
             // The album sync itself belongs to the contact sheet feature.
-            (*self)->spawnTimerTick([](DockViewModel&) {});
+            (*self)->polling_.spawnTimerTick([] {});
         }
     });
 }

@@ -109,8 +109,8 @@ void DockViewModel::assignSession(const CaptureOneSessionDescriptor& session,
 
     publish(&DockViewModelState::statusMessage, sessionDisplayName(session.sessionName) +
                                                     " assigned to Slot " + std::to_string(target));
-    if (isPollingLifecycleActive_) {
-        startPolling();
+    if (polling_.isPollingLifecycleActive()) {
+        polling_.startPolling();
     }
     camera_.refreshCameraList(session, target);
     if (target == workspaceNumber()) {
@@ -137,8 +137,8 @@ void DockViewModel::clearSessionAssignment(std::optional<int> workspace) {
     if (target == workspaceNumber()) {
         refreshAfterSessionChange();
     }
-    if (isPollingLifecycleActive_) {
-        startPolling();
+    if (polling_.isPollingLifecycleActive()) {
+        polling_.startPolling();
     }
 }
 
@@ -247,7 +247,7 @@ void DockViewModel::setSessionWorkflowMode(SessionWorkflowMode mode) {
     }
     persistSettings();
     notificationCenter_.post(std::string(notifications::multiWindowDidChange), this);
-    startPolling();
+    polling_.startPolling();
     refreshSessionFolders(true);
     camera_.checkCamera();
     camera_.refreshLiveSettings();

@@ -91,8 +91,8 @@ TEST_F(DockViewModelPersistenceTest, MergeWithoutAFileWritesThisModelsEntries) {
 TEST_F(DockViewModelPersistenceTest, TwoStripsTakeInEachOthersSetsWithoutWritingBackAndForth) {
     auto& primary = open();
     auto& second = open(Role::secondaryWindow);
-    primary.startPolling();
-    second.startPolling();
+    primary.polling().startPolling();
+    second.polling().startPolling();
     runLoop.runUntilIdle();
     countSharedWrites();
 
@@ -125,8 +125,8 @@ TEST_F(DockViewModelPersistenceTest, ASessionBoundInOneStripReachesTheOtherWitho
     writeStored(stored, storage().settingsURL());
     auto& primary = open();
     auto& second = open(Role::secondaryWindow);
-    primary.startPolling();
-    second.startPolling();
+    primary.polling().startPolling();
+    second.polling().startPolling();
     second.setLockEnabled(true);
     second.persistSettings();
     runLoop.runUntilIdle();
@@ -165,7 +165,7 @@ TEST_F(DockViewModelPersistenceTest, ReloadOnlyRunsWhilePollingAndForThisStore) 
     runLoop.runUntilIdle();
     EXPECT_TRUE(model.state().sessionAssignments.empty());
 
-    model.startPolling();
+    model.polling().startPolling();
     notifications.post(std::string(OrvoStorage::sharedSessionStateDidChangeNotification),
                        std::filesystem::path("/elsewhere"));
     notifications.post(std::string(OrvoStorage::sharedSessionStateDidChangeNotification));
@@ -179,7 +179,7 @@ TEST_F(DockViewModelPersistenceTest, ReloadOnlyRunsWhilePollingAndForThisStore) 
 
 TEST_F(DockViewModelPersistenceTest, UnreadableSettingsDoNotWipeTheSetsOnReload) {
     auto& model = open();
-    model.startPolling();
+    model.polling().startPolling();
     model.addSet(1);
     model.modifySettings([](OrvoSettings& settings) { settings.autoPilotEnabled = true; });
     runLoop.runUntilIdle();
@@ -194,7 +194,7 @@ TEST_F(DockViewModelPersistenceTest, UnreadableSettingsDoNotWipeTheSetsOnReload)
 
 TEST_F(DockViewModelPersistenceTest, ReloadIgnoresSettingsThatAreNotShared) {
     auto& model = open();
-    model.startPolling();
+    model.polling().startPolling();
     runLoop.runUntilIdle();
     auto stored = storedSettings();
     stored.themeColor = ThemeColor::teal;

@@ -44,7 +44,7 @@ TEST_F(DockViewModelSessionsTest, AssigningTheSameSessionAgainKeepsCameraAndFold
     auto& model = open();
     const auto session = openSession("Beauty");
     model.assignSession(session);
-    model.startPolling();
+    model.polling().startPolling();
     storage().saveCameraAssignments({{1, camera(1, "serial:1")}});
     runLoop.runUntilIdle();
     FolderConfig config;
@@ -124,7 +124,7 @@ TEST_F(DockViewModelSessionsTest, AClosedSessionStillNamesItsDocumentUntilTheNex
     auto& model = open();
     const auto session = openSession("Beauty");
     model.assignSession(session);
-    model.startPolling();
+    model.polling().startPolling();
     model.refreshOpenCaptureOneSessions(true);
     runLoop.runUntilIdle();
 

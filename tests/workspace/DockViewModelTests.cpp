@@ -173,7 +173,7 @@ TEST_F(DockViewModelConstructionTest, LightTableOfTheSelectedSetIsNormalised) {
 
 TEST_F(DockViewModelConstructionTest, ClosedStripLeavesNoObserverBehind) {
     auto& model = open();
-    model.startPolling();
+    model.polling().startPolling();
     windows.clear();
 
     storage().saveSessionAssignments(
