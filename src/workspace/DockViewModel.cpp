@@ -39,7 +39,8 @@ DockViewModel::DockViewModel(DockViewModelServices services, DockViewModelRole r
       camera_(context_, services.captureOneService, services.cameraDiscoveryService,
               services.storage, settingsAccess(), cameraSteps()),
       polling_(context_, services.runLoop, services.cameraDiscoveryService, settingsAccess(),
-               pollingSteps()) {
+               pollingSteps()),
+      lock_(context_, services.storage, camera_, settingsAccess(), lockSteps()) {
     loadStoredState(preferredSetSlot);
     observeStore();
 }
@@ -98,17 +99,34 @@ CameraSteps DockViewModel::cameraSteps() {
         .sessionUnavailableMessage = [this] { return sessionUnavailableMessage(); },
         .onAssignmentChanged =
             [this](int slot) {
-                cancelLockWatchdogRetry();
+                lock_.cancelLockWatchdogRetry();
                 if (slot == workspaceNumber()) {
-                    resetLockCaptureVerification();
+                    lock_.resetLockCaptureVerification();
                 }
             },
         .onCameraAutoAssigned =
             [this](int workspace) {
                 if (workspace == workspaceNumber()) {
-                    refreshSavedPreset();
+                    lock_.refreshSavedPreset();
                 }
             },
+    };
+}
+
+LockSteps DockViewModel::lockSteps() {
+    return LockSteps{
+        .selectedSetSlot = [this] { return selectedSetSlot(); },
+        .boundSessionIdentity = [this](int setSlot) -> std::optional<std::string> {
+            if (auto workspace = workspaceSlot(setSlot)) {
+                if (auto assignment = state_.sessionAssignments.find(*workspace);
+                    assignment != state_.sessionAssignments.end()) {
+                    return assignment->second.sessionDescriptor().identityKey();
+                }
+            }
+            return std::nullopt;
+        },
+        .changeSettings =
+            [this](const std::function<void(OrvoSettings&)>& change) { modifySettings(change); },
     };
 }
 
@@ -118,7 +136,7 @@ PollingSteps DockViewModel::pollingSteps() {
         .workspaceNumber = [this] { return workspaceNumber(); },
         .hasSessionAssigned =
             [this](int workspace) { return state_.sessionAssignments.contains(workspace); },
-        .isAnyLockEnabled = [this] { return isAnyLockEnabled(); },
+        .isAnyLockEnabled = [this] { return lock_.isAnyLockEnabled(); },
         .refreshCamera =
             [this] {
                 camera_.refreshLiveSettings();
@@ -126,10 +144,10 @@ PollingSteps DockViewModel::pollingSteps() {
             },
         .pollLocks =
             [this] {
-                pollDualSessionLocks();
-                verifyLockOnLastCapture();
+                lock_.pollDualSessionLocks();
+                lock_.verifyLockOnLastCapture();
             },
-        .stopLock = [this] { cancelLockWatchdogRetry(); },
+        .stopLock = [this] { lock_.cancelLockWatchdogRetry(); },
         .restartSessionTimers =
             [this] {
                 restartFolderRefreshTimer();
@@ -191,9 +209,6 @@ void DockViewModel::loadStoredState(std::optional<int> preferredSetSlot) {
     state_.plateCaptureOptions.affixText.clear();
 
     state_.sessionAssignments = storage_.loadSessionAssignments();
-    presets_ = readSavedPresets();
-    state_.cameraSettingsPresets = storage_.loadNamedCameraSettingsPresets().value_or(
-        std::vector<OrvoHelperCameraSettingsPreset>{});
 
     state_.folderConfig =
         storage_.readStoredValue<FolderConfig>(storage_.folderConfigURL()).value_or(FolderConfig{});
@@ -210,7 +225,7 @@ void DockViewModel::loadStoredState(std::optional<int> preferredSetSlot) {
 
     lightTable_.reloadLightSettingsTable();
     state_.captureOneAdjustState = storage_.loadCaptureOneAdjustState(selectedSetSlot());
-    refreshSavedPreset();
+    lock_.refreshSavedPreset();
     state_.statusMessage = "Starting Lumora...";
 }
 
@@ -247,11 +262,6 @@ void DockViewModel::observeStore() {
                 }
             });
         });
-}
-
-std::map<std::string, SavedPreset> DockViewModel::readSavedPresets() const {
-    return storage_.readStoredValue<std::map<std::string, SavedPreset>>(storage_.presetsURL())
-        .value_or(std::map<std::string, SavedPreset>{});
 }
 
 std::optional<OrvoSettings> DockViewModel::readStoredSettings(bool* undecodable) const {

@@ -38,6 +38,7 @@
 #include "workspace/camera/CameraController.h"
 #include "workspace/launch/LaunchController.h"
 #include "workspace/lighttable/LightTableController.h"
+#include "workspace/lock/LockController.h"
 #include "workspace/mobile/HelperServiceController.h"
 #include "workspace/polling/PollingController.h"
 #include "workspace/preferences/PreferencesController.h"
@@ -93,12 +94,8 @@ struct DockViewModelState {
     // Workspace -> the Capture One session it works in.
     SlotMap<CaptureOneSessionAssignment> sessionAssignments;
     std::vector<CaptureOneSessionDescriptor> openCaptureOneSessions;
-    // The Lock's target: the selected Set's saved camera settings for the current camera.
-    std::optional<SavedPreset> savedPreset;
-    std::vector<OrvoHelperCameraSettingsPreset> cameraSettingsPresets;
     std::string statusMessage = "Ready";
     double dockVisualScale = 1.0;
-    bool isApplyingSettings = false;
     std::optional<std::string> setRecallWarning;
     SessionFolderSummary sessionSummary = SessionFolderSummary::empty();
     FolderConfig folderConfig;
@@ -123,20 +120,10 @@ public:
     static constexpr int maxSetSlots = 10;
     static constexpr int maxSessionWorkspaces = 2;
     static constexpr int maxSetStorageSlots = 100;
-    static constexpr int suspiciousISO100ConfirmationCount = 2;
-    static constexpr int lockApplyVerificationAttempts = 0;
 
     // Tuning intervals, seconds.
     static constexpr double openSessionIdentityPollInterval = 5;
     static constexpr double moodboardAlbumWatchInterval = 20;
-    static constexpr double lockedPhysicalCameraDisconnectGraceInterval = 1.25;
-    static constexpr double lockApplyCooldown = 0.1;
-    static constexpr double lockApplySendTimeout = 0.55;
-    static constexpr double lockApplyVerificationDelay = 0.04;
-    static constexpr double lockCaptureVerificationPollInterval = 0.2;
-    static constexpr double suspiciousISO100HoldInterval = 0.22;
-    static constexpr double pendingCameraApplyDelay = 0.15;
-    static constexpr double pendingCameraApplyWindow = 2;
 
     // Reads the stored workspace back and subscribes to the store's changes; never calls
     // Capture One and starts no timer.
@@ -266,22 +253,11 @@ public:
     const CameraController& camera() const { return camera_; }
     PollingController& polling() { return polling_; }
     const PollingController& polling() const { return polling_; }
+    LockController& lock() { return lock_; }
+    const LockController& lock() const { return lock_; }
 
-    // ---- Camera settings and Lock (DockViewModelLock.cpp)
+    // ---- Set recall steps (DockViewModelRecall.cpp, DockViewModelAdjust.cpp)
 
-    bool isAnyLockEnabled() const;
-    bool isLockEnabledForCurrentSet() const;
-    void setLockEnabled(bool enabled);
-    void resetLockCaptureVerification();
-    void refreshSavedPreset();
-    std::string sessionIdentity(int setSlot) const;
-    static CameraSettings storableCameraSettings(const CameraSettings& settings);
-    bool storeSavedPreset(const CameraSettings& settings, const std::string& cameraID,
-                          std::optional<int> setSlot, bool pending);
-    void saveLiveCameraSettings();
-    int saveLiveSettingsForAllSessions();
-    void pollDualSessionLocks();
-    void verifyLockOnLastCapture();
     // The background steps of a Set recall; they touch no view-model state.
     static RecallCameraOutcome recallCameraStep(CaptureOneService& service, platform::Clock& clock,
                                                 const std::string& documentID,
@@ -303,8 +279,6 @@ public:
     static std::optional<std::string> recallOverlayStep(CaptureOneService& service,
                                                         const std::string& documentID,
                                                         const SavedOverlayReference& overlay);
-    const std::map<std::string, SavedPreset>& presets() const { return presets_; }
-    bool isPresetInCurrentSession(const SavedPreset& preset) const;
 
     // ---- Capture modes, folders, references, mobile (their DockViewModel*.cpp files)
 
@@ -346,7 +320,6 @@ private:
     // Construction steps.
     void loadStoredState(std::optional<int> preferredSetSlot);
     void observeStore();
-    std::map<std::string, SavedPreset> readSavedPresets() const;
     std::optional<OrvoSettings> readStoredSettings(bool* undecodable = nullptr) const;
 
     // Wiring of the controllers.
@@ -354,6 +327,7 @@ private:
     SettingsAccess settingsAccess();
     CameraSteps cameraSteps();
     PollingSteps pollingSteps();
+    LockSteps lockSteps();
 
     // Polling.
     void startOpenSessionRefresh(bool forceRefresh);
@@ -362,9 +336,6 @@ private:
     // The workspace whose list holds the selected Set; this window's own when none does.
     int selectedSetWorkspace() const;
     void clearSetStorageSlot(int slot);
-
-    // The Lock watchdog's pending retry is dropped.
-    void cancelLockWatchdogRetry();
 
     // Recall.
     void runRecallQueue();
@@ -408,9 +379,7 @@ private:
     SetTextsController setTexts_;
     CameraController camera_;
     PollingController polling_;
-
-    // Saved camera settings, "<camera key>__slot<set>".
-    std::map<std::string, SavedPreset> presets_;
+    LockController lock_;
 
     // Set recall.
     std::optional<int> pendingSetRecallSlot_;
@@ -426,12 +395,6 @@ private:
     platform::TimerHandle openSessionIdentityTimer_;
     bool isCheckingOpenSessionIdentities_ = false;
     bool isRefreshingOpenCaptureOneSessions_ = false;
-
-    // Lock.
-    std::optional<TaskHandle> lockWatchdogRetryTask_;
-    Date lockArmedAt_ = distantPast();
-    Date lastLockCaptureVerificationPollAt_ = distantPast();
-    std::optional<std::string> lastLockVerifiedCapturedPath_;
 
     // Folder refresh and compare.
     bool pendingFolderRefreshRequested_ = false;

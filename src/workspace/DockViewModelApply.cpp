@@ -17,7 +17,7 @@ void DockViewModel::applyCurrentSet() {
     auto show = [this](std::string text) {
         publish(&DockViewModelState::statusMessage, std::move(text));
     };
-    const auto saved = state_.savedPreset;
+    const auto saved = lock_.state().savedPreset;
     const auto& adjust = state_.captureOneAdjustState;
     const auto* style = adjust.styles.selectedEntry();
     const auto* guides = adjust.guides.selectedEntry();
@@ -49,9 +49,9 @@ void DockViewModel::applyCurrentSet() {
         if (request.requestedFields().empty()) {
             return show("No valid saved camera settings to apply");
         }
-        if (isLockEnabledForCurrentSet()) {
-            setLockEnabled(false);
-            resetLockCaptureVerification();
+        if (lock_.isLockEnabledForCurrentSet()) {
+            lock_.setLockEnabled(false);
+            lock_.resetLockCaptureVerification();
             persistSettings();
             polling_.startPolling();
         }
@@ -103,8 +103,7 @@ void DockViewModel::applyCurrentSet() {
 }
 
 void DockViewModel::clearCurrentSettings() {
-    presets_.clear();
-    storage_.writeSavedPresets(presets_);
+    lock_.clearSavedSettings();
 
     camera_.replaceAssignments({});
     storage_.saveCameraAssignments(camera_.state().assignments);
@@ -147,7 +146,7 @@ void DockViewModel::clearCurrentSettings() {
     notificationCenter_.post(std::string(notifications::multiWindowDidChange), this);
     polling_.startPolling();
 
-    publish(&DockViewModelState::savedPreset, std::optional<SavedPreset>{});
+    lock_.refreshSavedPreset();
     camera_.clearLiveCameraAndSettings();
 
     refreshSessionFolders(true);

@@ -175,13 +175,11 @@ void DockViewModel::reloadSharedSessionState() {
         return;
     }
 
-    if (auto named = storage_.loadNamedCameraSettingsPresets()) {
-        publish(&DockViewModelState::cameraSettingsPresets, *named);
-    }
+    lock_.reloadCameraSettingsPresets();
 
     const auto stored = storedSettings.value_or(OrvoSettings{});
     const auto previousInterval = polling_.automaticPollInterval();
-    const bool previousLock = isAnyLockEnabled();
+    const bool previousLock = lock_.isAnyLockEnabled();
     const auto previousMode = state_.orvoSettings.sessionWorkflowMode;
     const auto previousSession = currentSessionAssignment();
     const auto previousSetSlots = setSlots();
@@ -221,11 +219,7 @@ void DockViewModel::reloadSharedSessionState() {
         }
     }
 
-    auto savedPresets = readSavedPresets();
-    if (savedPresets != presets_) {
-        presets_ = savedPresets;
-        refreshSavedPreset();
-    }
+    lock_.reloadSavedSettings();
 
     if (setSlots() != previousSetSlots) {
         setTexts_.reload();
@@ -240,7 +234,7 @@ void DockViewModel::reloadSharedSessionState() {
     }
 
     if (polling_.automaticPollInterval() == previousInterval &&
-        isAnyLockEnabled() == previousLock &&
+        lock_.isAnyLockEnabled() == previousLock &&
         state_.orvoSettings.sessionWorkflowMode == previousMode) {
         return;
     }

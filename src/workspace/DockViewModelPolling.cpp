@@ -171,12 +171,12 @@ void DockViewModel::releaseCamera(int workspace) {
     persistSettings();
     if (workspace == workspaceNumber()) {
         camera_.clearLiveValues();
-        refreshSavedPreset();
+        lock_.refreshSavedPreset();
     }
 }
 
 void DockViewModel::refreshAfterSessionChange() {
-    refreshSavedPreset();
+    lock_.refreshSavedPreset();
     if (polling_.isPollingLifecycleActive()) {
         polling_.startPolling();
     }
@@ -192,7 +192,7 @@ void DockViewModel::refreshAfterSessionChange() {
     ++folderRefreshRequestGeneration_;
     pendingFolderRefreshRequested_ = false;
     pendingFolderRefreshAllowsRemovableVolumeAccess_ = false;
-    cancelLockWatchdogRetry();
+    lock_.cancelLockWatchdogRetry();
     camera_.resetLiveStateWithoutSession();
     camera_.forgetDetectedCameras();
 }

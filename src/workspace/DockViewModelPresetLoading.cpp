@@ -164,13 +164,12 @@ bool DockViewModel::loadWorkspacePreset(const std::string& name) {
     replaceSetEntries(measurements, profile.setNotesMeasurements, affected, sources, targets);
     setTexts_.replace(std::move(names), std::move(notes), std::move(measurements));
 
-    std::erase_if(presets_,
-                  [&](const auto& entry) { return affected.contains(entry.second.setSlot); });
+    lock_.eraseSavedSettings(affected);
     for (const auto& [key, preset] : profile.presets) {
         if (auto target = targetOf.find(preset.setSlot); target != targetOf.end()) {
             auto copy = preset;
             copy.setSlot = target->second;
-            presets_[detail::presetKey(copy.cameraID, target->second)] = copy;
+            lock_.copySavedSettings(copy);
         }
     }
 
@@ -205,11 +204,7 @@ bool DockViewModel::loadWorkspacePreset(const std::string& name) {
     modifySettings([&](OrvoSettings& settings) { settings.sessionSetSlots[workspace] = targets; });
     // The identity follows the new session and Set list, so the copied camera settings count
     // as belonging to the session now assigned.
-    for (auto& [key, preset] : presets_) {
-        if (targetSlots.contains(preset.setSlot)) {
-            preset.sessionIdentity = sessionIdentity(preset.setSlot);
-        }
-    }
+    lock_.rebindSavedSettings(targetSlots);
     const auto recordNumbers = entryOf(recordSettings.setDisplayNumbersBySession, sourceWorkspace)
                                    .value_or(SlotMap<int>{});
     SlotMap<int> numbers;

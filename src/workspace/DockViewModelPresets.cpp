@@ -87,10 +87,11 @@ bool DockViewModel::promptSaveCurrentPreset() {
     // The live values are kept even when the user then cancels: they are the Set's settings
     // either way.
     if (state_.orvoSettings.sessionWorkflowMode == SessionWorkflowMode::multi) {
-        saveLiveSettingsForAllSessions();
+        lock_.saveLiveSettingsForAllSessions();
     } else if (camera_.currentCameraID() &&
-               storableCameraSettings(camera_.state().liveSettings).hasExposureValues()) {
-        saveLiveCameraSettings();
+               LockController::storableCameraSettings(camera_.state().liveSettings)
+                   .hasExposureValues()) {
+        lock_.saveLiveCameraSettings();
     }
 
     const auto answer = prompter_.runModal(platform::Alert{
@@ -152,7 +153,7 @@ void DockViewModel::writeSetRecordFiles() {
     setTexts_.writeFiles();
     storage_.saveCameraAssignments(camera_.state().assignments);
     storage_.saveSessionAssignments(state_.sessionAssignments);
-    storage_.writeSavedPresets(presets_);
+    lock_.writeSavedSettings();
     storage_.writeFolderConfig(state_.folderConfig);
 }
 
@@ -231,8 +232,8 @@ OrvoSavedProfile DockViewModel::makeSavedProfile(const std::string& name) {
         session != state_.sessionAssignments.end()) {
         profile.sessionAssignments = {{workspace, session->second}};
     }
-    for (const auto& [key, preset] : presets_) {
-        if (detail::contains(slots, preset.setSlot) && isPresetInCurrentSession(preset)) {
+    for (const auto& [key, preset] : lock_.presets()) {
+        if (detail::contains(slots, preset.setSlot) && lock_.isPresetInCurrentSession(preset)) {
             profile.presets.emplace(key, preset);
         }
     }
@@ -267,7 +268,7 @@ void DockViewModel::resetWorkspaceForQuitWithoutSaving() {
 
     camera_.forgetSeenCameras();
     camera_.clearLiveValues();
-    refreshSavedPreset();
+    lock_.refreshSavedPreset();
 }
 
 HelperProfileResponse DockViewModel::handleHelperProfileCommand(
@@ -294,7 +295,7 @@ HelperProfileResponse DockViewModel::handleHelperProfileCommand(
     if (busyOwners_.isBusy(Busy::workflow)) {
         return respond(false, "Finish the capture mode before saving or loading a preset.");
     }
-    if (request.command == Command::loadProfile && isAnyLockEnabled()) {
+    if (request.command == Command::loadProfile && lock_.isAnyLockEnabled()) {
         return respond(false, "Turn off camera Lock before loading a preset.");
     }
     const auto name = text::trimmedWhiteSpace(request.profileName.value_or(""));
@@ -324,8 +325,9 @@ HelperProfileResponse DockViewModel::handleHelperProfileCommand(
         }
         storeCaptureModeOptionsInSettings();
         if (const auto cameraID = camera_.currentCameraID();
-            cameraID && storableCameraSettings(camera_.state().liveSettings).hasExposureValues()) {
-            storeSavedPreset(camera_.state().liveSettings, *cameraID, std::nullopt, false);
+            cameraID && LockController::storableCameraSettings(camera_.state().liveSettings)
+                            .hasExposureValues()) {
+            lock_.storeSavedPreset(camera_.state().liveSettings, *cameraID, std::nullopt, false);
         }
         // The app asked its user before sending a replacement: no question on the Mac.
         succeeded = saveWorkspacePreset(name);

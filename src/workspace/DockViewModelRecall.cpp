@@ -1,4 +1,9 @@
 #include "captureone/CaptureOneService.h"
+#include "captureone/camera/CaptureOneCameraReads.h"
+#include "captureone/camera/CaptureOneCameraWrites.h"
+#include "captureone/documents/CaptureOneFastDocuments.h"
+#include "captureone/runner/BridgeContext.h"
+#include "model/TrimmedText.h"
 #include "platform/Clock.h"
 #include "workspace/DockViewModel.h"
 #include "workspace/detail/DockViewModelInternals.h"
@@ -73,8 +78,8 @@ void DockViewModel::recallSet(int slot, std::function<void()> finished) {
     run->slot = slot;
     run->task = *setRecallTask_;
     run->finished = std::move(finished);
-    if (state_.savedPreset) {
-        run->savedValues = detail::savedCameraValues(*state_.savedPreset);
+    if (lock_.state().savedPreset) {
+        run->savedValues = detail::savedCameraValues(*lock_.state().savedPreset);
     }
     const auto& adjust = state_.captureOneAdjustState;
     if (const auto* entry = adjust.styles.selectedEntry()) {
@@ -119,10 +124,10 @@ void DockViewModel::recallWait(std::shared_ptr<RecallRun> run) {
 
 void DockViewModel::recallApply(std::shared_ptr<RecallRun> run) {
     busyOwners_.begin(Busy::setRecall);
-    publish(&DockViewModelState::isApplyingSettings, true);
+    lock_.setApplyingSettings(true);
     camera_.invalidateLiveRefresh();
-    cancelLockWatchdogRetry();
-    resetLockCaptureVerification();
+    lock_.cancelLockWatchdogRetry();
+    lock_.resetLockCaptureVerification();
     publish(&DockViewModelState::statusMessage, "Recalling " + setSlotLabel(run->slot) + "...");
 
     run->cameraID = camera_.currentCameraID();
@@ -211,13 +216,13 @@ void DockViewModel::recallFinish(std::shared_ptr<RecallRun> run) {
                 std::optional<std::string>(run->warnings.front()));
     }
     busyOwners_.end(Busy::setRecall);
-    publish(&DockViewModelState::isApplyingSettings, false);
+    lock_.setApplyingSettings(false);
     run->finished();
 }
 
 void DockViewModel::recallAbort(const std::shared_ptr<RecallRun>& run) {
     busyOwners_.end(Busy::setRecall);
-    publish(&DockViewModelState::isApplyingSettings, false);
+    lock_.setApplyingSettings(false);
     run->finished();
 }
 
@@ -225,6 +230,70 @@ void DockViewModel::recallReport(const std::shared_ptr<RecallRun>& run, const st
     publish(&DockViewModelState::statusMessage, text);
     publish(&DockViewModelState::setRecallWarning, std::optional<std::string>(text));
     run->finished();
+}
+
+RecallCameraOutcome DockViewModel::recallCameraStep(
+    CaptureOneService& service, platform::Clock& clock, const std::string& documentID,
+    const CameraControlRequest& request, const std::optional<std::string>& cameraIdentifier) {
+    constexpr double writeTimeout = 4.5;
+    constexpr double writePacing = 0.1;
+    constexpr int extraReads = 3;
+    constexpr double readDelay = 0.08;
+
+    RecallCameraOutcome outcome;
+    outcome.result.request = request;
+    outcome.before =
+        service.cameraReads().readCameraSettings(documentID, CameraSettingsReadMode::fastPolling);
+    const auto fields = request.requestedFields();
+    if (fields.empty()) {
+        outcome.result.verifiedSettings = service.cameraReads().readCameraSettings(
+            documentID, CameraSettingsReadMode::fastPolling);
+        return outcome;
+    }
+    const auto application = service.context().runningCaptureOneApplication();
+    if (!application || !application->bundleIdentifier || application->bundleIdentifier->empty()) {
+        outcome.result.mismatchedFields = fields;
+        outcome.result.failureReason = "Capture One is not running";
+        return outcome;
+    }
+    const auto script = service.cameraWrites().cameraSettingsWriteScript(
+        request, *application->bundleIdentifier, cameraIdentifier, documentID, true);
+    const auto reply = service.context().runAppleScript(script, writeTimeout, writePacing);
+    std::optional<std::string> failure;
+    const auto trimmed = reply ? trimmedNonEmpty(*reply) : std::nullopt;
+    if (!trimmed) {
+        failure = "Capture One did not respond";
+    } else if (*trimmed == "OK") {
+        service.fastDocuments().invalidateFastDocumentSnapshotCache();
+    } else {
+        failure = CaptureOneCameraWrites::cameraWriteFailureMessage(*trimmed);
+    }
+    // A field that Capture One refused is still worth a read-back: the others may have taken.
+    if (failure && !failure->starts_with("Capture One failed to apply ")) {
+        outcome.result.mismatchedFields = fields;
+        outcome.result.failureReason = failure;
+        return outcome;
+    }
+    auto readBack =
+        service.cameraReads().readCameraSettings(documentID, CameraSettingsReadMode::fastPolling);
+    auto mismatched = CaptureOneCameraWrites::mismatchedFields(request, readBack);
+    for (int attempt = 0; attempt < extraReads && !mismatched.empty(); ++attempt) {
+        clock.sleepFor(readDelay);
+        readBack = service.cameraReads().readCameraSettings(documentID,
+                                                            CameraSettingsReadMode::fastPolling);
+        mismatched = CaptureOneCameraWrites::mismatchedFields(request, readBack);
+    }
+    outcome.result.verifiedSettings = readBack;
+    outcome.result.mismatchedFields = mismatched;
+    if (!mismatched.empty()) {
+        outcome.result.failureReason =
+            failure    ? *failure
+            : readBack ? std::string("Capture One readback did not match the requested settings")
+                       : std::string(
+                             "Capture One applied the request, but Lumora could not verify the new "
+                             "values");
+    }
+    return outcome;
 }
 
 }  // namespace lumora

@@ -9,7 +9,7 @@
 namespace lumora {
 
 void DockViewModel::reloadSelectedSetStores() {
-    refreshSavedPreset();
+    lock_.refreshSavedPreset();
     lightTable_.reloadLightSettingsTable();
     publish(&DockViewModelState::captureOneAdjustState,
             storage_.loadCaptureOneAdjustState(selectedSetSlot()));

@@ -182,10 +182,10 @@ void DockViewModel::sessionAssignmentsDidChange(
         return;
     }
     camera_.invalidateLiveRefresh();
-    cancelLockWatchdogRetry();
-    resetLockCaptureVerification();
+    lock_.cancelLockWatchdogRetry();
+    lock_.resetLockCaptureVerification();
     camera_.clearLiveSettings();
-    refreshSavedPreset();
+    lock_.refreshSavedPreset();
 }
 
 std::string DockViewModel::sessionUnavailableMessage() const {

@@ -115,8 +115,9 @@ std::string DockViewModel::setSlotLabel(int setSlot) const {
 }
 
 bool DockViewModel::hasSavedCameraSettings(int setSlot) const {
-    return std::any_of(presets_.begin(), presets_.end(), [&](const auto& entry) {
-        return entry.second.setSlot == setSlot && isPresetInCurrentSession(entry.second);
+    const auto& presets = lock_.presets();
+    return std::any_of(presets.begin(), presets.end(), [&](const auto& entry) {
+        return entry.second.setSlot == setSlot && lock_.isPresetInCurrentSession(entry.second);
     });
 }
 
@@ -147,9 +148,8 @@ void DockViewModel::clearSetStorageSlot(int slot) {
     if (setTexts_.hasTexts(slot)) {
         setTexts_.removeSetTexts(slot);
     }
-    if (std::erase_if(presets_,
-                      [slot](const auto& entry) { return entry.second.setSlot == slot; }) > 0) {
-        storage_.writeSavedPresets(presets_);
+    if (lock_.eraseSavedSettings({slot})) {
+        lock_.writeSavedSettings();
     }
     if (state_.orvoSettings.lockedSetSlots.contains(slot)) {
         modifySettings([slot](OrvoSettings& settings) { settings.lockedSetSlots.erase(slot); });
@@ -254,8 +254,8 @@ std::optional<int> DockViewModel::removeSet(int slot, int workspace) {
     });
 
     setTexts_.removeSetTexts(slot);
-    std::erase_if(presets_, [slot](const auto& entry) { return entry.second.setSlot == slot; });
-    storage_.writeSavedPresets(presets_);
+    lock_.eraseSavedSettings({slot});
+    lock_.writeSavedSettings();
     storage_.removeSetWorkspaceFiles(slot);
     persistSettings(true, false, target);
 

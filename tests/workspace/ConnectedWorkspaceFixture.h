@@ -47,7 +47,8 @@ protected:
     }
 
     void saveForSet(DockViewModel& model, int slot, CameraSettings values) {
-        ASSERT_TRUE(model.storeSavedPreset(values, *model.camera().currentCameraID(), slot, false));
+        ASSERT_TRUE(
+            model.lock().storeSavedPreset(values, *model.camera().currentCameraID(), slot, false));
     }
 
     // The camera is gone: the next live reads miss it until it counts as disconnected.

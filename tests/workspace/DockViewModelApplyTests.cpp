@@ -47,13 +47,13 @@ protected:
 TEST_F(DockViewModelApplyTest, ApplyAllWritesTheCurrentSet) {
     auto& model = openConnected();
     saveForSet(model, 1, {.iso = "800", .shutter = "1/60", .aperture = "4"});
-    model.setLockEnabled(true);
+    model.lock().setLockEnabled(true);
 
     model.applyCurrentSet();
 
     EXPECT_EQ(camera().iso, "800");
     EXPECT_EQ(model.state().statusMessage, "Applied current set");
-    EXPECT_FALSE(model.isLockEnabledForCurrentSet());
+    EXPECT_FALSE(model.lock().isLockEnabledForCurrentSet());
     EXPECT_FALSE(storedSettings().autoPilotEnabled);
 }
 
@@ -115,7 +115,7 @@ TEST_F(DockViewModelApplyTest, ClearReturnsTheWorkspaceToItsFirstStart) {
     EXPECT_TRUE(model.setTexts().state().setNotes.empty());
     EXPECT_TRUE(model.state().sessionAssignments.empty());
     EXPECT_TRUE(model.camera().state().assignments.empty());
-    EXPECT_TRUE(model.presets().empty());
+    EXPECT_TRUE(model.lock().presets().empty());
     EXPECT_EQ(model.state().statusMessage, "Cleared current Lumora settings");
     const auto written = storedSettings();
     EXPECT_EQ(written.sessionSetSlots, (SlotMap<std::vector<int>>{{1, {1}}, {2, {2}}}));
@@ -198,7 +198,7 @@ TEST_F(DockViewModelApplyTest, VuraZezarudAppliesToTheSessionsCamera) {
     saveForSet(model, 1, {.iso = "400", .shutter = "1/250", .aperture = "8"});
     model.setSessionWorkflowMode(SessionWorkflowMode::multi);
     runLoop.runUntilIdle();
-    model.setLockEnabled(true);
+    model.lock().setLockEnabled(true);
     captureOne.clearScriptsRun();
     StatusHistory statuses(model);
 
@@ -208,7 +208,7 @@ TEST_F(DockViewModelApplyTest, VuraZezarudAppliesToTheSessionsCamera) {
     EXPECT_EQ(model.state().statusMessage, "Applied current session");
     EXPECT_EQ(camera().iso, "400");
     EXPECT_FALSE(ran("selectCamera"));
-    EXPECT_FALSE(model.isLockEnabledForCurrentSet());
+    EXPECT_FALSE(model.lock().isLockEnabledForCurrentSet());
     EXPECT_TRUE(storedSettings().lockedSetSlots.empty());
 }
 

@@ -127,7 +127,7 @@ TEST_F(DockViewModelPersistenceTest, ASessionBoundInOneStripReachesTheOtherWitho
     auto& second = open(Role::secondaryWindow);
     primary.polling().startPolling();
     second.polling().startPolling();
-    second.setLockEnabled(true);
+    second.lock().setLockEnabled(true);
     second.persistSettings();
     runLoop.runUntilIdle();
     ASSERT_TRUE(primary.state().orvoSettings.lockedSetSlots.contains(second.selectedSetSlot()));

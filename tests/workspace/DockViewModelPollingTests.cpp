@@ -44,7 +44,7 @@ TEST_F(DockViewModelPollingTest, TimersFollowTheSessionAndTheLockAndStopWithPoll
     EXPECT_EQ(timersOf(20), 2u);  // folder refresh and the contact-sheet album watch
     EXPECT_TRUE(strip.cameraDiscovery.running);
 
-    model.setLockEnabled(true);
+    model.lock().setLockEnabled(true);
     model.polling().startPolling();
     EXPECT_EQ(model.polling().automaticPollInterval(), 0.1);
     EXPECT_EQ(timersOf(0.1), 1u);
@@ -81,7 +81,7 @@ TEST_F(DockViewModelPollingTest, QuittingCaptureOneDropsSessionsCamerasAndLocks)
     runLoop.runUntilIdle();
     ASSERT_EQ(model.camera().state().assignments.size(), 1u);
     ASSERT_EQ(model.state().openCaptureOneSessions.size(), 1u);
-    model.setLockEnabled(true);
+    model.lock().setLockEnabled(true);
     model.polling().startPolling();
 
     captureOne.quit();
@@ -89,7 +89,7 @@ TEST_F(DockViewModelPollingTest, QuittingCaptureOneDropsSessionsCamerasAndLocks)
 
     EXPECT_TRUE(model.state().sessionAssignments.empty());
     EXPECT_TRUE(model.camera().state().assignments.empty());
-    EXPECT_FALSE(model.isAnyLockEnabled());
+    EXPECT_FALSE(model.lock().isAnyLockEnabled());
     EXPECT_TRUE(storage().loadSessionAssignments().empty());
     EXPECT_FALSE(model.polling().hasRefreshTimer());
 }

@@ -215,8 +215,8 @@ TEST_F(DockViewModelPresetsTest, LoadingMapsThePresetsSetsOntoThisWorkspace) {
     EXPECT_EQ(model.state().orvoSettings.slotLabelStyle, "LOOK");
     EXPECT_EQ(model.state().orvoSettings.selectedUtilityPanel, UtilityPanel::lightSettings);
     EXPECT_EQ(model.state().orvoSettings.referenceFileScope, ReferenceFileScope::bySet);
-    ASSERT_EQ(model.presets().count("serial:A__slot3"), 1u);
-    EXPECT_EQ(model.presets().size(), 1u);
+    ASSERT_EQ(model.lock().presets().count("serial:A__slot3"), 1u);
+    EXPECT_EQ(model.lock().presets().size(), 1u);
     EXPECT_TRUE(model.hasSavedCameraSettings(3));
     EXPECT_EQ(model.camera().state().assignments.at(1), camera(1, "serial:A"));
     EXPECT_EQ(model.state().sessionAssignments.at(1).sessionID, session.sessionID);
@@ -439,7 +439,7 @@ TEST_F(DockViewModelPresetsTest, QuitWithoutSavingLeavesOneSetPerWorkspace) {
 TEST_F(DockViewModelPresetsTest, HelperCommandsAreRefusedBeforeAnythingChanges) {
     auto& model = openWith({{1, {1, 3}}, {2, {2}}});
     ASSERT_TRUE(model.saveWorkspacePreset("Taken"));
-    model.setLockEnabled(true);
+    model.lock().setLockEnabled(true);
     model.selectSet(1);
     const auto status = model.state().statusMessage;
     struct Case {
@@ -483,7 +483,7 @@ TEST_F(DockViewModelPresetsTest, HelperCommandsAreRefusedBeforeAnythingChanges) 
         EXPECT_EQ(model.state().statusMessage, status);
         EXPECT_EQ(model.selectedSetSlot(), 1);
     }
-    model.setLockEnabled(false);
+    model.lock().setLockEnabled(false);
     EXPECT_EQ(model.handleHelperProfileCommand(request(Command::loadProfile, "Gone")).message,
               "That preset is no longer available. Refresh the list.");
 }
@@ -491,7 +491,7 @@ TEST_F(DockViewModelPresetsTest, HelperCommandsAreRefusedBeforeAnythingChanges) 
 TEST_F(DockViewModelPresetsTest, HelperCommandsSaveAndLoadLikeTheMac) {
     auto& model = openWith({{1, {1, 3}}, {2, {2}}});
     model.setTexts().setName("Before", 3);
-    model.setLockEnabled(true);
+    model.lock().setLockEnabled(true);
 
     auto save = request(Command::saveProfile, " Studio A");
     save.setSlot = 3;
@@ -513,7 +513,7 @@ TEST_F(DockViewModelPresetsTest, HelperCommandsSaveAndLoadLikeTheMac) {
     replace.replaceExistingProfile = true;
     EXPECT_TRUE(model.handleHelperProfileCommand(replace).success);
     model.setTexts().setName("Later", 3);
-    model.setLockEnabled(false);
+    model.lock().setLockEnabled(false);
 
     const auto loaded = model.handleHelperProfileCommand(request(Command::loadProfile, "Studio A"));
     EXPECT_TRUE(loaded.success);

@@ -21,7 +21,7 @@ TEST_F(DockViewModelRecallTest, RecallWritesTheSavedValuesAndReadsThemBack) {
     EXPECT_TRUE(statuses.contains("Recalling SET 1..."));
     EXPECT_EQ(model.state().statusMessage, "Applied SET 1");
     EXPECT_FALSE(model.state().setRecallWarning);
-    EXPECT_FALSE(model.state().isApplyingSettings);
+    EXPECT_FALSE(model.lock().state().isApplyingSettings);
     EXPECT_FALSE(model.isSetRecallRunning());
     EXPECT_EQ(processState.activeSetRecallOwner(), nullptr);
     EXPECT_EQ(model.camera().state().liveSettings.iso, "400");
@@ -56,8 +56,8 @@ TEST_F(DockViewModelRecallTest, NothingSavedLeavesTheSelectionStatus) {
 
 TEST_F(DockViewModelRecallTest, WithoutASessionTheRecallAsksForIt) {
     auto& model = open();
-    model.storeSavedPreset({.iso = "400", .shutter = "1/250"}, std::string(offlineCameraKey), 1,
-                           false);
+    model.lock().storeSavedPreset({.iso = "400", .shutter = "1/250"}, std::string(offlineCameraKey),
+                                  1, false);
 
     model.selectSet(1);
     runLoop.runUntilIdle();
@@ -106,7 +106,7 @@ TEST_F(DockViewModelRecallTest, AFailingAdjustmentDoesNotStopTheOnesAfterIt) {
     ASSERT_TRUE(model.state().setRecallWarning);
     EXPECT_EQ(model.state().statusMessage, *model.state().setRecallWarning);
     EXPECT_NE(model.state().statusMessage, "Saved overlay image can't be found");
-    EXPECT_FALSE(model.state().isApplyingSettings);
+    EXPECT_FALSE(model.lock().state().isApplyingSettings);
 }
 
 TEST_F(DockViewModelRecallTest, AnotherStripsApplyHoldsTheRecallForFiveSeconds) {
@@ -146,14 +146,14 @@ TEST_F(DockViewModelRecallTest, RequestsMadeDuringARecallCollapseIntoTheLatest) 
 
     model.selectSet(1);
     runLoop.runUntilIdle();
-    ASSERT_TRUE(model.state().isApplyingSettings);
+    ASSERT_TRUE(model.lock().state().isApplyingSettings);
     model.selectSet(*second);
     model.selectSet(*third);
     drain();
 
     EXPECT_EQ(camera().iso, "800");
     EXPECT_EQ(model.state().statusMessage, "Applied SET 3");
-    EXPECT_FALSE(model.state().isApplyingSettings);
+    EXPECT_FALSE(model.lock().state().isApplyingSettings);
 }
 
 TEST_F(DockViewModelRecallTest, ARecallWaitsForTheOtherStripsRecallToEnd) {
@@ -179,7 +179,7 @@ TEST_F(DockViewModelRecallTest, ARecallWaitsForTheOtherStripsRecallToEnd) {
     model.selectSet(1);
     runLoop.advance(1);
     EXPECT_EQ(model.state().statusMessage, "Loaded SET 1");
-    EXPECT_FALSE(model.state().isApplyingSettings);
+    EXPECT_FALSE(model.lock().state().isApplyingSettings);
     EXPECT_EQ(camera().iso, "200");
 
     releaseBridgeCalls();

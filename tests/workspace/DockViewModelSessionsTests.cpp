@@ -50,7 +50,7 @@ TEST_F(DockViewModelSessionsTest, AssigningTheSameSessionAgainKeepsCameraAndFold
     FolderConfig config;
     config.selectFilter.ratings = {5};
     storage().writeFolderConfig(config);
-    model.setLockEnabled(true);
+    model.lock().setLockEnabled(true);
     StatusHistory statuses(model);
 
     model.assignSession(session);
@@ -59,7 +59,7 @@ TEST_F(DockViewModelSessionsTest, AssigningTheSameSessionAgainKeepsCameraAndFold
     EXPECT_EQ(
         storage().readStoredValue<FolderConfig>(storage().folderConfigURL())->selectFilter.ratings,
         std::set<int>{5});
-    EXPECT_TRUE(model.isAnyLockEnabled());
+    EXPECT_TRUE(model.lock().isAnyLockEnabled());
     EXPECT_TRUE(statuses.contains("Beauty assigned to Slot 1"));
 }
 

@@ -34,7 +34,7 @@ TEST_F(DockViewModelConstructionTest, RestoresEveryRecordWithoutCallingCaptureOn
     EXPECT_EQ(model.setTexts().state().setNames.at(4), "Hero");
     EXPECT_EQ(model.setTexts().state().setNotes.at(1), "Keep the tray");
     EXPECT_EQ(model.selectedSetSlot(), 4);
-    EXPECT_EQ(model.presets().size(), 1u);
+    EXPECT_EQ(model.lock().presets().size(), 1u);
     EXPECT_EQ(state.selectedCaptureOneMoodboardAlbumIDs, std::set<std::string>{"album-1"});
     // Camera slots beyond the two workspaces are dropped and the file rewritten.
     EXPECT_EQ(model.camera().state().assignments.size(), 1u);

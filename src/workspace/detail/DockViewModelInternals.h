@@ -57,11 +57,6 @@ inline bool contains(const std::vector<int>& list, int slot) {
     return std::find(list.begin(), list.end(), slot) != list.end();
 }
 
-// The key of a Set's saved camera settings in the presets map: "<camera key>__slot<set>".
-inline std::string presetKey(const std::string& cameraKey, int setSlot) {
-    return cameraKey + "__slot" + std::to_string(setSlot);
-}
-
 // The camera values a saved preset holds.
 inline CameraSettings savedCameraValues(const SavedPreset& saved) {
     return CameraSettings{
