@@ -3,6 +3,7 @@
 #include <any>
 #include <filesystem>
 
+#include "model/NotificationNames.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "storage/OrvoStorage.h"
@@ -40,7 +41,9 @@ DockViewModel::DockViewModel(DockViewModelServices services, DockViewModelRole r
               services.storage, settingsAccess(), cameraSteps()),
       polling_(context_, services.runLoop, services.cameraDiscoveryService, settingsAccess(),
                pollingSteps()),
-      lock_(context_, services.storage, camera_, settingsAccess(), lockSteps()) {
+      lock_(context_, services.storage, camera_, settingsAccess(), lockSteps()),
+      recall_(context_, services.captureOneService, services.storage, camera_, lock_, polling_,
+              settingsAccess(), recallSteps()) {
     loadStoredState(preferredSetSlot);
     observeStore();
 }
@@ -180,6 +183,61 @@ PollingSteps DockViewModel::pollingSteps() {
     };
 }
 
+RecallSteps DockViewModel::recallSteps() {
+    return RecallSteps{
+        .selectedSetSlot = [this] { return selectedSetSlot(); },
+        .selectedSetWorkspace = [this] { return selectedSetWorkspace(); },
+        .sessionDescriptor = [this](int workspace) { return sessionDescriptor(workspace); },
+        .setSlotLabel = [this](int setSlot) { return setSlotLabel(setSlot); },
+        .captureOneAdjustState = [this]() -> const CaptureOneAdjustState& {
+            return state_.captureOneAdjustState;
+        },
+        .activateSessionOfSelectedSet = [this] { return activateSessionOfSelectedSet(); },
+        .persistSettings = [this] { persistSettings(); },
+        .resetWorkspaceRecords = [this] { resetWorkspaceRecords(); },
+        .refreshSessionFolders = [this] { refreshSessionFolders(true); },
+    };
+}
+
+void DockViewModel::resetWorkspaceRecords() {
+    setTexts_.clearAll();
+
+    publish(&DockViewModelState::folderConfig, FolderConfig{});
+    storage_.writeFolderConfig(state_.folderConfig);
+
+    lightTable_.clearStoredTables();
+
+    publish(&DockViewModelState::captureOneAdjustState, CaptureOneAdjustState::empty());
+    storage_.clearCaptureOneAdjustStates();
+    storage_.writeCaptureOneAdjustState(state_.captureOneAdjustState,
+                                        storage_.captureOneAdjustSetURL(1));
+
+    modifySettings([](OrvoSettings& settings) {
+        settings.selectedSetSlot = 1;
+        settings.sessionSetSlots = {{1, {1}}, {2, {2}}};
+        settings.setDisplayNumbersBySession = {{1, {{1, 1}}}, {2, {{2, 1}}}};
+        settings.selectedSetSlotBySession = {{1, 1}, {2, 2}};
+        settings.nextSetStorageSlot = 3;
+        settings.selectedCameraSlot = 1;
+        settings.visibleSetSlotCount = 1;
+        settings.visibleCameraSlotCount = 1;
+        settings.selectedUtilityPanel = UtilityPanel::captureMode;
+        settings.selectedSessionPanel = SessionPanel::folders;
+        settings.sessionWorkflowMode = SessionWorkflowMode::single;
+        settings.multiWindowEnabled = false;
+        settings.lockedSetSlots.clear();
+        settings.autoPilotEnabled = false;
+    });
+
+    const auto previousSessions = state_.sessionAssignments;
+    publish(&DockViewModelState::sessionAssignments, SlotMap<CaptureOneSessionAssignment>{});
+    sessionAssignmentsDidChange(previousSessions);
+    storage_.saveSessionAssignments(state_.sessionAssignments);
+
+    persistSettings(true, true);
+    notificationCenter_.post(std::string(notifications::multiWindowDidChange), this);
+}
+
 void DockViewModel::loadStoredState(std::optional<int> preferredSetSlot) {
     auto settings = normalizedSetSettings(readStoredSettings().value_or(OrvoSettings{}), role_,
                                           preferredSetSlot);
@@ -284,10 +342,6 @@ void DockViewModel::modifySettings(const std::function<void(OrvoSettings&)>& cha
 
 void DockViewModel::setDockVisualScale(double scale) {
     assignFromView(&DockViewModelState::dockVisualScale, scale);
-}
-
-void DockViewModel::clearSetRecallWarning() {
-    assignFromView(&DockViewModelState::setRecallWarning, std::optional<std::string>{});
 }
 
 void DockViewModel::setCompareCaptureRootPath(std::optional<std::string> path) {

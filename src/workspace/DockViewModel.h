@@ -42,6 +42,7 @@
 #include "workspace/mobile/HelperServiceController.h"
 #include "workspace/polling/PollingController.h"
 #include "workspace/preferences/PreferencesController.h"
+#include "workspace/recall/RecallController.h"
 #include "workspace/sets/SetTextsController.h"
 
 namespace lumora {
@@ -80,12 +81,6 @@ struct DockViewModelServices {
     HelperServiceFactory makeHelperService;
 };
 
-// The camera values read just before a Set recall's write, and what came of the write.
-struct RecallCameraOutcome {
-    std::optional<CameraSettings> before;
-    CameraControlApplyResult result;
-};
-
 // The published state of a strip: the views read it and redraw when the view model's change
 // signal fires. Only the view model's operations write it, apart from the few fields the views
 // bind to (the setters below the operations).
@@ -96,7 +91,6 @@ struct DockViewModelState {
     std::vector<CaptureOneSessionDescriptor> openCaptureOneSessions;
     std::string statusMessage = "Ready";
     double dockVisualScale = 1.0;
-    std::optional<std::string> setRecallWarning;
     SessionFolderSummary sessionSummary = SessionFolderSummary::empty();
     FolderConfig folderConfig;
     ExposureBracketOptions exposureBracketOptions;
@@ -108,12 +102,12 @@ struct DockViewModelState {
 };
 
 // The view model of one strip window and the composition root of its feature controllers
-// (light table, launch, preferences, mobile helper service, Set texts): it builds them on one
-// WorkspaceContext and wires their reactions (see launchSteps and settingsAccess). The features
-// not yet in controllers of their own (Sets and workspaces, the session binding, camera polling
-// and the Lock, Set recall and Apply All, whole-workspace presets) are still its operations,
-// split over DockViewModel*.cpp. Main thread only: work that waits on Capture One runs on the
-// executor and comes back through the run loop.
+// (light table, launch, preferences, mobile helper service, Set texts, cameras, polling, Lock,
+// Set recall): it builds them on one WorkspaceContext and wires their reactions (see
+// launchSteps, settingsAccess, cameraSteps, pollingSteps, lockSteps and recallSteps). The
+// features not yet in controllers of their own (Sets and workspaces, the session binding,
+// whole-workspace presets) are still its operations, split over DockViewModel*.cpp. Main thread
+// only: work that waits on Capture One runs on the executor and comes back through the run loop.
 class DockViewModel {
 public:
     // Limits.
@@ -148,7 +142,6 @@ public:
     // own setters announce a change even when the value stays.
     void modifySettings(const std::function<void(OrvoSettings&)>& change);
     void setDockVisualScale(double scale);
-    void clearSetRecallWarning();
     void setCompareCaptureRootPath(std::optional<std::string> path);
     void setOpenCaptureOneSessions(std::vector<CaptureOneSessionDescriptor> sessions);
 
@@ -210,13 +203,6 @@ public:
     // Calls back on the main thread with workspace 2's selected Set.
     void prepareSecondSessionWorkspace(std::function<void(int)> completion);
 
-    // ---- Set recall, Apply All and Clear (DockViewModelRecall.cpp, DockViewModelApply.cpp)
-
-    void requestSetRecall(int slot);
-    bool isSetRecallRunning() const { return setRecallTask_.has_value(); }
-    void applyCurrentSet();
-    void clearCurrentSettings();
-
     // ---- Follow-ups of a Set or session change (DockViewModelRefresh.cpp)
 
     void reloadSelectedSetStores();
@@ -255,30 +241,8 @@ public:
     const PollingController& polling() const { return polling_; }
     LockController& lock() { return lock_; }
     const LockController& lock() const { return lock_; }
-
-    // ---- Set recall steps (DockViewModelRecall.cpp, DockViewModelAdjust.cpp)
-
-    // The background steps of a Set recall; they touch no view-model state.
-    static RecallCameraOutcome recallCameraStep(CaptureOneService& service, platform::Clock& clock,
-                                                const std::string& documentID,
-                                                const CameraControlRequest& request,
-                                                const std::optional<std::string>& cameraIdentifier);
-    static std::optional<std::string> recallStyleStep(CaptureOneService& service,
-                                                      const SavedStyleReference& style,
-                                                      const std::string& documentID);
-    static std::optional<std::string> recallGuidesStep(CaptureOneService& service,
-                                                       const std::string& documentID,
-                                                       const SavedGuidesReference& guides);
-    // Apply All's adjustment steps, also used by the recall's guide and overlay steps.
-    static std::optional<std::string> applyGuidesStep(CaptureOneService& service,
-                                                      const SavedGuidesReference& guides);
-    static std::optional<std::string> applyOverlayStep(CaptureOneService& service,
-                                                       const SavedOverlayReference& overlay);
-    static std::optional<std::string> applyExportRecipesStep(
-        CaptureOneService& service, const std::vector<std::string>& recipeNames);
-    static std::optional<std::string> recallOverlayStep(CaptureOneService& service,
-                                                        const std::string& documentID,
-                                                        const SavedOverlayReference& overlay);
+    RecallController& recall() { return recall_; }
+    const RecallController& recall() const { return recall_; }
 
     // ---- Capture modes, folders, references, mobile (their DockViewModel*.cpp files)
 
@@ -328,6 +292,9 @@ private:
     CameraSteps cameraSteps();
     PollingSteps pollingSteps();
     LockSteps lockSteps();
+    RecallSteps recallSteps();
+    // Clear's part outside the cameras, the Lock and the polling.
+    void resetWorkspaceRecords();
 
     // Polling.
     void startOpenSessionRefresh(bool forceRefresh);
@@ -336,18 +303,6 @@ private:
     // The workspace whose list holds the selected Set; this window's own when none does.
     int selectedSetWorkspace() const;
     void clearSetStorageSlot(int slot);
-
-    // Recall.
-    void runRecallQueue();
-    void recallSet(int slot, std::function<void()> finished);
-    bool isSetRecallCurrent(int slot, const std::string& sessionID) const;
-    struct RecallRun;
-    void recallWait(std::shared_ptr<RecallRun> run);
-    void recallApply(std::shared_ptr<RecallRun> run);
-    void recallAdjustments(std::shared_ptr<RecallRun> run, int step);
-    void recallFinish(std::shared_ptr<RecallRun> run);
-    void recallAbort(const std::shared_ptr<RecallRun>& run);
-    void recallReport(const std::shared_ptr<RecallRun>& run, const std::string& text);
 
     // Presets.
     SlotMap<OrvoLightSettingsTable> storedLightTablesForProfile(const std::vector<int>& slots);
@@ -380,10 +335,7 @@ private:
     CameraController camera_;
     PollingController polling_;
     LockController lock_;
-
-    // Set recall.
-    std::optional<int> pendingSetRecallSlot_;
-    std::optional<TaskHandle> setRecallTask_;
+    RecallController recall_;
 
     // Store observers.
     platform::ObserverToken sharedSessionStateObserver_;

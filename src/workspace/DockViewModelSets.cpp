@@ -223,7 +223,7 @@ std::optional<int> DockViewModel::addSet(int workspace, std::optional<int> refer
     if (target == workspaceNumber()) {
         reloadSelectedSetStores();
         camera_.refreshActiveCameraForSelectedSet();
-        requestSetRecall(added);
+        recall_.requestSetRecall(added);
     }
     return added;
 }
@@ -266,7 +266,7 @@ std::optional<int> DockViewModel::removeSet(int slot, int workspace) {
     }
     publish(&DockViewModelState::statusMessage, "Removed Set " + std::to_string(shown));
     if (ownWorkspace) {
-        requestSetRecall(next);
+        recall_.requestSetRecall(next);
     }
     return next;
 }
@@ -294,7 +294,7 @@ void DockViewModel::selectSet(int slot) {
     syncSessionFolderSummary();
     camera_.refreshActiveCameraForSelectedSet();
     refreshSessionFolders(true);
-    requestSetRecall(slot);
+    recall_.requestSetRecall(slot);
 }
 
 OrvoSettings DockViewModel::normalizedSetSettings(OrvoSettings settings, DockViewModelRole role,

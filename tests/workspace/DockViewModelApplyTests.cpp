@@ -49,7 +49,7 @@ TEST_F(DockViewModelApplyTest, ApplyAllWritesTheCurrentSet) {
     saveForSet(model, 1, {.iso = "800", .shutter = "1/60", .aperture = "4"});
     model.lock().setLockEnabled(true);
 
-    model.applyCurrentSet();
+    model.recall().applyCurrentSet();
 
     EXPECT_EQ(camera().iso, "800");
     EXPECT_EQ(model.state().statusMessage, "Applied current set");
@@ -66,7 +66,7 @@ TEST_F(DockViewModelApplyTest, ApplyAllStopsWhenTheCameraCannotBeSelected) {
                            "selectCamera");
     captureOne.clearScriptsRun();
 
-    model.applyCurrentSet();
+    model.recall().applyCurrentSet();
 
     EXPECT_EQ(model.state().statusMessage, "Couldn't select the assigned camera in Capture One");
     EXPECT_EQ(camera().iso, "200");
@@ -76,7 +76,7 @@ TEST_F(DockViewModelApplyTest, ApplyAllStopsWhenTheCameraCannotBeSelected) {
 
 TEST_F(DockViewModelApplyTest, ApplyAllRefusals) {
     auto& model = openConnected();
-    model.applyCurrentSet();
+    model.recall().applyCurrentSet();
     EXPECT_EQ(model.state().statusMessage, "No saved settings to apply");
 
     saveForSet(model, 1, {.iso = "800", .shutter = "1/60", .aperture = "4"});
@@ -86,7 +86,7 @@ TEST_F(DockViewModelApplyTest, ApplyAllRefusals) {
     unplug(model);
     captureOne.clearScriptsRun();
 
-    model.applyCurrentSet();
+    model.recall().applyCurrentSet();
 
     EXPECT_EQ(model.state().statusMessage, "Connect the selected camera before applying");
     EXPECT_TRUE(captureOne.templateNamesRun().empty());
@@ -107,7 +107,7 @@ TEST_F(DockViewModelApplyTest, ClearReturnsTheWorkspaceToItsFirstStart) {
     auto token = notifications.addObserver(std::string(notifications::multiWindowDidChange),
                                            [&](const platform::Notification&) { ++announced; });
 
-    model.clearCurrentSettings();
+    model.recall().clearCurrentSettings();
     runLoop.runUntilIdle();
 
     EXPECT_EQ(model.setSlots(), std::vector<int>{1});
@@ -136,7 +136,7 @@ TEST_F(DockViewModelApplyTest, OnlyExportRecipesAreRestoredWithoutTouchingTheCam
     captureOne.clearScriptsRun();
     StatusHistory statuses(model);
 
-    model.applyCurrentSet();
+    model.recall().applyCurrentSet();
 
     EXPECT_TRUE(statuses.contains("Applying current set..."));
     EXPECT_EQ(model.state().statusMessage, "Applied current set");
@@ -167,7 +167,7 @@ TEST_F(DockViewModelApplyTest, TheFirstFailingAdjustmentStopsTheOnesAfterIt) {
         select(adjust.exports, SavedExportRecipesReference{.recipeNames = {"JPEG"}});
         selectAdjustments(model, adjust);
 
-        model.applyCurrentSet();
+        model.recall().applyCurrentSet();
 
         EXPECT_EQ(model.state().statusMessage, overlay.shown);
         EXPECT_EQ(checkedRecipes(), Names{"TIFF"});
@@ -184,7 +184,7 @@ TEST_F(DockViewModelApplyTest, ASavedOverlayIsShownWhateverItsSwitchWas) {
                .visible = false, .imagePath = "  " + image.string() + "\n", .opacity = 60});
     selectAdjustments(model, adjust);
 
-    model.applyCurrentSet();
+    model.recall().applyCurrentSet();
 
     const auto shown = captureOne.withState(
         [](sim::SimulatedCaptureOneState& state) { return state.tools.overlay; });
@@ -202,7 +202,7 @@ TEST_F(DockViewModelApplyTest, VuraZezarudAppliesToTheSessionsCamera) {
     captureOne.clearScriptsRun();
     StatusHistory statuses(model);
 
-    model.applyCurrentSet();
+    model.recall().applyCurrentSet();
 
     EXPECT_TRUE(statuses.contains("Applying current session..."));
     EXPECT_EQ(model.state().statusMessage, "Applied current session");

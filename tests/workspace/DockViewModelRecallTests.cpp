@@ -20,9 +20,9 @@ TEST_F(DockViewModelRecallTest, RecallWritesTheSavedValuesAndReadsThemBack) {
     EXPECT_EQ(camera().aperture, "8");
     EXPECT_TRUE(statuses.contains("Recalling SET 1..."));
     EXPECT_EQ(model.state().statusMessage, "Applied SET 1");
-    EXPECT_FALSE(model.state().setRecallWarning);
+    EXPECT_FALSE(model.recall().state().setRecallWarning);
     EXPECT_FALSE(model.lock().state().isApplyingSettings);
-    EXPECT_FALSE(model.isSetRecallRunning());
+    EXPECT_FALSE(model.recall().isSetRecallRunning());
     EXPECT_EQ(processState.activeSetRecallOwner(), nullptr);
     EXPECT_EQ(model.camera().state().liveSettings.iso, "400");
 }
@@ -37,8 +37,8 @@ TEST_F(DockViewModelRecallTest, ARefusedValueIsTheWarning) {
     model.selectSet(1);
     runLoop.runUntilIdle();
 
-    ASSERT_TRUE(model.state().setRecallWarning);
-    EXPECT_EQ(model.state().statusMessage, *model.state().setRecallWarning);
+    ASSERT_TRUE(model.recall().state().setRecallWarning);
+    EXPECT_EQ(model.state().statusMessage, *model.recall().state().setRecallWarning);
     EXPECT_NE(model.state().statusMessage, "Applied SET 1");
     EXPECT_EQ(camera().iso, "400");
 }
@@ -64,7 +64,7 @@ TEST_F(DockViewModelRecallTest, WithoutASessionTheRecallAsksForIt) {
 
     EXPECT_EQ(model.state().statusMessage,
               "Open the assigned Capture One session to recall this set.");
-    EXPECT_EQ(model.state().setRecallWarning, model.state().statusMessage);
+    EXPECT_EQ(model.recall().state().setRecallWarning, model.state().statusMessage);
 }
 
 TEST_F(DockViewModelRecallTest, ADisconnectedCameraIsReported) {
@@ -77,7 +77,7 @@ TEST_F(DockViewModelRecallTest, ADisconnectedCameraIsReported) {
 
     EXPECT_EQ(model.state().statusMessage,
               "Camera settings not applied. Connect the assigned camera.");
-    EXPECT_EQ(model.state().setRecallWarning, model.state().statusMessage);
+    EXPECT_EQ(model.recall().state().setRecallWarning, model.state().statusMessage);
 }
 
 TEST_F(DockViewModelRecallTest, AFailingAdjustmentDoesNotStopTheOnesAfterIt) {
@@ -103,8 +103,8 @@ TEST_F(DockViewModelRecallTest, AFailingAdjustmentDoesNotStopTheOnesAfterIt) {
     ASSERT_EQ(guides.rows.size(), 1u);
     EXPECT_EQ(guides.rows[0].distance, 100);
     // Only the first problem is shown: the style's, not the overlay's.
-    ASSERT_TRUE(model.state().setRecallWarning);
-    EXPECT_EQ(model.state().statusMessage, *model.state().setRecallWarning);
+    ASSERT_TRUE(model.recall().state().setRecallWarning);
+    EXPECT_EQ(model.state().statusMessage, *model.recall().state().setRecallWarning);
     EXPECT_NE(model.state().statusMessage, "Saved overlay image can't be found");
     EXPECT_FALSE(model.lock().state().isApplyingSettings);
 }
