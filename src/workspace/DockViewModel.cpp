@@ -20,7 +20,6 @@ DockViewModel::DockViewModel(DockViewModelServices services, DockViewModelRole r
     : services_(services),
       storage_(services.storage),
       captureOneService_(services.captureOneService),
-      cameraDiscoveryService_(services.cameraDiscoveryService),
       runLoop_(services.runLoop),
       clock_(services.clock),
       executor_(services.executor),

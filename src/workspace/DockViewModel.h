@@ -313,7 +313,6 @@ private:
     DockViewModelServices services_;
     OrvoStorage& storage_;
     CaptureOneService& captureOneService_;
-    CameraDiscovery& cameraDiscoveryService_;
     platform::RunLoop& runLoop_;
     platform::Clock& clock_;
     platform::Executor& executor_;

@@ -85,9 +85,6 @@ public:
     // Publishes the assignments; the strip stores them where it decides to.
     void replaceAssignments(SlotMap<CameraAssignment> next);
     void checkCamera();
-    // Reads the session document's camera and, with automatic camera slots, assigns it to a
-    // workspace that has none.
-    void resolveCameraAssignment(const CaptureOneSessionDescriptor& session, int workspace);
     void refreshCameraList(const CaptureOneSessionDescriptor& session, int workspace);
     // In the multi-session mode each Set's workspace has its camera: show it and its last
     // known values until the next live read.
@@ -126,6 +123,9 @@ private:
     };
 
     void updateAssignments(const SlotMap<CameraAssignment>& previous);
+    // Reads the session document's camera and, with automatic camera slots, assigns it to a
+    // workspace that has none.
+    void resolveCameraAssignment(const CaptureOneSessionDescriptor& session, int workspace);
     void noteSeenPhysicalCameras(const std::vector<CameraDescriptor>& cameras);
     void showCachedLiveSettings(const CameraAssignment& assignment, const CameraDescriptor& camera);
 

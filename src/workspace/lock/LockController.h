@@ -74,7 +74,6 @@ public:
     // Saved camera settings.
     const std::map<std::string, SavedPreset>& presets() const { return presets_; }
     void refreshSavedPreset();
-    std::string sessionIdentity(int setSlot) const;
     bool isPresetInCurrentSession(const SavedPreset& preset) const;
     static CameraSettings storableCameraSettings(const CameraSettings& settings);
     bool storeSavedPreset(const CameraSettings& settings, const std::string& cameraID,
@@ -95,6 +94,9 @@ public:
     void reloadCameraSettingsPresets();
 
 private:
+    // The session the Set's saved settings belong to: the bound session's identity, or one
+    // of this launch while the Set's workspace has none.
+    std::string sessionIdentity(int setSlot) const;
     std::map<std::string, SavedPreset> readSavedPresets() const;
 
     const WorkspaceContext& context_;
