@@ -57,17 +57,6 @@ inline bool contains(const std::vector<int>& list, int slot) {
     return std::find(list.begin(), list.end(), slot) != list.end();
 }
 
-// The key of a Set's saved camera settings in the presets map: "<camera key>__slot<set>".
-inline std::string presetKey(const std::string& cameraKey, int setSlot) {
-    return cameraKey + "__slot" + std::to_string(setSlot);
-}
-
-// The camera values a saved preset holds.
-inline CameraSettings savedCameraValues(const SavedPreset& saved) {
-    return CameraSettings{
-        .iso = saved.iso, .shutter = saved.shutter, .aperture = saved.aperture, .lens = saved.lens};
-}
-
 // The number of Sets of workspace 1, never below 1.
 inline int visibleSetCount(const OrvoSettings& settings) {
     return std::max<int>(1, static_cast<int>(listOrEmpty(settings.sessionSetSlots, 1).size()));
