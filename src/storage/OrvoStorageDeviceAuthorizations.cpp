@@ -5,6 +5,7 @@
 #include "platform/CredentialStore.h"
 #include "platform/Log.h"
 #include "storage/OrvoStorage.h"
+#include "storage/OrvoStorageValues.h"
 #include "storage/detail/DeviceFileTokens.h"
 
 namespace lumora {

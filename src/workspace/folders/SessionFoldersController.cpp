@@ -16,6 +16,7 @@
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
 #include "storage/OrvoStorage.h"
+#include "storage/OrvoStorageValues.h"
 #include "workspace/WorkspaceContext.h"
 
 namespace lumora {

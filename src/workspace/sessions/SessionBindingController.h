@@ -9,6 +9,7 @@
 
 #include "model/CaptureOneSessionDescriptor.h"
 #include "model/SettingsEnumerations.h"
+#include "model/SlotMap.h"
 #include "platform/RunLoop.h"
 #include "workspace/DockViewModelRole.h"
 

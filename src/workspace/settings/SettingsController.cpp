@@ -5,6 +5,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
 #include "storage/OrvoStorage.h"
+#include "storage/OrvoStorageValues.h"
 #include "workspace/WorkspaceContext.h"
 #include "workspace/detail/DockViewModelInternals.h"
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "sim/documents/SimulatedBrowsing.h"
+#include "storage/OrvoStorageValues.h"
 #include "workspace/folders/SessionFoldersFixture.h"
 #include "workspace/launch/LaunchController.h"
 
