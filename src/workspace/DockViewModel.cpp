@@ -471,14 +471,4 @@ void DockViewModel::post(std::function<void(DockViewModel&)> work) {
     });
 }
 
-platform::TimerHandle DockViewModel::after(double seconds,
-                                           std::function<void(DockViewModel&)> work) {
-    auto weak = weakSelf();
-    return runLoop_.schedule(seconds, 0, false, [weak, work = std::move(work)] {
-        if (auto self = weak.lock()) {
-            work(**self);
-        }
-    });
-}
-
 }  // namespace lumora

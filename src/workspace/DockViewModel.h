@@ -216,12 +216,6 @@ private:
     Weak weakSelf() const { return lifeline_; }
     // Runs on the main run loop while this view model lives.
     void post(std::function<void(DockViewModel&)> work);
-    // Runs `work` on the executor and hands its result to `done` on the main run loop, unless
-    // the view model is gone by then.
-    template <typename Work, typename Done>
-    void runInBackground(Work work, Done done);
-    // A one-shot wait on the run loop.
-    platform::TimerHandle after(double seconds, std::function<void(DockViewModel&)> work);
 
     // Construction steps.
     void loadStoredState(std::optional<int> preferredSetSlot);

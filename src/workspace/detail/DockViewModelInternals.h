@@ -8,7 +8,7 @@
 #include "platform/RunLoop.h"
 #include "workspace/DockViewModel.h"
 
-// The publishing and task helpers every DockViewModel*.cpp file uses.
+// The publishing helper and the small functions the DockViewModel*.cpp files share.
 
 namespace lumora {
 
@@ -20,20 +20,6 @@ void DockViewModel::publish(T DockViewModelState::*field, V&& value) {
     }
     state_.*field = std::move(next);
     announceChange();
-}
-
-template <typename Work, typename Done>
-void DockViewModel::runInBackground(Work work, Done done) {
-    auto weak = weakSelf();
-    auto& runLoop = runLoop_;
-    executor_.submit([work = std::move(work), done = std::move(done), weak, &runLoop]() mutable {
-        auto result = work();
-        runLoop.post([weak, done = std::move(done), result = std::move(result)]() mutable {
-            if (auto self = weak.lock()) {
-                done(**self, std::move(result));
-            }
-        });
-    });
 }
 
 namespace detail {
