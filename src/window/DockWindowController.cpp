@@ -203,7 +203,7 @@ void DockWindowController::windowWillClose() {
     stopReservePermissionTimer();
     stopReservation();
     if (windowRole_ == DockWindowRole::secondarySessionSlot) {
-        viewModel_->stopPolling();
+        viewModel_->polling().stopPolling();
         auto closed = std::move(onSecondaryWindowClose);
         onSecondaryWindowClose = nullptr;
         if (closed) {
@@ -218,7 +218,7 @@ void DockWindowController::tearDown() {
     cancelWorkItems();
     stopReservePermissionTimer();
     stopReservation();
-    viewModel_->stopPolling();
+    viewModel_->polling().stopPolling();
 }
 
 void DockWindowController::closeSecondaryWindow() {
@@ -241,7 +241,7 @@ void DockWindowController::promoteToPrimary() {
     placementReference_.reset();
     initialPlacementScreen_.reset();
     onSecondaryWindowClose = nullptr;
-    viewModel_->promoteToPrimary();
+    viewModel_->polling().promoteToPrimary();
     if (window_) {
         window_->setDelegate(this);
         window_->setTitle(windowTitle());

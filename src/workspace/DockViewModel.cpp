@@ -4,6 +4,7 @@
 #include <any>
 #include <filesystem>
 
+#include "model/NotificationNames.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "storage/OrvoStorage.h"
@@ -21,7 +22,6 @@ DockViewModel::DockViewModel(DockViewModelServices services, DockViewModelRole r
     : services_(services),
       storage_(services.storage),
       captureOneService_(services.captureOneService),
-      cameraDiscoveryService_(services.cameraDiscoveryService),
       runLoop_(services.runLoop),
       clock_(services.clock),
       executor_(services.executor),
@@ -41,7 +41,13 @@ DockViewModel::DockViewModel(DockViewModelServices services, DockViewModelRole r
       setTexts_(context_, services.storage),
       sets_(context_, services.storage, settings_, setTexts_, role_, setsHooks()),
       sessions_(context_, services.storage, services.captureOneService, services.notificationCenter,
-                settings_, sets_, role_, sessionBindingHooks(), std::any(this)) {
+                settings_, sets_, role_, sessionBindingHooks(), std::any(this)),
+      camera_(context_, services.captureOneService, services.cameraDiscoveryService,
+              services.storage, settings_.access(), cameraSteps()),
+      polling_(context_, services.cameraDiscoveryService, settings_.access(), pollingSteps()),
+      lock_(context_, services.storage, camera_, settings_.access(), lockSteps()),
+      recall_(context_, services.captureOneService, services.storage, camera_, lock_, polling_,
+              settings_.access(), recallSteps()) {
     loadStoredState(preferredSetSlot);
     observeStore();
 }
@@ -50,7 +56,6 @@ DockViewModel::~DockViewModel() {
     // Everything that holds this view model weakly (posted work, timers, the process-wide
     // owners) reads it as gone from here on.
     lifeline_.reset();
-    refreshTimer_.cancel();
     folderRefreshTimer_.cancel();
     moodboardAlbumWatchTimer_.cancel();
 }
@@ -65,17 +70,17 @@ LaunchSteps DockViewModel::launchSteps() {
             },
         .startReads =
             [this] {
-                if (automaticPollInterval()) {
+                if (polling_.automaticPollInterval()) {
                     sessions_.startOpenSessionRefresh(true);
-                    refreshLiveSettings();
+                    camera_.refreshLiveSettings();
                     refreshSessionFolders(true);
                 }
             },
-        .isReadingCameraSettings = [this] { return state_.isRefreshingLiveSettings; },
+        .isReadingCameraSettings = [this] { return camera_.state().isRefreshingLiveSettings; },
         .startPolling =
             [this] {
-                recordWiredLinkSample();
-                startPolling();
+                camera_.recordWiredLinkSample();
+                polling_.startPolling();
             },
     };
 }
@@ -84,69 +89,216 @@ SetsHooks DockViewModel::setsHooks() {
     return SetsHooks{
         .hasSavedCameraSettings =
             [this](int setSlot) {
-                return std::any_of(presets_.begin(), presets_.end(), [&](const auto& entry) {
+                const auto& presets = lock_.presets();
+                return std::any_of(presets.begin(), presets.end(), [&](const auto& entry) {
                     return entry.second.setSlot == setSlot &&
-                           isPresetInCurrentSession(entry.second);
+                           lock_.isPresetInCurrentSession(entry.second);
                 });
             },
         .forgetSavedCameraSettings =
             [this](int setSlot) {
-                if (std::erase_if(presets_, [setSlot](const auto& entry) {
-                        return entry.second.setSlot == setSlot;
-                    }) > 0) {
-                    storage_.writeSavedPresets(presets_);
+                if (lock_.eraseSavedSettings({setSlot})) {
+                    lock_.writeSavedSettings();
                 }
             },
         .reloadSelectedSetStores = [this] { reloadSelectedSetStores(); },
-        .refreshActiveCameraForSelectedSet = [this] { refreshActiveCameraForSelectedSet(); },
+        .refreshActiveCameraForSelectedSet =
+            [this] { camera_.refreshActiveCameraForSelectedSet(); },
         .onSetSelected =
             [this] {
                 syncSessionFolderSummary();
                 refreshSessionFolders(true);
             },
-        .requestSetRecall = [this](int setSlot) { requestSetRecall(setSlot); },
+        .requestSetRecall = [this](int setSlot) { recall_.requestSetRecall(setSlot); },
     };
 }
 
 SessionBindingHooks DockViewModel::sessionBindingHooks() {
     return SessionBindingHooks{
-        .isPolling = [this] { return isPollingLifecycleActive_ && automaticPollInterval(); },
-        .isPollingLifecycleActive = [this] { return isPollingLifecycleActive_; },
-        .isRefreshingLiveSettings = [this] { return state_.isRefreshingLiveSettings; },
-        .startPolling = [this] { startPolling(); },
-        .hasCameraAssignment =
-            [this](int workspace) { return state_.assignments.contains(workspace); },
-        .releaseCamera = [this](int workspace) { releaseCamera(workspace); },
-        .refreshCameraList = [this](const CaptureOneSessionDescriptor& session,
-                                    int workspace) { refreshCameraList(session, workspace); },
-        .forgetCameraValues =
-            [this](int workspace) {
-                if (auto camera = state_.assignments.find(workspace);
-                    camera != state_.assignments.end()) {
-                    cachedLiveSettingsByCameraID_.erase(camera->second.cameraID);
-                    pendingSettingAcknowledgmentByCameraID_.erase(camera->second.cameraID);
-                }
+        .isPolling =
+            [this] {
+                return polling_.isPollingLifecycleActive() &&
+                       polling_.automaticPollInterval().has_value();
             },
+        .isPollingLifecycleActive = [this] { return polling_.isPollingLifecycleActive(); },
+        .isRefreshingLiveSettings = [this] { return camera_.state().isRefreshingLiveSettings; },
+        .startPolling = [this] { polling_.startPolling(); },
+        .hasCameraAssignment =
+            [this](int workspace) { return camera_.state().assignments.contains(workspace); },
+        .releaseCamera = [this](int workspace) { releaseCamera(workspace); },
+        .refreshCameraList = [this](
+                                 const CaptureOneSessionDescriptor& session,
+                                 int workspace) { camera_.refreshCameraList(session, workspace); },
+        .forgetCameraValues = [this](int workspace) { camera_.forgetCachedValues(workspace); },
         .onOwnSessionChanged =
             [this] {
-                invalidateLiveRefresh();
-                cancelLockWatchdogRetry();
-                resetLockCaptureVerification();
-                publish(&DockViewModelState::liveSettings, CameraSettings{});
-                displayedLiveCameraID_.reset();
-                refreshSavedPreset();
+                camera_.invalidateLiveRefresh();
+                lock_.cancelLockWatchdogRetry();
+                lock_.resetLockCaptureVerification();
+                camera_.clearLiveSettings();
+                lock_.refreshSavedPreset();
             },
         .refreshAfterSessionChange = [this] { refreshAfterSessionChange(); },
         .onSessionWorkflowModeChanged =
             [this] {
-                checkCamera();
-                refreshLiveSettings();
+                camera_.checkCamera();
+                camera_.refreshLiveSettings();
             },
         .updateFolderConfigForAssignedSession =
             [this] { return updateFolderConfigForAssignedSession(); },
         .refreshSessionFolders = [this] { refreshSessionFolders(true); },
         .onOpenSessionFoldersChanged = [this] { ++folderCompareSyncRevision_; },
     };
+}
+
+CameraSteps DockViewModel::cameraSteps() {
+    return CameraSteps{
+        .workspaceNumber = [this] { return workspaceNumber(); },
+        .selectedSetSlot = [this] { return sets_.selectedSetSlot(); },
+        .selectedSetWorkspace = [this] { return sets_.selectedSetWorkspace(); },
+        .sessionDescriptor =
+            [this](int workspace) { return sessions_.sessionDescriptor(workspace); },
+        .sessionUnavailableMessage = [this] { return sessions_.sessionUnavailableMessage(); },
+        .onAssignmentChanged =
+            [this](int slot) {
+                lock_.cancelLockWatchdogRetry();
+                if (slot == workspaceNumber()) {
+                    lock_.resetLockCaptureVerification();
+                }
+            },
+        .onCameraAutoAssigned =
+            [this](int workspace) {
+                if (workspace == workspaceNumber()) {
+                    lock_.refreshSavedPreset();
+                }
+            },
+    };
+}
+
+LockSteps DockViewModel::lockSteps() {
+    return LockSteps{
+        .selectedSetSlot = [this] { return sets_.selectedSetSlot(); },
+        .boundSessionIdentity = [this](int setSlot) -> std::optional<std::string> {
+            if (auto workspace = sets_.workspaceSlot(setSlot)) {
+                const auto& assignments = sessions_.state().sessionAssignments;
+                if (auto assignment = assignments.find(*workspace);
+                    assignment != assignments.end()) {
+                    return assignment->second.sessionDescriptor().identityKey();
+                }
+            }
+            return std::nullopt;
+        },
+        .changeSettings =
+            [this](const std::function<void(OrvoSettings&)>& change) {
+                settings_.modifySettings(change);
+            },
+    };
+}
+
+PollingSteps DockViewModel::pollingSteps() {
+    return PollingSteps{
+        .isPrimary = [this] { return role_ == DockViewModelRole::primary; },
+        .workspaceNumber = [this] { return workspaceNumber(); },
+        .hasSessionAssigned =
+            [this](int workspace) {
+                return sessions_.state().sessionAssignments.contains(workspace);
+            },
+        .isAnyLockEnabled = [this] { return lock_.isAnyLockEnabled(); },
+        .refreshCamera =
+            [this] {
+                camera_.refreshLiveSettings();
+                camera_.recordWiredLinkSample();
+            },
+        .pollLocks =
+            [this] {
+                lock_.pollDualSessionLocks();
+                lock_.verifyLockOnLastCapture();
+            },
+        .stopLock = [this] { lock_.cancelLockWatchdogRetry(); },
+        .restartSessionTimers =
+            [this] {
+                restartFolderRefreshTimer();
+                sessions_.restartOpenSessionIdentityTimer();
+                restartMoodboardAlbumWatchTimer();
+            },
+        .stopStripServices =
+            [this] {
+                launch_.cancel();
+                sessions_.stopOpenSessionIdentityTimer();
+                for (auto* timer : {&folderRefreshTimer_, &moodboardAlbumWatchTimer_}) {
+                    timer->cancel();
+                    *timer = {};
+                }
+                if (role_ == DockViewModelRole::primary) {
+                    helperService_.stopHelperServer();
+                }
+            },
+        .refreshOpenSessions = [this] { sessions_.startOpenSessionRefresh(true); },
+        .takePrimaryRole =
+            [this] {
+                if (role_ != DockViewModelRole::secondaryWindow) {
+                    return false;
+                }
+                role_ = DockViewModelRole::primary;
+                storage_.writeSettings(settings_.state().orvoSettings);
+                helperService_.startHelperServer();
+                return true;
+            },
+    };
+}
+
+RecallSteps DockViewModel::recallSteps() {
+    return RecallSteps{
+        .selectedSetSlot = [this] { return sets_.selectedSetSlot(); },
+        .selectedSetWorkspace = [this] { return sets_.selectedSetWorkspace(); },
+        .sessionDescriptor =
+            [this](int workspace) { return sessions_.sessionDescriptor(workspace); },
+        .setSlotLabel = [this](int setSlot) { return sets_.setSlotLabel(setSlot); },
+        .captureOneAdjustState = [this]() -> const CaptureOneAdjustState& {
+            return state_.captureOneAdjustState;
+        },
+        .activateSessionOfSelectedSet = [this] { return sessions_.activateSessionOfSelectedSet(); },
+        .persistSettings = [this] { settings_.persistSettings(); },
+        .resetWorkspaceRecords = [this] { resetWorkspaceRecords(); },
+        .refreshSessionFolders = [this] { refreshSessionFolders(true); },
+    };
+}
+
+void DockViewModel::resetWorkspaceRecords() {
+    setTexts_.clearAll();
+
+    publish(&DockViewModelState::folderConfig, FolderConfig{});
+    storage_.writeFolderConfig(state_.folderConfig);
+
+    lightTable_.clearStoredTables();
+
+    publish(&DockViewModelState::captureOneAdjustState, CaptureOneAdjustState::empty());
+    storage_.clearCaptureOneAdjustStates();
+    storage_.writeCaptureOneAdjustState(state_.captureOneAdjustState,
+                                        storage_.captureOneAdjustSetURL(1));
+
+    settings_.modifySettings([](OrvoSettings& settings) {
+        settings.selectedSetSlot = 1;
+        settings.sessionSetSlots = {{1, {1}}, {2, {2}}};
+        settings.setDisplayNumbersBySession = {{1, {{1, 1}}}, {2, {{2, 1}}}};
+        settings.selectedSetSlotBySession = {{1, 1}, {2, 2}};
+        settings.nextSetStorageSlot = 3;
+        settings.selectedCameraSlot = 1;
+        settings.visibleSetSlotCount = 1;
+        settings.visibleCameraSlotCount = 1;
+        settings.selectedUtilityPanel = UtilityPanel::captureMode;
+        settings.selectedSessionPanel = SessionPanel::folders;
+        settings.sessionWorkflowMode = SessionWorkflowMode::single;
+        settings.multiWindowEnabled = false;
+        settings.lockedSetSlots.clear();
+        settings.autoPilotEnabled = false;
+    });
+
+    sessions_.replaceSessionAssignments({});
+    sessions_.writeSessionAssignments();
+
+    settings_.persistSettings(true, true);
+    notificationCenter_.post(std::string(notifications::multiWindowDidChange), this);
 }
 
 void DockViewModel::loadStoredState(std::optional<int> preferredSetSlot) {
@@ -177,11 +329,6 @@ void DockViewModel::loadStoredState(std::optional<int> preferredSetSlot) {
     state_.plateCaptureOptions = settings.lastPlateCaptureOptions;
     state_.plateCaptureOptions.affixText.clear();
 
-    state_.assignments = storage_.loadCameraAssignments();
-    presets_ = readSavedPresets();
-    state_.cameraSettingsPresets = storage_.loadNamedCameraSettingsPresets().value_or(
-        std::vector<OrvoHelperCameraSettingsPreset>{});
-
     state_.folderConfig =
         storage_.readStoredValue<FolderConfig>(storage_.folderConfigURL()).value_or(FolderConfig{});
     // The Select filter's criteria are for the moment they were chosen; its scope is a
@@ -198,7 +345,7 @@ void DockViewModel::loadStoredState(std::optional<int> preferredSetSlot) {
 
     lightTable_.reloadLightSettingsTable();
     state_.captureOneAdjustState = storage_.loadCaptureOneAdjustState(sets_.selectedSetSlot());
-    refreshSavedPreset();
+    lock_.refreshSavedPreset();
     state_.statusMessage = "Starting Lumora...";
 }
 
@@ -218,7 +365,7 @@ void DockViewModel::observeStore() {
                 return;
             }
             runLoop.post([weak] {
-                if (auto self = weak.lock(); self && (*self)->isPollingLifecycleActive_) {
+                if (auto self = weak.lock(); self && (*self)->polling_.isPollingLifecycleActive()) {
                     (*self)->reloadSharedSessionState();
                 }
             });
@@ -239,21 +386,19 @@ void DockViewModel::observeStore() {
 
 // Only workspaces 1 and 2 exist; bindings stored for any other are dropped.
 void DockViewModel::pruneRestoredAssignments() {
-    auto cameraAssignments = state_.assignments;
+    auto cameraAssignments = camera_.state().assignments;
     std::erase_if(cameraAssignments,
                   [](const auto& entry) { return entry.first < 1 || entry.first > 2; });
-    if (cameraAssignments.size() != state_.assignments.size()) {
-        const auto previous = state_.assignments;
-        publish(&DockViewModelState::assignments, cameraAssignments);
-        updateAssignments(previous);
-        storage_.saveCameraAssignments(state_.assignments);
+    if (cameraAssignments.size() != camera_.state().assignments.size()) {
+        camera_.replaceAssignments(cameraAssignments);
+        storage_.saveCameraAssignments(camera_.state().assignments);
     }
     sessions_.pruneRestoredAssignments();
 }
 
 void DockViewModel::reloadSharedSessionState() {
-    const auto previousInterval = automaticPollInterval();
-    const bool previousLock = isAnyLockEnabled();
+    const auto previousInterval = polling_.automaticPollInterval();
+    const bool previousLock = lock_.isAnyLockEnabled();
     const auto previousMode = settings_.state().orvoSettings.sessionWorkflowMode;
     const auto previousSession = sessions_.currentSessionAssignment();
     const auto previousSetSlots = sets_.setSlots();
@@ -262,15 +407,11 @@ void DockViewModel::reloadSharedSessionState() {
         return;
     }
 
-    if (auto named = storage_.loadNamedCameraSettingsPresets()) {
-        publish(&DockViewModelState::cameraSettingsPresets, *named);
-    }
+    lock_.reloadCameraSettingsPresets();
 
     auto cameraAssignments = storage_.loadCameraAssignments();
-    if (cameraAssignments != state_.assignments) {
-        const auto previous = state_.assignments;
-        publish(&DockViewModelState::assignments, cameraAssignments);
-        updateAssignments(previous);
+    if (cameraAssignments != camera_.state().assignments) {
+        camera_.replaceAssignments(cameraAssignments);
     }
 
     auto sessionAssignments = storage_.loadSessionAssignments();
@@ -284,11 +425,7 @@ void DockViewModel::reloadSharedSessionState() {
         }
     }
 
-    auto savedPresets = readSavedPresets();
-    if (savedPresets != presets_) {
-        presets_ = savedPresets;
-        refreshSavedPreset();
-    }
+    lock_.reloadSavedSettings();
 
     if (sets_.setSlots() != previousSetSlots) {
         setTexts_.reload();
@@ -297,17 +434,18 @@ void DockViewModel::reloadSharedSessionState() {
     if (sets_.selectedSetSlot() != previousSelection) {
         reloadSelectedSetStores();
         syncSessionFolderSummary();
-        refreshActiveCameraForSelectedSet();
+        camera_.refreshActiveCameraForSelectedSet();
         refreshSessionFolders(true);
-        refreshLiveSettings();
+        camera_.refreshLiveSettings();
     }
 
-    if (automaticPollInterval() == previousInterval && isAnyLockEnabled() == previousLock &&
+    if (polling_.automaticPollInterval() == previousInterval &&
+        lock_.isAnyLockEnabled() == previousLock &&
         settings_.state().orvoSettings.sessionWorkflowMode == previousMode) {
         return;
     }
     post([previousInterval](DockViewModel& self) {
-        self.restartPollingAfterSharedChange(previousInterval);
+        self.polling_.restartPollingAfterSharedChange(previousInterval);
     });
 }
 
@@ -316,17 +454,8 @@ void DockViewModel::reloadHelperAccess() {
     helperService_.reloadDeviceAuthorizations();
 }
 
-std::map<std::string, SavedPreset> DockViewModel::readSavedPresets() const {
-    return storage_.readStoredValue<std::map<std::string, SavedPreset>>(storage_.presetsURL())
-        .value_or(std::map<std::string, SavedPreset>{});
-}
-
 void DockViewModel::setDockVisualScale(double scale) {
     assignFromView(&DockViewModelState::dockVisualScale, scale);
-}
-
-void DockViewModel::clearSetRecallWarning() {
-    assignFromView(&DockViewModelState::setRecallWarning, std::optional<std::string>{});
 }
 
 void DockViewModel::setCompareCaptureRootPath(std::optional<std::string> path) {
@@ -336,16 +465,6 @@ void DockViewModel::setCompareCaptureRootPath(std::optional<std::string> path) {
 void DockViewModel::post(std::function<void(DockViewModel&)> work) {
     auto weak = weakSelf();
     runLoop_.post([weak, work = std::move(work)] {
-        if (auto self = weak.lock()) {
-            work(**self);
-        }
-    });
-}
-
-platform::TimerHandle DockViewModel::after(double seconds,
-                                           std::function<void(DockViewModel&)> work) {
-    auto weak = weakSelf();
-    return runLoop_.schedule(seconds, 0, false, [weak, work = std::move(work)] {
         if (auto self = weak.lock()) {
             work(**self);
         }

@@ -36,10 +36,14 @@
 #include "workspace/WorkspaceContext.h"
 #include "workspace/WorkspaceProcessState.h"
 #include "workspace/WorkspaceServices.h"
+#include "workspace/camera/CameraController.h"
 #include "workspace/launch/LaunchController.h"
 #include "workspace/lighttable/LightTableController.h"
+#include "workspace/lock/LockController.h"
 #include "workspace/mobile/HelperServiceController.h"
+#include "workspace/polling/PollingController.h"
 #include "workspace/preferences/PreferencesController.h"
+#include "workspace/recall/RecallController.h"
 #include "workspace/sessions/SessionBindingController.h"
 #include "workspace/sets/SetTextsController.h"
 #include "workspace/sets/SetsController.h"
@@ -74,31 +78,12 @@ struct DockViewModelServices {
     HelperServiceFactory makeHelperService;
 };
 
-// The camera values read just before a Set recall's write, and what came of the write.
-struct RecallCameraOutcome {
-    std::optional<CameraSettings> before;
-    CameraControlApplyResult result;
-};
-
 // The published state of a strip: the views read it and redraw when the view model's change
 // signal fires. Only the view model's operations write it, apart from the few fields the views
 // bind to (the setters below the operations).
 struct DockViewModelState {
-    // Camera slot -> the camera assigned to it.
-    SlotMap<CameraAssignment> assignments;
-    std::vector<CameraDescriptor> detectedCameras;
-    std::vector<CameraDescriptor> latestCaptureOneDetectedCameras;
-    std::optional<CameraDescriptor> liveCamera;
-    CameraSettings liveSettings;
-    // The Lock's target: the selected Set's saved camera settings for the current camera.
-    std::optional<SavedPreset> savedPreset;
-    std::vector<OrvoHelperCameraSettingsPreset> cameraSettingsPresets;
     std::string statusMessage = "Ready";
     double dockVisualScale = 1.0;
-    bool isRefreshingLiveSettings = false;
-    std::optional<int> resolvingCameraAssignmentSlot;
-    bool isApplyingSettings = false;
-    std::optional<std::string> setRecallWarning;
     SessionFolderSummary sessionSummary = SessionFolderSummary::empty();
     FolderConfig folderConfig;
     ExposureBracketOptions exposureBracketOptions;
@@ -107,47 +92,26 @@ struct DockViewModelState {
     CaptureOneAdjustState captureOneAdjustState = CaptureOneAdjustState::empty();
     std::optional<std::string> compareCaptureRootPath;
     std::set<std::string> selectedCaptureOneMoodboardAlbumIDs;
-    std::set<std::string> disconnectedAfterSeenCameraIDs;
 };
 
 // The view model of one strip window and the composition root of its feature controllers
 // (settings record, Sets, session binding, light table, launch, preferences, mobile helper
-// service, Set texts): it builds them on one WorkspaceContext and wires their reactions (the
-// *Hooks and *Steps functions in DockViewModel.cpp). The features not yet in controllers of
-// their own (camera polling and the Lock, Set recall and Apply All, whole-workspace presets)
-// are still its operations, split over DockViewModel*.cpp. Main thread only: work that waits
-// on Capture One runs on the executor and comes back through the run loop.
+// service, Set texts, cameras, polling, Lock, Set recall): it builds them on one
+// WorkspaceContext and wires their reactions (the *Hooks and *Steps functions in
+// DockViewModel.cpp). The features not yet in controllers of their own (whole-workspace
+// presets and the rest of the core) are still its operations, split over DockViewModel*.cpp.
+// Main thread only: work that waits on Capture One runs on the executor and comes back through
+// the run loop.
 class DockViewModel {
 public:
     // Limits.
     static constexpr int maxSetSlots = 10;
-    static constexpr int maxCameraSlots = 10;
-    static constexpr int primaryCameraSlot = 1;
     static constexpr int maxSessionWorkspaces = 2;
     static constexpr int maxSetStorageSlots = 100;
-    static constexpr int cameraStandbyMissThreshold = 2;
-    static constexpr int cameraDisconnectMissThreshold = 3;
-    static constexpr int suspiciousISO100ConfirmationCount = 2;
-    static constexpr int lockApplyVerificationAttempts = 0;
 
     // Tuning intervals, seconds.
-    static constexpr double unlockedAutomaticPollInterval = 0.22;
-    static constexpr double lockedAutomaticPollInterval = 0.1;
-    static constexpr double multiSessionUnlockedPollInterval = 0.35;
     static constexpr double openSessionIdentityPollInterval = 5;
     static constexpr double moodboardAlbumWatchInterval = 20;
-    static constexpr double cameraWiredSpeedProbeInterval = 30;
-    static constexpr double liveRefreshCameraMergeInterval = 8;
-    static constexpr double knownLensRefreshInterval = 15;
-    static constexpr double lockedPhysicalCameraDisconnectGraceInterval = 1.25;
-    static constexpr double lockApplyCooldown = 0.1;
-    static constexpr double lockApplySendTimeout = 0.55;
-    static constexpr double lockApplyVerificationDelay = 0.04;
-    static constexpr double lockCaptureVerificationPollInterval = 0.2;
-    static constexpr double suspiciousISO100HoldInterval = 0.22;
-    static constexpr double settingAcknowledgmentTimeout = 0.45;
-    static constexpr double pendingCameraApplyDelay = 0.15;
-    static constexpr double pendingCameraApplyWindow = 2;
 
     // Reads the stored workspace back and subscribes to the store's changes; never calls
     // Capture One and starts no timer.
@@ -169,7 +133,6 @@ public:
     // Writes from the views and the window (published at once; nothing is stored). The views'
     // own setters announce a change even when the value stays.
     void setDockVisualScale(double scale);
-    void clearSetRecallWarning();
     void setCompareCaptureRootPath(std::optional<std::string> path);
 
     // ---- Store reactions (DockViewModel.cpp)
@@ -178,28 +141,10 @@ public:
     // strip polls. Public for the tests that change the files of a strip that does not poll.
     void reloadSharedSessionState();
 
-    // ---- Polling (DockViewModelPolling.cpp)
-
-    void startPolling();
-    void stopPolling();
-    void promoteToPrimary();
-    void restartPollingAfterSharedChange(std::optional<double> previousInterval);
-    bool isPollingLifecycleActive() const { return isPollingLifecycleActive_; }
-    bool isCameraDiscoveryRunning() const { return isCameraDiscoveryRunning_; }
-    bool hasRefreshTimer() const { return refreshTimer_.isActive(); }
-
-    // ---- Set recall, Apply All and Clear (DockViewModelRecall.cpp, DockViewModelApply.cpp)
-
-    void requestSetRecall(int slot);
-    bool isSetRecallRunning() const { return setRecallTask_.has_value(); }
-    void applyCurrentSet();
-    void clearCurrentSettings();
-
     // ---- Follow-ups of a Set or session change (DockViewModelRefresh.cpp)
 
     void reloadSelectedSetStores();
     void syncSessionFolderSummary();
-    void refreshActiveCameraForSelectedSet();
 
     // ---- Whole-workspace presets (DockViewModelPresets.cpp, DockViewModelPresetLoading.cpp)
 
@@ -234,69 +179,14 @@ public:
     const SetTextsController& setTexts() const { return setTexts_; }
     HelperServiceController& helperService() { return helperService_; }
     const HelperServiceController& helperService() const { return helperService_; }
-
-    // ---- Cameras (DockViewModelCamera.cpp)
-
-    std::optional<CameraAssignment> currentCameraAssignment() const;
-    std::optional<std::string> currentCameraID() const;
-    CameraSlotStatus currentCameraStatus() const;
-    std::optional<std::string> captureOneIdentifierForCurrentCamera() const;
-    void updateAssignments(const SlotMap<CameraAssignment>& previous);
-    void checkCamera();
-    // Reads the session document's camera and, with automatic camera slots, assigns it to a
-    // workspace that has none.
-    void resolveCameraAssignment(const CaptureOneSessionDescriptor& session, int workspace);
-    void refreshCameraList(const CaptureOneSessionDescriptor& session, int workspace);
-    void refreshLiveSettings();
-    void recordWiredLinkSample();
-    bool resetLiveStateWithoutSession();
-    void noteSeenPhysicalCameras(const std::vector<CameraDescriptor>& cameras);
-    CameraDescriptor cameraDescriptor(const CameraAssignment& assignment,
-                                      bool strictIdentity) const;
-
-    // ---- Camera settings and Lock (DockViewModelLock.cpp)
-
-    std::optional<double> automaticPollInterval() const;
-    bool isAnyLockEnabled() const;
-    bool isLockEnabledForCurrentSet() const;
-    void setLockEnabled(bool enabled);
-    void resetLockCaptureVerification();
-    void publishLiveSettings(const CameraSettings& settings,
-                             const std::optional<std::string>& cameraID,
-                             std::optional<CameraSettingsReadMode> readMode);
-    void showCachedLiveSettings(const CameraAssignment& assignment, const CameraDescriptor& camera);
-    void refreshSavedPreset();
-    std::string sessionIdentity(int setSlot) const;
-    static CameraSettings storableCameraSettings(const CameraSettings& settings);
-    bool storeSavedPreset(const CameraSettings& settings, const std::string& cameraID,
-                          std::optional<int> setSlot, bool pending);
-    void saveLiveCameraSettings();
-    int saveLiveSettingsForAllSessions();
-    void pollDualSessionLocks();
-    void verifyLockOnLastCapture();
-    // The background steps of a Set recall; they touch no view-model state.
-    static RecallCameraOutcome recallCameraStep(CaptureOneService& service, platform::Clock& clock,
-                                                const std::string& documentID,
-                                                const CameraControlRequest& request,
-                                                const std::optional<std::string>& cameraIdentifier);
-    static std::optional<std::string> recallStyleStep(CaptureOneService& service,
-                                                      const SavedStyleReference& style,
-                                                      const std::string& documentID);
-    static std::optional<std::string> recallGuidesStep(CaptureOneService& service,
-                                                       const std::string& documentID,
-                                                       const SavedGuidesReference& guides);
-    // Apply All's adjustment steps, also used by the recall's guide and overlay steps.
-    static std::optional<std::string> applyGuidesStep(CaptureOneService& service,
-                                                      const SavedGuidesReference& guides);
-    static std::optional<std::string> applyOverlayStep(CaptureOneService& service,
-                                                       const SavedOverlayReference& overlay);
-    static std::optional<std::string> applyExportRecipesStep(
-        CaptureOneService& service, const std::vector<std::string>& recipeNames);
-    static std::optional<std::string> recallOverlayStep(CaptureOneService& service,
-                                                        const std::string& documentID,
-                                                        const SavedOverlayReference& overlay);
-    const std::map<std::string, SavedPreset>& presets() const { return presets_; }
-    bool isPresetInCurrentSession(const SavedPreset& preset) const;
+    CameraController& camera() { return camera_; }
+    const CameraController& camera() const { return camera_; }
+    PollingController& polling() { return polling_; }
+    const PollingController& polling() const { return polling_; }
+    LockController& lock() { return lock_; }
+    const LockController& lock() const { return lock_; }
+    RecallController& recall() { return recall_; }
+    const RecallController& recall() const { return recall_; }
 
     // ---- Capture modes, folders, references, mobile (their DockViewModel*.cpp files)
 
@@ -307,17 +197,9 @@ public:
     void restartMoodboardAlbumWatchTimer();
 
     // Read by the views and by tests.
-    std::uint64_t liveRefreshRequestID() const { return liveRefreshRequestID_; }
     std::uint64_t folderCompareSyncRevision() const { return folderCompareSyncRevision_; }
 
 private:
-    // The pending acknowledgment of a value just sent to the camera.
-    struct PendingSettingAcknowledgment {
-        CameraControlField field = CameraControlField::iso;
-        std::string value;
-        Date expiresAt{};
-    };
-
     using Weak = std::weak_ptr<DockViewModel*>;
     using Busy = WorkspaceBusyOwners::Activity;
 
@@ -334,12 +216,6 @@ private:
     Weak weakSelf() const { return lifeline_; }
     // Runs on the main run loop while this view model lives.
     void post(std::function<void(DockViewModel&)> work);
-    // Runs `work` on the executor and hands its result to `done` on the main run loop, unless
-    // the view model is gone by then.
-    template <typename Work, typename Done>
-    void runInBackground(Work work, Done done);
-    // A one-shot wait on the run loop.
-    platform::TimerHandle after(double seconds, std::function<void(DockViewModel&)> work);
 
     // Construction steps.
     void loadStoredState(std::optional<int> preferredSetSlot);
@@ -349,35 +225,19 @@ private:
     void refreshAfterSessionChange();
     void refreshWorkspaceFromCaptureOne();
     void pruneRestoredAssignments();
-    std::map<std::string, SavedPreset> readSavedPresets() const;
 
     // Wiring of the controllers.
     LaunchSteps launchSteps();
     SetsHooks setsHooks();
     SessionBindingHooks sessionBindingHooks();
+    CameraSteps cameraSteps();
+    PollingSteps pollingSteps();
+    LockSteps lockSteps();
+    RecallSteps recallSteps();
     // Drops the workspace's camera and the Locks of its Sets.
     void releaseCamera(int workspace);
-
-    // Polling.
-    void spawnTimerTick(std::function<void(DockViewModel&)> tick);
-    void refreshTick();
-
-    // Live reading and the Lock: a live read still in flight becomes stale; the Lock
-    // watchdog's pending retry is dropped.
-    void invalidateLiveRefresh();
-    void cancelLockWatchdogRetry();
-
-    // Recall.
-    void runRecallQueue();
-    void recallSet(int slot, std::function<void()> finished);
-    bool isSetRecallCurrent(int slot, const std::string& sessionID) const;
-    struct RecallRun;
-    void recallWait(std::shared_ptr<RecallRun> run);
-    void recallApply(std::shared_ptr<RecallRun> run);
-    void recallAdjustments(std::shared_ptr<RecallRun> run, int step);
-    void recallFinish(std::shared_ptr<RecallRun> run);
-    void recallAbort(const std::shared_ptr<RecallRun>& run);
-    void recallReport(const std::shared_ptr<RecallRun>& run, const std::string& text);
+    // Clear's part outside the cameras, the Lock and the polling.
+    void resetWorkspaceRecords();
 
     // Presets.
     SlotMap<OrvoLightSettingsTable> storedLightTablesForProfile(const std::vector<int>& slots);
@@ -388,7 +248,6 @@ private:
     DockViewModelServices services_;
     OrvoStorage& storage_;
     CaptureOneService& captureOneService_;
-    CameraDiscovery& cameraDiscoveryService_;
     platform::RunLoop& runLoop_;
     platform::Clock& clock_;
     platform::Executor& executor_;
@@ -410,44 +269,18 @@ private:
     SetTextsController setTexts_;
     SetsController sets_;
     SessionBindingController sessions_;
-
-    // Saved camera settings, "<camera key>__slot<set>".
-    std::map<std::string, SavedPreset> presets_;
-
-    // Set recall.
-    std::optional<int> pendingSetRecallSlot_;
-    std::optional<TaskHandle> setRecallTask_;
+    CameraController camera_;
+    PollingController polling_;
+    LockController lock_;
+    RecallController recall_;
 
     // Store observers.
     platform::ObserverToken sharedSessionStateObserver_;
     platform::ObserverToken helperAccessObserver_;
 
     // Polling lifecycle.
-    bool isPollingLifecycleActive_ = false;
-    bool isCameraDiscoveryRunning_ = false;
-    platform::TimerHandle refreshTimer_;
     platform::TimerHandle folderRefreshTimer_;
     platform::TimerHandle moodboardAlbumWatchTimer_;
-
-    // Camera presence and live reading.
-    int cameraMissCount_ = 0;
-    bool suppressAutoCameraAssignmentUntilNoCameras_ = false;
-    std::set<std::string> seenPhysicalCameraIDs_;
-    bool hasSeenPhysicalCameraThisLaunch_ = false;
-    std::vector<CameraDescriptor> cachedLiveRefreshCameras_;
-    bool isRefreshingCameraList_ = false;
-    std::map<std::string, CameraSettings> cachedLiveSettingsByCameraID_;
-    std::map<std::string, PendingSettingAcknowledgment> pendingSettingAcknowledgmentByCameraID_;
-    std::optional<std::string> displayedLiveCameraID_;
-    std::uint64_t liveRefreshRequestID_ = 0;
-    std::uint64_t detectedCameraRefreshRequestID_ = 0;
-    std::optional<std::uint64_t> activeLiveRefreshRequestID_;
-
-    // Lock.
-    std::optional<TaskHandle> lockWatchdogRetryTask_;
-    Date lockArmedAt_ = distantPast();
-    Date lastLockCaptureVerificationPollAt_ = distantPast();
-    std::optional<std::string> lastLockVerifiedCapturedPath_;
 
     // Folder refresh and compare.
     bool pendingFolderRefreshRequested_ = false;

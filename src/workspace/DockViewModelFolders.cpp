@@ -30,13 +30,8 @@ void DockViewModel::restartFolderRefreshTimer() {
         return;
     }
     const double interval = cadence == FolderRefreshCadence::sixtySeconds ? 60 : 20;
-    auto weak = weakSelf();
-    folderRefreshTimer_ = runLoop_.schedule(interval, std::min(0.25 * interval, 5.0), true, [weak] {
-        if (auto self = weak.lock()) {
-            (*self)->spawnTimerTick(
-                [](DockViewModel& model) { model.refreshSessionFolders(false); });
-        }
-    });
+    folderRefreshTimer_ = context_.every(interval, std::min(0.25 * interval, 5.0),
+                                         [this] { refreshSessionFolders(false); });
 }
 
 bool DockViewModel::updateFolderConfigForAssignedSession() {

@@ -165,17 +165,16 @@ bool DockViewModel::loadWorkspacePreset(const std::string& name) {
     replaceSetEntries(measurements, profile.setNotesMeasurements, affected, sources, targets);
     setTexts_.replace(std::move(names), std::move(notes), std::move(measurements));
 
-    std::erase_if(presets_,
-                  [&](const auto& entry) { return affected.contains(entry.second.setSlot); });
+    lock_.eraseSavedSettings(affected);
     for (const auto& [key, preset] : profile.presets) {
         if (auto target = targetOf.find(preset.setSlot); target != targetOf.end()) {
             auto copy = preset;
             copy.setSlot = target->second;
-            presets_[detail::presetKey(copy.cameraID, target->second)] = copy;
+            lock_.copySavedSettings(copy);
         }
     }
 
-    const auto previousCameras = state_.assignments;
+    const auto previousCameras = camera_.state().assignments;
     auto cameras = previousCameras;
     if (auto camera = preferredOrFirst(profile.assignments, sourceWorkspace)) {
         camera->slot = workspace;
@@ -183,8 +182,7 @@ bool DockViewModel::loadWorkspacePreset(const std::string& name) {
     } else {
         cameras.erase(workspace);
     }
-    publish(&DockViewModelState::assignments, cameras);
-    updateAssignments(previousCameras);
+    camera_.replaceAssignments(cameras);
 
     auto sessions = sessions_.state().sessionAssignments;
     auto folders = state_.folderConfig;
@@ -206,11 +204,7 @@ bool DockViewModel::loadWorkspacePreset(const std::string& name) {
         [&](OrvoSettings& settings) { settings.sessionSetSlots[workspace] = targets; });
     // The identity follows the new session and Set list, so the copied camera settings count
     // as belonging to the session now assigned.
-    for (auto& [key, preset] : presets_) {
-        if (targetSlots.contains(preset.setSlot)) {
-            preset.sessionIdentity = sessionIdentity(preset.setSlot);
-        }
-    }
+    lock_.rebindSavedSettings(targetSlots);
     const auto recordNumbers = entryOf(recordSettings.setDisplayNumbersBySession, sourceWorkspace)
                                    .value_or(SlotMap<int>{});
     SlotMap<int> numbers;
@@ -276,7 +270,7 @@ bool DockViewModel::loadWorkspacePreset(const std::string& name) {
     settings_.persistSettings(true, false, workspace);
 
     reloadSelectedSetStores();
-    startPolling();
+    polling_.startPolling();
     refreshWorkspaceFromCaptureOne();
     publish(&DockViewModelState::statusMessage, "Loaded preset: " + profile.name);
     return true;

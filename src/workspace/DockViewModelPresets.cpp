@@ -87,10 +87,11 @@ bool DockViewModel::promptSaveCurrentPreset() {
     // The live values are kept even when the user then cancels: they are the Set's settings
     // either way.
     if (settings_.state().orvoSettings.sessionWorkflowMode == SessionWorkflowMode::multi) {
-        saveLiveSettingsForAllSessions();
-    } else if (currentCameraID() &&
-               storableCameraSettings(state_.liveSettings).hasExposureValues()) {
-        saveLiveCameraSettings();
+        lock_.saveLiveSettingsForAllSessions();
+    } else if (camera_.currentCameraID() &&
+               LockController::storableCameraSettings(camera_.state().liveSettings)
+                   .hasExposureValues()) {
+        lock_.saveLiveCameraSettings();
     }
 
     const auto answer = prompter_.runModal(platform::Alert{
@@ -150,9 +151,9 @@ std::string DockViewModel::suggestedPresetName() const {
 
 void DockViewModel::writeSetRecordFiles() {
     setTexts_.writeFiles();
-    storage_.saveCameraAssignments(state_.assignments);
+    storage_.saveCameraAssignments(camera_.state().assignments);
     sessions_.writeSessionAssignments();
-    storage_.writeSavedPresets(presets_);
+    lock_.writeSavedSettings();
     storage_.writeFolderConfig(state_.folderConfig);
 }
 
@@ -223,15 +224,16 @@ OrvoSavedProfile DockViewModel::makeSavedProfile(const std::string& name) {
     profile.setNames = restrictedTo(texts.setNames, slots);
     profile.setNotes = restrictedTo(texts.setNotes, slots);
     profile.setNotesMeasurements = restrictedTo(texts.setNotesMeasurements, slots);
-    if (auto camera = state_.assignments.find(workspace); camera != state_.assignments.end()) {
+    if (auto camera = camera_.state().assignments.find(workspace);
+        camera != camera_.state().assignments.end()) {
         profile.assignments = {{workspace, camera->second}};
     }
     if (auto session = sessions_.state().sessionAssignments.find(workspace);
         session != sessions_.state().sessionAssignments.end()) {
         profile.sessionAssignments = {{workspace, session->second}};
     }
-    for (const auto& [key, preset] : presets_) {
-        if (detail::contains(slots, preset.setSlot) && isPresetInCurrentSession(preset)) {
+    for (const auto& [key, preset] : lock_.presets()) {
+        if (detail::contains(slots, preset.setSlot) && lock_.isPresetInCurrentSession(preset)) {
             profile.presets.emplace(key, preset);
         }
     }
@@ -242,10 +244,8 @@ OrvoSavedProfile DockViewModel::makeSavedProfile(const std::string& name) {
 }
 
 void DockViewModel::resetWorkspaceForQuitWithoutSaving() {
-    const auto previousCameras = state_.assignments;
-    publish(&DockViewModelState::assignments, SlotMap<CameraAssignment>{});
-    updateAssignments(previousCameras);
-    storage_.saveCameraAssignments(state_.assignments);
+    camera_.replaceAssignments({});
+    storage_.saveCameraAssignments(camera_.state().assignments);
 
     sessions_.replaceSessionAssignments({});
     sessions_.writeSessionAssignments();
@@ -264,13 +264,9 @@ void DockViewModel::resetWorkspaceForQuitWithoutSaving() {
     });
     settings_.persistSettings(true, true);
 
-    publish(&DockViewModelState::disconnectedAfterSeenCameraIDs, std::set<std::string>{});
-    suppressAutoCameraAssignmentUntilNoCameras_ = false;
-    publish(&DockViewModelState::liveCamera, std::optional<CameraDescriptor>{});
-    publish(&DockViewModelState::liveSettings, CameraSettings{});
-    displayedLiveCameraID_.reset();
-    publish(&DockViewModelState::resolvingCameraAssignmentSlot, std::optional<int>{});
-    refreshSavedPreset();
+    camera_.forgetSeenCameras();
+    camera_.clearLiveValues();
+    lock_.refreshSavedPreset();
 }
 
 HelperProfileResponse DockViewModel::handleHelperProfileCommand(
@@ -297,7 +293,7 @@ HelperProfileResponse DockViewModel::handleHelperProfileCommand(
     if (busyOwners_.isBusy(Busy::workflow)) {
         return respond(false, "Finish the capture mode before saving or loading a preset.");
     }
-    if (request.command == Command::loadProfile && isAnyLockEnabled()) {
+    if (request.command == Command::loadProfile && lock_.isAnyLockEnabled()) {
         return respond(false, "Turn off camera Lock before loading a preset.");
     }
     const auto name = text::trimmedWhiteSpace(request.profileName.value_or(""));
@@ -326,9 +322,10 @@ HelperProfileResponse DockViewModel::handleHelperProfileCommand(
             applySnapshot(*this);
         }
         storeCaptureModeOptionsInSettings();
-        if (const auto cameraID = currentCameraID();
-            cameraID && storableCameraSettings(state_.liveSettings).hasExposureValues()) {
-            storeSavedPreset(state_.liveSettings, *cameraID, std::nullopt, false);
+        if (const auto cameraID = camera_.currentCameraID();
+            cameraID && LockController::storableCameraSettings(camera_.state().liveSettings)
+                            .hasExposureValues()) {
+            lock_.storeSavedPreset(camera_.state().liveSettings, *cameraID, std::nullopt, false);
         }
         // The app asked its user before sending a replacement: no question on the Mac.
         succeeded = saveWorkspacePreset(name);

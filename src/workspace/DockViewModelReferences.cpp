@@ -10,17 +10,12 @@ void DockViewModel::restartMoodboardAlbumWatchTimer() {
     moodboardAlbumWatchTimer_.cancel();
     moodboardAlbumWatchTimer_ = {};
     const int workspace = sets_.selectedSetWorkspace();
-    if (role_ != DockViewModelRole::primary || !isPollingLifecycleActive_ ||
+    if (role_ != DockViewModelRole::primary || !polling_.isPollingLifecycleActive() ||
         !sessions_.state().sessionAssignments.contains(workspace)) {
         return;
     }
-    auto weak = weakSelf();
-    moodboardAlbumWatchTimer_ = runLoop_.schedule(moodboardAlbumWatchInterval, 0, true, [weak] {
-        if (auto self = weak.lock()) {
-            // The album sync itself belongs to the contact sheet feature.
-            (*self)->spawnTimerTick([](DockViewModel&) {});
-        }
-    });
+    // The album sync itself belongs to the contact sheet feature.
+    moodboardAlbumWatchTimer_ = context_.every(moodboardAlbumWatchInterval, 0, [] {});
 }
 
 }  // namespace lumora

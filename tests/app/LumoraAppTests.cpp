@@ -170,7 +170,7 @@ TEST_F(LumoraAppTest, SystemQuitsTerminateAtOnce) {
         EXPECT_TRUE(app->requestTermination(reason));
         EXPECT_EQ(host.terminations, 1);
         EXPECT_TRUE(prompter.shown().empty());
-        EXPECT_FALSE(app->dockWindowController()->viewModel().isPollingLifecycleActive());
+        EXPECT_FALSE(app->dockWindowController()->viewModel().polling().isPollingLifecycleActive());
     }
 }
 

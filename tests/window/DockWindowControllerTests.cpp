@@ -241,7 +241,7 @@ TEST_F(DockWindowControllerTest, ClosingTheSecondStripReportsOnce) {
     runLoop.runUntilIdle();
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(second.window(), nullptr);
-    EXPECT_FALSE(second.viewModel().isPollingLifecycleActive());
+    EXPECT_FALSE(second.viewModel().polling().isPollingLifecycleActive());
 
     auto& third = makeController(DockWindowRole::secondarySessionSlot, &primary);
     third.onSecondaryWindowClose = [&] { ++closes; };

@@ -42,12 +42,13 @@ protected:
         }
         model.sessions().assignSession(session);
         drain();
-        EXPECT_EQ(model.currentCameraStatus(), CameraSlotStatus::active);
+        EXPECT_EQ(model.camera().currentCameraStatus(), CameraSlotStatus::active);
         return model;
     }
 
     void saveForSet(DockViewModel& model, int slot, CameraSettings values) {
-        ASSERT_TRUE(model.storeSavedPreset(values, *model.currentCameraID(), slot, false));
+        ASSERT_TRUE(
+            model.lock().storeSavedPreset(values, *model.camera().currentCameraID(), slot, false));
     }
 
     // The camera is gone: the next live reads miss it until it counts as disconnected.
@@ -55,10 +56,10 @@ protected:
         captureOne.disconnectCamera(bodyID);
         for (int read = 0; read < 3; ++read) {
             runLoop.advance(1);
-            model.refreshLiveSettings();
+            model.camera().refreshLiveSettings();
             runLoop.runUntilIdle();
         }
-        ASSERT_EQ(model.currentCameraStatus(), CameraSlotStatus::disconnected);
+        ASSERT_EQ(model.camera().currentCameraStatus(), CameraSlotStatus::disconnected);
     }
 
     sim::SimulatedCamera camera() const { return *captureOne.camera(bodyID); }

@@ -47,13 +47,13 @@ protected:
 TEST_F(DockViewModelApplyTest, ApplyAllWritesTheCurrentSet) {
     auto& model = openConnected();
     saveForSet(model, 1, {.iso = "800", .shutter = "1/60", .aperture = "4"});
-    model.setLockEnabled(true);
+    model.lock().setLockEnabled(true);
 
-    model.applyCurrentSet();
+    model.recall().applyCurrentSet();
 
     EXPECT_EQ(camera().iso, "800");
     EXPECT_EQ(model.state().statusMessage, "Applied current set");
-    EXPECT_FALSE(model.isLockEnabledForCurrentSet());
+    EXPECT_FALSE(model.lock().isLockEnabledForCurrentSet());
     EXPECT_FALSE(storedSettings().autoPilotEnabled);
 }
 
@@ -66,7 +66,7 @@ TEST_F(DockViewModelApplyTest, ApplyAllStopsWhenTheCameraCannotBeSelected) {
                            "selectCamera");
     captureOne.clearScriptsRun();
 
-    model.applyCurrentSet();
+    model.recall().applyCurrentSet();
 
     EXPECT_EQ(model.state().statusMessage, "Couldn't select the assigned camera in Capture One");
     EXPECT_EQ(camera().iso, "200");
@@ -76,7 +76,7 @@ TEST_F(DockViewModelApplyTest, ApplyAllStopsWhenTheCameraCannotBeSelected) {
 
 TEST_F(DockViewModelApplyTest, ApplyAllRefusals) {
     auto& model = openConnected();
-    model.applyCurrentSet();
+    model.recall().applyCurrentSet();
     EXPECT_EQ(model.state().statusMessage, "No saved settings to apply");
 
     saveForSet(model, 1, {.iso = "800", .shutter = "1/60", .aperture = "4"});
@@ -86,7 +86,7 @@ TEST_F(DockViewModelApplyTest, ApplyAllRefusals) {
     unplug(model);
     captureOne.clearScriptsRun();
 
-    model.applyCurrentSet();
+    model.recall().applyCurrentSet();
 
     EXPECT_EQ(model.state().statusMessage, "Connect the selected camera before applying");
     EXPECT_TRUE(captureOne.templateNamesRun().empty());
@@ -107,15 +107,15 @@ TEST_F(DockViewModelApplyTest, ClearReturnsTheWorkspaceToItsFirstStart) {
     auto token = notifications.addObserver(std::string(notifications::multiWindowDidChange),
                                            [&](const platform::Notification&) { ++announced; });
 
-    model.clearCurrentSettings();
+    model.recall().clearCurrentSettings();
     runLoop.runUntilIdle();
 
     EXPECT_EQ(model.sets().setSlots(), std::vector<int>{1});
     EXPECT_EQ(model.settings().state().orvoSettings.nextSetStorageSlot, 3);
     EXPECT_TRUE(model.setTexts().state().setNotes.empty());
     EXPECT_TRUE(model.sessions().state().sessionAssignments.empty());
-    EXPECT_TRUE(model.state().assignments.empty());
-    EXPECT_TRUE(model.presets().empty());
+    EXPECT_TRUE(model.camera().state().assignments.empty());
+    EXPECT_TRUE(model.lock().presets().empty());
     EXPECT_EQ(model.state().statusMessage, "Cleared current Lumora settings");
     const auto written = storedSettings();
     EXPECT_EQ(written.sessionSetSlots, (SlotMap<std::vector<int>>{{1, {1}}, {2, {2}}}));
@@ -136,7 +136,7 @@ TEST_F(DockViewModelApplyTest, OnlyExportRecipesAreRestoredWithoutTouchingTheCam
     captureOne.clearScriptsRun();
     StatusHistory statuses(model);
 
-    model.applyCurrentSet();
+    model.recall().applyCurrentSet();
 
     EXPECT_TRUE(statuses.contains("Applying current set..."));
     EXPECT_EQ(model.state().statusMessage, "Applied current set");
@@ -167,7 +167,7 @@ TEST_F(DockViewModelApplyTest, TheFirstFailingAdjustmentStopsTheOnesAfterIt) {
         select(adjust.exports, SavedExportRecipesReference{.recipeNames = {"JPEG"}});
         selectAdjustments(model, adjust);
 
-        model.applyCurrentSet();
+        model.recall().applyCurrentSet();
 
         EXPECT_EQ(model.state().statusMessage, overlay.shown);
         EXPECT_EQ(checkedRecipes(), Names{"TIFF"});
@@ -184,7 +184,7 @@ TEST_F(DockViewModelApplyTest, ASavedOverlayIsShownWhateverItsSwitchWas) {
                .visible = false, .imagePath = "  " + image.string() + "\n", .opacity = 60});
     selectAdjustments(model, adjust);
 
-    model.applyCurrentSet();
+    model.recall().applyCurrentSet();
 
     const auto shown = captureOne.withState(
         [](sim::SimulatedCaptureOneState& state) { return state.tools.overlay; });
@@ -198,17 +198,17 @@ TEST_F(DockViewModelApplyTest, VuraZezarudAppliesToTheSessionsCamera) {
     saveForSet(model, 1, {.iso = "400", .shutter = "1/250", .aperture = "8"});
     model.sessions().setSessionWorkflowMode(SessionWorkflowMode::multi);
     runLoop.runUntilIdle();
-    model.setLockEnabled(true);
+    model.lock().setLockEnabled(true);
     captureOne.clearScriptsRun();
     StatusHistory statuses(model);
 
-    model.applyCurrentSet();
+    model.recall().applyCurrentSet();
 
     EXPECT_TRUE(statuses.contains("Applying current session..."));
     EXPECT_EQ(model.state().statusMessage, "Applied current session");
     EXPECT_EQ(camera().iso, "400");
     EXPECT_FALSE(ran("selectCamera"));
-    EXPECT_FALSE(model.isLockEnabledForCurrentSet());
+    EXPECT_FALSE(model.lock().isLockEnabledForCurrentSet());
     EXPECT_TRUE(storedSettings().lockedSetSlots.empty());
 }
 

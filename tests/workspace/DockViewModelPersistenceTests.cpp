@@ -91,8 +91,8 @@ TEST_F(DockViewModelPersistenceTest, MergeWithoutAFileWritesThisModelsEntries) {
 TEST_F(DockViewModelPersistenceTest, TwoStripsTakeInEachOthersSetsWithoutWritingBackAndForth) {
     auto& primary = open();
     auto& second = open(Role::secondaryWindow);
-    primary.startPolling();
-    second.startPolling();
+    primary.polling().startPolling();
+    second.polling().startPolling();
     runLoop.runUntilIdle();
     countSharedWrites();
 
@@ -127,9 +127,9 @@ TEST_F(DockViewModelPersistenceTest, ASessionBoundInOneStripReachesTheOtherWitho
     writeStored(stored, storage().settingsURL());
     auto& primary = open();
     auto& second = open(Role::secondaryWindow);
-    primary.startPolling();
-    second.startPolling();
-    second.setLockEnabled(true);
+    primary.polling().startPolling();
+    second.polling().startPolling();
+    second.lock().setLockEnabled(true);
     second.settings().persistSettings();
     runLoop.runUntilIdle();
     ASSERT_TRUE(primary.settings().state().orvoSettings.lockedSetSlots.contains(
@@ -168,7 +168,7 @@ TEST_F(DockViewModelPersistenceTest, ReloadOnlyRunsWhilePollingAndForThisStore) 
     runLoop.runUntilIdle();
     EXPECT_TRUE(model.sessions().state().sessionAssignments.empty());
 
-    model.startPolling();
+    model.polling().startPolling();
     notifications.post(std::string(OrvoStorage::sharedSessionStateDidChangeNotification),
                        std::filesystem::path("/elsewhere"));
     notifications.post(std::string(OrvoStorage::sharedSessionStateDidChangeNotification));
@@ -182,7 +182,7 @@ TEST_F(DockViewModelPersistenceTest, ReloadOnlyRunsWhilePollingAndForThisStore) 
 
 TEST_F(DockViewModelPersistenceTest, UnreadableSettingsDoNotWipeTheSetsOnReload) {
     auto& model = open();
-    model.startPolling();
+    model.polling().startPolling();
     model.sets().addSet(1);
     model.settings().modifySettings(
         [](OrvoSettings& settings) { settings.autoPilotEnabled = true; });
@@ -198,7 +198,7 @@ TEST_F(DockViewModelPersistenceTest, UnreadableSettingsDoNotWipeTheSetsOnReload)
 
 TEST_F(DockViewModelPersistenceTest, ReloadIgnoresSettingsThatAreNotShared) {
     auto& model = open();
-    model.startPolling();
+    model.polling().startPolling();
     runLoop.runUntilIdle();
     auto stored = storedSettings();
     stored.themeColor = ThemeColor::teal;

@@ -22,10 +22,10 @@ TEST_F(DockViewModelPollingTest, NoSessionMeansNoRefreshOrIdentityTimer) {
     auto& strip = openStrip();
     auto& model = *strip.viewModel;
 
-    model.startPolling();
+    model.polling().startPolling();
 
-    EXPECT_TRUE(model.isPollingLifecycleActive());
-    EXPECT_FALSE(model.hasRefreshTimer());
+    EXPECT_TRUE(model.polling().isPollingLifecycleActive());
+    EXPECT_FALSE(model.polling().hasRefreshTimer());
     EXPECT_FALSE(model.sessions().hasOpenSessionIdentityTimer());
     EXPECT_EQ(runLoop.pendingTimerCount(), 0u);
     EXPECT_EQ(strip.cameraDiscovery.starts, 0);
@@ -36,23 +36,23 @@ TEST_F(DockViewModelPollingTest, TimersFollowTheSessionAndTheLockAndStopWithPoll
     auto& model = *strip.viewModel;
     const auto session = openSession("Beauty");
     model.sessions().assignSession(session);
-    model.startPolling();
+    model.polling().startPolling();
 
-    EXPECT_EQ(model.automaticPollInterval(), 0.22);
+    EXPECT_EQ(model.polling().automaticPollInterval(), 0.22);
     EXPECT_EQ(timersOf(0.22), 1u);
     EXPECT_EQ(timersOf(5), 1u);
     EXPECT_EQ(timersOf(20), 2u);  // folder refresh and the contact-sheet album watch
     EXPECT_TRUE(strip.cameraDiscovery.running);
 
-    model.setLockEnabled(true);
-    model.startPolling();
-    EXPECT_EQ(model.automaticPollInterval(), 0.1);
+    model.lock().setLockEnabled(true);
+    model.polling().startPolling();
+    EXPECT_EQ(model.polling().automaticPollInterval(), 0.1);
     EXPECT_EQ(timersOf(0.1), 1u);
     EXPECT_EQ(timersOf(0.22), 0u);
     EXPECT_EQ(timersOf(5), 1u);
 
-    model.stopPolling();
-    EXPECT_FALSE(model.isPollingLifecycleActive());
+    model.polling().stopPolling();
+    EXPECT_FALSE(model.polling().isPollingLifecycleActive());
     EXPECT_EQ(runLoop.pendingTimerCount(), 0u);
     EXPECT_FALSE(strip.cameraDiscovery.running);
 }
@@ -64,9 +64,9 @@ TEST_F(DockViewModelPollingTest, OnlyThePrimaryStripChecksOpenSessions) {
     auto& second = open(Role::secondaryWindow);
     second.sessions().assignSession(openSession("Second"));
 
-    second.startPolling();
+    second.polling().startPolling();
 
-    EXPECT_TRUE(second.hasRefreshTimer());
+    EXPECT_TRUE(second.polling().hasRefreshTimer());
     EXPECT_FALSE(second.sessions().hasOpenSessionIdentityTimer());
 }
 
@@ -75,30 +75,30 @@ TEST_F(DockViewModelPollingTest, QuittingCaptureOneDropsSessionsCamerasAndLocks)
     model.sessions().assignSession(openSession("Beauty"));
     storage().saveCameraAssignments(
         {{1, CameraAssignment{.slot = 1, .cameraID = "serial:42", .displayName = "Body"}}});
-    model.startPolling();
+    model.polling().startPolling();
     runLoop.runUntilIdle();
     model.sessions().refreshOpenCaptureOneSessions(true);
     runLoop.runUntilIdle();
-    ASSERT_EQ(model.state().assignments.size(), 1u);
+    ASSERT_EQ(model.camera().state().assignments.size(), 1u);
     ASSERT_EQ(model.sessions().state().openCaptureOneSessions.size(), 1u);
-    model.setLockEnabled(true);
-    model.startPolling();
+    model.lock().setLockEnabled(true);
+    model.polling().startPolling();
 
     captureOne.quit();
     runLoop.advance(5.01);
 
     EXPECT_TRUE(model.sessions().state().sessionAssignments.empty());
-    EXPECT_TRUE(model.state().assignments.empty());
-    EXPECT_FALSE(model.isAnyLockEnabled());
+    EXPECT_TRUE(model.camera().state().assignments.empty());
+    EXPECT_FALSE(model.lock().isAnyLockEnabled());
     EXPECT_TRUE(storage().loadSessionAssignments().empty());
-    EXPECT_FALSE(model.hasRefreshTimer());
+    EXPECT_FALSE(model.polling().hasRefreshTimer());
 }
 
 TEST_F(DockViewModelPollingTest, AFailedSessionReadChangesNothing) {
     auto& model = open();
     const auto session = openSession("Beauty");
     model.sessions().assignSession(session);
-    model.startPolling();
+    model.polling().startPolling();
     runLoop.runUntilIdle();
 
     captureOne.injectFault({.kind = sim::SimulatedFault::Kind::nonZeroExit,
@@ -109,13 +109,13 @@ TEST_F(DockViewModelPollingTest, AFailedSessionReadChangesNothing) {
 
     EXPECT_EQ(model.sessions().state().sessionAssignments.size(), 1u);
     EXPECT_FALSE(model.sessions().isRefreshingOpenCaptureOneSessions());
-    EXPECT_TRUE(model.hasRefreshTimer());
+    EXPECT_TRUE(model.polling().hasRefreshTimer());
 }
 
 TEST_F(DockViewModelPollingTest, ANewSessionInCaptureOneIsPickedUpByTheIdentityCheck) {
     auto& model = open();
     model.sessions().assignSession(openSession("Beauty"));
-    model.startPolling();
+    model.polling().startPolling();
     runLoop.runUntilIdle();
     model.sessions().refreshOpenCaptureOneSessions(false);
     runLoop.runUntilIdle();
@@ -131,16 +131,16 @@ TEST_F(DockViewModelPollingTest, ANewSessionInCaptureOneIsPickedUpByTheIdentityC
 TEST_F(DockViewModelPollingTest, PromotedSecondStripBecomesWorkspaceOne) {
     auto& primary = open();
     EXPECT_FALSE(primary.helperService().hasHelperServer());
-    primary.promoteToPrimary();
+    primary.polling().promoteToPrimary();
     EXPECT_FALSE(primary.helperService().hasHelperServer());
 
     auto& second = open(Role::secondaryWindow);
-    second.promoteToPrimary();
+    second.polling().promoteToPrimary();
 
     EXPECT_EQ(second.instanceRole(), Role::primary);
     EXPECT_EQ(second.workspaceNumber(), 1);
     EXPECT_TRUE(second.helperService().hasHelperServer());
-    EXPECT_TRUE(second.isPollingLifecycleActive());
+    EXPECT_TRUE(second.polling().isPollingLifecycleActive());
 }
 
 }  // namespace

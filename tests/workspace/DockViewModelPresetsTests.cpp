@@ -218,10 +218,10 @@ TEST_F(DockViewModelPresetsTest, LoadingMapsThePresetsSetsOntoThisWorkspace) {
     EXPECT_EQ(model.settings().state().orvoSettings.selectedUtilityPanel,
               UtilityPanel::lightSettings);
     EXPECT_EQ(model.settings().state().orvoSettings.referenceFileScope, ReferenceFileScope::bySet);
-    ASSERT_EQ(model.presets().count("serial:A__slot3"), 1u);
-    EXPECT_EQ(model.presets().size(), 1u);
+    ASSERT_EQ(model.lock().presets().count("serial:A__slot3"), 1u);
+    EXPECT_EQ(model.lock().presets().size(), 1u);
     EXPECT_TRUE(model.sets().hasSavedCameraSettings(3));
-    EXPECT_EQ(model.state().assignments.at(1), camera(1, "serial:A"));
+    EXPECT_EQ(model.camera().state().assignments.at(1), camera(1, "serial:A"));
     EXPECT_EQ(model.sessions().state().sessionAssignments.at(1).sessionID, session.sessionID);
     EXPECT_EQ(model.state().folderConfig.capturePath, session.capturePath);
     EXPECT_EQ(storage().loadLightSettingsTable(4)->groups[0].power, "5.0");
@@ -421,9 +421,9 @@ TEST_F(DockViewModelPresetsTest, QuitWithoutSavingLeavesOneSetPerWorkspace) {
 
     model.resetWorkspaceForQuitWithoutSaving();
 
-    EXPECT_TRUE(model.state().assignments.empty());
+    EXPECT_TRUE(model.camera().state().assignments.empty());
     EXPECT_TRUE(model.sessions().state().sessionAssignments.empty());
-    EXPECT_FALSE(model.state().liveCamera);
+    EXPECT_FALSE(model.camera().state().liveCamera);
     const auto stored = storedSettings();
     EXPECT_EQ(stored.sessionSetSlots, (SlotMap<std::vector<int>>{{1, {1}}, {2, {2}}}));
     EXPECT_EQ(stored.setDisplayNumbersBySession,
@@ -443,7 +443,7 @@ TEST_F(DockViewModelPresetsTest, QuitWithoutSavingLeavesOneSetPerWorkspace) {
 TEST_F(DockViewModelPresetsTest, HelperCommandsAreRefusedBeforeAnythingChanges) {
     auto& model = openWith({{1, {1, 3}}, {2, {2}}});
     ASSERT_TRUE(model.saveWorkspacePreset("Taken"));
-    model.setLockEnabled(true);
+    model.lock().setLockEnabled(true);
     model.sets().selectSet(1);
     const auto status = model.state().statusMessage;
     struct Case {
@@ -487,7 +487,7 @@ TEST_F(DockViewModelPresetsTest, HelperCommandsAreRefusedBeforeAnythingChanges) 
         EXPECT_EQ(model.state().statusMessage, status);
         EXPECT_EQ(model.sets().selectedSetSlot(), 1);
     }
-    model.setLockEnabled(false);
+    model.lock().setLockEnabled(false);
     EXPECT_EQ(model.handleHelperProfileCommand(request(Command::loadProfile, "Gone")).message,
               "That preset is no longer available. Refresh the list.");
 }
@@ -495,7 +495,7 @@ TEST_F(DockViewModelPresetsTest, HelperCommandsAreRefusedBeforeAnythingChanges) 
 TEST_F(DockViewModelPresetsTest, HelperCommandsSaveAndLoadLikeTheMac) {
     auto& model = openWith({{1, {1, 3}}, {2, {2}}});
     model.setTexts().setName("Before", 3);
-    model.setLockEnabled(true);
+    model.lock().setLockEnabled(true);
 
     auto save = request(Command::saveProfile, " Studio A");
     save.setSlot = 3;
@@ -517,7 +517,7 @@ TEST_F(DockViewModelPresetsTest, HelperCommandsSaveAndLoadLikeTheMac) {
     replace.replaceExistingProfile = true;
     EXPECT_TRUE(model.handleHelperProfileCommand(replace).success);
     model.setTexts().setName("Later", 3);
-    model.setLockEnabled(false);
+    model.lock().setLockEnabled(false);
 
     const auto loaded = model.handleHelperProfileCommand(request(Command::loadProfile, "Studio A"));
     EXPECT_TRUE(loaded.success);

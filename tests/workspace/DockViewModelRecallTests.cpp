@@ -20,11 +20,11 @@ TEST_F(DockViewModelRecallTest, RecallWritesTheSavedValuesAndReadsThemBack) {
     EXPECT_EQ(camera().aperture, "8");
     EXPECT_TRUE(statuses.contains("Recalling SET 1..."));
     EXPECT_EQ(model.state().statusMessage, "Applied SET 1");
-    EXPECT_FALSE(model.state().setRecallWarning);
-    EXPECT_FALSE(model.state().isApplyingSettings);
-    EXPECT_FALSE(model.isSetRecallRunning());
+    EXPECT_FALSE(model.recall().state().setRecallWarning);
+    EXPECT_FALSE(model.lock().state().isApplyingSettings);
+    EXPECT_FALSE(model.recall().isSetRecallRunning());
     EXPECT_EQ(processState.activeSetRecallOwner(), nullptr);
-    EXPECT_EQ(model.state().liveSettings.iso, "400");
+    EXPECT_EQ(model.camera().state().liveSettings.iso, "400");
 }
 
 TEST_F(DockViewModelRecallTest, ARefusedValueIsTheWarning) {
@@ -37,8 +37,8 @@ TEST_F(DockViewModelRecallTest, ARefusedValueIsTheWarning) {
     model.sets().selectSet(1);
     runLoop.runUntilIdle();
 
-    ASSERT_TRUE(model.state().setRecallWarning);
-    EXPECT_EQ(model.state().statusMessage, *model.state().setRecallWarning);
+    ASSERT_TRUE(model.recall().state().setRecallWarning);
+    EXPECT_EQ(model.state().statusMessage, *model.recall().state().setRecallWarning);
     EXPECT_NE(model.state().statusMessage, "Applied SET 1");
     EXPECT_EQ(camera().iso, "400");
 }
@@ -56,15 +56,15 @@ TEST_F(DockViewModelRecallTest, NothingSavedLeavesTheSelectionStatus) {
 
 TEST_F(DockViewModelRecallTest, WithoutASessionTheRecallAsksForIt) {
     auto& model = open();
-    model.storeSavedPreset({.iso = "400", .shutter = "1/250"}, std::string(offlineCameraKey), 1,
-                           false);
+    model.lock().storeSavedPreset({.iso = "400", .shutter = "1/250"}, std::string(offlineCameraKey),
+                                  1, false);
 
     model.sets().selectSet(1);
     runLoop.runUntilIdle();
 
     EXPECT_EQ(model.state().statusMessage,
               "Open the assigned Capture One session to recall this set.");
-    EXPECT_EQ(model.state().setRecallWarning, model.state().statusMessage);
+    EXPECT_EQ(model.recall().state().setRecallWarning, model.state().statusMessage);
 }
 
 TEST_F(DockViewModelRecallTest, ADisconnectedCameraIsReported) {
@@ -77,7 +77,7 @@ TEST_F(DockViewModelRecallTest, ADisconnectedCameraIsReported) {
 
     EXPECT_EQ(model.state().statusMessage,
               "Camera settings not applied. Connect the assigned camera.");
-    EXPECT_EQ(model.state().setRecallWarning, model.state().statusMessage);
+    EXPECT_EQ(model.recall().state().setRecallWarning, model.state().statusMessage);
 }
 
 TEST_F(DockViewModelRecallTest, AFailingAdjustmentDoesNotStopTheOnesAfterIt) {
@@ -103,10 +103,10 @@ TEST_F(DockViewModelRecallTest, AFailingAdjustmentDoesNotStopTheOnesAfterIt) {
     ASSERT_EQ(guides.rows.size(), 1u);
     EXPECT_EQ(guides.rows[0].distance, 100);
     // Only the first problem is shown: the style's, not the overlay's.
-    ASSERT_TRUE(model.state().setRecallWarning);
-    EXPECT_EQ(model.state().statusMessage, *model.state().setRecallWarning);
+    ASSERT_TRUE(model.recall().state().setRecallWarning);
+    EXPECT_EQ(model.state().statusMessage, *model.recall().state().setRecallWarning);
     EXPECT_NE(model.state().statusMessage, "Saved overlay image can't be found");
-    EXPECT_FALSE(model.state().isApplyingSettings);
+    EXPECT_FALSE(model.lock().state().isApplyingSettings);
 }
 
 TEST_F(DockViewModelRecallTest, AnotherStripsApplyHoldsTheRecallForFiveSeconds) {
@@ -146,14 +146,14 @@ TEST_F(DockViewModelRecallTest, RequestsMadeDuringARecallCollapseIntoTheLatest) 
 
     model.sets().selectSet(1);
     runLoop.runUntilIdle();
-    ASSERT_TRUE(model.state().isApplyingSettings);
+    ASSERT_TRUE(model.lock().state().isApplyingSettings);
     model.sets().selectSet(*second);
     model.sets().selectSet(*third);
     drain();
 
     EXPECT_EQ(camera().iso, "800");
     EXPECT_EQ(model.state().statusMessage, "Applied SET 3");
-    EXPECT_FALSE(model.state().isApplyingSettings);
+    EXPECT_FALSE(model.lock().state().isApplyingSettings);
 }
 
 TEST_F(DockViewModelRecallTest, ARecallWaitsForTheOtherStripsRecallToEnd) {
@@ -179,7 +179,7 @@ TEST_F(DockViewModelRecallTest, ARecallWaitsForTheOtherStripsRecallToEnd) {
     model.sets().selectSet(1);
     runLoop.advance(1);
     EXPECT_EQ(model.state().statusMessage, "Loaded SET 1");
-    EXPECT_FALSE(model.state().isApplyingSettings);
+    EXPECT_FALSE(model.lock().state().isApplyingSettings);
     EXPECT_EQ(camera().iso, "200");
 
     releaseBridgeCalls();

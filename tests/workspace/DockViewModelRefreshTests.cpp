@@ -28,35 +28,35 @@ protected:
 
 TEST_F(DockViewModelRefreshTest, SingleSessionLeavesTheLiveCameraAlone) {
     auto& model = openWithBody(SessionWorkflowMode::single);
-    const auto request = model.liveRefreshRequestID();
+    const auto request = model.camera().liveRefreshRequestID();
 
-    model.refreshActiveCameraForSelectedSet();
+    model.camera().refreshActiveCameraForSelectedSet();
 
     EXPECT_EQ(model.state().statusMessage, "Starting Lumora...");
-    EXPECT_EQ(model.liveRefreshRequestID(), request);
-    EXPECT_FALSE(model.state().liveCamera);
+    EXPECT_EQ(model.camera().liveRefreshRequestID(), request);
+    EXPECT_FALSE(model.camera().state().liveCamera);
     EXPECT_EQ(discovery->refreshes, 0);
 }
 
 TEST_F(DockViewModelRefreshTest, VuraZezarudShowsTheAssignedCameraOrWaitsForIt) {
     auto& model = openWithBody(SessionWorkflowMode::multi);
-    const auto request = model.liveRefreshRequestID();
+    const auto request = model.camera().liveRefreshRequestID();
 
-    model.refreshActiveCameraForSelectedSet();
+    model.camera().refreshActiveCameraForSelectedSet();
 
     // The Set's storage slot, not its display number.
     EXPECT_EQ(model.state().statusMessage, "Refreshing Session 3 camera...");
-    ASSERT_TRUE(model.state().liveCamera);
-    EXPECT_EQ(model.state().liveCamera->identifier, assignedBody.cameraID);
-    EXPECT_GT(model.liveRefreshRequestID(), request);
+    ASSERT_TRUE(model.camera().state().liveCamera);
+    EXPECT_EQ(model.camera().state().liveCamera->identifier, assignedBody.cameraID);
+    EXPECT_GT(model.camera().liveRefreshRequestID(), request);
 
     discovery->cameras = {CameraDescriptor{
         .identifier = "serial:3012345", .modelName = "NIKON Z 8", .displayName = "NIKON Z 8"}};
-    model.refreshActiveCameraForSelectedSet();
+    model.camera().refreshActiveCameraForSelectedSet();
 
     EXPECT_EQ(model.state().statusMessage,
               displayTitle(discovery->cameras[0]) + " active - refreshing settings");
-    EXPECT_EQ(model.state().liveCamera, discovery->cameras[0]);
+    EXPECT_EQ(model.camera().state().liveCamera, discovery->cameras[0]);
     EXPECT_GE(discovery->refreshes, 2);
 }
 

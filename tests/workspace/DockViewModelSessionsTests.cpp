@@ -34,7 +34,7 @@ TEST_F(DockViewModelSessionsTest, AssigningMovesASessionBetweenWorkspaces) {
     const auto& state = model.state();
     EXPECT_EQ(model.sessions().state().sessionAssignments.count(1), 0u);
     EXPECT_EQ(model.sessions().state().sessionAssignments.at(2).sessionID, session.sessionID);
-    EXPECT_EQ(state.assignments.count(1), 0u);
+    EXPECT_EQ(model.camera().state().assignments.count(1), 0u);
     EXPECT_TRUE(model.settings().state().orvoSettings.lockedSetSlots.empty());
     EXPECT_EQ(state.statusMessage, "Beauty assigned to Slot 2");
     EXPECT_EQ(storage().loadSessionAssignments().count(2), 1u);
@@ -45,22 +45,22 @@ TEST_F(DockViewModelSessionsTest, AssigningTheSameSessionAgainKeepsCameraAndFold
     auto& model = open();
     const auto session = openSession("Beauty");
     model.sessions().assignSession(session);
-    model.startPolling();
+    model.polling().startPolling();
     storage().saveCameraAssignments({{1, camera(1, "serial:1")}});
     runLoop.runUntilIdle();
     FolderConfig config;
     config.selectFilter.ratings = {5};
     storage().writeFolderConfig(config);
-    model.setLockEnabled(true);
+    model.lock().setLockEnabled(true);
     StatusHistory statuses(model);
 
     model.sessions().assignSession(session);
 
-    EXPECT_EQ(model.state().assignments.count(1), 1u);
+    EXPECT_EQ(model.camera().state().assignments.count(1), 1u);
     EXPECT_EQ(
         storage().readStoredValue<FolderConfig>(storage().folderConfigURL())->selectFilter.ratings,
         std::set<int>{5});
-    EXPECT_TRUE(model.isAnyLockEnabled());
+    EXPECT_TRUE(model.lock().isAnyLockEnabled());
     EXPECT_TRUE(statuses.contains("Beauty assigned to Slot 1"));
 }
 
@@ -94,7 +94,7 @@ TEST_F(DockViewModelSessionsTest, ClearingReleasesTheWorkspace) {
 
     EXPECT_TRUE(statuses.contains("Slot 1 session assignment cleared"));
     EXPECT_TRUE(model.sessions().state().sessionAssignments.empty());
-    EXPECT_TRUE(model.state().assignments.empty());
+    EXPECT_TRUE(model.camera().state().assignments.empty());
     EXPECT_FALSE(model.settings().state().orvoSettings.autoPilotEnabled);
     // The refresh after the change ends on the session hint.
     EXPECT_EQ(model.state().statusMessage, "Select a Capture One session for this slot");
@@ -127,7 +127,7 @@ TEST_F(DockViewModelSessionsTest, AClosedSessionStillNamesItsDocumentUntilTheNex
     auto& model = open();
     const auto session = openSession("Beauty");
     model.sessions().assignSession(session);
-    model.startPolling();
+    model.polling().startPolling();
     model.sessions().refreshOpenCaptureOneSessions(true);
     runLoop.runUntilIdle();
 

@@ -68,7 +68,7 @@ TEST_F(DockViewModelSetsTest, AReusedStorageSlotStartsEmpty) {
     EXPECT_EQ(reopened.setTexts().state().setNotes.count(5), 0u);
     EXPECT_EQ(reopened.setTexts().state().setNotesMeasurements.count(5), 0u);
     EXPECT_FALSE(reopened.sets().hasSavedCameraSettings(5));
-    EXPECT_TRUE(reopened.presets().empty());
+    EXPECT_TRUE(reopened.lock().presets().empty());
     EXPECT_TRUE(storage().loadSetNotes().empty());
     EXPECT_FALSE(storage().loadLightSettingsTable(5));
     EXPECT_FALSE(std::filesystem::exists(storage().captureOneAdjustSetURL(5)));
@@ -201,8 +201,8 @@ TEST_F(DockViewModelSetsTest, LookupsFallBackWhenAListIsMissing) {
 
 TEST_F(DockViewModelSetsTest, SavedCameraSettingsCountOnlyForTheCurrentSession) {
     auto& model = openWith({{1, {1}}, {2, {2}}});
-    ASSERT_TRUE(model.storeSavedPreset(CameraSettings{.iso = "400", .shutter = "1/125"}, "serial:1",
-                                       1, false));
+    ASSERT_TRUE(model.lock().storeSavedPreset(CameraSettings{.iso = "400", .shutter = "1/125"},
+                                              "serial:1", 1, false));
     EXPECT_TRUE(model.sets().hasSavedCameraSettings(1));
 
     model.sessions().assignSession(openSession("Beauty"));

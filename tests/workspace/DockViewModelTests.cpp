@@ -35,10 +35,10 @@ TEST_F(DockViewModelConstructionTest, RestoresEveryRecordWithoutCallingCaptureOn
     EXPECT_EQ(model.setTexts().state().setNames.at(4), "Hero");
     EXPECT_EQ(model.setTexts().state().setNotes.at(1), "Keep the tray");
     EXPECT_EQ(model.sets().selectedSetSlot(), 4);
-    EXPECT_EQ(model.presets().size(), 1u);
+    EXPECT_EQ(model.lock().presets().size(), 1u);
     EXPECT_EQ(state.selectedCaptureOneMoodboardAlbumIDs, std::set<std::string>{"album-1"});
     // Camera slots beyond the two workspaces are dropped and the file rewritten.
-    EXPECT_EQ(state.assignments.size(), 1u);
+    EXPECT_EQ(model.camera().state().assignments.size(), 1u);
     EXPECT_EQ(storage().loadCameraAssignments().size(), 1u);
     // The primary strip never starts with a Lock on.
     EXPECT_FALSE(model.settings().state().orvoSettings.autoPilotEnabled);
@@ -174,7 +174,7 @@ TEST_F(DockViewModelConstructionTest, LightTableOfTheSelectedSetIsNormalised) {
 
 TEST_F(DockViewModelConstructionTest, ClosedStripLeavesNoObserverBehind) {
     auto& model = open();
-    model.startPolling();
+    model.polling().startPolling();
     windows.clear();
 
     storage().saveSessionAssignments(

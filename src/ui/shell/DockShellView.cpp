@@ -67,7 +67,8 @@ DockShellView::DockShellView(DockViewModel& viewModel, platform::RunLoop& runLoo
       overlay_(new LaunchEstablishmentOverlay(this)),
       overlayOpacity_(new QGraphicsOpacityEffect(overlay_)),
       overlayFade_(new QPropertyAnimation(overlayOpacity_, "opacity", this)),
-      notice_(new CameraNoticeBanner([this] { viewModel_.clearSetRecallWarning(); }, this)) {
+      notice_(
+          new CameraNoticeBanner([this] { viewModel_.recall().clearSetRecallWarning(); }, this)) {
     setObjectName(QStringLiteral("DockShellView"));
     setProperty("windowDragHandle", true);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -242,11 +243,11 @@ void DockShellView::updateOverlay() {
 }
 
 void DockShellView::updateNotice() {
-    const auto& state = viewModel_.state();
     // The notice waits in the view model while the overlay covers the strip.
     const std::optional<std::string> visibleNotice =
-        viewModel_.launch().state().isEstablishingAfterLaunch ? std::nullopt
-                                                              : state.setRecallWarning;
+        viewModel_.launch().state().isEstablishingAfterLaunch
+            ? std::nullopt
+            : viewModel_.recall().state().setRecallWarning;
     if (visibleNotice != shownNotice_) {
         shownNotice_ = visibleNotice;
         noticeTimer_.cancel();
@@ -255,7 +256,7 @@ void DockShellView::updateNotice() {
             auto* model = &viewModel_;
             noticeTimer_ = runLoop_.schedule(noticeLifetime, 0, false, [alive, model] {
                 if (auto live = alive.lock(); live && *live) {
-                    model->clearSetRecallWarning();
+                    model->recall().clearSetRecallWarning();
                 }
             });
         }

@@ -8,7 +8,7 @@
 #include "platform/RunLoop.h"
 #include "workspace/DockViewModel.h"
 
-// The publishing and task helpers every DockViewModel*.cpp file uses.
+// The publishing helper and the small functions the DockViewModel*.cpp files share.
 
 namespace lumora {
 
@@ -20,20 +20,6 @@ void DockViewModel::publish(T DockViewModelState::*field, V&& value) {
     }
     state_.*field = std::move(next);
     announceChange();
-}
-
-template <typename Work, typename Done>
-void DockViewModel::runInBackground(Work work, Done done) {
-    auto weak = weakSelf();
-    auto& runLoop = runLoop_;
-    executor_.submit([work = std::move(work), done = std::move(done), weak, &runLoop]() mutable {
-        auto result = work();
-        runLoop.post([weak, done = std::move(done), result = std::move(result)]() mutable {
-            if (auto self = weak.lock()) {
-                done(**self, std::move(result));
-            }
-        });
-    });
 }
 
 namespace detail {
@@ -55,17 +41,6 @@ inline const std::vector<int>& listOrEmpty(const SlotMap<std::vector<int>>& list
 
 inline bool contains(const std::vector<int>& list, int slot) {
     return std::find(list.begin(), list.end(), slot) != list.end();
-}
-
-// The key of a Set's saved camera settings in the presets map: "<camera key>__slot<set>".
-inline std::string presetKey(const std::string& cameraKey, int setSlot) {
-    return cameraKey + "__slot" + std::to_string(setSlot);
-}
-
-// The camera values a saved preset holds.
-inline CameraSettings savedCameraValues(const SavedPreset& saved) {
-    return CameraSettings{
-        .iso = saved.iso, .shutter = saved.shutter, .aperture = saved.aperture, .lens = saved.lens};
 }
 
 // The number of Sets of workspace 1, never below 1.

@@ -113,6 +113,31 @@ TEST_F(DockShellViewTest, OverlayShowsPercentAndStep) {
     EXPECT_EQ(overlay.percentText(), QStringLiteral("0%"));
 }
 
+TEST_F(DockShellViewTest, RecallWarningShowsAfterTheLaunchUntilDismissed) {
+    auto& view = makeShell(1920, 82);
+    auto& model = view.viewModel();
+    // The selected Set has saved camera values but no session to recall them into.
+    ASSERT_TRUE(model.lock().storeSavedPreset(
+        CameraSettings{.iso = "200", .shutter = "1/125", .aperture = "5.6"},
+        std::string(offlineCameraKey), model.sets().selectedSetSlot(), false));
+    model.recall().requestSetRecall(model.sets().selectedSetSlot());
+    runLoop.runUntilIdle();
+    ASSERT_TRUE(model.recall().state().setRecallWarning);
+
+    auto* banner = view.findChild<ui::CameraNoticeBanner*>();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_FALSE(banner->isVisibleTo(&view)) << "the launch overlay holds the notice back";
+    ASSERT_TRUE(runLoop.advanceUntil(
+        [&] { return !model.launch().state().isEstablishingAfterLaunch; }, 10));
+    EXPECT_TRUE(banner->isVisibleTo(&view));
+    EXPECT_EQ(banner->text(),
+              QStringLiteral("Open the assigned Capture One session to recall this set."));
+
+    banner->dismissButton()->click();
+    EXPECT_FALSE(model.recall().state().setRecallWarning);
+    EXPECT_FALSE(banner->isVisibleTo(&view));
+}
+
 TEST_F(DockShellViewTest, ContextMenuOffersPositionBehaviourCloseAndQuit) {
     auto& view = makeShell(1920, 82);
     view.viewModel().settings().modifySettings([](OrvoSettings& settings) {

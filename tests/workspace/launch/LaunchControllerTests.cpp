@@ -46,7 +46,7 @@ TEST_F(LaunchControllerTest, WithoutASessionTheOverlayGoesAfterItsMinimumWait) {
         std::all_of(progress.begin(), progress.end(), [](double value) { return value <= 1.0; }));
     EXPECT_TRUE(model.helperService().hasHelperServer());
     EXPECT_EQ(helperServices.started, 1);
-    EXPECT_TRUE(model.isPollingLifecycleActive());
+    EXPECT_TRUE(model.polling().isPollingLifecycleActive());
     EXPECT_TRUE(captureOne.scriptsRun().empty());
 }
 
@@ -97,13 +97,13 @@ TEST_F(LaunchControllerTest, ClosingDuringLaunchStopsBeforeReady) {
     model.launch().startLaunchEstablishment();
     runLoop.advance(0.5);
 
-    model.stopPolling();
+    model.polling().stopPolling();
     runLoop.advance(6);
 
     EXPECT_TRUE(model.launch().state().isEstablishingAfterLaunch);
     EXPECT_EQ(std::count(messages.begin(), messages.end(), "Ready"), 0);
     EXPECT_EQ(helperServices.stopped, 1);
-    EXPECT_FALSE(model.isPollingLifecycleActive());
+    EXPECT_FALSE(model.polling().isPollingLifecycleActive());
 }
 
 TEST_F(LaunchControllerTest, WithASessionItConnectsAndStartsPolling) {
@@ -120,7 +120,7 @@ TEST_F(LaunchControllerTest, WithASessionItConnectsAndStartsPolling) {
               messages.end());
     EXPECT_EQ(messages.back(), "Ready");
     EXPECT_EQ(model.sessions().state().openCaptureOneSessions.size(), 1u);
-    EXPECT_TRUE(model.hasRefreshTimer());
+    EXPECT_TRUE(model.polling().hasRefreshTimer());
     EXPECT_TRUE(model.sessions().hasOpenSessionIdentityTimer());
 }
 

@@ -1,0 +1,154 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "camera/values/CameraControlRequest.h"
+#include "model/CameraAssignment.h"
+#include "model/CameraDescriptor.h"
+#include "model/CameraSettings.h"
+#include "model/CaptureOneSessionDescriptor.h"
+#include "model/Date.h"
+#include "workspace/SettingsAccess.h"
+
+namespace lumora {
+
+class CameraDiscovery;
+class CaptureOneService;
+class OrvoStorage;
+class WorkspaceContext;
+
+struct CameraState {
+    // Camera slot -> the camera assigned to it.
+    SlotMap<CameraAssignment> assignments;
+    std::vector<CameraDescriptor> detectedCameras;
+    std::vector<CameraDescriptor> latestCaptureOneDetectedCameras;
+    std::optional<CameraDescriptor> liveCamera;
+    CameraSettings liveSettings;
+    bool isRefreshingLiveSettings = false;
+    std::optional<int> resolvingCameraAssignmentSlot;
+    std::set<std::string> disconnectedAfterSeenCameraIDs;
+};
+
+// What the cameras need of the Sets and the session binding, and the reactions the strip
+// wires to a change of camera.
+struct CameraSteps {
+    // The strip's own workspace; it changes when the second strip becomes the primary one.
+    std::function<int()> workspaceNumber;
+    std::function<int()> selectedSetSlot;
+    std::function<int()> selectedSetWorkspace;
+    std::function<std::optional<CaptureOneSessionDescriptor>(int)> sessionDescriptor;
+    std::function<std::string()> sessionUnavailableMessage;
+    // A slot's camera was assigned, replaced or released.
+    std::function<void(int slot)> onAssignmentChanged;
+    // The camera Capture One reports for a workspace without one was assigned to it.
+    std::function<void(int workspace)> onCameraAutoAssigned;
+};
+
+// The strip's cameras: which camera each workspace uses, the cameras detected, whether the
+// strip's own camera is there, and the live values read from it.
+class CameraController {
+public:
+    static constexpr int maxCameraSlots = 10;
+    static constexpr int primaryCameraSlot = 1;
+    static constexpr int cameraStandbyMissThreshold = 2;
+    static constexpr int cameraDisconnectMissThreshold = 3;
+    // Seconds.
+    static constexpr double cameraWiredSpeedProbeInterval = 30;
+    static constexpr double liveRefreshCameraMergeInterval = 8;
+    static constexpr double knownLensRefreshInterval = 15;
+    static constexpr double settingAcknowledgmentTimeout = 0.45;
+
+    CameraController(const WorkspaceContext& context, CaptureOneService& captureOneService,
+                     CameraDiscovery& cameraDiscovery, OrvoStorage& storage,
+                     SettingsAccess settings, CameraSteps steps);
+
+    const CameraState& state() const { return state_; }
+
+    // The strip's own camera.
+    std::optional<CameraAssignment> currentCameraAssignment() const;
+    std::optional<std::string> currentCameraID() const;
+    CameraSlotStatus currentCameraStatus() const;
+    std::optional<std::string> captureOneIdentifierForCurrentCamera() const;
+    // The camera whose live values the strip shows, when it knows none assigned.
+    const std::optional<std::string>& displayedLiveCameraID() const {
+        return displayedLiveCameraID_;
+    }
+    CameraDescriptor cameraDescriptor(const CameraAssignment& assignment,
+                                      bool strictIdentity) const;
+
+    // Publishes the assignments; the strip stores them where it decides to.
+    void replaceAssignments(SlotMap<CameraAssignment> next);
+    void checkCamera();
+    void refreshCameraList(const CaptureOneSessionDescriptor& session, int workspace);
+    // In the multi-session mode each Set's workspace has its camera: show it and its last
+    // known values until the next live read.
+    void refreshActiveCameraForSelectedSet();
+
+    // Live values.
+    void refreshLiveSettings();
+    // A live read still in flight becomes stale.
+    void invalidateLiveRefresh();
+    void recordWiredLinkSample();
+    void publishLiveSettings(const CameraSettings& settings,
+                             const std::optional<std::string>& cameraID,
+                             std::optional<CameraSettingsReadMode> readMode);
+    // Without a session for the selected Set the live values are cleared; true then.
+    bool resetLiveStateWithoutSession();
+    // No live values, nor the camera they were read from.
+    void clearLiveSettings();
+    // No live camera nor live values; what was last shown stays known.
+    void clearLiveCameraAndSettings();
+    // No live camera, values or camera being resolved.
+    void clearLiveValues();
+    // Drops what is cached of the camera assigned to the workspace.
+    void forgetCachedValues(int workspace);
+    // Drops the detected cameras and any detection still in flight.
+    void forgetDetectedCameras();
+    // Drops which cameras were seen and lost, as at launch.
+    void forgetSeenCameras();
+    std::uint64_t liveRefreshRequestID() const { return liveRefreshRequestID_; }
+
+private:
+    // The pending acknowledgment of a value just sent to the camera.
+    struct PendingSettingAcknowledgment {
+        CameraControlField field = CameraControlField::iso;
+        std::string value;
+        Date expiresAt{};
+    };
+
+    void updateAssignments(const SlotMap<CameraAssignment>& previous);
+    // Reads the session document's camera and, with automatic camera slots, assigns it to a
+    // workspace that has none.
+    void resolveCameraAssignment(const CaptureOneSessionDescriptor& session, int workspace);
+    void noteSeenPhysicalCameras(const std::vector<CameraDescriptor>& cameras);
+    void showCachedLiveSettings(const CameraAssignment& assignment, const CameraDescriptor& camera);
+
+    const WorkspaceContext& context_;
+    CaptureOneService& captureOneService_;
+    CameraDiscovery& cameraDiscovery_;
+    OrvoStorage& storage_;
+    SettingsAccess settings_;
+    CameraSteps steps_;
+    CameraState state_;
+
+    int cameraMissCount_ = 0;
+    bool suppressAutoCameraAssignmentUntilNoCameras_ = false;
+    std::set<std::string> seenPhysicalCameraIDs_;
+    bool hasSeenPhysicalCameraThisLaunch_ = false;
+    std::vector<CameraDescriptor> cachedLiveRefreshCameras_;
+    bool isRefreshingCameraList_ = false;
+    std::map<std::string, CameraSettings> cachedLiveSettingsByCameraID_;
+    std::map<std::string, PendingSettingAcknowledgment> pendingSettingAcknowledgmentByCameraID_;
+    std::optional<std::string> displayedLiveCameraID_;
+    std::uint64_t liveRefreshRequestID_ = 0;
+    std::uint64_t detectedCameraRefreshRequestID_ = 0;
+    std::optional<std::uint64_t> activeLiveRefreshRequestID_;
+};
+
+}  // namespace lumora

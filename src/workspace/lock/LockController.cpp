@@ -1,0 +1,215 @@
+#include "workspace/lock/LockController.h"
+
+#include <algorithm>
+
+#include "camera/values/ExposureValues.h"
+#include "platform/Clock.h"
+#include "storage/OrvoStorage.h"
+#include "storage/OrvoStorageValues.h"
+#include "workspace/WorkspaceContext.h"
+#include "workspace/camera/CameraController.h"
+
+namespace lumora {
+
+namespace {
+
+using Busy = WorkspaceBusyOwners::Activity;
+
+// The key of a Set's saved camera settings in the presets map: "<camera key>__slot<set>".
+std::string presetKey(const std::string& cameraKey, int setSlot) {
+    return cameraKey + "__slot" + std::to_string(setSlot);
+}
+
+}  // namespace
+
+LockController::LockController(const WorkspaceContext& context, OrvoStorage& storage,
+                               const CameraController& camera, SettingsAccess settings,
+                               LockSteps steps)
+    : context_(context),
+      storage_(storage),
+      camera_(camera),
+      settings_(std::move(settings)),
+      steps_(std::move(steps)) {
+    presets_ = readSavedPresets();
+    state_.cameraSettingsPresets = storage_.loadNamedCameraSettingsPresets().value_or(
+        std::vector<OrvoHelperCameraSettingsPreset>{});
+}
+
+bool LockController::isAnyLockEnabled() const {
+    const auto& settings = settings_.read();
+    return settings.sessionWorkflowMode == SessionWorkflowMode::multi
+               ? !settings.lockedSetSlots.empty()
+               : settings.autoPilotEnabled;
+}
+
+bool LockController::isLockEnabledForCurrentSet() const {
+    const auto& settings = settings_.read();
+    return settings.sessionWorkflowMode == SessionWorkflowMode::multi
+               ? settings.lockedSetSlots.contains(steps_.selectedSetSlot())
+               : settings.autoPilotEnabled;
+}
+
+void LockController::setLockEnabled(bool enabled) {
+    const int slot = steps_.selectedSetSlot();
+    steps_.changeSettings([&](OrvoSettings& settings) {
+        if (settings.sessionWorkflowMode == SessionWorkflowMode::multi) {
+            if (enabled) {
+                settings.lockedSetSlots.insert(slot);
+            } else {
+                settings.lockedSetSlots.erase(slot);
+            }
+        } else {
+            settings.autoPilotEnabled = enabled;
+        }
+    });
+}
+
+void LockController::cancelLockWatchdogRetry() {
+    if (lockWatchdogRetryTask_) {
+        lockWatchdogRetryTask_->cancel();
+        lockWatchdogRetryTask_.reset();
+    }
+}
+
+void LockController::resetLockCaptureVerification() {
+    context_.busyOwners().end(Busy::lockCaptureVerification);
+    lockArmedAt_ = distantPast();
+    lastLockCaptureVerificationPollAt_ = distantPast();
+    lastLockVerifiedCapturedPath_.reset();
+}
+
+void LockController::pollDualSessionLocks() {}
+
+void LockController::verifyLockOnLastCapture() {}
+
+void LockController::setApplyingSettings(bool applying) {
+    context_.publish(state_, &LockState::isApplyingSettings, applying);
+}
+
+void LockController::refreshSavedPreset() {
+    const int slot = steps_.selectedSetSlot();
+    std::vector<std::string> cameraKeys;
+    if (auto cameraID = camera_.currentCameraID()) {
+        cameraKeys.push_back(*cameraID);
+    }
+    if (auto assignment = camera_.currentCameraAssignment()) {
+        cameraKeys.push_back(assignment->cameraID);
+    }
+    cameraKeys.emplace_back(offlineCameraKey);
+    std::optional<SavedPreset> found;
+    for (const auto& key : cameraKeys) {
+        auto entry = presets_.find(presetKey(key, slot));
+        if (entry != presets_.end() && isPresetInCurrentSession(entry->second)) {
+            found = entry->second;
+            break;
+        }
+    }
+    context_.publish(state_, &LockState::savedPreset, found);
+}
+
+std::string LockController::sessionIdentity(int setSlot) const {
+    if (auto identity = steps_.boundSessionIdentity(setSlot)) {
+        return *identity;
+    }
+    return "unassigned:" + context_.processState().launchIdentifier() + ":" +
+           std::to_string(setSlot);
+}
+
+bool LockController::isPresetInCurrentSession(const SavedPreset& preset) const {
+    return preset.sessionIdentity && *preset.sessionIdentity == sessionIdentity(preset.setSlot);
+}
+
+CameraSettings LockController::storableCameraSettings(const CameraSettings& settings) {
+    CameraSettings stored;
+    stored.iso = normalizedISO(settings.iso);
+    stored.shutter = normalizedShutter(settings.shutter);
+    stored.aperture = normalizedAperture(settings.aperture);
+    stored.lens = settings.lens == "-" ? std::string() : settings.lens;
+    return stored;
+}
+
+bool LockController::storeSavedPreset(const CameraSettings& settings, const std::string& cameraID,
+                                      std::optional<int> setSlot, bool pending) {
+    const auto stored = storableCameraSettings(settings);
+    if (!stored.hasExposureValues()) {
+        return false;
+    }
+    const int slot = setSlot.value_or(steps_.selectedSetSlot());
+    presets_[presetKey(cameraID, slot)] = SavedPreset{.cameraID = cameraID,
+                                                      .setSlot = slot,
+                                                      .iso = stored.iso,
+                                                      .shutter = stored.shutter,
+                                                      .aperture = stored.aperture,
+                                                      .lens = stored.lens,
+                                                      .savedAt = context_.clock().now(),
+                                                      .pendingApply = pending,
+                                                      .sessionIdentity = sessionIdentity(slot)};
+    storage_.writeSavedPresets(presets_);
+    if (slot == steps_.selectedSetSlot()) {
+        refreshSavedPreset();
+    }
+    return true;
+}
+
+void LockController::saveLiveCameraSettings() {
+    if (settings_.read().sessionWorkflowMode == SessionWorkflowMode::multi) {
+        saveLiveSettingsForAllSessions();
+        return;
+    }
+    if (auto cameraID = camera_.currentCameraID()) {
+        storeSavedPreset(camera_.state().liveSettings, *cameraID, std::nullopt, false);
+    }
+}
+
+int LockController::saveLiveSettingsForAllSessions() {
+    // Reading every workspace's camera belongs to the camera settings feature.
+    return 0;
+}
+
+bool LockController::eraseSavedSettings(const std::set<int>& setSlots) {
+    return std::erase_if(presets_, [&](const auto& entry) {
+               return setSlots.contains(entry.second.setSlot);
+           }) > 0;
+}
+
+void LockController::copySavedSettings(const SavedPreset& preset) {
+    presets_[presetKey(preset.cameraID, preset.setSlot)] = preset;
+}
+
+void LockController::rebindSavedSettings(const std::set<int>& setSlots) {
+    for (auto& [key, preset] : presets_) {
+        if (setSlots.contains(preset.setSlot)) {
+            preset.sessionIdentity = sessionIdentity(preset.setSlot);
+        }
+    }
+}
+
+void LockController::writeSavedSettings() {
+    storage_.writeSavedPresets(presets_);
+}
+
+void LockController::clearSavedSettings() {
+    presets_.clear();
+    writeSavedSettings();
+}
+
+void LockController::reloadSavedSettings() {
+    auto savedPresets = readSavedPresets();
+    if (savedPresets != presets_) {
+        presets_ = savedPresets;
+        refreshSavedPreset();
+    }
+}
+
+void LockController::reloadCameraSettingsPresets() {
+    if (auto named = storage_.loadNamedCameraSettingsPresets()) {
+        context_.publish(state_, &LockState::cameraSettingsPresets, *named);
+    }
+}
+
+std::map<std::string, SavedPreset> LockController::readSavedPresets() const {
+    return storage_.readStoredValue<std::map<std::string, SavedPreset>>(storage_.presetsURL())
+        .value_or(std::map<std::string, SavedPreset>{});
+}
+
+}  // namespace lumora

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "model/CameraSettings.h"
+#include "model/Date.h"
+#include "model/OrvoHelperCameraSettingsPreset.h"
+#include "model/SavedPreset.h"
+#include "workspace/SettingsAccess.h"
+#include "workspace/TaskHandle.h"
+
+namespace lumora {
+
+class CameraController;
+class OrvoStorage;
+class WorkspaceContext;
+
+struct LockState {
+    // The Lock's target: the selected Set's saved camera settings for the current camera.
+    std::optional<SavedPreset> savedPreset;
+    std::vector<OrvoHelperCameraSettingsPreset> cameraSettingsPresets;
+    // A Set recall is writing the camera.
+    bool isApplyingSettings = false;
+};
+
+// What the Lock needs of the Sets and the session binding.
+struct LockSteps {
+    std::function<int()> selectedSetSlot;
+    // The identity of the session bound to the workspace that lists the Set, if any.
+    std::function<std::optional<std::string>(int setSlot)> boundSessionIdentity;
+    // Publishes a change of the settings record without storing it.
+    std::function<void(const std::function<void(OrvoSettings&)>&)> changeSettings;
+};
+
+// The saved camera settings of each Set and the Lock that holds the camera to them: the Lock
+// switches, the saved settings map ("<camera key>__slot<set>"), the session they belong to,
+// and the Lock's watchdog and capture verification.
+class LockController {
+public:
+    static constexpr int suspiciousISO100ConfirmationCount = 2;
+    static constexpr int lockApplyVerificationAttempts = 0;
+    // Seconds.
+    static constexpr double lockedPhysicalCameraDisconnectGraceInterval = 1.25;
+    static constexpr double lockApplyCooldown = 0.1;
+    static constexpr double lockApplySendTimeout = 0.55;
+    static constexpr double lockApplyVerificationDelay = 0.04;
+    static constexpr double lockCaptureVerificationPollInterval = 0.2;
+    static constexpr double suspiciousISO100HoldInterval = 0.22;
+    static constexpr double pendingCameraApplyDelay = 0.15;
+    static constexpr double pendingCameraApplyWindow = 2;
+
+    // Reads the saved settings and the named camera settings presets.
+    LockController(const WorkspaceContext& context, OrvoStorage& storage,
+                   const CameraController& camera, SettingsAccess settings, LockSteps steps);
+
+    const LockState& state() const { return state_; }
+
+    // The Lock switches: per Set in the multi-session mode, one for the strip otherwise.
+    bool isAnyLockEnabled() const;
+    bool isLockEnabledForCurrentSet() const;
+    // Published, not stored.
+    void setLockEnabled(bool enabled);
+    void cancelLockWatchdogRetry();
+    void resetLockCaptureVerification();
+    void pollDualSessionLocks();
+    void verifyLockOnLastCapture();
+    void setApplyingSettings(bool applying);
+
+    // Saved camera settings.
+    const std::map<std::string, SavedPreset>& presets() const { return presets_; }
+    void refreshSavedPreset();
+    bool isPresetInCurrentSession(const SavedPreset& preset) const;
+    static CameraSettings storableCameraSettings(const CameraSettings& settings);
+    bool storeSavedPreset(const CameraSettings& settings, const std::string& cameraID,
+                          std::optional<int> setSlot, bool pending);
+    void saveLiveCameraSettings();
+    int saveLiveSettingsForAllSessions();
+    // Drops the Sets' saved settings, unwritten; true when there were any.
+    bool eraseSavedSettings(const std::set<int>& setSlots);
+    // Adds settings copied from elsewhere under the key of their camera and Set, unwritten.
+    void copySavedSettings(const SavedPreset& preset);
+    // The Sets' saved settings now belong to the session their workspace is bound to.
+    void rebindSavedSettings(const std::set<int>& setSlots);
+    void writeSavedSettings();
+    // Every Set's saved settings dropped and the file written.
+    void clearSavedSettings();
+    // Takes the saved settings and named presets another strip or the mobile helper wrote.
+    void reloadSavedSettings();
+    void reloadCameraSettingsPresets();
+
+private:
+    // The session the Set's saved settings belong to: the bound session's identity, or one
+    // of this launch while the Set's workspace has none.
+    std::string sessionIdentity(int setSlot) const;
+    std::map<std::string, SavedPreset> readSavedPresets() const;
+
+    const WorkspaceContext& context_;
+    OrvoStorage& storage_;
+    const CameraController& camera_;
+    SettingsAccess settings_;
+    LockSteps steps_;
+    LockState state_;
+
+    // "<camera key>__slot<set>".
+    std::map<std::string, SavedPreset> presets_;
+    std::optional<TaskHandle> lockWatchdogRetryTask_;
+    Date lockArmedAt_ = distantPast();
+    Date lastLockCaptureVerificationPollAt_ = distantPast();
+    std::optional<std::string> lastLockVerifiedCapturedPath_;
+};
+
+}  // namespace lumora

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "camera/values/CameraControlRequest.h"
+#include "model/CameraSettings.h"
+#include "model/SavedAdjustmentReferences.h"
+
+// The background steps of a Set recall and of Apply All: each drives the bridge and touches
+// no strip state, so it runs on the executor.
+
+namespace lumora {
+
+class CaptureOneService;
+
+namespace platform {
+class Clock;
+}
+
+// The camera values read just before a Set recall's write, and what came of the write.
+struct RecallCameraOutcome {
+    std::optional<CameraSettings> before;
+    CameraControlApplyResult result;
+};
+
+RecallCameraOutcome recallCameraStep(CaptureOneService& service, platform::Clock& clock,
+                                     const std::string& documentID,
+                                     const CameraControlRequest& request,
+                                     const std::optional<std::string>& cameraIdentifier);
+std::optional<std::string> recallStyleStep(CaptureOneService& service,
+                                           const SavedStyleReference& style,
+                                           const std::string& documentID);
+std::optional<std::string> recallGuidesStep(CaptureOneService& service,
+                                            const std::string& documentID,
+                                            const SavedGuidesReference& guides);
+std::optional<std::string> recallOverlayStep(CaptureOneService& service,
+                                             const std::string& documentID,
+                                             const SavedOverlayReference& overlay);
+// Apply All's adjustment steps, also used by the recall's guide and overlay steps.
+std::optional<std::string> applyGuidesStep(CaptureOneService& service,
+                                           const SavedGuidesReference& guides);
+std::optional<std::string> applyOverlayStep(CaptureOneService& service,
+                                            const SavedOverlayReference& overlay);
+std::optional<std::string> applyExportRecipesStep(CaptureOneService& service,
+                                                  const std::vector<std::string>& recipeNames);
+
+}  // namespace lumora

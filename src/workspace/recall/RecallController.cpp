@@ -1,0 +1,371 @@
+#include "workspace/recall/RecallController.h"
+
+#include "captureone/CaptureOneService.h"
+#include "captureone/adjust/CaptureOneStyles.h"
+#include "captureone/camera/CaptureOneCameraWrites.h"
+#include "captureone/camera/CaptureOneCameras.h"
+#include "platform/Clock.h"
+#include "storage/OrvoStorage.h"
+#include "workspace/WorkspaceContext.h"
+#include "workspace/camera/CameraController.h"
+#include "workspace/lock/LockController.h"
+#include "workspace/polling/PollingController.h"
+#include "workspace/recall/RecallBridgeSteps.h"
+
+namespace lumora {
+
+namespace {
+
+// A recall waits this long in total for another strip's apply to end, in these steps.
+constexpr double recallBusyLimit = 5.0;
+constexpr double recallBusyStep = 0.035;
+
+using Busy = WorkspaceBusyOwners::Activity;
+
+// The camera values a saved preset holds.
+CameraSettings savedCameraValues(const SavedPreset& saved) {
+    return CameraSettings{
+        .iso = saved.iso, .shutter = saved.shutter, .aperture = saved.aperture, .lens = saved.lens};
+}
+
+}  // namespace
+
+// What one recall holds while it runs; copies of the Set's saved state taken when it started.
+struct RecallController::RecallRun {
+    int slot = 0;
+    std::string sessionID;
+    double deadline = 0;
+    std::optional<CameraSettings> savedValues;
+    std::optional<SavedStyleReference> style;
+    std::optional<SavedGuidesReference> guides;
+    std::optional<SavedOverlayReference> overlay;
+    std::optional<std::string> cameraID;
+    std::optional<CameraAssignment> assignmentBefore;
+    std::optional<std::string> cameraIdentifier;
+    std::vector<std::string> warnings;
+    TaskHandle task;
+    std::function<void()> finished;
+};
+
+RecallController::RecallController(const WorkspaceContext& context,
+                                   CaptureOneService& captureOneService, OrvoStorage& storage,
+                                   CameraController& camera, LockController& lock,
+                                   PollingController& polling, SettingsAccess settings,
+                                   RecallSteps steps)
+    : context_(context),
+      captureOneService_(captureOneService),
+      storage_(storage),
+      camera_(camera),
+      lock_(lock),
+      polling_(polling),
+      settings_(std::move(settings)),
+      steps_(std::move(steps)) {}
+
+void RecallController::clearSetRecallWarning() {
+    state_.setRecallWarning.reset();
+    context_.announceChange();
+}
+
+void RecallController::requestSetRecall(int slot) {
+    // A newer request replaces one not yet taken; it is never queued behind it.
+    pendingSetRecallSlot_ = slot;
+    context_.publish(state_, &RecallState::setRecallWarning, std::optional<std::string>{});
+    if (setRecallTask_) {
+        return;
+    }
+    setRecallTask_ = TaskHandle();
+    context_.post([this] { runRecallQueue(); });
+}
+
+void RecallController::runRecallQueue() {
+    if (!pendingSetRecallSlot_ || !setRecallTask_ || setRecallTask_->isCancelled()) {
+        setRecallTask_.reset();
+        camera_.refreshLiveSettings();
+        return;
+    }
+    const int slot = *pendingSetRecallSlot_;
+    pendingSetRecallSlot_.reset();
+    recallSet(slot, [this] { context_.post([this] { runRecallQueue(); }); });
+}
+
+bool RecallController::isSetRecallCurrent(int slot, const std::string& sessionID) const {
+    if (steps_.selectedSetSlot() != slot || pendingSetRecallSlot_) {
+        return false;
+    }
+    const int workspace = steps_.selectedSetWorkspace();
+    const auto session = steps_.sessionDescriptor(workspace);
+    return session && session->sessionID == sessionID;
+}
+
+void RecallController::recallSet(int slot, std::function<void()> finished) {
+    if (steps_.selectedSetSlot() != slot) {
+        return finished();
+    }
+    auto run = std::make_shared<RecallRun>();
+    run->slot = slot;
+    run->task = *setRecallTask_;
+    run->finished = std::move(finished);
+    if (lock_.state().savedPreset) {
+        run->savedValues = savedCameraValues(*lock_.state().savedPreset);
+    }
+    const auto& adjust = steps_.captureOneAdjustState();
+    if (const auto* entry = adjust.styles.selectedEntry()) {
+        run->style = entry->value;
+    }
+    if (const auto* entry = adjust.guides.selectedEntry()) {
+        run->guides = entry->value;
+    }
+    if (const auto* entry = adjust.overlays.selectedEntry()) {
+        run->overlay = entry->value;
+    }
+    if (!run->savedValues && !run->style && !run->guides && !run->overlay) {
+        return run->finished();
+    }
+    const int workspace = steps_.selectedSetWorkspace();
+    const auto session = steps_.sessionDescriptor(workspace);
+    if (!session) {
+        return recallReport(run, "Open the assigned Capture One session to recall this set.");
+    }
+    run->sessionID = session->sessionID;
+    run->deadline = context_.clock().uptime() + recallBusyLimit;
+    recallWait(run);
+}
+
+void RecallController::recallWait(std::shared_ptr<RecallRun> run) {
+    const bool busy = context_.busyOwners().isCaptureOneClaimed();
+    if (!isSetRecallCurrent(run->slot, run->sessionID) || run->task.isCancelled()) {
+        return run->finished();
+    }
+    if (busy) {
+        if (context_.clock().uptime() < run->deadline) {
+            context_.after(recallBusyStep, [this, run] { recallWait(run); });
+            return;
+        }
+        return recallReport(run, "Capture One is busy. Select the set again to retry.");
+    }
+    if (context_.busyOwners().isCaptureModeBusy()) {
+        return recallReport(run, "Stop the capture mode, then select the set again.");
+    }
+    recallApply(run);
+}
+
+void RecallController::recallApply(std::shared_ptr<RecallRun> run) {
+    context_.busyOwners().begin(Busy::setRecall);
+    lock_.setApplyingSettings(true);
+    camera_.invalidateLiveRefresh();
+    lock_.cancelLockWatchdogRetry();
+    lock_.resetLockCaptureVerification();
+    context_.showStatus("Recalling " + steps_.setSlotLabel(run->slot) + "...");
+
+    run->cameraID = camera_.currentCameraID();
+    if (!run->cameraID) {
+        run->cameraID = camera_.displayedLiveCameraID();
+    }
+    run->assignmentBefore = camera_.currentCameraAssignment();
+    if (settings_.read().sessionWorkflowMode == SessionWorkflowMode::single) {
+        run->cameraIdentifier = camera_.captureOneIdentifierForCurrentCamera();
+    }
+
+    const auto request =
+        run->savedValues ? CameraControlRequest::from(*run->savedValues) : CameraControlRequest{};
+    if (!run->savedValues || request.requestedFields().empty()) {
+        return recallAdjustments(run, 0);
+    }
+    const auto status = camera_.currentCameraStatus();
+    if (status != CameraSlotStatus::active && status != CameraSlotStatus::standby) {
+        run->warnings.emplace_back("Camera settings not applied. Connect the assigned camera.");
+        return recallAdjustments(run, 0);
+    }
+    auto& service = captureOneService_;
+    auto& clock = context_.clock();
+    context_.runInBackground(
+        [&service, &clock, documentID = run->sessionID, request,
+         identifier = run->cameraIdentifier] {
+            return recallCameraStep(service, clock, documentID, request, identifier);
+        },
+        [this, run](RecallCameraOutcome outcome) {
+            if (!isSetRecallCurrent(run->slot, run->sessionID) ||
+                camera_.currentCameraAssignment() != run->assignmentBefore) {
+                return recallAbort(run);
+            }
+            if (outcome.result.verifiedSettings) {
+                camera_.publishLiveSettings(*outcome.result.verifiedSettings, run->cameraID,
+                                            CameraSettingsReadMode::fastPolling);
+            }
+            if (auto failure = outcome.result.applyFailureMessage(outcome.before)) {
+                run->warnings.push_back(*failure);
+            }
+            recallAdjustments(run, 0);
+        });
+}
+
+void RecallController::recallAdjustments(std::shared_ptr<RecallRun> run, int step) {
+    // Style, guides, overlay in this order; a failing step does not stop the later ones.
+    while (step < 3 && !((step == 0 && run->style) || (step == 1 && run->guides) ||
+                         (step == 2 && run->overlay))) {
+        ++step;
+    }
+    if (step >= 3) {
+        return recallFinish(run);
+    }
+    if (!isSetRecallCurrent(run->slot, run->sessionID)) {
+        return recallAbort(run);
+    }
+    auto& service = captureOneService_;
+    auto work = [&service, run, step]() -> std::optional<std::string> {
+        switch (step) {
+            case 0:
+                return recallStyleStep(service, *run->style, run->sessionID);
+            case 1:
+                return recallGuidesStep(service, run->sessionID, *run->guides);
+            default:
+                return recallOverlayStep(service, run->sessionID, *run->overlay);
+        }
+    };
+    context_.runInBackground(std::move(work),
+                             [this, run, step](std::optional<std::string> failure) {
+                                 if (failure) {
+                                     run->warnings.push_back(*failure);
+                                 }
+                                 recallAdjustments(run, step + 1);
+                             });
+}
+
+void RecallController::recallFinish(std::shared_ptr<RecallRun> run) {
+    if (!isSetRecallCurrent(run->slot, run->sessionID)) {
+        return recallAbort(run);
+    }
+    if (run->warnings.empty()) {
+        context_.showStatus("Applied " + steps_.setSlotLabel(run->slot));
+    } else {
+        context_.showStatus(run->warnings.front());
+        context_.publish(state_, &RecallState::setRecallWarning,
+                         std::optional<std::string>(run->warnings.front()));
+    }
+    context_.busyOwners().end(Busy::setRecall);
+    lock_.setApplyingSettings(false);
+    run->finished();
+}
+
+void RecallController::recallAbort(const std::shared_ptr<RecallRun>& run) {
+    context_.busyOwners().end(Busy::setRecall);
+    lock_.setApplyingSettings(false);
+    run->finished();
+}
+
+void RecallController::recallReport(const std::shared_ptr<RecallRun>& run,
+                                    const std::string& text) {
+    context_.showStatus(text);
+    context_.publish(state_, &RecallState::setRecallWarning, std::optional<std::string>(text));
+    run->finished();
+}
+
+void RecallController::applyCurrentSet() {
+    if (context_.busyOwners().isBusy(Busy::workflow)) {
+        return;
+    }
+    auto show = [this](std::string text) { context_.showStatus(std::move(text)); };
+    const auto saved = lock_.state().savedPreset;
+    const auto& adjust = steps_.captureOneAdjustState();
+    const auto* style = adjust.styles.selectedEntry();
+    const auto* guides = adjust.guides.selectedEntry();
+    const auto* overlay = adjust.overlays.selectedEntry();
+    const auto* exports = adjust.exports.selectedEntry();
+    const bool hasAdjustments = style || guides || overlay || exports;
+
+    if (!hasAdjustments && !saved) {
+        return show("No saved settings to apply");
+    }
+    if (saved) {
+        const auto status = camera_.currentCameraStatus();
+        if (status != CameraSlotStatus::active && status != CameraSlotStatus::standby) {
+            return show("Connect the selected camera before applying");
+        }
+    }
+    if (camera_.resetLiveStateWithoutSession()) {
+        return;
+    }
+    if (hasAdjustments && !steps_.activateSessionOfSelectedSet()) {
+        return;
+    }
+    const bool multi = settings_.read().sessionWorkflowMode == SessionWorkflowMode::multi;
+    show(multi ? "Applying current session..." : "Applying current set...");
+
+    if (saved) {
+        const auto values = savedCameraValues(*saved);
+        const auto request = CameraControlRequest::from(values);
+        if (request.requestedFields().empty()) {
+            return show("No valid saved camera settings to apply");
+        }
+        if (lock_.isLockEnabledForCurrentSet()) {
+            lock_.setLockEnabled(false);
+            lock_.resetLockCaptureVerification();
+            steps_.persistSettings();
+            polling_.startPolling();
+        }
+        const int workspace = steps_.selectedSetWorkspace();
+        const auto session = steps_.sessionDescriptor(workspace);
+        const auto documentID =
+            session ? std::optional<std::string>(session->sessionID) : std::nullopt;
+        if (!multi) {
+            if (auto identifier = camera_.captureOneIdentifierForCurrentCamera()) {
+                // Writing to whichever camera happens to be active would change the wrong body.
+                if (!captureOneService_.cameras().selectCamera(*identifier, documentID)) {
+                    return show("Couldn't select the assigned camera in Capture One");
+                }
+            }
+        }
+        auto cameraID = camera_.currentCameraID();
+        if (!cameraID) {
+            cameraID = camera_.displayedLiveCameraID();
+        }
+        camera_.publishLiveSettings(values, cameraID, std::nullopt);
+        const auto result = captureOneService_.cameraWrites().applyCameraSettings(
+            request, std::nullopt, documentID, 4, 0.08, 4.5);
+        if (!result.isVerified()) {
+            return show(
+                result.failureReason.value_or("Capture One could not apply saved settings"));
+        }
+        camera_.publishLiveSettings(result.verifiedSettings.value_or(values), cameraID,
+                                    std::nullopt);
+    }
+
+    std::optional<std::string> failure;
+    if (style && !failure) {
+        failure = captureOneService_.styles().applySavedStyle(style->value);
+    }
+    if (guides && !failure) {
+        failure = applyGuidesStep(captureOneService_, guides->value);
+    }
+    if (overlay && !failure) {
+        failure = applyOverlayStep(captureOneService_, overlay->value);
+    }
+    if (exports && !failure) {
+        failure = applyExportRecipesStep(captureOneService_, exports->value.recipeNames);
+    }
+    if (failure) {
+        return show(*failure);
+    }
+    show(multi ? "Applied current session" : "Applied current set");
+    camera_.refreshLiveSettings();
+}
+
+void RecallController::clearCurrentSettings() {
+    lock_.clearSavedSettings();
+
+    camera_.replaceAssignments({});
+    storage_.saveCameraAssignments(camera_.state().assignments);
+
+    steps_.resetWorkspaceRecords();
+    polling_.startPolling();
+
+    lock_.refreshSavedPreset();
+    camera_.clearLiveCameraAndSettings();
+
+    steps_.refreshSessionFolders();
+    camera_.checkCamera();
+    camera_.refreshLiveSettings();
+    context_.showStatus("Cleared current Lumora settings");
+}
+
+}  // namespace lumora

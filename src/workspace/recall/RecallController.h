@@ -1,0 +1,88 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "model/CaptureOneAdjustState.h"
+#include "model/CaptureOneSessionDescriptor.h"
+#include "workspace/SettingsAccess.h"
+#include "workspace/TaskHandle.h"
+
+namespace lumora {
+
+class CameraController;
+class CaptureOneService;
+class LockController;
+class OrvoStorage;
+class PollingController;
+class WorkspaceContext;
+
+struct RecallState {
+    std::optional<std::string> setRecallWarning;
+};
+
+// What the recall, Apply All and Clear need of the Sets, the session binding and the rest of
+// the workspace; the strip wires them.
+struct RecallSteps {
+    std::function<int()> selectedSetSlot;
+    std::function<int()> selectedSetWorkspace;
+    std::function<std::optional<CaptureOneSessionDescriptor>(int)> sessionDescriptor;
+    std::function<std::string(int setSlot)> setSlotLabel;
+    // The selected Set's adjustments.
+    std::function<const CaptureOneAdjustState&()> captureOneAdjustState;
+    std::function<bool()> activateSessionOfSelectedSet;
+    std::function<void()> persistSettings;
+    // Clear: the Sets' texts, folders, light tables and adjustments, the session bindings and
+    // the settings back to a fresh workspace, all stored.
+    std::function<void()> resetWorkspaceRecords;
+    std::function<void()> refreshSessionFolders;
+};
+
+// What selecting a Set sends to Capture One (its saved camera values, style, guides and
+// overlay), Apply All of the selected Set, and Clear of the whole workspace.
+class RecallController {
+public:
+    RecallController(const WorkspaceContext& context, CaptureOneService& captureOneService,
+                     OrvoStorage& storage, CameraController& camera, LockController& lock,
+                     PollingController& polling, SettingsAccess settings, RecallSteps steps);
+
+    const RecallState& state() const { return state_; }
+
+    // A newer request replaces one not yet taken; it is never queued behind it.
+    void requestSetRecall(int slot);
+    bool isSetRecallRunning() const { return setRecallTask_.has_value(); }
+    // A view's write: announced, changed or not.
+    void clearSetRecallWarning();
+    void applyCurrentSet();
+    void clearCurrentSettings();
+
+private:
+    struct RecallRun;
+
+    void runRecallQueue();
+    void recallSet(int slot, std::function<void()> finished);
+    bool isSetRecallCurrent(int slot, const std::string& sessionID) const;
+    void recallWait(std::shared_ptr<RecallRun> run);
+    void recallApply(std::shared_ptr<RecallRun> run);
+    void recallAdjustments(std::shared_ptr<RecallRun> run, int step);
+    void recallFinish(std::shared_ptr<RecallRun> run);
+    void recallAbort(const std::shared_ptr<RecallRun>& run);
+    void recallReport(const std::shared_ptr<RecallRun>& run, const std::string& text);
+
+    const WorkspaceContext& context_;
+    CaptureOneService& captureOneService_;
+    OrvoStorage& storage_;
+    CameraController& camera_;
+    LockController& lock_;
+    PollingController& polling_;
+    SettingsAccess settings_;
+    RecallSteps steps_;
+    RecallState state_;
+
+    std::optional<int> pendingSetRecallSlot_;
+    std::optional<TaskHandle> setRecallTask_;
+};
+
+}  // namespace lumora
