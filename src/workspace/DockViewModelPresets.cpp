@@ -137,7 +137,7 @@ void DockViewModel::writeSetRecordFiles() {
     storage_.saveCameraAssignments(camera_.state().assignments);
     sessions_.writeSessionAssignments();
     lock_.writeSavedSettings();
-    storage_.writeFolderConfig(state_.folderConfig);
+    storage_.writeFolderConfig(folders_.state().folderConfig);
 }
 
 bool DockViewModel::saveWorkspacePreset(const std::string& name) {
@@ -220,7 +220,7 @@ OrvoSavedProfile DockViewModel::makeSavedProfile(const std::string& name) {
             profile.presets.emplace(key, preset);
         }
     }
-    profile.folderConfig = state_.folderConfig;
+    profile.folderConfig = folders_.state().folderConfig;
     profile.lightSettingsTable = profile.lightSettingsTablesBySet.at(selected);
     profile.captureOneAdjustState = state_.captureOneAdjustState;
     return profile;
