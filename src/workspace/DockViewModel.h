@@ -67,6 +67,8 @@ struct DockViewModelServices {
     OrvoStorage& storage;
     CaptureOneService& captureOneService;
     CameraDiscovery& cameraDiscoveryService;
+    // The USB registry the strip reads a wired camera's link speed from.
+    platform::UsbLinkSpeedSource& usbLinkSpeedSource;
     platform::RunLoop& runLoop;
     platform::Clock& clock;
     // Where bridge calls run; their results come back through the run loop.

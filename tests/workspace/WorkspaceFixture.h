@@ -19,6 +19,7 @@
 #include "storage/OrvoStorage.h"
 #include "storage/OrvoStorageValues.h"
 #include "support/FakeProcessRunner.h"
+#include "support/FakeUsbLinkSpeedSource.h"
 #include "support/FakeWorkspace.h"
 #include "support/InlineExecutor.h"
 #include "support/InlineSerialQueue.h"
@@ -146,6 +147,7 @@ protected:
             DockViewModelServices{.storage = storage(),
                                   .captureOneService = *window->captureOne,
                                   .cameraDiscoveryService = window->cameraDiscovery,
+                                  .usbLinkSpeedSource = usbLinkSpeedSource,
                                   .runLoop = runLoop,
                                   .clock = clock,
                                   .executor = *executor,
@@ -214,6 +216,7 @@ protected:
     platform::QueuedExecutor queuedExecutor;
     platform::Executor* executor = &inlineExecutor;
     HelperServiceLog helperServices;
+    platform::FakeUsbLinkSpeedSource usbLinkSpeedSource;
     // Capture One's user interface for the strips' bridges; none unless a test drives its tool
     // panels.
     platform::Accessibility* captureOneInterface = nullptr;

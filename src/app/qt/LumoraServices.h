@@ -18,6 +18,7 @@
 #include "platform/linux/FilesystemFileSearch.h"
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/SecretServiceCredentialStore.h"
+#include "platform/linux/UsbSysfsLinkSpeedSource.h"
 #include "platform/qt/QtPrompter.h"
 #include "platform/qt/QtRunLoop.h"
 #include "platform/qt/QtScreens.h"
@@ -51,6 +52,8 @@ public:
     platform::QtPrompter prompter;
     platform::BoundedProcessRunner processRunner;
     platform::LinuxWorkspace desktop{processRunner};
+    // Declared before the executor, so that no link speed probe outlives it.
+    platform::UsbSysfsLinkSpeedSource usbLinkSpeed;
     std::unique_ptr<sim::SimulatedCaptureOne> captureOne;
     // Capture One's menus, dialogs and tools, and the clicks and keys posted to them.
     std::unique_ptr<sim::SimulatedAccessibilityTree> captureOneInterface;

@@ -207,6 +207,7 @@ std::unique_ptr<DockWindowController> QtApplicationShell::makePrimaryStrip() {
             .storage = *services.storage,
             .captureOneService = *strip->captureOne,
             .cameraDiscoveryService = *strip->cameras,
+            .usbLinkSpeedSource = services.usbLinkSpeed,
             .runLoop = services.runLoop,
             .clock = services.clock,
             .executor = services.executor,

@@ -17,14 +17,17 @@ using Busy = WorkspaceBusyOwners::Activity;
 CameraController::CameraController(const WorkspaceContext& context,
                                    CaptureOneService& captureOneService,
                                    CameraDiscovery& cameraDiscovery, OrvoStorage& storage,
-                                   SettingsAccess settings, CameraSteps steps)
+                                   SettingsAccess settings, CameraLinkPlatform link,
+                                   CameraSteps steps)
     : context_(context),
       captureOneService_(captureOneService),
       cameraDiscovery_(cameraDiscovery),
       storage_(storage),
       settings_(std::move(settings)),
-      steps_(std::move(steps)) {
+      steps_(std::move(steps)),
+      linkHealth_(link.usbSource, link.background, link.runLoop, context.clock()) {
     state_.assignments = storage_.loadCameraAssignments();
+    linkHealthChanges_ = linkHealth_.changes().subscribe([this] { context_.announceChange(); });
 }
 
 std::optional<CameraAssignment> CameraController::currentCameraAssignment() const {
@@ -284,7 +287,34 @@ void CameraController::invalidateLiveRefresh() {
     context_.publish(state_, &CameraState::isRefreshingLiveSettings, false);
 }
 
-void CameraController::recordWiredLinkSample() {}
+void CameraController::recordWiredLinkSample() {
+    if (!steps_.sessionDescriptor(steps_.selectedSetWorkspace())) {
+        return;
+    }
+    const auto assignment = currentCameraAssignment();
+    if (!assignment) {
+        return;
+    }
+    const bool strict = settings_.read().sessionWorkflowMode == SessionWorkflowMode::multi;
+    linkHealth_.recordWiredLinkSample(cameraDescriptor(*assignment, strict), currentCameraStatus());
+}
+
+std::optional<CameraConnectionHealth> CameraController::connectionHealth(
+    const CameraDescriptor& camera, CameraConnectionTetherState tetherState,
+    const std::optional<CameraAssignment>& assignment) const {
+    return linkHealth_.connectionHealth(camera, tetherState, assignment,
+                                        state_.cameraLinkDropCountsByID);
+}
+
+std::optional<CameraConnectionHealth> CameraController::currentCameraConnectionHealth() const {
+    const auto assignment = currentCameraAssignment();
+    if (!assignment) {
+        return std::nullopt;
+    }
+    const bool strict = settings_.read().sessionWorkflowMode == SessionWorkflowMode::multi;
+    return connectionHealth(cameraDescriptor(*assignment, strict),
+                            tetherState(currentCameraStatus()), assignment);
+}
 
 void CameraController::publishLiveSettings(const CameraSettings& settings,
                                            const std::optional<std::string>& cameraID,

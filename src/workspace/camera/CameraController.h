@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "camera/link/WiredLinkHealth.h"
 #include "camera/values/CameraControlRequest.h"
 #include "model/CameraAssignment.h"
+#include "model/CameraConnectionHealth.h"
 #include "model/CameraDescriptor.h"
 #include "model/CameraSettings.h"
 #include "model/CaptureOneSessionDescriptor.h"
@@ -33,6 +35,16 @@ struct CameraState {
     bool isRefreshingLiveSettings = false;
     std::optional<int> resolvingCameraAssignmentSlot;
     std::set<std::string> disconnectedAfterSeenCameraIDs;
+    // Identity key -> link drops counted for it; the live refresh counts them.
+    std::map<std::string, int> cameraLinkDropCountsByID;
+};
+
+// Where the link health of a wired camera comes from: the USB registry, read off the main
+// thread, its results handed back on the run loop.
+struct CameraLinkPlatform {
+    platform::UsbLinkSpeedSource& usbSource;
+    platform::Executor& background;
+    platform::RunLoop& runLoop;
 };
 
 // What the cameras need of the Sets and the session binding, and the reactions the strip
@@ -59,14 +71,15 @@ public:
     static constexpr int cameraStandbyMissThreshold = 2;
     static constexpr int cameraDisconnectMissThreshold = 3;
     // Seconds.
-    static constexpr double cameraWiredSpeedProbeInterval = 30;
+    static constexpr double cameraWiredSpeedProbeInterval =
+        WiredSpeedProbes::cameraWiredSpeedProbeInterval;
     static constexpr double liveRefreshCameraMergeInterval = 8;
     static constexpr double knownLensRefreshInterval = 15;
     static constexpr double settingAcknowledgmentTimeout = 0.45;
 
     CameraController(const WorkspaceContext& context, CaptureOneService& captureOneService,
                      CameraDiscovery& cameraDiscovery, OrvoStorage& storage,
-                     SettingsAccess settings, CameraSteps steps);
+                     SettingsAccess settings, CameraLinkPlatform link, CameraSteps steps);
 
     const CameraState& state() const { return state_; }
 
@@ -94,7 +107,21 @@ public:
     void refreshLiveSettings();
     // A live read still in flight becomes stale.
     void invalidateLiveRefresh();
+    // One link sample of the strip's current camera when it is wired and its workspace has an
+    // open session.
     void recordWiredLinkSample();
+    // Absent for a camera that is not wired.
+    std::optional<CameraConnectionHealth> connectionHealth(
+        const CameraDescriptor& camera, CameraConnectionTetherState tetherState,
+        const std::optional<CameraAssignment>& assignment) const;
+    std::optional<CameraConnectionHealth> currentCameraConnectionHealth() const;
+    // Camera identifier -> its link samples of the last three minutes, oldest first.
+    const std::map<std::string, std::vector<WiredLinkSample>>& cameraWiredSamplesByID() const {
+        return linkHealth_.cameraWiredSamplesByID();
+    }
+    const std::map<std::string, std::string>& cameraWiredSpeedLabelByID() const {
+        return linkHealth_.speedProbes().cameraWiredSpeedLabelByID();
+    }
     void publishLiveSettings(const CameraSettings& settings,
                              const std::optional<std::string>& cameraID,
                              std::optional<CameraSettingsReadMode> readMode);
@@ -136,6 +163,8 @@ private:
     SettingsAccess settings_;
     CameraSteps steps_;
     CameraState state_;
+    WiredLinkHealth linkHealth_;
+    platform::Observable::Subscription linkHealthChanges_;
 
     int cameraMissCount_ = 0;
     bool suppressAutoCameraAssignmentUntilNoCameras_ = false;
