@@ -60,8 +60,9 @@ std::optional<std::vector<CameraDescriptor>> CaptureOneCameraBridge::captureOneC
 CameraControlApplyResult CaptureOneCameraBridge::applyCameraControl(
     const CameraControlRequest& request, const std::optional<std::string>& cameraIdentifier,
     const std::optional<std::string>& documentID, int readBacks, double delay, double timeout) {
-    return captureOneService_.cameraWrites().applyCameraSettings(
-        request, cameraIdentifier, documentID, readBacks, delay, timeout);
+    return captureOneService_.cameraWrites().writeWithReadBack(
+        request, cameraIdentifier, documentID,
+        {.reads = readBacks, .delay = delay, .timeout = timeout});
 }
 
 }  // namespace lumora

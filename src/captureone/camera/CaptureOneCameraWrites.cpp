@@ -35,6 +35,13 @@ Script CaptureOneCameraWrites::cameraSettingsWriteScript(
 CameraControlApplyResult CaptureOneCameraWrites::applyCameraSettings(
     const CameraControlRequest& request, const std::optional<std::string>& targetCamera,
     const std::optional<std::string>& documentID, int attempts, double delay, double timeout) {
+    return writeWithReadBack(request, targetCamera, documentID,
+                             {.reads = attempts, .delay = delay, .timeout = timeout});
+}
+
+CameraControlApplyResult CaptureOneCameraWrites::writeWithReadBack(
+    const CameraControlRequest& request, const std::optional<std::string>& targetCamera,
+    const std::optional<std::string>& documentID, const CameraWriteReadBack& how) {
     const auto requested = request.requestedFields();
     if (requested.empty()) {
         return {.request = request,
@@ -45,59 +52,67 @@ CameraControlApplyResult CaptureOneCameraWrites::applyCameraSettings(
         return CameraControlApplyResult{
             .request = request, .mismatchedFields = requested, .failureReason = std::move(reason)};
     };
+    const bool refusalIsReadBack = how.refusal == CameraWriteReadBack::Refusal::isReadBack;
     return context_.runWithCaptureOne(
         failed(std::string(captureOneNotRunningMessage)),
         [&](std::string_view bundleIdentifier) {
             return cameraSettingsWriteScript(request, bundleIdentifier, targetCamera, documentID,
-                                             false);
+                                             refusalIsReadBack);
         },
-        timeout,
+        how.timeout,
         [&](const std::optional<std::string>& reply) {
             const std::string trimmed = text::trimmedWhiteSpace(reply.value_or(""));
             if (trimmed.empty()) {
                 return failed("Capture One did not respond");
             }
-            if (trimmed != "OK") {
-                return failed(cameraWriteFailureMessage(trimmed));
+            if (trimmed == "OK") {
+                // Values cached before the write must not answer the read-backs.
+                parts_.fastDocuments.invalidateFastDocumentSnapshotCache();
+                return verifiedCameraSettings(request, documentID, how, std::nullopt);
             }
-            return verifiedCameraSettings(request, documentID, attempts, delay);
+            auto message = cameraWriteFailureMessage(trimmed);
+            if (!refusalIsReadBack || !trimmed.starts_with(scripts::replies::setFailedPrefix)) {
+                return failed(std::move(message));
+            }
+            return verifiedCameraSettings(request, documentID, how, message);
         });
 }
 
 CameraControlApplyResult CaptureOneCameraWrites::verifiedCameraSettings(
-    const CameraControlRequest& request, const std::optional<std::string>& documentID, int attempts,
-    double delay) {
-    // Values cached before the write must not answer the read-backs.
-    parts_.fastDocuments.invalidateFastDocumentSnapshotCache();
-    if (attempts < 1) {
+    const CameraControlRequest& request, const std::optional<std::string>& documentID,
+    const CameraWriteReadBack& how, const std::optional<std::string>& refusal) {
+    if (how.reads < 1) {
+        if (refusal) {
+            return {.request = request,
+                    .mismatchedFields = request.requestedFields(),
+                    .failureReason = refusal};
+        }
         return {.request = request};
     }
 
-    std::optional<CameraSettings> lastRead;
-    for (int attempt = 0; attempt < attempts; ++attempt) {
-        if (attempt > 0) {
-            context_.runner().clock().sleepFor(std::max(delay, minimumReadBackDelay));
+    auto& clock = how.clock ? *how.clock : context_.runner().clock();
+    std::optional<CameraSettings> kept;
+    for (int read = 0; read < how.reads; ++read) {
+        if (read > 0) {
+            clock.sleepFor(std::max(how.delay, minimumReadBackDelay));
         }
-        const auto read =
+        const auto reading =
             parts_.reads.readCameraSettings(documentID, CameraSettingsReadMode::fastPolling);
-        if (!read) {
-            continue;
+        if (reading && mismatchedFields(request, reading).empty()) {
+            return {.request = request, .verifiedSettings = reading};
         }
-        if (mismatchedFields(request, read).empty()) {
-            return {.request = request, .verifiedSettings = read};
+        if (reading || how.kept == CameraWriteReadBack::Kept::lastRead) {
+            kept = reading;
         }
-        lastRead = read;
-    }
-    if (lastRead) {
-        return {.request = request,
-                .verifiedSettings = lastRead,
-                .mismatchedFields = mismatchedFields(request, lastRead),
-                .failureReason = "Capture One readback did not match the requested settings"};
     }
     return {.request = request,
-            .mismatchedFields = mismatchedFields(request, std::nullopt),
+            .verifiedSettings = kept,
+            .mismatchedFields = mismatchedFields(request, kept),
             .failureReason =
-                "Capture One applied the request, but Lumora could not verify the new values"};
+                refusal ? *refusal
+                : kept  ? std::string("Capture One readback did not match the requested settings")
+                        : std::string("Capture One applied the request, but Lumora could not "
+                                       "verify the new values")};
 }
 
 std::vector<CameraControlField> CaptureOneCameraWrites::mismatchedFields(

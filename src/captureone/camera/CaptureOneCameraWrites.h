@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "camera/values/CameraControlRequest.h"
+#include "captureone/camera/CameraWriteReadBack.h"
 #include "captureone/runner/CaptureOneServiceError.h"
 #include "captureone/runner/Script.h"
 #include "model/CameraLockWatchdogResult.h"
@@ -44,6 +45,13 @@ public:
                                                  const std::optional<std::string>& targetCamera,
                                                  const std::optional<std::string>& documentID,
                                                  int attempts, double delay, double timeout);
+    // Every camera write with read-back: writes the request to the document's camera (the
+    // target selected first), then reads the values back as `how` says, until they match.
+    // A request with nothing to set is one read. Every failure is carried in the result.
+    CameraControlApplyResult writeWithReadBack(const CameraControlRequest& request,
+                                               const std::optional<std::string>& targetCamera,
+                                               const std::optional<std::string>& documentID,
+                                               const CameraWriteReadBack& how);
     static std::vector<CameraControlField> mismatchedFields(
         const CameraControlRequest& request, const std::optional<CameraSettings>& readBack);
     // The user-facing text of a write or correction reply.
@@ -55,10 +63,12 @@ public:
         const std::optional<std::string>& expectedCameraIdentifier);
 
 private:
-    // After a confirmed write: the read-backs until the values match.
+    // After the write: the read-backs until the values match. `refusal` is the text of a
+    // field Capture One refused while the others were set.
     CameraControlApplyResult verifiedCameraSettings(const CameraControlRequest& request,
                                                     const std::optional<std::string>& documentID,
-                                                    int attempts, double delay);
+                                                    const CameraWriteReadBack& how,
+                                                    const std::optional<std::string>& refusal);
 
     BridgeContext& context_;
     Parts parts_;

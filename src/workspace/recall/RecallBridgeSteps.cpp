@@ -11,11 +11,6 @@
 #include "captureone/camera/CaptureOneCameraReads.h"
 #include "captureone/camera/CaptureOneCameraWrites.h"
 #include "captureone/documents/CaptureOneDocuments.h"
-#include "captureone/documents/CaptureOneFastDocuments.h"
-#include "captureone/runner/BridgeContext.h"
-#include "captureone/runner/CaptureOneServiceError.h"
-#include "model/TrimmedText.h"
-#include "platform/Clock.h"
 #include "text/Text.h"
 
 namespace lumora {
@@ -84,64 +79,19 @@ RecallCameraOutcome recallCameraStep(CaptureOneService& service, platform::Clock
                                      const std::string& documentID,
                                      const CameraControlRequest& request,
                                      const std::optional<std::string>& cameraIdentifier) {
-    constexpr double writeTimeout = 4.5;
-    constexpr double writePacing = 0.1;
-    constexpr int extraReads = 3;
-    constexpr double readDelay = 0.08;
-
     RecallCameraOutcome outcome;
-    outcome.result.request = request;
     outcome.before =
         service.cameraReads().readCameraSettings(documentID, CameraSettingsReadMode::fastPolling);
-    const auto fields = request.requestedFields();
-    if (fields.empty()) {
-        outcome.result.verifiedSettings = service.cameraReads().readCameraSettings(
-            documentID, CameraSettingsReadMode::fastPolling);
-        return outcome;
-    }
-    const auto bundleIdentifier = service.context().captureOneBundleIdentifier();
-    if (!bundleIdentifier) {
-        outcome.result.mismatchedFields = fields;
-        outcome.result.failureReason = std::string(captureOneNotRunningMessage);
-        return outcome;
-    }
-    const auto script = service.cameraWrites().cameraSettingsWriteScript(
-        request, *bundleIdentifier, cameraIdentifier, documentID, true);
-    const auto reply = service.context().runAppleScript(script, writeTimeout, writePacing);
-    std::optional<std::string> failure;
-    const auto trimmed = reply ? trimmedNonEmpty(*reply) : std::nullopt;
-    if (!trimmed) {
-        failure = "Capture One did not respond";
-    } else if (*trimmed == "OK") {
-        service.fastDocuments().invalidateFastDocumentSnapshotCache();
-    } else {
-        failure = CaptureOneCameraWrites::cameraWriteFailureMessage(*trimmed);
-    }
-    // A field that Capture One refused is still worth a read-back: the others may have taken.
-    if (failure && !failure->starts_with("Capture One failed to apply ")) {
-        outcome.result.mismatchedFields = fields;
-        outcome.result.failureReason = failure;
-        return outcome;
-    }
-    auto readBack =
-        service.cameraReads().readCameraSettings(documentID, CameraSettingsReadMode::fastPolling);
-    auto mismatched = CaptureOneCameraWrites::mismatchedFields(request, readBack);
-    for (int attempt = 0; attempt < extraReads && !mismatched.empty(); ++attempt) {
-        clock.sleepFor(readDelay);
-        readBack = service.cameraReads().readCameraSettings(documentID,
-                                                            CameraSettingsReadMode::fastPolling);
-        mismatched = CaptureOneCameraWrites::mismatchedFields(request, readBack);
-    }
-    outcome.result.verifiedSettings = readBack;
-    outcome.result.mismatchedFields = mismatched;
-    if (!mismatched.empty()) {
-        outcome.result.failureReason =
-            failure    ? *failure
-            : readBack ? std::string("Capture One readback did not match the requested settings")
-                       : std::string(
-                             "Capture One applied the request, but Lumora could not verify the new "
-                             "values");
-    }
+    // A recall sets every field it can and shows the values as they stand after it, so one
+    // refused field does not hide the ones that took.
+    outcome.result = service.cameraWrites().writeWithReadBack(
+        request, cameraIdentifier, documentID,
+        {.reads = 4,
+         .delay = 0.08,
+         .timeout = 4.5,
+         .refusal = CameraWriteReadBack::Refusal::isReadBack,
+         .kept = CameraWriteReadBack::Kept::lastRead,
+         .clock = &clock});
     return outcome;
 }
 
