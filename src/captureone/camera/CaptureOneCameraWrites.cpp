@@ -65,16 +65,18 @@ CameraControlApplyResult CaptureOneCameraWrites::writeWithReadBack(
             if (trimmed.empty()) {
                 return failed("Capture One did not respond");
             }
-            if (trimmed == "OK") {
-                // Values cached before the write must not answer the read-backs.
-                parts_.fastDocuments.invalidateFastDocumentSnapshotCache();
-                return verifiedCameraSettings(request, documentID, how, std::nullopt);
+            std::optional<std::string> refusal;
+            if (trimmed != "OK") {
+                auto message = cameraWriteFailureMessage(trimmed);
+                if (!refusalIsReadBack || !trimmed.starts_with(scripts::replies::setFailedPrefix)) {
+                    return failed(std::move(message));
+                }
+                refusal = std::move(message);
             }
-            auto message = cameraWriteFailureMessage(trimmed);
-            if (!refusalIsReadBack || !trimmed.starts_with(scripts::replies::setFailedPrefix)) {
-                return failed(std::move(message));
-            }
-            return verifiedCameraSettings(request, documentID, how, message);
+            // Values cached before the write must not answer the read-backs, whether every
+            // field took or only some did.
+            parts_.fastDocuments.invalidateFastDocumentSnapshotCache();
+            return verifiedCameraSettings(request, documentID, how, refusal);
         });
 }
 

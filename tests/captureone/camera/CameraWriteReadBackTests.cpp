@@ -110,6 +110,12 @@ TEST(CameraWriteReadBackTest, TheCallersDifferOnlyInTheirRules) {
         // For the recall a refusal that changes nothing is no failure.
         {refusedButAlreadySet, "saved settings", savedSettings,
          failure(std::nullopt, {Field::iso, Field::shutter}, refusedText)},
+        // The fields that took are read fresh, not from the batch read before the write.
+        {refusedButAlreadySet,
+         "recall",
+         setRecall,
+         {.request = isoAndShutter, .verifiedSettings = bothTaken},
+         1},
         // Read counts and waits.
         {neverTaken, "single value", singleValue,
          failure(nikonAsConnected, {Field::iso, Field::shutter}, unmatchedText), 2},
