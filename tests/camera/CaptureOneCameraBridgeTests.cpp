@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "camera/CameraDiscoveryService.h"
 #include "camera/CaptureOneCameraBridge.h"
 #include "captureone/SimulatedCameraBridge.h"
+#include "captureone/camera/CaptureOneCameraWrites.h"
 #include "captureone/camera/CaptureOneCameras.h"
+#include "captureone/runner/Script.h"
+#include "platform/linux/UdevCameraBrowser.h"
 #include "sim/camera/SimulatedCameraBrowser.h"
+#include "support/FakeCameraBrowser.h"
 #include "support/ManualRunLoop.h"
+#include "text/Text.h"
 
 namespace lumora {
 namespace {
@@ -107,6 +113,152 @@ TEST_F(CaptureOneCameraBridgeTest, DeviceTextsWithQuotesAndBackslashesStayLitera
     EXPECT_EQ(bridge.captureOne.camera(awkward)->iso, "200");
     EXPECT_TRUE(bridge.captureOne.withState(
         [](const sim::SimulatedCaptureOneState& state) { return state.running; }));
+}
+
+// The code of a script outside its string literals, or none when a literal is left open at the
+// end of a line (a text that broke out of its quotes, or a line break written inside them).
+std::optional<std::string> codeOutsideLiterals(std::string_view scriptText) {
+    std::string code;
+    bool inLiteral = false;
+    for (std::size_t index = 0; index < scriptText.size(); ++index) {
+        const char character = scriptText[index];
+        if (character == '\n' && inLiteral) {
+            return std::nullopt;
+        }
+        if (!inLiteral) {
+            inLiteral = character == '"';
+            code += character;
+        } else if (character == '\\') {
+            ++index;
+        } else if (character == '"') {
+            inLiteral = false;
+            code += character;
+        }
+    }
+    if (inLiteral) {
+        return std::nullopt;
+    }
+    return code;
+}
+
+// A USB camera whose maker, product and serial texts hold quotes, backslashes, a line break and
+// a would-be command, as udev may read them from the device.
+struct AwkwardUsbCamera {
+    static constexpr std::string_view payload = "quit";
+
+    platform::CameraDeviceFacts facts = *platform::udevCameraDeviceFacts({
+        .properties = {{"ID_SERIAL_SHORT", "S\"7\\\n9"}},
+        .attributes = {{"manufacturer", "Studio \"A\" \\"}, {"product", "Cam\" & quit & \"\nTwo"}},
+        .interfaceClasses = {"06"},
+    });
+    std::string name = facts.name.value();
+    std::string serial = facts.serialNumber.value();
+    // Capture One names a body by its model and serial.
+    std::string captureOneIdentifier = name + " (" + serial + ")";
+
+    sim::SimulatedCamera body() const {
+        return sim::SimulatedCamera{
+            .identifier = captureOneIdentifier,
+            .name = name,
+            .serial = serial,
+            .iso = "100",
+            .shutter = "1/30",
+            .aperture = "11",
+            .availableISO = {"100", "160", "400"},
+        };
+    }
+};
+
+// USB names and serials are outside input. Every path on which the browser's texts reach a
+// script keeps each of them one literal, and the simulated Capture One, which answers from the
+// arguments, sees them unchanged and acts on the body they name.
+TEST(CaptureOneCameraBridgeUsbTextTest, DeviceTextsReachEveryScriptAsOneLiteral) {
+    const AwkwardUsbCamera usb;
+    ASSERT_NE(usb.name.find('\n'), std::string::npos);
+    ASSERT_NE(usb.serial.find('\n'), std::string::npos);
+
+    struct Path {
+        const char* name;
+        // Runs the path with the camera's discovered identity key; false when it failed.
+        std::function<bool(CaptureOneService&, const std::string& identityKey,
+                           const std::string& documentID)>
+            run;
+        // The argument that carries the device's text, and the text it must hold.
+        const char* argument;
+        std::string expected;
+    };
+    const Path paths[] = {
+        {"camera selection by the USB serial",
+         [](CaptureOneService& service, const std::string& key, const std::string& document) {
+             return service.cameras().selectCamera(key, document);
+         },
+         "target", usb.captureOneIdentifier},
+        {"camera selection by the USB name",
+         [&](CaptureOneService& service, const std::string&, const std::string& document) {
+             return service.cameras().selectCamera(usb.name, document);
+         },
+         "target", usb.name},
+        {"write to the USB camera",
+         [](CaptureOneService& service, const std::string& key, const std::string& document) {
+             return CaptureOneCameraBridge(service)
+                 .applyCameraControl({.iso = "400"}, key, document, 2, 0.04, 4.5)
+                 .isVerified();
+         },
+         "selectCamera", usb.captureOneIdentifier},
+        {"value list of the USB camera",
+         [](CaptureOneService& service, const std::string& key, const std::string& document) {
+             return CaptureOneCameraBridge(service).availableValues(FieldKey::iso, key, document) ==
+                    std::vector<std::string>{"100", "160", "400"};
+         },
+         "selectCamera", usb.captureOneIdentifier},
+        {"the Lock's guard on the USB serial",
+         [&](CaptureOneService& service, const std::string& key, const std::string& document) {
+             service.cameras().selectCamera(usb.captureOneIdentifier, document);
+             return service.cameraWrites()
+                 .readAndCorrectCameraSettings({.iso = "160"}, document, key)
+                 .has_value();
+         },
+         // Compared without case, as every serial is.
+         "expectedCameraContains", text::lowercased(usb.serial)},
+    };
+    for (const auto& path : paths) {
+        SCOPED_TRACE(path.name);
+        SimulatedCameraBridge bridge;
+        bridge.captureOne.connectCamera(usb.body());
+        auto service = bridge.makeService();
+
+        platform::TestClock clock;
+        platform::ManualRunLoop runLoop{clock};
+        platform::FakeCameraBrowser browser;
+        browser.setDevices({usb.facts});
+        CameraDiscoveryService discovery{browser, runLoop};
+        discovery.start();
+        ASSERT_EQ(discovery.connectedCameras().size(), 1u);
+        const std::string key = discovery.connectedCameras().front().identifier;
+        EXPECT_EQ(key, "serial:" + usb.serial);
+        bridge.captureOne.clearScriptsRun();
+
+        EXPECT_TRUE(path.run(*service, key, bridge.documentID));
+
+        bool carried = false;
+        for (const auto& script : bridge.captureOne.scriptsRun()) {
+            SCOPED_TRACE(script.templateName);
+            const auto code = codeOutsideLiterals(script.text);
+            if (!code) {
+                ADD_FAILURE() << "a literal is left open:\n" << script.text;
+                continue;
+            }
+            EXPECT_EQ(code->find(AwkwardUsbCamera::payload), std::string::npos) << *code;
+            if (const auto argument = script.textArgument(path.argument)) {
+                EXPECT_EQ(*argument, path.expected);
+                EXPECT_NE(script.text.find(appleScriptString(*argument)), std::string::npos);
+                carried = true;
+            }
+        }
+        EXPECT_TRUE(carried);
+        EXPECT_TRUE(bridge.captureOne.withState(
+            [](const sim::SimulatedCaptureOneState& state) { return state.running; }));
+    }
 }
 
 }  // namespace
