@@ -20,15 +20,21 @@ using Field = CameraControlField;
 using Refusal = CameraWriteReadBack::Refusal;
 using Kept = CameraWriteReadBack::Kept;
 
-// The three ways the strip writes a camera: one value from the camera panel, a Set's saved
-// settings, and a Set recall.
+// The ways the strip writes a camera: one value from the camera panel, a Set's saved settings,
+// the Lock's restore and a Set recall.
 const CameraWriteReadBack singleValue{.reads = 2, .delay = 0.04, .timeout = 4.5};
 const CameraWriteReadBack savedSettings{.reads = 4, .delay = 0.08, .timeout = 4.5};
+const CameraWriteReadBack lockRestore{.reads = 0, .delay = 0.04, .timeout = 0.55};
 const CameraWriteReadBack setRecall{.reads = 4,
                                     .delay = 0.08,
                                     .timeout = 4.5,
                                     .refusal = Refusal::isReadBack,
                                     .kept = Kept::lastRead};
+CameraWriteReadBack withoutReads(CameraWriteReadBack rule) {
+    rule.reads = 0;
+    return rule;
+}
+const CameraWriteReadBack unreadRecall = withoutReads(setRecall);
 
 const CameraControlRequest isoAndShutter{"400", "1/250"};
 const CameraSettings nikonAsConnected{"200", "1/125", "5.6", "-"};
@@ -107,16 +113,20 @@ TEST(CameraWriteReadBackTest, TheCallersDifferOnlyInTheirRules) {
         {refusedISO, "saved settings", savedSettings,
          failure(std::nullopt, {Field::iso, Field::shutter}, refusedText)},
         {refusedISO, "recall", setRecall, failure(shutterTaken, {Field::iso}, refusedText), 4},
-        // For the recall a refusal that changes nothing is no failure.
+        // Without reads, a refusal read back still fails the write.
+        {refusedISO, "recall without reads", unreadRecall,
+         failure(std::nullopt, {Field::iso, Field::shutter}, refusedText)},
+        // For the recall a refusal that changes nothing is no failure, once the fields that
+        // took are read fresh rather than from the batch read before the write.
         {refusedButAlreadySet, "saved settings", savedSettings,
          failure(std::nullopt, {Field::iso, Field::shutter}, refusedText)},
-        // The fields that took are read fresh, not from the batch read before the write.
         {refusedButAlreadySet,
          "recall",
          setRecall,
          {.request = isoAndShutter, .verifiedSettings = bothTaken},
          1},
-        // Read counts and waits.
+        // Read counts, waits and time-outs; the Lock's restore sends without reading back.
+        {neverTaken, "Lock restore", lockRestore, {.request = isoAndShutter}},
         {neverTaken, "single value", singleValue,
          failure(nikonAsConnected, {Field::iso, Field::shutter}, unmatchedText), 2},
         {neverTaken, "saved settings", savedSettings,
