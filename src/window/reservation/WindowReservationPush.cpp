@@ -1,0 +1,220 @@
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Log.h"
+#include "text/Text.h"
+#include "window/reservation/WindowReservationManager.h"
+
+namespace lumora {
+
+using platform::ForeignWindowInfo;
+using platform::ForeignWindowType;
+using reservation::frameChangeTolerance;
+using reservation::framesNearlyEqual;
+
+// ---- Window tests
+
+std::optional<ForeignWindowInfo> WindowReservationManager::guardedInfo(WindowId window) const {
+    auto info = services_.foreignWindows.describe(window);
+    if (!info || info->processID < 1 || info->processID == services_.ownPid) {
+        return std::nullopt;
+    }
+    return info;
+}
+
+bool WindowReservationManager::isManageableWindow(WindowId window) const {
+    const auto info = guardedInfo(window);
+    if (!info) {
+        return false;
+    }
+    // Dialogs, menus and tool palettes are left alone; a window that does not say what it is
+    // counts as an ordinary one.
+    return info->type != ForeignWindowType::other || isQuickLookWindow(window);
+}
+
+bool WindowReservationManager::isQuickLookWindow(WindowId window) const {
+    const auto info = services_.foreignWindows.describe(window);
+    if (!info) {
+        return false;
+    }
+    if (text::lowercased(info->title).find("quick look") != std::string::npos) {
+        return true;
+    }
+    if (info->processID > 0) {
+        if (const auto application = runningApplication(info->processID)) {
+            return isQuickLookApplication(*application);
+        }
+    }
+    return false;
+}
+
+bool WindowReservationManager::isQuickLookApplication(
+    const platform::ForeignApplication& application) {
+    return text::lowercased(application.bundleIdentifier).find("quicklook") != std::string::npos ||
+           text::lowercased(application.name).find("quick look") != std::string::npos;
+}
+
+// The application's windows, then its active window, each once.
+std::vector<platform::ForeignWindowId> WindowReservationManager::applicationWindows(
+    ProcessID pid) const {
+    auto windows = services_.foreignWindows.windows(pid);
+    if (const auto active = services_.foreignWindows.activeWindow(pid)) {
+        windows.push_back(*active);
+    }
+    std::vector<WindowId> distinct;
+    for (const WindowId window : windows) {
+        if (std::find(distinct.begin(), distinct.end(), window) == distinct.end()) {
+            distinct.push_back(window);
+        }
+    }
+    return distinct;
+}
+
+// ---- Registration for move and resize events (main thread)
+
+void WindowReservationManager::observeWindow(WindowId window, ProcessID pid) {
+    if (pid == services_.ownPid || !guardedInfo(window) || !isManageableWindow(window) ||
+        isQuickLookWindow(window)) {
+        return;
+    }
+    auto& keys = observedWindowKeysByPid_[pid];
+    if (!keys.insert(window).second) {
+        return;
+    }
+    // Without the window's events a later pass tries again.
+    if (!services_.foreignWindows.watchWindow(window)) {
+        keys.erase(window);
+    }
+}
+
+void WindowReservationManager::observeApplicationWindows(ProcessID pid) {
+    if (!isRunning_) {
+        return;
+    }
+    for (const WindowId window : applicationWindows(pid)) {
+        observeWindow(window, pid);
+    }
+}
+
+// ---- Frames (reservation queue)
+
+std::optional<Rect> WindowReservationManager::readWindowFrame(
+    WindowId window, bool requireRunning, const reservation::ScreenLayout& layout) const {
+    if ((requireRunning && !isRunning_) || !guardedInfo(window)) {
+        return std::nullopt;
+    }
+    const auto frame = services_.foreignWindows.frame(window);
+    if (!frame) {
+        return std::nullopt;
+    }
+    return reservation::globalFrameFromDisplay(layout, *frame);
+}
+
+void WindowReservationManager::setWindowFrame(WindowId window, bool requireRunning,
+                                              const Rect& target,
+                                              const reservation::ScreenLayout& layout) {
+    if (requireRunning && !isRunning_) {
+        return;
+    }
+    const auto info = guardedInfo(window);
+    const auto current = readWindowFrame(window, requireRunning, layout);
+    if (!info || !current) {
+        return;
+    }
+    auto differs = [](double a, double b) { return std::abs(a - b) > frameChangeTolerance; };
+    const bool sizeDiffers =
+        differs(current->width, target.width) || differs(current->height, target.height);
+    if (!sizeDiffers && !differs(current->x, target.x) && !differs(current->y, target.y)) {
+        return;
+    }
+    noteSelfMutation(info->processID);
+    auto& windows = services_.foreignWindows;
+    if (sizeDiffers) {
+        if (!windows.setSize(window, {target.width, target.height})) {
+            return;
+        }
+        // The window system applies a write later: a slow answer is no refusal.
+        windows.awaitConfigured(window, configureWait);
+    }
+    Size size{target.width, target.height};
+    if (const auto frame = windows.frame(window)) {
+        size = {frame->width, frame->height};
+    }
+    if (differs(size.width, target.width) || differs(size.height, target.height)) {
+        return;  // the application keeps its own size; moving it alone would not clear the strip
+    }
+    windows.setPosition(window,
+                        reservation::displayOriginFromGlobal(layout, {target.x, target.y}, size));
+    windows.awaitConfigured(window, configureWait);
+}
+
+void WindowReservationManager::pushApplicationWindows(ProcessID pid, const PushContext& context) {
+    if (!isCurrent(context.revision) || pid < 1 || pid == services_.ownPid) {
+        return;
+    }
+    const auto windows = applicationWindows(pid);
+    for (const WindowId window : windows) {
+        if (!isCurrent(context.revision)) {
+            return;
+        }
+        pushWindow(window, context);
+    }
+}
+
+void WindowReservationManager::pushWindow(WindowId window, const PushContext& context) {
+    if (!isCurrent(context.revision)) {
+        return;
+    }
+    const auto info = guardedInfo(window);
+    if (!info || !isManageableWindow(window) || info->minimized) {
+        return;
+    }
+    const auto current = readWindowFrame(window, true, context.layout);
+    if (!current || context.reserved.isEmpty() || !isCurrent(context.revision)) {
+        return;
+    }
+    const Rect target = reservation::targetFrame(context.layout, context.expandLargeWindows,
+                                                 *current, context.reserved);
+    if (framesNearlyEqual(target, *current, frameChangeTolerance)) {
+        return;
+    }
+    const ManagedWindowKey key{info->processID, window};
+    const auto [record, isNew] =
+        managedWindowFrames_.try_emplace(key, ManagedWindowFrame{window, *current, *current});
+    setWindowFrame(window, true, target, context.layout);
+    const auto after = readWindowFrame(window, true, context.layout);
+    if (after && !framesNearlyEqual(*after, *current, frameChangeTolerance)) {
+        record->second.lastAppliedFrame = *after;
+    } else if (isNew) {
+        managedWindowFrames_.erase(record);
+    }
+}
+
+void WindowReservationManager::restoreManagedWindows(const reservation::ScreenLayout& layout) {
+    const auto records = std::exchange(managedWindowFrames_, {});
+    // The strip waits for this at stop: an unresponsive window must not freeze it.
+    const double deadline = services_.clock.uptime() + restoreTimeLimit;
+    std::size_t unreached = 0;
+    for (const auto& [key, record] : records) {
+        if (services_.clock.uptime() >= deadline) {
+            ++unreached;
+            continue;
+        }
+        // A window the user has moved since, or that is gone, stays where it is.
+        const auto frame = readWindowFrame(record.window, false, layout);
+        if (frame &&
+            framesNearlyEqual(*frame, record.lastAppliedFrame, reservation::restoreTolerance)) {
+            setWindowFrame(record.window, false, record.originalFrame, layout);
+        }
+    }
+    if (unreached > 0) {
+        log::line(
+            fmt::format("Window reservation: {} moved window(s) left in place; giving them "
+                        "back took longer than {} s",
+                        unreached, restoreTimeLimit));
+    }
+}
+
+}  // namespace lumora

@@ -1,0 +1,303 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/Log.h"
+#include "support/FakeForeignWindows.h"
+#include "support/FixedScreens.h"
+#include "support/InlineSerialQueue.h"
+#include "support/ManualRunLoop.h"
+#include "window/reservation/WindowReservationManager.h"
+
+namespace lumora {
+namespace {
+
+using platform::FakeForeignWindows;
+using platform::ForeignWindowEvent;
+using platform::ForeignWindowEventKind;
+using platform::ForeignWindowType;
+
+constexpr std::int32_t ownPid = 100;
+constexpr std::int32_t editorPid = 200;
+constexpr std::int32_t viewerPid = 300;
+
+// One 1440 x 900 screen with a 25-point panel at the top; the strip lies along the top of the
+// visible frame: display (top-down) y 25 to 107.
+const platform::Screen laptop{1, {0, 0, 1440, 900}, {0, 0, 1440, 875}};
+const Rect topStrip{0, 793, 1440, 82};
+// Display frames: over the strip, and where the push puts it (just below the strip).
+const Rect overStrip{100, 50, 600, 400};
+const Rect belowStrip{100, 107, 600, 400};
+const Rect clearOfStrip{100, 300, 600, 400};
+
+class WindowReservationManagerTest : public ::testing::Test {
+protected:
+    WindowReservationManagerTest() {
+        log::setEchoToStandardOutput(false);
+        log::clearForTests();
+        windows.addApplication({editorPid, "editor", "Editor", true});
+        windows.addApplication({viewerPid, "viewer", "Viewer", true});
+    }
+
+    std::unique_ptr<WindowReservationManager> makeManager() {
+        return std::make_unique<WindowReservationManager>(WindowReservationManagerServices{
+            .foreignWindows = windows,
+            .screens = screens,
+            .runLoop = runLoop,
+            .clock = clock,
+            .queues = platform::inlineSerialQueueFactory(),
+            .ownPid = ownPid,
+            .ownBundleIdentifier = "lumora",
+        });
+    }
+
+    FakeForeignWindows::Window& addWindow(platform::ForeignWindowId id, std::int32_t pid,
+                                          Rect frame) {
+        windows.addWindow(
+            {.id = id, .info = {pid, ForeignWindowType::normal, "", false}, .frame = frame});
+        return windows.window(id);
+    }
+
+    Rect frameOf(platform::ForeignWindowId id) { return *windows.frame(id); }
+
+    void inject(ForeignWindowEventKind kind, std::int32_t pid,
+                std::optional<platform::ForeignWindowId> window = std::nullopt) {
+        windows.inject({kind, pid, window});
+        runLoop.runUntilIdle();
+    }
+
+    platform::TestClock clock;
+    platform::ManualRunLoop runLoop{clock};
+    platform::FixedScreens screens{{laptop}};
+    FakeForeignWindows windows{clock};
+    std::unique_ptr<WindowReservationManager> manager = makeManager();
+};
+
+TEST_F(WindowReservationManagerTest, StartPushesOverlappingWindowsAndStopGivesThemBack) {
+    addWindow(1, editorPid, overStrip);
+    addWindow(2, viewerPid, clearOfStrip);
+    ASSERT_TRUE(manager->start(topStrip, false));
+    EXPECT_TRUE(windows.isConnected());
+    runLoop.advance(0);
+    EXPECT_EQ(frameOf(1), belowStrip);
+    EXPECT_EQ(frameOf(2), clearOfStrip);
+    EXPECT_EQ(windows.watchCount(1), 1u);
+
+    manager->stop();
+    EXPECT_EQ(frameOf(1), overStrip);
+    EXPECT_FALSE(windows.isConnected());
+}
+
+TEST_F(WindowReservationManagerTest, WindowsTheReservationLeavesAlone) {
+    windows.addApplication({ownPid, "lumora", "Lumora", true});
+    windows.addApplication({400, "Lumora", "Lumora (second copy)", true});
+    windows.addApplication({500, "helper", "Helper", false});
+    addWindow(1, ownPid, overStrip);
+    addWindow(2, 400, overStrip);
+    addWindow(3, 500, overStrip);
+    addWindow(4, editorPid, overStrip).info.minimized = true;
+    addWindow(5, editorPid, overStrip).info.type = ForeignWindowType::other;
+    manager->start(topStrip, false);
+    runLoop.advance(1);
+    inject(ForeignWindowEventKind::applicationActivated, 400);
+    runLoop.advance(1);
+    EXPECT_EQ(windows.writeCount(), 0u);
+}
+
+TEST_F(WindowReservationManagerTest, WithoutADisplayStartFailsButKeepsTheRectangle) {
+    windows.setConnectable(false);
+    addWindow(1, editorPid, overStrip);
+    EXPECT_FALSE(manager->start(topStrip, false));
+    EXPECT_EQ(manager->reservedRect(), topStrip);
+    manager->update({0, 0, 1440, 82});
+    EXPECT_EQ(manager->reservedRect(), (Rect{0, 0, 1440, 82}));
+    runLoop.advance(1);
+    EXPECT_EQ(runLoop.pendingTimerCount(), 0u);
+    EXPECT_EQ(frameOf(1), overStrip);
+}
+
+TEST_F(WindowReservationManagerTest, StartAndUpdateScheduleTwoPassesOnlyForANewRectangle) {
+    manager->start(topStrip, false);
+    runLoop.advance(1);
+    const auto maintenanceOnly = runLoop.pendingTimerCount();
+    EXPECT_TRUE(manager->start(topStrip, false));
+    manager->update({0.4, 793, 1439.6, 82});  // the same once made integral
+    EXPECT_EQ(runLoop.pendingTimerCount(), maintenanceOnly);
+
+    manager->update({0, 792, 1440, 82});
+    EXPECT_EQ(runLoop.pendingTimerCount(), maintenanceOnly + 2);
+    // A window that appears over the strip is caught by the second pass at 0.35 s.
+    runLoop.advance(0.1);
+    addWindow(1, editorPid, overStrip);
+    runLoop.advance(0.2);
+    EXPECT_EQ(frameOf(1), overStrip);
+    runLoop.advance(0.06);
+    // The band keeps to the visible frame's edge, however the strip lies in it.
+    EXPECT_EQ(frameOf(1), belowStrip);
+}
+
+TEST_F(WindowReservationManagerTest, RefusedAndLateWrites) {
+    // Keeps its size although it must shrink: the position is not written either.
+    addWindow(1, editorPid, {0, 0, 600, 880}).fixedSize = platform::Size{600, 880};
+    // Ignores positions: nothing changes, nothing is remembered.
+    addWindow(2, editorPid, overStrip).ignoresPosition = true;
+    // Shrinks only part of the way: the size change is remembered and undone at stop.
+    addWindow(3, editorPid, {800, 0, 600, 880}).minimumSize = platform::Size{600, 820};
+    // Answers after 50 ms, within the wait: counts as moved.
+    addWindow(4, viewerPid, overStrip).writeDelay = 0.05;
+    // Never answers.
+    addWindow(5, viewerPid, {800, 60, 300, 300}).writeDelay = std::nullopt;
+    manager->start(topStrip, false);
+    runLoop.advance(0);
+    EXPECT_EQ(frameOf(1), (Rect{0, 0, 600, 880}));
+    EXPECT_EQ(frameOf(2), overStrip);
+    EXPECT_EQ(frameOf(3), (Rect{800, 0, 600, 820}));
+    EXPECT_EQ(frameOf(4), belowStrip);
+    EXPECT_EQ(frameOf(5), (Rect{800, 60, 300, 300}));
+
+    manager->stop();
+    EXPECT_EQ(frameOf(3), (Rect{800, 0, 600, 880}));
+    EXPECT_EQ(frameOf(4), overStrip);
+}
+
+TEST_F(WindowReservationManagerTest, StopGivesBackOnlyWindowsStillWhereTheyWerePut) {
+    addWindow(1, editorPid, overStrip);
+    addWindow(2, editorPid, {800, 50, 300, 300});
+    manager->start(topStrip, false);
+    runLoop.advance(0);
+    ASSERT_EQ(frameOf(1), belowStrip);
+    windows.moveWindow(1, {110, 107, 600, 400});  // dragged 10 away
+    windows.moveWindow(2, {802, 107, 300, 300});  // nudged 2 away
+    manager->stop();
+    EXPECT_EQ(frameOf(1), (Rect{110, 107, 600, 400}));
+    EXPECT_EQ(frameOf(2), (Rect{800, 50, 300, 300}));
+}
+
+TEST_F(WindowReservationManagerTest, APushedWindowKeepsItsFirstOriginalFrame) {
+    addWindow(1, editorPid, overStrip);
+    manager->start(topStrip, false);
+    runLoop.advance(0);
+    manager->update({0, 693, 1440, 182});
+    runLoop.advance(0);
+    EXPECT_EQ(frameOf(1), (Rect{100, 207, 600, 400}));
+    manager->stop();
+    EXPECT_EQ(frameOf(1), overStrip);
+}
+
+TEST_F(WindowReservationManagerTest, MovesSettleIntoOnePushAfterTheLastOne) {
+    addWindow(1, editorPid, clearOfStrip);
+    manager->start(topStrip, false);
+    runLoop.advance(2);  // past the passes and the suppression of our own changes
+    windows.moveWindow(1, overStrip);
+    for (int move = 0; move < 10; ++move) {
+        if (move > 0) {
+            runLoop.advance(0.02);
+        }
+        inject(ForeignWindowEventKind::windowMoved, editorPid, 1);
+    }
+    runLoop.advance(0.3);
+    EXPECT_EQ(frameOf(1), overStrip);
+    runLoop.advance(0.03);
+    EXPECT_EQ(frameOf(1), belowStrip);
+    EXPECT_EQ(windows.writeCount(), 1u);
+
+    // Our own move is reported back: no push follows within 1.25 s.
+    windows.moveWindow(1, overStrip);
+    inject(ForeignWindowEventKind::windowMoved, editorPid, 1);
+    runLoop.advance(1);
+    EXPECT_EQ(frameOf(1), overStrip);
+}
+
+TEST_F(WindowReservationManagerTest, AHeldButtonDefersPushesAndDropsPasses) {
+    addWindow(1, editorPid, overStrip);
+    windows.setMouseButtonPressed(true);
+    manager->start(topStrip, false);
+    runLoop.advance(1);
+    EXPECT_EQ(frameOf(1), overStrip);  // both passes dropped
+
+    inject(ForeignWindowEventKind::windowMoved, editorPid, 1);
+    runLoop.advance(2);
+    EXPECT_EQ(frameOf(1), overStrip);
+    // Polls run every 0.12 s from the event: the one at 2.04 s finds the button released, and
+    // the push follows 0.32 s later.
+    windows.setMouseButtonPressed(false);
+    runLoop.advance(0.35);
+    EXPECT_EQ(frameOf(1), overStrip);
+    runLoop.advance(0.02);
+    EXPECT_EQ(frameOf(1), belowStrip);
+}
+
+TEST_F(WindowReservationManagerTest, NewWindowsAndPreviewsArePushedWithoutSettling) {
+    manager->start(topStrip, false);
+    runLoop.advance(1);
+    addWindow(1, editorPid, overStrip);
+    inject(ForeignWindowEventKind::windowCreated, editorPid, 1);
+    EXPECT_EQ(frameOf(1), belowStrip);
+    EXPECT_EQ(windows.watchCount(1), 1u);
+
+    // A preview waits 0.24 s, also while a button is held, and is never watched.
+    windows.setMouseButtonPressed(true);
+    addWindow(2, viewerPid, {800, 50, 300, 300}).info.title = "Quick Look: Photo";
+    inject(ForeignWindowEventKind::windowCreated, viewerPid, 2);
+    runLoop.advance(0.23);
+    EXPECT_EQ(frameOf(2), (Rect{800, 50, 300, 300}));
+    runLoop.advance(0.01);
+    EXPECT_EQ(frameOf(2), (Rect{800, 107, 300, 300}));
+    EXPECT_EQ(windows.watchCount(2), 0u);
+}
+
+TEST_F(WindowReservationManagerTest, AFocusChangeWithoutAWindowPushesTheApplication) {
+    manager->start(topStrip, false);
+    runLoop.advance(1);
+    addWindow(1, editorPid, overStrip);
+    addWindow(2, editorPid, {800, 50, 300, 300});
+    inject(ForeignWindowEventKind::focusedWindowChanged, editorPid);
+    EXPECT_EQ(frameOf(1), belowStrip);
+    EXPECT_EQ(frameOf(2), (Rect{800, 107, 300, 300}));
+}
+
+TEST_F(WindowReservationManagerTest, NothingTakesEffectAfterStop) {
+    addWindow(1, editorPid, overStrip);
+    windows.setMouseButtonPressed(true);
+    manager->start(topStrip, false);
+    inject(ForeignWindowEventKind::windowMoved, editorPid, 1);
+    addWindow(2, viewerPid, overStrip).info.title = "quick look";
+    inject(ForeignWindowEventKind::windowCreated, viewerPid, 2);
+    windows.setMouseButtonPressed(false);
+    inject(ForeignWindowEventKind::applicationActivated, editorPid);
+    manager->stop();
+    runLoop.advance(20);
+    EXPECT_EQ(windows.writeCount(), 0u);
+    EXPECT_EQ(runLoop.pendingTimerCount(), 0u);
+}
+
+TEST_F(WindowReservationManagerTest, TheRestoreAtStopIsCappedAndCountsWhatItLeft) {
+    for (platform::ForeignWindowId id = 1; id <= 3; ++id) {
+        addWindow(id, editorPid, overStrip);
+    }
+    manager->start(topStrip, false);
+    runLoop.advance(0);
+    // Every request now takes 0.4 s: the first window's restore takes 1.2 s of the 1.5.
+    windows.setRequestLatency(0.4);
+    const double before = clock.uptime();
+    manager->stop();
+    EXPECT_LT(clock.uptime() - before, 3.0);
+    EXPECT_EQ(frameOf(1), overStrip);
+    EXPECT_EQ(frameOf(3), belowStrip);
+    const auto entries = log::recentEntries();
+    ASSERT_FALSE(entries.empty());
+    EXPECT_NE(entries.back().text.find("2 moved window(s) left in place"), std::string::npos);
+}
+
+TEST_F(WindowReservationManagerTest, DestroyingARunningManagerStopsIt) {
+    addWindow(1, editorPid, overStrip);
+    manager->start(topStrip, false);
+    runLoop.advance(0);
+    manager.reset();
+    EXPECT_EQ(frameOf(1), overStrip);
+    runLoop.advance(20);
+    EXPECT_EQ(runLoop.pendingTimerCount(), 0u);
+}
+
+}  // namespace
+}  // namespace lumora
