@@ -13,12 +13,14 @@
 #include "platform/Defaults.h"
 #include "platform/Executor.h"
 #include "platform/NotificationCenter.h"
+#include "platform/SerialQueueFactory.h"
 #include "platform/XdgPaths.h"
 #include "platform/linux/BoundedProcessRunner.h"
 #include "platform/linux/FilesystemFileSearch.h"
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/SecretServiceCredentialStore.h"
 #include "platform/linux/UsbSysfsLinkSpeedSource.h"
+#include "platform/linux/X11ForeignWindows.h"
 #include "platform/qt/QtPrompter.h"
 #include "platform/qt/QtRunLoop.h"
 #include "platform/qt/QtScreens.h"
@@ -66,6 +68,11 @@ public:
     platform::ThreadPoolExecutor executor;
     platform::QtScreens screens;
     AlwaysTrustedWindowAccess windowAccess;
+    // Other applications' windows, which the primary strip's reservation moves; under a
+    // native Wayland session nothing reaches them.
+    platform::X11ForeignWindows foreignWindows{runLoop};
+    platform::UnavailableForeignWindows noForeignWindows;
+    platform::ThreadedSerialQueueFactory serialQueues;
     PackageManagerUpdater updater{prompter};
     platform::CaptureOnePaths captureOnePaths;
 

@@ -24,6 +24,7 @@
 #include "sim/camera/SimulatedScenario.h"
 #include "ui/shell/DockShellView.h"
 #include "window/DockWindowController.h"
+#include "window/reservation/WindowReservationManager.h"
 #include "workspace/DockViewModel.h"
 
 namespace lumora {
@@ -197,6 +198,27 @@ void QtApplicationShell::screenParametersChanged() {
     });
 }
 
+namespace {
+
+std::unique_ptr<WindowReservation> makeWindowReservation(LumoraServices& services) {
+    // A native Wayland session lets no client move another's windows; the X11 connection would
+    // only reach the XWayland ones, in coordinates that need not match the strip's.
+    const bool nativeWayland = QGuiApplication::platformName().startsWith("wayland");
+    return std::make_unique<WindowReservationManager>(WindowReservationManagerServices{
+        .foreignWindows = nativeWayland
+                              ? static_cast<platform::ForeignWindows&>(services.noForeignWindows)
+                              : services.foreignWindows,
+        .screens = services.screens,
+        .runLoop = services.runLoop,
+        .clock = services.clock,
+        .queues = services.serialQueues,
+        .ownPid = static_cast<std::int32_t>(getpid()),
+        .ownBundleIdentifier = "lumora",
+    });
+}
+
+}  // namespace
+
 std::unique_ptr<DockWindowController> QtApplicationShell::makePrimaryStrip() {
     auto& services = *services_;
     auto strip = std::make_shared<StripServices>();
@@ -238,8 +260,7 @@ std::unique_ptr<DockWindowController> QtApplicationShell::makePrimaryStrip() {
             .prompter = services.prompter,
             .storage = *services.storage,
             .accessPermission = services.windowAccess,
-            // Moving other applications' windows out of the strip is not part of this build.
-            .makeReservation = [] { return std::make_unique<PassiveWindowReservation>(); },
+            .makeReservation = [&services] { return makeWindowReservation(services); },
             .isLeftMouseButtonHeld =
                 [] { return (QGuiApplication::mouseButtons() & Qt::LeftButton) != 0; },
             .isApplicationHidden = [this] { return host_ && host_->isApplicationHidden(); },
