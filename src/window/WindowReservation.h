@@ -37,13 +37,4 @@ public:
     void requestTrust() override {}
 };
 
-// A reservation that keeps the strip's area without moving anything: the desktop's windows are
-// left where they are.
-class PassiveWindowReservation final : public WindowReservation {
-public:
-    bool start(const Rect&, bool) override { return true; }
-    void update(const Rect&) override {}
-    void stop() override {}
-};
-
 }  // namespace lumora
