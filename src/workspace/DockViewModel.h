@@ -35,7 +35,9 @@
 #include "workspace/WorkspaceContext.h"
 #include "workspace/WorkspaceProcessState.h"
 #include "workspace/WorkspaceServices.h"
+#include "workspace/adjust/AdjustController.h"
 #include "workspace/camera/CameraController.h"
+#include "workspace/capturemodes/CaptureModesController.h"
 #include "workspace/folders/SessionFoldersController.h"
 #include "workspace/launch/LaunchController.h"
 #include "workspace/lighttable/LightTableController.h"
@@ -87,10 +89,6 @@ struct DockViewModelServices {
 struct DockViewModelState {
     std::string statusMessage = "Ready";
     double dockVisualScale = 1.0;
-    ExposureBracketOptions exposureBracketOptions;
-    FocusBracketOptions focusBracketOptions;
-    PlateCaptureOptions plateCaptureOptions;
-    CaptureOneAdjustState captureOneAdjustState = CaptureOneAdjustState::empty();
     std::set<std::string> selectedCaptureOneMoodboardAlbumIDs;
 };
 
@@ -172,10 +170,13 @@ public:
     SessionFoldersController& folders() { return folders_; }
     const SessionFoldersController& folders() const { return folders_; }
     WorkspacePresetsController& presets() { return presets_; }
+    CaptureModesController& captureModes() { return captureModes_; }
+    const CaptureModesController& captureModes() const { return captureModes_; }
+    AdjustController& adjust() { return adjust_; }
+    const AdjustController& adjust() const { return adjust_; }
 
     // ---- Capture modes, references, mobile (their DockViewModel*.cpp files)
 
-    void storeCaptureModeOptionsInSettings();
     void restartMoodboardAlbumWatchTimer();
 
 private:
@@ -240,6 +241,8 @@ private:
     WorkspaceContext context_;
     SettingsController settings_;
     LightTableController lightTable_;
+    CaptureModesController captureModes_;
+    AdjustController adjust_;
     LaunchController launch_;
     PreferencesController preferences_;
     HelperServiceController helperService_;
