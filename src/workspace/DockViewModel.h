@@ -132,12 +132,6 @@ public:
     // own setters announce a change even when the value stays.
     void setDockVisualScale(double scale);
 
-    // ---- Store reactions (DockViewModel.cpp)
-
-    // What another strip or the mobile helper wrote to the shared files, taken in while this
-    // strip polls. Public for the tests that change the files of a strip that does not poll.
-    void reloadSharedSessionState();
-
     // ---- Follow-ups of a Set or session change (DockViewModelRefresh.cpp)
 
     void reloadSelectedSetStores();
@@ -200,6 +194,9 @@ private:
     // Construction steps.
     void loadStoredState(std::optional<int> preferredSetSlot);
     void observeStore();
+    // What another strip or the mobile helper wrote to the shared files, taken in while this
+    // strip polls.
+    void reloadSharedSessionState();
     void reloadHelperAccess();
     // The refreshes after this strip's session changed, or after a preset replaced it.
     void refreshAfterSessionChange();
