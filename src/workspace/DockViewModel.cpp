@@ -22,13 +22,8 @@ DockViewModel::DockViewModel(DockViewModelServices services, DockViewModelRole r
                              std::optional<int> preferredSetSlot)
     : services_(services),
       storage_(services.storage),
-      captureOneService_(services.captureOneService),
       runLoop_(services.runLoop),
-      clock_(services.clock),
-      executor_(services.executor),
       notificationCenter_(services.notificationCenter),
-      prompter_(services.prompter),
-      processState_(services.processState),
       role_(role),
       lifeline_(std::make_shared<DockViewModel*>(this)),
       busyOwners_(services.processState, lifeline_),
@@ -36,6 +31,8 @@ DockViewModel::DockViewModel(DockViewModelServices services, DockViewModelRole r
                busyOwners_, changes_, lifeline_, state_.statusMessage),
       settings_(context_, services.storage, role_, [this] { return sets_.selectedSetSlot(); }),
       lightTable_(context_, services.storage, [this] { return sets_.selectedSetSlot(); }),
+      captureModes_(context_, settings_),
+      adjust_(context_, services.storage, [this] { return sets_.selectedSetSlot(); }),
       launch_(context_, launchSteps()),
       preferences_(context_, services.notificationCenter, settings_.access(), std::any(this)),
       helperService_(context_, services.storage, services.makeHelperService),
@@ -55,7 +52,20 @@ DockViewModel::DockViewModel(DockViewModelServices services, DockViewModelRole r
               settings_.access(), recallSteps()),
       folders_(context_, services.runLoop, services.storage, folderScanner_,
                services.captureOneService.documents(), services.captureOneService.sessions(),
-               services.prompter, sessionFoldersHooks()) {
+               services.prompter, sessionFoldersHooks()),
+      presets_(context_, services.storage, services.captureOneService.documents(),
+               services.prompter, role_,
+               WorkspacePresetSources{.settings = settings_,
+                                      .sets = sets_,
+                                      .setTexts = setTexts_,
+                                      .sessions = sessions_,
+                                      .camera = camera_,
+                                      .lock = lock_,
+                                      .lightTable = lightTable_,
+                                      .folders = folders_,
+                                      .captureModes = captureModes_,
+                                      .adjust = adjust_},
+               presetsHooks()) {
     loadStoredState(preferredSetSlot);
     observeStore();
 }
@@ -261,7 +271,7 @@ RecallSteps DockViewModel::recallSteps() {
             [this](int workspace) { return sessions_.sessionDescriptor(workspace); },
         .setSlotLabel = [this](int setSlot) { return sets_.setSlotLabel(setSlot); },
         .captureOneAdjustState = [this]() -> const CaptureOneAdjustState& {
-            return state_.captureOneAdjustState;
+            return adjust_.state().captureOneAdjustState;
         },
         .activateSessionOfSelectedSet = [this] { return sessions_.activateSessionOfSelectedSet(); },
         .persistSettings = [this] { settings_.persistSettings(); },
@@ -294,6 +304,17 @@ SessionFoldersHooks DockViewModel::sessionFoldersHooks() {
     };
 }
 
+WorkspacePresetsHooks DockViewModel::presetsHooks() {
+    return WorkspacePresetsHooks{
+        .reloadSelectedSetStores = [this] { reloadSelectedSetStores(); },
+        .refreshAfterLoad =
+            [this] {
+                polling_.startPolling();
+                refreshWorkspaceFromCaptureOne();
+            },
+    };
+}
+
 void DockViewModel::resyncSessionFolders() {
     folders_.syncFolderStateWithSession();
     folders_.refreshSessionFolders(true);
@@ -306,10 +327,7 @@ void DockViewModel::resetWorkspaceRecords() {
 
     lightTable_.clearStoredTables();
 
-    publish(&DockViewModelState::captureOneAdjustState, CaptureOneAdjustState::empty());
-    storage_.clearCaptureOneAdjustStates();
-    storage_.writeCaptureOneAdjustState(state_.captureOneAdjustState,
-                                        storage_.captureOneAdjustSetURL(1));
+    adjust_.clearStoredStates();
 
     settings_.modifySettings([](OrvoSettings& settings) {
         settings.selectedSetSlot = 1;
@@ -348,20 +366,7 @@ void DockViewModel::loadStoredState(std::optional<int> preferredSetSlot) {
     state_.selectedCaptureOneMoodboardAlbumIDs = {settings.moodboardCaptureOneAlbumIDs.begin(),
                                                   settings.moodboardCaptureOneAlbumIDs.end()};
 
-    // Naming texts belong to one shoot; counts, steps and switches carry over.
-    state_.exposureBracketOptions = settings.lastExposureBracketOptions;
-    state_.exposureBracketOptions.namingTemplate.clear();
-    state_.exposureBracketOptions.prefix.clear();
-    state_.exposureBracketOptions.suffix.clear();
-    state_.exposureBracketOptions.includeExposureIndicator = false;
-    state_.focusBracketOptions = settings.lastFocusBracketOptions;
-    state_.focusBracketOptions.namingTemplate.clear();
-    state_.focusBracketOptions.prefix.clear();
-    state_.focusBracketOptions.suffix.clear();
-    state_.focusBracketOptions.useTwoDigitCounter = false;
-    state_.focusBracketOptions.focusCounterValue = 1;
-    state_.plateCaptureOptions = settings.lastPlateCaptureOptions;
-    state_.plateCaptureOptions.affixText.clear();
+    captureModes_.restore(settings);
 
     // The Select filter's criteria are for the moment they were chosen; its scope is a
     // preference and stays.
@@ -370,13 +375,13 @@ void DockViewModel::loadStoredState(std::optional<int> preferredSetSlot) {
     }
 
     lightTable_.reloadLightSettingsTable();
-    state_.captureOneAdjustState = storage_.loadCaptureOneAdjustState(sets_.selectedSetSlot());
+    adjust_.reloadCaptureOneAdjustState();
 
     settings_.normalizeRestoredWorkspace();
     pruneRestoredAssignments();
 
     lightTable_.reloadLightSettingsTable();
-    state_.captureOneAdjustState = storage_.loadCaptureOneAdjustState(sets_.selectedSetSlot());
+    adjust_.reloadCaptureOneAdjustState();
     lock_.refreshSavedPreset();
     state_.statusMessage = "Starting Lumora...";
 }
@@ -487,7 +492,8 @@ void DockViewModel::reloadHelperAccess() {
 }
 
 void DockViewModel::setDockVisualScale(double scale) {
-    assignFromView(&DockViewModelState::dockVisualScale, scale);
+    state_.dockVisualScale = scale;
+    changes_.notifyChanged();
 }
 
 void DockViewModel::post(std::function<void(DockViewModel&)> work) {

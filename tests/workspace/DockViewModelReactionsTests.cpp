@@ -108,9 +108,9 @@ TEST_F(DockViewModelRefreshTest, ReloadingTheSetsStoresReadsTheSelectedSetsFiles
                                      {LightSettingsField::power}, 1);
     runLoop.runUntilIdle();
 
-    model.reloadSelectedSetStores();
+    model.sets().selectSet(model.sets().selectedSetSlot());
 
-    EXPECT_EQ(model.state().captureOneAdjustState, adjust);
+    EXPECT_EQ(model.adjust().state().captureOneAdjustState, adjust);
     EXPECT_EQ(model.lightTable().state().lightSettingsTable.groupCount, 8);
     EXPECT_EQ(model.lightTable().visibleLightSettingsFields(),
               std::vector<LightSettingsField>{LightSettingsField::power});
