@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "mobile/wire/OrvoHelperFolderCompareReport.h"
+#include "mobile/wire/OrvoHelperFolderCompareState.h"
 #include "mobile/wire/WireJson.h"
 
 namespace lumora {
@@ -62,7 +63,7 @@ TEST(OrvoHelperFolderCompareReport, CopiesEveryRowInOrderAndDropsTheFolderCounts
     EXPECT_FALSE(wire.outputRootPath);
     EXPECT_EQ(wire.captureRootCount,
               (OrvoHelperFolderCount{3, 0, 6'000'000'000, {}, "IIQ", {{5, 1}}, {}}));
-    EXPECT_EQ(wire.outputRootCount, OrvoHelperFolderCount{});
+    EXPECT_EQ(wire.outputRootCount, OrvoHelperFolderCount::empty());
     EXPECT_EQ(wire.captureFolderCount, 4);
     EXPECT_EQ(wire.outputFolderCount, 2);
     EXPECT_EQ(wire.captureSelectCount, 1);
@@ -124,6 +125,19 @@ TEST(OrvoHelperFolderCompareRow, CopiesEveryFieldAndSendsSizeMismatchesOnlyWhenT
     const auto wireMismatched = OrvoHelperFolderCompareRow::from(mismatched);
     EXPECT_EQ(wireMismatched.sizeMismatchedFilenames, std::vector<std::string>{"A_0001.IIQ"});
     EXPECT_EQ(wireMismatched.outputSizeMismatchedFilenames, std::vector<std::string>{"A_0001.jpg"});
+}
+
+TEST(OrvoHelperFolderCompareState, TheEmptyStateWritesOnlyTheNodeListsAndNotComparing) {
+    const auto encoded = encodeWireMessage(OrvoHelperFolderCompareState::empty());
+    ASSERT_TRUE(encoded);
+    EXPECT_EQ(Json::parse(*encoded),
+              Json::parse(R"({"availableNodes":[],"captureNodes":[],"outputNodes":[],)"
+                          R"("isComparing":false})"));
+    const auto count = encodeWireMessage(OrvoHelperFolderCount::empty());
+    ASSERT_TRUE(count);
+    EXPECT_EQ(Json::parse(*count),
+              Json::parse(R"({"fileCount":0,"imageCount":0,"byteCount":0,"extensionCounts":{},)"
+                          R"("formatLabel":"","ratingCounts":{},"colorTagCounts":{}})"));
 }
 
 }  // namespace

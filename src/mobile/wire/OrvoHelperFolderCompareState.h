@@ -12,8 +12,7 @@
 
 namespace lumora {
 
-// The folder compare and folder access as one device sees them. The default value is the empty
-// state every state starts from.
+// The folder compare and folder access as one device sees them.
 struct OrvoHelperFolderCompareState {
     std::optional<std::string> captureRootPath;
     std::optional<std::string> outputRootPath;
@@ -28,6 +27,10 @@ struct OrvoHelperFolderCompareState {
     std::optional<std::string> folderAccessMessage;
     // A UUID text, renewed whenever the compare selection is reset.
     std::optional<std::string> selectionResetID;
+
+    // No roots, no nodes, no report, not comparing, no access status: the default value, made
+    // once, that every state starts from.
+    static const OrvoHelperFolderCompareState& empty();
 
     bool operator==(const OrvoHelperFolderCompareState&) const = default;
 };

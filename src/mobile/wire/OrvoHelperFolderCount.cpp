@@ -2,6 +2,11 @@
 
 namespace lumora {
 
+const OrvoHelperFolderCount& OrvoHelperFolderCount::empty() {
+    static const OrvoHelperFolderCount count;
+    return count;
+}
+
 OrvoHelperFolderCount OrvoHelperFolderCount::from(const FolderCount& count) {
     OrvoHelperFolderCount wire;
     wire.fileCount = count.fileCount;

@@ -11,8 +11,7 @@
 
 namespace lumora {
 
-// The counts of one folder. The default value is the empty count: every number 0, the maps
-// empty, no format label.
+// The counts of one folder.
 struct OrvoHelperFolderCount {
     std::int64_t fileCount = 0;
     std::int64_t imageCount = 0;
@@ -22,6 +21,8 @@ struct OrvoHelperFolderCount {
     std::map<std::int64_t, std::int64_t> ratingCounts;
     std::map<std::int64_t, std::int64_t> colorTagCounts;
 
+    // Every number 0, the maps empty, no format label: the default value, made once.
+    static const OrvoHelperFolderCount& empty();
     // The folder's counts without its folder count, which the wire form does not have.
     static OrvoHelperFolderCount from(const FolderCount& count);
 

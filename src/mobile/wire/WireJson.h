@@ -110,6 +110,9 @@ void recordFromWire(const Json& source, Record& record,
     }
     const auto readOne = [&](const auto& each) {
         auto& member = record.*each.member;
+        if (each.rule == FieldRule::writtenOnly) {
+            return;
+        }
         const auto found = source.find(each.key);
         if (found == source.end() || found->is_null()) {
             if (each.rule == FieldRule::required) {
@@ -119,6 +122,9 @@ void recordFromWire(const Json& source, Record& record,
             return;
         }
         fromWire(*found, member);
+        if (each.afterReading) {
+            each.afterReading(member);
+        }
     };
     std::apply([&](const auto&... each) { (readOne(each), ...); }, fields);
 }
