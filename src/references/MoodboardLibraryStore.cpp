@@ -56,11 +56,12 @@ std::optional<std::string> externalPath(const MoodboardAsset& asset) {
 }  // namespace
 
 MoodboardLibraryStore::MoodboardLibraryStore(std::filesystem::path root, platform::Clock& clock,
-                                             UuidSource newUuid, ImagePixelSizeReader pixelSize)
+                                             UuidSource newUuid,
+                                             platform::ImageInspector& imageInspector)
     : root_(std::move(root)),
       clock_(clock),
       newUuid_(std::move(newUuid)),
-      pixelSize_(std::move(pixelSize)) {}
+      imageInspector_(imageInspector) {}
 
 MoodboardLibraryStore::Board MoodboardLibraryStore::readBoard() const {
     const auto bytes = platform::readWholeFile(boardURL());
@@ -158,7 +159,7 @@ auto MoodboardLibraryStore::replaceWithLiveImages(
             match = candidates.front();
             candidates.erase(candidates.begin());
         }
-        const auto size = pixelSize_ ? pixelSize_(file) : std::nullopt;
+        const auto size = imageInspector_.pixelSize(file);
         const bool sized = size && size->width > 0 && size->height > 0;
         MoodboardAsset entry{
             .id = match ? match->id : newUuid_(),
@@ -170,11 +171,12 @@ auto MoodboardLibraryStore::replaceWithLiveImages(
             .importedAt = match ? match->importedAt : wholeSeconds(clock_.now()),
             .starRating = import.starRating,
             .colorTagName = import.colorTagName,
-            .pixelWidth = import.pixelWidth ? import.pixelWidth
-                                            : (sized ? std::optional(size->width) : std::nullopt),
+            .pixelWidth = import.pixelWidth
+                              ? import.pixelWidth
+                              : (sized ? std::optional<std::int64_t>(size->width) : std::nullopt),
             .pixelHeight = import.pixelHeight
                                ? import.pixelHeight
-                               : (sized ? std::optional(size->height) : std::nullopt),
+                               : (sized ? std::optional<std::int64_t>(size->height) : std::nullopt),
             .freestyleZIndex =
                 match ? match->freestyleZIndex : static_cast<std::int64_t>(entries.size()) + 1,
         };

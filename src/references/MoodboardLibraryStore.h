@@ -12,7 +12,7 @@
 #include "model/MoodboardSettings.h"
 #include "model/SettingsEnumerations.h"
 #include "platform/Clock.h"
-#include "references/ImagePixelSize.h"
+#include "platform/ImageInspector.h"
 #include "references/LibraryPaths.h"
 
 namespace lumora {
@@ -31,7 +31,7 @@ public:
     using Result = std::expected<T, std::string>;
 
     MoodboardLibraryStore(std::filesystem::path root, platform::Clock& clock, UuidSource newUuid,
-                          ImagePixelSizeReader pixelSize);
+                          platform::ImageInspector& imageInspector);
 
     const std::filesystem::path& rootURL() const { return root_; }
     std::filesystem::path boardURL() const { return root_ / "moodboardLibrary.json"; }
@@ -81,7 +81,7 @@ private:
     std::filesystem::path root_;
     platform::Clock& clock_;
     UuidSource newUuid_;
-    ImagePixelSizeReader pixelSize_;
+    platform::ImageInspector& imageInspector_;
 };
 
 }  // namespace lumora
