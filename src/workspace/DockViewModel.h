@@ -45,6 +45,8 @@
 #include "workspace/preferences/PreferencesController.h"
 #include "workspace/presets/WorkspacePresetsController.h"
 #include "workspace/recall/RecallController.h"
+#include "workspace/references/ContactSheetController.h"
+#include "workspace/references/ReferenceLibraryController.h"
 #include "workspace/sessions/SessionBindingController.h"
 #include "workspace/sets/SetTextsController.h"
 #include "workspace/sets/SetsController.h"
@@ -58,7 +60,10 @@ class OrvoStorage;
 namespace platform {
 class Clock;
 class Executor;
+class ImageInspector;
 class Prompter;
+class SharingService;
+class Workspace;
 }  // namespace platform
 
 // What a strip's view model is built on. The store, the process-wide state and the platform
@@ -76,6 +81,10 @@ struct DockViewModelServices {
     platform::Executor& executor;
     platform::NotificationCenter& notificationCenter;
     platform::Prompter& prompter;
+    // Opening and revealing the library files; AirDrop's stand-in; image pixel sizes.
+    platform::Workspace& workspace;
+    platform::SharingService& sharingService;
+    platform::ImageInspector& imageInspector;
     WorkspaceProcessState& processState;
     // None: the primary strip runs without the mobile helper service.
     HelperServiceFactory makeHelperService;
@@ -91,7 +100,6 @@ struct DockViewModelState {
     FocusBracketOptions focusBracketOptions;
     PlateCaptureOptions plateCaptureOptions;
     CaptureOneAdjustState captureOneAdjustState = CaptureOneAdjustState::empty();
-    std::set<std::string> selectedCaptureOneMoodboardAlbumIDs;
 };
 
 // The view model of one strip window and the composition root of its feature controllers
@@ -111,7 +119,6 @@ public:
 
     // Tuning intervals, seconds.
     static constexpr double openSessionIdentityPollInterval = 5;
-    static constexpr double moodboardAlbumWatchInterval = 20;
 
     // Reads the stored workspace back and subscribes to the store's changes; never calls
     // Capture One and starts no timer.
@@ -172,11 +179,14 @@ public:
     SessionFoldersController& folders() { return folders_; }
     const SessionFoldersController& folders() const { return folders_; }
     WorkspacePresetsController& presets() { return presets_; }
+    ReferenceLibraryController& references() { return references_; }
+    const ReferenceLibraryController& references() const { return references_; }
+    ContactSheetController& contactSheet() { return contactSheet_; }
+    const ContactSheetController& contactSheet() const { return contactSheet_; }
 
-    // ---- Capture modes, references, mobile (their DockViewModel*.cpp files)
+    // ---- Capture modes, mobile (their DockViewModel*.cpp files)
 
     void storeCaptureModeOptionsInSettings();
-    void restartMoodboardAlbumWatchTimer();
 
 private:
     using Weak = std::weak_ptr<DockViewModel*>;
@@ -215,6 +225,12 @@ private:
     RecallSteps recallSteps();
     SessionFoldersHooks sessionFoldersHooks();
     WorkspacePresetsHooks presetsHooks();
+    // The reference libraries and the contact sheet: what they read of the strip, and the
+    // reloads, timers and preset steps that reach them.
+    ReferenceLibraryHooks referencesHooks();
+    ContactSheetHooks contactSheetHooks();
+    void reloadReferenceCollections();
+    void removeSetLibraryCollections(int setSlot);
     // The session or the Set the folders read changed: the folder state follows, then a scan.
     void resyncSessionFolders();
     // Drops the workspace's camera and the Locks of its Sets.
@@ -253,13 +269,12 @@ private:
     FolderScanner folderScanner_;
     SessionFoldersController folders_;
     WorkspacePresetsController presets_;
+    ReferenceLibraryController references_;
+    ContactSheetController contactSheet_;
 
     // Store observers.
     platform::ObserverToken sharedSessionStateObserver_;
     platform::ObserverToken helperAccessObserver_;
-
-    // Polling lifecycle.
-    platform::TimerHandle moodboardAlbumWatchTimer_;
 };
 
 }  // namespace lumora

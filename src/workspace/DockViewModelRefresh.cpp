@@ -13,6 +13,7 @@ void DockViewModel::reloadSelectedSetStores() {
     lightTable_.reloadLightSettingsTable();
     publish(&DockViewModelState::captureOneAdjustState,
             storage_.loadCaptureOneAdjustState(sets_.selectedSetSlot()));
+    reloadReferenceCollections();
 }
 
 }  // namespace lumora
