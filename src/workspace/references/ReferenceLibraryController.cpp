@@ -313,16 +313,26 @@ std::optional<std::optional<std::string>> ReferenceLibraryController::exportDocu
     return std::optional<std::string>(descriptor->sessionID);
 }
 
-void ReferenceLibraryController::airDropCaptureOneSelection() {
-    if (state_.isAirDroppingCaptureOneSelection) {
-        return;
+std::optional<std::optional<std::string>> ReferenceLibraryController::startExport(
+    bool ReferenceLibraryState::*busy, const std::string& status) {
+    if (state_.*busy) {
+        return std::nullopt;
     }
-    const auto document = exportDocumentID();
+    auto document = exportDocumentID();
+    if (!document) {
+        return std::nullopt;
+    }
+    context_.publish(state_, busy, true);
+    context_.showStatus(status);
+    return document;
+}
+
+void ReferenceLibraryController::airDropCaptureOneSelection() {
+    const auto document = startExport(&ReferenceLibraryState::isAirDroppingCaptureOneSelection,
+                                      "Preparing selected Capture One images for AirDrop...");
     if (!document) {
         return;
     }
-    context_.publish(state_, &ReferenceLibraryState::isAirDroppingCaptureOneSelection, true);
-    context_.showStatus("Preparing selected Capture One images for AirDrop...");
     auto& bridge = services_.captureOneService;
     context_.runInBackground(
         [&bridge, destination = services_.storageRoot / "AirDrop", document = *document] {
@@ -345,15 +355,12 @@ void ReferenceLibraryController::airDropCaptureOneSelection() {
 }
 
 void ReferenceLibraryController::addCaptureOneSelectionToReferences() {
-    if (state_.isRenderingReferenceFilesFromCaptureOne) {
-        return;
-    }
-    const auto document = exportDocumentID();
+    const auto document =
+        startExport(&ReferenceLibraryState::isRenderingReferenceFilesFromCaptureOne,
+                    "Exporting Capture One selection to References...");
     if (!document) {
         return;
     }
-    context_.publish(state_, &ReferenceLibraryState::isRenderingReferenceFilesFromCaptureOne, true);
-    context_.showStatus("Exporting Capture One selection to References...");
     // The list the export lands in is the one shown when it was asked for, whatever Set is
     // selected by the time Capture One has finished.
     const auto scope = this->scope();

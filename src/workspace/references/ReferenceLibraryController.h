@@ -143,6 +143,10 @@ private:
     // The document of an export: none for Capture One's current one. Stops the action (no
     // value) when Vura Zezarud has no session for the selected Set's workspace.
     std::optional<std::optional<std::string>> exportDocumentID();
+    // Marks the export running and says so; none (nothing started) while it runs already or
+    // when it has no document to export from.
+    std::optional<std::optional<std::string>> startExport(bool ReferenceLibraryState::*busy,
+                                                          const std::string& status);
     std::string freeExportSubfolderName(const std::filesystem::path& destination) const;
 
     const WorkspaceContext& context_;

@@ -10,16 +10,7 @@ namespace {
 using testing::readFile;
 using Kind = ReferenceLibraryKind;
 
-class ReferenceLibraryControllerTest : public testing::ReferencesFixture {
-protected:
-    std::vector<std::string> originalNames(const std::vector<ReferenceFileAsset>& assets) {
-        std::vector<std::string> names;
-        for (const auto& asset : assets) {
-            names.push_back(asset.originalFilename);
-        }
-        return names;
-    }
-};
+using ReferenceLibraryControllerTest = testing::ReferencesFixture;
 
 TEST_F(ReferenceLibraryControllerTest, DropsTakeLocalFilesOnALaterTurnInDropOrder) {
     auto& model = openInSession();

@@ -38,14 +38,6 @@ protected:
 
     int first = 0;
     int second = 0;
-
-    static std::vector<std::string> names(const std::vector<ReferenceFileAsset>& assets) {
-        std::vector<std::string> result;
-        for (const auto& asset : assets) {
-            result.push_back(asset.originalFilename);
-        }
-        return result;
-    }
 };
 
 TEST_F(ReferencePresetTest, FreedSlotsLoseTheirCollectionsAndALoadRestoresThemElsewhere) {
@@ -67,18 +59,19 @@ TEST_F(ReferencePresetTest, FreedSlotsLoseTheirCollectionsAndALoadRestoresThemEl
     for (std::size_t index = 0; index < 2; ++index) {
         const int slot = targets[index];
         const auto name = std::string(index == 0 ? "first" : "second");
-        EXPECT_EQ(names(references.store(Kind::referenceFiles).assets(bySet, slot)),
+        EXPECT_EQ(originalNames(references.store(Kind::referenceFiles).assets(bySet, slot)),
                   std::vector<std::string>{name + ".pdf"});
-        EXPECT_EQ(names(references.store(Kind::shotLists).assets(bySet, slot)),
+        EXPECT_EQ(originalNames(references.store(Kind::shotLists).assets(bySet, slot)),
                   std::vector<std::string>{name + "-shots.pdf"});
-        EXPECT_EQ(names(references.store(Kind::callSheets).assets(bySet, slot)),
+        EXPECT_EQ(originalNames(references.store(Kind::callSheets).assets(bySet, slot)),
                   std::vector<std::string>{name + "-call.pdf"});
         const auto board = model.contactSheet().moodboardStore().assets(bySet, slot);
         ASSERT_EQ(board.size(), 1u);
         EXPECT_EQ(board[0].originalFilename, name + ".CR3");
         EXPECT_FALSE(board[0].externalFilePath);
     }
-    EXPECT_EQ(names(references.store(Kind::referenceFiles).assets(ReferenceFileScope::general, 1)),
+    EXPECT_EQ(originalNames(
+                  references.store(Kind::referenceFiles).assets(ReferenceFileScope::general, 1)),
               std::vector<std::string>{"shared.pdf"});
 }
 

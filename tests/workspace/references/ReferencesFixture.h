@@ -61,6 +61,13 @@ protected:
         writeFile(file, bytes);
         return file;
     }
+    static std::vector<std::string> originalNames(const std::vector<ReferenceFileAsset>& assets) {
+        std::vector<std::string> names;
+        for (const auto& asset : assets) {
+            names.push_back(asset.originalFilename);
+        }
+        return names;
+    }
     static std::string fileURL(const std::filesystem::path& file) {
         std::string url = "file://";
         for (const char character : file.string()) {
