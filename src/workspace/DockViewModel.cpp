@@ -65,7 +65,25 @@ DockViewModel::DockViewModel(DockViewModelServices services, DockViewModelRole r
                                       .folders = folders_,
                                       .captureModes = captureModes_,
                                       .adjust = adjust_},
-               presetsHooks()) {
+               presetsHooks()),
+      references_(
+          context_,
+          ReferenceLibraryServices{.storageRoot = services.storage.rootURL(),
+                                   .clock = services.clock,
+                                   .newUuid = Uuid::random,
+                                   .captureOneService = services.captureOneService,
+                                   .workspace = services.workspace,
+                                   .sharingService = services.sharingService,
+                                   .prompter = services.prompter,
+                                   .dragFolder = services.processState.referenceDragFolder()},
+          role_, referencesHooks()),
+      contactSheet_(context_,
+                    ContactSheetServices{.storageRoot = services.storage.rootURL(),
+                                         .clock = services.clock,
+                                         .newUuid = Uuid::random,
+                                         .captureOneService = services.captureOneService,
+                                         .imageInspector = services.imageInspector},
+                    role_, contactSheetHooks()) {
     loadStoredState(preferredSetSlot);
     observeStore();
 }
@@ -74,7 +92,7 @@ DockViewModel::~DockViewModel() {
     // Everything that holds this view model weakly (posted work, timers, the process-wide
     // owners) reads it as gone from here on.
     lifeline_.reset();
-    moodboardAlbumWatchTimer_.cancel();
+    contactSheet_.stopMoodboardAlbumWatchTimer();
 }
 
 LaunchSteps DockViewModel::launchSteps() {
@@ -120,6 +138,8 @@ SetsHooks DockViewModel::setsHooks() {
                 }
             },
         .reloadSelectedSetStores = [this] { reloadSelectedSetStores(); },
+        .removeSetLibraryCollections =
+            [this](int setSlot) { removeSetLibraryCollections(setSlot); },
         .refreshActiveCameraForSelectedSet =
             [this] { camera_.refreshActiveCameraForSelectedSet(); },
         .onSetSelected = [this] { resyncSessionFolders(); },
@@ -236,15 +256,15 @@ PollingSteps DockViewModel::pollingSteps() {
             [this] {
                 folders_.restartFolderRefreshTimer();
                 sessions_.restartOpenSessionIdentityTimer();
-                restartMoodboardAlbumWatchTimer();
+                contactSheet_.restartMoodboardAlbumWatchTimer();
+                references_.prepareSessionExportRecipes();
             },
         .stopStripServices =
             [this] {
                 launch_.cancel();
                 sessions_.stopOpenSessionIdentityTimer();
                 folders_.stopFolderRefreshTimer();
-                moodboardAlbumWatchTimer_.cancel();
-                moodboardAlbumWatchTimer_ = {};
+                contactSheet_.stopMoodboardAlbumWatchTimer();
                 if (role_ == DockViewModelRole::primary) {
                     helperService_.stopHelperServer();
                 }
@@ -307,12 +327,74 @@ SessionFoldersHooks DockViewModel::sessionFoldersHooks() {
 WorkspacePresetsHooks DockViewModel::presetsHooks() {
     return WorkspacePresetsHooks{
         .reloadSelectedSetStores = [this] { reloadSelectedSetStores(); },
+        .replaceSetLibraryCollections =
+            [this](const std::set<int>& replacedSetSlots,
+                   const std::optional<std::filesystem::path>& snapshotFolder,
+                   const std::vector<std::pair<int, int>>& sourceAndTargetSetSlots) {
+                for (int slot : replacedSetSlots) {
+                    removeSetLibraryCollections(slot);
+                }
+                if (!snapshotFolder) {
+                    return;
+                }
+                for (const auto& [source, target] : sourceAndTargetSetSlots) {
+                    references_.restoreSetCollections(*snapshotFolder, target, source);
+                    contactSheet_.restoreSetCollection(*snapshotFolder, target, source);
+                }
+            },
         .refreshAfterLoad =
             [this] {
                 polling_.startPolling();
                 refreshWorkspaceFromCaptureOne();
             },
     };
+}
+
+ReferenceLibraryHooks DockViewModel::referencesHooks() {
+    return ReferenceLibraryHooks{
+        .settings = [this]() -> const OrvoSettings& { return settings_.state().orvoSettings; },
+        .storeReferenceFileScope =
+            [this](ReferenceFileScope scope) {
+                settings_.modifySettings(
+                    [scope](OrvoSettings& settings) { settings.referenceFileScope = scope; });
+                settings_.persistSettings();
+            },
+        .selectedSetSlot = [this] { return sets_.selectedSetSlot(); },
+        .selectedSetWorkspace = [this] { return sets_.selectedSetWorkspace(); },
+        .sessionDescriptor =
+            [this](int workspace) { return sessions_.sessionDescriptor(workspace); },
+        .currentSessionAssignment = [this] { return sessions_.currentSessionAssignment(); },
+        .sessionUnavailableMessage = [this] { return sessions_.sessionUnavailableMessage(); },
+        .referenceFileScopeChanged = [this] { contactSheet_.reloadMoodboard(); },
+    };
+}
+
+ContactSheetHooks DockViewModel::contactSheetHooks() {
+    return ContactSheetHooks{
+        .settings = [this]() -> const OrvoSettings& { return settings_.state().orvoSettings; },
+        .changeAndPersistSettings =
+            [this](const std::function<void(OrvoSettings&)>& change) {
+                settings_.modifySettings(change);
+                settings_.persistSettings();
+            },
+        .selectedSetSlot = [this] { return sets_.selectedSetSlot(); },
+        .selectedSetWorkspace = [this] { return sets_.selectedSetWorkspace(); },
+        .sessionDescriptor =
+            [this](int workspace) { return sessions_.sessionDescriptor(workspace); },
+        .isPollingLifecycleActive = [this] { return polling_.isPollingLifecycleActive(); },
+        .hasCurrentSessionAssignment =
+            [this] { return sessions_.currentSessionAssignment().has_value(); },
+    };
+}
+
+void DockViewModel::reloadReferenceCollections() {
+    references_.reloadLibraryLists();
+    contactSheet_.reloadMoodboard();
+}
+
+void DockViewModel::removeSetLibraryCollections(int setSlot) {
+    references_.removeSetCollections(setSlot);
+    contactSheet_.removeSetCollection(setSlot);
 }
 
 void DockViewModel::resyncSessionFolders() {
@@ -363,8 +445,7 @@ void DockViewModel::loadStoredState(std::optional<int> preferredSetSlot) {
         settings.autoPilotEnabled = false;
     }
     settings_.restore(settings);
-    state_.selectedCaptureOneMoodboardAlbumIDs = {settings.moodboardCaptureOneAlbumIDs.begin(),
-                                                  settings.moodboardCaptureOneAlbumIDs.end()};
+    contactSheet_.restoreWatchedAlbumIDs(settings.moodboardCaptureOneAlbumIDs);
 
     captureModes_.restore(settings);
 
@@ -383,6 +464,7 @@ void DockViewModel::loadStoredState(std::optional<int> preferredSetSlot) {
     lightTable_.reloadLightSettingsTable();
     adjust_.reloadCaptureOneAdjustState();
     lock_.refreshSavedPreset();
+    reloadReferenceCollections();
     state_.statusMessage = "Starting Lumora...";
 }
 
@@ -463,6 +545,8 @@ void DockViewModel::reloadSharedSessionState() {
     }
 
     lock_.reloadSavedSettings();
+    // The other strip or the phone may have changed a library or a board.
+    reloadReferenceCollections();
 
     if (sets_.setSlots() != previousSetSlots) {
         setTexts_.reload();

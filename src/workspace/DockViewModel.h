@@ -27,6 +27,8 @@
 #include "workspace/preferences/PreferencesController.h"
 #include "workspace/presets/WorkspacePresetsController.h"
 #include "workspace/recall/RecallController.h"
+#include "workspace/references/ContactSheetController.h"
+#include "workspace/references/ReferenceLibraryController.h"
 #include "workspace/sessions/SessionBindingController.h"
 #include "workspace/sets/SetTextsController.h"
 #include "workspace/sets/SetsController.h"
@@ -40,7 +42,6 @@ namespace lumora {
 struct DockViewModelState {
     std::string statusMessage = "Ready";
     double dockVisualScale = 1.0;
-    std::set<std::string> selectedCaptureOneMoodboardAlbumIDs;
 };
 
 // The view model of one strip window and the composition root of its feature controllers: it
@@ -56,7 +57,6 @@ public:
 
     // Tuning intervals, seconds.
     static constexpr double openSessionIdentityPollInterval = 5;
-    static constexpr double moodboardAlbumWatchInterval = 20;
 
     // Reads the stored workspace back and subscribes to the store's changes; never calls
     // Capture One and starts no timer.
@@ -107,8 +107,11 @@ public:
     const CaptureModesController& captureModes() const { return captureModes_; }
     AdjustController& adjust() { return adjust_; }
     const AdjustController& adjust() const { return adjust_; }
+    ReferenceLibraryController& references() { return references_; }
+    const ReferenceLibraryController& references() const { return references_; }
+    ContactSheetController& contactSheet() { return contactSheet_; }
+    const ContactSheetController& contactSheet() const { return contactSheet_; }
 
-    void restartMoodboardAlbumWatchTimer();
 
 private:
     using Weak = std::weak_ptr<DockViewModel*>;
@@ -141,6 +144,12 @@ private:
     RecallSteps recallSteps();
     SessionFoldersHooks sessionFoldersHooks();
     WorkspacePresetsHooks presetsHooks();
+    // The reference libraries and the contact sheet: what they read of the strip, and the
+    // reloads, timers and preset steps that reach them.
+    ReferenceLibraryHooks referencesHooks();
+    ContactSheetHooks contactSheetHooks();
+    void reloadReferenceCollections();
+    void removeSetLibraryCollections(int setSlot);
     // The session or the Set the folders read changed: the folder state follows, then a scan.
     void resyncSessionFolders();
     // Drops the workspace's camera and the Locks of its Sets.
@@ -176,13 +185,12 @@ private:
     FolderScanner folderScanner_;
     SessionFoldersController folders_;
     WorkspacePresetsController presets_;
+    ReferenceLibraryController references_;
+    ContactSheetController contactSheet_;
 
     // Store observers.
     platform::ObserverToken sharedSessionStateObserver_;
     platform::ObserverToken helperAccessObserver_;
-
-    // Polling lifecycle.
-    platform::TimerHandle moodboardAlbumWatchTimer_;
 };
 
 }  // namespace lumora

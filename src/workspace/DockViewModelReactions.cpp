@@ -13,6 +13,7 @@ void DockViewModel::reloadSelectedSetStores() {
     lock_.refreshSavedPreset();
     lightTable_.reloadLightSettingsTable();
     adjust_.reloadCaptureOneAdjustState();
+    reloadReferenceCollections();
 }
 
 void DockViewModel::releaseCamera(int workspace) {

@@ -11,10 +11,13 @@ class WorkspaceProcessState;
 namespace platform {
 class Clock;
 class Executor;
+class ImageInspector;
 class NotificationCenter;
 class Prompter;
 class RunLoop;
+class SharingService;
 class UsbLinkSpeedSource;
+class Workspace;
 }  // namespace platform
 
 // What a strip's view model is built on. The store, the process-wide state and the platform
@@ -32,6 +35,10 @@ struct DockViewModelServices {
     platform::Executor& executor;
     platform::NotificationCenter& notificationCenter;
     platform::Prompter& prompter;
+    // Opening and revealing the library files; AirDrop's stand-in; image pixel sizes.
+    platform::Workspace& workspace;
+    platform::SharingService& sharingService;
+    platform::ImageInspector& imageInspector;
     WorkspaceProcessState& processState;
     // None: the primary strip runs without the mobile helper service.
     HelperServiceFactory makeHelperService;

@@ -4,6 +4,8 @@
 #include <mutex>
 #include <string>
 
+#include "references/ReferenceDragFolder.h"
+
 namespace lumora {
 
 class DockViewModel;
@@ -28,6 +30,10 @@ public:
     // The text form of a UUID made on first use; the same for the whole run.
     const std::string& launchIdentifier() const;
 
+    // The one private folder of the run for reference files dragged out of a strip; removed
+    // when the process state goes away at quit.
+    ReferenceDragFolder& referenceDragFolder() { return referenceDragFolder_; }
+
 private:
     static DockViewModel* live(const std::weak_ptr<DockViewModel*>& owner);
 
@@ -35,6 +41,7 @@ private:
     std::weak_ptr<DockViewModel*> adjustmentApplyOwner_;
     mutable std::once_flag launchIdentifierOnce_;
     mutable std::string launchIdentifier_;
+    ReferenceDragFolder referenceDragFolder_;
 };
 
 }  // namespace lumora

@@ -36,7 +36,8 @@ TEST_F(DockViewModelConstructionTest, RestoresEveryRecordWithoutCallingCaptureOn
     EXPECT_EQ(model.setTexts().state().setNotes.at(1), "Keep the tray");
     EXPECT_EQ(model.sets().selectedSetSlot(), 4);
     EXPECT_EQ(model.lock().presets().size(), 1u);
-    EXPECT_EQ(state.selectedCaptureOneMoodboardAlbumIDs, std::set<std::string>{"album-1"});
+    EXPECT_EQ(model.contactSheet().state().selectedCaptureOneMoodboardAlbumIDs,
+              std::set<std::string>{"album-1"});
     // Camera slots beyond the two workspaces are dropped and the file rewritten.
     EXPECT_EQ(model.camera().state().assignments.size(), 1u);
     EXPECT_EQ(storage().loadCameraAssignments().size(), 1u);

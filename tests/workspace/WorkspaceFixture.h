@@ -15,9 +15,11 @@
 #include "platform/Executor.h"
 #include "platform/Log.h"
 #include "platform/NotificationCenter.h"
+#include "platform/SharingService.h"
 #include "sim/SimulatedCaptureOne.h"
 #include "storage/OrvoStorage.h"
 #include "storage/OrvoStorageValues.h"
+#include "support/FakeImageInspector.h"
 #include "support/FakeProcessRunner.h"
 #include "support/FakeUsbLinkSpeedSource.h"
 #include "support/FakeWorkspace.h"
@@ -153,6 +155,9 @@ protected:
                                   .executor = *executor,
                                   .notificationCenter = notifications,
                                   .prompter = prompter,
+                                  .workspace = desktop,
+                                  .sharingService = sharing,
+                                  .imageInspector = imageInspector,
                                   .processState = processState,
                                   .makeHelperService =
                                       [this](HelperCredentialMap) {
@@ -223,6 +228,8 @@ protected:
     platform::InputEvents* captureOneInput = nullptr;
 
     platform::FakeWorkspace desktop;
+    platform::FileManagerSharingService sharing{desktop};
+    platform::FakeImageInspector imageInspector;
     platform::FakeProcessRunner processRunner;
     AlwaysAllowedAutomationPermission automationPermission;
     sim::SimulatedCaptureOne captureOne{clock, &desktop};

@@ -14,6 +14,7 @@
 #include "platform/Executor.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SerialQueueFactory.h"
+#include "platform/SharingService.h"
 #include "platform/XdgPaths.h"
 #include "platform/linux/BoundedProcessRunner.h"
 #include "platform/linux/FilesystemFileSearch.h"
@@ -21,6 +22,7 @@
 #include "platform/linux/SecretServiceCredentialStore.h"
 #include "platform/linux/UsbSysfsLinkSpeedSource.h"
 #include "platform/linux/X11ForeignWindows.h"
+#include "platform/qt/QtImageInspector.h"
 #include "platform/qt/QtPrompter.h"
 #include "platform/qt/QtRunLoop.h"
 #include "platform/qt/QtScreens.h"
@@ -54,6 +56,8 @@ public:
     platform::QtPrompter prompter;
     platform::BoundedProcessRunner processRunner;
     platform::LinuxWorkspace desktop{processRunner};
+    platform::FileManagerSharingService sharing{desktop};
+    platform::QtImageInspector imageInspector;
     // Declared before the executor, so that no link speed probe outlives it.
     platform::UsbSysfsLinkSpeedSource usbLinkSpeed;
     std::unique_ptr<sim::SimulatedCaptureOne> captureOne;

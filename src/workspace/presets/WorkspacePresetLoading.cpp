@@ -272,6 +272,18 @@ bool WorkspacePresetsController::loadWorkspacePreset(const std::string& name) {
             storage_.captureOneAdjustSetURL(std::max(target, 1)));
     }
 
+    if (hooks_.replaceSetLibraryCollections) {
+        std::vector<std::pair<int, int>> sourceAndTarget;
+        for (std::size_t index = 0; index < sources.size(); ++index) {
+            sourceAndTarget.emplace_back(sources[index], targets[index]);
+        }
+        hooks_.replaceSetLibraryCollections(
+            affected,
+            storage_.savedProfileAssetsURL(name,
+                                           settings_.state().orvoSettings.sessionWorkflowMode),
+            sourceAndTarget);
+    }
+
     captureModes_.showOptions(settings_.state().orvoSettings);
 
     writeSetRecordFiles();

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
+#include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/OrvoLightSettingsTable.h"
@@ -48,6 +52,13 @@ struct WorkspacePresetSources {
 struct WorkspacePresetsHooks {
     // The selected Set's stores reread after a load wrote them.
     std::function<void()> reloadSelectedSetStores;
+    // The Sets' reference libraries and contact-sheet boards: emptied for every slot the load
+    // replaces, then, when the preset has a snapshot folder, refilled from it for each of the
+    // preset's Sets (its slot in the preset, the slot the load gives it).
+    std::function<void(const std::set<int>& replacedSetSlots,
+                       const std::optional<std::filesystem::path>& snapshotFolder,
+                       const std::vector<std::pair<int, int>>& sourceAndTargetSetSlots)>
+        replaceSetLibraryCollections;
     // After a load replaced the workspace: polling restarts and Capture One is read again.
     std::function<void()> refreshAfterLoad;
 };

@@ -169,6 +169,9 @@ void SetsController::clearSetStorageSlot(int slot) {
             [slot](OrvoSettings& settings) { settings.lockedSetSlots.erase(slot); });
     }
     storage_.removeSetWorkspaceFiles(slot);
+    if (hooks_.removeSetLibraryCollections) {
+        hooks_.removeSetLibraryCollections(slot);
+    }
 }
 
 std::optional<int> SetsController::addSet(int workspace, std::optional<int> referenceSlot) {
@@ -269,6 +272,9 @@ std::optional<int> SetsController::removeSet(int slot, int workspace) {
     setTexts_.removeSetTexts(slot);
     hooks_.forgetSavedCameraSettings(slot);
     storage_.removeSetWorkspaceFiles(slot);
+    if (hooks_.removeSetLibraryCollections) {
+        hooks_.removeSetLibraryCollections(slot);
+    }
     settings_.persistSettings(true, false, target);
 
     const bool ownWorkspace = target == workspaceNumber();

@@ -24,6 +24,9 @@ struct SetsHooks {
     std::function<void(int setSlot)> forgetSavedCameraSettings;
     // The selected Set's stores (saved camera settings, light table, adjust state) reread.
     std::function<void()> reloadSelectedSetStores;
+    // A freed slot's reference libraries and contact-sheet board emptied, so that a Set given
+    // the slot later starts without the old Set's files.
+    std::function<void(int setSlot)> removeSetLibraryCollections;
     std::function<void()> refreshActiveCameraForSelectedSet;
     // What follows a Set chosen in the strip besides its stores: the session folders.
     std::function<void()> onSetSelected;

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "workspace/references/ContactSheetController.h"
+#include "workspace/references/ReferencesFixture.h"
+
+namespace lumora {
+namespace {
+
+class ContactSheetControllerTest : public testing::ReferencesFixture {
+protected:
+    // An album "Looks" holding a.CR3 and b.CR3, and a project that never reaches the board.
+    DockViewModel& openWithAlbum() {
+        auto& model = openInSession();
+        withDocument([](sim::SimulatedDocument& document) {
+            const auto& images = document.captureState.images;
+            document.albums.collections = {
+                {.identifier = "looks",
+                 .name = "Looks",
+                 .variantIDs = {images[0].variants.front().identifier,
+                                images[1].variants.front().identifier}},
+                {.identifier = "work", .name = "Work", .kind = "project"},
+            };
+        });
+        return model;
+    }
+    bool ran(std::string_view templateName) const {
+        return std::ranges::count(captureOne.templateNamesRun(), templateName) > 0;
+    }
+};
+
+TEST_F(ContactSheetControllerTest, SyncWritesTheBoardOfTheSetItStartedFor) {
+    holdBridgeCalls();
+    auto& model = openWithAlbum();
+    auto& contactSheet = model.contactSheet();
+    contactSheet.refreshCaptureOneMoodboardAlbums(true, false, true, std::nullopt);
+    drain();
+    ASSERT_EQ(contactSheet.state().captureOneMoodboardAlbums.size(), 1u);
+    const auto album = contactSheet.state().captureOneMoodboardAlbums.front();
+    const int second = *model.sets().addSet(1);
+    model.sets().selectSet(1);
+
+    holdBridgeCalls();
+    contactSheet.syncCaptureOneMoodboardAlbums({album}, false);
+    EXPECT_EQ(model.state().statusMessage, "Syncing Looks to contact sheet...");
+    model.sets().selectSet(second);
+    drain();
+
+    EXPECT_EQ(model.state().statusMessage, "Updated live contact sheet from Looks");
+    EXPECT_TRUE(contactSheet.state().moodboardImages.empty());
+    const auto board = contactSheet.moodboardStore().assets(ReferenceFileScope::bySet, 1);
+    ASSERT_EQ(board.size(), 2u);
+    EXPECT_EQ(board[0].originalFilename, "a.CR3");
+    model.sets().selectSet(1);
+    EXPECT_EQ(contactSheet.state().moodboardImages, board);
+}
+
+TEST_F(ContactSheetControllerTest, UnreadableOpenSessionsNeitherPruneNorPersistTheWatchedSet) {
+    auto& model = openWithAlbum();
+    auto& contactSheet = model.contactSheet();
+    contactSheet.refreshCaptureOneMoodboardAlbums(true, false, true, std::nullopt);
+    drain();
+    ASSERT_EQ(contactSheet.state().captureOneMoodboardAlbums.size(), 1u);
+    contactSheet.toggleMoodboardAlbumWatch(contactSheet.state().captureOneMoodboardAlbums[0],
+                                           false);
+    EXPECT_EQ(model.state().statusMessage, "Contact Sheet watching 1 album");
+    const auto watched = contactSheet.state().selectedCaptureOneMoodboardAlbumIDs;
+    ASSERT_EQ(storedSettings().moodboardCaptureOneAlbumIDs.size(), 1u);
+
+    captureOne.injectFault({.kind = sim::SimulatedFault::Kind::nonZeroExit, .text = "Busy"},
+                           "openSessionDocuments");
+    contactSheet.refreshCaptureOneMoodboardAlbums(true, false, true, std::nullopt);
+    drain();
+
+    EXPECT_EQ(model.state().statusMessage, "Could not verify open Capture One sessions");
+    EXPECT_TRUE(contactSheet.state().captureOneMoodboardAlbums.empty());
+    EXPECT_EQ(contactSheet.state().selectedCaptureOneMoodboardAlbumIDs, watched);
+    EXPECT_EQ(storedSettings().moodboardCaptureOneAlbumIDs,
+              std::vector<std::string>(watched.begin(), watched.end()));
+}
+
+TEST_F(ContactSheetControllerTest, WatchTickSyncsOnlyWhenEveryConditionHolds) {
+    auto& model = openWithAlbum();
+    auto& contactSheet = model.contactSheet();
+    const auto show = [&](SessionPanel panel, bool watches) {
+        model.settings().modifySettings([&](OrvoSettings& settings) {
+            settings.selectedSessionPanel = panel;
+            settings.moodboardWatchesCaptureOneAlbum = watches;
+        });
+    };
+    struct Case {
+        SessionPanel panel;
+        bool watches;
+    };
+    for (const auto& [panel, watches] :
+         {Case{SessionPanel::references, true}, Case{SessionPanel::moodboard, false}}) {
+        show(panel, watches);
+        captureOne.clearScriptsRun();
+        contactSheet.moodboardAlbumWatchTick();
+        drain();
+        EXPECT_FALSE(ran("albumDescriptors") || ran("albumImages"));
+    }
+
+    show(SessionPanel::moodboard, true);
+    contactSheet.moodboardAlbumWatchTick();
+    drain();
+    EXPECT_EQ(contactSheet.state().moodboardImages.size(), 2u);
+}
+
+TEST_F(ContactSheetControllerTest, WatchTimerRunsOnlyOnAPollingPrimaryStripWithASession) {
+    auto& model = openWithAlbum();
+    EXPECT_FALSE(model.contactSheet().hasMoodboardAlbumWatchTimer());
+    model.polling().startPolling();
+    EXPECT_TRUE(model.contactSheet().hasMoodboardAlbumWatchTimer());
+    model.polling().stopPolling();
+    EXPECT_FALSE(model.contactSheet().hasMoodboardAlbumWatchTimer());
+
+    auto& second = open(DockViewModelRole::secondaryWindow);
+    second.sessions().assignSession(session);
+    second.polling().startPolling();
+    EXPECT_FALSE(second.contactSheet().hasMoodboardAlbumWatchTimer());
+    second.polling().stopPolling();
+}
+
+}  // namespace
+}  // namespace lumora
