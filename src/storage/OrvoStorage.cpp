@@ -6,37 +6,12 @@
 #include "platform/Log.h"
 #include "platform/NotificationCenter.h"
 #include "platform/RunLoop.h"
+#include "storage/UnreadableFile.h"
 #include "storage/detail/DeviceFileTokens.h"
 #include "storage/detail/FileErrors.h"
 #include "storage/detail/TemporaryFiles.h"
 
 namespace lumora {
-
-namespace {
-
-constexpr std::string_view unreadableSuffix = ".unreadable";
-
-// The file a kept copy of an unreadable file was kept for ("settings.json.unreadable-2" gives
-// "settings.json"); any other name stays as it is.
-std::string_view keptForName(std::string_view name) {
-    const auto marker = name.rfind(unreadableSuffix);
-    return marker == std::string_view::npos ? name : name.substr(0, marker);
-}
-
-// A name beside the target that holds nothing yet, so that a second unreadable file never
-// replaces the first one kept.
-std::filesystem::path freeUnreadableName(const std::filesystem::path& target) {
-    const auto base = target.string() + std::string(unreadableSuffix);
-    std::filesystem::path candidate = base;
-    std::error_code ignored;
-    for (int number = 2;
-         std::filesystem::exists(std::filesystem::symlink_status(candidate, ignored)); ++number) {
-        candidate = base + "-" + std::to_string(number);
-    }
-    return candidate;
-}
-
-}  // namespace
 
 OrvoStorage::OrvoStorage(Options options, platform::NotificationCenter& notificationCenter,
                          platform::CredentialStore& credentialStore,
@@ -116,16 +91,13 @@ std::expected<void, std::string> OrvoStorage::replaceFile(
     // The reader showed its default in place of an undecodable file; writing over it would
     // lose whatever the user had in it for good.
     if (existing && *existing != bytes && !isReadable(*existing)) {
-        const auto kept = freeUnreadableName(target);
         // A damaged device file may still hold credentials; they never stay in the clear.
         const auto keptBytes = target == helperDeviceAuthorizationsURL_
                                    ? detail::withoutAuthorizationTokens(*existing)
                                    : *existing;
-        if (auto copied = platform::writeFileAtomically(kept, keptBytes, writeStepObserver_);
-            !copied) {
-            return copied;
+        if (auto kept = keepUnreadableCopy(target, keptBytes, writeStepObserver_); !kept) {
+            return std::unexpected(kept.error());
         }
-        log::line("Lumora storage kept an unreadable file as " + kept.filename().string());
     }
     return platform::writeFileAtomically(target, bytes, writeStepObserver_);
 }

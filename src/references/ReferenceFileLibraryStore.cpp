@@ -1,0 +1,273 @@
+#include "references/ReferenceFileLibraryStore.h"
+
+#include <algorithm>
+#include <set>
+
+#include "model/StoredJson.h"
+#include "model/TrimmedText.h"
+#include "platform/AtomicFile.h"
+#include "platform/Log.h"
+#include "references/detail/LibraryFiles.h"
+
+namespace lumora {
+
+namespace {
+
+constexpr std::string_view referenceFallbackName = "Reference File";
+
+std::optional<ReferenceFileLibraryStore::Index> decodeIndex(std::string_view bytes) {
+    return decodeStored<ReferenceFileLibraryStore::Index>(bytes);
+}
+
+void removeCopies(const std::vector<std::filesystem::path>& copies) {
+    for (const auto& copy : copies) {
+        detail::removeQuietly(copy);
+    }
+}
+
+}  // namespace
+
+ReferenceFileLibraryNames ReferenceFileLibraryNames::referenceFiles() {
+    return {"referenceFileLibrary.json", "ReferenceFileLibrary"};
+}
+
+ReferenceFileLibraryNames ReferenceFileLibraryNames::shotLists() {
+    return {"shotListLibrary.json", "ShotListLibrary"};
+}
+
+ReferenceFileLibraryNames ReferenceFileLibraryNames::callSheets() {
+    return {"callSheetLibrary.json", "CallSheetLibrary"};
+}
+
+ReferenceFileLibraryStore::ReferenceFileLibraryStore(std::filesystem::path root,
+                                                     ReferenceFileLibraryNames names,
+                                                     platform::Clock& clock, UuidSource newUuid)
+    : root_(std::move(root)),
+      names_(std::move(names)),
+      clock_(clock),
+      newUuid_(std::move(newUuid)) {}
+
+std::filesystem::path ReferenceFileLibraryStore::fileURL(const ReferenceFileAsset& asset) const {
+    return root_ / asset.storedRelativePath;
+}
+
+ReferenceFileLibraryStore::Index ReferenceFileLibraryStore::readIndex() const {
+    const auto bytes = platform::readWholeFile(indexURL());
+    if (!bytes) {
+        return {};
+    }
+    return decodeIndex(*bytes).value_or(Index{});
+}
+
+std::expected<void, std::string> ReferenceFileLibraryStore::saveIndex(const Index& index) const {
+    auto written = detail::writeLibraryFile(
+        indexURL(), encodeStoredValue(index),
+        [](std::string_view bytes) { return decodeIndex(bytes).has_value(); });
+    if (!written) {
+        log::line("Lumora reference library save failed: " + written.error());
+    }
+    return written;
+}
+
+std::vector<ReferenceFileAsset> ReferenceFileLibraryStore::assets(ReferenceFileScope scope,
+                                                                  int setSlot) const {
+    auto index = readIndex();
+    const auto found = index.find(libraryScopeKey(scope, setSlot));
+    return found == index.end() ? std::vector<ReferenceFileAsset>{} : std::move(found->second);
+}
+
+std::string ReferenceFileLibraryStore::relativeStoragePath(const std::filesystem::path& url) const {
+    return lumora::relativeStoragePath(root_, url);
+}
+
+std::filesystem::path ReferenceFileLibraryStore::importFolderURL(
+    const std::optional<std::string>& sessionName, const std::string& scopeKey) const {
+    const auto trimmed = sessionName ? trimmedNonEmpty(*sessionName) : std::nullopt;
+    if (trimmed) {
+        return filesFolderURL() / sessionFolderName(*trimmed) / scopeKey;
+    }
+    return filesFolderURL() / scopeKey;
+}
+
+ReferenceFileAsset ReferenceFileLibraryStore::newAsset(
+    std::string originalFilename, const std::filesystem::path& storedFile) const {
+    return {
+        .id = newUuid_(),
+        .originalFilename = std::move(originalFilename),
+        .storedRelativePath = relativeStoragePath(storedFile),
+        .byteCount = detail::fileByteCount(storedFile).value_or(0),
+        .importedAt = wholeSeconds(clock_.now()),
+    };
+}
+
+bool ReferenceFileLibraryStore::isInsideFilesFolder(const std::filesystem::path& file) const {
+    return detail::liesInside(filesFolderURL(), file);
+}
+
+auto ReferenceFileLibraryStore::importFiles(const std::vector<std::filesystem::path>& urls,
+                                            ReferenceFileScope scope, int setSlot,
+                                            const std::optional<std::string>& sessionName)
+    -> Result<ReferenceFileLibraryChange> {
+    if (urls.empty()) {
+        return ReferenceFileLibraryChange{.assets = assets(scope, setSlot)};
+    }
+    auto index = readIndex();
+    const auto key = libraryScopeKey(scope, setSlot);
+    auto list = index[key];
+    const auto folder = importFolderURL(sessionName, key);
+    // A folder that cannot be made shows in each copy's logged failure.
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+
+    std::vector<std::filesystem::path> copies;
+    for (const auto& url : urls) {
+        if (!detail::fileExists(url) || detail::isFolder(url)) {
+            continue;
+        }
+        const auto name = detail::lastPathComponent(url.string());
+        const auto destination =
+            folder / (newUuid_().string() + "_" +
+                      sanitizedFileName(name, std::nullopt, referenceFallbackName));
+        if (auto copied = detail::copyFileReplacing(url, destination); !copied) {
+            log::line("Lumora reference import failed: " + copied.error());
+            continue;
+        }
+        copies.push_back(destination);
+        list.push_back(newAsset(name, destination));
+    }
+    index[key] = list;
+    if (auto saved = saveIndex(index); !saved) {
+        removeCopies(copies);
+        return std::unexpected(saved.error());
+    }
+    return ReferenceFileLibraryChange{.assets = std::move(list), .addedCount = copies.size()};
+}
+
+auto ReferenceFileLibraryStore::registerLibraryFiles(const std::vector<std::filesystem::path>& urls,
+                                                     ReferenceFileScope scope, int setSlot)
+    -> Result<ReferenceFileLibraryChange> {
+    if (urls.empty()) {
+        return ReferenceFileLibraryChange{.assets = assets(scope, setSlot)};
+    }
+    auto index = readIndex();
+    const auto key = libraryScopeKey(scope, setSlot);
+    auto list = index[key];
+    std::set<std::string> listedPaths;
+    for (const auto& asset : list) {
+        listedPaths.insert(asset.storedRelativePath);
+    }
+    std::size_t added = 0;
+    for (const auto& url : urls) {
+        const std::filesystem::path resolved = detail::resolvedPathText(url);
+        if (!detail::fileExists(resolved) || detail::isFolder(resolved) ||
+            !isInsideFilesFolder(resolved)) {
+            continue;
+        }
+        auto relative = relativeStoragePath(resolved);
+        if (!listedPaths.insert(relative).second) {
+            continue;
+        }
+        list.push_back(newAsset(detail::lastPathComponent(resolved.string()), resolved));
+        ++added;
+    }
+    index[key] = list;
+    if (auto saved = saveIndex(index); !saved) {
+        return std::unexpected(saved.error());
+    }
+    return ReferenceFileLibraryChange{.assets = std::move(list), .addedCount = added};
+}
+
+auto ReferenceFileLibraryStore::removeAsset(const Uuid& id, ReferenceFileScope scope, int setSlot)
+    -> Result<std::optional<std::vector<ReferenceFileAsset>>> {
+    auto index = readIndex();
+    const auto key = libraryScopeKey(scope, setSlot);
+    auto& list = index[key];
+    const auto found = std::ranges::find(list, id, &ReferenceFileAsset::id);
+    if (found == list.end()) {
+        return std::nullopt;
+    }
+    const auto removed = *found;
+    std::erase_if(list, [&](const ReferenceFileAsset& asset) { return asset.id == id; });
+    if (auto saved = saveIndex(index); !saved) {
+        return std::unexpected(saved.error());
+    }
+    if (const auto file = fileURL(removed); isInsideFilesFolder(file)) {
+        std::error_code ignored;
+        std::filesystem::remove(file, ignored);
+    }
+    return std::optional(list);
+}
+
+std::vector<ReferenceFileAsset> ReferenceFileLibraryStore::removeFile(const Uuid& id,
+                                                                      ReferenceFileScope scope,
+                                                                      int setSlot) {
+    auto removed = removeAsset(id, scope, setSlot);
+    if (!removed) {
+        log::line("Lumora reference removal failed: " + removed.error());
+    } else if (*removed) {
+        return std::move(**removed);
+    }
+    return assets(scope, setSlot);
+}
+
+auto ReferenceFileLibraryStore::removeAll(ReferenceFileScope scope, int setSlot)
+    -> Result<std::vector<ReferenceFileAsset>> {
+    auto index = readIndex();
+    const auto key = libraryScopeKey(scope, setSlot);
+    const auto removed = std::exchange(index[key], {});
+    // The list is emptied first: files of entries that stay listed are never deleted.
+    if (auto saved = saveIndex(index); !saved) {
+        return std::unexpected(saved.error());
+    }
+    for (const auto& asset : removed) {
+        if (const auto file = fileURL(asset); isInsideFilesFolder(file)) {
+            std::error_code ignored;
+            std::filesystem::remove(file, ignored);
+        }
+    }
+    return std::vector<ReferenceFileAsset>{};
+}
+
+auto ReferenceFileLibraryStore::restoreFromPreset(ReferenceFileScope scope, int targetSetSlot,
+                                                  const ReferenceFileLibraryStore& source,
+                                                  int sourceSetSlot)
+    -> Result<std::vector<ReferenceFileAsset>> {
+    const auto sourceList = source.assets(scope, sourceSetSlot);
+    if (auto cleared = removeAll(scope, targetSetSlot); !cleared || sourceList.empty()) {
+        return cleared;
+    }
+    auto index = readIndex();
+    const auto key = libraryScopeKey(scope, targetSetSlot);
+    const auto folder = filesFolderURL() / key;
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+
+    std::vector<ReferenceFileAsset> list;
+    std::vector<std::filesystem::path> copies;
+    for (const auto& entry : sourceList) {
+        const auto sourceFile = source.fileURL(entry);
+        if (!detail::fileExists(sourceFile)) {
+            continue;
+        }
+        const auto copy = folder / (newUuid_().string() + "_" +
+                                    sanitizedFileName(entry.originalFilename, std::nullopt,
+                                                      referenceFallbackName));
+        if (auto copied = detail::copyFileReplacing(sourceFile, copy); !copied) {
+            log::line("Lumora preset file restore failed: " + copied.error());
+            continue;
+        }
+        copies.push_back(copy);
+        auto asset = newAsset(entry.originalFilename, copy);
+        asset.byteCount = detail::fileByteCount(copy).value_or(entry.byteCount);
+        asset.importedAt = entry.importedAt;
+        list.push_back(std::move(asset));
+    }
+    index[key] = list;
+    if (auto saved = saveIndex(index); !saved) {
+        removeCopies(copies);
+        return std::unexpected(saved.error());
+    }
+    return list;
+}
+
+}  // namespace lumora

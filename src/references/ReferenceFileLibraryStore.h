@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cstddef>
+#include <expected>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/ReferenceFileAsset.h"
+#include "model/SettingsEnumerations.h"
+#include "platform/Clock.h"
+#include "references/LibraryPaths.h"
+
+namespace lumora {
+
+// The names that tell the three file libraries apart.
+struct ReferenceFileLibraryNames {
+    std::string indexFilename;
+    std::string filesFolderName;
+
+    static ReferenceFileLibraryNames referenceFiles();
+    static ReferenceFileLibraryNames shotLists();
+    static ReferenceFileLibraryNames callSheets();
+};
+
+// What an import or a registration left: the scope's list and how many entries it added.
+struct ReferenceFileLibraryChange {
+    std::vector<ReferenceFileAsset> assets;
+    std::size_t addedCount = 0;
+
+    bool operator==(const ReferenceFileLibraryChange&) const = default;
+};
+
+// One file library (reference files, shot lists or call sheets) under a root: copies of the
+// handed-in files and an index that lists them per scope key. Nothing is cached: every
+// operation reads the index afresh and writes it whole, so two stores over one root (the two
+// strips) never interleave inside an operation. Main thread only.
+//
+// An index that exists but does not decode reads as empty and is kept aside before it is
+// written over. A failed index write is returned as the operation's error; files the
+// operation copied in are deleted again, and files it would delete are kept.
+class ReferenceFileLibraryStore {
+public:
+    using Index = std::map<std::string, std::vector<ReferenceFileAsset>>;
+    template <typename T>
+    using Result = std::expected<T, std::string>;
+
+    ReferenceFileLibraryStore(std::filesystem::path root, ReferenceFileLibraryNames names,
+                              platform::Clock& clock, UuidSource newUuid);
+
+    const std::filesystem::path& rootURL() const { return root_; }
+    const std::string& indexFilename() const { return names_.indexFilename; }
+    const std::string& filesFolderName() const { return names_.filesFolderName; }
+    std::filesystem::path indexURL() const { return root_ / names_.indexFilename; }
+    std::filesystem::path filesFolderURL() const { return root_ / names_.filesFolderName; }
+    // Where an entry's file is found.
+    std::filesystem::path fileURL(const ReferenceFileAsset& asset) const;
+
+    // The scope's list as stored; an unreadable index lists nothing.
+    std::vector<ReferenceFileAsset> assets(ReferenceFileScope scope, int setSlot) const;
+
+    // Copies each existing regular file into the import folder under a fresh stored name and
+    // lists it; folders and missing paths are skipped, and so is a file whose copy fails
+    // (logged). No URLs: nothing is written.
+    Result<ReferenceFileLibraryChange> importFiles(const std::vector<std::filesystem::path>& urls,
+                                                   ReferenceFileScope scope, int setSlot,
+                                                   const std::optional<std::string>& sessionName);
+    // Lists files that already lie in the files folder and are not listed yet; copies nothing.
+    Result<ReferenceFileLibraryChange> registerLibraryFiles(
+        const std::vector<std::filesystem::path>& urls, ReferenceFileScope scope, int setSlot);
+    // The remaining list; none when no entry of the scope has that identity (nothing is
+    // written); an error when the index cannot be written (the file then stays).
+    Result<std::optional<std::vector<ReferenceFileAsset>>> removeAsset(const Uuid& id,
+                                                                       ReferenceFileScope scope,
+                                                                       int setSlot);
+    // removeAsset that never fails: a failure is logged, and the list is then as stored.
+    std::vector<ReferenceFileAsset> removeFile(const Uuid& id, ReferenceFileScope scope,
+                                               int setSlot);
+    // Empties the scope's list, then deletes the stored files of its entries.
+    Result<std::vector<ReferenceFileAsset>> removeAll(ReferenceFileScope scope, int setSlot);
+    // Empties the target scope, then copies every file of the source scope that still exists
+    // into the target key's folder and lists it with its handed-in name and import date.
+    Result<std::vector<ReferenceFileAsset>> restoreFromPreset(
+        ReferenceFileScope scope, int targetSetSlot, const ReferenceFileLibraryStore& source,
+        int sourceSetSlot);
+
+    std::string relativeStoragePath(const std::filesystem::path& url) const;
+    std::filesystem::path importFolderURL(const std::optional<std::string>& sessionName,
+                                          const std::string& scopeKey) const;
+
+private:
+    Index readIndex() const;
+    std::expected<void, std::string> saveIndex(const Index& index) const;
+    ReferenceFileAsset newAsset(std::string originalFilename,
+                                const std::filesystem::path& storedFile) const;
+    bool isInsideFilesFolder(const std::filesystem::path& file) const;
+
+    std::filesystem::path root_;
+    ReferenceFileLibraryNames names_;
+    platform::Clock& clock_;
+    UuidSource newUuid_;
+};
+
+}  // namespace lumora

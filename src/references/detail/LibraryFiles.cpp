@@ -1,0 +1,95 @@
+#include "references/detail/LibraryFiles.h"
+
+#include "platform/AtomicFile.h"
+#include "storage/UnreadableFile.h"
+#include "storage/detail/FileErrors.h"
+
+namespace lumora::detail {
+
+std::string resolvedPathText(const std::filesystem::path& path) {
+    auto text = path.lexically_normal().string();
+    while (text.size() > 1 && text.ends_with('/')) {
+        text.pop_back();
+    }
+    return text;
+}
+
+bool liesInside(const std::filesystem::path& folder, const std::filesystem::path& item) {
+    auto prefix = resolvedPathText(folder);
+    if (prefix != "/") {
+        prefix += "/";
+    }
+    const auto resolved = resolvedPathText(item);
+    return resolved.size() > prefix.size() && resolved.starts_with(prefix);
+}
+
+bool fileExists(const std::filesystem::path& item) {
+    std::error_code error;
+    return std::filesystem::exists(item, error) && !error;
+}
+
+bool isFolder(const std::filesystem::path& item) {
+    std::error_code error;
+    return std::filesystem::is_directory(item, error) && !error;
+}
+
+std::optional<std::int64_t> fileByteCount(const std::filesystem::path& file) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(file, error);
+    if (error) {
+        return std::nullopt;
+    }
+    return static_cast<std::int64_t>(size);
+}
+
+std::string lastPathComponent(std::string_view path) {
+    while (path.size() > 1 && path.ends_with('/')) {
+        path.remove_suffix(1);
+    }
+    const auto slash = path.rfind('/');
+    if (slash == std::string_view::npos || path == "/") {
+        return std::string(path);
+    }
+    return std::string(path.substr(slash + 1));
+}
+
+std::expected<void, std::string> writeLibraryFile(
+    const std::filesystem::path& target, std::string_view bytes,
+    const std::function<bool(std::string_view bytes)>& isReadable) {
+    if (auto created = createFolder(target.parent_path()); !created) {
+        return created;
+    }
+    std::error_code ignored;
+    const auto existing = std::filesystem::is_regular_file(target, ignored)
+                              ? platform::readWholeFile(target)
+                              : std::nullopt;
+    if (existing && *existing != bytes && !isReadable(*existing)) {
+        if (auto kept = keepUnreadableCopy(target, *existing); !kept) {
+            return std::unexpected(kept.error());
+        }
+    }
+    return platform::writeFileAtomically(target, bytes);
+}
+
+std::expected<void, std::string> copyFileReplacing(const std::filesystem::path& source,
+                                                   const std::filesystem::path& destination) {
+    std::error_code error;
+    if (std::filesystem::exists(std::filesystem::symlink_status(destination, error))) {
+        std::filesystem::remove_all(destination, error);
+        if (error) {
+            return std::unexpected(describeFileError(destination, error));
+        }
+    }
+    std::filesystem::copy_file(source, destination, error);
+    if (error) {
+        return std::unexpected(describeFileError(source, error));
+    }
+    return {};
+}
+
+void removeQuietly(const std::filesystem::path& item) {
+    std::error_code ignored;
+    std::filesystem::remove_all(item, ignored);
+}
+
+}  // namespace lumora::detail

@@ -1,0 +1,40 @@
+#include "storage/UnreadableFile.h"
+
+#include "platform/Log.h"
+
+namespace lumora {
+
+namespace {
+
+constexpr std::string_view unreadableSuffix = ".unreadable";
+
+std::filesystem::path freeUnreadableName(const std::filesystem::path& target) {
+    const auto base = target.string() + std::string(unreadableSuffix);
+    std::filesystem::path candidate = base;
+    std::error_code ignored;
+    for (int number = 2;
+         std::filesystem::exists(std::filesystem::symlink_status(candidate, ignored)); ++number) {
+        candidate = base + "-" + std::to_string(number);
+    }
+    return candidate;
+}
+
+}  // namespace
+
+std::string_view keptForName(std::string_view name) {
+    const auto marker = name.rfind(unreadableSuffix);
+    return marker == std::string_view::npos ? name : name.substr(0, marker);
+}
+
+std::expected<std::filesystem::path, std::string> keepUnreadableCopy(
+    const std::filesystem::path& target, std::string_view bytes,
+    const platform::WriteStepObserver& observer) {
+    const auto kept = freeUnreadableName(target);
+    if (auto copied = platform::writeFileAtomically(kept, bytes, observer); !copied) {
+        return std::unexpected(copied.error());
+    }
+    log::line("Lumora storage kept an unreadable file as " + kept.filename().string());
+    return kept;
+}
+
+}  // namespace lumora

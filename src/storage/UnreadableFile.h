@@ -1,0 +1,24 @@
+#pragma once
+
+#include <expected>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "platform/AtomicFile.h"
+
+namespace lumora {
+
+// A file whose reader could not decode it reads as empty; writing over it would lose whatever
+// the user had in it for good. Its bytes are first kept beside it as "<name>.unreadable" (or
+// "<name>.unreadable-<n>", the first name that holds nothing, so that an earlier kept copy is
+// never replaced) and the kept copy is logged. On failure nothing may be written over it.
+std::expected<std::filesystem::path, std::string> keepUnreadableCopy(
+    const std::filesystem::path& target, std::string_view bytes,
+    const platform::WriteStepObserver& observer = {});
+
+// The file a kept copy was kept for ("settings.json.unreadable-2" gives "settings.json"); any
+// other name stays as it is.
+std::string_view keptForName(std::string_view name);
+
+}  // namespace lumora
