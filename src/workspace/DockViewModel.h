@@ -44,6 +44,7 @@
 #include "workspace/polling/PollingController.h"
 #include "workspace/preferences/PreferencesController.h"
 #include "workspace/recall/RecallController.h"
+#include "workspace/references/CallSheetContactsController.h"
 #include "workspace/sessions/SessionBindingController.h"
 #include "workspace/sets/SetTextsController.h"
 #include "workspace/sets/SetsController.h"
@@ -56,7 +57,9 @@ class OrvoStorage;
 
 namespace platform {
 class Clock;
+class ContactsStore;
 class Executor;
+class ImageInspector;
 class Prompter;
 }  // namespace platform
 
@@ -75,6 +78,10 @@ struct DockViewModelServices {
     platform::Executor& executor;
     platform::NotificationCenter& notificationCenter;
     platform::Prompter& prompter;
+    // Page texts of the call sheets.
+    platform::ImageInspector& imageInspector;
+    // Where call-sheet contacts are added.
+    platform::ContactsStore& contactsStore;
     WorkspaceProcessState& processState;
     // None: the primary strip runs without the mobile helper service.
     HelperServiceFactory makeHelperService;
@@ -186,6 +193,8 @@ public:
     const RecallController& recall() const { return recall_; }
     SessionFoldersController& folders() { return folders_; }
     const SessionFoldersController& folders() const { return folders_; }
+    CallSheetContactsController& callSheetContacts() { return callSheetContacts_; }
+    const CallSheetContactsController& callSheetContacts() const { return callSheetContacts_; }
 
     // ---- Capture modes, references, mobile (their DockViewModel*.cpp files)
 
@@ -228,6 +237,7 @@ private:
     LockSteps lockSteps();
     RecallSteps recallSteps();
     SessionFoldersHooks sessionFoldersHooks();
+    CallSheetContactsHooks callSheetContactsHooks();
     // The session or the Set the folders read changed: the folder state follows, then a scan.
     void resyncSessionFolders();
     // Drops the workspace's camera and the Locks of its Sets.
@@ -271,6 +281,7 @@ private:
     RecallController recall_;
     FolderScanner folderScanner_;
     SessionFoldersController folders_;
+    CallSheetContactsController callSheetContacts_;
 
     // Store observers.
     platform::ObserverToken sharedSessionStateObserver_;

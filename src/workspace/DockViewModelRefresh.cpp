@@ -13,6 +13,8 @@ void DockViewModel::reloadSelectedSetStores() {
     lightTable_.reloadLightSettingsTable();
     publish(&DockViewModelState::captureOneAdjustState,
             storage_.loadCaptureOneAdjustState(sets_.selectedSetSlot()));
+    // Another Set shows another call-sheet list: its parsed contacts go with it.
+    callSheetContacts_.callSheetListReloaded();
 }
 
 }  // namespace lumora

@@ -18,6 +18,8 @@
 #include "sim/SimulatedCaptureOne.h"
 #include "storage/OrvoStorage.h"
 #include "storage/OrvoStorageValues.h"
+#include "support/FakeContactsStore.h"
+#include "support/FakeImageInspector.h"
 #include "support/FakeProcessRunner.h"
 #include "support/FakeUsbLinkSpeedSource.h"
 #include "support/FakeWorkspace.h"
@@ -153,6 +155,8 @@ protected:
                                   .executor = *executor,
                                   .notificationCenter = notifications,
                                   .prompter = prompter,
+                                  .imageInspector = imageInspector,
+                                  .contactsStore = contactsStore,
                                   .processState = processState,
                                   .makeHelperService =
                                       [this](HelperCredentialMap) {
@@ -211,6 +215,8 @@ protected:
     platform::NotificationCenter notifications;
     platform::MemoryCredentialStore credentials;
     platform::ScriptedPrompter prompter;
+    platform::FakeImageInspector imageInspector;
+    platform::FakeContactsStore contactsStore;
     WorkspaceProcessState processState;
     platform::InlineExecutor inlineExecutor;
     platform::QueuedExecutor queuedExecutor;

@@ -19,6 +19,8 @@
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/SecretServiceCredentialStore.h"
 #include "platform/linux/UsbSysfsLinkSpeedSource.h"
+#include "platform/linux/VCardContactsStore.h"
+#include "platform/qt/QtImageInspector.h"
 #include "platform/qt/QtPrompter.h"
 #include "platform/qt/QtRunLoop.h"
 #include "platform/qt/QtScreens.h"
@@ -68,6 +70,8 @@ public:
     AlwaysTrustedWindowAccess windowAccess;
     PackageManagerUpdater updater{prompter};
     platform::CaptureOnePaths captureOnePaths;
+    platform::QtImageInspector imageInspector;
+    std::unique_ptr<platform::VCardContactsStore> contacts;
 
 private:
     LumoraServices() = default;

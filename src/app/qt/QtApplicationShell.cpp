@@ -213,6 +213,8 @@ std::unique_ptr<DockWindowController> QtApplicationShell::makePrimaryStrip() {
             .executor = services.executor,
             .notificationCenter = services.notifications,
             .prompter = services.prompter,
+            .imageInspector = services.imageInspector,
+            .contactsStore = *services.contacts,
             .processState = services.processState,
             .makeHelperService = {},
         },

@@ -10,51 +10,11 @@
 #include "references/callsheet/RichTextReader.h"
 #include "references/callsheet/RoleRowRecognizer.h"
 #include "text/Text.h"
+#include "text/Utf8.h"
 
 namespace lumora::references {
 
 namespace {
-
-bool isValidUtf8(std::string_view bytes) {
-    std::size_t index = 0;
-    while (index < bytes.size()) {
-        const auto lead = static_cast<unsigned char>(bytes[index]);
-        std::size_t length = 0;
-        char32_t codePoint = 0;
-        if (lead < 0x80) {
-            ++index;
-            continue;
-        } else if ((lead & 0xE0) == 0xC0) {
-            length = 2;
-            codePoint = lead & 0x1F;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3;
-            codePoint = lead & 0x0F;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4;
-            codePoint = lead & 0x07;
-        } else {
-            return false;
-        }
-        if (index + length > bytes.size()) {
-            return false;
-        }
-        for (std::size_t offset = 1; offset < length; ++offset) {
-            const auto continuation = static_cast<unsigned char>(bytes[index + offset]);
-            if ((continuation & 0xC0) != 0x80) {
-                return false;
-            }
-            codePoint = (codePoint << 6) | (continuation & 0x3F);
-        }
-        const char32_t smallest = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
-        if (codePoint < smallest || codePoint > 0x10FFFF ||
-            (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
-            return false;
-        }
-        index += length;
-    }
-    return true;
-}
 
 // The platform's line break set: U+000A to U+000D, U+0085, U+2028 and U+2029.
 std::vector<std::string> splitAtLineBreaks(std::string_view text) {
@@ -151,7 +111,7 @@ std::string callSheetText(const std::filesystem::path& file, platform::ImageInsp
     if (!bytes) {
         return {};
     }
-    if (isValidUtf8(*bytes)) {
+    if (text::isValidUtf8(*bytes)) {
         return *bytes;
     }
     return richTextPlainText(*bytes).value_or("");

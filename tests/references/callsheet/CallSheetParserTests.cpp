@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "platform/linux/PopplerPdfText.h"
 #include "references/callsheet/CallSheetCandidateExpectation.h"
 #include "references/callsheet/CallSheetParser.h"
 #include "references/callsheet/RichTextReader.h"
 #include "support/FakeImageInspector.h"
 #include "support/GeneratedPdf.h"
+#include "support/PopplerPdfInspector.h"
 #include "support/TemporaryDirectory.h"
 #include "text/Text.h"
 
@@ -15,18 +15,6 @@ namespace {
 using testing::readFile;
 using testing::TemporaryDirectory;
 using testing::writeFile;
-
-// Page texts through poppler, as the application reads them.
-class PopplerInspector final : public platform::ImageInspector {
-public:
-    std::optional<platform::PixelSize> pixelSize(const std::filesystem::path&) override {
-        return std::nullopt;
-    }
-    std::optional<std::vector<std::string>> pdfPageTexts(
-        const std::filesystem::path& file) override {
-        return platform::PopplerPdfText().pageTexts(file);
-    }
-};
 
 CallSheetContactCandidate candidate(std::string name, std::string position,
                                     std::vector<std::string> phones = {},
@@ -122,7 +110,7 @@ TEST(CallSheetParserTest, ReadsPdfPagesWhateverTheExtensionsCase) {
     writeFile(folder / "sheet.PDF",
               testing::generatedPdf({{"PRODUCER Jane Doe 555-123-4567"}, {}, {"Kim Day"}}));
     writeFile(folder / "scan.PDF", testing::generatedPdf({{}, {}}));
-    PopplerInspector inspector;
+    platform::PopplerPdfInspector inspector;
 
     const std::string text = callSheetText(folder / "sheet.PDF", inspector);
     EXPECT_NE(text.find("PRODUCER Jane Doe 555-123-4567"), std::string::npos);
