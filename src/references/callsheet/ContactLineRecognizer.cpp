@@ -39,17 +39,6 @@ std::string replacedAll(const std::optional<Regex>& pattern, std::string_view te
                    : std::string(text);
 }
 
-std::string replacedLiterally(std::string text, std::string_view from, std::string_view to) {
-    if (from.empty()) {
-        return text;
-    }
-    for (std::size_t found = text.find(from); found != std::string::npos;
-         found = text.find(from, found + to.size())) {
-        text.replace(found, from.size(), to);
-    }
-    return text;
-}
-
 bool holdsDecimalDigit(std::string_view word) {
     static const auto digit = compiledCallSheetPattern(R"(\p{Nd})");
     return digit && digit->contains(word);

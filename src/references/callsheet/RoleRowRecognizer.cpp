@@ -84,14 +84,6 @@ std::string capitalized(std::string_view text) {
     return result;
 }
 
-std::string replacedLiterally(std::string text, std::string_view from, std::string_view to) {
-    for (std::size_t found = text.find(from); found != std::string::npos;
-         found = text.find(from, found + to.size())) {
-        text.replace(found, from.size(), to);
-    }
-    return text;
-}
-
 }  // namespace
 
 const std::optional<text::Regex>& roleTitleExpression() {
