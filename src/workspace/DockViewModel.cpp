@@ -8,6 +8,7 @@
 #include "model/NotificationNames.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
+#include "references/ReferenceFileLibraryStore.h"
 #include "storage/OrvoStorage.h"
 #include "storage/OrvoStorageValues.h"
 #include "workspace/detail/DockViewModelInternals.h"
@@ -83,7 +84,9 @@ DockViewModel::DockViewModel(DockViewModelServices services, DockViewModelRole r
                                          .newUuid = Uuid::random,
                                          .captureOneService = services.captureOneService,
                                          .imageInspector = services.imageInspector},
-                    role_, contactSheetHooks()) {
+                    role_, contactSheetHooks()),
+      callSheetContacts_(context_, services.imageInspector, services.contactsStore,
+                         callSheetContactsHooks()) {
     loadStoredState(preferredSetSlot);
     observeStore();
 }
@@ -117,6 +120,33 @@ LaunchSteps DockViewModel::launchSteps() {
             [this] {
                 camera_.recordWiredLinkSample();
                 polling_.startPolling();
+            },
+    };
+}
+
+CallSheetContactsHooks DockViewModel::callSheetContactsHooks() {
+    auto shownScope = [this] {
+        return std::pair{settings_.state().orvoSettings.referenceFileScope,
+                         sets_.selectedSetSlot()};
+    };
+    return CallSheetContactsHooks{
+        .callSheetFiles =
+            [this, shownScope] {
+                const auto [scope, setSlot] = shownScope();
+                // Reads the call-sheet index afresh, as every library operation does.
+                const ReferenceFileLibraryStore callSheetStore(
+                    storage_.rootURL(), ReferenceFileLibraryNames::callSheets(), clock_,
+                    [] { return Uuid::random(); });
+                CallSheetFileList list{.scopeKey = libraryScopeKey(scope, setSlot)};
+                for (const auto& asset : callSheetStore.assets(scope, setSlot)) {
+                    list.files.push_back(callSheetStore.fileURL(asset));
+                }
+                return list;
+            },
+        .currentScopeKey =
+            [shownScope] {
+                const auto [scope, setSlot] = shownScope();
+                return libraryScopeKey(scope, setSlot);
             },
     };
 }

@@ -29,6 +29,7 @@
 #include "workspace/recall/RecallController.h"
 #include "workspace/references/ContactSheetController.h"
 #include "workspace/references/ReferenceLibraryController.h"
+#include "workspace/references/CallSheetContactsController.h"
 #include "workspace/sessions/SessionBindingController.h"
 #include "workspace/sets/SetTextsController.h"
 #include "workspace/sets/SetsController.h"
@@ -111,6 +112,8 @@ public:
     const ReferenceLibraryController& references() const { return references_; }
     ContactSheetController& contactSheet() { return contactSheet_; }
     const ContactSheetController& contactSheet() const { return contactSheet_; }
+    CallSheetContactsController& callSheetContacts() { return callSheetContacts_; }
+    const CallSheetContactsController& callSheetContacts() const { return callSheetContacts_; }
 
 
 private:
@@ -150,6 +153,7 @@ private:
     ContactSheetHooks contactSheetHooks();
     void reloadReferenceCollections();
     void removeSetLibraryCollections(int setSlot);
+    CallSheetContactsHooks callSheetContactsHooks();
     // The session or the Set the folders read changed: the folder state follows, then a scan.
     void resyncSessionFolders();
     // Drops the workspace's camera and the Locks of its Sets.
@@ -187,6 +191,7 @@ private:
     WorkspacePresetsController presets_;
     ReferenceLibraryController references_;
     ContactSheetController contactSheet_;
+    CallSheetContactsController callSheetContacts_;
 
     // Store observers.
     platform::ObserverToken sharedSessionStateObserver_;

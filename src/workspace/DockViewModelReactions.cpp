@@ -14,6 +14,8 @@ void DockViewModel::reloadSelectedSetStores() {
     lightTable_.reloadLightSettingsTable();
     adjust_.reloadCaptureOneAdjustState();
     reloadReferenceCollections();
+    // Another Set shows another call-sheet list: its parsed contacts go with it.
+    callSheetContacts_.callSheetListReloaded();
 }
 
 void DockViewModel::releaseCamera(int workspace) {

@@ -10,6 +10,7 @@ class WorkspaceProcessState;
 
 namespace platform {
 class Clock;
+class ContactsStore;
 class Executor;
 class ImageInspector;
 class NotificationCenter;
@@ -39,6 +40,8 @@ struct DockViewModelServices {
     platform::Workspace& workspace;
     platform::SharingService& sharingService;
     platform::ImageInspector& imageInspector;
+    // Where call-sheet contacts are added.
+    platform::ContactsStore& contactsStore;
     WorkspaceProcessState& processState;
     // None: the primary strip runs without the mobile helper service.
     HelperServiceFactory makeHelperService;

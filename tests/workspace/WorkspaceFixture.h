@@ -19,6 +19,7 @@
 #include "sim/SimulatedCaptureOne.h"
 #include "storage/OrvoStorage.h"
 #include "storage/OrvoStorageValues.h"
+#include "support/FakeContactsStore.h"
 #include "support/FakeImageInspector.h"
 #include "support/FakeProcessRunner.h"
 #include "support/FakeUsbLinkSpeedSource.h"
@@ -158,6 +159,7 @@ protected:
                                   .workspace = desktop,
                                   .sharingService = sharing,
                                   .imageInspector = imageInspector,
+                                  .contactsStore = contactsStore,
                                   .processState = processState,
                                   .makeHelperService =
                                       [this](HelperCredentialMap) {
@@ -216,6 +218,8 @@ protected:
     platform::NotificationCenter notifications;
     platform::MemoryCredentialStore credentials;
     platform::ScriptedPrompter prompter;
+    platform::FakeImageInspector imageInspector;
+    platform::FakeContactsStore contactsStore;
     WorkspaceProcessState processState;
     platform::InlineExecutor inlineExecutor;
     platform::QueuedExecutor queuedExecutor;

@@ -27,6 +27,9 @@ std::expected<std::unique_ptr<LumoraServices>, std::string> LumoraServices::crea
     // The simulated application keeps its styles, guides and scripts beside our data.
     services->captureOnePaths =
         platform::CaptureOnePaths{.root = paths->dataHome / "Lumora Simulated Capture One"};
+    // Beside the storage root, not in it: saved workspace presets copy the root.
+    services->contacts = std::make_unique<platform::VCardContactsStore>(
+        paths->dataHome / "Lumora Contacts", services->clock);
     services->captureOne->withState([&](sim::SimulatedCaptureOneState& state) {
         state.styles.paths = services->captureOnePaths;
     });

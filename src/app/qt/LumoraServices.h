@@ -22,6 +22,7 @@
 #include "platform/linux/SecretServiceCredentialStore.h"
 #include "platform/linux/UsbSysfsLinkSpeedSource.h"
 #include "platform/linux/X11ForeignWindows.h"
+#include "platform/linux/VCardContactsStore.h"
 #include "platform/qt/QtImageInspector.h"
 #include "platform/qt/QtPrompter.h"
 #include "platform/qt/QtRunLoop.h"
@@ -79,6 +80,8 @@ public:
     platform::ThreadedSerialQueueFactory serialQueues;
     PackageManagerUpdater updater{prompter};
     platform::CaptureOnePaths captureOnePaths;
+    platform::QtImageInspector imageInspector;
+    std::unique_ptr<platform::VCardContactsStore> contacts;
 
 private:
     LumoraServices() = default;

@@ -238,6 +238,7 @@ std::unique_ptr<DockWindowController> QtApplicationShell::makePrimaryStrip() {
             .workspace = services.desktop,
             .sharingService = services.sharing,
             .imageInspector = services.imageInspector,
+            .contactsStore = *services.contacts,
             .processState = services.processState,
             .makeHelperService = {},
         },

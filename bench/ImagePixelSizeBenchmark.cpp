@@ -1,0 +1,70 @@
+// Pixel sizes of 200 large JPEGs through the image inspector's header read, against reading
+// the first 64 KiB of each file. Goal: at most 3.
+#include <QGuiApplication>
+#include <QImage>
+#include <QRandomGenerator>
+#include <QString>
+#include <cstdio>
+#include <fstream>
+#include <vector>
+
+#include "BenchTrees.h"
+#include "platform/qt/QtImageInspector.h"
+
+using namespace lumora;
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QGuiApplication application(argc, argv);
+    bench::ScratchFolder scratch;
+
+    // A 24-megapixel frame with grain, so that the file is as large as a camera's.
+    QImage frame(6000, 4000, QImage::Format_RGB32);
+    auto* random = QRandomGenerator::global();
+    for (int y = 0; y < frame.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(frame.scanLine(y));
+        for (int x = 0; x < frame.width(); ++x) {
+            line[x] = qRgb((x / 24) % 256, (y / 16) % 256, static_cast<int>(random->bounded(256)));
+        }
+    }
+    const auto first = scratch.path() / "IMG_0000.JPG";
+    if (!frame.save(QString::fromStdString(first.string()), "JPEG", 90)) {
+        std::fprintf(stderr, "could not write the JPEG\n");
+        return 1;
+    }
+    std::vector<std::filesystem::path> files{first};
+    for (int index = 1; index < 200; ++index) {
+        char name[32];
+        std::snprintf(name, sizeof name, "IMG_%04d.JPG", index);
+        files.push_back(scratch.path() / name);
+        std::filesystem::copy_file(first, files.back());
+    }
+
+    platform::QtImageInspector inspector;
+    int sized = 0;
+    auto readSizes = [&] {
+        sized = 0;
+        for (const auto& file : files) {
+            sized += inspector.pixelSize(file).has_value();
+        }
+    };
+    std::vector<char> buffer(64 * 1024);
+    std::size_t bytes = 0;
+    auto readHeads = [&] {
+        bytes = 0;
+        for (const auto& file : files) {
+            std::ifstream stream(file, std::ios::binary);
+            stream.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+            bytes += static_cast<std::size_t>(stream.gcount());
+        }
+    };
+    readSizes();
+    readHeads();
+    const double baseline = bench::fastestSeconds(5, readHeads);
+    const double measured = bench::fastestSeconds(5, readSizes);
+    std::printf("pixel sizes of %d JPEGs of %.1f MB: %.2f ms\n", sized,
+                static_cast<double>(std::filesystem::file_size(first)) / 1e6, measured * 1000);
+    std::printf("baseline first 64 KiB of each (%zu bytes): %.2f ms\n", bytes, baseline * 1000);
+    std::printf("ratio %.2f (goal at most 3)\n", measured / baseline);
+    return 0;
+}

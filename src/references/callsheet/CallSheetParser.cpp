@@ -1,0 +1,209 @@
+#include "references/callsheet/CallSheetParser.h"
+
+#include <algorithm>
+#include <set>
+
+#include "platform/AtomicFile.h"
+#include "platform/ImageInspector.h"
+#include "references/callsheet/CallSheetWords.h"
+#include "references/callsheet/ContactLineRecognizer.h"
+#include "references/callsheet/RichTextReader.h"
+#include "references/callsheet/RoleRowRecognizer.h"
+#include "text/Text.h"
+#include "text/Utf8.h"
+
+namespace lumora::references {
+
+namespace {
+
+// The platform's line break set: U+000A to U+000D, U+0085, U+2028 and U+2029.
+std::vector<std::string> splitAtLineBreaks(std::string_view text) {
+    std::vector<std::string> lines;
+    std::string current;
+    for (std::size_t index = 0; index < text.size();) {
+        const char character = text[index];
+        if (character >= '\n' && character <= '\r') {
+            lines.push_back(std::move(current));
+            current.clear();
+            ++index;
+        } else if (text.substr(index, 2) == "\u0085") {
+            lines.push_back(std::move(current));
+            current.clear();
+            index += 2;
+        } else if (text.substr(index, 3) == "\u2028" || text.substr(index, 3) == "\u2029") {
+            lines.push_back(std::move(current));
+            current.clear();
+            index += 3;
+        } else {
+            current += character;
+            ++index;
+        }
+    }
+    lines.push_back(std::move(current));
+    return lines;
+}
+
+std::string replacedNoBreakSpaces(std::string_view text) {
+    std::string replaced;
+    replaced.reserve(text.size());
+    for (std::size_t index = 0; index < text.size(); ++index) {
+        if (text.substr(index, 2) == "\u00A0") {
+            replaced += ' ';
+            ++index;
+        } else {
+            replaced += text[index];
+        }
+    }
+    return replaced;
+}
+
+std::vector<std::string> lineList(std::string_view text) {
+    std::vector<std::string> lines;
+    for (const std::string& line : splitAtLineBreaks(replacedNoBreakSpaces(text))) {
+        std::string collapsed = collapseSpaces(line);
+        if (!collapsed.empty()) {
+            lines.push_back(std::move(collapsed));
+        }
+    }
+    return lines;
+}
+
+template <typename Candidates>
+void append(std::vector<CallSheetContactCandidate>& target, Candidates&& source) {
+    target.insert(target.end(), std::make_move_iterator(source.begin()),
+                  std::make_move_iterator(source.end()));
+}
+
+std::set<std::string> lowerCasedEmails(const CallSheetContactCandidate& candidate) {
+    std::set<std::string> emails;
+    for (const std::string& email : candidate.emails) {
+        emails.insert(text::lowercased(email));
+    }
+    return emails;
+}
+
+bool matches(const CallSheetContactCandidate& kept, const CallSheetContactCandidate& incoming) {
+    if (text::lowercased(cleanField(kept.name)) == text::lowercased(cleanField(incoming.name))) {
+        return true;
+    }
+    const std::set<std::string> keptEmails = lowerCasedEmails(kept);
+    return std::ranges::any_of(lowerCasedEmails(incoming), [&](const std::string& email) {
+        return keptEmails.contains(email);
+    });
+}
+
+}  // namespace
+
+std::string callSheetText(const std::filesystem::path& file, platform::ImageInspector& inspector) {
+    if (text::lowercased(file.extension().string()) == ".pdf") {
+        if (const auto pages = inspector.pdfPageTexts(file)) {
+            std::string joined;
+            for (std::size_t index = 0; index < pages->size(); ++index) {
+                if (index > 0) {
+                    joined += '\n';
+                }
+                joined += (*pages)[index];
+            }
+            return joined;
+        }
+    }
+    const auto bytes = platform::readWholeFile(file);
+    if (!bytes) {
+        return {};
+    }
+    if (text::isValidUtf8(*bytes)) {
+        return *bytes;
+    }
+    return richTextPlainText(*bytes).value_or("");
+}
+
+std::vector<CallSheetContactCandidate> parseCallSheetText(std::string_view text) {
+    std::vector<CallSheetContactCandidate> candidates;
+    const std::vector<std::string> lines = lineList(text);
+    const auto& patterns = callSheetPatterns();
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        const std::string& line = lines[index];
+        const std::string upper = text::uppercased(line);
+        if (std::ranges::any_of(sectionCutoffPhrases(), [&](std::string_view phrase) {
+                return upper.find(phrase) != std::string::npos;
+            })) {
+            continue;
+        }
+        if (auto candidate = singleLineCandidate(line)) {
+            candidates.push_back(std::move(*candidate));
+            continue;
+        }
+        auto roleRows = roleRowCandidates(line);
+        auto background = backgroundCandidates(line);
+        if (!roleRows.empty() || !background.empty()) {
+            append(candidates, roleRows);
+            append(candidates, background);
+            continue;
+        }
+        if (auto emailRows = emailRowCandidates(line); !emailRows.empty()) {
+            append(candidates, emailRows);
+            continue;
+        }
+        const std::vector<std::string> emails = regexMatches(line, patterns.email);
+        const std::vector<std::string> phones = regexMatches(line, patterns.phone);
+        if (emails.empty() && phones.empty()) {
+            continue;
+        }
+        const std::string_view previous = index == 0 ? std::string_view() : lines[index - 1];
+        if (auto candidate = contextLineCandidate(line, previous, emails, phones)) {
+            candidates.push_back(std::move(*candidate));
+        }
+    }
+    return candidates;
+}
+
+CallSheetContactCandidate mergedCandidate(const CallSheetContactCandidate& existing,
+                                          const CallSheetContactCandidate& incoming) {
+    std::vector<std::string> phones = existing.phoneNumbers;
+    phones.insert(phones.end(), incoming.phoneNumbers.begin(), incoming.phoneNumbers.end());
+    std::vector<std::string> emails = existing.emails;
+    emails.insert(emails.end(), incoming.emails.begin(), incoming.emails.end());
+    return CallSheetContactCandidate{
+        .id = existing.id,
+        .name = existing.name,
+        .position = joinUnique({existing.position, incoming.position}, " / "),
+        .phoneNumbers = uniqueNonEmpty(phones),
+        .emails = uniqueNonEmpty(emails),
+        .isSelected = existing.isSelected || incoming.isSelected,
+    };
+}
+
+std::vector<CallSheetContactCandidate> mergeCallSheetCandidates(
+    const std::vector<CallSheetContactCandidate>& candidates) {
+    std::vector<CallSheetContactCandidate> merged;
+    for (CallSheetContactCandidate candidate : candidates) {
+        candidate.name = cleanField(candidate.name);
+        candidate.position = normalizedPosition(candidate.position);
+        if (candidate.name.empty() || isSectionCutoffText(candidate.name)) {
+            continue;
+        }
+        const auto kept = std::ranges::find_if(merged, [&](const CallSheetContactCandidate& other) {
+            return matches(other, candidate);
+        });
+        if (kept != merged.end()) {
+            *kept = mergedCandidate(*kept, candidate);
+        } else {
+            merged.push_back(std::move(candidate));
+        }
+    }
+    std::ranges::stable_sort(merged, [](const auto& a, const auto& b) {
+        return text::compareLocalizedStandard(a.name, b.name) < 0;
+    });
+    return merged;
+}
+
+std::vector<CallSheetContactCandidate> callSheetCandidates(
+    const std::vector<std::filesystem::path>& files, platform::ImageInspector& inspector) {
+    std::vector<CallSheetContactCandidate> candidates;
+    for (const std::filesystem::path& file : files) {
+        append(candidates, parseCallSheetText(callSheetText(file, inspector)));
+    }
+    return mergeCallSheetCandidates(candidates);
+}
+
+}  // namespace lumora::references

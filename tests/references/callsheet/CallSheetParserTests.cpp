@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include "references/callsheet/CallSheetCandidateExpectation.h"
+#include "references/callsheet/CallSheetParser.h"
+#include "references/callsheet/RichTextReader.h"
+#include "support/FakeImageInspector.h"
+#include "support/GeneratedPdf.h"
+#include "support/PopplerPdfInspector.h"
+#include "support/TemporaryDirectory.h"
+#include "text/Text.h"
+
+namespace lumora::references {
+namespace {
+
+using testing::readFile;
+using testing::TemporaryDirectory;
+using testing::writeFile;
+
+CallSheetContactCandidate candidate(std::string name, std::string position,
+                                    std::vector<std::string> phones = {},
+                                    std::vector<std::string> emails = {}) {
+    return {Uuid::random(),    std::move(name),   std::move(position),
+            std::move(phones), std::move(emails), true};
+}
+
+TEST(CallSheetParserTest, ParsesASheetIntoMergedSortedCandidates) {
+    const char* sources = std::getenv("LUMORA_TEST_SOURCE_DIR");
+    ASSERT_NE(sources, nullptr);
+    const std::string sheet =
+        readFile(std::filesystem::path(sources) / "references/callsheet/fixtures/call-sheet.txt");
+
+    const auto parsed = parseCallSheetText(sheet);
+    const auto merged = mergeCallSheetCandidates(parsed);
+
+    // The line after the sunrise line is read as usual; a cut-off line skips only itself.
+    ASSERT_FALSE(parsed.empty());
+    EXPECT_EQ(parsed.front().name, "Jane Doe");
+    EXPECT_EQ(parsed.front().position, "Producer");
+    // Each line goes to the first recogniser that takes it: the single-line one takes a
+    // company whose words pass the name test and a name with only an address, before the
+    // role-row and context readings are tried.
+    EXPECT_EQ(found(merged),
+              (std::vector<ExpectedCandidate>{
+                  {"Ann Lee", "1ST AD", {"555-123-4567", "555-987-6543"}, {}},
+                  {"G&E Acme Lighting", "", {"555-444-5555"}, {}},
+                  {"Jane Doe", "Producer / Line Producer", {"555-000-1234"}, {"jane@example.com"}},
+                  {"Kim Day", "", {}, {"kim@example.com"}},
+                  {"Lou Park", "Background", {}, {}},
+                  {"Rita Moss", "", {"555-333-1111"}, {}},
+                  {"Sam Poe", "KEY GRIP", {"555-222-3333"}, {"sam.poe@example.com"}},
+                  {"St. Mary", "Medical Center", {"555-111-0000"}, {}},
+              }));
+    EXPECT_EQ(merged[2].id, parsed.front().id);
+}
+
+TEST(CallSheetParserTest, MergeFoldsSameNamesAndSharedEmails) {
+    const auto first = candidate("Jane Doe", "Producer", {"555-123-4567"}, {"jane@example.com"});
+    const auto shared = candidate("Jane Q. Doe", "", {}, {"JANE@example.com", "jd@example.com"});
+    const auto upper = candidate("JANE DOE", "Line Producer 7:00 AM", {"555-123-4567 "}, {});
+    const auto other = candidate("adam Roe", "Cell: Gaffer");
+    const auto cutoff = candidate("NEAREST HOSPITAL", "");
+    const auto empty = candidate(" | ", "Producer");
+
+    const auto merged = mergeCallSheetCandidates({first, shared, upper, other, cutoff, empty});
+
+    ASSERT_EQ(merged.size(), 2u);
+    EXPECT_EQ(merged[0].name, "adam Roe");
+    EXPECT_EQ(merged[0].position, "Gaffer");
+    EXPECT_EQ(merged[1], (CallSheetContactCandidate{first.id,
+                                                    "Jane Doe",
+                                                    "Producer / Line Producer",
+                                                    {"555-123-4567"},
+                                                    {"jane@example.com", "jd@example.com"},
+                                                    true}));
+}
+
+TEST(CallSheetParserTest, MergeKeepsSelectionWhenEitherSideIsSelectedAndSortsStably) {
+    auto unselected = candidate("Jane Doe", "");
+    unselected.isSelected = false;
+    EXPECT_TRUE(mergedCandidate(unselected, candidate("Jane Doe", "")).isSelected);
+    EXPECT_FALSE(mergedCandidate(unselected, unselected).isSelected);
+
+    text::LocaleScope locale("en_US");
+    const auto sorted =
+        mergeCallSheetCandidates({candidate("Crew 10 Lee", ""), candidate("crew 9 Lee", ""),
+                                  candidate("Ben Ode", ""), candidate("ben \u00D6de", "")});
+    std::vector<std::string> names;
+    for (const auto& item : sorted) {
+        names.push_back(item.name);
+    }
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"Ben Ode", "ben \u00D6de", "crew 9 Lee", "Crew 10 Lee"}));
+    EXPECT_TRUE(mergeCallSheetCandidates({}).empty());
+    EXPECT_TRUE(parseCallSheetText("").empty());
+}
+
+TEST(CallSheetParserTest, LinesAreSplitAtEveryLineBreakAndNoBreakSpacesAreSpaces) {
+    const auto parsed = parseCallSheetText(
+        "PRODUCER\u00A0Jane   Doe\r\nKEY GRIP Sam Poe 555-123-4567\u2028"
+        "Kim Day\u0085555-987-6543");
+    EXPECT_EQ(found(parsed), (std::vector<ExpectedCandidate>{
+                                 {"Jane Doe", "Producer", {}, {}},
+                                 {"Sam Poe", "KEY GRIP", {"555-123-4567"}, {}},
+                                 {"Kim Day", "", {"555-987-6543"}, {}},
+                             }));
+}
+
+TEST(CallSheetParserTest, ReadsPdfPagesWhateverTheExtensionsCase) {
+    TemporaryDirectory folder;
+    writeFile(folder / "sheet.PDF",
+              testing::generatedPdf({{"PRODUCER Jane Doe 555-123-4567"}, {}, {"Kim Day"}}));
+    writeFile(folder / "scan.PDF", testing::generatedPdf({{}, {}}));
+    platform::PopplerPdfInspector inspector;
+
+    const std::string text = callSheetText(folder / "sheet.PDF", inspector);
+    EXPECT_NE(text.find("PRODUCER Jane Doe 555-123-4567"), std::string::npos);
+    EXPECT_NE(text.find("Kim Day"), std::string::npos);
+
+    EXPECT_EQ(callSheetText(folder / "scan.PDF", inspector), "");
+    EXPECT_TRUE(callSheetCandidates({folder / "scan.PDF"}, inspector).empty());
+}
+
+TEST(CallSheetParserTest, FallsBackFromPdfToUtf8ToRichText) {
+    TemporaryDirectory folder;
+    // Not a PDF despite its name: read as text.
+    writeFile(folder / "typed.pdf", "PRODUCER Jane Doe 555-123-4567\n");
+    // RTF in valid UTF-8 stays as it is, control words and all.
+    writeFile(folder / "utf8.rtf", "{\\rtf1\\ansi PRODUCER Jane Doe\\par}");
+    // Windows-1252 bytes: not UTF-8, so read as rich text.
+    writeFile(folder / "latin.rtf",
+              "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Helvetica;}}{\\*\\generator Writer;}"
+              "\\f0 PRODUCER J\xF6rg M\\'fcller\\par KEY GRIP Sam\\~Poe \\u8212?\\tab "
+              "555-123-4567\\line}");
+    writeFile(folder / "binary.dat", "\xFF\xFE\x00\x01");
+    platform::FakeImageInspector inspector;
+
+    EXPECT_EQ(callSheetText(folder / "typed.pdf", inspector), "PRODUCER Jane Doe 555-123-4567\n");
+    EXPECT_EQ(callSheetText(folder / "utf8.rtf", inspector),
+              "{\\rtf1\\ansi PRODUCER Jane Doe\\par}");
+    EXPECT_EQ(callSheetText(folder / "latin.rtf", inspector),
+              "PRODUCER J\u00F6rg M\u00FCller\nKEY GRIP Sam\u00A0Poe \u2014\t555-123-4567\n");
+    EXPECT_EQ(callSheetText(folder / "binary.dat", inspector), "");
+    EXPECT_EQ(callSheetText(folder / "missing.txt", inspector), "");
+
+    const auto candidates =
+        callSheetCandidates({folder / "latin.rtf", folder / "typed.pdf"}, inspector);
+    EXPECT_EQ(found(candidates), (std::vector<ExpectedCandidate>{
+                                     {"Jane Doe", "PRODUCER", {"555-123-4567"}, {}},
+                                     {"J\u00F6rg M\u00FCller", "Producer", {}, {}},
+                                     {"Sam Poe", "KEY GRIP", {"555-123-4567"}, {}},
+                                 }));
+}
+
+TEST(RichTextReaderTest, ReadsUnicodeEscapesGroupsAndSurrogates) {
+    EXPECT_EQ(richTextPlainText("plain text"), std::nullopt);
+    EXPECT_EQ(richTextPlainText("{\\rtf1{\\uc2 \\u233\\'e9\\'e9 x}\\u-10179?\\u-8704? \\{ok\\}}"),
+              "\u00E9 x\U0001F600 {ok}");
+    EXPECT_EQ(richTextPlainText("{\\rtf1{\\info{\\title Sheet}}{\\pict 0123}Body\\par\\par}"),
+              "Body\n\n");
+}
+
+}  // namespace
+}  // namespace lumora::references
