@@ -135,7 +135,7 @@ CallSheetContactsHooks DockViewModel::callSheetContactsHooks() {
                 const auto [scope, setSlot] = shownScope();
                 // Reads the call-sheet index afresh, as every library operation does.
                 const ReferenceFileLibraryStore callSheetStore(
-                    storage_.rootURL(), ReferenceFileLibraryNames::callSheets(), clock_,
+                    storage_.rootURL(), ReferenceFileLibraryNames::callSheets(), services_.clock,
                     [] { return Uuid::random(); });
                 CallSheetFileList list{.scopeKey = libraryScopeKey(scope, setSlot)};
                 for (const auto& asset : callSheetStore.assets(scope, setSlot)) {
@@ -395,7 +395,13 @@ ReferenceLibraryHooks DockViewModel::referencesHooks() {
             [this](int workspace) { return sessions_.sessionDescriptor(workspace); },
         .currentSessionAssignment = [this] { return sessions_.currentSessionAssignment(); },
         .sessionUnavailableMessage = [this] { return sessions_.sessionUnavailableMessage(); },
-        .referenceFileScopeChanged = [this] { contactSheet_.reloadMoodboard(); },
+        .referenceFileScopeChanged =
+            [this] {
+                contactSheet_.reloadMoodboard();
+                callSheetContacts_.callSheetListReloaded();
+            },
+        .callSheetsAdded = [this] { callSheetContacts_.callSheetFilesAdded(true); },
+        .callSheetsRemoved = [this] { callSheetContacts_.callSheetFilesRemoved(); },
     };
 }
 

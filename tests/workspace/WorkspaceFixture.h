@@ -233,7 +233,6 @@ protected:
 
     platform::FakeWorkspace desktop;
     platform::FileManagerSharingService sharing{desktop};
-    platform::FakeImageInspector imageInspector;
     platform::FakeProcessRunner processRunner;
     AlwaysAllowedAutomationPermission automationPermission;
     sim::SimulatedCaptureOne captureOne{clock, &desktop};

@@ -80,7 +80,6 @@ public:
     platform::ThreadedSerialQueueFactory serialQueues;
     PackageManagerUpdater updater{prompter};
     platform::CaptureOnePaths captureOnePaths;
-    platform::QtImageInspector imageInspector;
     std::unique_ptr<platform::VCardContactsStore> contacts;
 
 private:
