@@ -73,6 +73,32 @@ const std::string& settingValue(const CameraSettings& settings, FieldKey field) 
     return settings.lens;
 }
 
+std::string_view fieldTitle(FieldKey field) {
+    switch (field) {
+        case FieldKey::iso:
+            return "ISO";
+        case FieldKey::shutter:
+            return "Shutter";
+        case FieldKey::aperture:
+            return "Aperture";
+        case FieldKey::lens:
+            break;
+    }
+    return "Lens";
+}
+
+std::string_view fieldTitle(CameraControlField field) {
+    switch (field) {
+        case CameraControlField::iso:
+            return fieldTitle(FieldKey::iso);
+        case CameraControlField::shutter:
+            return fieldTitle(FieldKey::shutter);
+        case CameraControlField::aperture:
+            break;
+    }
+    return fieldTitle(FieldKey::aperture);
+}
+
 std::string normalizedCameraFieldValue(std::string_view value, CameraControlField field) {
     const auto general = normalizedCameraValue(value);
     if (general == noCameraValue) {

@@ -43,6 +43,10 @@ CameraSettings storableCameraSettings(const CameraSettings& settings);
 CameraControlRequest lockCorrectionRequest(const CameraSettings& live,
                                            const CameraSettings& target);
 
+// "ISO", "Shutter", "Aperture" or "Lens": how the panel and the messages name a setting.
+std::string_view fieldTitle(FieldKey field);
+std::string_view fieldTitle(CameraControlField field);
+
 // The ISO, shutter or aperture text of the settings.
 const std::string& settingValue(const CameraSettings& settings, CameraControlField field);
 std::string& settingValue(CameraSettings& settings, CameraControlField field);
