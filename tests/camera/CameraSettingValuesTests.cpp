@@ -4,20 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "camera/settings/CameraSettingValues.h"
+#include "camera/ExposureFixtures.h"
+#include "camera/values/CameraSettingValues.h"
 
 namespace lumora {
 namespace {
 
 using Field = CameraControlField;
 
-CameraSettings settings(std::string iso, std::string shutter, std::string aperture,
-                        std::string lens = "-") {
-    return {.iso = std::move(iso),
-            .shutter = std::move(shutter),
-            .aperture = std::move(aperture),
-            .lens = std::move(lens)};
-}
+using testing::settings;
 
 TEST(CameraSettingValuesTests, ComparisonKeysIgnoreSpellingButNotValue) {
     struct Case {

@@ -1,18 +1,14 @@
 #include "camera/settings/FastLiveReadFilter.h"
 
-#include <array>
 #include <chrono>
 
-#include "camera/settings/CameraSettingValues.h"
+#include "camera/values/CameraSettingValues.h"
 #include "camera/values/ExposureValues.h"
 #include "platform/Clock.h"
 
 namespace lumora {
 
 namespace {
-
-constexpr std::array<CameraControlField, 3> exposureFields = {
-    CameraControlField::iso, CameraControlField::shutter, CameraControlField::aperture};
 
 double secondsBetween(Date earlier, Date later) {
     return std::chrono::duration<double>(later - earlier).count();

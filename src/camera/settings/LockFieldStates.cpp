@@ -1,8 +1,6 @@
 #include "camera/settings/LockFieldStates.h"
 
-#include <array>
-
-#include "camera/settings/CameraSettingValues.h"
+#include "camera/values/CameraSettingValues.h"
 #include "camera/values/ExposureValues.h"
 #include "camera/values/detail/ValueText.h"
 
@@ -13,9 +11,6 @@ using camera_detail::removingAll;
 using camera_detail::trimmed;
 
 namespace {
-
-constexpr std::array<CameraControlField, 3> exposureFields = {
-    CameraControlField::iso, CameraControlField::shutter, CameraControlField::aperture};
 
 CameraControlField controlField(FieldKey field) {
     switch (field) {

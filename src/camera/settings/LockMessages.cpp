@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
-#include "camera/settings/CameraSettingValues.h"
+#include "camera/values/CameraSettingValues.h"
 #include "camera/values/detail/ValueText.h"
 
 namespace lumora {

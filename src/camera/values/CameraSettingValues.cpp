@@ -1,6 +1,4 @@
-#include "camera/settings/CameraSettingValues.h"
-
-#include <array>
+#include "camera/values/CameraSettingValues.h"
 
 #include "camera/values/ExposureValues.h"
 #include "camera/values/detail/ValueText.h"
@@ -13,9 +11,6 @@ using camera_detail::replacingAll;
 using camera_detail::trimmed;
 
 namespace {
-
-constexpr std::array<CameraControlField, 3> exposureFields = {
-    CameraControlField::iso, CameraControlField::shutter, CameraControlField::aperture};
 
 std::string fieldNormalised(std::string_view value, CameraControlField field) {
     switch (field) {

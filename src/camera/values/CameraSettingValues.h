@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,10 @@
 // means empty or "-" after trimming; a zero aperture is an aperture the body reports as "0"
 // (a manual lens), which is no aperture information at all.
 namespace lumora {
+
+// The fields a request sets and the Lock holds, in the order every rule visits them.
+inline constexpr std::array<CameraControlField, 3> exposureFields = {
+    CameraControlField::iso, CameraControlField::shutter, CameraControlField::aperture};
 
 // normalizedCameraValue, then the field's normaliser; "-" for no usable value. Accepted texts
 // keep their trimmed form, so "ISO 100" and "100" stay different texts here.

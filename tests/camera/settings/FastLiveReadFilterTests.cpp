@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "camera/ExposureFixtures.h"
 #include "camera/settings/FastLiveReadFilter.h"
 #include "support/TestClock.h"
 
@@ -12,13 +13,7 @@ namespace {
 
 using Mode = CameraSettingsReadMode;
 
-CameraSettings settings(std::string iso, std::string shutter, std::string aperture,
-                        std::string lens = "-") {
-    return {.iso = std::move(iso),
-            .shutter = std::move(shutter),
-            .aperture = std::move(aperture),
-            .lens = std::move(lens)};
-}
+using testing::settings;
 
 // A strip that publishes what the filter gives, as the live read does: the published values
 // become the shown values and the previous values of the next read.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "camera/ExposureFixtures.h"
 #include "camera/settings/LockFieldStates.h"
 #include "camera/settings/LockMessages.h"
 
@@ -14,13 +15,7 @@ using Field = CameraControlField;
 using Fields = std::vector<CameraControlField>;
 using State = FieldVisualState;
 
-CameraSettings settings(std::string iso, std::string shutter, std::string aperture,
-                        std::string lens = "-") {
-    return {.iso = std::move(iso),
-            .shutter = std::move(shutter),
-            .aperture = std::move(aperture),
-            .lens = std::move(lens)};
-}
+using testing::settings;
 
 TEST(LockFieldStatesTests, FieldStateOfEachCell) {
     struct Case {
