@@ -117,7 +117,9 @@ SimulatedCaptureOne::run(const platform::Script& script, double timeout) {
                                  script.templateName),
                      1};
         } else {
+            state_.advanceCameras(clock_.uptime());
             reply = (*handler)(state_, script);
+            state_.noteCameraChanges(clock_.uptime());
             syncSessionCatalogues(state_);
         }
     }

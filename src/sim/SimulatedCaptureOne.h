@@ -86,6 +86,9 @@ struct SimulatedCaptureOneState {
     std::optional<std::string> frontWindowDocumentID;
     // The script file the application runs after every capture.
     std::optional<std::filesystem::path> captureDoneScript;
+    // Where that script writes the last capture's payload (the storage root's
+    // "captureDonePayload.json"); none: the script writes nothing the simulator can know of.
+    std::optional<std::filesystem::path> captureDonePayloadFile;
 
     // For handlers that pause as the real scripts do (`delay`).
     platform::Clock* clock = nullptr;
@@ -100,6 +103,10 @@ struct SimulatedCaptureOneState {
     SimulatedCamera* camera(std::string_view identifier);
     // Copies each active body's name and values into its documents' `camera`.
     void mirrorActiveCameras();
+    // Before each script run: every body's dials and pending writes at that moment.
+    void advanceCameras(double uptime);
+    // After each script run: the changes the script made.
+    void noteCameraChanges(double uptime);
     // Capture One's camera settings panel, showing the current document's active camera
     // (SimulatedCameraPanel.cpp).
     bool cameraPanelShown = true;

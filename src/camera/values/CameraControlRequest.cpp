@@ -1,8 +1,8 @@
 #include "camera/values/CameraControlRequest.h"
 
 #include <algorithm>
-#include <array>
 
+#include "camera/values/CameraSettingValues.h"
 #include "camera/values/ExposureValues.h"
 #include "camera/values/detail/ValueText.h"
 
@@ -13,39 +13,12 @@ using camera_detail::removingAll;
 
 namespace {
 
-constexpr std::array<CameraControlField, 3> allControlFields = {
-    CameraControlField::iso, CameraControlField::shutter, CameraControlField::aperture};
-
 constexpr std::string_view notAppliedMessage =
     "Camera settings not applied. Release the shutter and try again.";
 constexpr std::string_view apertureNotAppliedMessage =
     "Aperture not applied. Check the lens aperture ring.";
 constexpr std::string_view notVerifiedMessage = "Camera settings could not be verified.";
 constexpr std::string_view apertureFailureReason = "Capture One failed to apply Aperture";
-
-std::string fieldNormalised(std::string_view value, CameraControlField field) {
-    switch (field) {
-        case CameraControlField::iso:
-            return normalizedISO(value);
-        case CameraControlField::shutter:
-            return normalizedShutter(value);
-        case CameraControlField::aperture:
-            return normalizedAperture(value);
-    }
-    return std::string(noCameraValue);
-}
-
-const std::string& settingsValue(const CameraSettings& settings, CameraControlField field) {
-    switch (field) {
-        case CameraControlField::iso:
-            return settings.iso;
-        case CameraControlField::shutter:
-            return settings.shutter;
-        case CameraControlField::aperture:
-            break;
-    }
-    return settings.aperture;
-}
 
 bool contains(const std::vector<CameraControlField>& fields, CameraControlField field) {
     return std::find(fields.begin(), fields.end(), field) != fields.end();
@@ -55,11 +28,7 @@ bool contains(const std::vector<CameraControlField>& fields, CameraControlField 
 
 std::optional<std::string> normalizedRequestValue(std::string_view value,
                                                   CameraControlField field) {
-    const auto general = normalizedCameraValue(value);
-    if (general == noCameraValue) {
-        return std::nullopt;
-    }
-    auto normalised = fieldNormalised(general, field);
+    auto normalised = normalizedCameraFieldValue(value, field);
     if (normalised == noCameraValue ||
         (field == CameraControlField::aperture && normalised == "0")) {
         return std::nullopt;
@@ -93,7 +62,7 @@ std::optional<std::string> CameraControlRequest::normalizedValue(CameraControlFi
 
 std::vector<CameraControlField> CameraControlRequest::requestedFields() const {
     std::vector<CameraControlField> fields;
-    for (auto field : allControlFields) {
+    for (auto field : exposureFields) {
         if (normalizedValue(field)) {
             fields.push_back(field);
         }
@@ -114,7 +83,7 @@ std::optional<std::string> CameraControlApplyResult::applyFailureMessage(
         if (!previousSettings) {
             return std::nullopt;
         }
-        return normalizedRequestValue(settingsValue(*previousSettings, field), field);
+        return normalizedRequestValue(settingValue(*previousSettings, field), field);
     };
 
     std::vector<CameraControlField> changedFields;
@@ -133,7 +102,7 @@ std::optional<std::string> CameraControlApplyResult::applyFailureMessage(
                 return false;
             }
             const auto verified =
-                normalizedRequestValue(settingsValue(*verifiedSettings, field), field);
+                normalizedRequestValue(settingValue(*verifiedSettings, field), field);
             return verified && *verified == *previous;
         });
     if (noChangeTook) {
@@ -157,11 +126,7 @@ std::optional<std::string> CameraControlApplyResult::applyFailureMessage(
 }
 
 std::string readBackComparisonKey(std::string_view value, CameraControlField field) {
-    auto key = normalizedCameraValue(value);
-    if (key != noCameraValue) {
-        key = fieldNormalised(key, field);
-    }
-    key = removingAll(lowered(key), " ");
+    auto key = removingAll(lowered(normalizedCameraFieldValue(value, field)), " ");
     switch (field) {
         case CameraControlField::iso:
             break;
@@ -187,7 +152,7 @@ std::vector<CameraControlField> mismatchedFields(const CameraControlRequest& req
     std::vector<CameraControlField> mismatched;
     for (auto field : requested) {
         const auto wanted = readBackComparisonKey(*request.normalizedValue(field), field);
-        const auto observed = readBackComparisonKey(settingsValue(*readBack, field), field);
+        const auto observed = readBackComparisonKey(settingValue(*readBack, field), field);
         if (wanted != observed) {
             mismatched.push_back(field);
         }

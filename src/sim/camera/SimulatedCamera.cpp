@@ -37,10 +37,53 @@ bool SimulatedCamera::setValue(SimulatedExposureProperty property, std::string_v
     if (!offered.empty() && std::find(offered.begin(), offered.end(), newValue) == offered.end()) {
         return false;
     }
-    if (!revertsWrites) {
-        value(property) = std::string(newValue);
+    if (revertsWrites) {
+        return true;
     }
+    if (runsBeforeWriteTakes > 0) {
+        std::erase_if(pendingWrites, [&](const SimulatedPendingWrite& pending) {
+            return pending.property == property;
+        });
+        pendingWrites.push_back({property, std::string(newValue), runsBeforeWriteTakes});
+        return true;
+    }
+    value(property) = std::string(newValue);
     return true;
+}
+
+void SimulatedCamera::advance(double uptime) {
+    std::stable_sort(scheduledDialTurns.begin(), scheduledDialTurns.end(),
+                     [](const auto& a, const auto& b) { return a.at < b.at; });
+    while (!scheduledDialTurns.empty() && scheduledDialTurns.front().at <= uptime) {
+        value(scheduledDialTurns.front().property) = scheduledDialTurns.front().value;
+        scheduledDialTurns.erase(scheduledDialTurns.begin());
+    }
+    for (auto& pending : pendingWrites) {
+        if (pending.runsLeft == 0) {
+            value(pending.property) = pending.value;
+        }
+        --pending.runsLeft;
+    }
+    std::erase_if(pendingWrites,
+                  [](const SimulatedPendingWrite& pending) { return pending.runsLeft < 0; });
+    noteShutterChange(uptime);
+}
+
+void SimulatedCamera::noteShutterChange(double uptime) {
+    if (shutter != shutterSeenAtLastRun) {
+        if (!shutterSeenAtLastRun.empty()) {
+            lastShutterChangeAt = uptime;
+        }
+        shutterSeenAtLastRun = shutter;
+    }
+}
+
+std::string SimulatedCamera::fastReadISO(double uptime) const {
+    if (fastISOGlitchAfterShutterChange > 0 && lastShutterChangeAt &&
+        uptime - *lastShutterChangeAt < fastISOGlitchAfterShutterChange) {
+        return "100";
+    }
+    return iso;
 }
 
 SimulatedCameraAttribute* SimulatedCamera::attribute(std::string_view attributeName) {

@@ -29,6 +29,25 @@ enum class SimulatedExposureProperty { iso, shutter, aperture };
 
 enum class SimulatedLiveView { closed, running, paused };
 
+// The photographer turns a dial when the test clock reaches `at` (uptime seconds).
+struct SimulatedDialTurn {
+    double at = 0;
+    SimulatedExposureProperty property = SimulatedExposureProperty::iso;
+    std::string value;
+
+    bool operator==(const SimulatedDialTurn&) const = default;
+};
+
+// A write the body accepted and has not taken yet.
+struct SimulatedPendingWrite {
+    SimulatedExposureProperty property = SimulatedExposureProperty::iso;
+    std::string value;
+    // Script runs that still see the old value.
+    int runsLeft = 0;
+
+    bool operator==(const SimulatedPendingWrite&) const = default;
+};
+
 struct SimulatedCamera {
     // Capture One's identifier of the camera.
     std::string identifier;
@@ -54,6 +73,16 @@ struct SimulatedCamera {
     std::set<SimulatedExposureProperty> refusedProperties;
     // Writes are accepted and the value stays as it was (the body reverts at once).
     bool revertsWrites = false;
+    // An accepted write shows only to the script runs after this many (a body slow to settle).
+    int runsBeforeWriteTakes = 0;
+    std::vector<SimulatedPendingWrite> pendingWrites;
+    // Applied in time order as the clock passes them, before the script that sees them.
+    std::vector<SimulatedDialTurn> scheduledDialTurns;
+    // For this many seconds after its shutter speed changed, the fast document batch reports
+    // this body's ISO as "100", as some bodies do while a change settles; 0: never.
+    double fastISOGlitchAfterShutterChange = 0;
+    std::optional<double> lastShutterChangeAt;
+    std::string shutterSeenAtLastRun;
 
     // Focus motor position in steps, kept within the range the lens allows.
     int focusPosition = 0;
@@ -68,6 +97,13 @@ struct SimulatedCamera {
     // Sets the value the way the application does: false for a refused property or a value the
     // camera does not offer.
     bool setValue(SimulatedExposureProperty property, std::string_view value);
+
+    // Before each script run: turns the dials whose time has come and lets pending writes take.
+    void advance(double uptime);
+    // Before and after each script run: when the shutter speed changed since the last note.
+    void noteShutterChange(double uptime);
+    // The ISO the fast document batch reports at that moment.
+    std::string fastReadISO(double uptime) const;
 
     SimulatedCameraAttribute* attribute(std::string_view attributeName);
     // The attribute "Lens/Model", created at the end of the list when missing.

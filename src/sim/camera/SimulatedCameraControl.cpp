@@ -64,6 +64,19 @@ void SimulatedCaptureOneState::mirrorActiveCameras() {
     }
 }
 
+void SimulatedCaptureOneState::advanceCameras(double uptime) {
+    for (auto& body : cameras) {
+        body.advance(uptime);
+    }
+    mirrorActiveCameras();
+}
+
+void SimulatedCaptureOneState::noteCameraChanges(double uptime) {
+    for (auto& body : cameras) {
+        body.noteShutterChange(uptime);
+    }
+}
+
 void SimulatedCaptureOne::connectCamera(SimulatedCamera camera) {
     std::lock_guard lock(mutex_);
     const std::string identifier = camera.identifier;

@@ -243,6 +243,12 @@ SimulatedReply capturedExposure(SimulatedCaptureOneState& state, const platform:
     if (path.empty()) {
         return SimulatedReply::returning("");
     }
+    // A shot Capture One has not listed yet is not in the document.
+    for (const auto& waiting : document->captureState.unregisteredImages) {
+        if (waiting.file == path) {
+            return SimulatedReply::returning("");
+        }
+    }
     for (const auto& image : document->imageExposures) {
         if (image.path == path) {
             return SimulatedReply::returning(
@@ -262,8 +268,10 @@ SimulatedReply fastDocumentBatch(SimulatedCaptureOneState& state, const platform
         const SimulatedCamera* camera = activeCamera(state, document);
         std::vector<std::string> fields = {document.identifier};
         if (camera != nullptr) {
-            fields.insert(fields.end(), {camera->identifier, camera->name, camera->iso,
-                                         camera->shutter, camera->aperture});
+            fields.insert(fields.end(),
+                          {camera->identifier, camera->name,
+                           camera->fastReadISO(state.clock ? state.clock->uptime() : 0),
+                           camera->shutter, camera->aperture});
         } else {
             fields.insert(fields.end(), {"", "", "", "", ""});
         }

@@ -86,6 +86,13 @@ SimulatedReply capture(SimulatedCaptureOneState& state, const platform::Script& 
     SimulatedImage image = addSimulatedImage(captures, document->identifier, document->captures,
                                              fileName, captures.captureFileBytes);
     captures.images.pop_back();
+    // The shot carries the body's exposure in its EXIF data.
+    if (const SimulatedCamera* body = detail::activeCamera(state, *document)) {
+        document->imageExposures.push_back({.path = image.file.string(),
+                                            .iso = body->iso,
+                                            .shutter = body->shutter,
+                                            .aperture = body->aperture});
+    }
     captures.naming.counter += captures.naming.increment;
     const double readyAt = detail::workflowUptime(state) + captures.captureLatency;
     captures.pendingCaptures.push_back({image.identifier, readyAt});

@@ -1,5 +1,9 @@
 #include "sim/capture/detail/WorkflowHandlerSupport.h"
 
+#include <chrono>
+#include <nlohmann/json.hpp>
+
+#include "platform/AtomicFile.h"
 #include "sim/SimulatedCaptureOne.h"
 #include "text/Text.h"
 
@@ -9,8 +13,28 @@ double workflowUptime(const SimulatedCaptureOneState& state) {
     return state.clock != nullptr ? state.clock->uptime() : 0;
 }
 
+namespace {
+
+// What the registered capture-done script writes once Capture One lists a new capture.
+void runCaptureDoneScript(const SimulatedCaptureOneState& state,
+                          const std::filesystem::path& capturedFile) {
+    if (!state.captureDoneScript || !state.captureDonePayloadFile || state.clock == nullptr) {
+        return;
+    }
+    const std::chrono::duration<double> finishedAt = state.clock->now().time_since_epoch();
+    const nlohmann::json payload = {{"rawFilePath", capturedFile.string()},
+                                    {"finishedAt", finishedAt.count()}};
+    (void)platform::writeFileAtomically(*state.captureDonePayloadFile, payload.dump());
+}
+
+}  // namespace
+
 void registerDueCaptures(SimulatedCaptureOneState& state, SimulatedDocument& document) {
+    const auto lastBefore = document.captureState.lastCapturedFile;
     document.captureState.registerDueCaptures(workflowUptime(state));
+    if (const auto& last = document.captureState.lastCapturedFile; last && last != lastBefore) {
+        runCaptureDoneScript(state, *last);
+    }
 }
 
 bool fileExists(const std::filesystem::path& file) {
