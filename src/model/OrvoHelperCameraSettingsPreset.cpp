@@ -4,21 +4,13 @@
 
 namespace lumora {
 
-const auto orvoHelperCameraSettingsPresetFields = std::tuple{
-    requiredField("id", &OrvoHelperCameraSettingsPreset::id),
-    requiredField("name", &OrvoHelperCameraSettingsPreset::name),
-    requiredField("iso", &OrvoHelperCameraSettingsPreset::iso),
-    requiredField("shutter", &OrvoHelperCameraSettingsPreset::shutter),
-    requiredField("aperture", &OrvoHelperCameraSettingsPreset::aperture),
-    requiredField("lens", &OrvoHelperCameraSettingsPreset::lens),
-};
-
 void to_json(Json& json, const OrvoHelperCameraSettingsPreset& preset) {
-    writeFields(json, preset, orvoHelperCameraSettingsPresetFields);
+    writeFields(json, preset, recordFields(std::type_identity<OrvoHelperCameraSettingsPreset>{}));
 }
 
 void from_json(const Json& json, OrvoHelperCameraSettingsPreset& preset) {
-    preset = decodedFields(json, orvoHelperCameraSettingsPresetFields);
+    preset =
+        decodedFields(json, recordFields(std::type_identity<OrvoHelperCameraSettingsPreset>{}));
 }
 
 }  // namespace lumora

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <string>
+#include <tuple>
+#include <type_traits>
 
 #include "model/JsonFwd.h"
+#include "model/StoredFields.h"
 #include "model/Uuid.h"
 
 namespace lumora {
@@ -21,6 +24,19 @@ struct OrvoHelperCameraSettingsPreset {
 
     bool operator==(const OrvoHelperCameraSettingsPreset&) const = default;
 };
+
+// The one field list of the stored file and of the mobile wire, whose forms are the same.
+inline auto recordFields(std::type_identity<OrvoHelperCameraSettingsPreset>) {
+    using Preset = OrvoHelperCameraSettingsPreset;
+    return std::tuple{
+        requiredField("id", &Preset::id),
+        requiredField("name", &Preset::name),
+        requiredField("iso", &Preset::iso),
+        requiredField("shutter", &Preset::shutter),
+        requiredField("aperture", &Preset::aperture),
+        requiredField("lens", &Preset::lens),
+    };
+}
 
 void to_json(Json& json, const OrvoHelperCameraSettingsPreset& preset);
 // All six keys are required.
