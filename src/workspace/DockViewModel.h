@@ -58,6 +58,7 @@ namespace platform {
 class Clock;
 class Executor;
 class Prompter;
+class CredentialStore;
 }  // namespace platform
 
 // What a strip's view model is built on. The store, the process-wide state and the platform
@@ -78,6 +79,10 @@ struct DockViewModelServices {
     WorkspaceProcessState& processState;
     // None: the primary strip runs without the mobile helper service.
     HelperServiceFactory makeHelperService;
+    // Where the mobile devices' tokens are kept (deleted when a device is forgotten).
+    platform::CredentialStore* helperCredentials = nullptr;
+    // The computer's name in the mobile helper's replies; none: "this Mac".
+    std::function<std::optional<std::string>()> computerName;
 };
 
 // The published state of a strip: the views read it and redraw when the view model's change
@@ -221,6 +226,7 @@ private:
 
     // Wiring of the controllers.
     LaunchSteps launchSteps();
+    HelperServiceHooks helperServiceHooks(std::function<std::optional<std::string>()> computerName);
     SetsHooks setsHooks();
     SessionBindingHooks sessionBindingHooks();
     CameraSteps cameraSteps();

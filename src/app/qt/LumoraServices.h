@@ -14,9 +14,12 @@
 #include "platform/Executor.h"
 #include "platform/NotificationCenter.h"
 #include "platform/XdgPaths.h"
+#include "platform/linux/AvahiServiceAdvertiser.h"
 #include "platform/linux/BoundedProcessRunner.h"
 #include "platform/linux/FilesystemFileSearch.h"
+#include "platform/linux/LinuxNetworkInterfaces.h"
 #include "platform/linux/LinuxWorkspace.h"
+#include "platform/linux/OpenSslTlsPskListener.h"
 #include "platform/linux/SecretServiceCredentialStore.h"
 #include "platform/linux/UsbSysfsLinkSpeedSource.h"
 #include "platform/qt/QtPrompter.h"
@@ -68,6 +71,10 @@ public:
     AlwaysTrustedWindowAccess windowAccess;
     PackageManagerUpdater updater{prompter};
     platform::CaptureOnePaths captureOnePaths;
+    // The mobile helper's network: one TLS I/O thread and one DNS-SD client for the whole run.
+    platform::OpenSslTlsPskListener tlsListener;
+    platform::AvahiServiceAdvertiser serviceAdvertiser;
+    platform::LinuxNetworkInterfaces networkInterfaces;
 
 private:
     LumoraServices() = default;

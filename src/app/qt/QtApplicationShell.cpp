@@ -25,6 +25,7 @@
 #include "ui/shell/DockShellView.h"
 #include "window/DockWindowController.h"
 #include "workspace/DockViewModel.h"
+#include "workspace/mobile/MobileHelperService.h"
 
 namespace lumora {
 
@@ -214,7 +215,19 @@ std::unique_ptr<DockWindowController> QtApplicationShell::makePrimaryStrip() {
             .notificationCenter = services.notifications,
             .prompter = services.prompter,
             .processState = services.processState,
-            .makeHelperService = {},
+            .makeHelperService =
+                [&services](HelperCredentialMap credentials) -> std::unique_ptr<HelperService> {
+                return std::make_unique<MobileHelperService>(
+                    OrvoHelperServer::Environment{.queue = services.runLoop,
+                                                  .clock = services.clock,
+                                                  .listener = services.tlsListener,
+                                                  .advertiser = services.serviceAdvertiser,
+                                                  .interfaces = services.networkInterfaces,
+                                                  .defaults = *services.defaults},
+                    std::move(credentials));
+            },
+            .helperCredentials = &services.credentials,
+            .computerName = [&services] { return services.networkInterfaces.computerName(); },
         },
         DockViewModelRole::primary);
     const auto frame = DockWindowController::initialPrimaryFrame(

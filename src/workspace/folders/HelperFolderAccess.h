@@ -4,17 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "mobile/wire/OrvoHelperClientDevice.h"
+
 namespace lumora {
-
-// The paired device a mobile request came from.
-struct OrvoHelperClientDevice {
-    std::string id;
-    std::string name;
-    std::string platform;
-    std::string authorizationToken;
-
-    bool operator==(const OrvoHelperClientDevice&) const = default;
-};
 
 // A device's opened folder grant while a compare for it runs.
 struct HelperFolderAccessLease {
