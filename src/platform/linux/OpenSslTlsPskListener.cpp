@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <fmt/format.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <poll.h>
@@ -228,6 +229,10 @@ struct OpenSslTlsPskListener::Impl {
                 }
                 return;
             }
+            // One small request and one reply per connection: Nagle's wait for an ACK would only
+            // hold back the reply's last segment and the close alert.
+            const int noDelay = 1;
+            ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
             Connection connection;
             connection.socket = socket;
             connection.ssl = SSL_new(listener.context);
