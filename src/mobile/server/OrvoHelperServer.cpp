@@ -329,12 +329,19 @@ private:
         }
         auto reply = [weak = weak_from_this(), &queue = env_.queue, id, key,
                       device = std::move(device)](OrvoHelperResponse response) mutable {
-            queue.post([weak, id, key, device = std::move(device),
-                        response = std::move(response)]() mutable {
+            auto finish = [weak, id, key, device = std::move(device),
+                           response = std::move(response)]() mutable {
                 if (const auto core = weak.lock()) {
                     core->finishRequest(id, key, std::move(device), std::move(response));
                 }
-            });
+            };
+            // An answer given on the queue's own thread is sent at once: one thread wake-up
+            // fewer per request on a busy machine.
+            if (queue.isMainThread()) {
+                finish();
+            } else {
+                queue.post(std::move(finish));
+            }
         };
         commandHandler_(request, std::move(reply));
     }
