@@ -46,6 +46,9 @@ struct StripServices {
     std::unique_ptr<platform::CameraBrowser> cameraBrowser;
     std::unique_ptr<CameraDiscoveryService> cameras;
     std::unique_ptr<sim::SimulatedScenarioWatcher> scenario;
+    // The strip window as the place for its mobile access alerts; the view model holds it
+    // weakly.
+    std::shared_ptr<platform::QtAlertWindow> alertWindow;
 };
 
 // Against the simulated Capture One the browser sees the simulated bodies, which the scenario
@@ -233,6 +236,8 @@ std::unique_ptr<DockWindowController> QtApplicationShell::makePrimaryStrip() {
     const auto frame = DockWindowController::initialPrimaryFrame(
         services.screens, viewModel->settings().state().orvoSettings);
     auto window = std::make_unique<QtDockWindow>(services.screens, frame);
+    strip->alertWindow = std::make_shared<platform::QtAlertWindow>(window.get());
+    viewModel->helperService().setHelperApprovalPresentationWindow(strip->alertWindow);
     auto* shell =
         new ui::DockShellView(*viewModel, services.runLoop, services.notifications, [this] {
             if (app_) {
