@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +34,10 @@ struct Alert {
     std::string informativeText;
     std::vector<std::string> buttons;
     AlertAccessory accessory;
+    // Buttons shown greyed out (indexes into `buttons`).
+    std::vector<int> disabledButtons;
+    // The button that Escape presses; none: Escape presses the last button.
+    std::optional<int> escapeButton;
 
     bool operator==(const Alert&) const = default;
 };
@@ -46,11 +52,29 @@ struct AlertResponse {
     bool operator==(const AlertResponse&) const = default;
 };
 
-// Shows alerts and text prompts and returns once the user has answered; main thread only.
+// A window an alert can be attached to. Its owner keeps it; whoever shows alerts on it holds it
+// weakly, so a closed window simply stops being a choice.
+class AlertWindow {
+public:
+    virtual ~AlertWindow() = default;
+    virtual bool isVisible() const = 0;
+};
+
+// Closes a shown alert without an answer; its callback is then never called. Calling it after
+// the alert was answered changes nothing.
+using DismissAlert = std::function<void()>;
+
+// Shows alerts and text prompts; main thread only.
 class Prompter {
 public:
     virtual ~Prompter() = default;
+    // Returns once the user has answered.
     virtual AlertResponse runModal(const Alert& alert) = 0;
+    // Shows the alert and returns at once: attached to the window while it exists and is
+    // visible, else application-modal, with the application brought to the front. The answer
+    // comes to `answered` later on the main thread.
+    virtual DismissAlert present(const Alert& alert, std::weak_ptr<const AlertWindow> window,
+                                 std::function<void(AlertResponse)> answered) = 0;
 };
 
 }  // namespace lumora::platform

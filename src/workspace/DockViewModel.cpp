@@ -36,7 +36,8 @@ DockViewModel::DockViewModel(DockViewModelServices services, DockViewModelRole r
       adjust_(context_, services.storage, [this] { return sets_.selectedSetSlot(); }),
       launch_(context_, launchSteps()),
       preferences_(context_, services.notificationCenter, settings_.access(), std::any(this)),
-      helperService_(context_, services.storage, services.makeHelperService),
+      helperService_(context_, services.storage, services.makeHelperService, services.prompter,
+                     services.helperCredentials, helperServiceHooks(services.computerName)),
       setTexts_(context_, services.storage),
       sets_(context_, services.storage, settings_, setTexts_, role_, setsHooks()),
       sessions_(context_, services.storage, services.captureOneService, services.notificationCenter,
@@ -96,6 +97,21 @@ DockViewModel::~DockViewModel() {
     // owners) reads it as gone from here on.
     lifeline_.reset();
     contactSheet_.stopMoodboardAlbumWatchTimer();
+}
+
+HelperServiceHooks DockViewModel::helperServiceHooks(
+    std::function<std::optional<std::string>()> computerName) {
+    return HelperServiceHooks{
+        .deviceControl = [this] { return settings_.state().orvoSettings.allowMobileHelperChanges; },
+        .storeDeviceControl =
+            [this](bool allowed) {
+                settings_.changeAndStore([allowed](OrvoSettings& settings) {
+                    settings.allowMobileHelperChanges = allowed;
+                });
+            },
+        .computerName = std::move(computerName),
+        .removeFolderAccess = {},
+    };
 }
 
 LaunchSteps DockViewModel::launchSteps() {

@@ -27,9 +27,9 @@
 #include "workspace/preferences/PreferencesController.h"
 #include "workspace/presets/WorkspacePresetsController.h"
 #include "workspace/recall/RecallController.h"
+#include "workspace/references/CallSheetContactsController.h"
 #include "workspace/references/ContactSheetController.h"
 #include "workspace/references/ReferenceLibraryController.h"
-#include "workspace/references/CallSheetContactsController.h"
 #include "workspace/sessions/SessionBindingController.h"
 #include "workspace/sets/SetTextsController.h"
 #include "workspace/sets/SetsController.h"
@@ -115,7 +115,6 @@ public:
     CallSheetContactsController& callSheetContacts() { return callSheetContacts_; }
     const CallSheetContactsController& callSheetContacts() const { return callSheetContacts_; }
 
-
 private:
     using Weak = std::weak_ptr<DockViewModel*>;
 
@@ -139,6 +138,7 @@ private:
 
     // Wiring of the controllers.
     LaunchSteps launchSteps();
+    HelperServiceHooks helperServiceHooks(std::function<std::optional<std::string>()> computerName);
     SetsHooks setsHooks();
     SessionBindingHooks sessionBindingHooks();
     CameraSteps cameraSteps();

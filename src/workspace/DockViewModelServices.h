@@ -1,5 +1,9 @@
 #pragma once
 
+#include <functional>
+#include <optional>
+#include <string>
+
 #include "workspace/WorkspaceServices.h"
 
 namespace lumora {
@@ -10,6 +14,7 @@ class WorkspaceProcessState;
 
 namespace platform {
 class Clock;
+class CredentialStore;
 class ContactsStore;
 class Executor;
 class ImageInspector;
@@ -45,6 +50,10 @@ struct DockViewModelServices {
     WorkspaceProcessState& processState;
     // None: the primary strip runs without the mobile helper service.
     HelperServiceFactory makeHelperService;
+    // Where the mobile devices' tokens are kept (deleted when a device is forgotten).
+    platform::CredentialStore* helperCredentials = nullptr;
+    // The computer's name in the mobile helper's replies; none: "this Mac".
+    std::function<std::optional<std::string>()> computerName;
 };
 
 }  // namespace lumora

@@ -1,5 +1,8 @@
 #include "support/ScriptedPrompter.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <utility>
 
 namespace lumora::platform {
@@ -18,6 +21,46 @@ AlertResponse ScriptedPrompter::runModal(const Alert& alert) {
     auto response = std::move(answers_.front());
     answers_.pop_front();
     return response;
+}
+
+DismissAlert ScriptedPrompter::present(const Alert& alert, std::weak_ptr<const AlertWindow> window,
+                                       std::function<void(AlertResponse)> answered) {
+    const auto shownOn = window.lock();
+    auto presented = std::make_shared<Presented>(
+        Presented{alert, shownOn && shownOn->isVisible(), false, false, std::move(answered)});
+    presented_.push_back(presented);
+    return [presented] {
+        if (!presented->answered) {
+            presented->dismissed = true;
+        }
+    };
+}
+
+std::size_t ScriptedPrompter::openPresentedCount() const {
+    std::size_t count = 0;
+    for (const auto& presented : presented_) {
+        count += presented->answered || presented->dismissed ? 0 : 1;
+    }
+    return count;
+}
+
+void ScriptedPrompter::answerPresented(int buttonIndex, std::optional<std::size_t> which) {
+    if (presented_.empty()) {
+        ADD_FAILURE() << "no alert was presented";
+        return;
+    }
+    const auto presented = presented_.at(which.value_or(presented_.size() - 1));
+    if (presented->answered || presented->dismissed) {
+        ADD_FAILURE() << "the alert \"" << presented->alert.message << "\" is no longer shown";
+        return;
+    }
+    const auto& disabled = presented->alert.disabledButtons;
+    if (std::find(disabled.begin(), disabled.end(), buttonIndex) != disabled.end()) {
+        ADD_FAILURE() << "button " << buttonIndex << " is disabled";
+        return;
+    }
+    presented->answered = true;
+    presented->answer(AlertResponse{.buttonIndex = buttonIndex});
 }
 
 void ScriptedPrompter::answer(AlertResponse response) {

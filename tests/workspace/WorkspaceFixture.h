@@ -166,7 +166,8 @@ protected:
                                           ++helperServices.created;
                                           return std::make_unique<FakeHelperService>(
                                               helperServices);
-                                      }},
+                                      },
+                                  .helperCredentials = &credentials},
             role, preferredSetSlot);
         windows.push_back(std::move(window));
         return *windows.back();

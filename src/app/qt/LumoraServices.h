@@ -16,13 +16,16 @@
 #include "platform/SerialQueueFactory.h"
 #include "platform/SharingService.h"
 #include "platform/XdgPaths.h"
+#include "platform/linux/AvahiServiceAdvertiser.h"
 #include "platform/linux/BoundedProcessRunner.h"
 #include "platform/linux/FilesystemFileSearch.h"
+#include "platform/linux/LinuxNetworkInterfaces.h"
 #include "platform/linux/LinuxWorkspace.h"
+#include "platform/linux/OpenSslTlsPskListener.h"
 #include "platform/linux/SecretServiceCredentialStore.h"
 #include "platform/linux/UsbSysfsLinkSpeedSource.h"
-#include "platform/linux/X11ForeignWindows.h"
 #include "platform/linux/VCardContactsStore.h"
+#include "platform/linux/X11ForeignWindows.h"
 #include "platform/qt/QtImageInspector.h"
 #include "platform/qt/QtPrompter.h"
 #include "platform/qt/QtRunLoop.h"
@@ -81,6 +84,10 @@ public:
     PackageManagerUpdater updater{prompter};
     platform::CaptureOnePaths captureOnePaths;
     std::unique_ptr<platform::VCardContactsStore> contacts;
+    // The mobile helper's network: one TLS I/O thread and one DNS-SD client for the whole run.
+    platform::OpenSslTlsPskListener tlsListener;
+    platform::AvahiServiceAdvertiser serviceAdvertiser;
+    platform::LinuxNetworkInterfaces networkInterfaces;
 
 private:
     LumoraServices() = default;

@@ -26,6 +26,7 @@
 #include "window/DockWindowController.h"
 #include "window/reservation/WindowReservationManager.h"
 #include "workspace/DockViewModel.h"
+#include "workspace/mobile/MobileHelperService.h"
 
 namespace lumora {
 
@@ -46,6 +47,9 @@ struct StripServices {
     std::unique_ptr<platform::CameraBrowser> cameraBrowser;
     std::unique_ptr<CameraDiscoveryService> cameras;
     std::unique_ptr<sim::SimulatedScenarioWatcher> scenario;
+    // The strip window as the place for its mobile access alerts; the view model holds it
+    // weakly.
+    std::shared_ptr<platform::QtAlertWindow> alertWindow;
 };
 
 // Against the simulated Capture One the browser sees the simulated bodies, which the scenario
@@ -240,12 +244,26 @@ std::unique_ptr<DockWindowController> QtApplicationShell::makePrimaryStrip() {
             .imageInspector = services.imageInspector,
             .contactsStore = *services.contacts,
             .processState = services.processState,
-            .makeHelperService = {},
+            .makeHelperService =
+                [&services](HelperCredentialMap credentials) -> std::unique_ptr<HelperService> {
+                return std::make_unique<MobileHelperService>(
+                    OrvoHelperServer::Environment{.queue = services.runLoop,
+                                                  .clock = services.clock,
+                                                  .listener = services.tlsListener,
+                                                  .advertiser = services.serviceAdvertiser,
+                                                  .interfaces = services.networkInterfaces,
+                                                  .defaults = *services.defaults},
+                    std::move(credentials));
+            },
+            .helperCredentials = &services.credentials,
+            .computerName = [&services] { return services.networkInterfaces.computerName(); },
         },
         DockViewModelRole::primary);
     const auto frame = DockWindowController::initialPrimaryFrame(
         services.screens, viewModel->settings().state().orvoSettings);
     auto window = std::make_unique<QtDockWindow>(services.screens, frame);
+    strip->alertWindow = std::make_shared<platform::QtAlertWindow>(window.get());
+    viewModel->helperService().setHelperApprovalPresentationWindow(strip->alertWindow);
     auto* shell =
         new ui::DockShellView(*viewModel, services.runLoop, services.notifications, [this] {
             if (app_) {

@@ -6,18 +6,32 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <memory>
 
 #include "platform/qt/QtLiteralText.h"
 #include "platform/qt/QtText.h"
 
 namespace lumora::platform {
 
-AlertResponse QtPrompter::runModal(const Alert& alert) {
-    QDialog dialog;
-    dialog.setWindowModality(Qt::ApplicationModal);
+namespace {
+
+// One alert's dialog and the parts its answer is read from.
+struct AlertDialog {
+    QDialog* dialog = nullptr;
+    QLineEdit* field = nullptr;
+    QComboBox* popUp = nullptr;
+    std::shared_ptr<int> pressed = std::make_shared<int>(-1);
+};
+
+AlertDialog buildDialog(const Alert& alert, QWidget* parent) {
+    AlertDialog built;
+    built.dialog = new QDialog(parent);
+    QDialog& dialog = *built.dialog;
     dialog.setWindowTitle(QStringLiteral("Lumora"));
     auto* layout = new QVBoxLayout(&dialog);
 
@@ -45,13 +59,11 @@ AlertResponse QtPrompter::runModal(const Alert& alert) {
     header->addLayout(texts, 1);
     layout->addLayout(header);
 
-    QLineEdit* field = nullptr;
-    QComboBox* popUp = nullptr;
     switch (alert.accessory.kind) {
         case AlertAccessory::Kind::textField:
-            field = new QLineEdit(qt(alert.accessory.text));
-            field->setPlaceholderText(qt(alert.accessory.placeholder));
-            layout->addWidget(field);
+            built.field = new QLineEdit(qt(alert.accessory.text));
+            built.field->setPlaceholderText(qt(alert.accessory.placeholder));
+            layout->addWidget(built.field);
             break;
         case AlertAccessory::Kind::label: {
             auto* label = new QLabel(qt(alert.accessory.text));
@@ -62,12 +74,12 @@ AlertResponse QtPrompter::runModal(const Alert& alert) {
             break;
         }
         case AlertAccessory::Kind::popUp:
-            popUp = new QComboBox;
+            built.popUp = new QComboBox;
             for (const auto& item : alert.accessory.items) {
-                popUp->addItem(qt(item));
+                built.popUp->addItem(qt(item));
             }
-            popUp->setCurrentIndex(alert.accessory.selectedIndex);
-            layout->addWidget(popUp);
+            built.popUp->setCurrentIndex(alert.accessory.selectedIndex);
+            layout->addWidget(built.popUp);
             break;
         case AlertAccessory::Kind::none:
             break;
@@ -76,7 +88,6 @@ AlertResponse QtPrompter::runModal(const Alert& alert) {
         dialog.setMinimumWidth(static_cast<int>(alert.accessory.width) + 40);
     }
 
-    int pressed = -1;
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     const auto& titles = alert.buttons.empty() ? std::vector<std::string>{"OK"} : alert.buttons;
@@ -85,28 +96,87 @@ AlertResponse QtPrompter::runModal(const Alert& alert) {
         auto* button = new QPushButton(literalTitle(titles[static_cast<std::size_t>(index)]));
         button->setDefault(index == 0);
         button->setAutoDefault(index == 0);
-        QObject::connect(button, &QPushButton::clicked, &dialog, [&dialog, &pressed, index] {
-            pressed = index;
-            dialog.accept();
-        });
+        button->setEnabled(std::find(alert.disabledButtons.begin(), alert.disabledButtons.end(),
+                                     index) == alert.disabledButtons.end());
+        QObject::connect(button, &QPushButton::clicked, &dialog,
+                         [&dialog, pressed = built.pressed, index] {
+                             *pressed = index;
+                             dialog.accept();
+                         });
         buttons->addWidget(button);
     }
     layout->addLayout(buttons);
-    if (field) {
-        field->setFocus();
+    if (built.field) {
+        built.field->setFocus();
     }
+    return built;
+}
 
-    dialog.exec();
+AlertResponse responseOf(const AlertDialog& built, const Alert& alert) {
     AlertResponse response;
-    // Closing the dialog without a button counts as its last button (Cancel in our alerts).
-    response.buttonIndex = pressed >= 0 ? pressed : static_cast<int>(titles.size()) - 1;
-    if (field) {
-        response.text = field->text().toStdString();
+    const int buttonCount = alert.buttons.empty() ? 1 : static_cast<int>(alert.buttons.size());
+    // Escape and closing the dialog without a button press the escape button, else the last one
+    // (Cancel in our alerts).
+    response.buttonIndex =
+        *built.pressed >= 0 ? *built.pressed : alert.escapeButton.value_or(buttonCount - 1);
+    if (built.field) {
+        response.text = built.field->text().toStdString();
     }
-    if (popUp) {
-        response.selectedIndex = popUp->currentIndex();
+    if (built.popUp) {
+        response.selectedIndex = built.popUp->currentIndex();
     }
     return response;
+}
+
+}  // namespace
+
+AlertResponse QtPrompter::runModal(const Alert& alert) {
+    const auto built = buildDialog(alert, nullptr);
+    std::unique_ptr<QDialog> owner(built.dialog);
+    built.dialog->setWindowModality(Qt::ApplicationModal);
+    built.dialog->exec();
+    return responseOf(built, alert);
+}
+
+DismissAlert QtPrompter::present(const Alert& alert, std::weak_ptr<const AlertWindow> window,
+                                 std::function<void(AlertResponse)> answered) {
+    const auto shownOn = window.lock();
+    const auto* qtWindow = dynamic_cast<const QtAlertWindow*>(shownOn.get());
+    QWidget* parent = qtWindow != nullptr && qtWindow->isVisible() ? qtWindow->widget() : nullptr;
+    const auto built = buildDialog(alert, parent);
+    QPointer<QDialog> dialog = built.dialog;
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(dialog, &QDialog::finished, dialog,
+                     [built, alert, answered = std::move(answered)](int) {
+                         answered(responseOf(built, alert));
+                     });
+    if (parent != nullptr) {
+        parent->raise();
+        parent->activateWindow();
+        dialog->open();  // window-modal on its parent
+    } else {
+        // open() would make it window-modal; without a window it blocks the whole application.
+        dialog->setWindowModality(Qt::ApplicationModal);
+        dialog->show();
+    }
+    dialog->raise();
+    dialog->activateWindow();
+    return [dialog] {
+        if (dialog) {
+            QObject::disconnect(dialog, &QDialog::finished, nullptr, nullptr);
+            dialog->close();
+        }
+    };
+}
+
+QtAlertWindow::QtAlertWindow(QWidget* widget) : widget_(widget) {}
+
+bool QtAlertWindow::isVisible() const {
+    return widget_ && widget_->isVisible();
+}
+
+QWidget* QtAlertWindow::widget() const {
+    return widget_.data();
 }
 
 }  // namespace lumora::platform

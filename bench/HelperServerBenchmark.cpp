@@ -1,0 +1,257 @@
+// Requests per second of the mobile helper's server over loopback, one request per TLS
+// connection from one client, against `openssl s_server -WWW` with the same pre-shared key and
+// cipher serving a reply of the same size, measured in the same run. Both pay a full ECDHE-PSK
+// handshake per request; the ratio shows what the server adds on top: its queue hop, the
+// request's decoding, the answer store and the response's encoding.
+#include <fmt/format.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "mobile/server/HelperPairingKey.h"
+#include "mobile/server/OrvoHelperServer.h"
+#include "platform/Clock.h"
+#include "platform/Log.h"
+#include "platform/RunLoop.h"
+#include "platform/linux/LinuxNetworkInterfaces.h"
+#include "platform/linux/OpenSslTlsPskListener.h"
+#include "support/FakeServiceAdvertiser.h"
+#include "support/MemoryDefaults.h"
+#include "support/TlsPskTestClient.h"
+
+namespace {
+
+using namespace lumora;
+
+// The server's queue on a thread of its own, with timers, as the application's main loop is.
+class ThreadRunLoop final : public platform::RunLoop {
+public:
+    ThreadRunLoop() : thread_([this] { run(); }) {}
+    ~ThreadRunLoop() override {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+
+    void post(std::function<void()> work) override {
+        {
+            std::lock_guard lock(mutex_);
+            posted_.push_back(std::move(work));
+        }
+        wake_.notify_all();
+    }
+    platform::TimerHandle schedule(double interval, double, bool,
+                                   std::function<void()> fire) override {
+        auto state = std::make_shared<platform::TimerHandle::State>();
+        const auto due = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                            std::chrono::duration<double>(interval));
+        {
+            std::lock_guard lock(mutex_);
+            timers_.emplace(due, Timer{state, std::move(fire)});
+        }
+        wake_.notify_all();
+        return platform::TimerHandle(state);
+    }
+    bool isMainThread() const override { return std::this_thread::get_id() == thread_.get_id(); }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    struct Timer {
+        std::shared_ptr<platform::TimerHandle::State> state;
+        std::function<void()> fire;
+    };
+
+    void run() {
+        std::unique_lock lock(mutex_);
+        while (!stopping_) {
+            if (!posted_.empty()) {
+                auto work = std::move(posted_.front());
+                posted_.pop_front();
+                lock.unlock();
+                work();
+                lock.lock();
+                continue;
+            }
+            if (!timers_.empty() && timers_.begin()->first <= Clock::now()) {
+                auto timer = std::move(timers_.begin()->second);
+                timers_.erase(timers_.begin());
+                if (!timer.state->cancelled) {
+                    lock.unlock();
+                    timer.fire();
+                    lock.lock();
+                }
+                continue;
+            }
+            if (timers_.empty()) {
+                wake_.wait(lock);
+            } else {
+                wake_.wait_until(lock, timers_.begin()->first);
+            }
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> posted_;
+    std::multimap<Clock::time_point, Timer> timers_;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+constexpr const char* kIdentity = "BENCH-DEVICE";
+constexpr const char* kToken = "bench device token";
+constexpr std::size_t kReplySize = 1024;
+constexpr int kRequestsPerRound = 300;
+
+std::string requestLine(const platform::Clock& clock) {
+    return *encodeHelperRequest(OrvoHelperRequest{
+               .requestID = Uuid::random(),
+               .issuedAt = clock.now(),
+               .command = OrvoHelperCommand::snapshot,
+               .clientDevice = OrvoHelperClientDevice{kIdentity, "Bench", "iPhone", kToken}}) +
+           "\n";
+}
+
+template <typename Exchange>
+double requestsPerSecond(Exchange exchange) {
+    const auto started = std::chrono::steady_clock::now();
+    for (int index = 0; index < kRequestsPerRound; ++index) {
+        if (!exchange()) {
+            std::fprintf(stderr, "a request got no reply\n");
+            return 0;
+        }
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    return kRequestsPerRound / seconds;
+}
+
+std::string hex(const std::string& bytes) {
+    std::string text;
+    for (const unsigned char byte : bytes) {
+        text += fmt::format("{:02x}", byte);
+    }
+    return text;
+}
+
+// `openssl s_server -WWW` serving one file from a scratch folder; stopped by its own pid.
+class OpenSslServer {
+public:
+    OpenSslServer(std::uint16_t port, const std::filesystem::path& folder) {
+        pid_ = fork();
+        if (pid_ == 0) {
+            if (chdir(folder.c_str()) != 0) {
+                _exit(127);
+            }
+            std::freopen("/dev/null", "w", stdout);
+            std::freopen("/dev/null", "w", stderr);
+            const auto portText = std::to_string(port);
+            const auto key = hex(kToken);
+            execlp("openssl", "openssl", "s_server", "-accept", portText.c_str(), "-nocert",
+                   "-psk_identity", kIdentity, "-psk", key.c_str(), "-tls1_2", "-cipher",
+                   "ECDHE-PSK-CHACHA20-POLY1305", "-no_ticket", "-WWW", "-quiet",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~OpenSslServer() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+}  // namespace
+
+int main() {
+    log::setEchoToStandardOutput(false);
+    platform::SystemClock clock;
+    ThreadRunLoop queue;
+    platform::OpenSslTlsPskListener listener;
+    platform::FakeServiceAdvertiser advertiser;
+    platform::LinuxNetworkInterfaces interfaces;
+    platform::MemoryDefaults defaults;
+    // The server answers with a fixed reply whose encoded line is kReplySize bytes long.
+    const std::string filler(kReplySize - 1 - 90, 'x');
+    OrvoHelperServer server({.queue = queue,
+                             .clock = clock,
+                             .listener = listener,
+                             .advertiser = advertiser,
+                             .interfaces = interfaces,
+                             .defaults = defaults,
+                             .port = 0,
+                             .loopbackOnly = true},
+                            {{kIdentity, kToken}});
+    server.setCommandHandler([&](const OrvoHelperRequest& request, OrvoHelperServer::Reply reply) {
+        reply(
+            OrvoHelperResponse{.requestID = request.requestID, .success = true, .message = filler});
+    });
+    server.start();
+    std::optional<std::uint16_t> serverPort;
+    while (!serverPort) {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool read = false;
+        queue.post([&] {
+            std::lock_guard lock(mutex);
+            serverPort = server.listeningPort();
+            read = true;
+            done.notify_all();
+        });
+        std::unique_lock lock(mutex);
+        done.wait(lock, [&] { return read; });
+    }
+    const auto sample = requestLine(clock);
+    const auto sampleReply =
+        testing::exchangeOverTlsPsk(*serverPort, sample, {.identity = kIdentity, .key = kToken});
+    const std::size_t replySize = sampleReply.reply.size();
+
+    // The baseline serves a file of the same size as the server's reply line.
+    const auto folder =
+        std::filesystem::temp_directory_path() / fmt::format("lumora-helper-bench-{}", getpid());
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "reply.txt") << std::string(replySize - 1, 'y') << '\n';
+    const std::uint16_t baselinePort = static_cast<std::uint16_t>(*serverPort + 1);
+    OpenSslServer baseline(baselinePort, folder);
+    while (!testing::canConnectLoopback(baselinePort)) {
+        std::this_thread::yield();
+    }
+    const std::string get = "GET /reply.txt HTTP/1.0\r\n\r\n";
+
+    std::printf("reply %zu bytes, %d requests per round, one connection each\n", replySize,
+                kRequestsPerRound);
+    for (int round = 1; round <= 3; ++round) {
+        const double ours = requestsPerSecond([&] {
+            return !testing::exchangeOverTlsPsk(*serverPort, requestLine(clock),
+                                                {.identity = kIdentity, .key = kToken})
+                        .reply.empty();
+        });
+        const double theirs = requestsPerSecond([&] {
+            return testing::exchangeOverTlsPsk(baselinePort, get,
+                                               {.identity = kIdentity, .key = kToken})
+                       .reply.size() >= replySize;
+        });
+        std::printf("round %d: server %.0f req/s, openssl s_server %.0f req/s, ratio %.2fx\n",
+                    round, ours, theirs, theirs > 0 ? ours / theirs : 0.0);
+    }
+    std::filesystem::remove_all(folder);
+    return 0;
+}

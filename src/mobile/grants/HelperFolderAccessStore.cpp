@@ -1,0 +1,262 @@
+#include "mobile/grants/HelperFolderAccessStore.h"
+
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <openssl/sha.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <nlohmann/json.hpp>
+
+#include "folders/FolderPaths.h"
+#include "mobile/wire/WireBytes.h"
+#include "mobile/wire/WireJson.h"
+#include "model/Uuid.h"
+#include "platform/AtomicFile.h"
+#include "platform/Bookmarks.h"
+#include "platform/Clock.h"
+#include "platform/Log.h"
+
+namespace lumora::mobile {
+
+namespace {
+
+using Grants = std::map<std::string, HelperFolderAccessStore::Grant>;
+
+std::optional<HelperFolderAccessStore::Grant> decodeGrant(const nlohmann::json& value) {
+    if (!value.is_object() || !value.contains("credentialDigest") ||
+        !value["credentialDigest"].is_string() || !value.contains("bookmarks") ||
+        !value["bookmarks"].is_array() || !value.contains("approvedAt") ||
+        !value["approvedAt"].is_number()) {
+        return std::nullopt;
+    }
+    HelperFolderAccessStore::Grant grant;
+    grant.credentialDigest = value["credentialDigest"].get<std::string>();
+    for (const auto& bookmark : value["bookmarks"]) {
+        const auto bytes = bookmark.is_string() ? WireBytes::fromBase64(bookmark.get<std::string>())
+                                                : std::nullopt;
+        if (!bytes) {
+            return std::nullopt;
+        }
+        grant.bookmarks.push_back(bytes->bytes);
+    }
+    const auto approvedAt =
+        wire_detail::dateFromSecondsSince2001(value["approvedAt"].get<double>());
+    if (!approvedAt) {
+        return std::nullopt;
+    }
+    grant.approvedAt = *approvedAt;
+    return grant;
+}
+
+struct ReadGrants {
+    Grants grants;
+    // Present but not a JSON object at all (a grant that does not decode only drops itself).
+    bool unreadable = false;
+};
+
+// Grant by grant: one damaged grant costs only that device its folders, not every device.
+ReadGrants readGrants(const std::filesystem::path& file) {
+    const auto bytes = platform::readWholeFile(file);
+    if (!bytes) {
+        return {};
+    }
+    const auto document = nlohmann::json::parse(*bytes, nullptr, false);
+    if (!document.is_object()) {
+        return {{}, true};
+    }
+    ReadGrants read;
+    for (const auto& [deviceID, value] : document.items()) {
+        if (auto grant = decodeGrant(value)) {
+            read.grants.emplace(deviceID, std::move(*grant));
+        }
+    }
+    return read;
+}
+
+std::string encodeGrants(const Grants& grants) {
+    auto document = nlohmann::json::object();
+    for (const auto& [deviceID, grant] : grants) {
+        auto bookmarks = nlohmann::json::array();
+        for (const auto& bookmark : grant.bookmarks) {
+            bookmarks.push_back(WireBytes{bookmark}.base64());
+        }
+        document[deviceID] = {{"credentialDigest", grant.credentialDigest},
+                              {"bookmarks", std::move(bookmarks)},
+                              {"approvedAt", wire_detail::secondsSince2001(grant.approvedAt)}};
+    }
+    return document.dump();
+}
+
+bool isReadableFolder(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::is_directory(path, error) && ::access(path.c_str(), R_OK) == 0;
+}
+
+// The grants name the device's folders, so the file is readable by its owner only: written to a
+// temporary file created 0600 beside it and renamed over it, so a reader sees old or new whole.
+std::expected<void, std::string> writeOwnerOnly(const std::filesystem::path& target,
+                                                const std::string& bytes) {
+    const auto temporary = target.parent_path() / (".folder-access-" + Uuid::random().string());
+    const int descriptor =
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (descriptor < 0) {
+        return std::unexpected(std::string(std::strerror(errno)));
+    }
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const auto count = ::write(descriptor, bytes.data() + written, bytes.size() - written);
+        if (count <= 0) {
+            break;
+        }
+        written += static_cast<std::size_t>(count);
+    }
+    const bool complete = written == bytes.size() && ::fsync(descriptor) == 0;
+    const int error = errno;
+    ::close(descriptor);
+    if (!complete || ::rename(temporary.c_str(), target.c_str()) != 0) {
+        const std::string description = std::strerror(complete ? errno : error);
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        return std::unexpected(description);
+    }
+    return {};
+}
+
+}  // namespace
+
+FolderAccessScope::~FolderAccessScope() {
+    for (const auto& folder : folders_) {
+        bookmarks_.stopAccess(folder);
+    }
+}
+
+HelperFolderAccessStore::HelperFolderAccessStore(std::filesystem::path fileURL,
+                                                 platform::Bookmarks& bookmarks,
+                                                 platform::Clock& clock)
+    : fileURL_(std::move(fileURL)), bookmarks_(bookmarks), clock_(clock) {
+    auto read = readGrants(fileURL_);
+    grants_ = std::move(read.grants);
+    unreadableFileInTheWay_ = read.unreadable;
+}
+
+std::string HelperFolderAccessStore::credentialDigest(const std::string& token) {
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+    SHA256(reinterpret_cast<const unsigned char*>(token.data()), token.size(), digest);
+    std::string text;
+    for (const unsigned char byte : digest) {
+        text += fmt::format("{:02x}", byte);
+    }
+    return text;
+}
+
+void HelperFolderAccessStore::reload() {
+    auto read = readGrants(fileURL_);
+    unreadableFileInTheWay_ = read.unreadable;
+    if (read.grants != grants_) {
+        grants_ = std::move(read.grants);
+        ++currentRevision_;
+    }
+}
+
+bool HelperFolderAccessStore::hasValidGrant(const OrvoHelperClientDevice& device) {
+    reload();
+    const auto found = grants_.find(device.id);
+    return found != grants_.end() &&
+           found->second.credentialDigest == credentialDigest(device.authorizationToken);
+}
+
+HelperFolderAccessLease HelperFolderAccessStore::lease(const OrvoHelperClientDevice& device) {
+    std::vector<std::filesystem::path> resolved;
+    if (hasValidGrant(device)) {
+        for (const auto& bookmark : grants_.at(device.id).bookmarks) {
+            // A stale bookmark names a folder that was replaced: never the one approved.
+            const auto target = bookmarks_.resolve(bookmark);
+            if (target && !target->stale) {
+                resolved.push_back(target->path);
+            }
+        }
+    }
+    reload();
+    std::vector<std::filesystem::path> started;
+    for (const auto& folder : resolved) {
+        if (bookmarks_.startAccess(folder)) {
+            started.push_back(folder);
+        }
+    }
+    HelperFolderAccessLease lease{
+        .revision = currentRevision_,
+        .access = std::make_shared<const FolderAccessScope>(bookmarks_, std::move(started))};
+    for (const auto& folder : resolved) {
+        if (isReadableFolder(folder)) {
+            lease.roots.push_back(folders::resolvedPath(folder.string()));
+        }
+    }
+    return lease;
+}
+
+std::expected<void, std::string> HelperFolderAccessStore::saveGrant(
+    const std::vector<std::filesystem::path>& folders, const OrvoHelperClientDevice& device) {
+    if (device.id.empty() || device.authorizationToken.empty() || folders.empty()) {
+        return std::unexpected(std::string("the selection was refused"));
+    }
+    std::vector<std::string> bookmarks;
+    for (const auto& folder : folders) {
+        const auto resolved = folders::resolvedPath(folder.string());
+        std::error_code error;
+        if (resolved == "/" || !std::filesystem::is_directory(resolved, error)) {
+            return std::unexpected(std::string("the selection was refused"));
+        }
+        auto bookmark = bookmarks_.create(resolved);
+        if (!bookmark) {
+            return std::unexpected(bookmark.error());
+        }
+        bookmarks.push_back(std::move(*bookmark));
+    }
+    reload();
+    auto next = grants_;
+    next[device.id] =
+        Grant{credentialDigest(device.authorizationToken), std::move(bookmarks), clock_.now()};
+    if (auto saved = save(next); !saved) {
+        return saved;
+    }
+    grants_ = std::move(next);
+    ++currentRevision_;
+    return {};
+}
+
+std::expected<void, std::string> HelperFolderAccessStore::removeGrant(const std::string& deviceID) {
+    reload();
+    auto next = grants_;
+    next.erase(deviceID);
+    if (auto saved = save(next); !saved) {
+        return saved;
+    }
+    grants_ = std::move(next);
+    ++currentRevision_;
+    return {};
+}
+
+std::expected<void, std::string> HelperFolderAccessStore::save(const Grants& grants) {
+    std::error_code error;
+    std::filesystem::create_directories(fileURL_.parent_path(), error);
+    if (error) {
+        return std::unexpected(error.message());
+    }
+    if (unreadableFileInTheWay_) {
+        // Whatever the file held stays recoverable by hand.
+        auto aside = fileURL_;
+        aside += ".unreadable";
+        std::filesystem::rename(fileURL_, aside, error);
+        if (error) {
+            log::line("Lumora could not keep the unreadable folder access file aside: " +
+                      error.message());
+            return std::unexpected(error.message());
+        }
+        unreadableFileInTheWay_ = false;
+    }
+    return writeOwnerOnly(fileURL_, encodeGrants(grants));
+}
+
+}  // namespace lumora::mobile

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "mobile/wire/OrvoHelperClientDevice.h"
+#include "model/Date.h"
+
+namespace lumora::platform {
+class Bookmarks;
+class Clock;
+}  // namespace lumora::platform
+
+namespace lumora::mobile {
+
+// A device's approved folders opened for use: the roots that are readable folders now, in
+// grant order, and the store's revision when it was taken. Copies share one access, which
+// stops when the last copy goes.
+struct HelperFolderAccessLease {
+    std::vector<std::string> roots;
+    std::uint64_t revision = 0;
+    std::shared_ptr<const class FolderAccessScope> access;
+};
+
+// Started access to bookmarked folders, stopped once each when it goes away.
+class FolderAccessScope {
+public:
+    FolderAccessScope(platform::Bookmarks& bookmarks, std::vector<std::filesystem::path> folders)
+        : bookmarks_(bookmarks), folders_(std::move(folders)) {}
+    ~FolderAccessScope();
+    FolderAccessScope(const FolderAccessScope&) = delete;
+    FolderAccessScope& operator=(const FolderAccessScope&) = delete;
+
+private:
+    platform::Bookmarks& bookmarks_;
+    std::vector<std::filesystem::path> folders_;
+};
+
+// The devices' folder grants in "helperFolderAccess.json": per device ID the SHA-256 of the
+// device's token, read-only bookmarks of the chosen folders and when they were approved. Every
+// operation re-reads the file first, so strips sharing it see each other's changes; the
+// revision moves whenever what is read or written differs.
+class HelperFolderAccessStore {
+public:
+    struct Grant {
+        std::string credentialDigest;
+        std::vector<std::string> bookmarks;
+        Date approvedAt{};
+
+        bool operator==(const Grant&) const = default;
+    };
+
+    HelperFolderAccessStore(std::filesystem::path fileURL, platform::Bookmarks& bookmarks,
+                            platform::Clock& clock);
+
+    void reload();
+    std::uint64_t currentRevision() const { return currentRevision_; }
+    const std::map<std::string, Grant>& grants() const { return grants_; }
+
+    bool hasValidGrant(const OrvoHelperClientDevice& device);
+    HelperFolderAccessLease lease(const OrvoHelperClientDevice& device);
+    // Replaces the device's grant. Refused (nothing written): no device ID or token, no
+    // folder, "/" or anything that is not a folder. The error says why, for the log.
+    std::expected<void, std::string> saveGrant(const std::vector<std::filesystem::path>& folders,
+                                               const OrvoHelperClientDevice& device);
+    std::expected<void, std::string> removeGrant(const std::string& deviceID);
+
+    // 64 lower-case hexadecimal characters of the SHA-256 of the token's bytes.
+    static std::string credentialDigest(const std::string& token);
+
+private:
+    std::expected<void, std::string> save(const std::map<std::string, Grant>& grants);
+
+    std::filesystem::path fileURL_;
+    platform::Bookmarks& bookmarks_;
+    platform::Clock& clock_;
+    std::map<std::string, Grant> grants_;
+    std::uint64_t currentRevision_ = 0;
+    // The file held something that was not JSON: it is moved aside before it is written over.
+    bool unreadableFileInTheWay_ = false;
+};
+
+}  // namespace lumora::mobile

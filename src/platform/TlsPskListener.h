@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <functional>
+#include <map>
+#include <string>
+
+namespace lumora::platform {
+
+// Identity -> key of the pre-shared keys a listener accepts; both are used as raw bytes.
+using PreSharedKeys = std::map<std::string, std::string>;
+
+// TCP listeners that speak TLS 1.2 with pre-shared keys only (no certificates), and the
+// connections they accept. A listener only accepts; the connections it accepted belong to the
+// transport and live on after the listener is cancelled, so a restart with new keys never cuts
+// a request that is being answered.
+class TlsPskListener {
+public:
+    using ListenerId = std::uint64_t;
+    using ConnectionId = std::uint64_t;
+
+    // Called on the transport's own thread; receivers hand the work to their queue.
+    struct Events {
+        // A TCP connection arrived; its handshake may still be running.
+        std::function<void(ConnectionId)> accepted;
+        // Decrypted bytes, in order.
+        std::function<void(ConnectionId, std::string bytes)> received;
+        // The peer closed or the connection failed (handshake included); no more events come.
+        std::function<void(ConnectionId)> ended;
+        // The listening socket failed after it was set up.
+        std::function<void(std::string description)> failed;
+    };
+
+    struct Listening {
+        ListenerId listener = 0;
+        // The bound port (the asked one, or the one the system chose for port 0).
+        std::uint16_t port = 0;
+    };
+
+    virtual ~TlsPskListener() = default;
+
+    // Listens on every IPv4 address (loopback only when asked) with exactly these keys; the
+    // error is a description for the log.
+    virtual std::expected<Listening, std::string> listen(std::uint16_t port, PreSharedKeys keys,
+                                                         Events events,
+                                                         bool loopbackOnly = false) = 0;
+    // Stops accepting; connections already accepted carry on.
+    virtual void cancel(ListenerId listener) = 0;
+    // Sends the bytes, then closes the connection once they are written (or writing failed).
+    virtual void sendAndClose(ConnectionId connection, std::string bytes) = 0;
+    // Closes at once without sending anything more. No events follow.
+    virtual void close(ConnectionId connection) = 0;
+};
+
+}  // namespace lumora::platform

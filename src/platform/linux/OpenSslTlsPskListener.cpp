@@ -1,0 +1,433 @@
+#include "platform/linux/OpenSslTlsPskListener.h"
+
+#include <arpa/inet.h>
+#include <fmt/format.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/Log.h"
+
+namespace lumora::platform {
+
+namespace {
+
+constexpr const char* kCipher = "ECDHE-PSK-CHACHA20-POLY1305";
+constexpr std::size_t kReadChunk = 16 * 1024;
+
+std::string lastSslError() {
+    const unsigned long code = ERR_get_error();
+    ERR_clear_error();
+    if (code == 0) {
+        return "unknown TLS error";
+    }
+    std::array<char, 256> text{};
+    ERR_error_string_n(code, text.data(), text.size());
+    return text.data();
+}
+
+// The PSK callback finds the keys of the listener that accepted the connection through the
+// connection's application data, so a listener cancelled meanwhile changes nothing for it.
+unsigned int findPreSharedKey(SSL* ssl, const char* identity, unsigned char* key,
+                              unsigned int maxKeyLength) {
+    const auto* keys = static_cast<const PreSharedKeys*>(SSL_get_app_data(ssl));
+    if (keys == nullptr || identity == nullptr) {
+        return 0;
+    }
+    const auto found = keys->find(identity);
+    if (found == keys->end() || found->second.empty() || found->second.size() > maxKeyLength) {
+        return 0;
+    }
+    std::memcpy(key, found->second.data(), found->second.size());
+    return static_cast<unsigned int>(found->second.size());
+}
+
+SSL_CTX* makeContext(std::string& error) {
+    SSL_CTX* context = SSL_CTX_new(TLS_server_method());
+    if (context == nullptr) {
+        error = lastSslError();
+        return nullptr;
+    }
+    const bool configured = SSL_CTX_set_min_proto_version(context, TLS1_2_VERSION) == 1 &&
+                            SSL_CTX_set_max_proto_version(context, TLS1_2_VERSION) == 1 &&
+                            SSL_CTX_set_cipher_list(context, kCipher) == 1;
+    if (!configured) {
+        error = lastSslError();
+        SSL_CTX_free(context);
+        return nullptr;
+    }
+    // A client that closes its side without a TLS close still gets its reply: an unexpected
+    // end of stream must not make the session unusable for writing.
+    SSL_CTX_set_options(context, SSL_OP_NO_TICKET | SSL_OP_NO_RENEGOTIATION |
+                                     SSL_OP_NO_SESSION_RESUMPTION_ON_RENEGOTIATION |
+                                     SSL_OP_IGNORE_UNEXPECTED_EOF);
+    SSL_CTX_set_session_cache_mode(context, SSL_SESS_CACHE_OFF);
+    SSL_CTX_set_verify(context, SSL_VERIFY_NONE, nullptr);
+    SSL_CTX_set_mode(context, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
+    SSL_CTX_set_psk_server_callback(context, findPreSharedKey);
+    return context;
+}
+
+// Pairs that OpenSSL cannot carry are left out with a log line naming the identity only.
+PreSharedKeys usableKeys(PreSharedKeys keys) {
+    for (auto pair = keys.begin(); pair != keys.end();) {
+        if (pair->first.empty() || pair->second.empty()) {
+            pair = keys.erase(pair);
+        } else if (pair->first.size() > PSK_MAX_IDENTITY_LEN ||
+                   pair->second.size() > PSK_MAX_PSK_LEN) {
+            log::line(fmt::format(
+                "Lumora helper left out the key of \"{}\": longer than TLS allows", pair->first));
+            pair = keys.erase(pair);
+        } else {
+            ++pair;
+        }
+    }
+    return keys;
+}
+
+}  // namespace
+
+struct OpenSslTlsPskListener::Impl {
+    struct Listener {
+        int socket = -1;
+        SSL_CTX* context = nullptr;
+        std::shared_ptr<const PreSharedKeys> keys;
+        std::shared_ptr<Events> events;
+    };
+
+    struct Connection {
+        int socket = -1;
+        SSL* ssl = nullptr;
+        std::shared_ptr<const PreSharedKeys> keys;
+        std::shared_ptr<Events> events;
+        bool handshakeDone = false;
+        bool wantsWrite = false;
+        bool ended = false;
+        bool replying = false;
+        std::string outgoing;
+    };
+
+    Impl() : wake(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+        thread = std::thread([this] { run(); });
+    }
+
+    ~Impl() {
+        post([this] { stopping = true; });
+        thread.join();
+        for (auto& [id, connection] : connections) {
+            release(connection);
+        }
+        for (auto& [id, listener] : listeners) {
+            ::close(listener.socket);
+            SSL_CTX_free(listener.context);
+        }
+        ::close(wake);
+    }
+
+    void post(std::function<void()> work) {
+        {
+            std::lock_guard lock(mutex);
+            commands.push_back(std::move(work));
+        }
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const auto written = ::write(wake, &one, sizeof one);
+    }
+
+    void run() {
+        // Writing to a socket the peer closed raises SIGPIPE on the writing thread; this thread
+        // takes the error from the write instead.
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+
+        while (!stopping) {
+            std::vector<pollfd> watched{{wake, POLLIN, 0}};
+            std::vector<std::pair<bool, std::uint64_t>> owners{{false, 0}};
+            for (const auto& [id, listener] : listeners) {
+                watched.push_back({listener.socket, POLLIN, 0});
+                owners.emplace_back(true, id);
+            }
+            for (const auto& [id, connection] : connections) {
+                // An ended connection waits for its reply without watching the socket, whose
+                // hang-up would otherwise wake the loop again and again.
+                if (connection.ended && !connection.wantsWrite) {
+                    continue;
+                }
+                const short wanted = connection.wantsWrite ? POLLOUT : POLLIN;
+                watched.push_back({connection.socket, wanted, 0});
+                owners.emplace_back(false, id);
+            }
+            if (::poll(watched.data(), watched.size(), -1) < 0 && errno != EINTR) {
+                return;
+            }
+            if (watched[0].revents != 0) {
+                std::uint64_t count = 0;
+                [[maybe_unused]] const auto read = ::read(wake, &count, sizeof count);
+                runCommands();
+            }
+            for (std::size_t index = 1; index < watched.size(); ++index) {
+                if (watched[index].revents == 0) {
+                    continue;
+                }
+                const auto [isListener, id] = owners[index];
+                if (isListener) {
+                    acceptAll(id);
+                } else {
+                    drive(id);
+                }
+            }
+        }
+    }
+
+    void runCommands() {
+        std::vector<std::function<void()>> pending;
+        {
+            std::lock_guard lock(mutex);
+            pending.swap(commands);
+        }
+        for (auto& command : pending) {
+            command();
+        }
+    }
+
+    void acceptAll(ListenerId listenerId) {
+        const auto found = listeners.find(listenerId);
+        if (found == listeners.end()) {
+            return;
+        }
+        Listener& listener = found->second;
+        while (true) {
+            const int socket =
+                ::accept4(listener.socket, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+            if (socket < 0) {
+                if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ||
+                    errno == ECONNABORTED || errno == EMFILE || errno == ENFILE) {
+                    return;
+                }
+                const std::string description = std::strerror(errno);
+                const auto events = listener.events;
+                dropListener(listenerId);
+                if (events->failed) {
+                    events->failed(description);
+                }
+                return;
+            }
+            // One small request and one reply per connection: Nagle's wait for an ACK would only
+            // hold back the reply's last segment and the close alert.
+            const int noDelay = 1;
+            ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
+            Connection connection;
+            connection.socket = socket;
+            connection.ssl = SSL_new(listener.context);
+            connection.keys = listener.keys;
+            connection.events = listener.events;
+            if (connection.ssl == nullptr) {
+                ::close(socket);
+                continue;
+            }
+            SSL_set_fd(connection.ssl, socket);
+            SSL_set_app_data(connection.ssl, const_cast<PreSharedKeys*>(connection.keys.get()));
+            SSL_set_accept_state(connection.ssl);
+            const ConnectionId id = nextId++;
+            connections.emplace(id, std::move(connection));
+            if (listener.events->accepted) {
+                listener.events->accepted(id);
+            }
+            drive(id);
+        }
+    }
+
+    void drive(ConnectionId id) {
+        const auto found = connections.find(id);
+        if (found == connections.end()) {
+            return;
+        }
+        Connection& connection = found->second;
+        ERR_clear_error();
+        if (!connection.handshakeDone) {
+            const int result = SSL_do_handshake(connection.ssl);
+            if (result != 1) {
+                waitOrEnd(id, connection, SSL_get_error(connection.ssl, result));
+                return;
+            }
+            connection.handshakeDone = true;
+            connection.wantsWrite = false;
+        }
+        if (connection.replying) {
+            writePending(id, connection);
+            return;
+        }
+        readAvailable(id, connection);
+    }
+
+    void readAvailable(ConnectionId id, Connection& connection) {
+        std::array<char, kReadChunk> buffer{};
+        while (!connection.ended) {
+            const int count = SSL_read(connection.ssl, buffer.data(), buffer.size());
+            if (count > 0) {
+                if (connection.events->received) {
+                    connection.events->received(id, std::string(buffer.data(), count));
+                }
+                continue;
+            }
+            const int error = SSL_get_error(connection.ssl, count);
+            if (error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE) {
+                connection.wantsWrite = error == SSL_ERROR_WANT_WRITE;
+                return;
+            }
+            // The peer closed its side (cleanly or not): the connection stays open for a reply.
+            connection.ended = true;
+            connection.wantsWrite = false;
+            ERR_clear_error();
+            if (connection.events->ended) {
+                connection.events->ended(id);
+            }
+        }
+    }
+
+    void writePending(ConnectionId id, Connection& connection) {
+        while (!connection.outgoing.empty()) {
+            const int count = SSL_write(connection.ssl, connection.outgoing.data(),
+                                        static_cast<int>(connection.outgoing.size()));
+            if (count > 0) {
+                connection.outgoing.erase(0, static_cast<std::size_t>(count));
+                continue;
+            }
+            const int error = SSL_get_error(connection.ssl, count);
+            if (error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE) {
+                connection.wantsWrite = error == SSL_ERROR_WANT_WRITE;
+                return;
+            }
+            break;
+        }
+        SSL_shutdown(connection.ssl);
+        drop(id);
+    }
+
+    // A handshake that needs the socket waits for it; any other outcome fails the connection,
+    // which ends it for its owner and closes it here.
+    void waitOrEnd(ConnectionId id, Connection& connection, int error) {
+        if (error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE) {
+            connection.wantsWrite = error == SSL_ERROR_WANT_WRITE;
+            return;
+        }
+        ERR_clear_error();
+        const auto events = connection.events;
+        drop(id);
+        if (events->ended) {
+            events->ended(id);
+        }
+    }
+
+    void release(Connection& connection) {
+        SSL_free(connection.ssl);
+        ::close(connection.socket);
+    }
+
+    void drop(ConnectionId id) {
+        const auto found = connections.find(id);
+        if (found != connections.end()) {
+            release(found->second);
+            connections.erase(found);
+        }
+    }
+
+    void dropListener(ListenerId id) {
+        const auto found = listeners.find(id);
+        if (found != listeners.end()) {
+            ::close(found->second.socket);
+            SSL_CTX_free(found->second.context);
+            listeners.erase(found);
+        }
+    }
+
+    std::mutex mutex;
+    std::vector<std::function<void()>> commands;
+    int wake = -1;
+    std::thread thread;
+    bool stopping = false;
+    std::atomic<std::uint64_t> nextId{1};
+    // Touched on the I/O thread only.
+    std::map<ListenerId, Listener> listeners;
+    std::map<ConnectionId, Connection> connections;
+};
+
+OpenSslTlsPskListener::OpenSslTlsPskListener() : impl_(std::make_unique<Impl>()) {}
+
+OpenSslTlsPskListener::~OpenSslTlsPskListener() = default;
+
+std::expected<TlsPskListener::Listening, std::string> OpenSslTlsPskListener::listen(
+    std::uint16_t port, PreSharedKeys keys, Events events, bool loopbackOnly) {
+    std::string error;
+    SSL_CTX* context = makeContext(error);
+    if (context == nullptr) {
+        return std::unexpected(error);
+    }
+    const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (socket < 0) {
+        SSL_CTX_free(context);
+        return std::unexpected(std::string(std::strerror(errno)));
+    }
+    const int reuse = 1;
+    ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(loopbackOnly ? INADDR_LOOPBACK : INADDR_ANY);
+    socklen_t length = sizeof address;
+    if (::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(socket, SOMAXCONN) != 0 ||
+        ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        const std::string description = std::strerror(errno);
+        ::close(socket);
+        SSL_CTX_free(context);
+        return std::unexpected(description);
+    }
+    const ListenerId id = impl_->nextId++;
+    Impl::Listener listener{socket, context,
+                            std::make_shared<const PreSharedKeys>(usableKeys(std::move(keys))),
+                            std::make_shared<Events>(std::move(events))};
+    impl_->post([impl = impl_.get(), id, listener = std::move(listener)]() mutable {
+        impl->listeners.emplace(id, std::move(listener));
+    });
+    return Listening{id, ntohs(address.sin_port)};
+}
+
+void OpenSslTlsPskListener::cancel(ListenerId listener) {
+    impl_->post([impl = impl_.get(), listener] { impl->dropListener(listener); });
+}
+
+void OpenSslTlsPskListener::sendAndClose(ConnectionId connection, std::string bytes) {
+    impl_->post([impl = impl_.get(), connection, bytes = std::move(bytes)]() mutable {
+        const auto found = impl->connections.find(connection);
+        if (found == impl->connections.end()) {
+            return;
+        }
+        found->second.replying = true;
+        found->second.outgoing = std::move(bytes);
+        impl->drive(connection);
+    });
+}
+
+void OpenSslTlsPskListener::close(ConnectionId connection) {
+    impl_->post([impl = impl_.get(), connection] { impl->drop(connection); });
+}
+
+}  // namespace lumora::platform

@@ -1,0 +1,501 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <vector>
+
+#include "mobile/server/HelperPairingKey.h"
+#include "mobile/server/OrvoHelperServer.h"
+#include "platform/Log.h"
+#include "support/FakeNetworkInterfaces.h"
+#include "support/FakeServiceAdvertiser.h"
+#include "support/FakeTlsPskListener.h"
+#include "support/ManualRunLoop.h"
+#include "support/MemoryDefaults.h"
+#include "support/TestClock.h"
+
+namespace lumora {
+namespace {
+
+using platform::FakeTlsPskListener;
+using ConnectionId = platform::TlsPskListener::ConnectionId;
+
+const OrvoHelperClientDevice kPhone{"PHONE-1", "Studio iPhone", "iPhone", "phone token"};
+const OrvoHelperClientDevice kTablet{"TABLET-1", "Studio iPad", "iPad", "tablet token"};
+
+// A handler the test answers by hand, so a command can stay pending as long as it likes.
+struct HeldCommands {
+    std::vector<std::pair<OrvoHelperRequest, OrvoHelperServer::Reply>> waiting;
+    int calls = 0;
+
+    OrvoHelperServer::CommandHandler handler() {
+        return [this](const OrvoHelperRequest& request, OrvoHelperServer::Reply reply) {
+            ++calls;
+            waiting.emplace_back(request, std::move(reply));
+        };
+    }
+    // Answers the oldest waiting command with "done <n>" where n counts the handler calls.
+    void answerOldest(bool success = true) {
+        ASSERT_FALSE(waiting.empty());
+        auto [request, reply] = std::move(waiting.front());
+        waiting.erase(waiting.begin());
+        reply(OrvoHelperResponse{.requestID = request.requestID,
+                                 .success = success,
+                                 .message = "done " + std::to_string(calls)});
+    }
+};
+
+class OrvoHelperServerTest : public ::testing::Test {
+protected:
+    OrvoHelperServerTest() {
+        log::setEchoToStandardOutput(false);
+        log::clearForTests();
+    }
+    ~OrvoHelperServerTest() override { log::setEchoToStandardOutput(true); }
+
+    std::unique_ptr<OrvoHelperServer> makeServer(OrvoHelperServer::Credentials credentials = {
+                                                     {"PHONE-1", "phone token"},
+                                                     {"TABLET-1", "tablet token"}}) {
+        auto server = std::make_unique<OrvoHelperServer>(
+            OrvoHelperServer::Environment{loop_, clock_, listener_, advertiser_, interfaces_,
+                                          defaults_},
+            std::move(credentials));
+        return server;
+    }
+
+    void startWithHandler(OrvoHelperServer& server) {
+        server.setCommandHandler(commands_.handler());
+        server.start();
+        loop_.runUntilIdle();
+    }
+
+    OrvoHelperRequest requestFrom(std::optional<OrvoHelperClientDevice> device,
+                                  OrvoHelperCommand command = OrvoHelperCommand::snapshot) {
+        return OrvoHelperRequest{.requestID = Uuid::random(),
+                                 .issuedAt = clock_.now(),
+                                 .command = command,
+                                 .clientDevice = std::move(device)};
+    }
+
+    static std::string line(const OrvoHelperRequest& request) {
+        return *encodeHelperRequest(request) + "\n";
+    }
+
+    // Sends a whole request on a new connection and lets the queue run.
+    ConnectionId send(const std::string& bytes, bool endAfter = false) {
+        const auto id = listener_.request(bytes, endAfter);
+        loop_.runUntilIdle();
+        return id;
+    }
+
+    std::optional<OrvoHelperResponse> answerOn(ConnectionId id) const {
+        const auto sent = listener_.sent(id);
+        if (!sent) {
+            return std::nullopt;
+        }
+        EXPECT_TRUE(sent->ends_with('\n'));
+        EXPECT_EQ(std::count(sent->begin(), sent->end(), '\n'), 1);
+        auto decoded = decodeHelperResponse(sent->substr(0, sent->size() - 1));
+        EXPECT_TRUE(decoded.has_value());
+        return decoded ? std::optional(*decoded) : std::nullopt;
+    }
+
+    std::vector<std::string> logLines() const {
+        std::vector<std::string> lines;
+        for (const auto& entry : log::recentEntries()) {
+            lines.push_back(entry.text);
+        }
+        return lines;
+    }
+
+    platform::TestClock clock_;
+    platform::ManualRunLoop loop_{clock_};
+    FakeTlsPskListener listener_;
+    platform::FakeServiceAdvertiser advertiser_;
+    platform::FakeNetworkInterfaces interfaces_;
+    platform::MemoryDefaults defaults_;
+    HeldCommands commands_;
+};
+
+TEST_F(OrvoHelperServerTest, ReadsOneLineFromEachConnectionHoweverItArrives) {
+    auto server = makeServer();
+    startWithHandler(*server);
+    const auto request = requestFrom(kPhone);
+    const auto encoded = line(request);
+
+    struct Case {
+        const char* what;
+        std::vector<std::string> chunks;
+        bool endAfter;
+        bool served;
+    };
+    const Case cases[] = {
+        {"one chunk", {encoded}, false, true},
+        {"split over segments",
+         {encoded.substr(0, 7), encoded.substr(7, 20), encoded.substr(27)},
+         false,
+         true},
+        {"two requests in one write: the first only",
+         {encoded + line(requestFrom(kTablet))},
+         false,
+         true},
+        {"no line end, then the sender closes",
+         {encoded.substr(0, encoded.size() - 1)},
+         true,
+         true},
+        {"closed without any byte", {}, true, false},
+    };
+    for (const auto& entry : cases) {
+        const auto callsBefore = commands_.calls;
+        server->stop();  // forget the stored answers so the same request runs again
+        server->start();
+        loop_.runUntilIdle();
+        const auto id = listener_.connect();
+        for (const auto& chunk : entry.chunks) {
+            listener_.deliver(id, chunk);
+        }
+        if (entry.endAfter) {
+            listener_.endStream(id);
+        }
+        loop_.runUntilIdle();
+        EXPECT_EQ(commands_.calls - callsBefore, entry.served ? 1 : 0) << entry.what;
+        if (entry.served) {
+            EXPECT_EQ(commands_.waiting.back().first, request) << entry.what;
+            commands_.answerOldest();
+            loop_.runUntilIdle();
+            EXPECT_EQ(answerOn(id)->requestID, request.requestID) << entry.what;
+        } else {
+            EXPECT_EQ(listener_.sent(id), std::nullopt) << entry.what;
+        }
+        EXPECT_TRUE(listener_.closed(id)) << entry.what;
+    }
+}
+
+TEST_F(OrvoHelperServerTest, RefusesMalformedExpiredAndDuplicateRequestsWithoutStoringThem) {
+    auto server = makeServer();
+    startWithHandler(*server);
+
+    // A line end first: an empty request; a bad command text; a date sent as text.
+    for (const auto* bad : {"\n", R"({"requestID":"8C3A0F49-96A4-4B6B-9F57-1D2E3C4B5A69",)"
+                                  R"("command":"Snapshot","issuedAt":0})"
+                                  "\n"}) {
+        const auto answer = answerOn(send(bad));
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_FALSE(answer->success);
+        EXPECT_EQ(answer->message, "Malformed helper request");
+        EXPECT_NE(answer->requestID.string(), "8C3A0F49-96A4-4B6B-9F57-1D2E3C4B5A69");
+    }
+
+    struct Age {
+        const char* what;
+        std::optional<double> offset;  // seconds from now; none: no issuedAt
+        bool accepted;
+    };
+    const Age ages[] = {{"no issuedAt", std::nullopt, false},
+                        {"300 s before", -300, true},
+                        {"300 s after", 300, true},
+                        {"300.5 s before", -300.5, false},
+                        {"300.5 s after", 300.5, false}};
+    for (const auto& age : ages) {
+        auto request = requestFrom(kPhone);
+        request.issuedAt.reset();
+        if (age.offset) {
+            request.issuedAt = clock_.now() + std::chrono::duration_cast<Date::duration>(
+                                                  std::chrono::duration<double>(*age.offset));
+        }
+        const auto callsBefore = commands_.calls;
+        const auto id = send(line(request));
+        if (age.accepted) {
+            EXPECT_EQ(commands_.calls, callsBefore + 1) << age.what;
+            commands_.answerOldest();
+            loop_.runUntilIdle();
+        } else {
+            EXPECT_EQ(commands_.calls, callsBefore) << age.what;
+            EXPECT_EQ(answerOn(id)->message,
+                      "This device request expired. Check the device clock and try again.")
+                << age.what;
+            EXPECT_EQ(answerOn(id)->requestID, request.requestID) << age.what;
+        }
+    }
+
+    // The same request while the first still runs, then after it finished.
+    const auto request = requestFrom(kPhone);
+    const auto first = send(line(request));
+    const auto duplicate = send(line(request));
+    EXPECT_EQ(answerOn(duplicate)->message, "This request is already being processed.");
+    EXPECT_EQ(answerOn(duplicate)->requestID, request.requestID);
+    EXPECT_EQ(answerOn(first), std::nullopt);
+    commands_.answerOldest();
+    loop_.runUntilIdle();
+    const auto resend = send(line(request));
+    EXPECT_EQ(answerOn(resend), answerOn(first));
+    EXPECT_EQ(commands_.calls, 3);
+}
+
+TEST_F(OrvoHelperServerTest, AResendGetsTheStoredAnswerOnlyFromTheDeviceItAnsweredWhileApproved) {
+    auto server = makeServer();
+    startWithHandler(*server);
+    const auto request = requestFrom(kPhone);
+    const auto first = send(line(request));
+    commands_.answerOldest();
+    loop_.runUntilIdle();
+    const auto stored = answerOn(first);
+
+    // Within 600 s: the stored answer, the command does not run again.
+    clock_.advance(200);
+    auto resent = request;
+    resent.issuedAt = clock_.now();
+    EXPECT_EQ(answerOn(send(line(resent))), stored);
+    EXPECT_EQ(commands_.calls, 1);
+
+    // The same request ID from another device is a request of its own.
+    auto fromTablet = resent;
+    fromTablet.clientDevice = kTablet;
+    send(line(fromTablet));
+    EXPECT_EQ(commands_.calls, 2);
+    commands_.answerOldest();
+
+    // The same device ID with another token does not get what the real device was told.
+    auto impostor = resent;
+    impostor.clientDevice->authorizationToken = "guessed token";
+    const auto impostorConnection = send(line(impostor));
+    EXPECT_EQ(commands_.calls, 3);
+    commands_.answerOldest(false);
+    loop_.runUntilIdle();
+    EXPECT_NE(answerOn(impostorConnection), stored);
+
+    // A device no longer approved gets nothing stored either (the handler refuses it afresh).
+    const auto another = requestFrom(kTablet);
+    send(line(another));
+    commands_.answerOldest();
+    loop_.runUntilIdle();
+    server->updateAuthorizedCredentials({{"PHONE-1", "phone token"}});
+    loop_.advance(OrvoHelperServer::kListenerRestartDelay);
+    send(line(another));
+    EXPECT_EQ(commands_.calls, 5);
+    commands_.answerOldest(false);
+
+    // An access request is resent to its device even while it is not approved.
+    const auto access = requestFrom(kTablet, OrvoHelperCommand::requestAccess);
+    send(line(access));
+    commands_.answerOldest();
+    loop_.runUntilIdle();
+    send(line(access));
+    EXPECT_EQ(commands_.calls, 6);
+    loop_.runUntilIdle();
+}
+
+TEST_F(OrvoHelperServerTest, TheAnswerStoreKeepsAnswersFor600SecondsAndAtMost1024) {
+    auto server = makeServer();
+    startWithHandler(*server);
+    const auto answered = [&](const OrvoHelperRequest& request) {
+        send(line(request));
+        commands_.answerOldest();
+        loop_.runUntilIdle();
+    };
+    const auto resendRuns = [&](OrvoHelperRequest request) {
+        request.issuedAt = clock_.now();
+        const auto before = commands_.calls;
+        send(line(request));
+        const bool ran = commands_.calls > before;
+        if (ran) {
+            commands_.answerOldest();
+            loop_.runUntilIdle();
+        }
+        return ran;
+    };
+
+    const auto oldest = requestFrom(kPhone);
+    answered(oldest);
+    clock_.advance(600);
+    EXPECT_FALSE(resendRuns(oldest)) << "exactly 600 s old stays";
+    clock_.advance(0.5);
+    EXPECT_TRUE(resendRuns(oldest)) << "older than 600 s is dropped";
+
+    // 1,025 answers, all young: the next accepted request drops the oldest first.
+    clock_.advance(0.001);
+    const auto first = requestFrom(kPhone);
+    answered(first);
+    std::vector<OrvoHelperRequest> later;
+    for (int index = 0; index < 1023; ++index) {
+        clock_.advance(0.001);
+        later.push_back(requestFrom(kPhone));
+        answered(later.back());
+    }
+    // With `oldest` (stored again above) that makes 1,025 entries.
+    clock_.advance(0.001);
+    answered(requestFrom(kTablet));
+    EXPECT_TRUE(resendRuns(oldest));
+    EXPECT_FALSE(resendRuns(later.back()));
+}
+
+TEST_F(OrvoHelperServerTest, WithoutAHandlerItAnswersNotReadyAndStoresThat) {
+    auto server = makeServer();
+    server->start();
+    loop_.runUntilIdle();
+    const auto request = requestFrom(kPhone);
+    const auto answer = answerOn(send(line(request)));
+    EXPECT_EQ(answer, (OrvoHelperResponse{.requestID = request.requestID,
+                                          .success = false,
+                                          .message = "Helper is not ready"}));
+    // A request without a device reaches the handler stage too, keyed "unidentified".
+    EXPECT_EQ(answerOn(send(line(requestFrom(std::nullopt))))->message, "Helper is not ready");
+    EXPECT_EQ(answerOn(send(line(request))), answer);
+}
+
+TEST_F(OrvoHelperServerTest, ListensWithThePairingKeyAndEachApprovedDevicesToken) {
+    defaults_.setText(mobile::kHelperPairingKeySetting,
+                      "Configured+PairingKey/Of44Characters0000==");
+    auto server = makeServer({{"PHONE-1", "phone token"}, {"", "no id"}, {"EMPTY", ""}});
+    server->start();
+    server->start();
+    loop_.runUntilIdle();
+    ASSERT_EQ(listener_.listens().size(), 1u) << "a second start does nothing";
+    EXPECT_EQ(listener_.listens()[0].port, OrvoHelperServer::kPort);
+    EXPECT_EQ(listener_.listens()[0].keys,
+              (platform::PreSharedKeys{
+                  {"ihallk-dxygtiz-a9", "Configured+PairingKey/Of44Characters0000=="},
+                  {"PHONE-1", "phone token"}}));
+
+    // Without the setting: the built-in key of 44 characters.
+    defaults_.remove(mobile::kHelperPairingKeySetting);
+    server->stop();
+    server->start();
+    loop_.runUntilIdle();
+    const auto builtIn = listener_.active()->keys.at("ihallk-dxygtiz-a9");
+    EXPECT_EQ(builtIn.size(), 44u);
+    for (const auto& text : logLines()) {
+        EXPECT_EQ(text.find(builtIn), std::string::npos) << "the pairing key is never logged";
+    }
+}
+
+TEST_F(OrvoHelperServerTest, CredentialChangesRestartTheListenerAfter80Milliseconds) {
+    auto server = makeServer();
+    startWithHandler(*server);
+    ASSERT_EQ(listener_.listens().size(), 1u);
+    ASSERT_EQ(advertiser_.active().size(), 1u);
+
+    server->updateAuthorizedCredentials({{"PHONE-1", "phone token"}, {"TABLET-1", "tablet token"}});
+    loop_.runUntilIdle();
+    EXPECT_EQ(listener_.listens().size(), 1u) << "the same map restarts nothing";
+
+    // An accepted connection carries on across the restart.
+    const auto request = requestFrom(kPhone);
+    const auto inFlight = send(line(request));
+    server->updateAuthorizedCredentials({{"PHONE-1", "new phone token"}});
+    loop_.runUntilIdle();
+    EXPECT_EQ(listener_.active(), nullptr);
+    EXPECT_TRUE(advertiser_.active().empty());
+    loop_.advance(0.079);
+    EXPECT_EQ(listener_.active(), nullptr);
+    loop_.advance(0.001);
+    ASSERT_NE(listener_.active(), nullptr);
+    EXPECT_EQ(listener_.active()->keys.at("PHONE-1"), "new phone token");
+    EXPECT_FALSE(listener_.active()->keys.contains("TABLET-1"));
+    EXPECT_EQ(advertiser_.active().size(), 1u);
+    EXPECT_EQ(advertiser_.history().size(), 2u);
+    commands_.answerOldest();
+    loop_.runUntilIdle();
+    EXPECT_EQ(answerOn(inFlight)->requestID, request.requestID);
+
+    // Stopped: the map waits for the next start. A restart still due is cancelled by stop.
+    server->updateAuthorizedCredentials({{"PHONE-1", "third token"}});
+    server->stop();
+    loop_.advance(1);
+    EXPECT_EQ(listener_.active(), nullptr);
+    server->start();
+    loop_.runUntilIdle();
+    EXPECT_EQ(listener_.active()->keys.at("PHONE-1"), "third token");
+}
+
+TEST_F(OrvoHelperServerTest, AFailedListenerIsRetriedWithBackOffUntilStopped) {
+    auto server = makeServer();
+    listener_.failNextListen("Address already in use");
+    startWithHandler(*server);
+    EXPECT_EQ(listener_.active(), nullptr);
+    EXPECT_EQ(logLines(),
+              std::vector<std::string>{"Lumora helper could not start: Address already in use"});
+
+    loop_.advance(1);
+    ASSERT_NE(listener_.active(), nullptr) << "retried after 1 s";
+
+    // A later failure drops it, says so, and retries after 1 s, then 2 s, 4 s...
+    listener_.failActive("Network is down");
+    loop_.runUntilIdle();
+    EXPECT_EQ(logLines().back(), "Lumora helper failed: Network is down");
+    EXPECT_EQ(listener_.active(), nullptr);
+    EXPECT_TRUE(advertiser_.active().empty());
+    listener_.failNextListen("Network is down");
+    loop_.advance(1);
+    EXPECT_EQ(listener_.active(), nullptr);
+    loop_.advance(1.9);
+    EXPECT_EQ(listener_.active(), nullptr);
+    loop_.advance(0.1);
+    EXPECT_NE(listener_.active(), nullptr);
+
+    // stop cancels a retry that is due.
+    listener_.failActive("Network is down");
+    loop_.runUntilIdle();
+    server->stop();
+    loop_.advance(120);
+    EXPECT_EQ(listener_.active(), nullptr);
+}
+
+TEST_F(OrvoHelperServerTest, OversizedAndStalledRequestsAreCutOff) {
+    auto server = makeServer();
+    startWithHandler(*server);
+
+    const auto oversized = listener_.connect();
+    listener_.deliver(oversized, std::string(OrvoHelperServer::kRequestSizeLimit, 'x'));
+    loop_.runUntilIdle();
+    EXPECT_EQ(listener_.sent(oversized), std::nullopt) << "at the limit it still reads";
+    listener_.deliver(oversized, "x");
+    loop_.runUntilIdle();
+    const auto refusal = answerOn(oversized);
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_FALSE(refusal->success);
+    EXPECT_EQ(refusal->message, "This request is too large.");
+    EXPECT_TRUE(listener_.closed(oversized));
+
+    const auto stalled = listener_.connect();
+    listener_.deliver(stalled, R"({"requestID":)");
+    const auto silent = listener_.connect();
+    loop_.advance(OrvoHelperServer::kReadDeadline - 1);
+    EXPECT_FALSE(listener_.closed(stalled));
+    loop_.advance(1);
+    EXPECT_TRUE(listener_.closed(stalled));
+    EXPECT_TRUE(listener_.closed(silent));
+    EXPECT_EQ(listener_.sent(stalled), std::nullopt);
+    EXPECT_EQ(commands_.calls, 0);
+
+    // A request read in time is not cut off while its command runs.
+    const auto slow = send(line(requestFrom(kPhone)));
+    loop_.advance(OrvoHelperServer::kReadDeadline * 3);
+    EXPECT_FALSE(listener_.closed(slow));
+    commands_.answerOldest();
+    loop_.runUntilIdle();
+    EXPECT_TRUE(answerOn(slow)->success);
+}
+
+TEST_F(OrvoHelperServerTest, ReleasingTheServerMidCommandClosesWithoutReply) {
+    auto server = makeServer();
+    startWithHandler(*server);
+    const auto running = send(line(requestFrom(kPhone)));
+    const auto reading = send("{\"partial\":");
+    // Its arrival is still on the queue when the server goes.
+    const auto arriving = listener_.connect();
+    server.reset();
+    EXPECT_TRUE(listener_.closed(running));
+    EXPECT_TRUE(listener_.closed(reading));
+    loop_.runUntilIdle();
+    EXPECT_TRUE(listener_.closed(arriving));
+    EXPECT_EQ(listener_.active(), nullptr);
+    EXPECT_TRUE(advertiser_.active().empty());
+    commands_.answerOldest();  // the late answer goes nowhere
+    loop_.runUntilIdle();
+    EXPECT_EQ(listener_.sent(running), std::nullopt);
+}
+
+}  // namespace
+}  // namespace lumora

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <future>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+
+#include "platform/linux/OpenSslTlsPskListener.h"
+#include "support/TlsPskTestClient.h"
+
+namespace lumora::platform {
+namespace {
+
+using testing::exchangeOverTlsPsk;
+using testing::exchangeWithOpenSslClient;
+using testing::TlsPskClientOptions;
+
+// Answers every request line with "reply to <line>" from the test thread, the way the server
+// answers from its queue: the listener's events only hand the bytes over.
+class LoopbackResponder {
+public:
+    explicit LoopbackResponder(TlsPskListener& listener) : listener_(listener) {}
+
+    TlsPskListener::Events events() {
+        return {
+            .accepted = [this](auto id) { record([&] { ++accepted_; }, id); },
+            .received = [this](auto id,
+                               std::string bytes) { record([&] { buffers_[id] += bytes; }, id); },
+            .ended = [this](auto id) { record([&] { ended_.insert(id); }, id); },
+            .failed = {}};
+    }
+
+    // Waits (bounded) for a whole line or the end of a connection and answers it.
+    void answerOne() {
+        std::unique_lock lock(mutex_);
+        changed_.wait_for(lock, std::chrono::seconds(15), [&] { return readyConnection() != 0; });
+        const auto id = readyConnection();
+        if (id == 0) {
+            return;
+        }
+        auto line = buffers_[id];
+        line = line.substr(0, line.find('\n'));
+        answered_.insert(id);
+        lastRequest_ = line;
+        listener_.sendAndClose(id, "reply to " + line + "\n");
+    }
+
+    void waitForAccepted(int count) {
+        std::unique_lock lock(mutex_);
+        changed_.wait_for(lock, std::chrono::seconds(15), [&] { return accepted_ >= count; });
+    }
+    std::string lastRequest() {
+        std::lock_guard lock(mutex_);
+        return lastRequest_;
+    }
+
+private:
+    void record(const std::function<void()>& change, TlsPskListener::ConnectionId) {
+        std::lock_guard lock(mutex_);
+        change();
+        changed_.notify_all();
+    }
+    TlsPskListener::ConnectionId readyConnection() const {
+        for (const auto& [id, bytes] : buffers_) {
+            if (!answered_.contains(id) &&
+                (bytes.find('\n') != std::string::npos || ended_.contains(id))) {
+                return id;
+            }
+        }
+        return 0;
+    }
+
+    TlsPskListener& listener_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int accepted_ = 0;
+    std::map<TlsPskListener::ConnectionId, std::string> buffers_;
+    std::set<TlsPskListener::ConnectionId> ended_;
+    std::set<TlsPskListener::ConnectionId> answered_;
+    std::string lastRequest_;
+};
+
+class OpenSslTlsPskListenerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto listening = listener_.listen(0, keys_, responder_.events(), true);
+        ASSERT_TRUE(listening.has_value()) << listening.error();
+        port_ = listening->port;
+        listenerId_ = listening->listener;
+    }
+
+    // Runs the client on its own thread while the test thread answers.
+    template <typename Client>
+    auto exchange(Client client) {
+        auto result = std::async(std::launch::async, client);
+        responder_.answerOne();
+        return result.get();
+    }
+
+    OpenSslTlsPskListener listener_;
+    LoopbackResponder responder_{listener_};
+    PreSharedKeys keys_{{"pairing-identity", "Pairing+Key/Of44CharactersInBase64Alphabet=="},
+                        {"DEVICE-1", "device one token"},
+                        {"", "no identity"},
+                        {"DEVICE-EMPTY", ""},
+                        {std::string(300, 'x'), "identity longer than TLS allows"}};
+    std::uint16_t port_ = 0;
+    TlsPskListener::ListenerId listenerId_ = 0;
+};
+
+TEST_F(OpenSslTlsPskListenerTest, OpenSslClientWithEachKeyGetsTheReply) {
+    for (const auto& [identity, key] :
+         {std::pair{"pairing-identity", "Pairing+Key/Of44CharactersInBase64Alphabet=="},
+          std::pair{"DEVICE-1", "device one token"}}) {
+        const auto reply =
+            exchange([&] { return exchangeWithOpenSslClient(port_, "hello\n", identity, key); });
+        EXPECT_EQ(reply, "reply to hello\n") << identity;
+    }
+}
+
+TEST_F(OpenSslTlsPskListenerTest, WrongKeysCiphersAndVersionsAreRefusedAtTheHandshake) {
+    struct Case {
+        const char* what;
+        std::string identity;
+        std::string key;
+        std::string arguments;
+    };
+    const Case cases[] = {
+        {"wrong key", "DEVICE-1", "another token", ""},
+        {"unknown identity", "DEVICE-2", "device one token", ""},
+        {"empty key never added", "DEVICE-EMPTY", "x", ""},
+        {"other cipher", "DEVICE-1", "device one token", "-tls1_2 -cipher PSK-AES128-CBC-SHA"},
+        {"TLS 1.3", "DEVICE-1", "device one token", "-tls1_3"},
+        {"TLS 1.1", "DEVICE-1", "device one token",
+         "-tls1_1 -cipher ECDHE-PSK-CHACHA20-POLY1305@SECLEVEL=0"},
+    };
+    for (const auto& entry : cases) {
+        const auto reply =
+            exchangeWithOpenSslClient(port_, "hello\n", entry.identity, entry.key, entry.arguments);
+        EXPECT_EQ(reply, "") << entry.what;
+    }
+    EXPECT_EQ(responder_.lastRequest(), "");
+}
+
+TEST_F(OpenSslTlsPskListenerTest, ARequestWithoutLineEndIsAnsweredAfterTheClientClosesItsSide) {
+    const auto result = exchange([&] {
+        return exchangeOverTlsPsk(
+            port_, "no line end",
+            {.identity = "DEVICE-1", .key = "device one token", .closeWriteSide = true});
+    });
+    EXPECT_TRUE(result.handshakeDone);
+    EXPECT_EQ(result.reply, "reply to no line end\n");
+}
+
+TEST_F(OpenSslTlsPskListenerTest, ACancelledListenerStillAnswersWhatItAcceptedButNothingNew) {
+    auto pending = std::async(std::launch::async, [&] {
+        return exchangeOverTlsPsk(port_, "accepted before\n",
+                                  {.identity = "DEVICE-1", .key = "device one token"});
+    });
+    responder_.waitForAccepted(1);
+    listener_.cancel(listenerId_);
+    responder_.answerOne();
+    EXPECT_EQ(pending.get().reply, "reply to accepted before\n");
+
+    // The cancel runs on the I/O thread: wait (bounded) until connecting is refused.
+    bool refused = false;
+    for (int attempt = 0; attempt < 1000 && !refused; ++attempt) {
+        refused = !testing::canConnectLoopback(port_);
+    }
+    EXPECT_TRUE(refused);
+}
+
+}  // namespace
+}  // namespace lumora::platform

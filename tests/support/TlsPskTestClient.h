@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace lumora::testing {
+
+// A blocking TLS 1.2 PSK client for loopback tests: connects, sends, optionally closes its
+// write side, and reads until the server closes. Every step is bounded by a socket timeout so a
+// broken server fails the test instead of hanging it.
+struct TlsPskClientOptions {
+    std::string identity;
+    std::string key;
+    std::string cipher = "ECDHE-PSK-CHACHA20-POLY1305";
+    // Closes the TCP write side after sending, without a TLS close.
+    bool closeWriteSide = false;
+};
+
+struct TlsPskExchange {
+    bool handshakeDone = false;
+    std::string reply;
+};
+
+// True when a plain TCP connection to the loopback port is accepted.
+bool canConnectLoopback(std::uint16_t port);
+
+TlsPskExchange exchangeOverTlsPsk(std::uint16_t port, const std::string& request,
+                                  const TlsPskClientOptions& options);
+
+// Runs `openssl s_client` with a hexadecimal key, feeding it the request; returns what it
+// printed on standard output (the server's reply, nothing on a failed handshake).
+std::string exchangeWithOpenSslClient(std::uint16_t port, const std::string& request,
+                                      const std::string& identity, const std::string& key,
+                                      const std::string& extraArguments = {});
+
+}  // namespace lumora::testing

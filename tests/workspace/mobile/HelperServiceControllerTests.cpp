@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "workspace/WorkspaceFixture.h"
+#include "workspace/mobile/HelperServiceController.h"
+
+namespace lumora {
+namespace {
+
+const OrvoHelperClientDevice kPhone{"PHONE-1", "Studio iPhone", "iPhone", "phone token"};
+const OrvoHelperClientDevice kTablet{"TABLET-1", "Studio iPad", "iPad", "tablet token"};
+
+const std::string kInformative =
+    "Studio iPhone (iPhone) is requesting access to Lumora on this Mac.\n\n"
+    "View Only: View shared information without making changes.\n"
+    "Control: View information and change settings or run actions.\n\n"
+    "File and folder browsing requires separate approval.\n\n"
+    "Only allow devices you recognize on your local network. You can change or remove this "
+    "device later in Lumora Settings.";
+const std::string kPausedNote =
+    "\n\nControl is currently paused for all devices. Enable Device Control in Settings to grant "
+    "Control.";
+const std::string kReplacesKey =
+    "\n\nThis device was approved before with another key; approving it replaces that key.";
+
+class HelperServiceControllerTest : public testing::WorkspaceFixture {
+protected:
+    HelperServiceControllerTest() : model(open()) { model.helperService().startHelperServer(); }
+
+    HelperServiceController& helper() { return model.helperService(); }
+
+    // Sends requestAccess; the reply lands in `reply` once there is one.
+    void requestAccess(const std::optional<OrvoHelperClientDevice>& device) {
+        reply.reset();
+        helper().handleRequestAccess(device, [this](HelperAccessReply answer) { reply = answer; });
+    }
+
+    void approve(const OrvoHelperClientDevice& device, int button) {
+        requestAccess(device);
+        prompter.answerPresented(button);
+    }
+
+    std::vector<std::string> listedNames() const {
+        std::vector<std::string> names;
+        for (const auto& record : model.helperService().state().helperDeviceAuthorizations) {
+            names.push_back(record.deviceName);
+        }
+        return names;
+    }
+
+    DockViewModel& model;
+    std::optional<HelperAccessReply> reply;
+};
+
+TEST_F(HelperServiceControllerTest, EveryAccessRequestPathRepliesAndRecordsAsShownOnTheMac) {
+    requestAccess(std::nullopt);
+    EXPECT_EQ(reply, (HelperAccessReply{false, "The mobile device did not identify itself."}));
+    EXPECT_TRUE(prompter.presented().empty());
+
+    // An unknown device: the alert, waiting for its answer.
+    requestAccess(kPhone);
+    EXPECT_EQ(reply, std::nullopt);
+    ASSERT_EQ(prompter.presented().size(), 1u);
+    EXPECT_EQ(prompter.presented()[0]->alert,
+              (platform::Alert{.style = platform::Alert::Style::informational,
+                               .message = "Studio iPhone Wants to Connect",
+                               .informativeText = kInformative,
+                               .buttons = {"Allow View Only", "Allow Control", "Don't Allow"},
+                               .escapeButton = 2}));
+    prompter.answerPresented(0);
+    EXPECT_EQ(reply, (HelperAccessReply{true, "View Only access approved by this Mac."}));
+    EXPECT_EQ(model.state().statusMessage, "View Only access granted to Studio iPhone");
+    ASSERT_EQ(helper().state().helperDeviceAuthorizations.size(), 1u);
+    EXPECT_FALSE(helper().state().helperDeviceAuthorizations[0].canControl);
+    EXPECT_EQ(storage().loadHelperDeviceAuthorizations(),
+              helper().state().helperDeviceAuthorizations);
+    ASSERT_FALSE(helperServices.credentialUpdates.empty());
+    EXPECT_EQ(helperServices.credentialUpdates.back(),
+              (HelperCredentialMap{{"PHONE-1", "phone token"}}));
+
+    // Approved: no alert, at most one save per 30 s while nothing changes.
+    const auto seen = helper().state().helperDeviceAuthorizations[0].lastSeenAt;
+    clock.advance(10);
+    requestAccess(kPhone);
+    EXPECT_EQ(reply, (HelperAccessReply{true, "Access approved by this Mac."}));
+    EXPECT_EQ(helper().state().helperDeviceAuthorizations[0].lastSeenAt, seen);
+    clock.advance(30);
+    requestAccess(kPhone);
+    EXPECT_EQ(reply, (HelperAccessReply{true, "Access approved by this Mac."}));
+    EXPECT_GT(helper().state().helperDeviceAuthorizations[0].lastSeenAt, seen);
+    EXPECT_EQ(prompter.presented().size(), 1u);
+
+    // The same ID with a new token is asked again, told its key would be replaced.
+    clock.advance(30);
+    auto reinstalled = kPhone;
+    reinstalled.authorizationToken = "new phone token";
+    approve(reinstalled, 1);
+    EXPECT_EQ(prompter.presented().back()->alert.informativeText, kInformative + kReplacesKey);
+    EXPECT_EQ(reply, (HelperAccessReply{true, "Control access approved by this Mac."}));
+    EXPECT_EQ(helper().state().helperDeviceAuthorizations[0].authorizationToken, "new phone token");
+    EXPECT_TRUE(helper().helperAllowsChanges(reinstalled));
+    EXPECT_FALSE(helper().isApprovedHelperDevice(kPhone));
+    EXPECT_EQ(helperServices.credentialUpdates.back(),
+              (HelperCredentialMap{{"PHONE-1", "new phone token"}}));
+
+    // Don't Allow (and Escape, which presses it) changes nothing.
+    clock.advance(30);
+    const auto before = helper().state().helperDeviceAuthorizations;
+    approve(kTablet, 2);
+    EXPECT_EQ(reply, (HelperAccessReply{false, "Access was not approved on the selected Mac."}));
+    EXPECT_EQ(model.state().statusMessage, "Access denied for Studio iPad");
+    EXPECT_EQ(helper().state().helperDeviceAuthorizations, before);
+}
+
+TEST_F(HelperServiceControllerTest, ControlIsOnlyGrantedWhileDeviceControlIsOn) {
+    helper().setAllowMobileHelperChanges(false);
+    EXPECT_EQ(model.state().statusMessage, "All mobile devices set to view-only");
+    EXPECT_FALSE(model.settings().readStoredSettings()->allowMobileHelperChanges);
+    requestAccess(kPhone);
+    const auto& shown = prompter.presented().back()->alert;
+    EXPECT_EQ(shown.informativeText, kInformative + kPausedNote);
+    EXPECT_EQ(shown.disabledButtons, std::vector<int>{1});
+    prompter.answerPresented(2);
+
+    // Switched off while the alert waits: an Allow Control answer is a denial.
+    helper().setAllowMobileHelperChanges(true);
+    EXPECT_EQ(model.state().statusMessage, "Approved mobile devices can control Lumora");
+    clock.advance(HelperServiceController::kAccessRequestSpacing);
+    requestAccess(kTablet);
+    helper().setAllowMobileHelperChanges(false);
+    prompter.answerPresented(1);
+    EXPECT_EQ(reply, (HelperAccessReply{false, "Access was not approved on the selected Mac."}));
+    EXPECT_TRUE(helper().state().helperDeviceAuthorizations.empty());
+}
+
+TEST_F(HelperServiceControllerTest, OneAlertAtATimeWithSpacingAndADeadline) {
+    requestAccess(kPhone);
+
+    // Another device meanwhile: refused at once; the first alert stays.
+    std::optional<HelperAccessReply> tabletReply;
+    helper().handleRequestAccess(kTablet, [&](HelperAccessReply answer) { tabletReply = answer; });
+    EXPECT_EQ(tabletReply,
+              (HelperAccessReply{false,
+                                 "Another device is waiting for approval on this Mac. Try again "
+                                 "after that request is answered."}));
+    EXPECT_EQ(prompter.openPresentedCount(), 1u);
+
+    // Unanswered for 120 s: closed and denied.
+    runLoop.advance(HelperServiceController::kAccessAlertDeadline - 1);
+    EXPECT_EQ(prompter.openPresentedCount(), 1u);
+    EXPECT_EQ(reply, std::nullopt);
+    runLoop.advance(1);
+    EXPECT_EQ(prompter.openPresentedCount(), 0u);
+    EXPECT_TRUE(prompter.presented()[0]->dismissed);
+    EXPECT_EQ(reply, (HelperAccessReply{false, "Access was not approved on the selected Mac."}));
+    EXPECT_EQ(model.state().statusMessage, "Access denied for Studio iPhone");
+
+    // A device asked less than 10 s ago waits; after that it is asked again.
+    approve(kTablet, 2);
+    requestAccess(kTablet);
+    EXPECT_EQ(reply, (HelperAccessReply{
+                         false, "Please wait a few seconds before requesting access again."}));
+    runLoop.advance(HelperServiceController::kAccessRequestSpacing);
+    requestAccess(kTablet);
+    EXPECT_EQ(prompter.openPresentedCount(), 1u);
+}
+
+TEST_F(HelperServiceControllerTest, TheListIsSortedControlFirstThenByNameIgnoringCase) {
+    const OrvoHelperClientDevice devices[] = {{"A", "aardvark", "iPhone", "a"},
+                                              {"B", "beta", "iPad", "b"},
+                                              {"C", "Alpha", "iPhone", "c"}};
+    const int answers[] = {0, 1, 1};
+    for (std::size_t index = 0; index < 3; ++index) {
+        approve(devices[index], answers[index]);
+        runLoop.advance(HelperServiceController::kAccessRequestSpacing);
+    }
+    EXPECT_EQ(listedNames(), (std::vector<std::string>{"Alpha", "beta", "aardvark"}));
+    EXPECT_EQ(helper().helperCredentialMap(),
+              (HelperCredentialMap{{"A", "a"}, {"B", "b"}, {"C", "c"}}));
+
+    // A renamed device is saved and re-sorted at once, whatever the 30 s rule says.
+    auto renamed = devices[0];
+    renamed.name = "Zebra";
+    EXPECT_TRUE(helper().recordHelperDevice(renamed, HelperDeviceAccessLevel::control));
+    EXPECT_EQ(listedNames(), (std::vector<std::string>{"Alpha", "beta", "Zebra"}));
+}
+
+TEST_F(HelperServiceControllerTest, AFailedSaveKeepsTheListAndSaysSo) {
+    credentials.makeUnavailable();
+    approve(kPhone, 0);
+    const std::string failure =
+        "The Mac could not securely save this device's connection. Please try connecting again.";
+    EXPECT_EQ(reply, (HelperAccessReply{false, failure}));
+    EXPECT_EQ(model.state().statusMessage, failure);
+    EXPECT_TRUE(helper().state().helperDeviceAuthorizations.empty());
+}
+
+TEST_F(HelperServiceControllerTest, DeviceSwitchesAndForgettingSaveAndSayWhatHappened) {
+    approve(kPhone, 1);
+    runLoop.advance(HelperServiceController::kAccessRequestSpacing);
+    approve(kTablet, 0);
+
+    helper().setHelperDeviceControl("PHONE-1", false);
+    EXPECT_EQ(model.state().statusMessage, "Studio iPhone is view-only");
+    helper().setHelperDeviceControl("TABLET-1", true);
+    EXPECT_EQ(model.state().statusMessage, "Control granted to Studio iPad");
+    helper().setAllowMobileHelperChanges(false);
+    helper().setHelperDeviceControl("PHONE-1", true);
+    EXPECT_EQ(model.state().statusMessage,
+              "Control saved for Studio iPhone. Device Control is currently paused.");
+    EXPECT_FALSE(helper().helperAllowsChanges(kPhone));
+    helper().setAllowMobileHelperChanges(true);
+    EXPECT_TRUE(helper().helperAllowsChanges(kPhone));
+    EXPECT_EQ(storage().loadHelperDeviceAuthorizations(),
+              helper().state().helperDeviceAuthorizations);
+
+    // A change that cannot be saved leaves the device View Only until one is saved.
+    credentials.makeUnavailable();
+    helper().setHelperDeviceControl("PHONE-1", true);
+    EXPECT_FALSE(helper().helperDeviceCanControl(kPhone));
+    EXPECT_EQ(model.state().statusMessage,
+              "The access change for Studio iPhone was not saved. It is view-only for now.");
+    credentials.clearFailures();
+
+    // Forgetting while nothing can be saved: gone in memory all the same, and said so.
+    credentials.makeUnavailable();
+    helper().forgetHelperDevice("TABLET-1");
+    EXPECT_EQ(model.state().statusMessage, "Forgot Studio iPad, but the change was not saved.");
+    EXPECT_FALSE(helper().isApprovedHelperDevice(kTablet));
+    EXPECT_EQ(helperServices.credentialUpdates.back(),
+              (HelperCredentialMap{{"PHONE-1", "phone token"}}));
+    const auto entries = log::recentEntries();
+    EXPECT_TRUE(std::ranges::any_of(entries, [](const auto& entry) {
+        return entry.text == "Lumora could not remove the device credential from Keychain";
+    }));
+    credentials.clearFailures();
+
+    // Forgetting: the record, its stored token and its key go.
+    const auto query = storage().helperAuthorizationKeychainQuery("PHONE-1");
+    helper().forgetHelperDevice("PHONE-1");
+    EXPECT_EQ(model.state().statusMessage, "Forgot Studio iPhone");
+    EXPECT_TRUE(helper().state().helperDeviceAuthorizations.empty());
+    EXPECT_TRUE(storage().loadHelperDeviceAuthorizations().empty());
+    EXPECT_EQ(credentials.read(query.service, query.account).value(), std::nullopt);
+    EXPECT_EQ(helperServices.credentialUpdates.back(), HelperCredentialMap{});
+    helper().forgetHelperDevice("UNKNOWN");
+    EXPECT_EQ(model.state().statusMessage, "Forgot Studio iPhone");
+}
+
+TEST_F(HelperServiceControllerTest, BothStripsFollowTheStoredList) {
+    auto& second = open(DockViewModelRole::secondaryWindow);
+    approve(kPhone, 0);
+    runLoop.runUntilIdle();
+    EXPECT_TRUE(second.helperService().isApprovedHelperDevice(kPhone));
+    second.helperService().setAllowMobileHelperChanges(false);
+    second.helperService().forgetHelperDevice("PHONE-1");
+    runLoop.runUntilIdle();
+    EXPECT_FALSE(helper().isApprovedHelperDevice(kPhone));
+    EXPECT_FALSE(model.settings().state().orvoSettings.allowMobileHelperChanges);
+    EXPECT_EQ(helperServices.credentialUpdates.back(), HelperCredentialMap{});
+}
+
+}  // namespace
+}  // namespace lumora
