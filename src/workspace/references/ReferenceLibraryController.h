@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "model/CaptureOneSessionDescriptor.h"
-#include "model/OrvoHelperReferenceLibraryState.h"
+#include "mobile/wire/OrvoHelperReferenceLibraryState.h"
 #include "model/OrvoSettings.h"
 #include "model/ReferenceFileAsset.h"
 #include "references/ReferenceFileLibraryStore.h"
