@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "ui/shell/QtColors.h"
+#include "ui/kit/QtColors.h"
 
 namespace lumora::ui {
 

@@ -13,12 +13,13 @@
 #include "platform/qt/QtText.h"
 #include "ui/ThemePalette.h"
 #include "ui/WindowBehaviorMenuModel.h"
+#include "ui/kit/DockDivider.h"
+#include "ui/kit/QtColors.h"
+#include "ui/kit/SymbolIcons.h"
 #include "ui/shell/CameraNoticeBanner.h"
 #include "ui/shell/DockBannerBackground.h"
 #include "ui/shell/LaunchEstablishmentOverlay.h"
-#include "ui/shell/QtColors.h"
 #include "ui/shell/StripRegionPlace.h"
-#include "ui/shell/SymbolIcons.h"
 #include "workspace/DockViewModel.h"
 
 namespace lumora::ui {
@@ -83,7 +84,7 @@ DockShellView::DockShellView(DockViewModel& viewModel, platform::RunLoop& runLoo
     }
     for (std::size_t index = 0; index < stripDividers_.size(); ++index) {
         stripDividers_[index] = new DockDivider(strip_);
-        sidebarDividers_[index] = new DockDivider(sidebarColumn_);
+        sidebarDividers_[index] = new SideDockDivider(sidebarColumn_);
     }
     sidebar_->setObjectName(QStringLiteral("DockSidebar"));
     sidebar_->setFrameShape(QFrame::NoFrame);

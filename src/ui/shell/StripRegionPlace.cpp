@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "ui/StripLayout.h"
-#include "ui/shell/QtColors.h"
+#include "ui/kit/QtColors.h"
 
 namespace lumora::ui {
 
@@ -47,16 +47,6 @@ void StripRegionPlace::paintEvent(QPaintEvent*) {
     painter.setPen(white(0.36));
     painter.drawText(surface.adjusted(8 * s, 4 * s, -8 * s, -4 * s), Qt::AlignLeft | Qt::AlignTop,
                      caption_.toUpper());
-}
-
-DockDivider::DockDivider(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("DockDivider"));
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-void DockDivider::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.fillRect(rect(), toQColor(dockHairline, 0.9));
 }
 
 }  // namespace lumora::ui
