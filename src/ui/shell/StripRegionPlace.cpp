@@ -6,6 +6,7 @@
 
 #include "ui/StripLayout.h"
 #include "ui/kit/QtColors.h"
+#include "ui/kit/WindowDragHandle.h"
 
 namespace lumora::ui {
 
@@ -13,7 +14,7 @@ StripRegionPlace::StripRegionPlace(const QString& objectName, const QString& cap
                                    QWidget* parent)
     : QWidget(parent), caption_(caption) {
     setObjectName(objectName);
-    setProperty("windowDragHandle", true);
+    markAsWindowDragHandle(*this);
 }
 
 void StripRegionPlace::setScales(double stripScale, double typographyScale) {
