@@ -25,7 +25,7 @@ PopoverEdge opposite(PopoverEdge edge) {
 }
 
 // The room the screen leaves beside the anchor on one edge.
-double roomOn(PopoverEdge edge, const PopoverRect& anchor, const PopoverRect& screen) {
+double roomOn(PopoverEdge edge, const platform::Rect& anchor, const platform::Rect& screen) {
     switch (edge) {
         case PopoverEdge::top:
             return anchor.y - screen.y;
@@ -46,8 +46,8 @@ double centredWithin(double centre, double length, double low, double span) {
 
 }  // namespace
 
-PopoverPlacement placePopover(const PopoverRect& anchor, double bodyWidth, double bodyHeight,
-                              PopoverEdge preferred, const PopoverRect& screen,
+PopoverPlacement placePopover(const platform::Rect& anchor, double bodyWidth, double bodyHeight,
+                              PopoverEdge preferred, const platform::Rect& screen,
                               const PopoverArrow& arrow) {
     PopoverPlacement placement;
     const double needed = (isVertical(preferred) ? bodyHeight : bodyWidth) + arrow.length;
@@ -57,7 +57,7 @@ PopoverPlacement placePopover(const PopoverRect& anchor, double bodyWidth, doubl
         placement.edge = opposite(preferred);
     }
 
-    PopoverRect& frame = placement.frame;
+    platform::Rect& frame = placement.frame;
     double tipAlong = 0;
     if (isVertical(placement.edge)) {
         frame.width = bodyWidth;

@@ -6,12 +6,12 @@ namespace lumora {
 namespace {
 
 // A 1920 x 1080 screen; the strip's controls sit along its top edge.
-const PopoverRect screen{0, 0, 1920, 1080};
+const platform::Rect screen{0, 0, 1920, 1080};
 
 TEST(PopoverGeometryTests, OpensBesideTheAnchorWithTheArrowOnItsCentre) {
     struct Case {
         const char* name;
-        PopoverRect anchor;
+        platform::Rect anchor;
         PopoverEdge preferred;
         PopoverPlacement expected;
     };

@@ -12,7 +12,7 @@ namespace lumora::ui {
 
 namespace {
 
-PopoverRect toPopoverRect(const QRect& rect) {
+platform::Rect toRect(const QRect& rect) {
     return {static_cast<double>(rect.x()), static_cast<double>(rect.y()),
             static_cast<double>(rect.width()), static_cast<double>(rect.height())};
 }
@@ -73,8 +73,8 @@ void Popover::place() {
     const QScreen* screen = anchor_->screen();
     const QRect available =
         screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 4096, 4096);
-    placement_ = placePopover(toPopoverRect(anchor), body.width(), body.height(), preferredEdge_,
-                              toPopoverRect(available), arrow_);
+    placement_ = placePopover(toRect(anchor), body.width(), body.height(), preferredEdge_,
+                              toRect(available), arrow_);
     layout_->setContentsMargins(margins(placement_.edge));
     const auto& frame = placement_.frame;
     setGeometry(static_cast<int>(frame.x), static_cast<int>(frame.y), static_cast<int>(frame.width),

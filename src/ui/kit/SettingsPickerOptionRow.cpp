@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "ui/kit/ButtonAction.h"
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockFont.h"
 #include "ui/kit/QtColors.h"
@@ -25,11 +26,7 @@ SettingsPickerOptionRow::SettingsPickerOptionRow(const QString& title, bool sele
     setObjectName(QStringLiteral("SettingsPickerOptionRow"));
     setText(title);
     setFont(systemFont(12, QFont::Medium));
-    connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] {
-        if (action) {
-            action();
-        }
-    });
+    runOnClick(*this, std::move(action));
 }
 
 void SettingsPickerOptionRow::setSelected(bool selected) {

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "ui/kit/ButtonAction.h"
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/QtColors.h"
 #include "ui/kit/SymbolIcons.h"
@@ -16,11 +17,7 @@ UtilityPanelHamburgerButton::UtilityPanelHamburgerButton(const QColor& accent, b
     setObjectName(QStringLiteral("UtilityPanelHamburgerButton"));
     setToolTip(helpText);
     setFixedSize(sizeHint());
-    connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] {
-        if (action) {
-            action();
-        }
-    });
+    runOnClick(*this, std::move(action));
 }
 
 void UtilityPanelHamburgerButton::setActive(bool isActive) {

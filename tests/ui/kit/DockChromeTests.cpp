@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QVariantAnimation>
 
+#include "RenderedImage.h"
 #include "ui/kit/ConnectionDot.h"
 #include "ui/kit/ControlSurface.h"
 #include "ui/kit/DockButton.h"
@@ -13,13 +14,6 @@
 
 namespace lumora::ui {
 namespace {
-
-QImage rendered(QWidget& widget) {
-    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image;
-}
 
 TEST(DockChromeTests, RegionCaptionIsCapitalisedAndShrinksBeforeItIsCut) {
     auto* content = new QWidget;
@@ -52,7 +46,7 @@ TEST(DockChromeTests, ConnectionDotShowsTheCameraStatus) {
              Case{CameraSlotStatus::disconnected, QColor::fromRgbF(0.94F, 0.32F, 0.30F)},
          }) {
         dot.setStatus(row.status);
-        const QImage image = rendered(dot);
+        const QImage image = renderedImage(dot);
         SCOPED_TRACE(static_cast<int>(row.status));
         EXPECT_EQ(image.pixelColor(centre).rgba(), row.centreColour.rgba());
         // Only the active dot glows beyond its 7 x 7.
@@ -61,7 +55,7 @@ TEST(DockChromeTests, ConnectionDotShowsTheCameraStatus) {
     }
     // No camera: an empty ring, painted on its edge only.
     dot.setStatus(CameraSlotStatus::none);
-    EXPECT_GT(rendered(dot).pixelColor(centre.x() + 3, centre.y()).alpha(), 0);
+    EXPECT_GT(renderedImage(dot).pixelColor(centre.x() + 3, centre.y()).alpha(), 0);
 }
 
 TEST(DockChromeTests, HeaderAndSurfaceKeepTheirInsets) {

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
+#include "RenderedImage.h"
 #include "support/ManualRunLoop.h"
 #include "support/TestClock.h"
 #include "ui/kit/PopoverInitialFocusClearer.h"
@@ -14,13 +15,6 @@
 
 namespace lumora::ui {
 namespace {
-
-QImage rendered(QWidget& widget) {
-    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::black);
-    widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image;
-}
 
 TEST(KitControlTests, HamburgerButtonSizesFollowCompactAndClicksRunTheAction) {
     int clicks = 0;
@@ -36,11 +30,11 @@ TEST(KitControlTests, HamburgerButtonSizesFollowCompactAndClicksRunTheAction) {
     EXPECT_EQ(clicks, 1);
     // Whether it is active is the caller's to say; a click does not change it.
     EXPECT_FALSE(compact.isActive());
-    const QImage resting = rendered(compact);
+    const QImage resting = renderedImage(compact);
     compact.setActive(true);
     EXPECT_TRUE(compact.isActive());
     compact.setActive(false);
-    EXPECT_EQ(rendered(compact), resting);
+    EXPECT_EQ(renderedImage(compact), resting);
 }
 
 struct FocusClearerFixture : testing::Test {

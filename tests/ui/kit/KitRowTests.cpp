@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+#include "RenderedImage.h"
 #include "ui/kit/CompactSymbolIcon.h"
 #include "ui/kit/PopoverRow.h"
 #include "ui/kit/SettingsPickerOptionRow.h"
@@ -45,12 +46,7 @@ TEST(KitRowTests, PickerOptionRowMarksTheSelectionAndRunsItsAction) {
     SettingsPickerOptionRow row(QStringLiteral("Orange"), false,
                                 QColor::fromRgbF(0.96F, 0.55F, 0.13F), [&] { ++chosen; });
     row.resize(200, 26);
-    const auto background = [&] {
-        QImage image(row.size(), QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        row.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-        return image.pixelColor(190, 13).alpha();
-    };
+    const auto background = [&] { return renderedImage(row).pixelColor(190, 13).alpha(); };
     EXPECT_EQ(background(), 0);
     row.setSelected(true);
     EXPECT_GT(background(), 0);
