@@ -6,7 +6,7 @@
 #include <QWidget>
 
 #include "platform/qt/QtLiteralText.h"
-#include "ui/shell/SymbolIcons.h"
+#include "ui/kit/SymbolIcons.h"
 
 namespace lumora {
 

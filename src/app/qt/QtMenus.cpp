@@ -2,7 +2,7 @@
 
 #include "platform/qt/QtLiteralText.h"
 #include "platform/qt/QtText.h"
-#include "ui/shell/SymbolIcons.h"
+#include "ui/kit/SymbolIcons.h"
 
 namespace lumora {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/qt/QtApplicationShell.h"
-#include "ui/shell/SymbolIcons.h"
+#include "ui/kit/SymbolIcons.h"
 
 int main(int argc, char** argv) {
     // The strip places itself and keeps to every workspace through X11; a Wayland session

@@ -7,7 +7,7 @@
 #include <QToolButton>
 
 #include "platform/qt/QtLiteralText.h"
-#include "ui/shell/SymbolIcons.h"
+#include "ui/kit/SymbolIcons.h"
 
 namespace lumora::ui {
 

@@ -3,7 +3,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "ui/shell/QtColors.h"
+#include "ui/kit/QtColors.h"
+#include "ui/kit/WindowDragHandle.h"
 
 namespace lumora::ui {
 
@@ -13,7 +14,7 @@ constexpr double cornerRadius = 15;
 
 DockBannerBackground::DockBannerBackground(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("DockBannerBackground"));
-    setProperty("windowDragHandle", true);
+    markAsWindowDragHandle(*this);
 }
 
 void DockBannerBackground::setEdge(DockEdge edge) {

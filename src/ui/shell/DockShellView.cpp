@@ -13,12 +13,14 @@
 #include "platform/qt/QtText.h"
 #include "ui/ThemePalette.h"
 #include "ui/WindowBehaviorMenuModel.h"
+#include "ui/kit/DockDivider.h"
+#include "ui/kit/QtColors.h"
+#include "ui/kit/SymbolIcons.h"
+#include "ui/kit/WindowDragHandle.h"
 #include "ui/shell/CameraNoticeBanner.h"
 #include "ui/shell/DockBannerBackground.h"
 #include "ui/shell/LaunchEstablishmentOverlay.h"
-#include "ui/shell/QtColors.h"
 #include "ui/shell/StripRegionPlace.h"
-#include "ui/shell/SymbolIcons.h"
 #include "workspace/DockViewModel.h"
 
 namespace lumora::ui {
@@ -70,10 +72,10 @@ DockShellView::DockShellView(DockViewModel& viewModel, platform::RunLoop& runLoo
       notice_(
           new CameraNoticeBanner([this] { viewModel_.recall().clearSetRecallWarning(); }, this)) {
     setObjectName(QStringLiteral("DockShellView"));
-    setProperty("windowDragHandle", true);
+    markAsWindowDragHandle(*this);
     setAttribute(Qt::WA_TranslucentBackground);
     strip_->setObjectName(QStringLiteral("DockStrip"));
-    strip_->setProperty("windowDragHandle", true);
+    markAsWindowDragHandle(*strip_);
     strip_->setAttribute(Qt::WA_TranslucentBackground);
     for (std::size_t index = 0; index < stripRegions_.size(); ++index) {
         const auto& name = regionNames[index];
@@ -83,7 +85,7 @@ DockShellView::DockShellView(DockViewModel& viewModel, platform::RunLoop& runLoo
     }
     for (std::size_t index = 0; index < stripDividers_.size(); ++index) {
         stripDividers_[index] = new DockDivider(strip_);
-        sidebarDividers_[index] = new DockDivider(sidebarColumn_);
+        sidebarDividers_[index] = new SideDockDivider(sidebarColumn_);
     }
     sidebar_->setObjectName(QStringLiteral("DockSidebar"));
     sidebar_->setFrameShape(QFrame::NoFrame);
@@ -92,7 +94,7 @@ DockShellView::DockShellView(DockViewModel& viewModel, platform::RunLoop& runLoo
     sidebar_->setStyleSheet(
         QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget "
                        "{ background: transparent; }"));
-    sidebarColumn_->setProperty("windowDragHandle", true);
+    markAsWindowDragHandle(*sidebarColumn_);
 
     overlay_->setGraphicsEffect(overlayOpacity_);
     overlayOpacity_->setOpacity(1);

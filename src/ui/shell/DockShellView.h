@@ -26,6 +26,7 @@ namespace lumora::ui {
 
 class DockBannerBackground;
 class DockDivider;
+class SideDockDivider;
 class LaunchEstablishmentOverlay;
 class StripRegionPlace;
 class CameraNoticeBanner;
@@ -88,7 +89,7 @@ private:
     QScrollArea* sidebar_;
     QWidget* sidebarColumn_;
     std::array<StripRegionPlace*, 5> sidebarRegions_{};
-    std::array<DockDivider*, 4> sidebarDividers_{};
+    std::array<SideDockDivider*, 4> sidebarDividers_{};
     LaunchEstablishmentOverlay* overlay_;
     QGraphicsOpacityEffect* overlayOpacity_;
     QPropertyAnimation* overlayFade_;

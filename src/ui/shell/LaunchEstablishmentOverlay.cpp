@@ -9,8 +9,8 @@
 
 #include "platform/qt/QtLiteralText.h"
 #include "ui/LaunchProgress.h"
+#include "ui/kit/SymbolIcons.h"
 #include "ui/shell/LaunchProgressBar.h"
-#include "ui/shell/SymbolIcons.h"
 
 namespace lumora::ui {
 

@@ -5,7 +5,8 @@
 #include <cmath>
 
 #include "ui/StripLayout.h"
-#include "ui/shell/QtColors.h"
+#include "ui/kit/QtColors.h"
+#include "ui/kit/WindowDragHandle.h"
 
 namespace lumora::ui {
 
@@ -13,7 +14,7 @@ StripRegionPlace::StripRegionPlace(const QString& objectName, const QString& cap
                                    QWidget* parent)
     : QWidget(parent), caption_(caption) {
     setObjectName(objectName);
-    setProperty("windowDragHandle", true);
+    markAsWindowDragHandle(*this);
 }
 
 void StripRegionPlace::setScales(double stripScale, double typographyScale) {
@@ -47,16 +48,6 @@ void StripRegionPlace::paintEvent(QPaintEvent*) {
     painter.setPen(white(0.36));
     painter.drawText(surface.adjusted(8 * s, 4 * s, -8 * s, -4 * s), Qt::AlignLeft | Qt::AlignTop,
                      caption_.toUpper());
-}
-
-DockDivider::DockDivider(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("DockDivider"));
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-void DockDivider::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.fillRect(rect(), toQColor(dockHairline, 0.9));
 }
 
 }  // namespace lumora::ui

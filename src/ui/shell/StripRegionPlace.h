@@ -27,15 +27,4 @@ private:
     double typographyScale_ = 1;
 };
 
-// The separator between two regions: 1 wide and 50 high in a strip, 1 high in a sidebar.
-class DockDivider final : public QWidget {
-    Q_OBJECT
-
-public:
-    explicit DockDivider(QWidget* parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-};
-
 }  // namespace lumora::ui

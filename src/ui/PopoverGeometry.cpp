@@ -1,0 +1,86 @@
+#include "ui/PopoverGeometry.h"
+
+#include <algorithm>
+
+namespace lumora {
+
+namespace {
+
+bool isVertical(PopoverEdge edge) {
+    return edge == PopoverEdge::top || edge == PopoverEdge::bottom;
+}
+
+PopoverEdge opposite(PopoverEdge edge) {
+    switch (edge) {
+        case PopoverEdge::top:
+            return PopoverEdge::bottom;
+        case PopoverEdge::bottom:
+            return PopoverEdge::top;
+        case PopoverEdge::left:
+            return PopoverEdge::right;
+        case PopoverEdge::right:
+            return PopoverEdge::left;
+    }
+    return edge;
+}
+
+// The room the screen leaves beside the anchor on one edge.
+double roomOn(PopoverEdge edge, const platform::Rect& anchor, const platform::Rect& screen) {
+    switch (edge) {
+        case PopoverEdge::top:
+            return anchor.y - screen.y;
+        case PopoverEdge::bottom:
+            return screen.y + screen.height - (anchor.y + anchor.height);
+        case PopoverEdge::left:
+            return anchor.x - screen.x;
+        case PopoverEdge::right:
+            return screen.x + screen.width - (anchor.x + anchor.width);
+    }
+    return 0;
+}
+
+// Centres `length` on `centre` and keeps it inside [low, low + span] where it can.
+double centredWithin(double centre, double length, double low, double span) {
+    return std::max(low, std::min(centre - length / 2, low + span - length));
+}
+
+}  // namespace
+
+PopoverPlacement placePopover(const platform::Rect& anchor, double bodyWidth, double bodyHeight,
+                              PopoverEdge preferred, const platform::Rect& screen,
+                              const PopoverArrow& arrow) {
+    PopoverPlacement placement;
+    const double needed = (isVertical(preferred) ? bodyHeight : bodyWidth) + arrow.length;
+    placement.edge = preferred;
+    if (roomOn(preferred, anchor, screen) < needed &&
+        roomOn(opposite(preferred), anchor, screen) >= needed) {
+        placement.edge = opposite(preferred);
+    }
+
+    platform::Rect& frame = placement.frame;
+    double tipAlong = 0;
+    if (isVertical(placement.edge)) {
+        frame.width = bodyWidth;
+        frame.height = bodyHeight + arrow.length;
+        const double centre = anchor.x + anchor.width / 2;
+        frame.x = centredWithin(centre, frame.width, screen.x, screen.width);
+        frame.y = placement.edge == PopoverEdge::bottom ? anchor.y + anchor.height
+                                                        : anchor.y - frame.height;
+        tipAlong = centre - frame.x;
+    } else {
+        frame.width = bodyWidth + arrow.length;
+        frame.height = bodyHeight;
+        const double centre = anchor.y + anchor.height / 2;
+        frame.y = centredWithin(centre, frame.height, screen.y, screen.height);
+        frame.x =
+            placement.edge == PopoverEdge::right ? anchor.x + anchor.width : anchor.x - frame.width;
+        tipAlong = centre - frame.y;
+    }
+    const double side = isVertical(placement.edge) ? frame.width : frame.height;
+    const double inset = arrow.cornerRadius + arrow.halfWidth;
+    placement.arrowOffset =
+        side >= 2 * inset ? std::clamp(tipAlong, inset, side - inset) : side / 2;
+    return placement;
+}
+
+}  // namespace lumora

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QWidget>
+
+namespace lumora::ui {
+
+// The rounded control surface a region's controls sit on: radius 8, the control fill, the dock
+// hairline at 0.7, and 10 of padding left and right of its content (none above or below).
+class ControlSurface final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ControlSurface(QWidget* content, QWidget* parent = nullptr);
+
+    QWidget* content() const { return content_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QWidget* content_;
+};
+
+}  // namespace lumora::ui

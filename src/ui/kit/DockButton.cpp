@@ -1,0 +1,160 @@
+#include "ui/kit/DockButton.h"
+
+#include <QPainter>
+#include <QVariantAnimation>
+#include <cmath>
+
+#include "ui/kit/DockBorders.h"
+#include "ui/kit/DockFont.h"
+#include "ui/kit/QtColors.h"
+
+namespace lumora::ui {
+
+namespace {
+
+constexpr double springResponse = 0.18;
+constexpr double springDamping = 0.7;
+constexpr double glowDuration = 0.14;
+
+SrgbColor toSrgb(const QColor& colour) {
+    return {colour.redF(), colour.greenF(), colour.blueF(), colour.alphaF()};
+}
+
+// Qt easing curves take plain functions of the animation's fraction.
+qreal springCurve(qreal fraction) {
+    return springProgress(fraction * springSettlingTime(springResponse, springDamping),
+                          springResponse, springDamping);
+}
+
+qreal easeInOutCurve(qreal fraction) {
+    return easeInOutProgress(fraction, 1);
+}
+
+// Two soft rings outside the border, fading outwards over `radius`.
+void paintGlow(QPainter& painter, const QRectF& border, const QColor& colour, double radius) {
+    if (colour.alpha() == 0) {
+        return;
+    }
+    constexpr int rings = 6;
+    for (int ring = 1; ring <= rings; ++ring) {
+        const double reach = radius * ring / rings;
+        QColor faded = colour;
+        faded.setAlphaF(static_cast<float>(
+            colour.alphaF() * (1 - static_cast<double>(ring) / (rings + 1)) / rings * 2));
+        painter.setPen(QPen(faded, radius / rings));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(roundedShape(border.adjusted(-reach, -reach, reach, reach), 8 + reach));
+    }
+}
+
+}  // namespace
+
+DockButton::DockButton(const QString& text, QWidget* parent)
+    : QAbstractButton(parent), animation_(new QVariantAnimation(this)) {
+    setText(text);
+    setFont(systemFont(11, QFont::Bold));
+    animation_->setStartValue(0.0);
+    animation_->setEndValue(1.0);
+    connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        progress_ = value.toDouble();
+        update();
+    });
+    connect(animation_, &QVariantAnimation::finished, this, [this] {
+        progress_ = 1;
+        update();
+    });
+    // The press changes the look at once, without animation.
+    connect(this, &QAbstractButton::pressed, this, qOverload<>(&QWidget::update));
+    connect(this, &QAbstractButton::released, this, qOverload<>(&QWidget::update));
+    animatedFrom_ = dockButtonLook(targetState(false));
+}
+
+DockButtonState DockButton::targetState(bool pressed) const {
+    return {style_.isActive, style_.activeGlow, pressed, toSrgb(style_.activeTint)};
+}
+
+void DockButton::setStyle(const Style& style) {
+    const bool activeChanged = style.isActive != style_.isActive;
+    const bool glowChanged = style.activeGlow != style_.activeGlow;
+    const DockButtonLook before = currentLook();
+    const bool sizeChanged =
+        style.height != style_.height || style.horizontalPadding != style_.horizontalPadding;
+    style_ = style;
+    if (activeChanged || glowChanged) {
+        animatedFrom_ = before;
+        progress_ = 0;
+        animation_->stop();
+        if (activeChanged) {
+            animation_->setDuration(static_cast<int>(
+                std::ceil(springSettlingTime(springResponse, springDamping) * 1000)));
+            QEasingCurve curve;
+            curve.setCustomType(springCurve);
+            animation_->setEasingCurve(curve);
+        } else {
+            animation_->setDuration(static_cast<int>(glowDuration * 1000));
+            QEasingCurve curve;
+            curve.setCustomType(easeInOutCurve);
+            animation_->setEasingCurve(curve);
+        }
+        animation_->start();
+    }
+    if (sizeChanged) {
+        updateGeometry();
+    }
+    update();
+}
+
+DockButtonLook DockButton::currentLook() const {
+    // The press is never animated: blend the unpressed looks, then apply the pressed parts.
+    const DockButtonLook target = dockButtonLook(targetState(isDown()));
+    if (progress_ >= 1) {
+        return target;
+    }
+    DockButtonLook look = blendedLook(animatedFrom_, target, progress_);
+    look.labelOpacity = target.labelOpacity;
+    return look;
+}
+
+QSize DockButton::sizeHint() const {
+    const QFontMetrics metrics(font());
+    const int iconWidth = icon().isNull() ? 0 : iconSize().width() + (text().isEmpty() ? 0 : 4);
+    const QSize surface(static_cast<int>(std::ceil(metrics.horizontalAdvance(text()) + iconWidth +
+                                                   2 * style_.horizontalPadding)),
+                        static_cast<int>(std::ceil(style_.height)));
+    return surface + QSize(2 * glowMargin, 2 * glowMargin);
+}
+
+void DockButton::paintEvent(QPaintEvent*) {
+    const DockButtonLook look = currentLook();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double inset = glowMargin + 0.5;
+    const QRectF surface = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
+    paintGlow(painter, surface, toQColor(look.outerGlow), 14);
+    paintGlow(painter, surface, toQColor(look.innerGlow), 7);
+    painter.fillPath(roundedShape(surface, 8), toQColor(look.fill));
+    painter.setPen(QPen(toQColor(look.border), look.borderWidth));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(roundedShape(surface, 8));
+
+    painter.setPen(white(look.labelOpacity));
+    painter.setFont(font());
+    const QRectF inner = QRectF(rect()).adjusted(glowMargin + style_.horizontalPadding, 0,
+                                                 -glowMargin - style_.horizontalPadding, 0);
+    if (!icon().isNull()) {
+        const QSize size = iconSize();
+        const double width = size.width() + (text().isEmpty() ? 0 : 4) +
+                             QFontMetricsF(font()).horizontalAdvance(text());
+        const double left = inner.center().x() - width / 2;
+        painter.setOpacity(look.labelOpacity);
+        icon().paint(&painter, QRect(static_cast<int>(left), (height() - size.height()) / 2,
+                                     size.width(), size.height()));
+        painter.setOpacity(1);
+        painter.drawText(QRectF(left + size.width() + 4, 0, width, height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, text());
+    } else {
+        painter.drawText(inner, Qt::AlignCenter, text());
+    }
+}
+
+}  // namespace lumora::ui

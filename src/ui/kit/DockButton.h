@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QColor>
+
+#include "ui/DockButtonLook.h"
+
+class QVariantAnimation;
+
+namespace lumora::ui {
+
+// A dock button: its label (text and/or symbol) on a rounded surface of radius 8 whose fill,
+// border and two border-only glows follow `isActive`, `activeGlow` and the press. Active
+// changes spring in, glow changes ease in over 0.14 s; the press shows at once. A widget cannot
+// paint outside itself, so the button keeps `glowMargin` clear around its surface for the glows.
+class DockButton final : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    struct Style {
+        bool isActive = false;
+        bool activeGlow = false;
+        double horizontalPadding = 10;
+        double height = 28;
+        QColor activeTint = Qt::white;
+    };
+
+    static constexpr int glowMargin = 5;
+
+    explicit DockButton(const QString& text, QWidget* parent = nullptr);
+
+    void setStyle(const Style& style);
+    const Style& style() const { return style_; }
+    // What the button draws now, mid-animation included.
+    DockButtonLook currentLook() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    DockButtonState targetState(bool pressed) const;
+
+    Style style_;
+    // The look an animation runs from, and how far it has come (1 when none runs).
+    DockButtonLook animatedFrom_;
+    double progress_ = 1;
+    QVariantAnimation* animation_;
+};
+
+}  // namespace lumora::ui

@@ -1,0 +1,156 @@
+#include "ui/kit/FittedLabel.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
+#include <cmath>
+#include <vector>
+
+#include "ui/TextFit.h"
+
+namespace lumora::ui {
+
+namespace {
+
+struct LaidOutLine {
+    int start = 0;
+    int length = 0;
+    double width = 0;
+};
+
+std::vector<LaidOutLine> wrappedLines(const QString& text, const QFont& font, double width) {
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    std::vector<LaidOutLine> lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines.push_back({line.textStart(), line.textLength(), line.naturalTextWidth()});
+    }
+    layout.endLayout();
+    return lines;
+}
+
+}  // namespace
+
+FittedLabel::FittedLabel(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void FittedLabel::setText(const QString& text) {
+    if (text_ != text) {
+        text_ = text;
+        updateGeometry();
+        update();
+    }
+}
+
+void FittedLabel::setFont(const QFont& font) {
+    font_ = font;
+    updateGeometry();
+    update();
+}
+
+void FittedLabel::setColour(const QColor& colour) {
+    colour_ = colour;
+    update();
+}
+
+void FittedLabel::setMaximumLines(int lines) {
+    maximumLines_ = std::max(1, lines);
+    updateGeometry();
+    update();
+}
+
+void FittedLabel::setMinimumScale(double scale) {
+    minimumScale_ = scale;
+    update();
+}
+
+void FittedLabel::setAlignment(Qt::Alignment alignment) {
+    alignment_ = alignment;
+    update();
+}
+
+QFont FittedLabel::scaledFont(double scale) const {
+    QFont font = font_;
+    if (font_.pixelSize() > 0) {
+        font.setPixelSize(std::max(1, static_cast<int>(std::lround(font_.pixelSize() * scale))));
+    } else {
+        font.setPointSizeF(font_.pointSizeF() * scale);
+    }
+    if (font_.letterSpacingType() == QFont::AbsoluteSpacing) {
+        font.setLetterSpacing(QFont::AbsoluteSpacing, font_.letterSpacing() * scale);
+    }
+    return font;
+}
+
+bool FittedLabel::fitsAt(double scale) const {
+    const double available = width();
+    const auto lines = wrappedLines(text_, scaledFont(scale), available);
+    if (std::ssize(lines) > maximumLines_) {
+        return false;
+    }
+    return std::ranges::all_of(
+        lines, [&](const LaidOutLine& line) { return line.width <= available + 0.01; });
+}
+
+QFont FittedLabel::fittedFont() const {
+    return scaledFont(
+        fitTextScale([this](double scale) { return fitsAt(scale); }, minimumScale_).scale);
+}
+
+bool FittedLabel::isElided() const {
+    return fitTextScale([this](double scale) { return fitsAt(scale); }, minimumScale_).elides;
+}
+
+QSize FittedLabel::sizeHint() const {
+    const QFontMetricsF metrics(font_);
+    return {static_cast<int>(std::ceil(metrics.horizontalAdvance(text_))),
+            static_cast<int>(std::ceil(metrics.lineSpacing() * maximumLines_))};
+}
+
+QSize FittedLabel::minimumSizeHint() const {
+    return {0, static_cast<int>(std::ceil(QFontMetricsF(font_).height()))};
+}
+
+void FittedLabel::paintEvent(QPaintEvent*) {
+    const TextFit fit = fitTextScale([this](double scale) { return fitsAt(scale); }, minimumScale_);
+    const QFont font = scaledFont(fit.scale);
+    const QFontMetricsF metrics(font);
+    const double available = width();
+    auto lines = wrappedLines(text_, font, available);
+    const bool cut = fit.elides || std::ssize(lines) > maximumLines_;
+    if (std::ssize(lines) > maximumLines_) {
+        lines.resize(static_cast<std::size_t>(maximumLines_));
+    }
+
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setFont(font);
+    painter.setPen(colour_);
+    const double blockHeight = metrics.lineSpacing() * static_cast<double>(lines.size());
+    double top = 0;
+    if (alignment_ & Qt::AlignVCenter) {
+        top = (height() - blockHeight) / 2;
+    } else if (alignment_ & Qt::AlignBottom) {
+        top = height() - blockHeight;
+    }
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        const bool last = index + 1 == lines.size();
+        QString shown = text_.mid(lines[index].start, last && cut ? -1 : lines[index].length);
+        shown = shown.trimmed();
+        if (last && cut) {
+            shown = metrics.elidedText(shown, Qt::ElideRight, available);
+        }
+        const QRectF lineBox(0, top + metrics.lineSpacing() * static_cast<double>(index), available,
+                             metrics.lineSpacing());
+        painter.drawText(lineBox,
+                         static_cast<int>(alignment_ & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter,
+                         shown);
+    }
+}
+
+}  // namespace lumora::ui

@@ -1,0 +1,132 @@
+#include "ui/kit/Popover.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "ui/ThemePalette.h"
+#include "ui/kit/QtColors.h"
+
+namespace lumora::ui {
+
+namespace {
+
+platform::Rect toRect(const QRect& rect) {
+    return {static_cast<double>(rect.x()), static_cast<double>(rect.y()),
+            static_cast<double>(rect.width()), static_cast<double>(rect.height())};
+}
+
+}  // namespace
+
+Popover::Popover(QWidget* anchor, PopoverEdge preferredEdge)
+    : QWidget(anchor, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint),
+      anchor_(anchor),
+      preferredEdge_(preferredEdge),
+      layout_(new QVBoxLayout(this)) {
+    setObjectName(QStringLiteral("Popover"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    layout_->setSpacing(0);
+}
+
+void Popover::setContent(QWidget* content) {
+    if (content_ != nullptr) {
+        layout_->removeWidget(content_);
+        content_->deleteLater();
+    }
+    content_ = content;
+    layout_->addWidget(content_);
+    if (isVisible()) {
+        place();
+    }
+}
+
+void Popover::setOpenFlagWriter(std::function<void(bool)> writeOpen) {
+    writeOpen_ = std::move(writeOpen);
+}
+
+void Popover::setPresented(bool presented) {
+    if (presented == isVisible()) {
+        return;
+    }
+    if (presented) {
+        place();
+        show();
+    } else {
+        hidingOnRequest_ = true;
+        hide();
+        hidingOnRequest_ = false;
+    }
+}
+
+void Popover::place() {
+    // The arrow's band is kept free of content on whichever side the popover opens.
+    const auto margins = [this](PopoverEdge edge) {
+        const int band = static_cast<int>(arrow_.length);
+        return QMargins(edge == PopoverEdge::right ? band : 0,
+                        edge == PopoverEdge::bottom ? band : 0,
+                        edge == PopoverEdge::left ? band : 0, edge == PopoverEdge::top ? band : 0);
+    };
+    layout_->setContentsMargins(0, 0, 0, 0);
+    const QSize body = content_ != nullptr ? content_->sizeHint() : QSize(120, 60);
+    const QRect anchor(anchor_->mapToGlobal(QPoint(0, 0)), anchor_->size());
+    const QScreen* screen = anchor_->screen();
+    const QRect available =
+        screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 4096, 4096);
+    placement_ = placePopover(toRect(anchor), body.width(), body.height(), preferredEdge_,
+                              toRect(available), arrow_);
+    layout_->setContentsMargins(margins(placement_.edge));
+    const auto& frame = placement_.frame;
+    setGeometry(static_cast<int>(frame.x), static_cast<int>(frame.y), static_cast<int>(frame.width),
+                static_cast<int>(frame.height));
+    update();
+}
+
+void Popover::paintEvent(QPaintEvent*) {
+    const double length = arrow_.length;
+    QRectF bodyRect(rect());
+    QPolygonF arrow;
+    const double tip = placement_.arrowOffset;
+    const double half = arrow_.halfWidth;
+    switch (placement_.edge) {
+        case PopoverEdge::bottom:
+            bodyRect.setTop(length);
+            arrow << QPointF(tip - half, length) << QPointF(tip, 0) << QPointF(tip + half, length);
+            break;
+        case PopoverEdge::top:
+            bodyRect.setBottom(height() - length);
+            arrow << QPointF(tip - half, height() - length) << QPointF(tip, height())
+                  << QPointF(tip + half, height() - length);
+            break;
+        case PopoverEdge::right:
+            bodyRect.setLeft(length);
+            arrow << QPointF(length, tip - half) << QPointF(0, tip) << QPointF(length, tip + half);
+            break;
+        case PopoverEdge::left:
+            bodyRect.setRight(width() - length);
+            arrow << QPointF(width() - length, tip - half) << QPointF(width(), tip)
+                  << QPointF(width() - length, tip + half);
+            break;
+    }
+    QPainterPath shape;
+    shape.addRoundedRect(bodyRect, arrow_.cornerRadius, arrow_.cornerRadius);
+    QPainterPath arrowPath;
+    arrowPath.addPolygon(arrow);
+    arrowPath.closeSubpath();
+    shape = shape.united(arrowPath);
+
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(shape, toQColor(dockPopoverBackground));
+    painter.setPen(QPen(toQColor(dockHairline, 0.7), 1));
+    painter.drawPath(shape);
+}
+
+void Popover::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (!hidingOnRequest_ && writeOpen_) {
+        writeOpen_(false);
+    }
+}
+
+}  // namespace lumora::ui

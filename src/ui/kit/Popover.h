@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+#include "ui/PopoverGeometry.h"
+
+class QVBoxLayout;
+
+namespace lumora::ui {
+
+// A popover window with a painted arrow pointing at its anchor. It follows an open flag that
+// its owner keeps (a view-model flag or a view's own): `setPresented` shows or hides it, and
+// when it closes by itself (a click outside it, Escape) it writes false back through the
+// flag writer, so the flag never says open while nothing shows.
+class Popover final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Popover(QWidget* anchor, PopoverEdge preferredEdge = PopoverEdge::bottom);
+
+    void setContent(QWidget* content);
+    void setOpenFlagWriter(std::function<void(bool)> writeOpen);
+    // Shows the popover beside the anchor, or hides it, without writing the flag.
+    void setPresented(bool presented);
+    bool isPresented() const { return isVisible(); }
+    PopoverEdge shownEdge() const { return placement_.edge; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void place();
+
+    QWidget* anchor_;
+    PopoverEdge preferredEdge_;
+    PopoverArrow arrow_;
+    PopoverPlacement placement_;
+    QVBoxLayout* layout_;
+    QWidget* content_ = nullptr;
+    std::function<void(bool)> writeOpen_;
+    bool hidingOnRequest_ = false;
+};
+
+}  // namespace lumora::ui

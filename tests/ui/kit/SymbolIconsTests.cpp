@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "ui/kit/SymbolIcons.h"
+
+namespace lumora::ui {
+namespace {
+
+int paintedPixels(const QPixmap& pixmap) {
+    const QImage image = pixmap.toImage();
+    int painted = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            painted += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
+        }
+    }
+    return painted;
+}
+
+TEST(SymbolIconsTests, EverySymbolTheStripViewsNameIsDrawn) {
+    for (const char* name : {"arrow.clockwise",
+                             "arrow.counterclockwise",
+                             "camera",
+                             "camera.fill",
+                             "checkmark",
+                             "checkmark.square.fill",
+                             "chevron.down",
+                             "chevron.left",
+                             "circle",
+                             "circle.fill",
+                             "externaldrive",
+                             "folder",
+                             "line.3.horizontal",
+                             "lock.fill",
+                             "lock.open.fill",
+                             "minus",
+                             "note.text",
+                             "plus",
+                             "square",
+                             "square.and.arrow.down",
+                             "tablecells",
+                             "xmark",
+                             "xmark.circle"}) {
+        SCOPED_TRACE(name);
+        EXPECT_GT(paintedPixels(symbolPixmap(name, 16, Qt::white)), 8);
+        EXPECT_FALSE(symbolIcon(name).isNull());
+    }
+}
+
+TEST(SymbolIconsTests, UnknownSymbolDrawsNothingAtTheAskedSize) {
+    const QPixmap pixmap = symbolPixmap("no.such.symbol", 11, Qt::white, 2);
+    EXPECT_EQ(pixmap.width(), 22);
+    EXPECT_EQ(paintedPixels(pixmap), 0);
+    EXPECT_TRUE(symbolIcon("no.such.symbol").isNull());
+}
+
+TEST(SymbolIconsTests, SymbolsScaleWithTheAskedSize) {
+    for (const auto& name : symbolNames()) {
+        SCOPED_TRACE(name);
+        EXPECT_GT(paintedPixels(symbolPixmap(name, 32, Qt::white)),
+                  paintedPixels(symbolPixmap(name, 10, Qt::white)));
+    }
+}
+
+}  // namespace
+}  // namespace lumora::ui
