@@ -71,17 +71,52 @@ CameraSlotStatus CameraController::currentCameraStatus() const {
 }
 
 std::optional<std::string> CameraController::captureOneIdentifierForCurrentCamera() const {
-    const auto assignment = currentCameraAssignment();
-    if (!assignment) {
-        return std::nullopt;
-    }
-    for (const auto* cameras : {&state_.latestCaptureOneDetectedCameras, &state_.detectedCameras}) {
-        if (auto camera = cameraMatchingAssignment(*assignment, *cameras, false);
-            camera && camera->captureOneIdentifier) {
-            return camera->captureOneIdentifier;
+    const bool strict = settings_.read().sessionWorkflowMode == SessionWorkflowMode::multi;
+    const auto captureOneIdentifier = [](const CameraDescriptor& camera) {
+        return trimmedNonEmpty(camera.captureOneIdentifier.value_or(""));
+    };
+    const auto& detected = state_.detectedCameras;
+    const auto& live = state_.liveCamera;
+    if (const auto assignment = currentCameraAssignment()) {
+        // The first detected camera of the assignment decides, even without an identifier.
+        for (const auto& camera : detected) {
+            if (matches(*assignment, camera, strict)) {
+                if (auto identifier = captureOneIdentifier(camera)) {
+                    return identifier;
+                }
+                break;
+            }
+        }
+        if (live && matches(*assignment, *live, strict)) {
+            if (auto identifier = captureOneIdentifier(*live)) {
+                return identifier;
+            }
         }
     }
-    return assignment->captureOneIdentifier;
+    if (!live) {
+        return std::nullopt;
+    }
+    const auto key = live->captureOneIdentifier.value_or(live->identifier);
+    std::set<std::string> ambiguousModels;
+    for (const auto& [model, cameras] : camerasByModelKey(detected)) {
+        if (isDuplicateModelGroup(model, cameras.size())) {
+            ambiguousModels.insert(model);
+        }
+    }
+    for (const auto& camera : detected) {
+        // Two bodies of one model are told apart by identity alone.
+        const bool found =
+            ambiguousModels.contains(normalizedCameraNameKey(camera.modelName))
+                ? matchesIdentifier(camera, key)
+                : cameraNamesMatch(camera.identifier, camera.displayName, camera.modelName, key);
+        if (found) {
+            if (auto identifier = captureOneIdentifier(*live)) {
+                return identifier;
+            }
+            return trimmedNonEmpty(live->identifier);
+        }
+    }
+    return std::nullopt;
 }
 
 CameraDescriptor CameraController::cameraDescriptor(const CameraAssignment& assignment,
