@@ -15,23 +15,6 @@ std::string presetTitle(const OrvoHelperCameraSettingsPreset& preset) {
     return presetDisplayTitle(preset.name, preset.iso, preset.shutter, preset.aperture);
 }
 
-// C0 controls, DEL and the C1 controls (U+0080 to U+009F, two bytes in UTF-8).
-bool containsControlCharacter(std::string_view name) {
-    for (std::size_t index = 0; index < name.size(); ++index) {
-        const auto byte = static_cast<unsigned char>(name[index]);
-        if (byte < 0x20 || byte == 0x7F) {
-            return true;
-        }
-        if (byte == 0xC2 && index + 1 < name.size()) {
-            const auto next = static_cast<unsigned char>(name[index + 1]);
-            if (next >= 0x80 && next <= 0x9F) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
 }  // namespace
 
 void CameraPresetStore::setSessionIdentityProvider(SessionIdentityProvider provider) {
@@ -51,7 +34,7 @@ CameraPresetStore::createNamedPreset(std::string_view name, const CameraSettings
                                      std::vector<OrvoHelperCameraSettingsPreset> presets) {
     const std::string trimmedName = text::trimmedWhiteSpace(name);
     if (trimmedName.empty() || text::graphemeCount(trimmedName) > maximumNameLength ||
-        containsControlCharacter(trimmedName)) {
+        text::containsControlCharacter(trimmedName)) {
         return std::unexpected(CameraSettingsPresetError::nameRequired);
     }
     if (CameraControlRequest::from(settings).requestedFields().empty()) {

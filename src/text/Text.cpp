@@ -232,4 +232,21 @@ LocaleScope::~LocaleScope() {
     state.pinned = previous_;
 }
 
+bool containsControlCharacter(std::string_view text) {
+    for (std::size_t index = 0; index < text.size(); ++index) {
+        const auto byte = static_cast<unsigned char>(text[index]);
+        if (byte < 0x20 || byte == 0x7F) {
+            return true;
+        }
+        // The C1 controls are two bytes in UTF-8: C2 80 to C2 9F.
+        if (byte == 0xC2 && index + 1 < text.size()) {
+            const auto next = static_cast<unsigned char>(text[index + 1]);
+            if (next >= 0x80 && next <= 0x9F) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 }  // namespace lumora::text

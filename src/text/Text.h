@@ -29,6 +29,8 @@ std::string trimmedWhiteSpace(std::string_view text);
 std::size_t graphemeCount(std::string_view text);
 // A count with the current locale's grouping ("12,345" in English).
 std::string groupedCount(std::int64_t count);
+// Whether UTF-8 text holds a C0 control, DEL or a C1 control (U+0080 to U+009F).
+bool containsControlCharacter(std::string_view text);
 
 // The ICU locale id the localized operations above use ("en_US", "de_DE"). It starts as the
 // process environment's locale; the C/POSIX locale counts as "en_US".

@@ -4,6 +4,7 @@
 #include <any>
 #include <filesystem>
 
+#include "captureone/CaptureOneService.h"
 #include "model/NotificationNames.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
@@ -51,7 +52,10 @@ DockViewModel::DockViewModel(DockViewModelServices services, DockViewModelRole r
       polling_(context_, services.cameraDiscoveryService, settings_.access(), pollingSteps()),
       lock_(context_, services.storage, camera_, settings_.access(), lockSteps()),
       recall_(context_, services.captureOneService, services.storage, camera_, lock_, polling_,
-              settings_.access(), recallSteps()) {
+              settings_.access(), recallSteps()),
+      folders_(context_, services.runLoop, services.storage, folderScanner_,
+               services.captureOneService.documents(), services.captureOneService.sessions(),
+               services.prompter, sessionFoldersHooks()) {
     loadStoredState(preferredSetSlot);
     observeStore();
 }
@@ -60,7 +64,6 @@ DockViewModel::~DockViewModel() {
     // Everything that holds this view model weakly (posted work, timers, the process-wide
     // owners) reads it as gone from here on.
     lifeline_.reset();
-    folderRefreshTimer_.cancel();
     moodboardAlbumWatchTimer_.cancel();
 }
 
@@ -77,10 +80,11 @@ LaunchSteps DockViewModel::launchSteps() {
                 if (polling_.automaticPollInterval()) {
                     sessions_.startOpenSessionRefresh(true);
                     camera_.refreshLiveSettings();
-                    refreshSessionFolders(true);
+                    folders_.refreshSessionFolders(true);
                 }
             },
         .isReadingCameraSettings = [this] { return camera_.state().isRefreshingLiveSettings; },
+        .isReadingSessionFolders = [this] { return folders_.state().isRefreshingSessionFolders; },
         .startPolling =
             [this] {
                 camera_.recordWiredLinkSample();
@@ -108,11 +112,7 @@ SetsHooks DockViewModel::setsHooks() {
         .reloadSelectedSetStores = [this] { reloadSelectedSetStores(); },
         .refreshActiveCameraForSelectedSet =
             [this] { camera_.refreshActiveCameraForSelectedSet(); },
-        .onSetSelected =
-            [this] {
-                syncSessionFolderSummary();
-                refreshSessionFolders(true);
-            },
+        .onSetSelected = [this] { resyncSessionFolders(); },
         .requestSetRecall = [this](int setSlot) { recall_.requestSetRecall(setSlot); },
     };
 }
@@ -149,9 +149,12 @@ SessionBindingHooks DockViewModel::sessionBindingHooks() {
                 camera_.refreshLiveSettings();
             },
         .updateFolderConfigForAssignedSession =
-            [this] { return updateFolderConfigForAssignedSession(); },
-        .refreshSessionFolders = [this] { refreshSessionFolders(true); },
-        .onOpenSessionFoldersChanged = [this] { ++folderCompareSyncRevision_; },
+            [this] { return folders_.updateFolderConfigForAssignedSession(); },
+        .refreshSessionFolders = [this] { resyncSessionFolders(); },
+        .onOpenSessionsChanged =
+            [this](const std::vector<CaptureOneSessionDescriptor>& sessions) {
+                folders_.setOpenCaptureOneSessions(sessions);
+            },
     };
 }
 
@@ -221,7 +224,7 @@ PollingSteps DockViewModel::pollingSteps() {
         .stopLock = [this] { lock_.cancelLockWatchdogRetry(); },
         .restartSessionTimers =
             [this] {
-                restartFolderRefreshTimer();
+                folders_.restartFolderRefreshTimer();
                 sessions_.restartOpenSessionIdentityTimer();
                 restartMoodboardAlbumWatchTimer();
             },
@@ -229,10 +232,9 @@ PollingSteps DockViewModel::pollingSteps() {
             [this] {
                 launch_.cancel();
                 sessions_.stopOpenSessionIdentityTimer();
-                for (auto* timer : {&folderRefreshTimer_, &moodboardAlbumWatchTimer_}) {
-                    timer->cancel();
-                    *timer = {};
-                }
+                folders_.stopFolderRefreshTimer();
+                moodboardAlbumWatchTimer_.cancel();
+                moodboardAlbumWatchTimer_ = {};
                 if (role_ == DockViewModelRole::primary) {
                     helperService_.stopHelperServer();
                 }
@@ -264,15 +266,43 @@ RecallSteps DockViewModel::recallSteps() {
         .activateSessionOfSelectedSet = [this] { return sessions_.activateSessionOfSelectedSet(); },
         .persistSettings = [this] { settings_.persistSettings(); },
         .resetWorkspaceRecords = [this] { resetWorkspaceRecords(); },
-        .refreshSessionFolders = [this] { refreshSessionFolders(true); },
+        .refreshSessionFolders = [this] { folders_.refreshSessionFolders(true); },
     };
+}
+
+SessionFoldersHooks DockViewModel::sessionFoldersHooks() {
+    return SessionFoldersHooks{
+        .hasAssignedSession = [this] { return sessions_.currentSessionAssignment().has_value(); },
+        .currentSessionDescriptor = [this] { return sessions_.currentSessionDescriptor(); },
+        .selectedSetSlot = [this] { return sets_.selectedSetSlot(); },
+        .isAnyLockEnabled = [this] { return lock_.isAnyLockEnabled(); },
+        .isPrimary = [this] { return role_ == DockViewModelRole::primary; },
+        .isPollingLifecycleActive = [this] { return polling_.isPollingLifecycleActive(); },
+        .folderRefreshCadence =
+            [this] { return settings_.state().orvoSettings.folderRefreshCadence; },
+        .storeFolderRefreshCadence =
+            [this](FolderRefreshCadence cadence) {
+                settings_.modifySettings(
+                    [cadence](OrvoSettings& settings) { settings.folderRefreshCadence = cadence; });
+                settings_.persistSettings();
+            },
+        // The cameras take no alias from the session name yet, and the watch-folder readouts
+        // come with the mobile helper's folder access.
+        .setCameraAliasSessionName = {},
+        .updateWatchFolderReadouts = {},
+        .helperFolderAccess = nullptr,
+    };
+}
+
+void DockViewModel::resyncSessionFolders() {
+    folders_.syncFolderStateWithSession();
+    folders_.refreshSessionFolders(true);
 }
 
 void DockViewModel::resetWorkspaceRecords() {
     setTexts_.clearAll();
 
-    publish(&DockViewModelState::folderConfig, FolderConfig{});
-    storage_.writeFolderConfig(state_.folderConfig);
+    folders_.replaceFolderConfig(FolderConfig{});
 
     lightTable_.clearStoredTables();
 
@@ -333,12 +363,10 @@ void DockViewModel::loadStoredState(std::optional<int> preferredSetSlot) {
     state_.plateCaptureOptions = settings.lastPlateCaptureOptions;
     state_.plateCaptureOptions.affixText.clear();
 
-    state_.folderConfig =
-        storage_.readStoredValue<FolderConfig>(storage_.folderConfigURL()).value_or(FolderConfig{});
     // The Select filter's criteria are for the moment they were chosen; its scope is a
     // preference and stays.
-    if (role_ == DockViewModelRole::primary && state_.folderConfig.clearSelectFilter()) {
-        storage_.writeFolderConfig(state_.folderConfig);
+    if (role_ == DockViewModelRole::primary) {
+        folders_.updateFolderConfigForAssignedSession();
     }
 
     lightTable_.reloadLightSettingsTable();
@@ -437,9 +465,9 @@ void DockViewModel::reloadSharedSessionState() {
 
     if (sets_.selectedSetSlot() != previousSelection) {
         reloadSelectedSetStores();
-        syncSessionFolderSummary();
+        folders_.syncFolderStateWithSession();
         camera_.refreshActiveCameraForSelectedSet();
-        refreshSessionFolders(true);
+        folders_.refreshSessionFolders(true);
         camera_.refreshLiveSettings();
     }
 
@@ -460,10 +488,6 @@ void DockViewModel::reloadHelperAccess() {
 
 void DockViewModel::setDockVisualScale(double scale) {
     assignFromView(&DockViewModelState::dockVisualScale, scale);
-}
-
-void DockViewModel::setCompareCaptureRootPath(std::optional<std::string> path) {
-    assignFromView(&DockViewModelState::compareCaptureRootPath, std::move(path));
 }
 
 void DockViewModel::post(std::function<void(DockViewModel&)> work) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "camera/values/CameraControlRequest.h"
+#include "folders/FolderScanner.h"
 #include "model/CameraAssignment.h"
 #include "model/CameraDescriptor.h"
 #include "model/CameraSettings.h"
@@ -18,13 +19,11 @@
 #include "model/CaptureOneAdjustState.h"
 #include "model/CaptureOneSessionDescriptor.h"
 #include "model/Date.h"
-#include "model/FolderConfig.h"
 #include "model/OrvoHelperCameraSettingsPreset.h"
 #include "model/OrvoLightSettingsTable.h"
 #include "model/OrvoSavedProfile.h"
 #include "model/OrvoSettings.h"
 #include "model/SavedPreset.h"
-#include "model/SessionFolderSummary.h"
 #include "model/SetNotesMeasurements.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Observable.h"
@@ -37,6 +36,7 @@
 #include "workspace/WorkspaceProcessState.h"
 #include "workspace/WorkspaceServices.h"
 #include "workspace/camera/CameraController.h"
+#include "workspace/folders/SessionFoldersController.h"
 #include "workspace/launch/LaunchController.h"
 #include "workspace/lighttable/LightTableController.h"
 #include "workspace/lock/LockController.h"
@@ -86,19 +86,16 @@ struct DockViewModelServices {
 struct DockViewModelState {
     std::string statusMessage = "Ready";
     double dockVisualScale = 1.0;
-    SessionFolderSummary sessionSummary = SessionFolderSummary::empty();
-    FolderConfig folderConfig;
     ExposureBracketOptions exposureBracketOptions;
     FocusBracketOptions focusBracketOptions;
     PlateCaptureOptions plateCaptureOptions;
     CaptureOneAdjustState captureOneAdjustState = CaptureOneAdjustState::empty();
-    std::optional<std::string> compareCaptureRootPath;
     std::set<std::string> selectedCaptureOneMoodboardAlbumIDs;
 };
 
 // The view model of one strip window and the composition root of its feature controllers
 // (settings record, Sets, session binding, light table, launch, preferences, mobile helper
-// service, Set texts, cameras, polling, Lock, Set recall): it builds them on one
+// service, Set texts, cameras, polling, Lock, Set recall, session folders): it builds them on one
 // WorkspaceContext and wires their reactions (the *Hooks and *Steps functions in
 // DockViewModel.cpp). The features not yet in controllers of their own (whole-workspace
 // presets and the rest of the core) are still its operations, split over DockViewModel*.cpp.
@@ -135,7 +132,6 @@ public:
     // Writes from the views and the window (published at once; nothing is stored). The views'
     // own setters announce a change even when the value stays.
     void setDockVisualScale(double scale);
-    void setCompareCaptureRootPath(std::optional<std::string> path);
 
     // ---- Store reactions (DockViewModel.cpp)
 
@@ -146,7 +142,6 @@ public:
     // ---- Follow-ups of a Set or session change (DockViewModelRefresh.cpp)
 
     void reloadSelectedSetStores();
-    void syncSessionFolderSummary();
 
     // ---- Whole-workspace presets (DockViewModelPresets.cpp, DockViewModelPresetLoading.cpp)
 
@@ -189,17 +184,13 @@ public:
     const LockController& lock() const { return lock_; }
     RecallController& recall() { return recall_; }
     const RecallController& recall() const { return recall_; }
+    SessionFoldersController& folders() { return folders_; }
+    const SessionFoldersController& folders() const { return folders_; }
 
-    // ---- Capture modes, folders, references, mobile (their DockViewModel*.cpp files)
+    // ---- Capture modes, references, mobile (their DockViewModel*.cpp files)
 
     void storeCaptureModeOptionsInSettings();
-    void refreshSessionFolders(bool allowRemovableVolumeAccess);
-    void restartFolderRefreshTimer();
-    bool updateFolderConfigForAssignedSession();
     void restartMoodboardAlbumWatchTimer();
-
-    // Read by the views and by tests.
-    std::uint64_t folderCompareSyncRevision() const { return folderCompareSyncRevision_; }
 
 private:
     using Weak = std::weak_ptr<DockViewModel*>;
@@ -236,6 +227,9 @@ private:
     PollingSteps pollingSteps();
     LockSteps lockSteps();
     RecallSteps recallSteps();
+    SessionFoldersHooks sessionFoldersHooks();
+    // The session or the Set the folders read changed: the folder state follows, then a scan.
+    void resyncSessionFolders();
     // Drops the workspace's camera and the Locks of its Sets.
     void releaseCamera(int workspace);
     // Clear's part outside the cameras, the Lock and the polling.
@@ -275,21 +269,15 @@ private:
     PollingController polling_;
     LockController lock_;
     RecallController recall_;
+    FolderScanner folderScanner_;
+    SessionFoldersController folders_;
 
     // Store observers.
     platform::ObserverToken sharedSessionStateObserver_;
     platform::ObserverToken helperAccessObserver_;
 
     // Polling lifecycle.
-    platform::TimerHandle folderRefreshTimer_;
     platform::TimerHandle moodboardAlbumWatchTimer_;
-
-    // Folder refresh and compare.
-    bool pendingFolderRefreshRequested_ = false;
-    bool pendingFolderRefreshAllowsRemovableVolumeAccess_ = false;
-    std::uint64_t folderRefreshRequestGeneration_ = 0;
-    std::uint64_t folderCompareSyncRevision_ = 0;
-    std::optional<std::string> folderCompareDefaultRootPath_;
 };
 
 // The overwrite question of saved presets; true when the user chose to overwrite.

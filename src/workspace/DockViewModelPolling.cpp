@@ -42,18 +42,16 @@ void DockViewModel::refreshAfterSessionChange() {
     if (polling_.isPollingLifecycleActive()) {
         polling_.startPolling();
     }
-    syncSessionFolderSummary();
+    folders_.syncFolderStateWithSession();
     if (sessions_.currentSessionAssignment()) {
         camera_.refreshActiveCameraForSelectedSet();
-        refreshSessionFolders(true);
+        folders_.refreshSessionFolders(true);
         camera_.checkCamera();
         camera_.refreshLiveSettings();
         return;
     }
     camera_.invalidateLiveRefresh();
-    ++folderRefreshRequestGeneration_;
-    pendingFolderRefreshRequested_ = false;
-    pendingFolderRefreshAllowsRemovableVolumeAccess_ = false;
+    folders_.discardRunningFolderRefresh();
     lock_.cancelLockWatchdogRetry();
     camera_.resetLiveStateWithoutSession();
     camera_.forgetDetectedCameras();
@@ -63,7 +61,7 @@ void DockViewModel::refreshWorkspaceFromCaptureOne() {
     sessions_.startOpenSessionRefresh(true);
     camera_.checkCamera();
     camera_.refreshLiveSettings();
-    refreshSessionFolders(true);
+    folders_.refreshSessionFolders(true);
 }
 
 }  // namespace lumora

@@ -185,7 +185,7 @@ bool DockViewModel::loadWorkspacePreset(const std::string& name) {
     camera_.replaceAssignments(cameras);
 
     auto sessions = sessions_.state().sessionAssignments;
-    auto folders = state_.folderConfig;
+    auto folders = folders_.state().folderConfig;
     if (auto session = preferredOrFirst(profile.sessionAssignments, sourceWorkspace)) {
         session->slot = workspace;
         sessions[workspace] = *session;
@@ -198,7 +198,7 @@ bool DockViewModel::loadWorkspacePreset(const std::string& name) {
     }
     sessions_.replaceSessionAssignments(sessions);
     folders.selectFilter = profile.folderConfig.selectFilter;
-    publish(&DockViewModelState::folderConfig, folders);
+    folders_.replaceFolderConfig(folders);
 
     settings_.modifySettings(
         [&](OrvoSettings& settings) { settings.sessionSetSlots[workspace] = targets; });

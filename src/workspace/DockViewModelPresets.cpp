@@ -38,26 +38,9 @@ SlotMap<Value> restrictedTo(const SlotMap<Value>& map, const std::vector<int>& s
     return kept;
 }
 
-// Control characters of the C0 and C1 ranges and DEL, in UTF-8.
-bool containsControlCharacter(std::string_view name) {
-    for (std::size_t index = 0; index < name.size(); ++index) {
-        const auto byte = static_cast<unsigned char>(name[index]);
-        if (byte < 0x20 || byte == 0x7F) {
-            return true;
-        }
-        if (byte == 0xC2 && index + 1 < name.size()) {
-            const auto next = static_cast<unsigned char>(name[index + 1]);
-            if (next >= 0x80 && next <= 0x9F) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
 bool isAcceptableHelperPresetName(const std::string& name) {
     return !name.empty() && text::graphemeCount(name) <= maxHelperPresetNameLength &&
-           !containsControlCharacter(name) && name.find('/') == std::string::npos &&
+           !text::containsControlCharacter(name) && name.find('/') == std::string::npos &&
            name.find('\\') == std::string::npos && name != "." && name != "..";
 }
 
@@ -154,7 +137,7 @@ void DockViewModel::writeSetRecordFiles() {
     storage_.saveCameraAssignments(camera_.state().assignments);
     sessions_.writeSessionAssignments();
     lock_.writeSavedSettings();
-    storage_.writeFolderConfig(state_.folderConfig);
+    storage_.writeFolderConfig(folders_.state().folderConfig);
 }
 
 bool DockViewModel::saveWorkspacePreset(const std::string& name) {
@@ -237,7 +220,7 @@ OrvoSavedProfile DockViewModel::makeSavedProfile(const std::string& name) {
             profile.presets.emplace(key, preset);
         }
     }
-    profile.folderConfig = state_.folderConfig;
+    profile.folderConfig = folders_.state().folderConfig;
     profile.lightSettingsTable = profile.lightSettingsTablesBySet.at(selected);
     profile.captureOneAdjustState = state_.captureOneAdjustState;
     return profile;

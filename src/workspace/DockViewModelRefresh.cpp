@@ -15,35 +15,4 @@ void DockViewModel::reloadSelectedSetStores() {
             storage_.loadCaptureOneAdjustState(sets_.selectedSetSlot()));
 }
 
-void DockViewModel::syncSessionFolderSummary() {
-    const auto session = sessions_.currentSessionDescriptor();
-    std::optional<std::string> path;
-    if (session && session->documentFolderPath) {
-        path = standardizedPath(*session->documentFolderPath);
-    }
-    if (path != folderCompareDefaultRootPath_) {
-        folderCompareDefaultRootPath_ = path;
-        publish(&DockViewModelState::compareCaptureRootPath, path);
-        ++folderCompareSyncRevision_;
-    }
-
-    auto summary = SessionFolderSummary::empty();
-    if (session) {
-        const auto& current = state_.sessionSummary;
-        if (current.sessionName == session->sessionName &&
-            current.capturePath == session->capturePath &&
-            current.selectsPath == session->selectsPath &&
-            current.outputPath == session->outputPath) {
-            return;
-        }
-        summary.sessionName = session->sessionName;
-        summary.capturePath = session->capturePath;
-        summary.selectsPath = session->selectsPath;
-        summary.outputPath = session->outputPath;
-    } else {
-        summary.sessionName = "Select Session";
-    }
-    publish(&DockViewModelState::sessionSummary, summary);
-}
-
 }  // namespace lumora

@@ -9,6 +9,7 @@
 #include "folders/FolderScanner.h"
 #include "folders/SelectMatching.h"
 #include "folders/SessionFolderScan.h"
+#include "folders/ShootSessionTest.h"
 #include "platform/linux/BoundedProcessRunner.h"
 #include "sim/catalogue/SimulatedCatalogue.h"
 #include "support/InlineSerialQueue.h"
@@ -20,51 +21,20 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-// A session "Shoot" open in the simulated Capture One, with a real catalogue the sqlite3 tool
-// reads: two rated captures, a JPEG in Output.
-class SessionFolderScanTest : public ::testing::Test {
+// The scan's input for the "Shoot" session: a select filter of five stars.
+class SessionFolderScanTest : public ShootSessionTest {
 protected:
     SessionFolderScanTest() {
-        auto catalogue = sim::SimulatedCatalogue::createSession(session, &layout).value();
-        catalogue.addImageWithVariant("a.CR3", layout.captureLocation, 5, 1);
-        catalogue.addImageWithVariant("b.CR3", layout.captureLocation, 2, 0);
-        writeFile(session / "Capture" / "a.CR3", "aaaa");
-        writeFile(session / "Capture" / "b.CR3", "bb");
-        writeFile(session / "Output" / "a.JPG", "jjjjjjjj");
-        documentID = bridge.captureOne.openSession(session);
-        descriptor = CaptureOneSessionDescriptor{.sessionID = documentID,
-                                                 .sessionName = "Shoot",
-                                                 .documentFolderPath = session.string(),
-                                                 .capturePath = path("Capture"),
-                                                 .selectsPath = path("Selects"),
-                                                 .outputPath = path("Output")};
         snapshot.session = descriptor;
         snapshot.folderConfig.selectFilter = SelectFilter{.ratings = {5}};
         snapshot.allowsRemovableVolumeAccess = true;
     }
 
-    std::string path(const std::string& relative) const { return (session / relative).string(); }
-
     FolderRefreshResult scan() {
         return scanSessionFolders(snapshot, scanner, service->documents(), service->sessions());
     }
 
-    TemporaryDirectory folder;
-    std::filesystem::path session = folder / "Shoot";
-    sim::SimulatedCatalogue::SessionLayout layout;
-    SimulatedBridge bridge;
-    platform::BoundedProcessRunner processes;
-    std::unique_ptr<CaptureOneService> service =
-        std::make_unique<CaptureOneService>(CaptureOneServiceContext{
-            .runner = bridge.runner,
-            .workspace = bridge.workspace,
-            .processRunner = processes,
-            .automationPermission = bridge.automationPermission,
-            .serialQueueFactory = &platform::inlineSerialQueueFactory(),
-        });
     FolderScanner scanner;
-    std::string documentID;
-    CaptureOneSessionDescriptor descriptor;
     FolderRefreshSnapshot snapshot;
 };
 

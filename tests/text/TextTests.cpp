@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "text/Text.h"
@@ -52,6 +53,22 @@ TEST(Text, LocaleScopesNestAndRestore) {
         EXPECT_EQ(currentLocale(), "en_US");
     }
     EXPECT_EQ(currentLocale(), "de_DE");
+}
+
+TEST(Text, ControlCharactersOfBothRangesAndDelAreFound) {
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"Studio A", false},
+        {"\u00e9t\u00e9 \u00a0", false},  // U+00A0 is C2 A0: past the C1 range
+        {"line\nbreak", true},
+        {std::string("nul\0x", 5), true},
+        {"del\x7f", true},
+        {"c1\u0085", true},
+        {"c1\u009f", true},
+        {"cut\xc2", false},  // a lead byte at the end is no control
+    };
+    for (const auto& [text, expected] : cases) {
+        EXPECT_EQ(containsControlCharacter(text), expected) << text;
+    }
 }
 
 TEST(Text, GroupedCountUsesTheLocalesSeparator) {

@@ -223,7 +223,7 @@ TEST_F(DockViewModelPresetsTest, LoadingMapsThePresetsSetsOntoThisWorkspace) {
     EXPECT_TRUE(model.sets().hasSavedCameraSettings(3));
     EXPECT_EQ(model.camera().state().assignments.at(1), camera(1, "serial:A"));
     EXPECT_EQ(model.sessions().state().sessionAssignments.at(1).sessionID, session.sessionID);
-    EXPECT_EQ(model.state().folderConfig.capturePath, session.capturePath);
+    EXPECT_EQ(model.folders().state().folderConfig.capturePath, session.capturePath);
     EXPECT_EQ(storage().loadLightSettingsTable(4)->groups[0].power, "5.0");
     EXPECT_EQ(storage().loadLightSettingsTable(4)->groupCount, 2);
     EXPECT_EQ(storage().loadLightSettingsTable(1)->groupCount, 6);

@@ -62,39 +62,39 @@ TEST_F(DockViewModelRefreshTest, VuraZezarudShowsTheAssignedCameraOrWaitsForIt) 
 
 TEST_F(DockViewModelRefreshTest, TheFolderSummaryFollowsTheSession) {
     auto& model = open();
-    model.syncSessionFolderSummary();
-    EXPECT_EQ(model.state().sessionSummary.sessionName, "Select Session");
-    EXPECT_FALSE(model.state().compareCaptureRootPath);
+    model.folders().syncFolderStateWithSession();
+    EXPECT_EQ(model.folders().state().sessionSummary.sessionName, "Select Session");
+    EXPECT_FALSE(model.folders().state().compareCaptureRootPath);
 
     const auto session = openSession("Shoot");
     model.sessions().setOpenCaptureOneSessions({session});
     model.sessions().assignSession(session);
     runLoop.runUntilIdle();
-    EXPECT_EQ(model.state().sessionSummary.sessionName, session.sessionName);
-    EXPECT_EQ(model.state().sessionSummary.capturePath, session.capturePath);
-    EXPECT_EQ(model.state().sessionSummary.outputPath, session.outputPath);
-    ASSERT_TRUE(model.state().compareCaptureRootPath);
-    const auto revision = model.folderCompareSyncRevision();
+    EXPECT_EQ(model.folders().state().sessionSummary.sessionName, session.sessionName);
+    EXPECT_EQ(model.folders().state().sessionSummary.capturePath, session.capturePath);
+    EXPECT_EQ(model.folders().state().sessionSummary.outputPath, session.outputPath);
+    ASSERT_TRUE(model.folders().state().compareCaptureRootPath);
+    const auto revision = model.folders().state().folderCompareSyncRevision;
 
     // Nothing changed: nothing is published.
     const auto changes = model.changes().changeCount();
-    model.syncSessionFolderSummary();
+    model.folders().syncFolderStateWithSession();
     EXPECT_EQ(model.changes().changeCount(), changes);
 
     // Renamed in Capture One, same folder: a new summary, the same compare roots.
     auto renamed = session;
     renamed.sessionName = "Shoot renamed";
     model.sessions().setOpenCaptureOneSessions({renamed});
-    model.syncSessionFolderSummary();
-    EXPECT_EQ(model.state().sessionSummary.sessionName, "Shoot renamed");
-    EXPECT_EQ(model.folderCompareSyncRevision(), revision);
+    model.folders().syncFolderStateWithSession();
+    EXPECT_EQ(model.folders().state().sessionSummary.sessionName, "Shoot renamed");
+    EXPECT_EQ(model.folders().state().folderCompareSyncRevision, revision);
 
     model.sessions().clearSessionAssignment();
     runLoop.runUntilIdle();
-    EXPECT_EQ(model.state().sessionSummary.sessionName, "Select Session");
-    EXPECT_FALSE(model.state().sessionSummary.capturePath);
-    EXPECT_FALSE(model.state().compareCaptureRootPath);
-    EXPECT_GT(model.folderCompareSyncRevision(), revision);
+    EXPECT_EQ(model.folders().state().sessionSummary.sessionName, "Select Session");
+    EXPECT_FALSE(model.folders().state().sessionSummary.capturePath);
+    EXPECT_FALSE(model.folders().state().compareCaptureRootPath);
+    EXPECT_GT(model.folders().state().folderCompareSyncRevision, revision);
 }
 
 TEST_F(DockViewModelRefreshTest, ReloadingTheSetsStoresReadsTheSelectedSetsFiles) {

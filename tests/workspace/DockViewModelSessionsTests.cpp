@@ -100,7 +100,7 @@ TEST_F(DockViewModelSessionsTest, ClearingReleasesTheWorkspace) {
     EXPECT_EQ(model.state().statusMessage, "Select a Capture One session for this slot");
     EXPECT_EQ(model.sessions().sessionUnavailableMessage(),
               "Select a Capture One session for this slot");
-    EXPECT_EQ(model.state().sessionSummary.sessionName, "Select Session");
+    EXPECT_EQ(model.folders().state().sessionSummary.sessionName, "Select Session");
 }
 
 TEST_F(DockViewModelSessionsTest, ReMatchingFollowsCaptureOnesSessions) {

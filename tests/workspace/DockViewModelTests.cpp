@@ -143,7 +143,7 @@ TEST_F(DockViewModelConstructionTest, PrimaryStripClearsTheSelectFilterCriteria)
     storage().writeFolderConfig(config);
 
     auto& second = open(Role::secondaryWindow);
-    EXPECT_EQ(second.state().folderConfig.selectFilter.ratings, (std::set<int>{4, 5}));
+    EXPECT_EQ(second.folders().state().folderConfig.selectFilter.ratings, (std::set<int>{4, 5}));
 
     auto& primary = open();
     const auto written = storage().readStoredValue<FolderConfig>(storage().folderConfigURL());
@@ -151,7 +151,7 @@ TEST_F(DockViewModelConstructionTest, PrimaryStripClearsTheSelectFilterCriteria)
     EXPECT_EQ(written->selectFilter.scope, SelectFilterScope::captureFolder);
     EXPECT_TRUE(written->selectFilter.ratings.empty());
     EXPECT_TRUE(written->selectFilter.colorTags.empty());
-    EXPECT_EQ(primary.state().folderConfig, *written);
+    EXPECT_EQ(primary.folders().state().folderConfig, *written);
 }
 
 TEST_F(DockViewModelConstructionTest, LightTableOfTheSelectedSetIsNormalised) {
@@ -186,33 +186,33 @@ TEST_F(DockViewModelConstructionTest, ClosedStripLeavesNoObserverBehind) {
 TEST_F(DockViewModelConstructionTest, ViewWritesAnnounceEvenWhenTheValueStays) {
     auto& model = open();
     model.lightTable().setLightSettingsPopoverOpen(true);
-    model.setCompareCaptureRootPath(std::string("/Volumes/Shoot"));
+    model.folders().setCompareCaptureRootPath(std::string("/Volumes/Shoot"));
     const auto changes = model.changes().changeCount();
 
     model.lightTable().setLightSettingsPopoverOpen(true);
-    model.setCompareCaptureRootPath(std::string("/Volumes/Shoot"));
+    model.folders().setCompareCaptureRootPath(std::string("/Volumes/Shoot"));
     model.setDockVisualScale(model.state().dockVisualScale);
 
     EXPECT_EQ(model.changes().changeCount(), changes + 3);
     EXPECT_TRUE(model.lightTable().state().isLightSettingsPopoverOpen);
-    EXPECT_EQ(model.state().compareCaptureRootPath, "/Volumes/Shoot");
+    EXPECT_EQ(model.folders().state().compareCaptureRootPath, "/Volumes/Shoot");
 }
 
 TEST_F(DockViewModelConstructionTest, TheCompareRevisionFollowsTheSessionsFolders) {
     auto& model = open();
     const auto session = openSession("Shoot");
     model.sessions().setOpenCaptureOneSessions({session});
-    const auto revision = model.folderCompareSyncRevision();
+    const auto revision = model.folders().state().folderCompareSyncRevision;
 
     auto renamed = session;
     renamed.sessionName = "Renamed";
     model.sessions().setOpenCaptureOneSessions({renamed});
-    EXPECT_EQ(model.folderCompareSyncRevision(), revision);
+    EXPECT_EQ(model.folders().state().folderCompareSyncRevision, revision);
 
     auto moved = session;
     moved.documentFolderPath = (folder / "Elsewhere").string();
     model.sessions().setOpenCaptureOneSessions({moved});
-    EXPECT_EQ(model.folderCompareSyncRevision(), revision + 1);
+    EXPECT_EQ(model.folders().state().folderCompareSyncRevision, revision + 1);
 }
 
 }  // namespace

@@ -65,7 +65,8 @@ void LaunchController::runLaunchStep(int step, double startedAt, TaskHandle task
         case waitForReads: {
             const double elapsed = clock.uptime() - startedAt;
             const bool readingCamera = steps_.isReadingCameraSettings();
-            if ((!readingCamera && elapsed >= launchMinimumWait) || elapsed >= launchMaximumWait) {
+            const bool reading = readingCamera || steps_.isReadingSessionFolders();
+            if ((!reading && elapsed >= launchMinimumWait) || elapsed >= launchMaximumWait) {
                 runLaunchStep(finish, startedAt, task);
                 return;
             }

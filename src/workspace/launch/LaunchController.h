@@ -23,6 +23,8 @@ struct LaunchSteps {
     // The first reads from Capture One; nothing is read without a bound session.
     std::function<void()> startReads;
     std::function<bool()> isReadingCameraSettings;
+    // The first scan of the session folders.
+    std::function<bool()> isReadingSessionFolders;
     // Last readings, then the polling timers.
     std::function<void()> startPolling;
 };

@@ -13,6 +13,7 @@
 #include "captureone/documents/CaptureOneDocuments.h"
 #include "captureone/documents/CaptureOneFastDocuments.h"
 #include "captureone/runner/BridgeContext.h"
+#include "captureone/runner/CaptureOneServiceError.h"
 #include "model/TrimmedText.h"
 #include "platform/Clock.h"
 #include "text/Text.h"
@@ -98,14 +99,14 @@ RecallCameraOutcome recallCameraStep(CaptureOneService& service, platform::Clock
             documentID, CameraSettingsReadMode::fastPolling);
         return outcome;
     }
-    const auto application = service.context().runningCaptureOneApplication();
-    if (!application || !application->bundleIdentifier || application->bundleIdentifier->empty()) {
+    const auto bundleIdentifier = service.context().captureOneBundleIdentifier();
+    if (!bundleIdentifier) {
         outcome.result.mismatchedFields = fields;
-        outcome.result.failureReason = "Capture One is not running";
+        outcome.result.failureReason = std::string(captureOneNotRunningMessage);
         return outcome;
     }
     const auto script = service.cameraWrites().cameraSettingsWriteScript(
-        request, *application->bundleIdentifier, cameraIdentifier, documentID, true);
+        request, *bundleIdentifier, cameraIdentifier, documentID, true);
     const auto reply = service.context().runAppleScript(script, writeTimeout, writePacing);
     std::optional<std::string> failure;
     const auto trimmed = reply ? trimmedNonEmpty(*reply) : std::nullopt;

@@ -321,19 +321,7 @@ void SessionBindingController::prepareSecondSessionWorkspace(std::function<void(
 
 void SessionBindingController::setOpenCaptureOneSessions(
     std::vector<CaptureOneSessionDescriptor> sessions) {
-    auto folders = [](const std::vector<CaptureOneSessionDescriptor>& list) {
-        std::vector<std::optional<std::string>> paths;
-        for (const auto& session : list) {
-            paths.push_back(session.documentFolderPath
-                                ? std::optional(standardizedPath(*session.documentFolderPath))
-                                : std::nullopt);
-        }
-        return paths;
-    };
-    // The folder compare follows the sessions' folders, not their names.
-    if (folders(sessions) != folders(state_.openCaptureOneSessions)) {
-        hooks_.onOpenSessionFoldersChanged();
-    }
+    hooks_.onOpenSessionsChanged(sessions);
     context_.publish(state_, &SessionBindingState::openCaptureOneSessions, std::move(sessions));
 }
 

@@ -56,8 +56,8 @@ struct SessionBindingHooks {
     // A new session is bound: true when the folder configuration changed for it.
     std::function<bool()> updateFolderConfigForAssignedSession;
     std::function<void()> refreshSessionFolders;
-    // The open sessions' folders changed (the folder compare follows them).
-    std::function<void()> onOpenSessionFoldersChanged;
+    // Every new list of open sessions (the folder compare follows their folders).
+    std::function<void(const std::vector<CaptureOneSessionDescriptor>&)> onOpenSessionsChanged;
 };
 
 // Which Capture One session each workspace works in: the open sessions as Capture One lists

@@ -287,12 +287,14 @@ TEST_F(SessionFoldersControllerTest, TheLaunchWaitsForTheFirstScanWithinItsLimit
         context, LaunchSteps{
                      .startDeviceServices = [] {},
                      .startReads = [&] { folders().refreshSessionFolders(true); },
-                     .isReadingCameraSettings = [&] { return state().isRefreshingSessionFolders; },
+                     .isReadingCameraSettings = [] { return false; },
+                     .isReadingSessionFolders = [&] { return state().isRefreshingSessionFolders; },
                      .startPolling = [] {},
                  });
     launch.startLaunchEstablishment();
     runLoop.advance(2);
     EXPECT_TRUE(launch.state().isEstablishingAfterLaunch);
+    EXPECT_EQ(launch.state().launchEstablishmentMessage, "Reading session folders");
     EXPECT_TRUE(state().isRefreshingSessionFolders);
     finishBackgroundWork();
     runLoop.advance(1);
@@ -303,7 +305,8 @@ TEST_F(SessionFoldersControllerTest, TheLaunchWaitsForTheFirstScanWithinItsLimit
                            LaunchSteps{
                                .startDeviceServices = [] {},
                                .startReads = [&] { folders().refreshSessionFolders(true); },
-                               .isReadingCameraSettings = [] { return true; },
+                               .isReadingCameraSettings = [] { return false; },
+                               .isReadingSessionFolders = [] { return true; },
                                .startPolling = [] {},
                            });
     stuck.startLaunchEstablishment();

@@ -11,6 +11,7 @@
 #include "captureone/documents/CaptureOneDocuments.h"
 #include "captureone/documents/CaptureOneSessions.h"
 #include "folders/FolderScanner.h"
+#include "folders/ShootSessionTest.h"
 #include "platform/NotificationCenter.h"
 #include "platform/linux/BoundedProcessRunner.h"
 #include "sim/catalogue/SimulatedCatalogue.h"
@@ -42,30 +43,10 @@ public:
     std::string approvedDeviceID = "phone";
 };
 
-// One strip's folder controller on virtual time: background work waits in a queue until the
-// test runs it, the simulated Capture One has the session "Shoot" open with a real catalogue
-// (a five-star a.CR3 and a two-star b.CR3 in Capture, a.JPG in Output), and the hooks are
-// plain fields the test changes.
-class SessionFoldersFixture : public ::testing::Test {
+// One strip's folder controller on virtual time over the "Shoot" session: background work
+// waits in a queue until the test runs it, and the hooks are plain fields the test changes.
+class SessionFoldersFixture : public ShootSessionTest {
 protected:
-    SessionFoldersFixture() {
-        auto catalogue = sim::SimulatedCatalogue::createSession(session, &layout).value();
-        catalogue.addImageWithVariant("a.CR3", layout.captureLocation, 5, 1);
-        catalogue.addImageWithVariant("b.CR3", layout.captureLocation, 2, 0);
-        writeFile(session / "Capture" / "a.CR3", "aaaa");
-        writeFile(session / "Capture" / "b.CR3", "bb");
-        writeFile(session / "Output" / "a.JPG", "jjjjjjjj");
-        documentID = bridge.captureOne.openSession(session);
-        descriptor = CaptureOneSessionDescriptor{.sessionID = documentID,
-                                                 .sessionName = "Shoot",
-                                                 .documentFolderPath = session.string(),
-                                                 .capturePath = path("Capture"),
-                                                 .selectsPath = path("Selects"),
-                                                 .outputPath = path("Output")};
-    }
-
-    std::string path(const std::string& relative) const { return (session / relative).string(); }
-
     SessionFoldersHooks hooks() {
         return SessionFoldersHooks{
             .hasAssignedSession = [this] { return assigned.has_value(); },
@@ -106,22 +87,6 @@ protected:
         runLoop.runUntilIdle();
         return ran;
     }
-
-    TemporaryDirectory folder;
-    std::filesystem::path session = folder / "Shoot";
-    sim::SimulatedCatalogue::SessionLayout layout;
-    SimulatedBridge bridge;
-    platform::BoundedProcessRunner processes;
-    std::unique_ptr<CaptureOneService> service =
-        std::make_unique<CaptureOneService>(CaptureOneServiceContext{
-            .runner = bridge.runner,
-            .workspace = bridge.workspace,
-            .processRunner = processes,
-            .automationPermission = bridge.automationPermission,
-            .serialQueueFactory = &platform::inlineSerialQueueFactory(),
-        });
-    std::string documentID;
-    CaptureOneSessionDescriptor descriptor;
 
     platform::ManualRunLoop runLoop{bridge.clock};
     platform::QueuedExecutor executor;

@@ -124,5 +124,30 @@ TEST_F(LaunchControllerTest, WithASessionItConnectsAndStartsPolling) {
     EXPECT_TRUE(model.sessions().hasOpenSessionIdentityTimer());
 }
 
+TEST_F(LaunchControllerTest, WithASessionTheOverlayWaitsForTheFirstFolderScan) {
+    holdBridgeCalls();
+    auto& model = open();
+    model.sessions().assignSession(openSession("Beauty"));
+    releaseBridgeCalls();
+    recordMessages(model);
+
+    // The scan stays queued past the overlay's minimum wait: the overlay waits for it.
+    model.launch().startLaunchEstablishment();
+    runLoop.advance(2);
+    EXPECT_TRUE(model.launch().state().isEstablishingAfterLaunch);
+    EXPECT_TRUE(model.folders().state().isRefreshingSessionFolders);
+
+    // The scan folds the launch's request into one rerun after it.
+    for (int round = 0; round < 5 && queuedExecutor.pendingCount() > 0; ++round) {
+        releaseBridgeCalls();
+    }
+    EXPECT_FALSE(model.folders().state().isRefreshingSessionFolders);
+    EXPECT_TRUE(model.folders().state().sessionFolderLastRefreshedAt);
+    runLoop.advanceUntil([&] { return !model.launch().state().isEstablishingAfterLaunch; }, 2,
+                         0.01);
+    EXPECT_FALSE(model.launch().state().isEstablishingAfterLaunch);
+    EXPECT_EQ(messages.back(), "Ready");
+}
+
 }  // namespace
 }  // namespace lumora::testing
