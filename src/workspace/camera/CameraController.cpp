@@ -9,6 +9,7 @@
 #include "text/Text.h"
 #include "workspace/WorkspaceContext.h"
 #include "workspace/WorkspaceServices.h"
+#include "workspace/camera/CurrentCameraLookups.h"
 
 namespace lumora {
 
@@ -52,85 +53,70 @@ std::optional<std::string> CameraController::currentCameraID() const {
     return assignment->cameraID;
 }
 
+bool CameraController::isDualSession() const {
+    return settings_.read().sessionWorkflowMode == SessionWorkflowMode::multi;
+}
+
+std::optional<CaptureOneSessionDescriptor> CameraController::selectedSetSession() const {
+    return steps_.sessionDescriptor(steps_.selectedSetWorkspace());
+}
+
+template <typename Lookup>
+auto CameraController::lookUp(Lookup lookup) const {
+    static const std::vector<CameraDescriptor> noCameras;
+    const auto session = selectedSetSession();
+    const auto* sessionCameras = &state_.latestCaptureOneDetectedCameras;
+    if (session) {
+        const auto found = state_.captureOneCamerasByDocumentID.find(session->sessionID);
+        sessionCameras =
+            found == state_.captureOneCamerasByDocumentID.end() ? &noCameras : &found->second;
+    }
+    const auto connected = cameraDiscovery_.connectedCameras();
+    return lookup(CameraLookupFacts{
+        .assignment = currentCameraAssignment(),
+        .strictIdentity = isDualSession(),
+        .detectedCameras = state_.detectedCameras,
+        .liveCamera = state_.liveCamera,
+        .hasLiveExposureValues = state_.liveSettings.hasExposureValues(),
+        .hasSeenPhysicalCameraThisLaunch = hasSeenPhysicalCameraThisLaunch_,
+        .disconnectedAfterSeenCameraIDs = state_.disconnectedAfterSeenCameraIDs,
+        .dualSessionCameraSelectionPresent = dualSessionCameraSelectionPresent(),
+        .sessionCaptureOneCameras = *sessionCameras,
+        .connectedCameras = connected,
+    });
+}
+
 CameraSlotStatus CameraController::currentCameraStatus() const {
-    const auto assignment = currentCameraAssignment();
-    if (!assignment) {
-        return CameraSlotStatus::none;
-    }
-    if (cameraMissCount_ >= cameraDisconnectMissThreshold) {
-        return CameraSlotStatus::disconnected;
-    }
-    if (cameraMissCount_ >= cameraStandbyMissThreshold) {
-        return CameraSlotStatus::standby;
-    }
-    const bool seen =
-        (state_.liveCamera && matches(*assignment, *state_.liveCamera, false)) ||
-        cameraMatchingAssignment(*assignment, state_.detectedCameras, false) ||
-        cameraMatchingAssignment(*assignment, state_.latestCaptureOneDetectedCameras, false);
-    return seen ? CameraSlotStatus::active : CameraSlotStatus::disconnected;
+    return lookUp(
+        [](const CameraLookupFacts& facts) { return lumora::currentCameraStatus(facts); });
 }
 
 std::optional<std::string> CameraController::captureOneIdentifierForCurrentCamera() const {
-    const bool strict = settings_.read().sessionWorkflowMode == SessionWorkflowMode::multi;
-    const auto captureOneIdentifier = [](const CameraDescriptor& camera) {
-        return trimmedNonEmpty(camera.captureOneIdentifier.value_or(""));
-    };
-    const auto& detected = state_.detectedCameras;
-    const auto& live = state_.liveCamera;
-    if (const auto assignment = currentCameraAssignment()) {
-        // The first detected camera of the assignment decides, even without an identifier.
-        for (const auto& camera : detected) {
-            if (matches(*assignment, camera, strict)) {
-                if (auto identifier = captureOneIdentifier(camera)) {
-                    return identifier;
-                }
-                break;
-            }
-        }
-        if (live && matches(*assignment, *live, strict)) {
-            if (auto identifier = captureOneIdentifier(*live)) {
-                return identifier;
-            }
-        }
-    }
-    if (!live) {
+    return lookUp([](const CameraLookupFacts& facts) {
+        return lumora::captureOneIdentifierForCurrentCamera(facts);
+    });
+}
+
+std::optional<bool> CameraController::dualSessionCameraSelectionPresent() const {
+    if (!isDualSession()) {
         return std::nullopt;
     }
-    const auto key = live->captureOneIdentifier.value_or(live->identifier);
-    std::set<std::string> ambiguousModels;
-    for (const auto& [model, cameras] : camerasByModelKey(detected)) {
-        if (isDuplicateModelGroup(model, cameras.size())) {
-            ambiguousModels.insert(model);
-        }
+    const auto session = selectedSetSession();
+    if (!session) {
+        return std::nullopt;
     }
-    for (const auto& camera : detected) {
-        // Two bodies of one model are told apart by identity alone.
-        const bool found =
-            ambiguousModels.contains(normalizedCameraNameKey(camera.modelName))
-                ? matchesIdentifier(camera, key)
-                : cameraNamesMatch(camera.identifier, camera.displayName, camera.modelName, key);
-        if (found) {
-            if (auto identifier = captureOneIdentifier(*live)) {
-                return identifier;
-            }
-            return trimmedNonEmpty(live->identifier);
-        }
+    const auto& selections = state_.multiSessionSelectedCameraIdentifiersByDocumentID;
+    const auto found = selections.find(session->sessionID);
+    if (found == selections.end()) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return !found->second.empty();
 }
 
 CameraDescriptor CameraController::cameraDescriptor(const CameraAssignment& assignment,
                                                     bool strictIdentity) const {
-    if (auto camera =
-            cameraMatchingAssignment(assignment, state_.detectedCameras, strictIdentity)) {
-        return *camera;
-    }
-    CameraDescriptor built;
-    built.identifier = assignment.cameraID;
-    built.modelName = assignment.modelName;
-    built.displayName = assignment.displayName;
-    built.captureOneIdentifier = assignment.captureOneIdentifier;
-    return built;
+    return lumora::cameraDescriptor(assignment, state_.detectedCameras, isDualSession(),
+                                    strictIdentity);
 }
 
 void CameraController::replaceAssignments(SlotMap<CameraAssignment> next) {
@@ -305,7 +291,10 @@ void CameraController::refreshLiveSettings() {
             activeLiveRefreshRequestID_.reset();
             context_.publish(state_, &CameraState::isRefreshingLiveSettings, false);
             if (!reading) {
-                ++cameraMissCount_;
+                // Values read before the camera went away no longer show it as there.
+                if (++cameraMissCount_ >= cameraDisconnectMissThreshold) {
+                    clearLiveCameraAndSettings();
+                }
                 return;
             }
             cameraMissCount_ = 0;

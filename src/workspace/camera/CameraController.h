@@ -30,6 +30,11 @@ struct CameraState {
     SlotMap<CameraAssignment> assignments;
     std::vector<CameraDescriptor> detectedCameras;
     std::vector<CameraDescriptor> latestCaptureOneDetectedCameras;
+    // Capture One document id -> the cameras last read from Capture One for it.
+    std::map<std::string, std::vector<CameraDescriptor>> captureOneCamerasByDocumentID;
+    // Vura Zezarud: Capture One document id -> the camera Capture One has selected there (the
+    // empty text: none).
+    std::map<std::string, std::string> multiSessionSelectedCameraIdentifiersByDocumentID;
     std::optional<CameraDescriptor> liveCamera;
     CameraSettings liveSettings;
     bool isRefreshingLiveSettings = false;
@@ -88,6 +93,9 @@ public:
     std::optional<std::string> currentCameraID() const;
     CameraSlotStatus currentCameraStatus() const;
     std::optional<std::string> captureOneIdentifierForCurrentCamera() const;
+    // Vura Zezarud: whether Capture One has a camera selected in the workspace session's
+    // document; unknown otherwise.
+    std::optional<bool> dualSessionCameraSelectionPresent() const;
     // The camera whose live values the strip shows, when it knows none assigned.
     const std::optional<std::string>& displayedLiveCameraID() const {
         return displayedLiveCameraID_;
@@ -150,6 +158,11 @@ private:
     };
 
     void updateAssignments(const SlotMap<CameraAssignment>& previous);
+    bool isDualSession() const;
+    // The workspace session of the selected Set, if it is open.
+    std::optional<CaptureOneSessionDescriptor> selectedSetSession() const;
+    template <typename Lookup>
+    auto lookUp(Lookup lookup) const;
     // Reads the session document's camera and, with automatic camera slots, assigns it to a
     // workspace that has none.
     void resolveCameraAssignment(const CaptureOneSessionDescriptor& session, int workspace);
