@@ -6,6 +6,7 @@
 
 #include "captureone/CaptureOneService.h"
 #include "model/NotificationNames.h"
+#include "model/TrimmedText.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "storage/OrvoStorage.h"
@@ -173,12 +174,29 @@ CameraSteps DockViewModel::cameraSteps() {
                     lock_.resetLockCaptureVerification();
                 }
             },
-        .onCameraAutoAssigned =
-            [this](int workspace) {
-                if (workspace == workspaceNumber()) {
-                    lock_.refreshSavedPreset();
-                }
+        .assignedSession = [this](int workspace) -> std::optional<CaptureOneSessionDescriptor> {
+            const auto& assignments = sessions_.state().sessionAssignments;
+            const auto found = assignments.find(workspace);
+            if (found == assignments.end()) {
+                return std::nullopt;
+            }
+            return found->second.sessionDescriptor();
+        },
+        .refreshSavedPreset = [this] { lock_.refreshSavedPreset(); },
+        .hasSavedPreset = [this] { return lock_.state().savedPreset.has_value(); },
+        .savedPresetCameraID = [this]() -> std::optional<std::string> {
+            const auto& saved = lock_.state().savedPreset;
+            return saved ? trimmedNonEmpty(saved->cameraID) : std::nullopt;
+        },
+        .isLockEnabledForCurrentSet = [this] { return lock_.isLockEnabledForCurrentSet(); },
+        .lockedCameraMissingPastGrace =
+            [this](const std::optional<CameraAssignment>& assignment,
+                   const std::vector<CameraDescriptor>& cameras, Date now) {
+                return lock_.lockedCameraMissingPastGrace(assignment, cameras, now);
             },
+        .restartLockWatch = [this] { lock_.restartLockWatch(); },
+        .lockCorrectionTarget =
+            [this](bool missing) { return lock_.lockCorrectionTarget(missing); },
     };
 }
 

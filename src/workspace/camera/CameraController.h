@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "camera/CaptureOneCameraBridge.h"
 #include "camera/link/WiredLinkHealth.h"
 #include "camera/values/CameraControlRequest.h"
 #include "model/CameraAssignment.h"
@@ -63,8 +64,38 @@ struct CameraSteps {
     std::function<std::string()> sessionUnavailableMessage;
     // A slot's camera was assigned, replaced or released.
     std::function<void(int slot)> onAssignmentChanged;
-    // The camera Capture One reports for a workspace without one was assigned to it.
-    std::function<void(int workspace)> onCameraAutoAssigned;
+    // The session bound to a workspace, open or not.
+    std::function<std::optional<CaptureOneSessionDescriptor>(int workspace)> assignedSession;
+    // The Lock and the selected Set's saved settings, its target.
+    std::function<void()> refreshSavedPreset;
+    std::function<bool()> hasSavedPreset;
+    std::function<std::optional<std::string>()> savedPresetCameraID;
+    std::function<bool()> isLockEnabledForCurrentSet;
+    std::function<bool(const std::optional<CameraAssignment>&, const std::vector<CameraDescriptor>&,
+                       Date)>
+        lockedCameraMissingPastGrace;
+    std::function<void()> restartLockWatch;
+    std::function<std::optional<CameraSettings>(bool cameraMissingPastGrace)> lockCorrectionTarget;
+};
+
+// What one live read is asked to do, taken when it starts.
+struct LiveReadRequest {
+    bool dualSession = false;
+    std::optional<std::string> sessionID;
+    bool reuseCachedCameras = false;
+    bool resolveCameraList = true;
+    std::vector<CameraDescriptor> cachedCameras;
+    std::optional<CameraAssignment> assignment;
+    std::vector<CameraDescriptor> deviceCameras;
+    bool physicalCameraSeen = false;
+    std::vector<CameraAssignment> assignments;
+    bool manualOrDualSession = false;
+    bool cameraMissingPastGrace = false;
+    std::optional<CameraSettings> correctionTarget;
+    // Which camera the correction is for.
+    std::optional<std::string> cameraHint;
+    std::uint64_t requestID = 0;
+    int selectedSetSlot = 1;
 };
 
 // The strip's cameras: which camera each workspace uses, the cameras detected, whether the
@@ -78,7 +109,6 @@ public:
     // Seconds.
     static constexpr double cameraWiredSpeedProbeInterval =
         WiredSpeedProbes::cameraWiredSpeedProbeInterval;
-    static constexpr double liveRefreshCameraMergeInterval = 8;
     static constexpr double knownLensRefreshInterval = 15;
     static constexpr double settingAcknowledgmentTimeout = 0.45;
 
@@ -105,14 +135,33 @@ public:
 
     // Publishes the assignments; the strip stores them where it decides to.
     void replaceAssignments(SlotMap<CameraAssignment> next);
+    // Reads Capture One's cameras of the selected Set's session, waiting for the answer, and
+    // publishes the strip's camera list.
     void checkCamera();
+    // Makes the camera Capture One has selected in the session the camera of the workspace.
     void refreshCameraList(const CaptureOneSessionDescriptor& session, int workspace);
+    // The device browser's cameras resolved against Capture One's for the strip's mode.
+    std::vector<CameraDescriptor> slotCameras(
+        const std::vector<CameraDescriptor>& device,
+        const std::vector<CameraDescriptor>& captureOne) const;
+    // The resolved list as the strip shows it: no placeholder, the live camera merged in.
+    std::vector<CameraDescriptor> resolvedDetectedCameras(
+        const std::vector<CameraDescriptor>& resolved) const;
+    CameraDescriptor camerasMatchingAssignment(const CameraDescriptor& camera) const;
+    // Automatic camera slots take a detected camera for the strip's empty slot.
+    void autoAssignDetectedCameras(const std::vector<CameraDescriptor>& resolved);
+    void handleCameraDisconnected(const std::string& message);
+    void updateCameraConnectionStatus();
+    // The session in whose context camera names are matched; a new one drops the cached list.
+    void setCameraAliasSessionName(const std::optional<std::string>& sessionName);
     // In the multi-session mode each Set's workspace has its camera: show it and its last
     // known values until the next live read.
     void refreshActiveCameraForSelectedSet();
 
     // Live values.
     void refreshLiveSettings();
+    // Reads the strip's camera through Capture One away from the main thread.
+    void performLiveRefresh(const LiveReadRequest& request);
     // A live read still in flight becomes stale.
     void invalidateLiveRefresh();
     // One link sample of the strip's current camera when it is wired and its workspace has an
@@ -163,10 +212,12 @@ private:
     std::optional<CaptureOneSessionDescriptor> selectedSetSession() const;
     template <typename Lookup>
     auto lookUp(Lookup lookup) const;
-    // Reads the session document's camera and, with automatic camera slots, assigns it to a
-    // workspace that has none.
-    void resolveCameraAssignment(const CaptureOneSessionDescriptor& session, int workspace);
     void noteSeenPhysicalCameras(const std::vector<CameraDescriptor>& cameras);
+    void applyDetectedCameraList(const CaptureOneSessionDescriptor& session,
+                                 const std::vector<CameraDescriptor>& device,
+                                 const std::vector<CameraDescriptor>& listed);
+    // One link drop for each identity key of the strip's camera, once per disconnection.
+    void recordAssignedCameraDrop();
     void showCachedLiveSettings(const CameraAssignment& assignment, const CameraDescriptor& camera);
 
     const WorkspaceContext& context_;
@@ -176,6 +227,7 @@ private:
     SettingsAccess settings_;
     CameraSteps steps_;
     CameraState state_;
+    CaptureOneCameraBridge cameraBridge_;
     WiredLinkHealth linkHealth_;
     platform::Observable::Subscription linkHealthChanges_;
 
@@ -184,7 +236,8 @@ private:
     std::set<std::string> seenPhysicalCameraIDs_;
     bool hasSeenPhysicalCameraThisLaunch_ = false;
     std::vector<CameraDescriptor> cachedLiveRefreshCameras_;
-    bool isRefreshingCameraList_ = false;
+    Date lastLiveRefreshCameraMergeAt_ = distantPast();
+    std::string cameraAliasSessionName_ = "No Session";
     std::map<std::string, CameraSettings> cachedLiveSettingsByCameraID_;
     std::map<std::string, PendingSettingAcknowledgment> pendingSettingAcknowledgmentByCameraID_;
     std::optional<std::string> displayedLiveCameraID_;

@@ -73,6 +73,10 @@ struct StatusCase {
     CameraSlotStatus expected;
 };
 
+void PrintTo(const StatusCase& tested, std::ostream* out) {
+    *out << tested.name;
+}
+
 class CurrentCameraStatusTest : public ::testing::TestWithParam<StatusCase> {};
 
 TEST_P(CurrentCameraStatusTest, FollowsTheFirstStepThatDecides) {
@@ -174,6 +178,10 @@ struct IdentifierCase {
     Knowledge knowledge;
     std::optional<std::string> expected;
 };
+
+void PrintTo(const IdentifierCase& tested, std::ostream* out) {
+    *out << tested.name;
+}
 
 class CaptureOneIdentifierTest : public ::testing::TestWithParam<IdentifierCase> {};
 
