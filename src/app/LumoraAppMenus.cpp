@@ -63,12 +63,12 @@ void LumoraApp::perform(const MenuItem& item) {
             return;
         case MenuCommand::loadSavedProfile:
             if (primary) {
-                primary->promptLoadSavedPreset();
+                primary->presets().promptLoadSavedPreset();
             }
             return;
         case MenuCommand::saveCurrentProfile:
             if (primary) {
-                primary->promptSaveCurrentPreset();
+                primary->presets().promptSaveCurrentPreset();
             }
             return;
         case MenuCommand::hideApplication:

@@ -266,9 +266,9 @@ bool DockWindowController::confirmQuit() {
     });
     switch (response.buttonIndex) {
         case 0:
-            return viewModel_->promptSaveCurrentPreset();
+            return viewModel_->presets().promptSaveCurrentPreset();
         case 1:
-            viewModel_->resetWorkspaceForQuitWithoutSaving();
+            viewModel_->presets().resetWorkspaceForQuitWithoutSaving();
             return true;
         default:
             return false;

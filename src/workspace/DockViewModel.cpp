@@ -56,7 +56,18 @@ DockViewModel::DockViewModel(DockViewModelServices services, DockViewModelRole r
               settings_.access(), recallSteps()),
       folders_(context_, services.runLoop, services.storage, folderScanner_,
                services.captureOneService.documents(), services.captureOneService.sessions(),
-               services.prompter, sessionFoldersHooks()) {
+               services.prompter, sessionFoldersHooks()),
+      presets_(context_, services.storage, services.captureOneService.documents(),
+               services.prompter, role_,
+               WorkspacePresetSources{.settings = settings_,
+                                      .sets = sets_,
+                                      .setTexts = setTexts_,
+                                      .sessions = sessions_,
+                                      .camera = camera_,
+                                      .lock = lock_,
+                                      .lightTable = lightTable_,
+                                      .folders = folders_},
+               presetsHooks()) {
     loadStoredState(preferredSetSlot);
     observeStore();
 }
@@ -309,6 +320,28 @@ SessionFoldersHooks DockViewModel::sessionFoldersHooks() {
         .setCameraAliasSessionName = {},
         .updateWatchFolderReadouts = {},
         .helperFolderAccess = nullptr,
+    };
+}
+
+WorkspacePresetsHooks DockViewModel::presetsHooks() {
+    return WorkspacePresetsHooks{
+        .storeCaptureModeOptions = [this] { storeCaptureModeOptionsInSettings(); },
+        .showCaptureModeOptions =
+            [this](const OrvoSettings& settings) {
+                publish(&DockViewModelState::exposureBracketOptions,
+                        settings.lastExposureBracketOptions);
+                publish(&DockViewModelState::focusBracketOptions, settings.lastFocusBracketOptions);
+                publish(&DockViewModelState::plateCaptureOptions, settings.lastPlateCaptureOptions);
+            },
+        .captureOneAdjustState = [this]() -> const CaptureOneAdjustState& {
+            return state_.captureOneAdjustState;
+        },
+        .reloadSelectedSetStores = [this] { reloadSelectedSetStores(); },
+        .refreshAfterLoad =
+            [this] {
+                polling_.startPolling();
+                refreshWorkspaceFromCaptureOne();
+            },
     };
 }
 

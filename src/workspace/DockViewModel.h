@@ -43,6 +43,7 @@
 #include "workspace/mobile/HelperServiceController.h"
 #include "workspace/polling/PollingController.h"
 #include "workspace/preferences/PreferencesController.h"
+#include "workspace/presets/WorkspacePresetsController.h"
 #include "workspace/recall/RecallController.h"
 #include "workspace/sessions/SessionBindingController.h"
 #include "workspace/sets/SetTextsController.h"
@@ -143,22 +144,6 @@ public:
 
     void reloadSelectedSetStores();
 
-    // ---- Whole-workspace presets (DockViewModelPresets.cpp, DockViewModelPresetLoading.cpp)
-
-    bool promptSaveCurrentPreset();
-    std::string suggestedPresetName() const;
-    bool saveWorkspacePreset(const std::string& name);
-    OrvoSavedProfile makeSavedProfile(const std::string& name);
-    void resetWorkspaceForQuitWithoutSaving();
-    void promptLoadSavedPreset();
-    bool loadWorkspacePreset(const std::string& name);
-    static std::vector<int> presetSourceSetSlots(const OrvoSavedProfile& profile);
-    // The mobile helper passes the step that applies the request's snapshot, if it has one:
-    // it runs only once a save request was accepted, so a refused request changes nothing.
-    HelperProfileResponse handleHelperProfileCommand(
-        const HelperProfileRequest& request,
-        const std::function<void(DockViewModel&)>& applySnapshot = {});
-
     // ---- Feature controllers
 
     SettingsController& settings() { return settings_; }
@@ -186,6 +171,7 @@ public:
     const RecallController& recall() const { return recall_; }
     SessionFoldersController& folders() { return folders_; }
     const SessionFoldersController& folders() const { return folders_; }
+    WorkspacePresetsController& presets() { return presets_; }
 
     // ---- Capture modes, references, mobile (their DockViewModel*.cpp files)
 
@@ -228,18 +214,13 @@ private:
     LockSteps lockSteps();
     RecallSteps recallSteps();
     SessionFoldersHooks sessionFoldersHooks();
+    WorkspacePresetsHooks presetsHooks();
     // The session or the Set the folders read changed: the folder state follows, then a scan.
     void resyncSessionFolders();
     // Drops the workspace's camera and the Locks of its Sets.
     void releaseCamera(int workspace);
     // Clear's part outside the cameras, the Lock and the polling.
     void resetWorkspaceRecords();
-
-    // Presets.
-    SlotMap<OrvoLightSettingsTable> storedLightTablesForProfile(const std::vector<int>& slots);
-    // Writes the Set names, notes, measurements, camera and session assignments, saved camera
-    // settings and folder configuration as the strip holds them now.
-    void writeSetRecordFiles();
 
     DockViewModelServices services_;
     OrvoStorage& storage_;
@@ -271,6 +252,7 @@ private:
     RecallController recall_;
     FolderScanner folderScanner_;
     SessionFoldersController folders_;
+    WorkspacePresetsController presets_;
 
     // Store observers.
     platform::ObserverToken sharedSessionStateObserver_;
@@ -279,9 +261,5 @@ private:
     // Polling lifecycle.
     platform::TimerHandle moodboardAlbumWatchTimer_;
 };
-
-// The overwrite question of saved presets; true when the user chose to overwrite.
-bool confirmOverwrite(platform::Prompter& prompter, const std::string& name,
-                      const std::string& kind, const std::string& detail);
 
 }  // namespace lumora

@@ -73,7 +73,7 @@ TEST_F(DockViewModelPresetsTest, SavePromptSuggestsANameAndSavesItTrimmed) {
     auto& model = openWith({{1, {1}}, {2, {2}}});
     prompter.enterText("  Beauty day \n");
 
-    EXPECT_TRUE(model.promptSaveCurrentPreset());
+    EXPECT_TRUE(model.presets().promptSaveCurrentPreset());
 
     const auto& alert = prompter.shown().front();
     EXPECT_EQ(alert.message, "Save Lumora Preset");
@@ -89,15 +89,15 @@ TEST_F(DockViewModelPresetsTest, SavePromptSuggestsANameAndSavesItTrimmed) {
 
 TEST_F(DockViewModelPresetsTest, SavePromptRefusesBlankNamesAndAsksBeforeOverwriting) {
     auto& model = openWith({{1, {1}}, {2, {2}}});
-    ASSERT_TRUE(model.saveWorkspacePreset("Beauty"));
+    ASSERT_TRUE(model.presets().saveWorkspacePreset("Beauty"));
 
     prompter.enterText(" \n ");
-    EXPECT_FALSE(model.promptSaveCurrentPreset());
+    EXPECT_FALSE(model.presets().promptSaveCurrentPreset());
     EXPECT_EQ(model.state().statusMessage, "Preset name required");
 
     prompter.enterText("Beauty");
     prompter.pressButton(1);
-    EXPECT_FALSE(model.promptSaveCurrentPreset());
+    EXPECT_FALSE(model.presets().promptSaveCurrentPreset());
     EXPECT_EQ(model.state().statusMessage, "Preset save cancelled");
     const auto& question = prompter.shown().back();
     EXPECT_EQ(question.style, platform::Alert::Style::warning);
@@ -108,19 +108,19 @@ TEST_F(DockViewModelPresetsTest, SavePromptRefusesBlankNamesAndAsksBeforeOverwri
 
     prompter.enterText("Beauty");
     prompter.pressButton(0);
-    EXPECT_TRUE(model.promptSaveCurrentPreset());
+    EXPECT_TRUE(model.presets().promptSaveCurrentPreset());
 
     prompter.pressButton(1);
-    EXPECT_FALSE(model.promptSaveCurrentPreset());
+    EXPECT_FALSE(model.presets().promptSaveCurrentPreset());
 }
 
 TEST_F(DockViewModelPresetsTest, SuggestedNameComesFromTheSessionThenTheOpenDocument) {
     auto& model = openWith({{1, {1}}, {2, {2}}});
     captureOne.openDocument("Product Shots.cosessiondb", "catalog");
-    EXPECT_EQ(model.suggestedPresetName(), "Product Shots");
+    EXPECT_EQ(model.presets().suggestedPresetName(), "Product Shots");
 
     model.sessions().assignSession(openSession("Beauty.cosessiondb"));
-    EXPECT_EQ(model.suggestedPresetName(), "Beauty");
+    EXPECT_EQ(model.presets().suggestedPresetName(), "Beauty");
 }
 
 TEST_F(DockViewModelPresetsTest, APresetHoldsOnlyItsOwnWorkspaceAndCurrentSession) {
@@ -151,7 +151,7 @@ TEST_F(DockViewModelPresetsTest, APresetHoldsOnlyItsOwnWorkspaceAndCurrentSessio
         settings.lockedSetSlots = {3, 4};
     });
 
-    const auto profile = second.makeSavedProfile("Second");
+    const auto profile = second.presets().makeSavedProfile("Second");
 
     EXPECT_EQ(profile.sourceSetSlots, (std::vector<int>{2, 4}));
     EXPECT_EQ(profile.sourceWorkspaceSlot, 2);
@@ -178,7 +178,7 @@ TEST_F(DockViewModelPresetsTest, AFailedSaveSaysSo) {
     ReadOnlyFolder readOnly(modeFolder());
 
     const auto outcome = asUnprivilegedUser([&]() -> std::expected<void, std::string> {
-        if (model.saveWorkspacePreset("Blocked")) {
+        if (model.presets().saveWorkspacePreset("Blocked")) {
             return std::unexpected("the preset was saved");
         }
         if (model.state().statusMessage !=
@@ -201,7 +201,7 @@ TEST_F(DockViewModelPresetsTest, LoadingMapsThePresetsSetsOntoThisWorkspace) {
     model.settings().modifySettings(
         [](OrvoSettings& settings) { settings.referenceFileScope = ReferenceFileScope::general; });
 
-    ASSERT_TRUE(model.loadWorkspacePreset("Four"));
+    ASSERT_TRUE(model.presets().loadWorkspacePreset("Four"));
 
     const std::vector<int> targets{1, 3, 4, 5};
     EXPECT_EQ(model.sets().setSlots(), targets);
@@ -244,7 +244,7 @@ TEST_F(DockViewModelPresetsTest, LoadingFewerSetsDropsTheRestButKeepsTheirFiles)
     model.lightTable().resetLightSettingsTable();
     ASSERT_TRUE(storage().loadLightSettingsTable(7));
 
-    ASSERT_TRUE(model.loadWorkspacePreset("Two"));
+    ASSERT_TRUE(model.presets().loadWorkspacePreset("Two"));
 
     EXPECT_EQ(model.sets().setSlots(), (std::vector<int>{5, 6}));
     EXPECT_EQ(model.sets().displayNumber(5), 1);
@@ -273,7 +273,7 @@ TEST_F(DockViewModelPresetsTest, NewTargetSlotsAreNeverHandedOutTwiceAndStartEmp
     model.settings().modifySettings(
         [](OrvoSettings& settings) { settings.nextSetStorageSlot = 100; });
 
-    ASSERT_TRUE(model.loadWorkspacePreset("Three"));
+    ASSERT_TRUE(model.presets().loadWorkspacePreset("Three"));
 
     EXPECT_EQ(model.sets().setSlots(), (std::vector<int>{1, 100, 3}));
     EXPECT_EQ(model.setTexts().state().setNotes.count(3), 0u);
@@ -286,14 +286,14 @@ TEST_F(DockViewModelPresetsTest, AWorkspace2PresetLoadsIntoWorkspace1InVuraZezar
                             Role::secondaryWindow);
     second.sessions().assignSession(session);
     second.setTexts().setName("Right", 4);
-    ASSERT_TRUE(second.saveWorkspacePreset("Right side"));
+    ASSERT_TRUE(second.presets().saveWorkspacePreset("Right side"));
     ASSERT_EQ(storage().loadSavedProfiles(SessionWorkflowMode::multi),
               std::vector<std::string>{"Right side"});
     windows.clear();
     storage().saveSessionAssignments({});
     auto& primary = openWith({{1, {1, 3}}, {2, {2, 4}}}, {}, {}, SessionWorkflowMode::multi);
 
-    ASSERT_TRUE(primary.loadWorkspacePreset("Right side"));
+    ASSERT_TRUE(primary.presets().loadWorkspacePreset("Right side"));
 
     EXPECT_EQ(primary.sets().setSlots(), (std::vector<int>{1, 3}));
     EXPECT_EQ(primary.setTexts().state().setNames.at(3), "Right");
@@ -305,31 +305,31 @@ TEST_F(DockViewModelPresetsTest, AWorkspace2PresetLoadsIntoWorkspace1InVuraZezar
 
 TEST_F(DockViewModelPresetsTest, PresetsOfTheOtherModeAreNeitherOfferedNorFound) {
     auto& model = openWith({{1, {1}}, {2, {2}}}, {}, {}, SessionWorkflowMode::multi);
-    ASSERT_TRUE(model.saveWorkspacePreset("Dual"));
+    ASSERT_TRUE(model.presets().saveWorkspacePreset("Dual"));
     model.settings().modifySettings(
         [](OrvoSettings& settings) { settings.sessionWorkflowMode = SessionWorkflowMode::single; });
 
-    model.promptLoadSavedPreset();
+    model.presets().promptLoadSavedPreset();
     EXPECT_TRUE(prompter.shown().empty());
     EXPECT_EQ(model.state().statusMessage, "No saved Lumora presets found");
 
-    EXPECT_FALSE(model.loadWorkspacePreset("Dual"));
+    EXPECT_FALSE(model.presets().loadWorkspacePreset("Dual"));
     EXPECT_EQ(model.state().statusMessage, "Couldn't load saved preset");
 }
 
 TEST_F(DockViewModelPresetsTest, LoadPromptLoadsTheChosenPreset) {
     auto& model = openWith({{1, {1}}, {2, {2}}});
     model.setTexts().setName("First", 1);
-    ASSERT_TRUE(model.saveWorkspacePreset("A"));
+    ASSERT_TRUE(model.presets().saveWorkspacePreset("A"));
     model.setTexts().setName("Second", 1);
-    ASSERT_TRUE(model.saveWorkspacePreset("B"));
+    ASSERT_TRUE(model.presets().saveWorkspacePreset("B"));
 
     prompter.pressButton(1);
-    model.promptLoadSavedPreset();
+    model.presets().promptLoadSavedPreset();
     EXPECT_EQ(model.setTexts().state().setNames.at(1), "Second");
 
     prompter.choose(0);
-    model.promptLoadSavedPreset();
+    model.presets().promptLoadSavedPreset();
     const auto& alert = prompter.shown().back();
     EXPECT_EQ(alert.message, "Load Preset");
     EXPECT_EQ(alert.informativeText, modeFolder().string());
@@ -367,7 +367,8 @@ TEST_F(DockViewModelPresetsTest, SourceSetsFallBackForOlderRecords) {
           Case{"nothing usable", nothingUsable, {}},
           Case{"at most ten", manySets, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}}) {
         SCOPED_TRACE(source.name);
-        EXPECT_EQ(DockViewModel::presetSourceSetSlots(source.profile), source.expected);
+        EXPECT_EQ(WorkspacePresetsController::presetSourceSetSlots(source.profile),
+                  source.expected);
     }
 }
 
@@ -385,7 +386,7 @@ TEST_F(DockViewModelPresetsTest, AnOlderRecordsSingleTableGoesToItsSelectedSet) 
     ASSERT_TRUE(storage().saveProfile(profile));
     auto& model = openWith({{1, {1, 3}}, {2, {2}}});
 
-    ASSERT_TRUE(model.loadWorkspacePreset("Old"));
+    ASSERT_TRUE(model.presets().loadWorkspacePreset("Old"));
 
     EXPECT_EQ(model.sets().setSlots(), (std::vector<int>{1, 3}));
     EXPECT_EQ(model.sets().selectedSetSlot(), 3);
@@ -406,7 +407,7 @@ TEST_F(DockViewModelPresetsTest, APresetWithoutUsableSetsChangesNothing) {
     auto& model = openWith({{1, {1, 3}}, {2, {2}}});
     const auto before = model.settings().state().orvoSettings;
 
-    EXPECT_FALSE(model.loadWorkspacePreset("Empty"));
+    EXPECT_FALSE(model.presets().loadWorkspacePreset("Empty"));
     EXPECT_EQ(model.state().statusMessage, "Saved preset has no Sets to load");
     EXPECT_EQ(model.settings().state().orvoSettings, before);
 }
@@ -419,7 +420,7 @@ TEST_F(DockViewModelPresetsTest, QuitWithoutSavingLeavesOneSetPerWorkspace) {
     model.setTexts().setName("Hero", 1);
     model.setTexts().setNotes("Bring the fan", 1);
 
-    model.resetWorkspaceForQuitWithoutSaving();
+    model.presets().resetWorkspaceForQuitWithoutSaving();
 
     EXPECT_TRUE(model.camera().state().assignments.empty());
     EXPECT_TRUE(model.sessions().state().sessionAssignments.empty());
@@ -442,7 +443,7 @@ TEST_F(DockViewModelPresetsTest, QuitWithoutSavingLeavesOneSetPerWorkspace) {
 
 TEST_F(DockViewModelPresetsTest, HelperCommandsAreRefusedBeforeAnythingChanges) {
     auto& model = openWith({{1, {1, 3}}, {2, {2}}});
-    ASSERT_TRUE(model.saveWorkspacePreset("Taken"));
+    ASSERT_TRUE(model.presets().saveWorkspacePreset("Taken"));
     model.lock().setLockEnabled(true);
     model.sets().selectSet(1);
     const auto status = model.state().statusMessage;
@@ -475,8 +476,8 @@ TEST_F(DockViewModelPresetsTest, HelperCommandsAreRefusedBeforeAnythingChanges) 
          }) {
         SCOPED_TRACE(refused.name);
         bool snapshotApplied = false;
-        const auto response = model.handleHelperProfileCommand(
-            refused.request, [&](DockViewModel&) { snapshotApplied = true; });
+        const auto response = model.presets().handleHelperProfileCommand(
+            refused.request, [&] { snapshotApplied = true; });
         EXPECT_FALSE(response.success);
         EXPECT_EQ(response.requestID, "r1");
         EXPECT_EQ(response.message, refused.message);
@@ -488,8 +489,9 @@ TEST_F(DockViewModelPresetsTest, HelperCommandsAreRefusedBeforeAnythingChanges) 
         EXPECT_EQ(model.sets().selectedSetSlot(), 1);
     }
     model.lock().setLockEnabled(false);
-    EXPECT_EQ(model.handleHelperProfileCommand(request(Command::loadProfile, "Gone")).message,
-              "That preset is no longer available. Refresh the list.");
+    EXPECT_EQ(
+        model.presets().handleHelperProfileCommand(request(Command::loadProfile, "Gone")).message,
+        "That preset is no longer available. Refresh the list.");
 }
 
 TEST_F(DockViewModelPresetsTest, HelperCommandsSaveAndLoadLikeTheMac) {
@@ -500,26 +502,27 @@ TEST_F(DockViewModelPresetsTest, HelperCommandsSaveAndLoadLikeTheMac) {
     auto save = request(Command::saveProfile, " Studio A");
     save.setSlot = 3;
     bool snapshotApplied = false;
-    const auto saved = model.handleHelperProfileCommand(
-        save, [&](DockViewModel& target) { snapshotApplied = &target == &model; });
+    const auto saved =
+        model.presets().handleHelperProfileCommand(save, [&] { snapshotApplied = true; });
     EXPECT_TRUE(saved.success);
     EXPECT_TRUE(saved.includesSnapshot);
     EXPECT_TRUE(snapshotApplied);
     EXPECT_EQ(saved.message, "Saved preset: Studio A");
     EXPECT_EQ(saved.savedProfileNames, std::vector<std::string>{"Studio A"});
     EXPECT_EQ(model.sets().selectedSetSlot(), 3);
-    EXPECT_TRUE(
-        model.handleHelperProfileCommand(request(Command::saveProfile, std::string(80, 'x')))
-            .success);
+    EXPECT_TRUE(model.presets()
+                    .handleHelperProfileCommand(request(Command::saveProfile, std::string(80, 'x')))
+                    .success);
 
     model.setTexts().setName("After", 3);
     auto replace = request(Command::saveProfile, "Studio A");
     replace.replaceExistingProfile = true;
-    EXPECT_TRUE(model.handleHelperProfileCommand(replace).success);
+    EXPECT_TRUE(model.presets().handleHelperProfileCommand(replace).success);
     model.setTexts().setName("Later", 3);
     model.lock().setLockEnabled(false);
 
-    const auto loaded = model.handleHelperProfileCommand(request(Command::loadProfile, "Studio A"));
+    const auto loaded =
+        model.presets().handleHelperProfileCommand(request(Command::loadProfile, "Studio A"));
     EXPECT_TRUE(loaded.success);
     EXPECT_EQ(loaded.message, "Loaded preset: Studio A");
     EXPECT_EQ(model.setTexts().state().setNames.at(3), "After");

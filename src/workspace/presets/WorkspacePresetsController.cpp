@@ -1,7 +1,9 @@
+#include "workspace/presets/WorkspacePresetsController.h"
+
 #include <algorithm>
 #include <string>
+#include <utility>
 
-#include "captureone/CaptureOneService.h"
 #include "captureone/documents/CaptureOneDocuments.h"
 #include "model/CaptureOneSessionDescriptor.h"
 #include "model/TrimmedText.h"
@@ -9,8 +11,16 @@
 #include "platform/Prompter.h"
 #include "storage/OrvoStorage.h"
 #include "text/Text.h"
-#include "workspace/DockViewModel.h"
+#include "workspace/WorkspaceContext.h"
+#include "workspace/camera/CameraController.h"
 #include "workspace/detail/DockViewModelInternals.h"
+#include "workspace/folders/SessionFoldersController.h"
+#include "workspace/lighttable/LightTableController.h"
+#include "workspace/lock/LockController.h"
+#include "workspace/sessions/SessionBindingController.h"
+#include "workspace/sets/SetTextsController.h"
+#include "workspace/sets/SetsController.h"
+#include "workspace/settings/SettingsController.h"
 
 // Whole-workspace presets: what one is built from, the Save prompt with its suggested name and
 // overwrite question, saving, the reset of Quit Without Saving, and the mobile helper's save
@@ -46,6 +56,25 @@ bool isAcceptableHelperPresetName(const std::string& name) {
 
 }  // namespace
 
+WorkspacePresetsController::WorkspacePresetsController(
+    const WorkspaceContext& context, OrvoStorage& storage, CaptureOneDocuments& documents,
+    platform::Prompter& prompter, const DockViewModelRole& role, WorkspacePresetSources features,
+    WorkspacePresetsHooks hooks)
+    : context_(context),
+      storage_(storage),
+      documents_(documents),
+      prompter_(prompter),
+      role_(role),
+      settings_(features.settings),
+      sets_(features.sets),
+      setTexts_(features.setTexts),
+      sessions_(features.sessions),
+      camera_(features.camera),
+      lock_(features.lock),
+      lightTable_(features.lightTable),
+      folders_(features.folders),
+      hooks_(std::move(hooks)) {}
+
 bool confirmOverwrite(platform::Prompter& prompter, const std::string& name,
                       const std::string& kind, const std::string& detail) {
     platform::Alert alert{
@@ -65,8 +94,8 @@ bool confirmOverwrite(platform::Prompter& prompter, const std::string& name,
     return prompter.runModal(alert).buttonIndex == 0;
 }
 
-bool DockViewModel::promptSaveCurrentPreset() {
-    storeCaptureModeOptionsInSettings();
+bool WorkspacePresetsController::promptSaveCurrentPreset() {
+    hooks_.storeCaptureModeOptions();
     // The live values are kept even when the user then cancels: they are the Set's settings
     // either way.
     if (settings_.state().orvoSettings.sessionWorkflowMode == SessionWorkflowMode::multi) {
@@ -95,20 +124,20 @@ bool DockViewModel::promptSaveCurrentPreset() {
     }
     const auto name = text::trimmedWhiteSpace(answer.text);
     if (name.empty()) {
-        publish(&DockViewModelState::statusMessage, std::string("Preset name required"));
+        context_.showStatus(std::string("Preset name required"));
         return false;
     }
     const auto mode = settings_.state().orvoSettings.sessionWorkflowMode;
     if (storage_.savedProfileExists(name, mode) &&
         !confirmOverwrite(prompter_, name, "saved preset",
                           storage_.savedProfilesFolderURL(mode).string())) {
-        publish(&DockViewModelState::statusMessage, std::string("Preset save cancelled"));
+        context_.showStatus(std::string("Preset save cancelled"));
         return false;
     }
     return saveWorkspacePreset(name);
 }
 
-std::string DockViewModel::suggestedPresetName() const {
+std::string WorkspacePresetsController::suggestedPresetName() const {
     if (const auto session = sessions_.currentSessionDescriptor()) {
         if (auto name = trimmedNonEmpty(sessionDisplayName(session->sessionName))) {
             if (endsWithSessionExtension(*name)) {
@@ -119,8 +148,7 @@ std::string DockViewModel::suggestedPresetName() const {
             }
         }
     }
-    if (auto document =
-            trimmedNonEmpty(captureOneService_.documents().currentDocumentName().value_or(""))) {
+    if (auto document = trimmedNonEmpty(documents_.currentDocumentName().value_or(""))) {
         if (endsWithSessionExtension(*document)) {
             document->resize(document->size() - sessionFileExtension.size());
             document = trimmedNonEmpty(*document);
@@ -132,7 +160,7 @@ std::string DockViewModel::suggestedPresetName() const {
     return "Lumora Preset";
 }
 
-void DockViewModel::writeSetRecordFiles() {
+void WorkspacePresetsController::writeSetRecordFiles() {
     setTexts_.writeFiles();
     storage_.saveCameraAssignments(camera_.state().assignments);
     sessions_.writeSessionAssignments();
@@ -140,25 +168,25 @@ void DockViewModel::writeSetRecordFiles() {
     storage_.writeFolderConfig(folders_.state().folderConfig);
 }
 
-bool DockViewModel::saveWorkspacePreset(const std::string& name) {
+bool WorkspacePresetsController::saveWorkspacePreset(const std::string& name) {
     settings_.persistSettings(true, false, workspaceNumber());
     // The preset's copy of the storage root is taken from the files, so they must hold what
     // the strip shows now.
     writeSetRecordFiles();
     lightTable_.saveLightTable();
     storage_.writeCaptureOneAdjustState(
-        state_.captureOneAdjustState,
+        hooks_.captureOneAdjustState(),
         storage_.captureOneAdjustSetURL(std::max(sets_.selectedSetSlot(), 1)));
 
     const bool saved = storage_.saveProfile(makeSavedProfile(name));
-    publish(&DockViewModelState::statusMessage,
-            saved ? "Saved preset: " + name
-                  : std::string("Couldn't save the preset. Check available storage and try "
-                                "again."));
+    context_.showStatus(
+        saved ? "Saved preset: " + name
+              : std::string("Couldn't save the preset. Check available storage and try "
+                            "again."));
     return saved;
 }
 
-SlotMap<OrvoLightSettingsTable> DockViewModel::storedLightTablesForProfile(
+SlotMap<OrvoLightSettingsTable> WorkspacePresetsController::storedLightTablesForProfile(
     const std::vector<int>& slots) {
     SlotMap<OrvoLightSettingsTable> tables;
     for (int slot : slots) {
@@ -167,21 +195,21 @@ SlotMap<OrvoLightSettingsTable> DockViewModel::storedLightTablesForProfile(
     return tables;
 }
 
-OrvoSavedProfile DockViewModel::makeSavedProfile(const std::string& name) {
+OrvoSavedProfile WorkspacePresetsController::makeSavedProfile(const std::string& name) {
     const auto slots = sets_.setSlots();
     const int workspace = workspaceNumber();
     const int selected = sets_.selectedSetSlot();
 
     OrvoSavedProfile profile;
     profile.name = name;
-    profile.savedAt = clock_.now();
+    profile.savedAt = context_.clock().now();
     profile.sourceSetSlots = slots;
     profile.sourceWorkspaceSlot = workspace;
 
     profile.lightSettingsTablesBySet = storedLightTablesForProfile(slots);
     for (int slot : slots) {
         profile.captureOneAdjustStatesBySet[slot] = slot == selected
-                                                        ? state_.captureOneAdjustState
+                                                        ? hooks_.captureOneAdjustState()
                                                         : storage_.loadCaptureOneAdjustState(slot);
     }
 
@@ -222,11 +250,11 @@ OrvoSavedProfile DockViewModel::makeSavedProfile(const std::string& name) {
     }
     profile.folderConfig = folders_.state().folderConfig;
     profile.lightSettingsTable = profile.lightSettingsTablesBySet.at(selected);
-    profile.captureOneAdjustState = state_.captureOneAdjustState;
+    profile.captureOneAdjustState = hooks_.captureOneAdjustState();
     return profile;
 }
 
-void DockViewModel::resetWorkspaceForQuitWithoutSaving() {
+void WorkspacePresetsController::resetWorkspaceForQuitWithoutSaving() {
     camera_.replaceAssignments({});
     storage_.saveCameraAssignments(camera_.state().assignments);
 
@@ -252,8 +280,8 @@ void DockViewModel::resetWorkspaceForQuitWithoutSaving() {
     lock_.refreshSavedPreset();
 }
 
-HelperProfileResponse DockViewModel::handleHelperProfileCommand(
-    const HelperProfileRequest& request, const std::function<void(DockViewModel&)>& applySnapshot) {
+HelperProfileResponse WorkspacePresetsController::handleHelperProfileCommand(
+    const HelperProfileRequest& request, const std::function<void()>& applySnapshot) {
     using Command = HelperProfileRequest::Command;
     const auto mode = settings_.state().orvoSettings.sessionWorkflowMode;
     const std::string modeText = mode == SessionWorkflowMode::multi ? "multi" : "single";
@@ -273,7 +301,7 @@ HelperProfileResponse DockViewModel::handleHelperProfileCommand(
     if (request.profileWorkflowMode != modeText) {
         return respond(false, "The Mac's session mode changed. Refresh presets and try again.");
     }
-    if (busyOwners_.isBusy(Busy::workflow)) {
+    if (context_.busyOwners().isBusy(WorkspaceBusyOwners::Activity::workflow)) {
         return respond(false, "Finish the capture mode before saving or loading a preset.");
     }
     if (request.command == Command::loadProfile && lock_.isAnyLockEnabled()) {
@@ -302,9 +330,9 @@ HelperProfileResponse DockViewModel::handleHelperProfileCommand(
     bool succeeded = false;
     if (request.command == Command::saveProfile) {
         if (applySnapshot) {
-            applySnapshot(*this);
+            applySnapshot();
         }
-        storeCaptureModeOptionsInSettings();
+        hooks_.storeCaptureModeOptions();
         if (const auto cameraID = camera_.currentCameraID();
             cameraID && LockController::storableCameraSettings(camera_.state().liveSettings)
                             .hasExposureValues()) {
@@ -315,7 +343,7 @@ HelperProfileResponse DockViewModel::handleHelperProfileCommand(
     } else {
         succeeded = loadWorkspacePreset(name);
     }
-    return respond(succeeded, state_.statusMessage);
+    return respond(succeeded, context_.statusMessage());
 }
 
 }  // namespace lumora

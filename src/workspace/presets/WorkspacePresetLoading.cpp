@@ -1,12 +1,22 @@
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 
 #include "platform/Prompter.h"
 #include "storage/OrvoStorage.h"
 #include "text/Text.h"
-#include "workspace/DockViewModel.h"
+#include "workspace/WorkspaceContext.h"
+#include "workspace/camera/CameraController.h"
 #include "workspace/detail/DockViewModelInternals.h"
+#include "workspace/folders/SessionFoldersController.h"
+#include "workspace/lighttable/LightTableController.h"
+#include "workspace/lock/LockController.h"
+#include "workspace/presets/WorkspacePresetsController.h"
+#include "workspace/sessions/SessionBindingController.h"
+#include "workspace/sets/SetTextsController.h"
+#include "workspace/sets/SetsController.h"
+#include "workspace/settings/SettingsController.h"
 
 // Loading a whole-workspace preset: the preset's Sets replace this workspace's Sets slot by
 // slot, with everything that hangs off them; the other workspace keeps its Sets.
@@ -49,11 +59,11 @@ void replaceSetEntries(SlotMap<Value>& live, const SlotMap<Value>& preset,
 
 }  // namespace
 
-void DockViewModel::promptLoadSavedPreset() {
+void WorkspacePresetsController::promptLoadSavedPreset() {
     const auto mode = settings_.state().orvoSettings.sessionWorkflowMode;
     const auto names = storage_.loadSavedProfiles(mode);
     if (names.empty()) {
-        publish(&DockViewModelState::statusMessage, std::string("No saved Lumora presets found"));
+        context_.showStatus(std::string("No saved Lumora presets found"));
         return;
     }
     const auto answer = prompter_.runModal(platform::Alert{
@@ -79,7 +89,7 @@ void DockViewModel::promptLoadSavedPreset() {
     }
 }
 
-std::vector<int> DockViewModel::presetSourceSetSlots(const OrvoSavedProfile& profile) {
+std::vector<int> WorkspacePresetsController::presetSourceSetSlots(const OrvoSavedProfile& profile) {
     std::vector<int> slots;
     for (int slot : profile.sourceSetSlots) {
         appendSetSlotIfRoom(slot, slots);
@@ -120,18 +130,17 @@ std::vector<int> DockViewModel::presetSourceSetSlots(const OrvoSavedProfile& pro
     return slots;
 }
 
-bool DockViewModel::loadWorkspacePreset(const std::string& name) {
+bool WorkspacePresetsController::loadWorkspacePreset(const std::string& name) {
     const auto loaded =
         storage_.loadSavedProfile(name, settings_.state().orvoSettings.sessionWorkflowMode);
     if (!loaded) {
-        publish(&DockViewModelState::statusMessage, std::string("Couldn't load saved preset"));
+        context_.showStatus(std::string("Couldn't load saved preset"));
         return false;
     }
     const auto& profile = *loaded;
     const auto sources = presetSourceSetSlots(profile);
     if (sources.empty()) {
-        publish(&DockViewModelState::statusMessage,
-                std::string("Saved preset has no Sets to load"));
+        context_.showStatus(std::string("Saved preset has no Sets to load"));
         return false;
     }
     const int workspace = workspaceNumber();
@@ -261,18 +270,14 @@ bool DockViewModel::loadWorkspacePreset(const std::string& name) {
             storage_.captureOneAdjustSetURL(std::max(target, 1)));
     }
 
-    const auto& settings = settings_.state().orvoSettings;
-    publish(&DockViewModelState::exposureBracketOptions, settings.lastExposureBracketOptions);
-    publish(&DockViewModelState::focusBracketOptions, settings.lastFocusBracketOptions);
-    publish(&DockViewModelState::plateCaptureOptions, settings.lastPlateCaptureOptions);
+    hooks_.showCaptureModeOptions(settings_.state().orvoSettings);
 
     writeSetRecordFiles();
     settings_.persistSettings(true, false, workspace);
 
-    reloadSelectedSetStores();
-    polling_.startPolling();
-    refreshWorkspaceFromCaptureOne();
-    publish(&DockViewModelState::statusMessage, "Loaded preset: " + profile.name);
+    hooks_.reloadSelectedSetStores();
+    hooks_.refreshAfterLoad();
+    context_.showStatus("Loaded preset: " + profile.name);
     return true;
 }
 

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "model/CaptureOneAdjustState.h"
+#include "model/OrvoLightSettingsTable.h"
+#include "model/OrvoSavedProfile.h"
+#include "model/OrvoSettings.h"
+#include "workspace/DockViewModelRequests.h"
+#include "workspace/DockViewModelRole.h"
+
+namespace lumora {
+
+class CameraController;
+class CaptureOneDocuments;
+class LightTableController;
+class LockController;
+class OrvoStorage;
+class SessionBindingController;
+class SessionFoldersController;
+class SetTextsController;
+class SetsController;
+class SettingsController;
+class WorkspaceContext;
+
+namespace platform {
+class Prompter;
+}
+
+// The features a whole-workspace preset is taken from and written back into.
+struct WorkspacePresetSources {
+    SettingsController& settings;
+    SetsController& sets;
+    SetTextsController& setTexts;
+    SessionBindingController& sessions;
+    CameraController& camera;
+    LockController& lock;
+    LightTableController& lightTable;
+    SessionFoldersController& folders;
+};
+
+// What a preset needs of the strip beyond those features; the strip wires them.
+struct WorkspacePresetsHooks {
+    // The capture-mode options shown now, written into the settings record before a save.
+    std::function<void()> storeCaptureModeOptions;
+    // A loaded record's capture-mode options shown.
+    std::function<void(const OrvoSettings&)> showCaptureModeOptions;
+    // The selected Set's adjust state as shown.
+    std::function<const CaptureOneAdjustState&()> captureOneAdjustState;
+    // The selected Set's stores reread after a load wrote them.
+    std::function<void()> reloadSelectedSetStores;
+    // After a load replaced the workspace: polling restarts and Capture One is read again.
+    std::function<void()> refreshAfterLoad;
+};
+
+// Whole-workspace presets: what one is built from, the Save prompt with its suggested name and
+// overwrite question, saving, loading into this workspace, the reset of Quit Without Saving, and
+// the mobile helper's save and load commands.
+class WorkspacePresetsController {
+public:
+    WorkspacePresetsController(const WorkspaceContext& context, OrvoStorage& storage,
+                               CaptureOneDocuments& documents, platform::Prompter& prompter,
+                               const DockViewModelRole& role, WorkspacePresetSources features,
+                               WorkspacePresetsHooks hooks);
+
+    bool promptSaveCurrentPreset();
+    std::string suggestedPresetName() const;
+    bool saveWorkspacePreset(const std::string& name);
+    OrvoSavedProfile makeSavedProfile(const std::string& name);
+    void resetWorkspaceForQuitWithoutSaving();
+    void promptLoadSavedPreset();
+    bool loadWorkspacePreset(const std::string& name);
+    static std::vector<int> presetSourceSetSlots(const OrvoSavedProfile& profile);
+    // The mobile helper passes the step that applies the request's snapshot, if it has one:
+    // it runs only once a save request was accepted, so a refused request changes nothing.
+    HelperProfileResponse handleHelperProfileCommand(
+        const HelperProfileRequest& request, const std::function<void()>& applySnapshot = {});
+
+private:
+    int workspaceNumber() const { return lumora::workspaceNumber(role_); }
+    SlotMap<OrvoLightSettingsTable> storedLightTablesForProfile(const std::vector<int>& slots);
+    // Writes the Set names, notes, measurements, camera and session assignments, saved camera
+    // settings and folder configuration as the strip holds them now.
+    void writeSetRecordFiles();
+
+    const WorkspaceContext& context_;
+    OrvoStorage& storage_;
+    CaptureOneDocuments& documents_;
+    platform::Prompter& prompter_;
+    const DockViewModelRole& role_;
+    SettingsController& settings_;
+    SetsController& sets_;
+    SetTextsController& setTexts_;
+    SessionBindingController& sessions_;
+    CameraController& camera_;
+    LockController& lock_;
+    LightTableController& lightTable_;
+    SessionFoldersController& folders_;
+    WorkspacePresetsHooks hooks_;
+};
+
+// The overwrite question of saved presets; true when the user chose to overwrite.
+bool confirmOverwrite(platform::Prompter& prompter, const std::string& name,
+                      const std::string& kind, const std::string& detail);
+
+}  // namespace lumora
