@@ -52,6 +52,8 @@ DockViewModel::DockViewModel(DockViewModelServices services, DockViewModelRole r
               cameraSteps()),
       polling_(context_, services.cameraDiscoveryService, settings_.access(), pollingSteps()),
       lock_(context_, services.storage, camera_, settings_.access(), lockSteps()),
+      cameraAssignments_(context_, services.captureOneService, services.storage, camera_,
+                         settings_.access(), cameraAssignmentSteps()),
       recall_(context_, services.captureOneService, services.storage, camera_, lock_, polling_,
               settings_.access(), recallSteps()),
       folders_(context_, services.runLoop, services.storage, folderScanner_,
@@ -178,12 +180,10 @@ CameraSteps DockViewModel::cameraSteps() {
         .sessionDescriptor =
             [this](int workspace) { return sessions_.sessionDescriptor(workspace); },
         .sessionUnavailableMessage = [this] { return sessions_.sessionUnavailableMessage(); },
-        .onAssignmentChanged =
-            [this](int slot) {
+        .resetLockTracking =
+            [this] {
                 lock_.cancelLockWatchdogRetry();
-                if (slot == workspaceNumber()) {
-                    lock_.resetLockCaptureVerification();
-                }
+                lock_.resetLockCaptureVerification();
             },
         .assignedSession = [this](int workspace) -> std::optional<CaptureOneSessionDescriptor> {
             const auto& assignments = sessions_.state().sessionAssignments;
@@ -208,6 +208,23 @@ CameraSteps DockViewModel::cameraSteps() {
         .restartLockWatch = [this] { lock_.restartLockWatch(); },
         .lockCorrectionTarget =
             [this](bool missing) { return lock_.lockCorrectionTarget(missing); },
+    };
+}
+
+CameraAssignmentSteps DockViewModel::cameraAssignmentSteps() {
+    return CameraAssignmentSteps{
+        .hasSessionAssignment =
+            [this](int workspace) {
+                return sessions_.state().sessionAssignments.contains(workspace);
+            },
+        .sessionDescriptor =
+            [this](int workspace) { return sessions_.sessionDescriptor(workspace); },
+        .selectedSetSlot = [this] { return sets_.selectedSetSlot(); },
+        .adoptOfflineSavedSettings =
+            [this](const std::string& cameraKey, int setSlot) {
+                lock_.adoptOfflineSavedSettings(cameraKey, setSlot);
+            },
+        .refreshSavedPreset = [this] { lock_.refreshSavedPreset(); },
     };
 }
 

@@ -137,15 +137,39 @@ void CameraController::updateAssignments(const SlotMap<CameraAssignment>& previo
     for (const auto& [slot, assignment] : state_.assignments) {
         slots.insert(slot);
     }
+    const auto cameraID = [](const SlotMap<CameraAssignment>& map,
+                             int slot) -> std::optional<std::string> {
+        const auto found = map.find(slot);
+        return found == map.end() ? std::nullopt : std::optional(found->second.cameraID);
+    };
+    // A changed camera never inherits the Lock of the camera it replaced.
     for (int slot : slots) {
-        auto before = previous.find(slot);
-        auto now = state_.assignments.find(slot);
-        const bool same = before != previous.end() && now != state_.assignments.end() &&
-                          before->second == now->second;
-        if (same || (before == previous.end() && now == state_.assignments.end())) {
+        if (cameraID(previous, slot) == cameraID(state_.assignments, slot)) {
             continue;
         }
-        steps_.onAssignmentChanged(slot);
+        const auto& settings = settings_.read();
+        const auto found = settings.sessionSetSlots.find(slot);
+        const auto sets =
+            found == settings.sessionSetSlots.end() ? std::vector<int>{} : found->second;
+        const bool own = slot == cameraSlot();
+        const bool locked = std::any_of(sets.begin(), sets.end(), [&](int set) {
+            return settings.lockedSetSlots.contains(set);
+        });
+        if (!locked && !(own && settings.autoPilotEnabled)) {
+            continue;
+        }
+        settings_.changeAndStore([&sets, own](OrvoSettings& changed) {
+            for (int set : sets) {
+                changed.lockedSetSlots.erase(set);
+            }
+            if (own) {
+                changed.autoPilotEnabled = false;
+            }
+        });
+        if (own) {
+            steps_.resetLockTracking();
+            invalidateLiveRefresh();
+        }
     }
 }
 

@@ -62,8 +62,8 @@ struct CameraSteps {
     std::function<int()> selectedSetWorkspace;
     std::function<std::optional<CaptureOneSessionDescriptor>(int)> sessionDescriptor;
     std::function<std::string()> sessionUnavailableMessage;
-    // A slot's camera was assigned, replaced or released.
-    std::function<void(int slot)> onAssignmentChanged;
+    // The strip's camera changed while its Lock was on: the Lock stops tracking it.
+    std::function<void()> resetLockTracking;
     // The session bound to a workspace, open or not.
     std::function<std::optional<CaptureOneSessionDescriptor>(int workspace)> assignedSession;
     // The Lock and the selected Set's saved settings, its target.
@@ -118,6 +118,8 @@ public:
 
     const CameraState& state() const { return state_; }
 
+    // The strip's own camera slot: its workspace number.
+    int cameraSlot() const { return steps_.workspaceNumber(); }
     // The strip's own camera.
     std::optional<CameraAssignment> currentCameraAssignment() const;
     std::optional<std::string> currentCameraID() const;
@@ -151,6 +153,8 @@ public:
     // Automatic camera slots take a detected camera for the strip's empty slot.
     void autoAssignDetectedCameras(const std::vector<CameraDescriptor>& resolved);
     void handleCameraDisconnected(const std::string& message);
+    // Automatic assignment waits until no camera is connected.
+    void holdAutoAssignment(bool held) { suppressAutoCameraAssignmentUntilNoCameras_ = held; }
     void updateCameraConnectionStatus();
     // The session in whose context camera names are matched; a new one drops the cached list.
     void setCameraAliasSessionName(const std::optional<std::string>& sessionName);
