@@ -195,6 +195,32 @@ void CameraController::checkCamera() {
     applyDetectedCameraList(*session, device, listed);
 }
 
+void CameraController::refreshDetectedCameras() {
+    const auto session = selectedSetSession();
+    if (!session) {
+        return;
+    }
+    const auto requestID = ++detectedCameraRefreshRequestID_;
+    setCameraAliasSessionName(session->sessionName);
+    auto device = cameraDiscovery_.connectedCameras();
+    noteSeenPhysicalCameras(device);
+    performDetectedCameraRefresh(*session, requestID, std::move(device));
+}
+
+void CameraController::performDetectedCameraRefresh(const CaptureOneSessionDescriptor& session,
+                                                    std::uint64_t requestID,
+                                                    std::vector<CameraDescriptor> device) {
+    auto& bridge = cameraBridge_;
+    context_.runInBackground(
+        [&bridge, documentID = session.sessionID] { return bridge.captureOneCameras(documentID); },
+        [this, session, requestID, device = std::move(device)](auto listed) {
+            if (requestID != detectedCameraRefreshRequestID_ || !listed) {
+                return;
+            }
+            applyDetectedCameraList(session, device, *listed);
+        });
+}
+
 void CameraController::applyDetectedCameraList(const CaptureOneSessionDescriptor& session,
                                                const std::vector<CameraDescriptor>& device,
                                                const std::vector<CameraDescriptor>& listed) {

@@ -140,6 +140,8 @@ public:
     // Reads Capture One's cameras of the selected Set's session, waiting for the answer, and
     // publishes the strip's camera list.
     void checkCamera();
+    // Starts a read of Capture One's cameras for the strip's list; a later one makes it stale.
+    void refreshDetectedCameras();
     // Makes the camera Capture One has selected in the session the camera of the workspace.
     void refreshCameraList(const CaptureOneSessionDescriptor& session, int workspace);
     // The device browser's cameras resolved against Capture One's for the strip's mode.
@@ -217,6 +219,11 @@ private:
     template <typename Lookup>
     auto lookUp(Lookup lookup) const;
     void noteSeenPhysicalCameras(const std::vector<CameraDescriptor>& cameras);
+    // Reads Capture One's camera list away from the main thread and applies it while the
+    // request is still the latest.
+    void performDetectedCameraRefresh(const CaptureOneSessionDescriptor& session,
+                                      std::uint64_t requestID,
+                                      std::vector<CameraDescriptor> device);
     void applyDetectedCameraList(const CaptureOneSessionDescriptor& session,
                                  const std::vector<CameraDescriptor>& device,
                                  const std::vector<CameraDescriptor>& listed);
