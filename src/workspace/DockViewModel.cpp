@@ -37,6 +37,8 @@ DockViewModel::DockViewModel(DockViewModelServices services, DockViewModelRole r
                busyOwners_, changes_, lifeline_, state_.statusMessage),
       settings_(context_, services.storage, role_, [this] { return sets_.selectedSetSlot(); }),
       lightTable_(context_, services.storage, [this] { return sets_.selectedSetSlot(); }),
+      captureModes_(context_, settings_),
+      adjust_(context_, services.storage, [this] { return sets_.selectedSetSlot(); }),
       launch_(context_, launchSteps()),
       preferences_(context_, services.notificationCenter, settings_.access(), std::any(this)),
       helperService_(context_, services.storage, services.makeHelperService),
@@ -68,7 +70,9 @@ DockViewModel::DockViewModel(DockViewModelServices services, DockViewModelRole r
                                       .camera = camera_,
                                       .lock = lock_,
                                       .lightTable = lightTable_,
-                                      .folders = folders_},
+                                      .folders = folders_,
+                                      .captureModes = captureModes_,
+                                      .adjust = adjust_},
                presetsHooks()) {
     loadStoredState(preferredSetSlot);
     observeStore();
@@ -307,7 +311,7 @@ RecallSteps DockViewModel::recallSteps() {
             [this](int workspace) { return sessions_.sessionDescriptor(workspace); },
         .setSlotLabel = [this](int setSlot) { return sets_.setSlotLabel(setSlot); },
         .captureOneAdjustState = [this]() -> const CaptureOneAdjustState& {
-            return state_.captureOneAdjustState;
+            return adjust_.state().captureOneAdjustState;
         },
         .activateSessionOfSelectedSet = [this] { return sessions_.activateSessionOfSelectedSet(); },
         .persistSettings = [this] { settings_.persistSettings(); },
@@ -342,17 +346,6 @@ SessionFoldersHooks DockViewModel::sessionFoldersHooks() {
 
 WorkspacePresetsHooks DockViewModel::presetsHooks() {
     return WorkspacePresetsHooks{
-        .storeCaptureModeOptions = [this] { storeCaptureModeOptionsInSettings(); },
-        .showCaptureModeOptions =
-            [this](const OrvoSettings& settings) {
-                publish(&DockViewModelState::exposureBracketOptions,
-                        settings.lastExposureBracketOptions);
-                publish(&DockViewModelState::focusBracketOptions, settings.lastFocusBracketOptions);
-                publish(&DockViewModelState::plateCaptureOptions, settings.lastPlateCaptureOptions);
-            },
-        .captureOneAdjustState = [this]() -> const CaptureOneAdjustState& {
-            return state_.captureOneAdjustState;
-        },
         .reloadSelectedSetStores = [this] { reloadSelectedSetStores(); },
         .refreshAfterLoad =
             [this] {
@@ -374,10 +367,7 @@ void DockViewModel::resetWorkspaceRecords() {
 
     lightTable_.clearStoredTables();
 
-    publish(&DockViewModelState::captureOneAdjustState, CaptureOneAdjustState::empty());
-    storage_.clearCaptureOneAdjustStates();
-    storage_.writeCaptureOneAdjustState(state_.captureOneAdjustState,
-                                        storage_.captureOneAdjustSetURL(1));
+    adjust_.clearStoredStates();
 
     settings_.modifySettings([](OrvoSettings& settings) {
         settings.selectedSetSlot = 1;
@@ -416,20 +406,7 @@ void DockViewModel::loadStoredState(std::optional<int> preferredSetSlot) {
     state_.selectedCaptureOneMoodboardAlbumIDs = {settings.moodboardCaptureOneAlbumIDs.begin(),
                                                   settings.moodboardCaptureOneAlbumIDs.end()};
 
-    // Naming texts belong to one shoot; counts, steps and switches carry over.
-    state_.exposureBracketOptions = settings.lastExposureBracketOptions;
-    state_.exposureBracketOptions.namingTemplate.clear();
-    state_.exposureBracketOptions.prefix.clear();
-    state_.exposureBracketOptions.suffix.clear();
-    state_.exposureBracketOptions.includeExposureIndicator = false;
-    state_.focusBracketOptions = settings.lastFocusBracketOptions;
-    state_.focusBracketOptions.namingTemplate.clear();
-    state_.focusBracketOptions.prefix.clear();
-    state_.focusBracketOptions.suffix.clear();
-    state_.focusBracketOptions.useTwoDigitCounter = false;
-    state_.focusBracketOptions.focusCounterValue = 1;
-    state_.plateCaptureOptions = settings.lastPlateCaptureOptions;
-    state_.plateCaptureOptions.affixText.clear();
+    captureModes_.restore(settings);
 
     // The Select filter's criteria are for the moment they were chosen; its scope is a
     // preference and stays.
@@ -438,13 +415,13 @@ void DockViewModel::loadStoredState(std::optional<int> preferredSetSlot) {
     }
 
     lightTable_.reloadLightSettingsTable();
-    state_.captureOneAdjustState = storage_.loadCaptureOneAdjustState(sets_.selectedSetSlot());
+    adjust_.reloadCaptureOneAdjustState();
 
     settings_.normalizeRestoredWorkspace();
     pruneRestoredAssignments();
 
     lightTable_.reloadLightSettingsTable();
-    state_.captureOneAdjustState = storage_.loadCaptureOneAdjustState(sets_.selectedSetSlot());
+    adjust_.reloadCaptureOneAdjustState();
     lock_.refreshSavedPreset();
     state_.statusMessage = "Starting Lumora...";
 }

@@ -35,8 +35,10 @@
 #include "workspace/WorkspaceContext.h"
 #include "workspace/WorkspaceProcessState.h"
 #include "workspace/WorkspaceServices.h"
+#include "workspace/adjust/AdjustController.h"
 #include "workspace/camera/CameraAssignmentActions.h"
 #include "workspace/camera/CameraController.h"
+#include "workspace/capturemodes/CaptureModesController.h"
 #include "workspace/folders/SessionFoldersController.h"
 #include "workspace/launch/LaunchController.h"
 #include "workspace/lighttable/LightTableController.h"
@@ -88,10 +90,6 @@ struct DockViewModelServices {
 struct DockViewModelState {
     std::string statusMessage = "Ready";
     double dockVisualScale = 1.0;
-    ExposureBracketOptions exposureBracketOptions;
-    FocusBracketOptions focusBracketOptions;
-    PlateCaptureOptions plateCaptureOptions;
-    CaptureOneAdjustState captureOneAdjustState = CaptureOneAdjustState::empty();
     std::set<std::string> selectedCaptureOneMoodboardAlbumIDs;
 };
 
@@ -135,12 +133,6 @@ public:
     // own setters announce a change even when the value stays.
     void setDockVisualScale(double scale);
 
-    // ---- Store reactions (DockViewModel.cpp)
-
-    // What another strip or the mobile helper wrote to the shared files, taken in while this
-    // strip polls. Public for the tests that change the files of a strip that does not poll.
-    void reloadSharedSessionState();
-
     // ---- Follow-ups of a Set or session change (DockViewModelRefresh.cpp)
 
     void reloadSelectedSetStores();
@@ -174,10 +166,13 @@ public:
     SessionFoldersController& folders() { return folders_; }
     const SessionFoldersController& folders() const { return folders_; }
     WorkspacePresetsController& presets() { return presets_; }
+    CaptureModesController& captureModes() { return captureModes_; }
+    const CaptureModesController& captureModes() const { return captureModes_; }
+    AdjustController& adjust() { return adjust_; }
+    const AdjustController& adjust() const { return adjust_; }
 
     // ---- Capture modes, references, mobile (their DockViewModel*.cpp files)
 
-    void storeCaptureModeOptionsInSettings();
     void restartMoodboardAlbumWatchTimer();
 
 private:
@@ -201,6 +196,9 @@ private:
     // Construction steps.
     void loadStoredState(std::optional<int> preferredSetSlot);
     void observeStore();
+    // What another strip or the mobile helper wrote to the shared files, taken in while this
+    // strip polls.
+    void reloadSharedSessionState();
     void reloadHelperAccess();
     // The refreshes after this strip's session changed, or after a preset replaced it.
     void refreshAfterSessionChange();
@@ -243,6 +241,8 @@ private:
     WorkspaceContext context_;
     SettingsController settings_;
     LightTableController lightTable_;
+    CaptureModesController captureModes_;
+    AdjustController adjust_;
     LaunchController launch_;
     PreferencesController preferences_;
     HelperServiceController helperService_;

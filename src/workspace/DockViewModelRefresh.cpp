@@ -11,8 +11,7 @@ namespace lumora {
 void DockViewModel::reloadSelectedSetStores() {
     lock_.refreshSavedPreset();
     lightTable_.reloadLightSettingsTable();
-    publish(&DockViewModelState::captureOneAdjustState,
-            storage_.loadCaptureOneAdjustState(sets_.selectedSetSlot()));
+    adjust_.reloadCaptureOneAdjustState();
 }
 
 }  // namespace lumora

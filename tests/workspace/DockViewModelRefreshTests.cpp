@@ -110,7 +110,7 @@ TEST_F(DockViewModelRefreshTest, ReloadingTheSetsStoresReadsTheSelectedSetsFiles
 
     model.reloadSelectedSetStores();
 
-    EXPECT_EQ(model.state().captureOneAdjustState, adjust);
+    EXPECT_EQ(model.adjust().state().captureOneAdjustState, adjust);
     EXPECT_EQ(model.lightTable().state().lightSettingsTable.groupCount, 8);
     EXPECT_EQ(model.lightTable().visibleLightSettingsFields(),
               std::vector<LightSettingsField>{LightSettingsField::power});

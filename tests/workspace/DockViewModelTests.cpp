@@ -121,7 +121,7 @@ TEST_F(DockViewModelConstructionTest, CaptureOptionsLoseTheirNamingTexts) {
     stored.lastPlateCaptureOptions.affixPosition = PlateAffixPosition::prefix;
     writeStored(stored, storage().settingsURL());
 
-    const auto& state = open().state();
+    const auto& state = open().captureModes().state();
 
     EXPECT_EQ(state.focusBracketOptions.shotCount, 12);
     EXPECT_EQ(state.focusBracketOptions.namingTemplate, "");

@@ -7,7 +7,9 @@
 #include "storage/OrvoStorage.h"
 #include "text/Text.h"
 #include "workspace/WorkspaceContext.h"
+#include "workspace/adjust/AdjustController.h"
 #include "workspace/camera/CameraController.h"
+#include "workspace/capturemodes/CaptureModesController.h"
 #include "workspace/detail/DockViewModelInternals.h"
 #include "workspace/folders/SessionFoldersController.h"
 #include "workspace/lighttable/LightTableController.h"
@@ -270,7 +272,7 @@ bool WorkspacePresetsController::loadWorkspacePreset(const std::string& name) {
             storage_.captureOneAdjustSetURL(std::max(target, 1)));
     }
 
-    hooks_.showCaptureModeOptions(settings_.state().orvoSettings);
+    captureModes_.showOptions(settings_.state().orvoSettings);
 
     writeSetRecordFiles();
     settings_.persistSettings(true, false, workspace);

@@ -12,7 +12,9 @@
 #include "storage/OrvoStorage.h"
 #include "text/Text.h"
 #include "workspace/WorkspaceContext.h"
+#include "workspace/adjust/AdjustController.h"
 #include "workspace/camera/CameraController.h"
+#include "workspace/capturemodes/CaptureModesController.h"
 #include "workspace/detail/DockViewModelInternals.h"
 #include "workspace/folders/SessionFoldersController.h"
 #include "workspace/lighttable/LightTableController.h"
@@ -73,6 +75,8 @@ WorkspacePresetsController::WorkspacePresetsController(
       lock_(features.lock),
       lightTable_(features.lightTable),
       folders_(features.folders),
+      captureModes_(features.captureModes),
+      adjust_(features.adjust),
       hooks_(std::move(hooks)) {}
 
 bool confirmOverwrite(platform::Prompter& prompter, const std::string& name,
@@ -95,7 +99,7 @@ bool confirmOverwrite(platform::Prompter& prompter, const std::string& name,
 }
 
 bool WorkspacePresetsController::promptSaveCurrentPreset() {
-    hooks_.storeCaptureModeOptions();
+    captureModes_.storeCaptureModeOptionsInSettings();
     // The live values are kept even when the user then cancels: they are the Set's settings
     // either way.
     if (settings_.state().orvoSettings.sessionWorkflowMode == SessionWorkflowMode::multi) {
@@ -174,9 +178,7 @@ bool WorkspacePresetsController::saveWorkspacePreset(const std::string& name) {
     // the strip shows now.
     writeSetRecordFiles();
     lightTable_.saveLightTable();
-    storage_.writeCaptureOneAdjustState(
-        hooks_.captureOneAdjustState(),
-        storage_.captureOneAdjustSetURL(std::max(sets_.selectedSetSlot(), 1)));
+    adjust_.saveCaptureOneAdjustState();
 
     const bool saved = storage_.saveProfile(makeSavedProfile(name));
     context_.showStatus(
@@ -209,7 +211,7 @@ OrvoSavedProfile WorkspacePresetsController::makeSavedProfile(const std::string&
     profile.lightSettingsTablesBySet = storedLightTablesForProfile(slots);
     for (int slot : slots) {
         profile.captureOneAdjustStatesBySet[slot] = slot == selected
-                                                        ? hooks_.captureOneAdjustState()
+                                                        ? adjust_.state().captureOneAdjustState
                                                         : storage_.loadCaptureOneAdjustState(slot);
     }
 
@@ -250,7 +252,7 @@ OrvoSavedProfile WorkspacePresetsController::makeSavedProfile(const std::string&
     }
     profile.folderConfig = folders_.state().folderConfig;
     profile.lightSettingsTable = profile.lightSettingsTablesBySet.at(selected);
-    profile.captureOneAdjustState = hooks_.captureOneAdjustState();
+    profile.captureOneAdjustState = adjust_.state().captureOneAdjustState;
     return profile;
 }
 
@@ -332,7 +334,7 @@ HelperProfileResponse WorkspacePresetsController::handleHelperProfileCommand(
         if (applySnapshot) {
             applySnapshot();
         }
-        hooks_.storeCaptureModeOptions();
+        captureModes_.storeCaptureModeOptionsInSettings();
         if (const auto cameraID = camera_.currentCameraID();
             cameraID && LockController::storableCameraSettings(camera_.state().liveSettings)
                             .hasExposureValues()) {

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "model/CaptureOneAdjustState.h"
 #include "model/OrvoLightSettingsTable.h"
 #include "model/OrvoSavedProfile.h"
 #include "model/OrvoSettings.h"
@@ -13,7 +12,9 @@
 
 namespace lumora {
 
+class AdjustController;
 class CameraController;
+class CaptureModesController;
 class CaptureOneDocuments;
 class LightTableController;
 class LockController;
@@ -39,16 +40,12 @@ struct WorkspacePresetSources {
     LockController& lock;
     LightTableController& lightTable;
     SessionFoldersController& folders;
+    CaptureModesController& captureModes;
+    AdjustController& adjust;
 };
 
 // What a preset needs of the strip beyond those features; the strip wires them.
 struct WorkspacePresetsHooks {
-    // The capture-mode options shown now, written into the settings record before a save.
-    std::function<void()> storeCaptureModeOptions;
-    // A loaded record's capture-mode options shown.
-    std::function<void(const OrvoSettings&)> showCaptureModeOptions;
-    // The selected Set's adjust state as shown.
-    std::function<const CaptureOneAdjustState&()> captureOneAdjustState;
     // The selected Set's stores reread after a load wrote them.
     std::function<void()> reloadSelectedSetStores;
     // After a load replaced the workspace: polling restarts and Capture One is read again.
@@ -98,6 +95,8 @@ private:
     LockController& lock_;
     LightTableController& lightTable_;
     SessionFoldersController& folders_;
+    CaptureModesController& captureModes_;
+    AdjustController& adjust_;
     WorkspacePresetsHooks hooks_;
 };
 

@@ -101,17 +101,17 @@ public:
     void restartOpenSessionIdentityTimer();
     void stopOpenSessionIdentityTimer();
     bool hasOpenSessionIdentityTimer() const { return openSessionIdentityTimer_.isActive(); }
-    void checkOpenSessionIdentities();
     // Reads the open sessions on the next turn of the run loop, unless a read is under way.
     void startOpenSessionRefresh(bool forceRefresh);
-    void refreshOpenCaptureOneSessions(bool forceRefresh);
     bool isRefreshingOpenCaptureOneSessions() const { return isRefreshingOpenCaptureOneSessions_; }
+
+private:
+    void checkOpenSessionIdentities();
+    void refreshOpenCaptureOneSessions(bool forceRefresh);
     void applyOpenSessions(const std::vector<CaptureOneSessionDescriptor>& sessions,
                            bool forceRefresh);
     std::set<int> reconcileSessionAssignments(
         const std::vector<CaptureOneSessionDescriptor>& sessions);
-
-private:
     int workspaceNumber() const { return lumora::workspaceNumber(role_); }
     void publishAssignments(SlotMap<CaptureOneSessionAssignment> assignments);
     void sessionAssignmentsDidChange(const SlotMap<CaptureOneSessionAssignment>& previous);

@@ -77,7 +77,7 @@ TEST_F(DockViewModelPollingTest, QuittingCaptureOneDropsSessionsCamerasAndLocks)
         {{1, CameraAssignment{.slot = 1, .cameraID = "serial:42", .displayName = "Body"}}});
     model.polling().startPolling();
     runLoop.runUntilIdle();
-    model.sessions().refreshOpenCaptureOneSessions(true);
+    model.sessions().startOpenSessionRefresh(true);
     runLoop.runUntilIdle();
     ASSERT_EQ(model.camera().state().assignments.size(), 1u);
     ASSERT_EQ(model.sessions().state().openCaptureOneSessions.size(), 1u);
@@ -104,7 +104,7 @@ TEST_F(DockViewModelPollingTest, AFailedSessionReadChangesNothing) {
     captureOne.injectFault({.kind = sim::SimulatedFault::Kind::nonZeroExit,
                             .text = "boom",
                             .remaining = std::nullopt});
-    model.sessions().refreshOpenCaptureOneSessions(true);
+    model.sessions().startOpenSessionRefresh(true);
     runLoop.advance(5.01);
 
     EXPECT_EQ(model.sessions().state().sessionAssignments.size(), 1u);
@@ -117,7 +117,7 @@ TEST_F(DockViewModelPollingTest, ANewSessionInCaptureOneIsPickedUpByTheIdentityC
     model.sessions().assignSession(openSession("Beauty"));
     model.polling().startPolling();
     runLoop.runUntilIdle();
-    model.sessions().refreshOpenCaptureOneSessions(false);
+    model.sessions().startOpenSessionRefresh(false);
     runLoop.runUntilIdle();
     ASSERT_EQ(model.sessions().state().openCaptureOneSessions.size(), 1u);
 

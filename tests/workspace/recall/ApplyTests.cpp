@@ -122,7 +122,7 @@ TEST_F(DockViewModelApplyTest, ClearReturnsTheWorkspaceToItsFirstStart) {
     EXPECT_TRUE(storage().loadSessionAssignments().empty());
     EXPECT_EQ(model.lightTable().state().lightSettingsTable, OrvoLightSettingsTable::default_());
     EXPECT_EQ(storage().loadLightSettingsTable(1), OrvoLightSettingsTable::default_());
-    EXPECT_EQ(model.state().captureOneAdjustState, CaptureOneAdjustState::empty());
+    EXPECT_EQ(model.adjust().state().captureOneAdjustState, CaptureOneAdjustState::empty());
     EXPECT_EQ(storage().loadCaptureOneAdjustState(1), CaptureOneAdjustState::empty());
     EXPECT_EQ(announced, 1);
 }

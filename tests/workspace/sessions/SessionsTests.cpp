@@ -128,13 +128,13 @@ TEST_F(DockViewModelSessionsTest, AClosedSessionStillNamesItsDocumentUntilTheNex
     const auto session = openSession("Beauty");
     model.sessions().assignSession(session);
     model.polling().startPolling();
-    model.sessions().refreshOpenCaptureOneSessions(true);
+    model.sessions().startOpenSessionRefresh(true);
     runLoop.runUntilIdle();
 
     captureOne.closeDocument(session.sessionID);
     EXPECT_EQ(model.sessions().currentSessionDescriptor()->sessionID, session.sessionID);
 
-    model.sessions().refreshOpenCaptureOneSessions(false);
+    model.sessions().startOpenSessionRefresh(false);
     runLoop.runUntilIdle();
     EXPECT_FALSE(model.sessions().currentSessionDescriptor());
 }

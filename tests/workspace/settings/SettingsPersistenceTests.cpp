@@ -19,6 +19,14 @@ protected:
             [this](const platform::Notification&) { ++sharedWrites; });
     }
 
+    // The store's announcement of a shared-state write, as another writer's would reach every
+    // strip that polls; the announcement itself is not one of the counted writes.
+    void announceSharedStateChange() {
+        notifications.post(std::string(OrvoStorage::sharedSessionStateDidChangeNotification),
+                           root());
+        --sharedWrites;
+    }
+
     int sharedWrites = 0;
     platform::ObserverToken counter;
 };
@@ -108,8 +116,7 @@ TEST_F(DockViewModelPersistenceTest, TwoStripsTakeInEachOthersSetsWithoutWriting
     EXPECT_GE(afterAdd, 1);
 
     // Nothing left to take in: a reload of either strip writes nothing more.
-    primary.reloadSharedSessionState();
-    second.reloadSharedSessionState();
+    announceSharedStateChange();
     runLoop.runUntilIdle();
     EXPECT_EQ(sharedWrites, afterAdd);
 
@@ -146,8 +153,7 @@ TEST_F(DockViewModelPersistenceTest, ASessionBoundInOneStripReachesTheOtherWitho
     EXPECT_TRUE(storedSettings().lockedSetSlots.empty());
     const int afterAssign = sharedWrites;
 
-    primary.reloadSharedSessionState();
-    second.reloadSharedSessionState();
+    announceSharedStateChange();
     runLoop.runUntilIdle();
     EXPECT_EQ(sharedWrites, afterAssign);
 }
@@ -190,7 +196,8 @@ TEST_F(DockViewModelPersistenceTest, UnreadableSettingsDoNotWipeTheSetsOnReload)
     const auto before = model.settings().state().orvoSettings;
 
     std::ofstream(storage().settingsURL()) << "{ not json";
-    model.reloadSharedSessionState();
+    notifications.post(std::string(OrvoStorage::sharedSessionStateDidChangeNotification), root());
+    runLoop.runUntilIdle();
 
     EXPECT_EQ(model.settings().state().orvoSettings, before);
     EXPECT_EQ(model.sets().setSlots().size(), 2u);
