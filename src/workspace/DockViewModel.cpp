@@ -23,13 +23,8 @@ DockViewModel::DockViewModel(DockViewModelServices services, DockViewModelRole r
                              std::optional<int> preferredSetSlot)
     : services_(services),
       storage_(services.storage),
-      captureOneService_(services.captureOneService),
       runLoop_(services.runLoop),
-      clock_(services.clock),
-      executor_(services.executor),
       notificationCenter_(services.notificationCenter),
-      prompter_(services.prompter),
-      processState_(services.processState),
       role_(role),
       lifeline_(std::make_shared<DockViewModel*>(this)),
       busyOwners_(services.processState, lifeline_),
@@ -532,7 +527,8 @@ void DockViewModel::reloadHelperAccess() {
 }
 
 void DockViewModel::setDockVisualScale(double scale) {
-    assignFromView(&DockViewModelState::dockVisualScale, scale);
+    state_.dockVisualScale = scale;
+    changes_.notifyChanged();
 }
 
 void DockViewModel::post(std::function<void(DockViewModel&)> work) {

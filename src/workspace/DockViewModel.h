@@ -1,40 +1,20 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
-#include <utility>
-#include <vector>
 
-#include "camera/values/CameraControlRequest.h"
 #include "folders/FolderScanner.h"
-#include "model/CameraAssignment.h"
-#include "model/CameraDescriptor.h"
-#include "model/CameraSettings.h"
-#include "model/CaptureModeOptions.h"
-#include "model/CaptureOneAdjustState.h"
-#include "model/CaptureOneSessionDescriptor.h"
-#include "model/Date.h"
-#include "model/OrvoHelperCameraSettingsPreset.h"
-#include "model/OrvoLightSettingsTable.h"
-#include "model/OrvoSavedProfile.h"
-#include "model/OrvoSettings.h"
-#include "model/SavedPreset.h"
-#include "model/SetNotesMeasurements.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Observable.h"
 #include "platform/RunLoop.h"
-#include "workspace/DockViewModelRequests.h"
 #include "workspace/DockViewModelRole.h"
-#include "workspace/TaskHandle.h"
+#include "workspace/DockViewModelServices.h"
 #include "workspace/WorkspaceBusyOwners.h"
 #include "workspace/WorkspaceContext.h"
 #include "workspace/WorkspaceProcessState.h"
-#include "workspace/WorkspaceServices.h"
 #include "workspace/adjust/AdjustController.h"
 #include "workspace/camera/CameraAssignmentActions.h"
 #include "workspace/camera/CameraController.h"
@@ -55,52 +35,19 @@
 
 namespace lumora {
 
-class CaptureOneService;
-class OrvoStorage;
-
-namespace platform {
-class Clock;
-class Executor;
-class Prompter;
-}  // namespace platform
-
-// What a strip's view model is built on. The store, the process-wide state and the platform
-// services are shared by both strips; the bridge and the camera detection belong to one
-// window.
-struct DockViewModelServices {
-    OrvoStorage& storage;
-    CaptureOneService& captureOneService;
-    CameraDiscovery& cameraDiscoveryService;
-    // The USB registry the strip reads a wired camera's link speed from.
-    platform::UsbLinkSpeedSource& usbLinkSpeedSource;
-    platform::RunLoop& runLoop;
-    platform::Clock& clock;
-    // Where bridge calls run; their results come back through the run loop.
-    platform::Executor& executor;
-    platform::NotificationCenter& notificationCenter;
-    platform::Prompter& prompter;
-    WorkspaceProcessState& processState;
-    // None: the primary strip runs without the mobile helper service.
-    HelperServiceFactory makeHelperService;
-};
-
-// The published state of a strip: the views read it and redraw when the view model's change
-// signal fires. Only the view model's operations write it, apart from the few fields the views
-// bind to (the setters below the operations).
+// The published state of the strip itself: the status line every feature writes through its
+// context, and the scale the window draws the strip at. Each feature's own state is on its
+// controller; the views read it there and redraw when the view model's change signal fires.
 struct DockViewModelState {
     std::string statusMessage = "Ready";
     double dockVisualScale = 1.0;
     std::set<std::string> selectedCaptureOneMoodboardAlbumIDs;
 };
 
-// The view model of one strip window and the composition root of its feature controllers
-// (settings record, Sets, session binding, light table, launch, preferences, mobile helper
-// service, Set texts, cameras, polling, Lock, Set recall, session folders): it builds them on one
-// WorkspaceContext and wires their reactions (the *Hooks and *Steps functions in
-// DockViewModel.cpp). The features not yet in controllers of their own (whole-workspace
-// presets and the rest of the core) are still its operations, split over DockViewModel*.cpp.
-// Main thread only: work that waits on Capture One runs on the executor and comes back through
-// the run loop.
+// The view model of one strip window and the composition root of its feature controllers: it
+// builds them on one WorkspaceContext and wires their reactions (the *Hooks and *Steps functions
+// and the follow-ups in DockViewModel*.cpp). Main thread only: work that waits on Capture One
+// runs on the executor and comes back through the run loop.
 class DockViewModel {
 public:
     // Limits.
@@ -120,8 +67,6 @@ public:
     DockViewModel(const DockViewModel&) = delete;
     DockViewModel& operator=(const DockViewModel&) = delete;
 
-    // ---- Identity and published state (DockViewModel.cpp)
-
     DockViewModelRole instanceRole() const { return role_; }
     int workspaceNumber() const { return lumora::workspaceNumber(role_); }
     const DockViewModelState& state() const { return state_; }
@@ -129,15 +74,9 @@ public:
     // From a workspace number to that workspace's view model, set by the application shell.
     std::function<DockViewModel*(int)> helperProfileWorkspaceProvider;
 
-    // Writes from the views and the window (published at once; nothing is stored). The views'
-    // own setters announce a change even when the value stays.
+    // The window's write (published at once; nothing is stored), announced even when the
+    // value stays.
     void setDockVisualScale(double scale);
-
-    // ---- Follow-ups of a Set or session change (DockViewModelRefresh.cpp)
-
-    void reloadSelectedSetStores();
-
-    // ---- Feature controllers
 
     SettingsController& settings() { return settings_; }
     const SettingsController& settings() const { return settings_; }
@@ -171,24 +110,11 @@ public:
     AdjustController& adjust() { return adjust_; }
     const AdjustController& adjust() const { return adjust_; }
 
-    // ---- Capture modes, references, mobile (their DockViewModel*.cpp files)
-
     void restartMoodboardAlbumWatchTimer();
 
 private:
     using Weak = std::weak_ptr<DockViewModel*>;
-    using Busy = WorkspaceBusyOwners::Activity;
 
-    // Publishing: assigns and fires the change signal only when the value really changed.
-    template <typename T, typename V>
-    void publish(T DockViewModelState::*field, V&& value);
-    void announceChange() { changes_.notifyChanged(); }
-    // A view's write: stored and announced, changed or not.
-    template <typename T, typename V>
-    void assignFromView(T DockViewModelState::*field, V&& value) {
-        state_.*field = std::forward<V>(value);
-        announceChange();
-    }
     Weak weakSelf() const { return lifeline_; }
     // Runs on the main run loop while this view model lives.
     void post(std::function<void(DockViewModel&)> work);
@@ -203,6 +129,8 @@ private:
     // The refreshes after this strip's session changed, or after a preset replaced it.
     void refreshAfterSessionChange();
     void refreshWorkspaceFromCaptureOne();
+    // The selected Set's stores reread: saved camera settings, light table, adjustments.
+    void reloadSelectedSetStores();
     void pruneRestoredAssignments();
 
     // Wiring of the controllers.
@@ -225,13 +153,8 @@ private:
 
     DockViewModelServices services_;
     OrvoStorage& storage_;
-    CaptureOneService& captureOneService_;
     platform::RunLoop& runLoop_;
-    platform::Clock& clock_;
-    platform::Executor& executor_;
     platform::NotificationCenter& notificationCenter_;
-    platform::Prompter& prompter_;
-    WorkspaceProcessState& processState_;
 
     DockViewModelRole role_;
     DockViewModelState state_;

@@ -8,19 +8,9 @@
 #include "platform/RunLoop.h"
 #include "workspace/DockViewModel.h"
 
-// The publishing helper and the small functions the DockViewModel*.cpp files share.
+// The small functions the workspace's controllers share.
 
 namespace lumora {
-
-template <typename T, typename V>
-void DockViewModel::publish(T DockViewModelState::*field, V&& value) {
-    T next(std::forward<V>(value));
-    if (state_.*field == next) {
-        return;
-    }
-    state_.*field = std::move(next);
-    announceChange();
-}
 
 namespace detail {
 

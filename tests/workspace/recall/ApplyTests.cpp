@@ -16,7 +16,7 @@ protected:
     void selectAdjustments(DockViewModel& model, const CaptureOneAdjustState& adjust) {
         storage().writeCaptureOneAdjustState(
             adjust, storage().captureOneAdjustSetURL(model.sets().selectedSetSlot()));
-        model.reloadSelectedSetStores();
+        model.adjust().reloadCaptureOneAdjustState();
     }
 
     template <typename Value>

@@ -169,7 +169,7 @@ TEST_F(DockViewModelRecallTest, ARecallWaitsForTheOtherStripsRecallToEnd) {
     adjust.styles.selectedID = style;
     storage().writeCaptureOneAdjustState(
         adjust, storage().captureOneAdjustSetURL(other.sets().selectedSetSlot()));
-    other.reloadSelectedSetStores();
+    other.adjust().reloadCaptureOneAdjustState();
 
     // The second strip's recall holds Capture One while its style step runs.
     other.sets().selectSet(other.sets().selectedSetSlot());

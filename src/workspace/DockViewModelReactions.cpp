@@ -1,12 +1,19 @@
 #include <algorithm>
 
-#include "captureone/CaptureOneService.h"
-#include "captureone/documents/CaptureOneSessions.h"
 #include "storage/OrvoStorage.h"
 #include "workspace/DockViewModel.h"
 #include "workspace/detail/DockViewModelInternals.h"
 
+// What follows a Set or session change across the features: the strip's wiring, run from the
+// controllers' hooks.
+
 namespace lumora {
+
+void DockViewModel::reloadSelectedSetStores() {
+    lock_.refreshSavedPreset();
+    lightTable_.reloadLightSettingsTable();
+    adjust_.reloadCaptureOneAdjustState();
+}
 
 void DockViewModel::releaseCamera(int workspace) {
     const auto& slots =

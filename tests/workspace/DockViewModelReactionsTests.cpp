@@ -108,7 +108,7 @@ TEST_F(DockViewModelRefreshTest, ReloadingTheSetsStoresReadsTheSelectedSetsFiles
                                      {LightSettingsField::power}, 1);
     runLoop.runUntilIdle();
 
-    model.reloadSelectedSetStores();
+    model.sets().selectSet(model.sets().selectedSetSlot());
 
     EXPECT_EQ(model.adjust().state().captureOneAdjustState, adjust);
     EXPECT_EQ(model.lightTable().state().lightSettingsTable.groupCount, 8);
