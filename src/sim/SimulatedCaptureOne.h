@@ -54,6 +54,8 @@ struct SimulatedDocument {
     std::vector<std::string> availableCameraIdentifiers;
     // False when the application cannot answer the connected-camera query for this document.
     bool cameraListAvailable = true;
+    // The application will not change this document's camera (a body busy writing a capture).
+    bool refusesCameraSelection = false;
 
     // The folder its browser shows and the image selected there.
     std::optional<std::filesystem::path> browsedFolder;

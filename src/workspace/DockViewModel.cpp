@@ -6,6 +6,7 @@
 
 #include "captureone/CaptureOneService.h"
 #include "model/NotificationNames.h"
+#include "model/TrimmedText.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "references/ReferenceFileLibraryStore.h"
@@ -50,6 +51,8 @@ DockViewModel::DockViewModel(DockViewModelServices services, DockViewModelRole r
               cameraSteps()),
       polling_(context_, services.cameraDiscoveryService, settings_.access(), pollingSteps()),
       lock_(context_, services.storage, camera_, settings_.access(), lockSteps()),
+      cameraAssignments_(context_, services.captureOneService, services.storage, camera_,
+                         settings_.access(), cameraAssignmentSteps()),
       recall_(context_, services.captureOneService, services.storage, camera_, lock_, polling_,
               settings_.access(), recallSteps()),
       folders_(context_, services.runLoop, services.storage, folderScanner_,
@@ -242,19 +245,51 @@ CameraSteps DockViewModel::cameraSteps() {
         .sessionDescriptor =
             [this](int workspace) { return sessions_.sessionDescriptor(workspace); },
         .sessionUnavailableMessage = [this] { return sessions_.sessionUnavailableMessage(); },
-        .onAssignmentChanged =
-            [this](int slot) {
+        .resetLockTracking =
+            [this] {
                 lock_.cancelLockWatchdogRetry();
-                if (slot == workspaceNumber()) {
-                    lock_.resetLockCaptureVerification();
-                }
+                lock_.resetLockCaptureVerification();
             },
-        .onCameraAutoAssigned =
+        .assignedSession = [this](int workspace) -> std::optional<CaptureOneSessionDescriptor> {
+            const auto& assignments = sessions_.state().sessionAssignments;
+            const auto found = assignments.find(workspace);
+            if (found == assignments.end()) {
+                return std::nullopt;
+            }
+            return found->second.sessionDescriptor();
+        },
+        .refreshSavedPreset = [this] { lock_.refreshSavedPreset(); },
+        .hasSavedPreset = [this] { return lock_.state().savedPreset.has_value(); },
+        .savedPresetCameraID = [this]() -> std::optional<std::string> {
+            const auto& saved = lock_.state().savedPreset;
+            return saved ? trimmedNonEmpty(saved->cameraID) : std::nullopt;
+        },
+        .isLockEnabledForCurrentSet = [this] { return lock_.isLockEnabledForCurrentSet(); },
+        .lockedCameraMissingPastGrace =
+            [this](const std::optional<CameraAssignment>& assignment,
+                   const std::vector<CameraDescriptor>& cameras, Date now) {
+                return lock_.lockedCameraMissingPastGrace(assignment, cameras, now);
+            },
+        .restartLockWatch = [this] { lock_.restartLockWatch(); },
+        .lockCorrectionTarget =
+            [this](bool missing) { return lock_.lockCorrectionTarget(missing); },
+    };
+}
+
+CameraAssignmentSteps DockViewModel::cameraAssignmentSteps() {
+    return CameraAssignmentSteps{
+        .hasSessionAssignment =
             [this](int workspace) {
-                if (workspace == workspaceNumber()) {
-                    lock_.refreshSavedPreset();
-                }
+                return sessions_.state().sessionAssignments.contains(workspace);
             },
+        .sessionDescriptor =
+            [this](int workspace) { return sessions_.sessionDescriptor(workspace); },
+        .selectedSetSlot = [this] { return sets_.selectedSetSlot(); },
+        .adoptOfflineSavedSettings =
+            [this](const std::string& cameraKey, int setSlot) {
+                lock_.adoptOfflineSavedSettings(cameraKey, setSlot);
+            },
+        .refreshSavedPreset = [this] { lock_.refreshSavedPreset(); },
     };
 }
 

@@ -16,6 +16,7 @@
 #include "workspace/WorkspaceContext.h"
 #include "workspace/WorkspaceProcessState.h"
 #include "workspace/adjust/AdjustController.h"
+#include "workspace/camera/CameraAssignmentActions.h"
 #include "workspace/camera/CameraController.h"
 #include "workspace/capturemodes/CaptureModesController.h"
 #include "workspace/folders/SessionFoldersController.h"
@@ -99,6 +100,7 @@ public:
     const PollingController& polling() const { return polling_; }
     LockController& lock() { return lock_; }
     const LockController& lock() const { return lock_; }
+    CameraAssignmentActions& cameraAssignments() { return cameraAssignments_; }
     RecallController& recall() { return recall_; }
     const RecallController& recall() const { return recall_; }
     SessionFoldersController& folders() { return folders_; }
@@ -144,6 +146,7 @@ private:
     CameraSteps cameraSteps();
     PollingSteps pollingSteps();
     LockSteps lockSteps();
+    CameraAssignmentSteps cameraAssignmentSteps();
     RecallSteps recallSteps();
     SessionFoldersHooks sessionFoldersHooks();
     WorkspacePresetsHooks presetsHooks();
@@ -185,6 +188,7 @@ private:
     CameraController camera_;
     PollingController polling_;
     LockController lock_;
+    CameraAssignmentActions cameraAssignments_;
     RecallController recall_;
     FolderScanner folderScanner_;
     SessionFoldersController folders_;

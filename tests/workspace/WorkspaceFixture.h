@@ -149,7 +149,9 @@ protected:
         window->viewModel = std::make_unique<DockViewModel>(
             DockViewModelServices{.storage = storage(),
                                   .captureOneService = *window->captureOne,
-                                  .cameraDiscoveryService = window->cameraDiscovery,
+                                  .cameraDiscoveryService = cameraDiscoveryService != nullptr
+                                                                ? *cameraDiscoveryService
+                                                                : window->cameraDiscovery,
                                   .usbLinkSpeedSource = usbLinkSpeedSource,
                                   .runLoop = runLoop,
                                   .clock = clock,
@@ -226,6 +228,8 @@ protected:
     platform::QueuedExecutor queuedExecutor;
     platform::Executor* executor = &inlineExecutor;
     HelperServiceLog helperServices;
+    // The strips' camera detection when set; else each strip's own fake.
+    CameraDiscovery* cameraDiscoveryService = nullptr;
     platform::FakeUsbLinkSpeedSource usbLinkSpeedSource;
     // Capture One's user interface for the strips' bridges; none unless a test drives its tool
     // panels.

@@ -122,6 +122,14 @@ SimulatedReply selectCamera(SimulatedCaptureOneState& state, const platform::Scr
     if (detail::isActiveCamera(*document, target)) {
         return SimulatedReply::returning("true");
     }
+    if (document->refusesCameraSelection) {
+        return SimulatedReply::returning("false");
+    }
+    // No name: the document lets go of its camera.
+    if (target.empty()) {
+        document->camera.reset();
+        return SimulatedReply::returning("true");
+    }
     if (!detail::selectCamera(state, *document, target)) {
         return SimulatedReply::returning("false");
     }

@@ -1,14 +1,18 @@
 #include "workspace/camera/CameraController.h"
 
+#include "camera/CameraSlotController.h"
 #include "camera/values/CameraDisplayNames.h"
 #include "camera/values/CameraIdentity.h"
 #include "captureone/CaptureOneService.h"
 #include "captureone/camera/CaptureOneCameraReads.h"
+#include "captureone/camera/CaptureOneCameras.h"
 #include "model/TrimmedText.h"
 #include "storage/OrvoStorage.h"
 #include "text/Text.h"
 #include "workspace/WorkspaceContext.h"
 #include "workspace/WorkspaceServices.h"
+#include "workspace/camera/CameraListRules.h"
+#include "workspace/camera/CurrentCameraLookups.h"
 
 namespace lumora {
 
@@ -25,6 +29,7 @@ CameraController::CameraController(const WorkspaceContext& context,
       storage_(storage),
       settings_(std::move(settings)),
       steps_(std::move(steps)),
+      cameraBridge_(captureOneService),
       linkHealth_(link.usbSource, link.background, link.runLoop, context.clock()) {
     state_.assignments = storage_.loadCameraAssignments();
     linkHealthChanges_ = linkHealth_.changes().subscribe([this] { context_.announceChange(); });
@@ -52,50 +57,70 @@ std::optional<std::string> CameraController::currentCameraID() const {
     return assignment->cameraID;
 }
 
+bool CameraController::isDualSession() const {
+    return settings_.read().sessionWorkflowMode == SessionWorkflowMode::multi;
+}
+
+std::optional<CaptureOneSessionDescriptor> CameraController::selectedSetSession() const {
+    return steps_.sessionDescriptor(steps_.selectedSetWorkspace());
+}
+
+template <typename Lookup>
+auto CameraController::lookUp(Lookup lookup) const {
+    static const std::vector<CameraDescriptor> noCameras;
+    const auto session = selectedSetSession();
+    const auto* sessionCameras = &state_.latestCaptureOneDetectedCameras;
+    if (session) {
+        const auto found = state_.captureOneCamerasByDocumentID.find(session->sessionID);
+        sessionCameras =
+            found == state_.captureOneCamerasByDocumentID.end() ? &noCameras : &found->second;
+    }
+    const auto connected = cameraDiscovery_.connectedCameras();
+    return lookup(CameraLookupFacts{
+        .assignment = currentCameraAssignment(),
+        .strictIdentity = isDualSession(),
+        .detectedCameras = state_.detectedCameras,
+        .liveCamera = state_.liveCamera,
+        .hasLiveExposureValues = state_.liveSettings.hasExposureValues(),
+        .hasSeenPhysicalCameraThisLaunch = hasSeenPhysicalCameraThisLaunch_,
+        .disconnectedAfterSeenCameraIDs = state_.disconnectedAfterSeenCameraIDs,
+        .dualSessionCameraSelectionPresent = dualSessionCameraSelectionPresent(),
+        .sessionCaptureOneCameras = *sessionCameras,
+        .connectedCameras = connected,
+    });
+}
+
 CameraSlotStatus CameraController::currentCameraStatus() const {
-    const auto assignment = currentCameraAssignment();
-    if (!assignment) {
-        return CameraSlotStatus::none;
-    }
-    if (cameraMissCount_ >= cameraDisconnectMissThreshold) {
-        return CameraSlotStatus::disconnected;
-    }
-    if (cameraMissCount_ >= cameraStandbyMissThreshold) {
-        return CameraSlotStatus::standby;
-    }
-    const bool seen =
-        (state_.liveCamera && matches(*assignment, *state_.liveCamera, false)) ||
-        cameraMatchingAssignment(*assignment, state_.detectedCameras, false) ||
-        cameraMatchingAssignment(*assignment, state_.latestCaptureOneDetectedCameras, false);
-    return seen ? CameraSlotStatus::active : CameraSlotStatus::disconnected;
+    return lookUp(
+        [](const CameraLookupFacts& facts) { return lumora::currentCameraStatus(facts); });
 }
 
 std::optional<std::string> CameraController::captureOneIdentifierForCurrentCamera() const {
-    const auto assignment = currentCameraAssignment();
-    if (!assignment) {
+    return lookUp([](const CameraLookupFacts& facts) {
+        return lumora::captureOneIdentifierForCurrentCamera(facts);
+    });
+}
+
+std::optional<bool> CameraController::dualSessionCameraSelectionPresent() const {
+    if (!isDualSession()) {
         return std::nullopt;
     }
-    for (const auto* cameras : {&state_.latestCaptureOneDetectedCameras, &state_.detectedCameras}) {
-        if (auto camera = cameraMatchingAssignment(*assignment, *cameras, false);
-            camera && camera->captureOneIdentifier) {
-            return camera->captureOneIdentifier;
-        }
+    const auto session = selectedSetSession();
+    if (!session) {
+        return std::nullopt;
     }
-    return assignment->captureOneIdentifier;
+    const auto& selections = state_.multiSessionSelectedCameraIdentifiersByDocumentID;
+    const auto found = selections.find(session->sessionID);
+    if (found == selections.end()) {
+        return std::nullopt;
+    }
+    return !found->second.empty();
 }
 
 CameraDescriptor CameraController::cameraDescriptor(const CameraAssignment& assignment,
                                                     bool strictIdentity) const {
-    if (auto camera =
-            cameraMatchingAssignment(assignment, state_.detectedCameras, strictIdentity)) {
-        return *camera;
-    }
-    CameraDescriptor built;
-    built.identifier = assignment.cameraID;
-    built.modelName = assignment.modelName;
-    built.displayName = assignment.displayName;
-    built.captureOneIdentifier = assignment.captureOneIdentifier;
-    return built;
+    return lumora::cameraDescriptor(assignment, state_.detectedCameras, isDualSession(),
+                                    strictIdentity);
 }
 
 void CameraController::replaceAssignments(SlotMap<CameraAssignment> next) {
@@ -112,74 +137,283 @@ void CameraController::updateAssignments(const SlotMap<CameraAssignment>& previo
     for (const auto& [slot, assignment] : state_.assignments) {
         slots.insert(slot);
     }
+    const auto cameraID = [](const SlotMap<CameraAssignment>& map,
+                             int slot) -> std::optional<std::string> {
+        const auto found = map.find(slot);
+        return found == map.end() ? std::nullopt : std::optional(found->second.cameraID);
+    };
+    // A changed camera never inherits the Lock of the camera it replaced.
     for (int slot : slots) {
-        auto before = previous.find(slot);
-        auto now = state_.assignments.find(slot);
-        const bool same = before != previous.end() && now != state_.assignments.end() &&
-                          before->second == now->second;
-        if (same || (before == previous.end() && now == state_.assignments.end())) {
+        if (cameraID(previous, slot) == cameraID(state_.assignments, slot)) {
             continue;
         }
-        steps_.onAssignmentChanged(slot);
+        const auto& settings = settings_.read();
+        const auto found = settings.sessionSetSlots.find(slot);
+        const auto sets =
+            found == settings.sessionSetSlots.end() ? std::vector<int>{} : found->second;
+        const bool own = slot == cameraSlot();
+        const bool locked = std::any_of(sets.begin(), sets.end(), [&](int set) {
+            return settings.lockedSetSlots.contains(set);
+        });
+        if (!locked && !(own && settings.autoPilotEnabled)) {
+            continue;
+        }
+        settings_.changeAndStore([&sets, own](OrvoSettings& changed) {
+            for (int set : sets) {
+                changed.lockedSetSlots.erase(set);
+            }
+            if (own) {
+                changed.autoPilotEnabled = false;
+            }
+        });
+        if (own) {
+            steps_.resetLockTracking();
+            invalidateLiveRefresh();
+        }
     }
 }
 
 void CameraController::checkCamera() {
-    const int workspace = steps_.selectedSetWorkspace();
-    const auto session = steps_.sessionDescriptor(workspace);
+    const auto session = selectedSetSession();
     if (!session) {
         return;
     }
-    context_.showStatus("Checking camera...");
-    resolveCameraAssignment(*session, workspace);
+    ++detectedCameraRefreshRequestID_;
+    setCameraAliasSessionName(session->sessionName);
+    const auto device = cameraDiscovery_.connectedCameras();
+    std::vector<CameraDescriptor> listed;
+    if (isDualSession()) {
+        // Without Capture One's list the pairing would wrongly drop every camera.
+        auto cameras = cameraBridge_.captureOneCameras(session->sessionID);
+        if (!cameras) {
+            return;
+        }
+        listed = std::move(*cameras);
+    } else {
+        listed = captureOneService_.cameras().refreshAvailableCameraIdentifiers(session->sessionID);
+    }
+    applyDetectedCameraList(*session, device, listed);
+}
+
+void CameraController::refreshDetectedCameras() {
+    const auto session = selectedSetSession();
+    if (!session) {
+        return;
+    }
+    const auto requestID = ++detectedCameraRefreshRequestID_;
+    setCameraAliasSessionName(session->sessionName);
+    auto device = cameraDiscovery_.connectedCameras();
+    noteSeenPhysicalCameras(device);
+    performDetectedCameraRefresh(*session, requestID, std::move(device));
+}
+
+void CameraController::performDetectedCameraRefresh(const CaptureOneSessionDescriptor& session,
+                                                    std::uint64_t requestID,
+                                                    std::vector<CameraDescriptor> device) {
+    auto& bridge = cameraBridge_;
+    context_.runInBackground(
+        [&bridge, documentID = session.sessionID] { return bridge.captureOneCameras(documentID); },
+        [this, session, requestID, device = std::move(device)](auto listed) {
+            if (requestID != detectedCameraRefreshRequestID_ || !listed) {
+                return;
+            }
+            applyDetectedCameraList(session, device, *listed);
+        });
+}
+
+void CameraController::applyDetectedCameraList(const CaptureOneSessionDescriptor& session,
+                                               const std::vector<CameraDescriptor>& device,
+                                               const std::vector<CameraDescriptor>& listed) {
+    context_.publish(state_, &CameraState::latestCaptureOneDetectedCameras, listed);
+    auto byDocument = state_.captureOneCamerasByDocumentID;
+    byDocument[session.sessionID] = listed;
+    context_.publish(state_, &CameraState::captureOneCamerasByDocumentID, std::move(byDocument));
+    noteSeenPhysicalCameras(device);
+    const auto& busy = context_.busyOwners();
+    const bool captureModeBusy = busy.isBusy(Busy::workflow) ||
+                                 busy.isBusy(Busy::captureModeCommand) ||
+                                 busy.isBusy(Busy::plateProtocol);
+    const auto resolved = slotCameras(device, listed);
+    cachedLiveRefreshCameras_ = resolved;
+    lastLiveRefreshCameraMergeAt_ = context_.clock().now();
+    if (!resolved.empty()) {
+        cameraMissCount_ = 0;
+        autoAssignDetectedCameras(resolved);
+        context_.publish(state_, &CameraState::detectedCameras, resolvedDetectedCameras(resolved));
+        return;
+    }
+    // A capture mode switching bodies or plates must not read as a lost camera.
+    if (captureModeBusy) {
+        return;
+    }
+    if (isDualSession()) {
+        handleCameraDisconnected(currentCameraAssignment() ? "Camera disconnected"
+                                                           : "No camera connected");
+    } else {
+        updateCameraConnectionStatus();
+    }
 }
 
 void CameraController::refreshCameraList(const CaptureOneSessionDescriptor& session,
                                          int workspace) {
     cameraDiscovery_.refreshConnectedCameras();
-    noteSeenPhysicalCameras(cameraDiscovery_.connectedCameras());
-    resolveCameraAssignment(session, workspace);
-}
-
-void CameraController::resolveCameraAssignment(const CaptureOneSessionDescriptor& session,
-                                               int workspace) {
-    if (isRefreshingCameraList_) {
-        return;
+    auto device = cameraDiscovery_.connectedCameras();
+    noteSeenPhysicalCameras(device);
+    std::vector<CameraAssignment> assignments;
+    for (const auto& [slot, assignment] : state_.assignments) {
+        assignments.push_back(assignment);
     }
-    isRefreshingCameraList_ = true;
-    const auto requestID = ++detectedCameraRefreshRequestID_;
-    auto& service = captureOneService_;
+    auto& bridge = cameraBridge_;
     context_.runInBackground(
-        [&service, documentID = session.sessionID] {
-            return service.cameraReads().readDocumentCameraState(
-                documentID, CameraSettingsReadMode::fastPolling);
+        [&bridge, documentID = session.sessionID] {
+            return bridge.captureOneCameras(documentID).value_or(std::vector<CameraDescriptor>{});
         },
-        [this, workspace, requestID](auto reading) {
-            isRefreshingCameraList_ = false;
-            if (requestID != detectedCameraRefreshRequestID_ || !reading) {
+        [this, session, workspace, device = std::move(device), assignments = std::move(assignments),
+         physicalCameraSeen = hasSeenPhysicalCameraThisLaunch_](auto listed) {
+            const auto resolved = CameraSlotController::resolveCamerasForDualSession(
+                device, listed, physicalCameraSeen, assignments);
+            const auto chosen = selectedCaptureOneCamera(listed, resolved);
+            // The workspace may have been given another session while Capture One answered.
+            const auto assigned = steps_.assignedSession(workspace);
+            if (!chosen || !assigned || !assigned->isSameSession(session)) {
                 return;
             }
-            const auto& camera = reading->camera;
-            if (workspace == steps_.workspaceNumber()) {
-                context_.publish(state_, &CameraState::latestCaptureOneDetectedCameras,
-                                 std::vector<CameraDescriptor>{camera});
-                cameraMissCount_ = 0;
-            }
-            // Manual camera slots are assigned by the user only.
-            if (settings_.read().cameraSlotMode != CameraSlotMode::auto_ ||
-                state_.assignments.contains(workspace) || camera.identifier.empty()) {
+            const auto previous = state_.assignments.contains(workspace)
+                                      ? std::optional(state_.assignments.at(workspace))
+                                      : std::nullopt;
+            auto made = makeCameraAssignment(*chosen, previous, workspace, isDualSession());
+            if (previous == made) {
                 return;
             }
             auto next = state_.assignments;
-            next[workspace] = CameraAssignment{.slot = workspace,
-                                               .cameraID = camera.identifier,
-                                               .modelName = camera.modelName,
-                                               .displayName = camera.displayName,
-                                               .captureOneIdentifier = camera.captureOneIdentifier};
+            next[workspace] = std::move(made);
             replaceAssignments(std::move(next));
             storage_.saveCameraAssignments(state_.assignments);
-            steps_.onCameraAutoAssigned(workspace);
+            if (workspace == steps_.workspaceNumber()) {
+                context_.publish(state_, &CameraState::detectedCameras,
+                                 resolvedDetectedCameras(resolved));
+                steps_.refreshSavedPreset();
+                refreshActiveCameraForSelectedSet();
+                refreshLiveSettings();
+            }
         });
+}
+
+std::vector<CameraDescriptor> CameraController::slotCameras(
+    const std::vector<CameraDescriptor>& device,
+    const std::vector<CameraDescriptor>& captureOne) const {
+    if (!isDualSession()) {
+        return CameraSlotController::resolveCameras(device, captureOne,
+                                                    hasSeenPhysicalCameraThisLaunch_);
+    }
+    std::vector<CameraAssignment> assignments;
+    for (const auto& [slot, assignment] : state_.assignments) {
+        assignments.push_back(assignment);
+    }
+    return CameraSlotController::resolveCamerasForDualSession(
+        device, captureOne, hasSeenPhysicalCameraThisLaunch_, assignments);
+}
+
+std::vector<CameraDescriptor> CameraController::resolvedDetectedCameras(
+    const std::vector<CameraDescriptor>& resolved) const {
+    auto cameras = removingGenericCaptureOneCameras(resolved);
+    for (auto& camera : cameras) {
+        camera = camerasMatchingAssignment(camera);
+    }
+    return cameras;
+}
+
+CameraDescriptor CameraController::camerasMatchingAssignment(const CameraDescriptor& camera) const {
+    const auto assignment = currentCameraAssignment();
+    const auto& live = state_.liveCamera;
+    const bool strict = isDualSession();
+    if (assignment && live && matches(*assignment, camera, strict) &&
+        matches(*assignment, *live, strict)) {
+        return CameraSlotController::merged(camera, *live);
+    }
+    return camera;
+}
+
+void CameraController::autoAssignDetectedCameras(const std::vector<CameraDescriptor>& resolved) {
+    const int workspace = steps_.workspaceNumber();
+    // Manual camera slots, and Vura Zezarud, are assigned by the user only.
+    if (settings_.read().cameraSlotMode != CameraSlotMode::auto_ || isDualSession() ||
+        suppressAutoCameraAssignmentUntilNoCameras_ || state_.assignments.contains(workspace)) {
+        return;
+    }
+    const auto cameras = removingGenericCaptureOneCameras(resolved);
+    if (cameras.empty()) {
+        return;
+    }
+    auto next = state_.assignments;
+    next[workspace] = makeCameraAssignment(cameras.front(), std::nullopt, workspace, false);
+    replaceAssignments(std::move(next));
+    storage_.saveCameraAssignments(state_.assignments);
+    steps_.refreshSavedPreset();
+}
+
+void CameraController::handleCameraDisconnected(const std::string& message) {
+    cameraMissCount_ = 0;
+    recordAssignedCameraDrop();
+    // A camera that went away holds automatic assignment back until every camera is gone, so
+    // another body is not taken for it.
+    suppressAutoCameraAssignmentUntilNoCameras_ = message == "Camera disconnected";
+    clearLiveCameraAndSettings();
+    steps_.refreshSavedPreset();
+    context_.showStatus(steps_.isLockEnabledForCurrentSet() ? message + " - Lock remains armed"
+                                                            : message);
+}
+
+void CameraController::recordAssignedCameraDrop() {
+    const auto assignment = currentCameraAssignment();
+    if (!assignment) {
+        return;
+    }
+    const auto keys = identityKeys(*assignment);
+    const auto& recorded = state_.disconnectedAfterSeenCameraIDs;
+    if (keys.empty() || std::all_of(keys.begin(), keys.end(), [&](const std::string& key) {
+            return recorded.contains(key);
+        })) {
+        return;
+    }
+    auto drops = state_.cameraLinkDropCountsByID;
+    auto disconnected = recorded;
+    for (const auto& key : keys) {
+        ++drops[key];
+        disconnected.insert(key);
+    }
+    context_.publish(state_, &CameraState::cameraLinkDropCountsByID, std::move(drops));
+    context_.publish(state_, &CameraState::disconnectedAfterSeenCameraIDs, std::move(disconnected));
+}
+
+void CameraController::updateCameraConnectionStatus() {
+    const auto assignment = currentCameraAssignment();
+    if (!assignment) {
+        context_.showStatus("No camera connected");
+        return;
+    }
+    const auto keys = identityKeys(*assignment);
+    const bool lost = std::any_of(keys.begin(), keys.end(), [&](const std::string& key) {
+        return state_.disconnectedAfterSeenCameraIDs.contains(key);
+    });
+    if (lost) {
+        context_.showStatus("Camera disconnected");
+    } else if (isHardwareCameraKey(assignment->cameraID)) {
+        context_.showStatus("Connecting " + displayTitle(cameraDescriptor(*assignment, false)) +
+                            "...");
+    } else {
+        context_.showStatus("Checking camera...");
+    }
+}
+
+void CameraController::setCameraAliasSessionName(const std::optional<std::string>& sessionName) {
+    auto name = trimmedNonEmpty(sessionName.value_or("")).value_or("No Session");
+    if (name == cameraAliasSessionName_) {
+        return;
+    }
+    cameraAliasSessionName_ = std::move(name);
+    cachedLiveRefreshCameras_.clear();
+    lastLiveRefreshCameraMergeAt_ = distantPast();
 }
 
 void CameraController::refreshActiveCameraForSelectedSet() {
@@ -243,34 +477,95 @@ void CameraController::refreshActiveCameraForSelectedSet() {
 }
 
 void CameraController::refreshLiveSettings() {
-    const auto& busy = context_.busyOwners();
-    if (state_.isRefreshingLiveSettings || busy.isApplyingToCamera() ||
-        busy.isBusy(Busy::captureModeCommand) || busy.isBusy(Busy::plateProtocol)) {
+    const auto session = selectedSetSession();
+    if (!session) {
         return;
     }
-    const int workspace = steps_.selectedSetWorkspace();
-    const auto session = steps_.sessionDescriptor(workspace);
-    if (!session) {
+    // A read never overlaps another, and none starts while values are being written to the
+    // camera or a capture mode drives it.
+    const auto& busy = context_.busyOwners();
+    if (state_.isRefreshingLiveSettings || busy.isApplyingToCamera() ||
+        busy.isBusy(Busy::workflow) || busy.isBusy(Busy::captureModeCommand) ||
+        busy.isBusy(Busy::plateProtocol)) {
         return;
     }
     const auto requestID = ++liveRefreshRequestID_;
     activeLiveRefreshRequestID_ = requestID;
     context_.publish(state_, &CameraState::isRefreshingLiveSettings, true);
+
+    // With the Lock holding a saved target and a known camera list, the ticks leave the device
+    // browser alone.
+    const bool lockOnKnownCameras = steps_.isLockEnabledForCurrentSet() &&
+                                    !busy.isBusy(Busy::workflow) &&
+                                    !busy.isBusy(Busy::plateProtocol) && steps_.hasSavedPreset() &&
+                                    !cachedLiveRefreshCameras_.empty();
+    if (!lockOnKnownCameras) {
+        cameraDiscovery_.refreshConnectedCameras();
+    }
+    auto device = cameraDiscovery_.connectedCameras();
+    noteSeenPhysicalCameras(device);
+    const auto assignment = currentCameraAssignment();
+    const auto now = context_.clock().now();
+    const bool missing = steps_.lockedCameraMissingPastGrace(assignment, device, now);
+    if (steps_.isLockEnabledForCurrentSet() && missing) {
+        steps_.restartLockWatch();
+        cachedLiveRefreshCameras_.clear();
+    }
+    const auto target = steps_.lockCorrectionTarget(missing);
+    const auto listUse = liveReadCameraListUse(
+        target.has_value(), !cachedLiveRefreshCameras_.empty(), isDualSession(),
+        std::chrono::duration<double>(now - lastLiveRefreshCameraMergeAt_).count());
+    std::vector<CameraAssignment> assignments;
+    for (const auto& [slot, each] : state_.assignments) {
+        assignments.push_back(each);
+    }
+    std::optional<std::string> cameraHint;
+    if (target) {
+        cameraHint = assignment ? trimmedNonEmpty(assignment->captureOneIdentifier.value_or(""))
+                                : std::nullopt;
+        if (!cameraHint) {
+            cameraHint = steps_.savedPresetCameraID();
+        }
+    }
+    performLiveRefresh(LiveReadRequest{
+        .dualSession = isDualSession(),
+        .sessionID = session->sessionID,
+        .reuseCachedCameras = listUse.reuseCachedCameras,
+        .resolveCameraList = listUse.resolveCameraList,
+        .cachedCameras = cachedLiveRefreshCameras_,
+        .assignment = assignment,
+        .deviceCameras = std::move(device),
+        .physicalCameraSeen = hasSeenPhysicalCameraThisLaunch_,
+        .assignments = std::move(assignments),
+        .manualOrDualSession =
+            isDualSession() || settings_.read().cameraSlotMode == CameraSlotMode::manual,
+        .cameraMissingPastGrace = missing,
+        .correctionTarget = target,
+        .cameraHint = cameraHint,
+        .requestID = requestID,
+        .selectedSetSlot = steps_.selectedSetSlot(),
+    });
+}
+
+void CameraController::performLiveRefresh(const LiveReadRequest& request) {
     auto& service = captureOneService_;
     context_.runInBackground(
-        [&service, documentID = session->sessionID] {
+        [&service, documentID = request.sessionID.value_or("")] {
             return service.cameraReads().readDocumentCameraState(
                 documentID, CameraSettingsReadMode::fastPolling);
         },
-        [this, requestID](auto reading) {
+        [this, requestID = request.requestID](auto reading) {
             // A recall or a session change made this read stale while it ran.
-            if (activeLiveRefreshRequestID_ != requestID) {
+            if (activeLiveRefreshRequestID_ != requestID || liveRefreshRequestID_ != requestID) {
                 return;
             }
             activeLiveRefreshRequestID_.reset();
             context_.publish(state_, &CameraState::isRefreshingLiveSettings, false);
             if (!reading) {
-                ++cameraMissCount_;
+                // Values read before the camera went away no longer show it as there.
+                if (++cameraMissCount_ >= cameraDisconnectMissThreshold) {
+                    clearLiveCameraAndSettings();
+                }
                 return;
             }
             cameraMissCount_ = 0;
@@ -390,11 +685,24 @@ void CameraController::forgetSeenCameras() {
 }
 
 void CameraController::noteSeenPhysicalCameras(const std::vector<CameraDescriptor>& cameras) {
+    std::set<std::string> keys;
     for (const auto& camera : cameras) {
-        const auto keys = identityKeys(camera);
-        seenPhysicalCameraIDs_.insert(keys.begin(), keys.end());
-        hasSeenPhysicalCameraThisLaunch_ = hasSeenPhysicalCameraThisLaunch_ || !keys.empty();
+        const auto cameraKeys = identityKeys(camera);
+        keys.insert(cameraKeys.begin(), cameraKeys.end());
     }
+    if (!keys.empty()) {
+        hasSeenPhysicalCameraThisLaunch_ = true;
+        seenPhysicalCameraIDs_.insert(keys.begin(), keys.end());
+        return;
+    }
+    // Every camera is gone: the ones seen this launch are remembered as lost.
+    auto disconnected = state_.disconnectedAfterSeenCameraIDs;
+    if (hasSeenPhysicalCameraThisLaunch_) {
+        disconnected.insert(seenPhysicalCameraIDs_.begin(), seenPhysicalCameraIDs_.end());
+    } else {
+        disconnected.clear();
+    }
+    context_.publish(state_, &CameraState::disconnectedAfterSeenCameraIDs, std::move(disconnected));
 }
 
 }  // namespace lumora

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "camera/CaptureOneCameraBridge.h"
 #include "camera/link/WiredLinkHealth.h"
 #include "camera/values/CameraControlRequest.h"
 #include "model/CameraAssignment.h"
@@ -30,6 +31,11 @@ struct CameraState {
     SlotMap<CameraAssignment> assignments;
     std::vector<CameraDescriptor> detectedCameras;
     std::vector<CameraDescriptor> latestCaptureOneDetectedCameras;
+    // Capture One document id -> the cameras last read from Capture One for it.
+    std::map<std::string, std::vector<CameraDescriptor>> captureOneCamerasByDocumentID;
+    // Vura Zezarud: Capture One document id -> the camera Capture One has selected there (the
+    // empty text: none).
+    std::map<std::string, std::string> multiSessionSelectedCameraIdentifiersByDocumentID;
     std::optional<CameraDescriptor> liveCamera;
     CameraSettings liveSettings;
     bool isRefreshingLiveSettings = false;
@@ -56,10 +62,40 @@ struct CameraSteps {
     std::function<int()> selectedSetWorkspace;
     std::function<std::optional<CaptureOneSessionDescriptor>(int)> sessionDescriptor;
     std::function<std::string()> sessionUnavailableMessage;
-    // A slot's camera was assigned, replaced or released.
-    std::function<void(int slot)> onAssignmentChanged;
-    // The camera Capture One reports for a workspace without one was assigned to it.
-    std::function<void(int workspace)> onCameraAutoAssigned;
+    // The strip's camera changed while its Lock was on: the Lock stops tracking it.
+    std::function<void()> resetLockTracking;
+    // The session bound to a workspace, open or not.
+    std::function<std::optional<CaptureOneSessionDescriptor>(int workspace)> assignedSession;
+    // The Lock and the selected Set's saved settings, its target.
+    std::function<void()> refreshSavedPreset;
+    std::function<bool()> hasSavedPreset;
+    std::function<std::optional<std::string>()> savedPresetCameraID;
+    std::function<bool()> isLockEnabledForCurrentSet;
+    std::function<bool(const std::optional<CameraAssignment>&, const std::vector<CameraDescriptor>&,
+                       Date)>
+        lockedCameraMissingPastGrace;
+    std::function<void()> restartLockWatch;
+    std::function<std::optional<CameraSettings>(bool cameraMissingPastGrace)> lockCorrectionTarget;
+};
+
+// What one live read is asked to do, taken when it starts.
+struct LiveReadRequest {
+    bool dualSession = false;
+    std::optional<std::string> sessionID;
+    bool reuseCachedCameras = false;
+    bool resolveCameraList = true;
+    std::vector<CameraDescriptor> cachedCameras;
+    std::optional<CameraAssignment> assignment;
+    std::vector<CameraDescriptor> deviceCameras;
+    bool physicalCameraSeen = false;
+    std::vector<CameraAssignment> assignments;
+    bool manualOrDualSession = false;
+    bool cameraMissingPastGrace = false;
+    std::optional<CameraSettings> correctionTarget;
+    // Which camera the correction is for.
+    std::optional<std::string> cameraHint;
+    std::uint64_t requestID = 0;
+    int selectedSetSlot = 1;
 };
 
 // The strip's cameras: which camera each workspace uses, the cameras detected, whether the
@@ -73,7 +109,6 @@ public:
     // Seconds.
     static constexpr double cameraWiredSpeedProbeInterval =
         WiredSpeedProbes::cameraWiredSpeedProbeInterval;
-    static constexpr double liveRefreshCameraMergeInterval = 8;
     static constexpr double knownLensRefreshInterval = 15;
     static constexpr double settingAcknowledgmentTimeout = 0.45;
 
@@ -83,11 +118,16 @@ public:
 
     const CameraState& state() const { return state_; }
 
+    // The strip's own camera slot: its workspace number.
+    int cameraSlot() const { return steps_.workspaceNumber(); }
     // The strip's own camera.
     std::optional<CameraAssignment> currentCameraAssignment() const;
     std::optional<std::string> currentCameraID() const;
     CameraSlotStatus currentCameraStatus() const;
     std::optional<std::string> captureOneIdentifierForCurrentCamera() const;
+    // Vura Zezarud: whether Capture One has a camera selected in the workspace session's
+    // document; unknown otherwise.
+    std::optional<bool> dualSessionCameraSelectionPresent() const;
     // The camera whose live values the strip shows, when it knows none assigned.
     const std::optional<std::string>& displayedLiveCameraID() const {
         return displayedLiveCameraID_;
@@ -97,14 +137,37 @@ public:
 
     // Publishes the assignments; the strip stores them where it decides to.
     void replaceAssignments(SlotMap<CameraAssignment> next);
+    // Reads Capture One's cameras of the selected Set's session, waiting for the answer, and
+    // publishes the strip's camera list.
     void checkCamera();
+    // Starts a read of Capture One's cameras for the strip's list; a later one makes it stale.
+    void refreshDetectedCameras();
+    // Makes the camera Capture One has selected in the session the camera of the workspace.
     void refreshCameraList(const CaptureOneSessionDescriptor& session, int workspace);
+    // The device browser's cameras resolved against Capture One's for the strip's mode.
+    std::vector<CameraDescriptor> slotCameras(
+        const std::vector<CameraDescriptor>& device,
+        const std::vector<CameraDescriptor>& captureOne) const;
+    // The resolved list as the strip shows it: no placeholder, the live camera merged in.
+    std::vector<CameraDescriptor> resolvedDetectedCameras(
+        const std::vector<CameraDescriptor>& resolved) const;
+    CameraDescriptor camerasMatchingAssignment(const CameraDescriptor& camera) const;
+    // Automatic camera slots take a detected camera for the strip's empty slot.
+    void autoAssignDetectedCameras(const std::vector<CameraDescriptor>& resolved);
+    void handleCameraDisconnected(const std::string& message);
+    // Automatic assignment waits until no camera is connected.
+    void holdAutoAssignment(bool held) { suppressAutoCameraAssignmentUntilNoCameras_ = held; }
+    void updateCameraConnectionStatus();
+    // The session in whose context camera names are matched; a new one drops the cached list.
+    void setCameraAliasSessionName(const std::optional<std::string>& sessionName);
     // In the multi-session mode each Set's workspace has its camera: show it and its last
     // known values until the next live read.
     void refreshActiveCameraForSelectedSet();
 
     // Live values.
     void refreshLiveSettings();
+    // Reads the strip's camera through Capture One away from the main thread.
+    void performLiveRefresh(const LiveReadRequest& request);
     // A live read still in flight becomes stale.
     void invalidateLiveRefresh();
     // One link sample of the strip's current camera when it is wired and its workspace has an
@@ -150,10 +213,22 @@ private:
     };
 
     void updateAssignments(const SlotMap<CameraAssignment>& previous);
-    // Reads the session document's camera and, with automatic camera slots, assigns it to a
-    // workspace that has none.
-    void resolveCameraAssignment(const CaptureOneSessionDescriptor& session, int workspace);
+    bool isDualSession() const;
+    // The workspace session of the selected Set, if it is open.
+    std::optional<CaptureOneSessionDescriptor> selectedSetSession() const;
+    template <typename Lookup>
+    auto lookUp(Lookup lookup) const;
     void noteSeenPhysicalCameras(const std::vector<CameraDescriptor>& cameras);
+    // Reads Capture One's camera list away from the main thread and applies it while the
+    // request is still the latest.
+    void performDetectedCameraRefresh(const CaptureOneSessionDescriptor& session,
+                                      std::uint64_t requestID,
+                                      std::vector<CameraDescriptor> device);
+    void applyDetectedCameraList(const CaptureOneSessionDescriptor& session,
+                                 const std::vector<CameraDescriptor>& device,
+                                 const std::vector<CameraDescriptor>& listed);
+    // One link drop for each identity key of the strip's camera, once per disconnection.
+    void recordAssignedCameraDrop();
     void showCachedLiveSettings(const CameraAssignment& assignment, const CameraDescriptor& camera);
 
     const WorkspaceContext& context_;
@@ -163,6 +238,7 @@ private:
     SettingsAccess settings_;
     CameraSteps steps_;
     CameraState state_;
+    CaptureOneCameraBridge cameraBridge_;
     WiredLinkHealth linkHealth_;
     platform::Observable::Subscription linkHealthChanges_;
 
@@ -171,7 +247,8 @@ private:
     std::set<std::string> seenPhysicalCameraIDs_;
     bool hasSeenPhysicalCameraThisLaunch_ = false;
     std::vector<CameraDescriptor> cachedLiveRefreshCameras_;
-    bool isRefreshingCameraList_ = false;
+    Date lastLiveRefreshCameraMergeAt_ = distantPast();
+    std::string cameraAliasSessionName_ = "No Session";
     std::map<std::string, CameraSettings> cachedLiveSettingsByCameraID_;
     std::map<std::string, PendingSettingAcknowledgment> pendingSettingAcknowledgmentByCameraID_;
     std::optional<std::string> displayedLiveCameraID_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "camera/values/CameraIdentity.h"
 #include "camera/values/ExposureValues.h"
 #include "platform/Clock.h"
 #include "storage/OrvoStorage.h"
@@ -81,6 +82,65 @@ void LockController::resetLockCaptureVerification() {
 void LockController::pollDualSessionLocks() {}
 
 void LockController::verifyLockOnLastCapture() {}
+
+bool LockController::lockedCameraMissingPastGrace(const std::optional<CameraAssignment>& assignment,
+                                                  const std::vector<CameraDescriptor>& cameras,
+                                                  Date now) {
+    const bool watched = assignment && isHardwareCameraKey(assignment->cameraID);
+    if (!watched ||
+        std::any_of(cameras.begin(), cameras.end(), [&](const CameraDescriptor& camera) {
+            return matchesIdentity(*assignment, camera);
+        })) {
+        lockedPhysicalCameraMissingSince_.reset();
+        lockedPhysicalCameraMissingAssignmentKey_.reset();
+        return false;
+    }
+    if (!lockedPhysicalCameraMissingSince_ ||
+        lockedPhysicalCameraMissingAssignmentKey_ != assignment->cameraID) {
+        lockedPhysicalCameraMissingSince_ = now;
+        lockedPhysicalCameraMissingAssignmentKey_ = assignment->cameraID;
+    }
+    return std::chrono::duration<double>(now - *lockedPhysicalCameraMissingSince_).count() >=
+           lockedPhysicalCameraDisconnectGraceInterval;
+}
+
+void LockController::restartLockWatch() {
+    if (!isLockEnabledForCurrentSet()) {
+        return;
+    }
+    cancelLockWatchdogRetry();
+    lockArmedAt_ = context_.clock().now();
+    lastLockCaptureVerificationPollAt_ = distantPast();
+    lastLockVerifiedCapturedPath_.reset();
+}
+
+std::optional<CameraSettings> LockController::lockCorrectionTarget(
+    bool cameraMissingPastGrace) const {
+    const auto& busy = context_.busyOwners();
+    if (!isLockEnabledForCurrentSet() || cameraMissingPastGrace || !state_.savedPreset ||
+        busy.isBusy(Busy::workflow) || busy.isBusy(Busy::plateProtocol)) {
+        return std::nullopt;
+    }
+    const auto& saved = *state_.savedPreset;
+    return CameraSettings{.iso = saved.iso, .shutter = saved.shutter, .aperture = saved.aperture};
+}
+
+void LockController::adoptOfflineSavedSettings(const std::string& cameraKey, int setSlot) {
+    if (cameraKey == offlineCameraKey) {
+        return;
+    }
+    const auto offline = presetKey(std::string(offlineCameraKey), setSlot);
+    const auto found = presets_.find(offline);
+    // Settings saved in another session stay where they are.
+    if (found == presets_.end() || !isPresetInCurrentSession(found->second)) {
+        return;
+    }
+    auto adopted = found->second;
+    adopted.cameraID = cameraKey;
+    presets_.erase(found);
+    presets_[presetKey(cameraKey, setSlot)] = std::move(adopted);
+    writeSavedSettings();
+}
 
 void LockController::setApplyingSettings(bool applying) {
     context_.publish(state_, &LockState::isApplyingSettings, applying);

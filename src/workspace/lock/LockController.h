@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "model/CameraAssignment.h"
+#include "model/CameraDescriptor.h"
 #include "model/CameraSettings.h"
 #include "model/Date.h"
 #include "model/OrvoHelperCameraSettingsPreset.h"
@@ -67,6 +69,17 @@ public:
     void setLockEnabled(bool enabled);
     void cancelLockWatchdogRetry();
     void resetLockCaptureVerification();
+    // True once the Lock's hardware-keyed camera has been missing from the device browser's
+    // list for the grace interval; the grace starts anew for another assignment.
+    bool lockedCameraMissingPastGrace(const std::optional<CameraAssignment>& assignment,
+                                      const std::vector<CameraDescriptor>& cameras, Date now);
+    // The Lock watches afresh, as when it was just armed.
+    void restartLockWatch();
+    // The saved values a live read corrects the camera to; none while the Lock is off, the
+    // camera is missing or a capture mode drives the camera.
+    std::optional<CameraSettings> lockCorrectionTarget(bool cameraMissingPastGrace) const;
+    // The offline camera's saved settings of the Set follow the camera assigned to it.
+    void adoptOfflineSavedSettings(const std::string& cameraKey, int setSlot);
     void pollDualSessionLocks();
     void verifyLockOnLastCapture();
     void setApplyingSettings(bool applying);
@@ -112,6 +125,8 @@ private:
     Date lockArmedAt_ = distantPast();
     Date lastLockCaptureVerificationPollAt_ = distantPast();
     std::optional<std::string> lastLockVerifiedCapturedPath_;
+    std::optional<Date> lockedPhysicalCameraMissingSince_;
+    std::optional<std::string> lockedPhysicalCameraMissingAssignmentKey_;
 };
 
 }  // namespace lumora
