@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "model/CaptureOneSessionDescriptor.h"
 #include "mobile/wire/OrvoHelperReferenceLibraryState.h"
+#include "model/CaptureOneSessionDescriptor.h"
 #include "model/OrvoSettings.h"
 #include "model/ReferenceFileAsset.h"
 #include "references/ReferenceFileLibraryStore.h"
