@@ -7,6 +7,7 @@
 #include "captureone/camera/CaptureOneCameraReads.h"
 #include "captureone/camera/CaptureOneCameras.h"
 #include "model/TrimmedText.h"
+#include "platform/Log.h"
 #include "storage/OrvoStorage.h"
 #include "text/Text.h"
 #include "workspace/WorkspaceContext.h"
@@ -566,14 +567,25 @@ void CameraController::performLiveRefresh(const LiveReadRequest& request) {
                 if (++cameraMissCount_ >= cameraDisconnectMissThreshold) {
                     clearLiveCameraAndSettings();
                 }
-                return;
+            } else {
+                cameraMissCount_ = 0;
+                context_.publish(state_, &CameraState::liveCamera,
+                                 std::optional<CameraDescriptor>(reading->camera));
+                publishLiveSettings(reading->settings, reading->camera.identifier,
+                                    CameraSettingsReadMode::fastPolling);
             }
-            cameraMissCount_ = 0;
-            context_.publish(state_, &CameraState::liveCamera,
-                             std::optional<CameraDescriptor>(reading->camera));
-            publishLiveSettings(reading->settings, reading->camera.identifier,
-                                CameraSettingsReadMode::fastPolling);
+            logCameraLinkChange();
         });
+}
+
+void CameraController::logCameraLinkChange() {
+    const auto link = tetherState(currentCameraStatus());
+    if (link == loggedCameraLink_) {
+        return;
+    }
+    loggedCameraLink_ = link;
+    log::line("Lumora slot " + std::to_string(cameraSlot()) + " camera is now " +
+              std::string(toRawValue(link)));
 }
 
 void CameraController::invalidateLiveRefresh() {

@@ -230,6 +230,9 @@ private:
     // One link drop for each identity key of the strip's camera, once per disconnection.
     void recordAssignedCameraDrop();
     void showCachedLiveSettings(const CameraAssignment& assignment, const CameraDescriptor& camera);
+    // Logs the link of the strip's camera when it differs from the one last logged, so a
+    // support log shows a camera coming and going without a line per read.
+    void logCameraLinkChange();
 
     const WorkspaceContext& context_;
     CaptureOneService& captureOneService_;
@@ -255,6 +258,7 @@ private:
     std::uint64_t liveRefreshRequestID_ = 0;
     std::uint64_t detectedCameraRefreshRequestID_ = 0;
     std::optional<std::uint64_t> activeLiveRefreshRequestID_;
+    CameraConnectionTetherState loggedCameraLink_ = CameraConnectionTetherState::disconnected;
 };
 
 }  // namespace lumora

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "camera/CameraDiscoveryService.h"
+#include "platform/Log.h"
 #include "sim/camera/SimulatedCameraBrowser.h"
 #include "workspace/ConnectedWorkspaceFixture.h"
 
@@ -86,6 +87,33 @@ TEST_F(CameraDiscoveryWorkspaceTest, AnUnpluggedCameraIsDisconnectedAfterItWasSe
     read(model);
     read(model);
     EXPECT_EQ(model.camera().currentCameraStatus(), CameraSlotStatus::disconnected);
+}
+
+TEST_F(CameraDiscoveryWorkspaceTest, TheLogShowsTheCameraLinkOnlyWhenItChanges) {
+    const auto cameraLines = [] {
+        std::vector<std::string> lines;
+        for (const auto& entry : log::recentEntries()) {
+            if (entry.text.starts_with("Lumora slot 1 camera")) {
+                lines.push_back(entry.text);
+            }
+        }
+        return lines;
+    };
+    auto& model = openBound(SessionWorkflowMode::single);
+    read(model);
+    EXPECT_TRUE(cameraLines().empty());
+
+    plug();
+    model.camera().checkCamera();
+    read(model);
+    read(model);
+    unplug();
+    for (int miss = 0; miss < 4; ++miss) {
+        read(model);
+    }
+    EXPECT_EQ(cameraLines(),
+              (std::vector<std::string>{"Lumora slot 1 camera is now tethered",
+                                        "Lumora slot 1 camera is now disconnected"}));
 }
 
 TEST_F(CameraDiscoveryWorkspaceTest, VuraZezarudShowsAPresentCameraActiveAndALostOneAtOnce) {
