@@ -58,7 +58,7 @@ std::string counted(std::size_t count, const std::string& noun) {
 
 ReferenceLibraryController::ReferenceLibraryController(const WorkspaceContext& context,
                                                        ReferenceLibraryServices services,
-                                                       DockViewModelRole role,
+                                                       const DockViewModelRole& role,
                                                        ReferenceLibraryHooks hooks)
     : context_(context),
       services_(std::move(services)),

@@ -74,7 +74,7 @@ struct ReferenceLibraryServices {
 class ReferenceLibraryController {
 public:
     ReferenceLibraryController(const WorkspaceContext& context, ReferenceLibraryServices services,
-                               DockViewModelRole role, ReferenceLibraryHooks hooks);
+                               const DockViewModelRole& role, ReferenceLibraryHooks hooks);
 
     const ReferenceLibraryState& state() const { return state_; }
     ReferenceFileLibraryStore& store(ReferenceLibraryKind kind);
@@ -151,7 +151,8 @@ private:
 
     const WorkspaceContext& context_;
     ReferenceLibraryServices services_;
-    DockViewModelRole role_;
+    // The strip's own role, which a promotion changes.
+    const DockViewModelRole& role_;
     ReferenceLibraryHooks hooks_;
     ReferenceFileLibraryStore referenceFileStore_;
     ReferenceFileLibraryStore shotListStore_;
