@@ -132,6 +132,14 @@ void ReferenceLibraryController::reloadLibraryLists() {
     }
 }
 
+std::vector<std::filesystem::path> ReferenceLibraryController::callSheetFileURLs() const {
+    std::vector<std::filesystem::path> files;
+    for (const auto& asset : callSheetStore_.assets(scope(), hooks_.selectedSetSlot())) {
+        files.push_back(callSheetStore_.fileURL(asset));
+    }
+    return files;
+}
+
 bool ReferenceLibraryController::dropFiles(ReferenceLibraryKind kind,
                                            const std::vector<std::string>& items) {
     std::vector<std::filesystem::path> urls;

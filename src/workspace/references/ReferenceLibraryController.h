@@ -87,6 +87,8 @@ public:
         reloadReferenceLibraryList(ReferenceLibraryKind::callSheets);
     }
     void reloadLibraryLists();
+    // The stored files of the shown call-sheet list, in list order, read afresh from its index.
+    std::vector<std::filesystem::path> callSheetFileURLs() const;
 
     // Drops: the dropped items' URL texts. Accepted (true) when one is a local file URL; the
     // import follows on a later turn, drops in the order they came.
