@@ -9,7 +9,7 @@
 #include "model/TrimmedText.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
-#include "references/ReferenceFileLibraryStore.h"
+#include "references/LibraryPaths.h"
 #include "storage/OrvoStorage.h"
 #include "storage/OrvoStorageValues.h"
 #include "workspace/detail/DockViewModelInternals.h"
@@ -152,15 +152,8 @@ CallSheetContactsHooks DockViewModel::callSheetContactsHooks() {
         .callSheetFiles =
             [this, shownScope] {
                 const auto [scope, setSlot] = shownScope();
-                // Reads the call-sheet index afresh, as every library operation does.
-                const ReferenceFileLibraryStore callSheetStore(
-                    storage_.rootURL(), ReferenceFileLibraryNames::callSheets(), services_.clock,
-                    [] { return Uuid::random(); });
-                CallSheetFileList list{.scopeKey = libraryScopeKey(scope, setSlot)};
-                for (const auto& asset : callSheetStore.assets(scope, setSlot)) {
-                    list.files.push_back(callSheetStore.fileURL(asset));
-                }
-                return list;
+                return CallSheetFileList{.scopeKey = libraryScopeKey(scope, setSlot),
+                                         .files = references_.callSheetFileURLs()};
             },
         .currentScopeKey =
             [shownScope] {

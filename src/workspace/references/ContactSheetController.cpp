@@ -64,7 +64,8 @@ std::string albumDisplayName(const CaptureOneAlbumDescriptor& album) {
 
 ContactSheetController::ContactSheetController(const WorkspaceContext& context,
                                                ContactSheetServices services,
-                                               DockViewModelRole role, ContactSheetHooks hooks)
+                                               const DockViewModelRole& role,
+                                               ContactSheetHooks hooks)
     : context_(context),
       services_(std::move(services)),
       role_(role),

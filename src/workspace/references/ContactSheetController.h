@@ -67,7 +67,7 @@ public:
     static constexpr double moodboardAlbumWatchTolerance = 5;
 
     ContactSheetController(const WorkspaceContext& context, ContactSheetServices services,
-                           DockViewModelRole role, ContactSheetHooks hooks);
+                           const DockViewModelRole& role, ContactSheetHooks hooks);
 
     const ContactSheetState& state() const { return state_; }
     MoodboardLibraryStore& moodboardStore() { return moodboardStore_; }
@@ -120,7 +120,8 @@ private:
 
     const WorkspaceContext& context_;
     ContactSheetServices services_;
-    DockViewModelRole role_;
+    // The strip's own role, which a promotion changes.
+    const DockViewModelRole& role_;
     ContactSheetHooks hooks_;
     MoodboardLibraryStore moodboardStore_;
     ContactSheetState state_;

@@ -58,7 +58,7 @@ std::string counted(std::size_t count, const std::string& noun) {
 
 ReferenceLibraryController::ReferenceLibraryController(const WorkspaceContext& context,
                                                        ReferenceLibraryServices services,
-                                                       DockViewModelRole role,
+                                                       const DockViewModelRole& role,
                                                        ReferenceLibraryHooks hooks)
     : context_(context),
       services_(std::move(services)),
@@ -130,6 +130,14 @@ void ReferenceLibraryController::reloadLibraryLists() {
     for (const auto kind : allKinds) {
         reloadReferenceLibraryList(kind);
     }
+}
+
+std::vector<std::filesystem::path> ReferenceLibraryController::callSheetFileURLs() const {
+    std::vector<std::filesystem::path> files;
+    for (const auto& asset : callSheetStore_.assets(scope(), hooks_.selectedSetSlot())) {
+        files.push_back(callSheetStore_.fileURL(asset));
+    }
+    return files;
 }
 
 bool ReferenceLibraryController::dropFiles(ReferenceLibraryKind kind,

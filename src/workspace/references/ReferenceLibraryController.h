@@ -74,7 +74,7 @@ struct ReferenceLibraryServices {
 class ReferenceLibraryController {
 public:
     ReferenceLibraryController(const WorkspaceContext& context, ReferenceLibraryServices services,
-                               DockViewModelRole role, ReferenceLibraryHooks hooks);
+                               const DockViewModelRole& role, ReferenceLibraryHooks hooks);
 
     const ReferenceLibraryState& state() const { return state_; }
     ReferenceFileLibraryStore& store(ReferenceLibraryKind kind);
@@ -87,6 +87,8 @@ public:
         reloadReferenceLibraryList(ReferenceLibraryKind::callSheets);
     }
     void reloadLibraryLists();
+    // The stored files of the shown call-sheet list, in list order, read afresh from its index.
+    std::vector<std::filesystem::path> callSheetFileURLs() const;
 
     // Drops: the dropped items' URL texts. Accepted (true) when one is a local file URL; the
     // import follows on a later turn, drops in the order they came.
@@ -151,7 +153,8 @@ private:
 
     const WorkspaceContext& context_;
     ReferenceLibraryServices services_;
-    DockViewModelRole role_;
+    // The strip's own role, which a promotion changes.
+    const DockViewModelRole& role_;
     ReferenceLibraryHooks hooks_;
     ReferenceFileLibraryStore referenceFileStore_;
     ReferenceFileLibraryStore shotListStore_;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <string>
+
 #include "workspace/references/ContactSheetController.h"
 #include "workspace/references/ReferencesFixture.h"
 
@@ -79,6 +83,7 @@ TEST_F(ContactSheetControllerTest, UnreadableOpenSessionsNeitherPruneNorPersistT
 }
 
 TEST_F(ContactSheetControllerTest, WatchTickSyncsOnlyWhenEveryConditionHolds) {
+    holdBridgeCalls();
     auto& model = openWithAlbum();
     auto& contactSheet = model.contactSheet();
     const auto show = [&](SessionPanel panel, bool watches) {
@@ -87,22 +92,61 @@ TEST_F(ContactSheetControllerTest, WatchTickSyncsOnlyWhenEveryConditionHolds) {
             settings.moodboardWatchesCaptureOneAlbum = watches;
         });
     };
+    show(SessionPanel::moodboard, true);
+    // Listed but none watched: the tick would refresh the albums, which no running sync stops
+    // by itself.
+    contactSheet.refreshCaptureOneMoodboardAlbums(false, false, true, std::nullopt);
+    drain();
+    const auto listed = contactSheet.state().captureOneMoodboardAlbums;
+    ASSERT_EQ(listed.size(), 1u);
+    ASSERT_TRUE(contactSheet.state().selectedCaptureOneMoodboardAlbumIDs.empty());
+
     struct Case {
-        SessionPanel panel;
-        bool watches;
+        std::string condition;
+        std::function<void()> turnOff;
+        std::function<void()> turnOn;
+        // The running sync's own read, when the case starts one.
+        long albumImageReads = 0;
     };
-    for (const auto& [panel, watches] :
-         {Case{SessionPanel::references, true}, Case{SessionPanel::moodboard, false}}) {
-        show(panel, watches);
+    const Case cases[] = {
+        {"a workspace session",
+         [&] {
+             model.sessions().clearSessionAssignment();
+             drain();
+         },
+         [&] { model.sessions().assignSession(session); }},
+        {"the watch setting", [&] { show(SessionPanel::moodboard, false); },
+         [&] { show(SessionPanel::moodboard, true); }},
+        {"the contact-sheet panel", [&] { show(SessionPanel::references, true); },
+         [&] { show(SessionPanel::moodboard, true); }},
+        // Syncing and rendering span the same time: a running sync holds both.
+        {"no sync or rendering running",
+         [&] {
+             contactSheet.syncCaptureOneMoodboardAlbums(listed, true);
+             ASSERT_TRUE(contactSheet.state().isSyncingCaptureOneMoodboardAlbum);
+             ASSERT_TRUE(contactSheet.state().isRenderingMoodboardFromCaptureOne);
+         },
+         [] {}, 1},
+    };
+    for (const auto& [condition, turnOff, turnOn, albumImageReads] : cases) {
+        turnOff();
         captureOne.clearScriptsRun();
+        const auto queued = queuedExecutor.pendingCount();
         contactSheet.moodboardAlbumWatchTick();
+        EXPECT_EQ(queuedExecutor.pendingCount(), queued) << "without " << condition;
+        turnOn();
         drain();
-        EXPECT_FALSE(ran("albumDescriptors") || ran("albumImages"));
+        EXPECT_FALSE(ran("albumDescriptors")) << "without " << condition;
+        EXPECT_EQ(std::ranges::count(captureOne.templateNamesRun(), "albumImages"), albumImageReads)
+            << "without " << condition;
     }
 
-    show(SessionPanel::moodboard, true);
+    captureOne.clearScriptsRun();
+    const auto queued = queuedExecutor.pendingCount();
     contactSheet.moodboardAlbumWatchTick();
+    EXPECT_GT(queuedExecutor.pendingCount(), queued);
     drain();
+    EXPECT_TRUE(ran("albumDescriptors") && ran("albumImages"));
     EXPECT_EQ(contactSheet.state().moodboardImages.size(), 2u);
 }
 
@@ -116,9 +160,15 @@ TEST_F(ContactSheetControllerTest, WatchTimerRunsOnlyOnAPollingPrimaryStripWithA
 
     auto& second = open(DockViewModelRole::secondaryWindow);
     second.sessions().assignSession(session);
+    // The workspace it takes over when promoted has a session too.
+    second.sessions().assignSession(openSession("Other"), 1);
     second.polling().startPolling();
     EXPECT_FALSE(second.contactSheet().hasMoodboardAlbumWatchTimer());
+
+    second.polling().promoteToPrimary();
+    EXPECT_TRUE(second.contactSheet().hasMoodboardAlbumWatchTimer());
     second.polling().stopPolling();
+    EXPECT_FALSE(second.contactSheet().hasMoodboardAlbumWatchTimer());
 }
 
 }  // namespace

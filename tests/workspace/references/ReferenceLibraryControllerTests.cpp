@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "workspace/references/ReferenceLibraryController.h"
 #include "workspace/references/ReferencesFixture.h"
 
@@ -32,6 +36,45 @@ TEST_F(ReferenceLibraryControllerTest, DropsTakeLocalFilesOnALaterTurnInDropOrde
     EXPECT_EQ(originalNames(listed), (std::vector<std::string>{"brief one.pdf", "mood.jpg"}));
     EXPECT_TRUE(listed[0].storedRelativePath.starts_with("ReferenceFileLibrary/Shoot/slot1/"));
     EXPECT_EQ(model.state().statusMessage, "Added 1 reference file");
+}
+
+TEST_F(ReferenceLibraryControllerTest, DropsImportInDropOrderEachWhenItsSessionNameArrives) {
+    holdBridgeCalls();
+    auto& model = openInSession();
+    auto& references = model.references();
+    testing::StatusHistory statuses(model);
+    const auto namesOf = [&](Kind kind) {
+        return originalNames(kind == Kind::referenceFiles ? references.state().referenceFiles
+                                                          : references.state().shotListFiles);
+    };
+
+    // The shot list needs no session name, yet waits for the reference drop before it.
+    EXPECT_TRUE(references.dropFiles(Kind::referenceFiles, {fileURL(droppable("first.pdf"))}));
+    EXPECT_TRUE(references.dropFiles(Kind::shotLists, {fileURL(droppable("plan.pdf"))}));
+    runLoop.runUntilIdle();
+    EXPECT_EQ(queuedExecutor.pendingCount(), 1u);
+    EXPECT_TRUE(namesOf(Kind::referenceFiles).empty());
+    EXPECT_TRUE(namesOf(Kind::shotLists).empty());
+
+    releaseBridgeCalls();
+    EXPECT_EQ(namesOf(Kind::referenceFiles), std::vector<std::string>{"first.pdf"});
+    EXPECT_EQ(namesOf(Kind::shotLists), std::vector<std::string>{"plan.pdf"});
+    ASSERT_GE(statuses.lines.size(), 2u);
+    EXPECT_EQ(std::vector(statuses.lines.end() - 2, statuses.lines.end()),
+              (std::vector<std::string>{"Added 1 reference file", "Added 1 shot list file"}));
+
+    // A later drop is filed under the session Capture One names when its answer comes.
+    const auto later = openSession("Later");
+    captureOne.withState(
+        [&](sim::SimulatedCaptureOneState& state) { state.currentDocumentID = later.sessionID; });
+    EXPECT_TRUE(references.dropFiles(Kind::referenceFiles, {fileURL(droppable("second.pdf"))}));
+    runLoop.runUntilIdle();
+    EXPECT_EQ(namesOf(Kind::referenceFiles), std::vector<std::string>{"first.pdf"});
+    releaseBridgeCalls();
+    const auto& listed = references.state().referenceFiles;
+    ASSERT_EQ(namesOf(Kind::referenceFiles), (std::vector<std::string>{"first.pdf", "second.pdf"}));
+    EXPECT_TRUE(listed[0].storedRelativePath.starts_with("ReferenceFileLibrary/Shoot/slot1/"));
+    EXPECT_TRUE(listed[1].storedRelativePath.starts_with("ReferenceFileLibrary/Later/slot1/"));
 }
 
 TEST_F(ReferenceLibraryControllerTest, ImportStatusCountsOnlyEntriesAdded) {
@@ -228,10 +271,13 @@ TEST_F(ReferenceLibraryControllerTest, AddFromCaptureOneLandsInTheSetOfItsStart)
 }
 
 TEST_F(ReferenceLibraryControllerTest, RecipesArePreparedOnceWhenPollingFindsASession) {
+    const auto preparations = [&] {
+        return std::ranges::count(captureOne.templateNamesRun(), "prepareManagedRecipes");
+    };
     auto& model = open();
     model.polling().startPolling();
     runLoop.runUntilIdle();
-    EXPECT_EQ(std::ranges::count(captureOne.templateNamesRun(), "prepareManagedRecipes"), 0);
+    EXPECT_EQ(preparations(), 0);
 
     model.polling().stopPolling();
     session = openSession("Shoot");
@@ -239,8 +285,20 @@ TEST_F(ReferenceLibraryControllerTest, RecipesArePreparedOnceWhenPollingFindsASe
     model.polling().startPolling();
     model.polling().startPolling();
     runLoop.runUntilIdle();
-    EXPECT_EQ(std::ranges::count(captureOne.templateNamesRun(), "prepareManagedRecipes"), 1);
+    EXPECT_EQ(preparations(), 1);
     model.polling().stopPolling();
+
+    // A second strip prepares its own only once it is the primary one.
+    auto& second = open(DockViewModelRole::secondaryWindow);
+    second.sessions().assignSession(session);
+    second.sessions().assignSession(openSession("Other"), 1);
+    second.polling().startPolling();
+    runLoop.runUntilIdle();
+    EXPECT_EQ(preparations(), 1);
+    second.polling().promoteToPrimary();
+    runLoop.runUntilIdle();
+    EXPECT_EQ(preparations(), 2);
+    second.polling().stopPolling();
 }
 
 }  // namespace
