@@ -6,7 +6,7 @@
 #include "BenchTrees.h"
 #include "references/callsheet/CallSheetParser.h"
 #include "support/GeneratedPdf.h"
-#include "support/PopplerPdfInspector.h"
+#include "support/PopplerPdfProbe.h"
 
 using namespace lumora;
 
@@ -62,11 +62,11 @@ int main() {
     }
     { std::ofstream(sheet, std::ios::binary) << testing::generatedPdfOfPieces(pages); }
 
-    platform::PopplerPdfInspector inspector;
+    platform::PopplerPdfProbe probe;
     std::size_t characters = 0;
     std::size_t contacts = 0;
-    auto extract = [&] { characters = references::callSheetText(sheet, inspector).size(); };
-    auto analyze = [&] { contacts = references::callSheetCandidates({sheet}, inspector).size(); };
+    auto extract = [&] { characters = references::callSheetText(sheet, probe).size(); };
+    auto analyze = [&] { contacts = references::callSheetCandidates({sheet}, probe).size(); };
     const std::string pdftotext = "pdftotext -layout '" + sheet.string() + "' -";
     bench::runShell(pdftotext);
     extract();

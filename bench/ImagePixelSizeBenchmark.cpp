@@ -1,4 +1,4 @@
-// Pixel sizes of 200 large JPEGs through the image inspector's header read, against reading
+// Pixel sizes of 200 large JPEGs through the image probe's header read, against reading
 // the first 64 KiB of each file. Goal: at most 3.
 #include <QGuiApplication>
 #include <QImage>
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "BenchTrees.h"
-#include "platform/qt/QtImageInspector.h"
+#include "platform/qt/QtImageProbe.h"
 
 using namespace lumora;
 
@@ -40,12 +40,12 @@ int main(int argc, char** argv) {
         std::filesystem::copy_file(first, files.back());
     }
 
-    platform::QtImageInspector inspector;
+    platform::QtImageProbe probe;
     int sized = 0;
     auto readSizes = [&] {
         sized = 0;
         for (const auto& file : files) {
-            sized += inspector.pixelSize(file).has_value();
+            sized += probe.pixelSize(file).has_value();
         }
     };
     std::vector<char> buffer(64 * 1024);

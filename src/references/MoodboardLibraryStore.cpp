@@ -56,12 +56,11 @@ std::optional<std::string> externalPath(const MoodboardAsset& asset) {
 }  // namespace
 
 MoodboardLibraryStore::MoodboardLibraryStore(std::filesystem::path root, platform::Clock& clock,
-                                             UuidSource newUuid,
-                                             platform::ImageInspector& imageInspector)
+                                             UuidSource newUuid, platform::ImageProbe& imageProbe)
     : root_(std::move(root)),
       clock_(clock),
       newUuid_(std::move(newUuid)),
-      imageInspector_(imageInspector) {}
+      imageProbe_(imageProbe) {}
 
 MoodboardLibraryStore::Board MoodboardLibraryStore::readBoard() const {
     const auto bytes = platform::readWholeFile(boardURL());
@@ -159,7 +158,7 @@ auto MoodboardLibraryStore::replaceWithLiveImages(
             match = candidates.front();
             candidates.erase(candidates.begin());
         }
-        const auto size = imageInspector_.pixelSize(file);
+        const auto size = imageProbe_.pixelSize(file);
         const bool sized = size && size->width > 0 && size->height > 0;
         MoodboardAsset entry{
             .id = match ? match->id : newUuid_(),

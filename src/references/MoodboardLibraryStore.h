@@ -12,7 +12,7 @@
 #include "model/MoodboardSettings.h"
 #include "model/SettingsEnumerations.h"
 #include "platform/Clock.h"
-#include "platform/ImageInspector.h"
+#include "platform/ImageProbe.h"
 #include "references/LibraryPaths.h"
 
 namespace lumora {
@@ -31,7 +31,7 @@ public:
     using Result = std::expected<T, std::string>;
 
     MoodboardLibraryStore(std::filesystem::path root, platform::Clock& clock, UuidSource newUuid,
-                          platform::ImageInspector& imageInspector);
+                          platform::ImageProbe& imageProbe);
 
     const std::filesystem::path& rootURL() const { return root_; }
     std::filesystem::path boardURL() const { return root_ / "moodboardLibrary.json"; }
@@ -81,7 +81,7 @@ private:
     std::filesystem::path root_;
     platform::Clock& clock_;
     UuidSource newUuid_;
-    platform::ImageInspector& imageInspector_;
+    platform::ImageProbe& imageProbe_;
 };
 
 }  // namespace lumora

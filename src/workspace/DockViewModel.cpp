@@ -87,9 +87,9 @@ DockViewModel::DockViewModel(DockViewModelServices services, DockViewModelRole r
                                          .clock = services.clock,
                                          .newUuid = Uuid::random,
                                          .captureOneService = services.captureOneService,
-                                         .imageInspector = services.imageInspector},
+                                         .imageProbe = services.imageProbe},
                     role_, contactSheetHooks()),
-      callSheetContacts_(context_, services.imageInspector, services.contactsStore,
+      callSheetContacts_(context_, services.imageProbe, services.contactsStore,
                          callSheetContactsHooks()) {
     loadStoredState(preferredSetSlot);
     observeStore();

@@ -17,7 +17,7 @@ class Clock;
 class CredentialStore;
 class ContactsStore;
 class Executor;
-class ImageInspector;
+class ImageProbe;
 class NotificationCenter;
 class Prompter;
 class RunLoop;
@@ -44,7 +44,7 @@ struct DockViewModelServices {
     // Opening and revealing the library files; AirDrop's stand-in; image pixel sizes.
     platform::Workspace& workspace;
     platform::SharingService& sharingService;
-    platform::ImageInspector& imageInspector;
+    platform::ImageProbe& imageProbe;
     // Where call-sheet contacts are added.
     platform::ContactsStore& contactsStore;
     WorkspaceProcessState& processState;

@@ -3,7 +3,7 @@
 #include "model/StoredJson.h"
 #include "references/LibraryFixture.h"
 #include "references/MoodboardLibraryStore.h"
-#include "support/FakeImageInspector.h"
+#include "support/FakeImageProbe.h"
 #include "support/Unprivileged.h"
 
 namespace lumora {
@@ -17,7 +17,7 @@ constexpr auto bySet = ReferenceFileScope::bySet;
 class MoodboardLibraryStoreTests : public LibraryFixture {
 protected:
     MoodboardLibraryStore store(const std::filesystem::path& at) {
-        return MoodboardLibraryStore(at, clock(), uuids(), imageInspector);
+        return MoodboardLibraryStore(at, clock(), uuids(), imageProbe);
     }
     MoodboardLibraryStore store() { return store(root()); }
     MoodboardLiveImageImport albumImage(const std::string& name) {
@@ -25,7 +25,7 @@ protected:
     }
     void writeBoard(const std::string& json) { writeFile(root() / "moodboardLibrary.json", json); }
 
-    platform::FakeImageInspector imageInspector;
+    platform::FakeImageProbe imageProbe;
 };
 
 TEST_F(MoodboardLibraryStoreTests, SettingsAreLimitedToTheirRangesWhenRead) {
@@ -102,7 +102,7 @@ TEST_F(MoodboardLibraryStoreTests, SyncMatchesEntriesByFileStemAndKeepsWhatTheBo
     auto rated = albumImage("IMG_0042.CR3");
     rated.starRating = 4;
     rated.colorTagName = "Red";
-    imageInspector.setPixelSize(rated.fileURL, {6000, 4000});
+    imageProbe.setPixelSize(rated.fileURL, {6000, 4000});
     const auto entries = *store().replaceWithLiveImages(
         {rated, albumImage("a.tif"), twin, {.fileURL = outsideFolder() / "missing.jpg"}}, bySet, 1);
 

@@ -20,7 +20,7 @@
 #include "storage/OrvoStorage.h"
 #include "storage/OrvoStorageValues.h"
 #include "support/FakeContactsStore.h"
-#include "support/FakeImageInspector.h"
+#include "support/FakeImageProbe.h"
 #include "support/FakeProcessRunner.h"
 #include "support/FakeUsbLinkSpeedSource.h"
 #include "support/FakeWorkspace.h"
@@ -160,7 +160,7 @@ protected:
                                   .prompter = prompter,
                                   .workspace = desktop,
                                   .sharingService = sharing,
-                                  .imageInspector = imageInspector,
+                                  .imageProbe = imageProbe,
                                   .contactsStore = contactsStore,
                                   .processState = processState,
                                   .makeHelperService =
@@ -221,7 +221,7 @@ protected:
     platform::NotificationCenter notifications;
     platform::MemoryCredentialStore credentials;
     platform::ScriptedPrompter prompter;
-    platform::FakeImageInspector imageInspector;
+    platform::FakeImageProbe imageProbe;
     platform::FakeContactsStore contactsStore;
     WorkspaceProcessState processState;
     platform::InlineExecutor inlineExecutor;

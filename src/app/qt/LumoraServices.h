@@ -26,7 +26,7 @@
 #include "platform/linux/UsbSysfsLinkSpeedSource.h"
 #include "platform/linux/VCardContactsStore.h"
 #include "platform/linux/X11ForeignWindows.h"
-#include "platform/qt/QtImageInspector.h"
+#include "platform/qt/QtImageProbe.h"
 #include "platform/qt/QtPrompter.h"
 #include "platform/qt/QtRunLoop.h"
 #include "platform/qt/QtScreens.h"
@@ -61,7 +61,7 @@ public:
     platform::BoundedProcessRunner processRunner;
     platform::LinuxWorkspace desktop{processRunner};
     platform::FileManagerSharingService sharing{desktop};
-    platform::QtImageInspector imageInspector;
+    platform::QtImageProbe imageProbe;
     // Declared before the executor, so that no link speed probe outlives it.
     platform::UsbSysfsLinkSpeedSource usbLinkSpeed;
     std::unique_ptr<sim::SimulatedCaptureOne> captureOne;

@@ -241,7 +241,7 @@ std::unique_ptr<DockWindowController> QtApplicationShell::makePrimaryStrip() {
             .prompter = services.prompter,
             .workspace = services.desktop,
             .sharingService = services.sharing,
-            .imageInspector = services.imageInspector,
+            .imageProbe = services.imageProbe,
             .contactsStore = *services.contacts,
             .processState = services.processState,
             .makeHelperService =

@@ -30,8 +30,8 @@ constexpr double menuItemWaitLimit = 1;
 constexpr double pollInterval = 0.04;
 
 constexpr std::string_view guidesToolIdentifier = "Tools_Guides";
-constexpr std::string_view guideTableIdentifier = "guidesinspector-tableview";
-constexpr std::string_view coordinateFieldIdentifier = "guidesinspector-coordinate-field";
+constexpr std::string_view guideTableIdentifier = "guidesprobe-tableview";
+constexpr std::string_view coordinateFieldIdentifier = "guidesprobe-coordinate-field";
 
 constexpr std::string_view notRunning = captureOneNotRunningMessage;
 constexpr std::string_view noDocument = "Capture One has no open document";

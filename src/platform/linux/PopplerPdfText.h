@@ -14,7 +14,7 @@ namespace lumora::platform {
 // by the call-sheet parser.
 class PopplerPdfText {
 public:
-    // As ImageInspector::pdfPageTexts: pages without text left out; none when the file does not
+    // As ImageProbe::pdfPageTexts: pages without text left out; none when the file does not
     // open as a PDF (missing, damaged, locked with a password).
     std::optional<std::vector<std::string>> pageTexts(const std::filesystem::path& file) const;
 };

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "platform/AtomicFile.h"
-#include "platform/ImageInspector.h"
+#include "platform/ImageProbe.h"
 #include "references/callsheet/CallSheetWords.h"
 #include "references/callsheet/ContactLineRecognizer.h"
 #include "references/callsheet/RichTextReader.h"
@@ -94,9 +94,9 @@ bool matches(const CallSheetContactCandidate& kept, const CallSheetContactCandid
 
 }  // namespace
 
-std::string callSheetText(const std::filesystem::path& file, platform::ImageInspector& inspector) {
+std::string callSheetText(const std::filesystem::path& file, platform::ImageProbe& probe) {
     if (text::lowercased(file.extension().string()) == ".pdf") {
-        if (const auto pages = inspector.pdfPageTexts(file)) {
+        if (const auto pages = probe.pdfPageTexts(file)) {
             std::string joined;
             for (std::size_t index = 0; index < pages->size(); ++index) {
                 if (index > 0) {
@@ -198,10 +198,10 @@ std::vector<CallSheetContactCandidate> mergeCallSheetCandidates(
 }
 
 std::vector<CallSheetContactCandidate> callSheetCandidates(
-    const std::vector<std::filesystem::path>& files, platform::ImageInspector& inspector) {
+    const std::vector<std::filesystem::path>& files, platform::ImageProbe& probe) {
     std::vector<CallSheetContactCandidate> candidates;
     for (const std::filesystem::path& file : files) {
-        append(candidates, parseCallSheetText(callSheetText(file, inspector)));
+        append(candidates, parseCallSheetText(callSheetText(file, probe)));
     }
     return mergeCallSheetCandidates(candidates);
 }

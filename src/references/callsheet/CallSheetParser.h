@@ -8,7 +8,7 @@
 #include "model/CallSheetContactCandidate.h"
 
 namespace lumora::platform {
-class ImageInspector;
+class ImageProbe;
 }
 
 // Turns call sheets into contact candidates: text of each file, one pass of the recognisers
@@ -18,7 +18,7 @@ namespace lumora::references {
 
 // The file's text: the pages of a PDF (a ".pdf" extension in any case), else the file
 // as UTF-8, else as RTF; empty when none of them reads.
-std::string callSheetText(const std::filesystem::path& file, platform::ImageInspector& inspector);
+std::string callSheetText(const std::filesystem::path& file, platform::ImageProbe& probe);
 // Candidates in line order.
 std::vector<CallSheetContactCandidate> parseCallSheetText(std::string_view text);
 // Cleans, merges (same name or a shared e-mail) and sorts by name.
@@ -28,6 +28,6 @@ CallSheetContactCandidate mergedCandidate(const CallSheetContactCandidate& exist
                                           const CallSheetContactCandidate& incoming);
 // The whole analysis of the given files, in their order.
 std::vector<CallSheetContactCandidate> callSheetCandidates(
-    const std::vector<std::filesystem::path>& files, platform::ImageInspector& inspector);
+    const std::vector<std::filesystem::path>& files, platform::ImageProbe& probe);
 
 }  // namespace lumora::references

@@ -182,8 +182,8 @@ void buildGuidesTool(SimulatedInterfaceBuilder& builder, SimulatedFrame frame,
                   state.tools.guides.rows.clear();
                   return {};
               });
-    addButton(builder, tool, tool + "/add", "guidesinspector-add-button", "+",
-              {x + 340, y + 4, 16, 16}, [](SimulatedCaptureOneState& state) -> SimulatedResult {
+    addButton(builder, tool, tool + "/add", "guidesprobe-add-button", "+", {x + 340, y + 4, 16, 16},
+              [](SimulatedCaptureOneState& state) -> SimulatedResult {
                   state.tools.guides.rows.push_back({});
                   return {};
               });
@@ -192,7 +192,7 @@ void buildGuidesTool(SimulatedInterfaceBuilder& builder, SimulatedFrame frame,
     builder.add(tool, tool + "/scroll", "AXScrollArea", tableFrame);
     const std::string table = tool + "/table";
     SimulatedElement& tableElement = builder.add(tool + "/scroll", table, "AXTable", tableFrame);
-    tableElement.values["AXIdentifier"] = std::string("guidesinspector-tableview");
+    tableElement.values["AXIdentifier"] = std::string("guidesprobe-tableview");
     for (std::size_t index = 0; index < layout.guideRowCount; ++index) {
         const std::string row = fmt::format("{}/row{}", table, index);
         const double rowY = tableFrame.y + rowHeight * static_cast<double>(index);
@@ -206,7 +206,7 @@ void buildGuidesTool(SimulatedInterfaceBuilder& builder, SimulatedFrame frame,
         const std::string fieldKey = row + "/coordinate";
         SimulatedElement& field =
             builder.add(row, fieldKey, "AXTextField", SimulatedFrame{x + 204, rowY + 2, 90, 24});
-        field.values["AXIdentifier"] = std::string("guidesinspector-coordinate-field");
+        field.values["AXIdentifier"] = std::string("guidesprobe-coordinate-field");
         field.focusable = true;
         field.computed["AXValue"] =
             [index,

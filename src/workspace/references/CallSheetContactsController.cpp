@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/ContactsStore.h"
-#include "platform/ImageInspector.h"
+#include "platform/ImageProbe.h"
 #include "references/callsheet/CallSheetParser.h"
 #include "references/contacts/CallSheetContactImporter.h"
 #include "workspace/WorkspaceContext.h"
@@ -11,11 +11,11 @@
 namespace lumora {
 
 CallSheetContactsController::CallSheetContactsController(const WorkspaceContext& context,
-                                                         platform::ImageInspector& imageInspector,
+                                                         platform::ImageProbe& imageProbe,
                                                          platform::ContactsStore& contactsStore,
                                                          CallSheetContactsHooks hooks)
     : context_(context),
-      imageInspector_(imageInspector),
+      imageProbe_(imageProbe),
       contactsStore_(contactsStore),
       hooks_(std::move(hooks)) {}
 
@@ -32,15 +32,13 @@ void CallSheetContactsController::analyzeCallSheets() {
     context_.publish(state_, &CallSheetContactsState::callSheetContactImportMessage, "");
     context_.publish(state_, &CallSheetContactsState::isAnalyzingCallSheet, true);
     const std::uint64_t generation = contactsGeneration_;
-    auto& inspector = imageInspector_;
-    context_.runInBackground(
-        [files = std::move(list.files), &inspector] {
-            return references::callSheetCandidates(files, inspector);
-        },
-        [this, generation,
-         scopeKey = std::move(list.scopeKey)](std::vector<CallSheetContactCandidate> candidates) {
-            finishAnalysis(generation, scopeKey, std::move(candidates));
-        });
+    auto& probe = imageProbe_;
+    context_.runInBackground([files = std::move(list.files),
+                              &probe] { return references::callSheetCandidates(files, probe); },
+                             [this, generation, scopeKey = std::move(list.scopeKey)](
+                                 std::vector<CallSheetContactCandidate> candidates) {
+                                 finishAnalysis(generation, scopeKey, std::move(candidates));
+                             });
 }
 
 void CallSheetContactsController::finishAnalysis(

@@ -15,7 +15,7 @@ class WorkspaceContext;
 
 namespace platform {
 class ContactsStore;
-class ImageInspector;
+class ImageProbe;
 }  // namespace platform
 
 struct CallSheetContactsState {
@@ -49,8 +49,7 @@ struct CallSheetContactsHooks {
 // (selection and edits) and the import into the address book.
 class CallSheetContactsController {
 public:
-    CallSheetContactsController(const WorkspaceContext& context,
-                                platform::ImageInspector& imageInspector,
+    CallSheetContactsController(const WorkspaceContext& context, platform::ImageProbe& imageProbe,
                                 platform::ContactsStore& contactsStore,
                                 CallSheetContactsHooks hooks);
 
@@ -77,7 +76,7 @@ private:
     void importContacts();
 
     const WorkspaceContext& context_;
-    platform::ImageInspector& imageInspector_;
+    platform::ImageProbe& imageProbe_;
     platform::ContactsStore& contactsStore_;
     CallSheetContactsHooks hooks_;
     CallSheetContactsState state_;

@@ -71,7 +71,7 @@ ContactSheetController::ContactSheetController(const WorkspaceContext& context,
       role_(role),
       hooks_(std::move(hooks)),
       moodboardStore_(services_.storageRoot, services_.clock, services_.newUuid,
-                      services_.imageInspector) {}
+                      services_.imageProbe) {}
 
 ReferenceFileScope ContactSheetController::scope() const {
     return hooks_.settings().referenceFileScope == ReferenceFileScope::general
@@ -419,7 +419,7 @@ void ContactSheetController::removeSetCollection(int setSlot) {
 void ContactSheetController::restoreSetCollection(const std::filesystem::path& snapshotRoot,
                                                   int targetSetSlot, int sourceSetSlot) {
     const MoodboardLibraryStore source(snapshotRoot, services_.clock, services_.newUuid,
-                                       services_.imageInspector);
+                                       services_.imageProbe);
     (void)moodboardStore_.restoreFromPreset(ReferenceFileScope::bySet, targetSetSlot, source,
                                             sourceSetSlot);
 }

@@ -54,7 +54,7 @@ struct ContactSheetServices {
     platform::Clock& clock;
     UuidSource newUuid;
     CaptureOneService& captureOneService;
-    platform::ImageInspector& imageInspector;
+    platform::ImageProbe& imageProbe;
 };
 
 // The contact sheet: the board of the current scope, the Capture One albums it can follow,

@@ -3,9 +3,9 @@
 #include "references/callsheet/CallSheetCandidateExpectation.h"
 #include "references/callsheet/CallSheetParser.h"
 #include "references/callsheet/RichTextReader.h"
-#include "support/FakeImageInspector.h"
+#include "support/FakeImageProbe.h"
 #include "support/GeneratedPdf.h"
-#include "support/PopplerPdfInspector.h"
+#include "support/PopplerPdfProbe.h"
 #include "support/TemporaryDirectory.h"
 #include "text/Text.h"
 
@@ -110,14 +110,14 @@ TEST(CallSheetParserTest, ReadsPdfPagesWhateverTheExtensionsCase) {
     writeFile(folder / "sheet.PDF",
               testing::generatedPdf({{"PRODUCER Jane Doe 555-123-4567"}, {}, {"Kim Day"}}));
     writeFile(folder / "scan.PDF", testing::generatedPdf({{}, {}}));
-    platform::PopplerPdfInspector inspector;
+    platform::PopplerPdfProbe probe;
 
-    const std::string text = callSheetText(folder / "sheet.PDF", inspector);
+    const std::string text = callSheetText(folder / "sheet.PDF", probe);
     EXPECT_NE(text.find("PRODUCER Jane Doe 555-123-4567"), std::string::npos);
     EXPECT_NE(text.find("Kim Day"), std::string::npos);
 
-    EXPECT_EQ(callSheetText(folder / "scan.PDF", inspector), "");
-    EXPECT_TRUE(callSheetCandidates({folder / "scan.PDF"}, inspector).empty());
+    EXPECT_EQ(callSheetText(folder / "scan.PDF", probe), "");
+    EXPECT_TRUE(callSheetCandidates({folder / "scan.PDF"}, probe).empty());
 }
 
 TEST(CallSheetParserTest, FallsBackFromPdfToUtf8ToRichText) {
@@ -132,18 +132,17 @@ TEST(CallSheetParserTest, FallsBackFromPdfToUtf8ToRichText) {
               "\\f0 PRODUCER J\xF6rg M\\'fcller\\par KEY GRIP Sam\\~Poe \\u8212?\\tab "
               "555-123-4567\\line}");
     writeFile(folder / "binary.dat", "\xFF\xFE\x00\x01");
-    platform::FakeImageInspector inspector;
+    platform::FakeImageProbe probe;
 
-    EXPECT_EQ(callSheetText(folder / "typed.pdf", inspector), "PRODUCER Jane Doe 555-123-4567\n");
-    EXPECT_EQ(callSheetText(folder / "utf8.rtf", inspector),
-              "{\\rtf1\\ansi PRODUCER Jane Doe\\par}");
-    EXPECT_EQ(callSheetText(folder / "latin.rtf", inspector),
+    EXPECT_EQ(callSheetText(folder / "typed.pdf", probe), "PRODUCER Jane Doe 555-123-4567\n");
+    EXPECT_EQ(callSheetText(folder / "utf8.rtf", probe), "{\\rtf1\\ansi PRODUCER Jane Doe\\par}");
+    EXPECT_EQ(callSheetText(folder / "latin.rtf", probe),
               "PRODUCER J\u00F6rg M\u00FCller\nKEY GRIP Sam\u00A0Poe \u2014\t555-123-4567\n");
-    EXPECT_EQ(callSheetText(folder / "binary.dat", inspector), "");
-    EXPECT_EQ(callSheetText(folder / "missing.txt", inspector), "");
+    EXPECT_EQ(callSheetText(folder / "binary.dat", probe), "");
+    EXPECT_EQ(callSheetText(folder / "missing.txt", probe), "");
 
     const auto candidates =
-        callSheetCandidates({folder / "latin.rtf", folder / "typed.pdf"}, inspector);
+        callSheetCandidates({folder / "latin.rtf", folder / "typed.pdf"}, probe);
     EXPECT_EQ(found(candidates), (std::vector<ExpectedCandidate>{
                                      {"Jane Doe", "PRODUCER", {"555-123-4567"}, {}},
                                      {"J\u00F6rg M\u00FCller", "Producer", {}, {}},

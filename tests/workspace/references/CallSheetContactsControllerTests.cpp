@@ -18,7 +18,7 @@ protected:
             store.importFiles({folder / name}, ReferenceFileScope::bySet, setSlot, std::nullopt);
         EXPECT_TRUE(change.has_value());
         const auto stored = store.fileURL(change->assets.back());
-        imageInspector.setPdfPageTexts(stored, std::move(pageTexts));
+        imageProbe.setPdfPageTexts(stored, std::move(pageTexts));
         return stored;
     }
 

@@ -1,4 +1,4 @@
-#include "platform/qt/QtImageInspector.h"
+#include "platform/qt/QtImageProbe.h"
 
 #include <QImageReader>
 #include <QSize>
@@ -6,7 +6,7 @@
 
 namespace lumora::platform {
 
-std::optional<PixelSize> QtImageInspector::pixelSize(const std::filesystem::path& file) {
+std::optional<PixelSize> QtImageProbe::pixelSize(const std::filesystem::path& file) {
     QImageReader reader(QString::fromStdString(file.string()));
     // The stated size is the stored one; a rotation in the metadata does not swap it.
     reader.setAutoTransform(false);
@@ -17,7 +17,7 @@ std::optional<PixelSize> QtImageInspector::pixelSize(const std::filesystem::path
     return PixelSize{size.width(), size.height()};
 }
 
-std::optional<std::vector<std::string>> QtImageInspector::pdfPageTexts(
+std::optional<std::vector<std::string>> QtImageProbe::pdfPageTexts(
     const std::filesystem::path& file) {
     return pdfText_.pageTexts(file);
 }

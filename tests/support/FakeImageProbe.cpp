@@ -1,24 +1,24 @@
-#include "support/FakeImageInspector.h"
+#include "support/FakeImageProbe.h"
 
 namespace lumora::platform {
 
-void FakeImageInspector::setPixelSize(const std::filesystem::path& file, PixelSize size) {
+void FakeImageProbe::setPixelSize(const std::filesystem::path& file, PixelSize size) {
     std::lock_guard lock(mutex_);
     sizes_[file] = size;
 }
 
-void FakeImageInspector::setPdfPageTexts(const std::filesystem::path& file,
-                                         std::vector<std::string> pages) {
+void FakeImageProbe::setPdfPageTexts(const std::filesystem::path& file,
+                                     std::vector<std::string> pages) {
     std::lock_guard lock(mutex_);
     pageTexts_[file] = std::move(pages);
 }
 
-std::vector<std::filesystem::path> FakeImageInspector::inspectedFiles() const {
+std::vector<std::filesystem::path> FakeImageProbe::inspectedFiles() const {
     std::lock_guard lock(mutex_);
     return inspected_;
 }
 
-std::optional<PixelSize> FakeImageInspector::pixelSize(const std::filesystem::path& file) {
+std::optional<PixelSize> FakeImageProbe::pixelSize(const std::filesystem::path& file) {
     std::lock_guard lock(mutex_);
     inspected_.push_back(file);
     const auto found = sizes_.find(file);
@@ -28,7 +28,7 @@ std::optional<PixelSize> FakeImageInspector::pixelSize(const std::filesystem::pa
     return found->second;
 }
 
-std::optional<std::vector<std::string>> FakeImageInspector::pdfPageTexts(
+std::optional<std::vector<std::string>> FakeImageProbe::pdfPageTexts(
     const std::filesystem::path& file) {
     std::lock_guard lock(mutex_);
     inspected_.push_back(file);

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "platform/ImageInspector.h"
+#include "platform/ImageProbe.h"
 #include "platform/linux/PopplerPdfText.h"
 
 namespace lumora::platform {
 
 // PDF page texts as the application reads them, without Qt; no pixel sizes. Header only: who
 // includes it links the Linux platform library.
-class PopplerPdfInspector final : public ImageInspector {
+class PopplerPdfProbe final : public ImageProbe {
 public:
     std::optional<PixelSize> pixelSize(const std::filesystem::path&) override {
         return std::nullopt;

@@ -17,12 +17,12 @@ struct PixelSize {
 
 // Reads what the strip needs to know about image and PDF files without decoding them whole.
 // Calls may come from any thread; implementations keep no state between calls.
-class ImageInspector {
+class ImageProbe {
 public:
-    virtual ~ImageInspector() = default;
+    virtual ~ImageProbe() = default;
 
     // The pixel size from the file's header; none when the file is missing, is no image the
-    // inspector reads (a RAW file whose header it cannot read keeps none) or states no size.
+    // probe reads (a RAW file whose header it cannot read keeps none) or states no size.
     virtual std::optional<PixelSize> pixelSize(const std::filesystem::path& file) = 0;
 
     // The text of each page of a PDF, in page order, as UTF-8. Pages without text are left

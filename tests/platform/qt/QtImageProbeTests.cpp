@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QString>
 
-#include "platform/qt/QtImageInspector.h"
+#include "platform/qt/QtImageProbe.h"
 #include "support/GeneratedPdf.h"
 #include "support/TemporaryDirectory.h"
 
@@ -19,7 +19,7 @@ void saveImage(const std::filesystem::path& file, int width, int height, const c
     ASSERT_TRUE(image.save(QString::fromStdString(file.string()), format));
 }
 
-TEST(QtImageInspectorTest, ReadsPixelSizesFromImageHeaders) {
+TEST(QtImageProbeTest, ReadsPixelSizesFromImageHeaders) {
     TemporaryDirectory folder;
     saveImage(folder / "wide.jpg", 640, 360, "JPEG");
     saveImage(folder / "tall.PNG", 30, 50, "PNG");
@@ -36,17 +36,17 @@ TEST(QtImageInspectorTest, ReadsPixelSizesFromImageHeaders) {
         {"misnamed.png", PixelSize{12, 8}}, {"capture.CR3", std::nullopt},
         {"empty.jpg", std::nullopt},        {"missing.jpg", std::nullopt},
     };
-    QtImageInspector inspector;
+    QtImageProbe probe;
     for (const auto& item : cases) {
-        EXPECT_EQ(inspector.pixelSize(folder / item.name), item.size) << item.name;
+        EXPECT_EQ(probe.pixelSize(folder / item.name), item.size) << item.name;
     }
 }
 
-TEST(QtImageInspectorTest, GivesPdfPageTexts) {
+TEST(QtImageProbeTest, GivesPdfPageTexts) {
     TemporaryDirectory folder;
     writeFile(folder / "sheet.pdf", testing::generatedPdf({{"Jane Doe 555-123-4567"}}));
 
-    const auto pages = QtImageInspector().pdfPageTexts(folder / "sheet.pdf");
+    const auto pages = QtImageProbe().pdfPageTexts(folder / "sheet.pdf");
 
     ASSERT_TRUE(pages.has_value());
     ASSERT_EQ(pages->size(), 1u);

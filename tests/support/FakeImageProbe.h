@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/ImageInspector.h"
+#include "platform/ImageProbe.h"
 
 namespace lumora::platform {
 
 // Answers with the sizes and page texts a test set per file; any other file has neither.
 // Records which files were asked about.
-class FakeImageInspector final : public ImageInspector {
+class FakeImageProbe final : public ImageProbe {
 public:
     void setPixelSize(const std::filesystem::path& file, PixelSize size);
     void setPdfPageTexts(const std::filesystem::path& file, std::vector<std::string> pages);
