@@ -243,6 +243,7 @@ std::unique_ptr<DockWindowController> QtApplicationShell::makePrimaryStrip() {
             .sharingService = services.sharing,
             .imageProbe = services.imageProbe,
             .contactsStore = *services.contacts,
+            .bookmarks = services.bookmarks,
             .processState = services.processState,
             .makeHelperService =
                 [&services](HelperCredentialMap credentials) -> std::unique_ptr<HelperService> {
