@@ -137,6 +137,8 @@ LightSettingsPopover::LightSettingsPopover(DockViewModel& viewModel, QWidget* pa
 
     columnPicker_ = new Popover(columnPickerButton_, PopoverEdge::top);
     columnPicker_->setObjectName(QStringLiteral("LightSettingsColumnPicker"));
+    // The click that closes the picker is not handed on to its toggling button.
+    columnPicker_->setAttribute(Qt::WA_NoMouseReplay);
     auto* picker = new QWidget;
     auto* pickerStack = new QVBoxLayout(picker);
     pickerStack->setContentsMargins(7, 7, 7, 7);

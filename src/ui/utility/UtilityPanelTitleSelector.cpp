@@ -121,6 +121,9 @@ void UtilityPanelTitleSelector::rebuildAccessory(UtilityPanel panel) {
             this);
         lightTablePopover_ = new Popover(lightTableButton_, PopoverEdge::bottom);
         lightTablePopover_->setObjectName(QStringLiteral("LightSettingsPopoverWindow"));
+        // The click outside that closes the popover ends there: handed on to the button or
+        // the panel, which toggle the same flag, it would open the popover again at once.
+        lightTablePopover_->setAttribute(Qt::WA_NoMouseReplay);
         lightTablePopover_->setOpenFlagWriter(
             [&lightTable](bool open) { lightTable.setLightSettingsPopoverOpen(open); });
         accessory_ = lightTableButton_;

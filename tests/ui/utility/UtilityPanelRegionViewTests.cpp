@@ -151,7 +151,9 @@ TEST_F(UtilityPanelRegionViewTest, LightTablePopoverFollowsItsFlag) {
     firstContent->columnPickerButton()->click();
     ASSERT_TRUE(firstContent->isShowingColumnPicker());
 
-    // Dismissed from outside: the flag goes back and the highlight with it.
+    // Dismissed from outside: the flag goes back and the highlight with it. The closing click
+    // is not handed on, or the button or panel under it would toggle the popover open again.
+    EXPECT_TRUE(popover.testAttribute(Qt::WA_NoMouseReplay));
     popover.hide();
     EXPECT_FALSE(isPopoverOpen());
     EXPECT_FALSE(button.isActive());
