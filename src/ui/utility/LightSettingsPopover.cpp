@@ -161,6 +161,7 @@ LightSettingsPopover::LightSettingsPopover(DockViewModel& viewModel, QWidget* pa
     tableArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     tableArea_->setWidgetResizable(true);
     tableArea_->viewport()->setAutoFillBackground(false);
+    tableArea_->setFocusPolicy(Qt::StrongFocus);
     tableArea_->installEventFilter(this);
     table_ = new QWidget;
     table_->setAutoFillBackground(false);
@@ -327,6 +328,15 @@ LightSettingsTableRow* LightSettingsPopover::rowOf(const QObject* editor) const 
         }
     }
     return nullptr;
+}
+
+// The table area, not a cell, holds the keyboard at first: no cell starts in editing, and the
+// first arrow key reaches the table and focuses the top-left cell.
+void LightSettingsPopover::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!focusedCell_) {
+        tableArea_->setFocus(Qt::PopupFocusReason);
+    }
 }
 
 bool LightSettingsPopover::eventFilter(QObject* watched, QEvent* event) {

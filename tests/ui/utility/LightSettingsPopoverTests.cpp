@@ -170,9 +170,9 @@ TEST_F(LightSettingsPopoverTest, ColumnPickerStaysOpenWhileColumnsAreSwitched) {
 }
 
 TEST_F(LightSettingsPopoverTest, ArrowKeysMoveTheFocusClampedWithoutWrapping) {
-    auto& area = *popover->tableArea();
     EXPECT_EQ(popover->focusedCell(), std::nullopt);
-    press(area, Qt::Key_Right);
+    ASSERT_EQ(popover->focusWidget(), popover->tableArea()) << "the keys reach the table";
+    press(*popover->focusWidget(), Qt::Key_Right);
     EXPECT_EQ(popover->focusedCell(), cell(0, channel)) << "nothing focused: the top-left cell";
     EXPECT_EQ(popover->focusWidget(), row(0).cellEditor(channel));
 
