@@ -1,6 +1,7 @@
 #include "ui/utility/UtilityPanelPlace.h"
 
 #include <QPainter>
+#include <algorithm>
 
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockFont.h"
@@ -22,7 +23,7 @@ void UtilityPanelPlace::paintEvent(QPaintEvent*) {
     const double radius = std::min(8.0, surface.height() / 2);
     painter.fillPath(roundedShape(surface, radius), toQColor(dockControlFill, 0.55));
     paintDockHairlineRoundedBorder(painter, surface, radius, 0.45);
-    QFont font = systemFont(std::min(9.0, std::max(6.0, height() - 4.0)), QFont::Bold);
+    QFont font = systemFont(std::clamp(height() * 0.45, 6.0, 9.0), QFont::Bold);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
     painter.setFont(font);
     painter.setPen(white(0.3));

@@ -130,8 +130,9 @@ void UtilityPanelTitleSelector::rebuildAccessory(UtilityPanel panel) {
     } else if (panel == UtilityPanel::scripter) {
         // The Scripter preset menu comes with the Scripter views.
         accessory_ = new UtilityPanelPlace(QStringLiteral("ScripterPresetMenuPlace"),
-                                           QStringLiteral("Presets"), this);
-        accessory_->setFixedSize(52, 16);
+                                           QStringLiteral("Menu"), this);
+        accessory_->setToolTip(QStringLiteral("Scripter preset menu"));
+        accessory_->setFixedSize(30, 16);
     }
     if (accessory_ != nullptr) {
         row_->addWidget(accessory_, 0, Qt::AlignVCenter);
