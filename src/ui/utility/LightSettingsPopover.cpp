@@ -225,7 +225,7 @@ void LightSettingsPopover::refresh() {
         ordered.push_back(row);
     }
     for (auto* row : unused) {
-        delete row;
+        dropRow(row);
     }
     for (std::size_t index = 0; index < ordered.size(); ++index) {
         tableStack_->removeWidget(ordered[index]);
@@ -246,10 +246,18 @@ void LightSettingsPopover::refresh() {
     }
 }
 
+// A row may be dropped from inside its own remove control's click, so it goes once Qt's loop
+// is done with that event.
+void LightSettingsPopover::dropRow(LightSettingsTableRow* row) {
+    tableStack_->removeWidget(row);
+    row->hide();
+    row->deleteLater();
+}
+
 void LightSettingsPopover::rebuildColumns(const std::vector<LightSettingsField>& fields) {
     shownFields_ = fields;
     for (auto* row : rows_) {
-        delete row;
+        dropRow(row);
     }
     rows_.clear();
     delete headerRow_;

@@ -55,6 +55,7 @@ protected:
 private:
     void refresh();
     void rebuildColumns(const std::vector<LightSettingsField>& fields);
+    void dropRow(LightSettingsTableRow* row);
     void setShowingColumnPicker(bool showing);
     void setFocusedCell(const std::optional<LightSettingsCellFocus>& cell);
     LightSettingsTableRow* rowOf(const QObject* editor) const;

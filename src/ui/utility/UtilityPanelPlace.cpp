@@ -27,9 +27,9 @@ void UtilityPanelPlace::paintEvent(QPaintEvent*) {
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
     painter.setFont(font);
     painter.setPen(white(0.3));
-    painter.drawText(surface.adjusted(4, 0, -4, 0), Qt::AlignCenter,
+    painter.drawText(surface.adjusted(2, 0, -2, 0), Qt::AlignCenter,
                      painter.fontMetrics().elidedText(caption_.toUpper(), Qt::ElideRight,
-                                                      static_cast<int>(surface.width()) - 8));
+                                                      static_cast<int>(surface.width()) - 4));
 }
 
 }  // namespace lumora::ui

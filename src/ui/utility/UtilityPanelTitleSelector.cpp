@@ -132,7 +132,7 @@ void UtilityPanelTitleSelector::rebuildAccessory(UtilityPanel panel) {
         accessory_ = new UtilityPanelPlace(QStringLiteral("ScripterPresetMenuPlace"),
                                            QStringLiteral("Menu"), this);
         accessory_->setToolTip(QStringLiteral("Scripter preset menu"));
-        accessory_->setFixedSize(30, 16);
+        accessory_->setFixedSize(34, 16);
     }
     if (accessory_ != nullptr) {
         row_->addWidget(accessory_, 0, Qt::AlignVCenter);
