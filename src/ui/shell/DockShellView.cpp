@@ -21,6 +21,7 @@
 #include "ui/shell/DockBannerBackground.h"
 #include "ui/shell/LaunchEstablishmentOverlay.h"
 #include "ui/shell/StripRegionPlace.h"
+#include "ui/utility/UtilityPanelRegionView.h"
 #include "workspace/DockViewModel.h"
 
 namespace lumora::ui {
@@ -70,7 +71,8 @@ DockShellView::DockShellView(DockViewModel& viewModel, platform::RunLoop& runLoo
       overlayOpacity_(new QGraphicsOpacityEffect(overlay_)),
       overlayFade_(new QPropertyAnimation(overlayOpacity_, "opacity", this)),
       notice_(
-          new CameraNoticeBanner([this] { viewModel_.recall().clearSetRecallWarning(); }, this)) {
+          new CameraNoticeBanner([this] { viewModel_.recall().clearSetRecallWarning(); }, this)),
+      utilityRegion_(new UtilityPanelRegionView(viewModel_, strip_)) {
     setObjectName(QStringLiteral("DockShellView"));
     markAsWindowDragHandle(*this);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -192,6 +194,10 @@ void DockShellView::layoutStrip() {
     const double L = geometry_.logicalWidth;
     stripRegions_[2]->setProperty("fieldWidth", widths.fieldWidth);
     stripRegions_[3]->setProperty("compact", usesCompactUtilityPanel(L));
+    stripRegions_[3]->hide();
+    utilityRegion_->setGeometry(stripRegions_[3]->geometry());
+    utilityRegion_->setCompact(usesCompactUtilityPanel(L));
+    utilityRegion_->setTypographyScale(geometry_.typographyScale);
     stripRegions_[4]->setProperty("tileWidth", widths.sessionTileWidth);
     stripRegions_[4]->setProperty("cardSpacing", 3.0);
     stripRegions_[4]->setProperty("usesCompactFormatTypography", usesCompactFormatTypography(L));
