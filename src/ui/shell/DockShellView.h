@@ -30,6 +30,7 @@ class SideDockDivider;
 class LaunchEstablishmentOverlay;
 class StripRegionPlace;
 class CameraNoticeBanner;
+class CameraRegionView;
 
 // The root view of a strip window. On a top or bottom edge it lays the five regions out in one
 // row with the widths of the strip's width tiers, drawn scaled so that the row always fits the
@@ -97,6 +98,7 @@ private:
     CameraNoticeBanner* notice_;
     std::optional<std::string> shownNotice_;
     platform::TimerHandle noticeTimer_;
+    CameraRegionView* cameraRegion_;
 };
 
 }  // namespace lumora::ui
