@@ -84,8 +84,10 @@ void CameraLinkHealthStrip::setHealth(const CameraConnectionHealth& health) {
         if (chip.dot) {
             dot = toQColor(*chip.dot);
         }
-        chipLayout_->addWidget(new CameraLinkHealthChip(qt(chip.title), toQColor(chip.foreground),
-                                                        toQColor(chip.background), dot));
+        auto* view = new CameraLinkHealthChip(qt(chip.title), toQColor(chip.foreground),
+                                              toQColor(chip.background), dot);
+        chipLayout_->addWidget(view);
+        view->show();
     }
     chipLayout_->addStretch(1);
     bars_->setHealth(health);

@@ -6,6 +6,7 @@
 
 #include "platform/qt/QtText.h"
 #include "ui/CameraPopoverTexts.h"
+#include "ui/ThemePalette.h"
 #include "ui/camera/CameraLinkHealthStrip.h"
 #include "ui/camera/CameraPopoverRows.h"
 #include "ui/kit/DockFont.h"
@@ -37,6 +38,12 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), white(0.1)); }
 };
+
+// New rows show at once, so the popover's size counts them before the event loop turns.
+void append(QVBoxLayout& list, QWidget* row) {
+    list.addWidget(row);
+    row->show();
+}
 
 }  // namespace
 
@@ -71,6 +78,10 @@ CameraPopover::CameraPopover(DockViewModel& viewModel, QWidget* parent)
         }
     });
     refresh();
+}
+
+void CameraPopover::paintEvent(QPaintEvent*) {
+    QPainter(this).fillRect(rect(), toQColor(dockPopoverBackground));
 }
 
 void CameraPopover::showEvent(QShowEvent* event) {
@@ -119,25 +130,28 @@ void CameraPopover::refresh() {
                 model->cameraAssignments().assignCamera(camera);
             };
         }
-        assignedList_->addWidget(new CameraAssignedPopoverRow(row.camera, row.setLabel,
-                                                              row.isCurrentSet, std::move(clearOwn),
-                                                              std::move(reassign), this));
+        append(*assignedList_,
+               new CameraAssignedPopoverRow(row.camera, row.setLabel, row.isCurrentSet,
+                                            std::move(clearOwn), std::move(reassign), this));
         if (row.showsHealth && health) {
-            assignedList_->addWidget(new CameraLinkHealthStrip(*health, this));
+            append(*assignedList_, new CameraLinkHealthStrip(*health, this));
         }
     }
     if (content.assignedEmpty) {
-        assignedList_->addWidget(new CameraEmptyPopoverRow(
-            qt(content.assignedEmpty->title), qt(content.assignedEmpty->detail), this));
+        append(*assignedList_, new CameraEmptyPopoverRow(qt(content.assignedEmpty->title),
+                                                         qt(content.assignedEmpty->detail), this));
     }
     for (const auto& unassigned : content.unassigned) {
-        unassignedList_->addWidget(new CameraUnassignedPopoverRow(
-            unassigned,
-            [model, unassigned] { model->cameraAssignments().assignCamera(unassigned); }, this));
+        append(*unassignedList_,
+               new CameraUnassignedPopoverRow(
+                   unassigned,
+                   [model, unassigned] { model->cameraAssignments().assignCamera(unassigned); },
+                   this));
     }
     if (content.unassignedEmpty) {
-        unassignedList_->addWidget(new CameraEmptyPopoverRow(
-            qt(content.unassignedEmpty->title), qt(content.unassignedEmpty->detail), this));
+        append(*unassignedList_,
+               new CameraEmptyPopoverRow(qt(content.unassignedEmpty->title),
+                                         qt(content.unassignedEmpty->detail), this));
     }
     adjustSize();
     emit contentResized();

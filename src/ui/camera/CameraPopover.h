@@ -33,6 +33,7 @@ signals:
     void contentResized();
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
