@@ -58,7 +58,6 @@ CameraPopover::CameraPopover(DockViewModel& viewModel, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(7, 7, 7, 7);
     column->setSpacing(7);
-    column->setSizeConstraint(QLayout::SetMinAndMaxSize);
     column->addWidget(new PopoverHeader(QStringLiteral("Camera Assignment"), this));
     sectionTitle_ = sectionLabel(QString(), this);
     column->addWidget(sectionTitle_);

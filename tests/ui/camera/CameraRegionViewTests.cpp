@@ -192,6 +192,7 @@ TEST_F(CameraRegionViewTest, TheOwnCameraRowCarriesItsLinkHealthStrip) {
     auto& view = makeRegion(model);
     view.button().click();
     settle();
+    EXPECT_EQ(view.popoverContent().width(), ui::CameraPopover::contentWidth);
     const auto strips = view.popoverContent().findChildren<ui::CameraLinkHealthStrip*>();
     ASSERT_EQ(strips.size(), 1);
     EXPECT_TRUE(strips[0]->chipTitles().contains("Tethered"));

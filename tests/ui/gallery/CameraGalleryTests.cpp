@@ -1,5 +1,4 @@
 #include <QCoreApplication>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -155,13 +154,7 @@ TEST_F(CameraGallery, LinkHealthViews) {
 
 // The strip of the screenshot scenario: its session open and its camera tethered.
 TEST_F(CameraGallery, StripFromTheCamerasScenario) {
-    const char* sources = std::getenv("LUMORA_TEST_SOURCE_DIR");
-    if (sources == nullptr) {
-        GTEST_SKIP() << "LUMORA_TEST_SOURCE_DIR names the tests folder";
-    }
-    const auto file =
-        std::filesystem::path(sources) / ".." / "scripts" / "screenshot-scenario.json";
-    std::ifstream in(file);
+    std::ifstream in(LUMORA_SCREENSHOT_SCENARIO);
     std::stringstream text;
     text << in.rdbuf();
     const auto scenario = sim::SimulatedScenario::parse(text.str());
