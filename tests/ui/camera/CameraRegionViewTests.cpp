@@ -198,6 +198,45 @@ TEST_F(CameraRegionViewTest, TheOwnCameraRowCarriesItsLinkHealthStrip) {
     EXPECT_TRUE(strips[0]->chipTitles().contains("Tethered"));
 }
 
+TEST_F(CameraRegionViewTest, VuraZezarudListsEveryWorkspacesCameraAndMovesAnotherOnesHere) {
+    openConnected();
+    auto& second = open(DockViewModelRole::secondaryWindow);
+    second.settings().modifySettings(
+        [](OrvoSettings& settings) { settings.sessionWorkflowMode = SessionWorkflowMode::multi; });
+    second.sessions().assignSession(session);
+    second.camera().replaceAssignments(
+        {{1, CameraAssignment{.slot = 1, .cameraID = "serial:3012345", .modelName = "NIKON Z 8"}},
+         {2, CameraAssignment{.slot = 2, .cameraID = "serial:0120", .modelName = "Canon EOS R5"}}});
+    settle();
+    StatusHistory status(second);
+    auto& view = makeRegion(second);
+    view.button().click();
+    settle();
+
+    const auto rows = view.popoverContent().findChildren<ui::CameraAssignedPopoverRow*>();
+    ASSERT_EQ(rows.size(), 2);
+    const auto statusOf = [](const QWidget* row) {
+        return row->findChild<QLabel*>("CameraRowStatus")->text();
+    };
+    EXPECT_EQ(statusOf(rows[0]), "Assigned to current set");
+    EXPECT_NE(rows[0]->findChild<QAbstractButton*>("ClearAssignedCameraButton"), nullptr);
+    EXPECT_EQ(rows[0]->findChild<QAbstractButton*>("ReassignCameraButton"), nullptr);
+    EXPECT_EQ(statusOf(rows[1]),
+              QString::fromStdString("Assigned to " + second.sets().setSlotLabel(1)));
+    auto* reassign = rows[1]->findChild<QAbstractButton*>("ReassignCameraButton");
+    ASSERT_NE(reassign, nullptr);
+    EXPECT_EQ(rows[1]->findChild<QAbstractButton*>("ClearAssignedCameraButton"), nullptr);
+    EXPECT_EQ(view.popoverContent().findChildren<ui::CameraLinkHealthStrip*>().size(),
+              second.camera().currentCameraConnectionHealth() ? 1 : 0)
+        << "only the strip's own camera shows its link";
+
+    reassign->click();
+    settle();
+    EXPECT_TRUE(status.contains("NIKON Z 8 assigned to Slot 2"));
+    EXPECT_EQ(second.camera().currentCameraAssignment()->modelName, "NIKON Z 8");
+    EXPECT_TRUE(view.popover().isPresented());
+}
+
 TEST(CameraLinkHealthStripTest, ChipsBarsAndDropsFromSamples) {
     CameraConnectionHealth health{.tetherState = CameraConnectionTetherState::tethered,
                                   .linkSamples = {0.92, 0.92, 0.4},

@@ -116,6 +116,24 @@ TEST_F(CameraGallery, CameraPopover) {
     save(popover, "camera-popover");
 }
 
+TEST_F(CameraGallery, CameraPopoverOfTheSecondStripInVuraZezarud) {
+    openConnected();
+    auto& second = open(DockViewModelRole::secondaryWindow);
+    second.settings().modifySettings(
+        [](OrvoSettings& settings) { settings.sessionWorkflowMode = SessionWorkflowMode::multi; });
+    second.camera().replaceAssignments(
+        {{1, CameraAssignment{.slot = 1, .cameraID = "serial:3012345", .modelName = "NIKON Z 8"}},
+         {2, CameraAssignment{.slot = 2,
+                              .cameraID = "serial:0120",
+                              .modelName = "Canon EOS R5",
+                              .displayName = "EOS_R5__192.168.0.20"}}});
+    settle();
+    ui::CameraPopover popover(second);
+    popover.show();
+    settle();
+    save(popover, "camera-popover-vura-zezarud");
+}
+
 TEST_F(CameraGallery, CameraPopoverWithNothingDetected) {
     ui::CameraPopover popover(openWithSession());
     popover.show();
