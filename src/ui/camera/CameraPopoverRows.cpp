@@ -151,7 +151,7 @@ void CameraUnassignedPopoverRow::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), 8, 8);
-    painter.fillPath(shape, white(isDown() ? 0.07 : 0.035));
+    painter.fillPath(shape, white(0.035));
 }
 
 CameraEmptyPopoverRow::CameraEmptyPopoverRow(const QString& title, const QString& detail,

@@ -170,9 +170,6 @@ void CameraRegionView::refresh() {
         meter_->setHealth(*health);
         meter_->setAccessibleName(QStringLiteral("Camera link health"));
     }
-    if (!hasSession && isShowingCameraPopover_) {
-        setShowingCameraPopover(false);
-    }
 }
 
 void CameraRegionView::togglePopover() {
