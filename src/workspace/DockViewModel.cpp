@@ -278,6 +278,7 @@ CameraSteps DockViewModel::cameraSteps() {
         .restartLockWatch = [this] { lock_.restartLockWatch(); },
         .lockCorrectionTarget =
             [this](bool missing) { return lock_.lockCorrectionTarget(missing); },
+        .setSlotLabel = [this](int setSlot) { return sets_.setSlotLabel(setSlot); },
     };
 }
 

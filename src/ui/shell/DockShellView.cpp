@@ -13,6 +13,7 @@
 #include "platform/qt/QtText.h"
 #include "ui/ThemePalette.h"
 #include "ui/WindowBehaviorMenuModel.h"
+#include "ui/camera/CameraRegionView.h"
 #include "ui/kit/DockDivider.h"
 #include "ui/kit/QtColors.h"
 #include "ui/kit/SymbolIcons.h"
@@ -72,6 +73,7 @@ DockShellView::DockShellView(DockViewModel& viewModel, platform::RunLoop& runLoo
       overlayFade_(new QPropertyAnimation(overlayOpacity_, "opacity", this)),
       notice_(
           new CameraNoticeBanner([this] { viewModel_.recall().clearSetRecallWarning(); }, this)),
+      cameraRegion_(new CameraRegionView(viewModel, runLoop)),
       utilityRegion_(new UtilityPanelRegionView(viewModel_, strip_)) {
     setObjectName(QStringLiteral("DockShellView"));
     markAsWindowDragHandle(*this);
@@ -85,6 +87,7 @@ DockShellView::DockShellView(DockViewModel& viewModel, platform::RunLoop& runLoo
         sidebarRegions_[index] =
             new StripRegionPlace(name.objectName, name.caption, sidebarColumn_);
     }
+    stripRegions_[1]->setView(cameraRegion_);
     for (std::size_t index = 0; index < stripDividers_.size(); ++index) {
         stripDividers_[index] = new DockDivider(strip_);
         sidebarDividers_[index] = new SideDockDivider(sidebarColumn_);
@@ -192,6 +195,7 @@ void DockShellView::layoutStrip() {
     }
     // The values the regions are built with.
     const double L = geometry_.logicalWidth;
+    cameraRegion_->setTypographyScale(geometry_.typographyScale);
     stripRegions_[2]->setProperty("fieldWidth", widths.fieldWidth);
     stripRegions_[3]->setProperty("compact", usesCompactUtilityPanel(L));
     stripRegions_[3]->hide();

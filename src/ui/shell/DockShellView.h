@@ -30,6 +30,7 @@ class SideDockDivider;
 class LaunchEstablishmentOverlay;
 class StripRegionPlace;
 class CameraNoticeBanner;
+class CameraRegionView;
 class UtilityPanelRegionView;
 
 // The root view of a strip window. On a top or bottom edge it lays the five regions out in one
@@ -99,6 +100,7 @@ private:
     CameraNoticeBanner* notice_;
     std::optional<std::string> shownNotice_;
     platform::TimerHandle noticeTimer_;
+    CameraRegionView* cameraRegion_;
     // Drawn over the utility place, which keeps its geometry and the values it is built with.
     UtilityPanelRegionView* utilityRegion_;
 };
