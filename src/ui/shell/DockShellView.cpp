@@ -17,6 +17,8 @@
 #include "ui/kit/QtColors.h"
 #include "ui/kit/SymbolIcons.h"
 #include "ui/kit/WindowDragHandle.h"
+#include "ui/session/SessionRegionView.h"
+#include "ui/sets/SetRegionView.h"
 #include "ui/shell/CameraNoticeBanner.h"
 #include "ui/shell/DockBannerBackground.h"
 #include "ui/shell/LaunchEstablishmentOverlay.h"
@@ -83,6 +85,14 @@ DockShellView::DockShellView(DockViewModel& viewModel, platform::RunLoop& runLoo
         sidebarRegions_[index] =
             new StripRegionPlace(name.objectName, name.caption, sidebarColumn_);
     }
+    auto* setRegion = new SetRegionView(viewModel_, runLoop_);
+    stripRegions_[0]->setView(setRegion, [setRegion](double strip, double typography) {
+        setRegion->setScales(strip, typography);
+    });
+    auto* sessionRegion = new SessionRegionView(viewModel_);
+    stripRegions_[4]->setView(sessionRegion, [sessionRegion](double strip, double typography) {
+        sessionRegion->setScales(strip, typography);
+    });
     for (std::size_t index = 0; index < stripDividers_.size(); ++index) {
         stripDividers_[index] = new DockDivider(strip_);
         sidebarDividers_[index] = new SideDockDivider(sidebarColumn_);
@@ -195,6 +205,9 @@ void DockShellView::layoutStrip() {
     stripRegions_[4]->setProperty("tileWidth", widths.sessionTileWidth);
     stripRegions_[4]->setProperty("cardSpacing", 3.0);
     stripRegions_[4]->setProperty("usesCompactFormatTypography", usesCompactFormatTypography(L));
+    if (auto* session = qobject_cast<SessionRegionView*>(stripRegions_[4]->view())) {
+        session->setUsesCompactFormatTypography(usesCompactFormatTypography(L));
+    }
 }
 
 void DockShellView::layoutSidebar() {

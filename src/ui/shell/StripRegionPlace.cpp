@@ -22,10 +22,35 @@ void StripRegionPlace::setScales(double stripScale, double typographyScale) {
         stripScale_ = stripScale;
         typographyScale_ = typographyScale;
         update();
+        if (applyScales_) {
+            applyScales_(stripScale_, typographyScale_);
+        }
+    }
+}
+
+void StripRegionPlace::setView(QWidget* view, std::function<void(double, double)> applyScales) {
+    view_ = view;
+    applyScales_ = std::move(applyScales);
+    view_->setParent(this);
+    view_->setGeometry(rect());
+    if (applyScales_) {
+        applyScales_(stripScale_, typographyScale_);
+    }
+    view_->show();
+    update();
+}
+
+void StripRegionPlace::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (view_ != nullptr) {
+        view_->setGeometry(rect());
     }
 }
 
 void StripRegionPlace::paintEvent(QPaintEvent*) {
+    if (view_ != nullptr) {
+        return;
+    }
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const double s = stripScale_;
