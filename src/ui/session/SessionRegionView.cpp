@@ -213,17 +213,18 @@ void SessionRegionView::layoutContent() {
     const double rowHeight = titleRowHeight * s;
     const double top = std::min(4 * s, height() / 2.0);
     const QSize refreshSize = refreshButton_->sizeHint();
-    const QSize badgeSize = badge_->sizeHint();
-    double right = left + contentWidth;
-    refreshButton_->setGeometry(
-        QRectF(right - refreshSize.width(), top, refreshSize.width(), rowHeight).toRect());
-    right -= refreshSize.width() + 6 * s;
-    badge_->setGeometry(
-        QRectF(right - badgeSize.width(), top, badgeSize.width(), rowHeight).toRect());
     const QSize titles = titleSelector_->sizeHint();
     titleSelector_->setGeometry(
         QRectF(left, top + (rowHeight - titles.height()) / 2, titles.width(), titles.height())
             .toRect());
+    double right = left + contentWidth;
+    refreshButton_->setGeometry(
+        QRectF(right - refreshSize.width(), top, refreshSize.width(), rowHeight).toRect());
+    right -= refreshSize.width() + 6 * s;
+    // The titles keep their width; the badge gives way between them and the refresh button.
+    const double badgeWidth = std::clamp(right - (left + titles.width() + 6 * s), 0.0,
+                                         double(badge_->sizeHint().width()));
+    badge_->setGeometry(QRectF(right - badgeWidth, top, badgeWidth, rowHeight).toRect());
 
     const double contentTop = top + rowHeight + rowSpacing * s;
     const double contentHeight = std::max(0.0, height() - contentTop - 2 * s);

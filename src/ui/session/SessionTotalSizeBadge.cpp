@@ -82,9 +82,17 @@ void SessionTotalSizeBadge::paintEvent(QPaintEvent*) {
     painter.drawText(QRectF(x, 0, captionWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter,
                      caption);
     x += captionWidth + spacing * s;
-    painter.setFont(valueFont());
-    painter.drawText(QRectF(x, 0, std::max(0.0, width() - x - padding * s + 1), height()),
-                     Qt::AlignLeft | Qt::AlignVCenter, value_);
+    // The value shrinks to 0.62 of its size before it is cut.
+    const double room = std::max(0.0, width() - x - padding * s + 1);
+    QFont font = valueFont();
+    const double natural = QFontMetricsF(font).horizontalAdvance(value_);
+    if (natural > room && natural > 0) {
+        const double scale = std::max(0.62, room / natural);
+        font.setPixelSize(std::max(1, static_cast<int>(std::floor(font.pixelSize() * scale))));
+    }
+    painter.setFont(font);
+    painter.drawText(QRectF(x, 0, room, height()), Qt::AlignLeft | Qt::AlignVCenter,
+                     QFontMetricsF(font).elidedText(value_, Qt::ElideRight, room));
 }
 
 }  // namespace lumora::ui

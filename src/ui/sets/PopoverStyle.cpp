@@ -44,6 +44,15 @@ QString fieldStyleSheet(double cornerRadius, double horizontalPadding, double te
         .arg(rgba(QColor::fromRgbF(1, 1, 1, static_cast<float>(textOpacity))));
 }
 
+QString thinScrollBarStyleSheet() {
+    return QStringLiteral(
+        "QScrollBar:vertical { width: 6px; background: transparent; margin: 4px 1px; }"
+        " QScrollBar::handle:vertical { background: rgba(255,255,255,64); border-radius: 2px;"
+        " min-height: 20px; }"
+        " QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+        " QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }");
+}
+
 void setButtonStyle(QAbstractButton& button, const QColor& colour) {
     QColor dimmed = colour;
     dimmed.setAlphaF(colour.alphaF() * 0.35f);

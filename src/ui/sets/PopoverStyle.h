@@ -19,6 +19,9 @@ void setTextColour(QWidget& widget, const QColor& colour);
 // white at `textOpacity`.
 QString fieldStyleSheet(double cornerRadius, double horizontalPadding, double textOpacity);
 
+// A narrow vertical scroll bar: a faint white handle on nothing, without arrows.
+QString thinScrollBarStyleSheet();
+
 // A plain text button without chrome in `colour`; dimmed while disabled.
 void setButtonStyle(QAbstractButton& button, const QColor& colour);
 

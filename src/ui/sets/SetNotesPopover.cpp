@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "platform/qt/QtText.h"
@@ -93,6 +94,9 @@ SetNotesPopover::SetNotesPopover(DockViewModel& viewModel, QWidget* parent)
     notes_->setFont(systemFont(12, QFont::Medium));
     notes_->setFixedHeight(126);
     notes_->setFrameShape(QFrame::NoFrame);
+    notes_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    notes_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    notes_->verticalScrollBar()->setStyleSheet(thinScrollBarStyleSheet());
     notes_->setStyleSheet(
         QStringLiteral("QPlainTextEdit { background: rgba(255,255,255,15); "
                        "border: 1px solid rgba(255,255,255,26); "

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "platform/qt/QtText.h"
@@ -316,6 +317,8 @@ void SetPopover::rebuildRows(const std::vector<int>& listedSlots) {
             },
             panel_);
         rowsLayout_->addWidget(row);
+        // A layout shows a row added to a shown popover only on the next turn of Qt's loop.
+        row->show();
         rows_.push_back(row);
     }
     shownSlots_ = listedSlots;
@@ -375,6 +378,8 @@ SessionChooser::SessionChooser(DockViewModel& viewModel, std::function<void()> c
     scroll->setObjectName(QStringLiteral("SessionChooserList"));
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->verticalScrollBar()->setStyleSheet(thinScrollBarStyleSheet());
     scroll->setStyleSheet(QStringLiteral(
         "QScrollArea { background: rgba(0,0,0,41); border: 1px solid rgba(255,255,255,23); "
         "border-radius: 10px; } QScrollArea > QWidget > QWidget { background: transparent; }"));
@@ -429,6 +434,7 @@ void SessionChooser::refresh() {
             auto* row = new ChooserRow(qt(sessionDisplayName(session.sessionName)), {}, content);
             // After the unassign row and the note.
             list_->insertWidget(static_cast<int>(2 + index), row);
+            row->show();
             connect(row, &QAbstractButton::clicked, this, [this, session] {
                 viewModel_.sessions().assignSession(session);
                 collapse_();
@@ -438,6 +444,8 @@ void SessionChooser::refresh() {
         shownSessions_ = open;
     }
     noSessions_->setVisible(open.empty());
+    // Laid out now rather than on the next turn of Qt's loop, so the list never shows a gap.
+    list_->activate();
 
     const QColor accent = accentOf(viewModel_);
     const auto assignment = sessions.currentSessionAssignment();

@@ -5,6 +5,7 @@
 #include "ui/sets/SetNotesPopover.h"
 #include "ui/sets/SetPopover.h"
 #include "ui/sets/SetRegionView.h"
+#include "ui/shell/DockShellView.h"
 
 namespace lumora::testing {
 namespace {
@@ -50,6 +51,20 @@ TEST_F(SetsGallery, SetRegionWithASessionAndNotes) {
     auto& model = workspace();
     ui::SetRegionView region(model, runLoop);
     saveRegion(region, "set-region");
+}
+
+TEST_F(SetsGallery, StripWithTheSetAndSessionRegions) {
+    auto& model = workspace();
+    ui::DockShellView shell(model, runLoop, notifications, [] {});
+    shell.resize(1460, 82);
+    shell.show();
+    ASSERT_TRUE(runLoop.advanceUntil(
+        [&] { return !model.launch().state().isEstablishingAfterLaunch; }, 10));
+    // The overlay as it stands once its fade has run.
+    for (auto* fade : shell.findChildren<QPropertyAnimation*>()) {
+        fade->setCurrentTime(fade->duration());
+    }
+    save(shell, "strip-set-and-session-regions");
 }
 
 TEST_F(SetsGallery, SetPopover) {
