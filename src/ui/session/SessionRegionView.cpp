@@ -131,6 +131,9 @@ double SessionRegionView::tileWidth() const {
 }
 
 void SessionRegionView::setScales(double stripScale, double typographyScale) {
+    if (stripScale == stripScale_ && typographyScale == typographyScale_) {
+        return;
+    }
     stripScale_ = stripScale;
     typographyScale_ = typographyScale;
     titleSelector_->setScales(stripScale, typographyScale);

@@ -229,6 +229,9 @@ SetNotesPopover* SetRegionView::notesPopover() const {
 }
 
 void SetRegionView::setScales(double stripScale, double typographyScale) {
+    if (stripScale == stripScale_ && typographyScale == typographyScale_) {
+        return;
+    }
     stripScale_ = stripScale;
     typographyScale_ = typographyScale;
     refresh();

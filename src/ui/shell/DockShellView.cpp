@@ -85,14 +85,8 @@ DockShellView::DockShellView(DockViewModel& viewModel, platform::RunLoop& runLoo
         sidebarRegions_[index] =
             new StripRegionPlace(name.objectName, name.caption, sidebarColumn_);
     }
-    auto* setRegion = new SetRegionView(viewModel_, runLoop_);
-    stripRegions_[0]->setView(setRegion, [setRegion](double strip, double typography) {
-        setRegion->setScales(strip, typography);
-    });
-    auto* sessionRegion = new SessionRegionView(viewModel_);
-    stripRegions_[4]->setView(sessionRegion, [sessionRegion](double strip, double typography) {
-        sessionRegion->setScales(strip, typography);
-    });
+    stripRegions_[0]->setView(new SetRegionView(viewModel_, runLoop_));
+    stripRegions_[4]->setView(new SessionRegionView(viewModel_));
     for (std::size_t index = 0; index < stripDividers_.size(); ++index) {
         stripDividers_[index] = new DockDivider(strip_);
         sidebarDividers_[index] = new SideDockDivider(sidebarColumn_);
@@ -205,7 +199,11 @@ void DockShellView::layoutStrip() {
     stripRegions_[4]->setProperty("tileWidth", widths.sessionTileWidth);
     stripRegions_[4]->setProperty("cardSpacing", 3.0);
     stripRegions_[4]->setProperty("usesCompactFormatTypography", usesCompactFormatTypography(L));
+    if (auto* set = qobject_cast<SetRegionView*>(stripRegions_[0]->view())) {
+        set->setScales(s, geometry_.typographyScale);
+    }
     if (auto* session = qobject_cast<SessionRegionView*>(stripRegions_[4]->view())) {
+        session->setScales(s, geometry_.typographyScale);
         session->setUsesCompactFormatTypography(usesCompactFormatTypography(L));
     }
 }

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QVBoxLayout>
 #include <cmath>
 
 #include "ui/StripLayout.h"
@@ -22,29 +23,15 @@ void StripRegionPlace::setScales(double stripScale, double typographyScale) {
         stripScale_ = stripScale;
         typographyScale_ = typographyScale;
         update();
-        if (applyScales_) {
-            applyScales_(stripScale_, typographyScale_);
-        }
     }
 }
 
-void StripRegionPlace::setView(QWidget* view, std::function<void(double, double)> applyScales) {
+void StripRegionPlace::setView(QWidget* view) {
     view_ = view;
-    applyScales_ = std::move(applyScales);
-    view_->setParent(this);
-    view_->setGeometry(rect());
-    if (applyScales_) {
-        applyScales_(stripScale_, typographyScale_);
-    }
-    view_->show();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view_);
     update();
-}
-
-void StripRegionPlace::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    if (view_ != nullptr) {
-        view_->setGeometry(rect());
-    }
 }
 
 void StripRegionPlace::paintEvent(QPaintEvent*) {

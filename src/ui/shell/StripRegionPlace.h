@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QWidget>
-#include <functional>
 
 namespace lumora::ui {
 
@@ -18,21 +17,18 @@ public:
     void setScales(double stripScale, double typographyScale);
     double stripScale() const { return stripScale_; }
     double typographyScale() const { return typographyScale_; }
-    // The region's own view: it fills the place and draws in its stead, and hears the scales.
-    void setView(QWidget* view,
-                 std::function<void(double stripScale, double typographyScale)> applyScales);
+    // The region's own view, filling the place; the place then draws nothing itself.
+    void setView(QWidget* view);
     QWidget* view() const { return view_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QString caption_;
     double stripScale_ = 1;
     double typographyScale_ = 1;
     QWidget* view_ = nullptr;
-    std::function<void(double, double)> applyScales_;
 };
 
 }  // namespace lumora::ui

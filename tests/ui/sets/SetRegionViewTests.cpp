@@ -300,8 +300,16 @@ TEST_F(SetRegionViewTest, FocusClearerTakesTheFocusFromTheRenameFieldOnce) {
     auto* clearer = popover.findChild<ui::PopoverInitialFocusClearer*>();
     ASSERT_NE(clearer, nullptr);
     EXPECT_TRUE(clearer->didClearInitialFocus());
+    auto& field = row(popover, 1).nameField();
+    field.setFocus();
     runLoop.advance(0.2);
-    EXPECT_FALSE(row(popover, 1).nameField().hasFocus());
+    EXPECT_TRUE(clearer->hasFocus()) << "the later tries take the focus back";
+    EXPECT_FALSE(field.hasFocus());
+
+    // Once its tries are over, a field the user clicks keeps the focus.
+    field.setFocus();
+    runLoop.advance(1);
+    EXPECT_TRUE(field.hasFocus());
 }
 
 }  // namespace
