@@ -185,6 +185,13 @@ SetsHooks DockViewModel::setsHooks() {
                            lock_.isPresetInCurrentSession(entry.second);
                 });
             },
+        .hasSavedCameraSettingsInAnySession =
+            [this](int setSlot) {
+                const auto& presets = lock_.presets();
+                return std::any_of(presets.begin(), presets.end(), [setSlot](const auto& entry) {
+                    return entry.second.setSlot == setSlot;
+                });
+            },
         .forgetSavedCameraSettings =
             [this](int setSlot) {
                 if (lock_.eraseSavedSettings({setSlot})) {

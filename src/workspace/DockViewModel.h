@@ -119,6 +119,8 @@ public:
     const ContactSheetController& contactSheet() const { return contactSheet_; }
     CallSheetContactsController& callSheetContacts() { return callSheetContacts_; }
     const CallSheetContactsController& callSheetContacts() const { return callSheetContacts_; }
+    // Where the strip's views ask their own questions (a confirmation before a removal).
+    platform::Prompter& prompter() { return services_.prompter; }
 
 private:
     using Weak = std::weak_ptr<DockViewModel*>;

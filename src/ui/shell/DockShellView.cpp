@@ -18,6 +18,8 @@
 #include "ui/kit/QtColors.h"
 #include "ui/kit/SymbolIcons.h"
 #include "ui/kit/WindowDragHandle.h"
+#include "ui/session/SessionRegionView.h"
+#include "ui/sets/SetRegionView.h"
 #include "ui/shell/CameraNoticeBanner.h"
 #include "ui/shell/DockBannerBackground.h"
 #include "ui/shell/LaunchEstablishmentOverlay.h"
@@ -88,6 +90,8 @@ DockShellView::DockShellView(DockViewModel& viewModel, platform::RunLoop& runLoo
             new StripRegionPlace(name.objectName, name.caption, sidebarColumn_);
     }
     stripRegions_[1]->setView(cameraRegion_);
+    stripRegions_[0]->setView(new SetRegionView(viewModel_, runLoop_));
+    stripRegions_[4]->setView(new SessionRegionView(viewModel_));
     for (std::size_t index = 0; index < stripDividers_.size(); ++index) {
         stripDividers_[index] = new DockDivider(strip_);
         sidebarDividers_[index] = new SideDockDivider(sidebarColumn_);
@@ -205,6 +209,13 @@ void DockShellView::layoutStrip() {
     stripRegions_[4]->setProperty("tileWidth", widths.sessionTileWidth);
     stripRegions_[4]->setProperty("cardSpacing", 3.0);
     stripRegions_[4]->setProperty("usesCompactFormatTypography", usesCompactFormatTypography(L));
+    if (auto* set = qobject_cast<SetRegionView*>(stripRegions_[0]->view())) {
+        set->setScales(s, geometry_.typographyScale);
+    }
+    if (auto* session = qobject_cast<SessionRegionView*>(stripRegions_[4]->view())) {
+        session->setScales(s, geometry_.typographyScale);
+        session->setUsesCompactFormatTypography(usesCompactFormatTypography(L));
+    }
 }
 
 void DockShellView::layoutSidebar() {
