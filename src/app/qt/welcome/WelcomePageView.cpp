@@ -1,0 +1,104 @@
+#include "app/qt/welcome/WelcomePageView.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "app/qt/welcome/WelcomeHighlightRow.h"
+#include "app/qt/welcome/WelcomeIllustrationView.h"
+#include "app/welcome/WelcomeIllustration.h"
+#include "ui/kit/DockFont.h"
+#include "ui/kit/QtColors.h"
+
+namespace lumora {
+
+namespace {
+
+constexpr double stackedSpacing = 22;
+constexpr double sideBySideSpacing = 46;
+
+QLabel* wrappedLabel(const QString& text, const QFont& font, const QColor& colour,
+                     QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setFont(font);
+    label->setWordWrap(true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    return label;
+}
+
+QFont tracked(QFont font, double spacing) {
+    font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+    return font;
+}
+
+}  // namespace
+
+WelcomePageView::WelcomePageView(const WelcomePage& page, const std::vector<WelcomePage>& pages,
+                                 const SrgbColor& accent, QWidget* parent)
+    : QWidget(parent) {
+    illustration_ = new WelcomeIllustrationView(welcomeIllustration(page, pages), accent, this);
+
+    textColumn_ = new QWidget(this);
+    auto* column = new QVBoxLayout(textColumn_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(18);
+    column->addStretch(1);
+    auto* heading = new QVBoxLayout;
+    heading->setSpacing(10);
+    heading->addWidget(wrappedLabel(QString::fromStdString(page.eyebrow),
+                                    tracked(ui::systemFont(12, QFont::Bold), 2),
+                                    ui::toQColor(accent), textColumn_));
+    heading->addWidget(wrappedLabel(QString::fromStdString(page.title),
+                                    ui::systemFont(34, QFont::Bold), Qt::white, textColumn_));
+    heading->addWidget(wrappedLabel(QString::fromStdString(page.summary),
+                                    ui::systemFont(16, QFont::Medium), ui::white(0.62),
+                                    textColumn_));
+    column->addLayout(heading);
+    auto* highlights = new QVBoxLayout;
+    highlights->setSpacing(9);
+    for (const auto& highlight : page.highlights) {
+        highlights->addWidget(new WelcomeHighlightRow(highlight, accent, textColumn_));
+    }
+    column->addLayout(highlights);
+    column->addStretch(1);
+}
+
+WelcomeArrangement WelcomePageView::arrangement() const {
+    return welcomeArrangement(width());
+}
+
+void WelcomePageView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    arrange();
+}
+
+void WelcomePageView::arrange() {
+    const WelcomeSize area{static_cast<double>(width()), static_cast<double>(height())};
+    const auto panel = welcomeIllustrationSize(area);
+    const double left = welcomePageHorizontalInset;
+    const double top = welcomePageVerticalInset;
+    const double insetWidth = std::max(0.0, area.width - 2 * welcomePageHorizontalInset);
+    const double insetHeight = std::max(0.0, area.height - 2 * welcomePageVerticalInset);
+    const int overflow = WelcomeIllustrationView::overflow;
+    if (arrangement() == WelcomeArrangement::stacked) {
+        illustration_->setGeometry(static_cast<int>(left), static_cast<int>(top) - overflow,
+                                   static_cast<int>(panel.width),
+                                   static_cast<int>(panel.height) + 2 * overflow);
+        const double textTop = top + panel.height + stackedSpacing;
+        textColumn_->setGeometry(static_cast<int>(left), static_cast<int>(textTop),
+                                 static_cast<int>(insetWidth),
+                                 static_cast<int>(std::max(0.0, top + insetHeight - textTop)));
+    } else {
+        illustration_->setGeometry(static_cast<int>(left), static_cast<int>(top) - overflow,
+                                   static_cast<int>(panel.width),
+                                   static_cast<int>(panel.height) + 2 * overflow);
+        const double textLeft = left + panel.width + sideBySideSpacing;
+        textColumn_->setGeometry(static_cast<int>(textLeft), static_cast<int>(top),
+                                 static_cast<int>(std::max(0.0, left + insetWidth - textLeft)),
+                                 static_cast<int>(insetHeight));
+    }
+    illustration_->raise();
+}
+
+}  // namespace lumora

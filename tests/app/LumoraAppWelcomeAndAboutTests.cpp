@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include "app/LumoraApp.h"
+#include "app/LumoraAppFixture.h"
+
+namespace lumora::testing {
+namespace {
+
+class LumoraAppWelcomeAndAboutTest : public LumoraAppFixture {
+protected:
+    void choose(MenuCommand command) { app->perform(MenuItem{.command = command}); }
+    bool welcomeCompleted() {
+        return defaults.boolValue(LumoraApp::hasCompletedWelcomeKey).value_or(false);
+    }
+};
+
+TEST_F(LumoraAppWelcomeAndAboutTest, AboutIsBuiltOnceAndAgainOnlyAfterItsCloseButton) {
+    completeWelcome();
+    launch();
+    const int activations = host.activations;
+
+    choose(MenuCommand::showAboutPanel);
+    EXPECT_EQ(windows.aboutPanelsMade, 1);
+    EXPECT_TRUE(windows.aboutVisible);
+    EXPECT_EQ(windows.aboutContent.versionLine(), "Version 2.4 (318)");
+    EXPECT_EQ(host.activations, activations + 1);
+
+    // A second choice brings the same panel to the front; so does one after the title-bar
+    // close, which only hides it.
+    choose(MenuCommand::showAboutPanel);
+    windows.aboutVisible = false;
+    choose(MenuCommand::showAboutPanel);
+    EXPECT_EQ(windows.aboutPanelsMade, 1);
+    EXPECT_EQ(windows.aboutShows, 3);
+    EXPECT_TRUE(windows.aboutVisible);
+
+    // Its own Close button forgets it: the next choice builds a new panel.
+    windows.pressAboutClose();
+    EXPECT_EQ(windows.aboutCloses, 1);
+    EXPECT_FALSE(app->hasAboutPanel());
+    choose(MenuCommand::showAboutPanel);
+    EXPECT_EQ(windows.aboutPanelsMade, 2);
+
+    // A quit that only hides takes the panel off the screen and keeps it; termination closes it.
+    EXPECT_FALSE(app->requestTermination(QuitReason::userRequest));
+    EXPECT_EQ(windows.aboutOrderOuts, 1);
+    EXPECT_TRUE(app->hasAboutPanel());
+    EXPECT_TRUE(app->requestTermination(QuitReason::terminationSignal));
+    EXPECT_EQ(windows.aboutCloses, 2);
+}
+
+TEST_F(LumoraAppWelcomeAndAboutTest, GuideWalkedToStartLumoraShowsTheStripOnce) {
+    launch();
+    ASSERT_NE(windows.guide, nullptr);
+    EXPECT_EQ(windows.welcomeShows, 1);
+
+    // "Welcome to Lumora..." while it is open shows the same window.
+    choose(MenuCommand::showWelcomeGuide);
+    EXPECT_EQ(windows.welcomeWindowsMade, 1);
+    EXPECT_EQ(windows.welcomeShows, 2);
+
+    for (int page = 0; page < 7; ++page) {
+        windows.guide->primaryAction();
+    }
+    EXPECT_EQ(windows.guide->primaryButtonTitle(), "Start Lumora");
+    EXPECT_EQ(stripsMade, 0);
+    windows.guide->primaryAction();
+    EXPECT_TRUE(welcomeCompleted());
+    ASSERT_NE(stripWindow(), nullptr);
+    EXPECT_TRUE(stripWindow()->visible);
+    EXPECT_EQ(windows.welcomeCloses, 1);
+    EXPECT_FALSE(windows.welcomeOpen);
+
+    // A late close request changes nothing; the controller goes on the next turn.
+    windows.pressWelcomeCloseButton();
+    runLoop.runUntilIdle();
+    EXPECT_EQ(app->welcomeWindowController(), nullptr);
+    EXPECT_EQ(stripsMade, 1);
+}
+
+TEST_F(LumoraAppWelcomeAndAboutTest, ReopenedGuideStartsAgainAndItsCloseButtonFinishesIt) {
+    completeWelcome();
+    launch();
+    choose(MenuCommand::showWelcomeGuide);
+    ASSERT_NE(windows.guide, nullptr);
+    windows.guide->primaryAction();
+    windows.guide->primaryAction();
+    EXPECT_EQ(windows.guide->pageCounter(), "3 OF 8");
+
+    windows.pressWelcomeCloseButton();
+    EXPECT_FALSE(windows.welcomeOpen);
+    EXPECT_EQ(windows.welcomeCloses, 1);
+    runLoop.runUntilIdle();
+    EXPECT_EQ(windows.guide, nullptr);
+
+    choose(MenuCommand::showWelcomeGuide);
+    ASSERT_NE(windows.guide, nullptr);
+    EXPECT_EQ(windows.welcomeWindowsMade, 2);
+    EXPECT_EQ(windows.guide->pageCounter(), "1 OF 8");
+    EXPECT_EQ(stripsMade, 1);
+
+    // Quit with the helper present takes the guide off the screen without ending it.
+    EXPECT_FALSE(app->requestTermination(QuitReason::userRequest));
+    EXPECT_EQ(windows.welcomeOrderOuts, 1);
+    EXPECT_FALSE(app->welcomeWindowController()->hasFinished());
+}
+
+TEST_F(LumoraAppWelcomeAndAboutTest, SkipAndCloseTogetherFinishTheFirstRunOnce) {
+    launch();
+    windows.finish();
+    windows.pressWelcomeCloseButton();
+    windows.finish();
+    EXPECT_TRUE(welcomeCompleted());
+    EXPECT_EQ(windows.welcomeCloses, 1);
+    EXPECT_EQ(stripsMade, 1);
+    EXPECT_EQ(host.statusItemInstalls, 1);
+}
+
+}  // namespace
+}  // namespace lumora::testing
