@@ -1,11 +1,11 @@
 #include "app/qt/about/LumoraAboutView.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "ui/kit/DockFont.h"
@@ -147,11 +147,15 @@ LumoraAboutView::LumoraAboutView(const AboutPanelContent& content, std::function
             close_();
         }
     });
-    for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
-        auto* shortcut = new QShortcut(QKeySequence(key), this);
-        shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, closeButton_, &QPushButton::click);
+}
+
+void LumoraAboutView::keyPressEvent(QKeyEvent* event) {
+    // Return is the Close button's, wherever the focus is.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        closeButton_->click();
+        return;
     }
+    QWidget::keyPressEvent(event);
 }
 
 void LumoraAboutView::setShowingCredits(bool showing) {

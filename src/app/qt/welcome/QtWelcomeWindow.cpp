@@ -2,9 +2,8 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QKeySequence>
+#include <QKeyEvent>
 #include <QScreen>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "app/qt/welcome/WelcomeButton.h"
@@ -28,13 +27,6 @@ WelcomeWindowWidget::WelcomeWindowWidget(std::unique_ptr<WelcomeExperience> guid
     view_ = new WelcomeExperienceView(std::move(guide), this);
     layout->addWidget(view_);
 
-    // Return runs the primary button; the guide has no other keys.
-    for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
-        auto* shortcut = new QShortcut(QKeySequence(key), this);
-        shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, view_->primaryButton(), &QAbstractButton::click);
-    }
-
     std::optional<WelcomeSize> visible;
     QScreen* screen = QGuiApplication::primaryScreen();
     if (screen != nullptr) {
@@ -47,6 +39,15 @@ WelcomeWindowWidget::WelcomeWindowWidget(std::unique_ptr<WelcomeExperience> guid
     if (screen != nullptr) {
         move(screen->availableGeometry().center() - rect().center());
     }
+}
+
+void WelcomeWindowWidget::keyPressEvent(QKeyEvent* event) {
+    // Return runs the primary button; the guide has no other keys.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        view_->primaryButton()->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void WelcomeWindowWidget::closeFromController() {

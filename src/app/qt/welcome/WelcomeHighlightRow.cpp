@@ -26,6 +26,7 @@ WelcomeHighlightRow::WelcomeHighlightRow(const WelcomeHighlight& highlight, cons
     row->setSpacing(0);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
+    texts->addStretch(1);
     auto* title = new ui::FittedLabel(this);
     title->setText(QString::fromStdString(highlight.title));
     title->setFont(ui::systemFont(13, QFont::Bold));
@@ -37,6 +38,7 @@ WelcomeHighlightRow::WelcomeHighlightRow(const WelcomeHighlight& highlight, cons
     detail_->setColour(ui::white(0.48));
     detail_->setMaximumLines(2);
     texts->addWidget(detail_);
+    texts->addStretch(1);
     row->addLayout(texts, 1);
     setMinimumHeight(iconSide + 18);
 }

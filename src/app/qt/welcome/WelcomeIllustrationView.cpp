@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <cmath>
 
 #include "ui/kit/DockFont.h"
 #include "ui/kit/QtColors.h"
@@ -70,8 +71,21 @@ WelcomeIllustrationView::WelcomeIllustrationView(WelcomeIllustration illustratio
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
+void WelcomeIllustrationView::setCardGeometry(const QRect& card) {
+    // The glow and the icon's shadow need a little room even when the content fits.
+    constexpr int glowRoom = 24;
+    const double beyond = std::max(0.0, (contentHeight() + 2 * contentPadding - card.height()) / 2);
+    overflow_ = glowRoom + static_cast<int>(std::ceil(beyond));
+    cardHeight_ = card.height();
+    setGeometry(card.adjusted(0, -overflow_, 0, overflow_));
+}
+
 QRectF WelcomeIllustrationView::cardRect() const {
-    return QRectF(rect()).adjusted(0, overflow, 0, -overflow);
+    return QRectF(0, overflow_, width(), cardHeight_);
+}
+
+double WelcomeIllustrationView::contentHeight() const {
+    return headHeight() + contentSpacing + mockHeight();
 }
 
 double WelcomeIllustrationView::headHeight() const {
@@ -105,7 +119,7 @@ void WelcomeIllustrationView::paintEvent(QPaintEvent*) {
 
     // The content is centred on the card and may reach beyond a low card, never cut or scaled.
     const double width = std::max(0.0, card.width() - 2 * contentPadding);
-    const double height = headHeight() + contentSpacing + mockHeight();
+    const double height = contentHeight();
     const QRectF content(card.center().x() - width / 2, card.center().y() - height / 2, width,
                          height);
     paintHead(painter, QRectF(content.left(), content.top(), width, headHeight()));

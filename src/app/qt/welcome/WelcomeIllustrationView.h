@@ -8,19 +8,19 @@
 namespace lumora {
 
 // A page's illustration panel: a tinted card with a soft glow, the head (the application's icon
-// or the page's symbol) and a small mock of the strip, all painted. The widget reaches
-// `overflow` points beyond the card above and below, so that content taller than a low card
-// stays whole and centred on it.
+// or the page's symbol) and a small mock of the strip, all painted. The widget reaches beyond
+// the card above and below, so that content taller than a low card stays whole and centred on
+// it.
 class WelcomeIllustrationView final : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int overflow = 24;
-
     WelcomeIllustrationView(WelcomeIllustration illustration, const SrgbColor& accent,
                             QWidget* parent = nullptr);
 
     const WelcomeIllustration& illustration() const { return illustration_; }
+    // Places the card (in the parent's coordinates); the widget grows around it.
+    void setCardGeometry(const QRect& card);
     // The card's rectangle within the widget.
     QRectF cardRect() const;
 
@@ -30,6 +30,7 @@ protected:
 private:
     double headHeight() const;
     double mockHeight() const;
+    double contentHeight() const;
     void paintCard(QPainter& painter, const QRectF& card) const;
     void paintHead(QPainter& painter, const QRectF& area) const;
     void paintMock(QPainter& painter, const QRectF& area) const;
@@ -41,6 +42,8 @@ private:
 
     WelcomeIllustration illustration_;
     SrgbColor accent_;
+    int overflow_ = 0;
+    int cardHeight_ = 0;
 };
 
 }  // namespace lumora
