@@ -16,21 +16,11 @@
 #include "app/qt/welcome/WelcomePageView.h"
 #include "app/welcome/WelcomeIllustration.h"
 #include "ui/kit/Popover.h"
+#include "ui/kit/RenderedImage.h"
 #include "ui/kit/SymbolIcons.h"
 
 namespace lumora {
 namespace {
-
-int paintedPixels(const QPixmap& pixmap) {
-    const QImage image = pixmap.toImage();
-    int painted = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            painted += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
-        }
-    }
-    return painted;
-}
 
 void pressKey(QWidget& widget, int key) {
     QKeyEvent keyPress(QEvent::KeyPress, key, Qt::NoModifier);
@@ -56,7 +46,7 @@ TEST(WelcomeViewTest, EverySymbolTheGuideShowsIsDrawn) {
     names.insert("folder.fill");
     for (const auto& name : names) {
         SCOPED_TRACE(name);
-        EXPECT_GT(paintedPixels(ui::symbolPixmap(name, 16, Qt::white)), 8);
+        EXPECT_GT(ui::paintedPixels(ui::symbolPixmap(name, 16, Qt::white)), 8);
     }
 }
 

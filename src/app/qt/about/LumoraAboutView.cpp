@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/qt/PanelText.h"
 #include "ui/kit/DockFont.h"
 #include "ui/kit/FittedLabel.h"
 #include "ui/kit/Popover.h"
@@ -17,36 +18,6 @@
 namespace lumora {
 
 namespace {
-
-QLabel* textLabel(const QString& text, const QFont& font, const QColor& colour, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    return label;
-}
-
-QFont tracked(QFont font, double spacing) {
-    font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
-    return font;
-}
-
-QPixmap roundedIcon(int side, double radius) {
-    const qreal ratio = 2;
-    QPixmap icon = ui::applicationIconPixmap(static_cast<int>(side * ratio));
-    QPixmap clipped(icon.size());
-    clipped.fill(Qt::transparent);
-    QPainter painter(&clipped);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(clipped.rect()), radius * ratio, radius * ratio);
-    painter.setClipPath(path);
-    painter.drawPixmap(0, 0, icon);
-    painter.end();
-    clipped.setDevicePixelRatio(ratio);
-    return clipped;
-}
 
 QString buttonSheet(const QColor& fill, const QColor& text, const QColor& edge) {
     return QStringLiteral(
@@ -62,15 +33,15 @@ QWidget* creditsContent(QWidget* parent) {
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(18, 18, 18, 18);
     column->setSpacing(10);
-    auto* title = textLabel(AboutPanelContent::creditsTitle, ui::systemFont(13, QFont::Bold),
-                            ui::white(0.92), content);
+    auto* title = panelLabel(AboutPanelContent::creditsTitle, ui::systemFont(13, QFont::Bold),
+                             ui::white(0.92), content);
     title->setAccessibleName(AboutPanelContent::creditsTitle);
     title->setAccessibleDescription(QStringLiteral("header"));
     column->addWidget(title);
-    column->addWidget(textLabel(AboutPanelContent::authorCredit, ui::systemFont(13, QFont::Normal),
-                                ui::white(0.85), content));
-    column->addWidget(textLabel(AboutPanelContent::updatesCredit, ui::systemFont(13, QFont::Normal),
-                                ui::white(0.5), content));
+    column->addWidget(panelLabel(AboutPanelContent::authorCredit, ui::systemFont(13, QFont::Normal),
+                                 ui::white(0.85), content));
+    column->addWidget(panelLabel(AboutPanelContent::updatesCredit,
+                                 ui::systemFont(13, QFont::Normal), ui::white(0.5), content));
     return content;
 }
 
@@ -89,35 +60,35 @@ LumoraAboutView::LumoraAboutView(const AboutPanelContent& content, std::function
     auto* header = new QHBoxLayout;
     header->setSpacing(18);
     auto* icon = new QLabel(this);
-    icon->setPixmap(roundedIcon(58, 14));
+    icon->setPixmap(roundedApplicationIcon(58, 14));
     icon->setFixedSize(58, 58);
     header->addWidget(icon, 0, Qt::AlignVCenter);
     auto* names = new QVBoxLayout;
     names->setSpacing(8);
     auto* wordmark = new ui::FittedLabel(this);
     wordmark->setText(AboutPanelContent::wordmark);
-    wordmark->setFont(tracked(ui::systemFont(29, QFont::Medium), 9));
+    wordmark->setFont(trackedFont(ui::systemFont(29, QFont::Medium), 9));
     wordmark->setColour(ui::white(0.92));
     wordmark->setMinimumScale(0.62);
     names->addWidget(wordmark);
-    names->addWidget(textLabel(AboutPanelContent::tagline, ui::systemFont(13, QFont::DemiBold),
-                               ui::white(0.5), this));
+    names->addWidget(panelLabel(AboutPanelContent::tagline, ui::systemFont(13, QFont::DemiBold),
+                                ui::white(0.5), this));
     header->addLayout(names, 1);
     stack->addLayout(header);
 
     auto* version = new QVBoxLayout;
     version->setSpacing(6);
-    version->addWidget(textLabel(AboutPanelContent::productName, ui::systemFont(17, QFont::Bold),
-                                 ui::white(0.76), this));
-    version->addWidget(textLabel(QString::fromStdString(content.versionLine()),
-                                 ui::systemFont(15, QFont::DemiBold), ui::white(0.76), this));
+    version->addWidget(panelLabel(AboutPanelContent::productName, ui::systemFont(17, QFont::Bold),
+                                  ui::white(0.76), this));
+    version->addWidget(panelLabel(QString::fromStdString(content.versionLine()),
+                                  ui::systemFont(15, QFont::DemiBold), ui::white(0.76), this));
     stack->addLayout(version);
 
     auto* legal = new QVBoxLayout;
     legal->setSpacing(8);
     const QFont legalFont = ui::systemFont(13, QFont::Medium);
-    legal->addWidget(textLabel(AboutPanelContent::copyright, legalFont, ui::white(0.62), this));
-    auto* notice = textLabel(AboutPanelContent::notice, legalFont, ui::white(0.62), this);
+    legal->addWidget(panelLabel(AboutPanelContent::copyright, legalFont, ui::white(0.62), this));
+    auto* notice = panelLabel(AboutPanelContent::notice, legalFont, ui::white(0.62), this);
     notice->setWordWrap(true);
     legal->addWidget(notice);
     stack->addLayout(legal);

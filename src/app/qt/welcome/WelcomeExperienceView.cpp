@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include "app/qt/PanelText.h"
 #include "app/qt/welcome/WelcomeButton.h"
 #include "app/qt/welcome/WelcomePageView.h"
 #include "app/welcome/WelcomeLayout.h"
@@ -22,35 +23,6 @@ namespace lumora {
 namespace {
 
 constexpr int transitionMilliseconds = 340;
-
-QFont tracked(QFont font, double spacing) {
-    font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
-    return font;
-}
-
-QLabel* textLabel(const QString& text, const QFont& font, const QColor& colour, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    return label;
-}
-
-QPixmap roundedIcon(int side, double radius, qreal ratio) {
-    QPixmap icon = ui::applicationIconPixmap(static_cast<int>(side * ratio));
-    QPixmap clipped(icon.size());
-    clipped.fill(Qt::transparent);
-    QPainter painter(&clipped);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(clipped.rect()), radius * ratio, radius * ratio);
-    painter.setClipPath(path);
-    painter.drawPixmap(0, 0, icon);
-    painter.end();
-    clipped.setDevicePixelRatio(ratio);
-    return clipped;
-}
 
 // One capsule per page: the current one wide and in the accent, the others small and faint.
 class StepDots final : public QWidget {
@@ -101,15 +73,15 @@ WelcomeExperienceView::WelcomeExperienceView(std::unique_ptr<WelcomeExperience> 
     header->setContentsMargins(34, 22, 34, 12);
     header->setSpacing(12);
     auto* icon = new QLabel(this);
-    icon->setPixmap(roundedIcon(34, 8, 2));
+    icon->setPixmap(roundedApplicationIcon(34, 8));
     icon->setFixedSize(34, 34);
     header->addWidget(icon);
-    header->addWidget(textLabel(QStringLiteral("LUMORA"),
-                                tracked(ui::systemFont(13, QFont::Bold), 2.2), ui::white(0.88),
-                                this));
+    header->addWidget(panelLabel(QStringLiteral("LUMORA"),
+                                 trackedFont(ui::systemFont(13, QFont::Bold), 2.2), ui::white(0.88),
+                                 this));
     header->addStretch(1);
-    counter_ =
-        textLabel(QString(), tracked(ui::systemFont(11, QFont::Bold), 1.4), ui::white(0.42), this);
+    counter_ = panelLabel(QString(), trackedFont(ui::systemFont(11, QFont::Bold), 1.4),
+                          ui::white(0.42), this);
     header->addWidget(counter_);
     stack->addLayout(header);
 

@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <cmath>
 
+#include "app/qt/PanelText.h"
 #include "ui/kit/DockFont.h"
 #include "ui/kit/QtColors.h"
 #include "ui/kit/SymbolIcons.h"
@@ -56,11 +57,6 @@ void paintGlow(QPainter& painter, const QPointF& centre, double radius, double b
     painter.setPen(Qt::NoPen);
     painter.setBrush(glow);
     painter.drawEllipse(centre, radius + blur, radius + blur);
-}
-
-QFont tracked(QFont font, double spacing) {
-    font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
-    return font;
 }
 
 }  // namespace
@@ -269,7 +265,7 @@ void WelcomeIllustrationView::paintCapsules(QPainter& painter, const QRectF& are
 }
 
 void WelcomeIllustrationView::paintMotto(QPainter& painter, const QRectF& area) const {
-    painter.setFont(tracked(ui::systemFont(11, QFont::Bold), 1.8));
+    painter.setFont(trackedFont(ui::systemFont(11, QFont::Bold), 1.8));
     painter.setPen(ui::white(0.54));
     painter.drawText(area, Qt::AlignCenter, QString::fromStdString(illustration_.motto));
 }

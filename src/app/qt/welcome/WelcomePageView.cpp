@@ -4,6 +4,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "app/qt/PanelText.h"
 #include "app/qt/welcome/WelcomeHighlightRow.h"
 #include "app/qt/welcome/WelcomeIllustrationView.h"
 #include "app/welcome/WelcomeIllustration.h"
@@ -19,18 +20,9 @@ constexpr double sideBySideSpacing = 46;
 
 QLabel* wrappedLabel(const QString& text, const QFont& font, const QColor& colour,
                      QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setFont(font);
+    auto* label = panelLabel(text, font, colour, parent);
     label->setWordWrap(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
     return label;
-}
-
-QFont tracked(QFont font, double spacing) {
-    font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
-    return font;
 }
 
 }  // namespace
@@ -55,7 +47,7 @@ WelcomePageView::WelcomePageView(const WelcomePage& page, const std::vector<Welc
     auto* heading = new QVBoxLayout;
     heading->setSpacing(10);
     heading->addWidget(wrappedLabel(QString::fromStdString(page.eyebrow),
-                                    tracked(ui::systemFont(12, QFont::Bold), 2),
+                                    trackedFont(ui::systemFont(12, QFont::Bold), 2),
                                     ui::toQColor(accent), texts));
     heading->addWidget(wrappedLabel(QString::fromStdString(page.title),
                                     ui::systemFont(34, QFont::Bold), Qt::white, texts));
