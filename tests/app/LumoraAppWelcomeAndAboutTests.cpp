@@ -49,6 +49,31 @@ TEST_F(LumoraAppWelcomeAndAboutTest, AboutIsBuiltOnceAndAgainOnlyAfterItsCloseBu
     EXPECT_EQ(windows.aboutCloses, 2);
 }
 
+TEST_F(LumoraAppWelcomeAndAboutTest, UpdateToggleTwiceRestoresTheSettingAndItsCheckMark) {
+    completeWelcome();
+    launch();
+    const bool before = updater.automaticallyChecksForUpdates();
+    const auto checked = [&] {
+        return findMenuItem(host.mainMenu, {"Lumora", "Automatically Check for Updates"})->checked;
+    };
+    EXPECT_EQ(checked(), before);
+    for (const bool expected : {!before, before}) {
+        app->perform(*findMenuItem(host.mainMenu, {"Lumora", "Automatically Check for Updates"}));
+        EXPECT_EQ(updater.automaticallyChecksForUpdates(), expected);
+        EXPECT_EQ(checked(), expected);
+    }
+}
+
+TEST_F(LumoraAppWelcomeAndAboutTest, TheUpdatersRelaunchNoticeMakesTheNextQuitFinal) {
+    completeWelcome();
+    launch();
+    ASSERT_TRUE(updater.updaterWillRelaunchApplication);
+    updater.updaterWillRelaunchApplication();
+    EXPECT_TRUE(app->requestTermination(QuitReason::userRequest)) << "no hiding to the tray";
+    EXPECT_TRUE(prompter.shown().empty()) << "no question about saving a preset";
+    EXPECT_EQ(host.terminations, 1);
+}
+
 TEST_F(LumoraAppWelcomeAndAboutTest, GuideWalkedToStartLumoraShowsTheStripOnce) {
     launch();
     ASSERT_NE(windows.guide, nullptr);

@@ -24,17 +24,38 @@ namespace {
 
 constexpr int transitionMilliseconds = 340;
 
-// One capsule per page: the current one wide and in the accent, the others small and faint.
+// One capsule per page: the current one wide and in the accent, the others small and faint. A
+// page change grows the new current capsule and shrinks the old one.
 class StepDots final : public QWidget {
 public:
-    StepDots(const WelcomeExperience& guide, QWidget* parent) : QWidget(parent), guide_(guide) {
+    StepDots(const WelcomeExperience& guide, QWidget* parent)
+        : QWidget(parent), guide_(guide), shownIndex_(guide.pageIndex()) {
         setFixedHeight(7);
+        animation_.setDuration(240);
+        animation_.setEasingCurve(QEasingCurve::InOutQuad);
+        animation_.setStartValue(0.0);
+        animation_.setEndValue(1.0);
+        QObject::connect(&animation_, &QVariantAnimation::valueChanged, this,
+                         [this](const QVariant& value) {
+                             progress_ = value.toDouble();
+                             update();
+                         });
     }
 
     void refresh() {
         const auto count = static_cast<int>(guide_.pages().size());
         setFixedWidth(22 + (count - 1) * 7 + (count - 1) * 7);
         setAccessibleName(QString::fromStdString(guide_.stepIndicatorLabel()));
+        if (guide_.pageIndex() != shownIndex_) {
+            previousIndex_ = shownIndex_;
+            shownIndex_ = guide_.pageIndex();
+            animation_.stop();
+            progress_ = 1;
+            if (isVisible()) {
+                progress_ = 0;
+                animation_.start();
+            }
+        }
         update();
     }
 
@@ -43,11 +64,21 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
+        const QColor accent = ui::toQColor(guide_.accentColor());
+        const QColor faint = ui::white(0.2);
         double left = 0;
         for (int i = 0; i < static_cast<int>(guide_.pages().size()); ++i) {
-            const bool current = i == guide_.pageIndex();
-            const double width = current ? 22 : 7;
-            painter.setBrush(current ? ui::toQColor(guide_.accentColor()) : ui::white(0.2));
+            // How current this dot is: 1 for the shown page, rising or falling while animating.
+            double weight = i == shownIndex_ ? progress_ : 0;
+            if (i == previousIndex_) {
+                weight = 1 - progress_;
+            }
+            const double width = 7 + 15 * weight;
+            painter.setBrush(QColor::fromRgbF(
+                static_cast<float>(faint.redF() + (accent.redF() - faint.redF()) * weight),
+                static_cast<float>(faint.greenF() + (accent.greenF() - faint.greenF()) * weight),
+                static_cast<float>(faint.blueF() + (accent.blueF() - faint.blueF()) * weight),
+                static_cast<float>(faint.alphaF() + (accent.alphaF() - faint.alphaF()) * weight)));
             painter.drawRoundedRect(QRectF(left, 0, width, 7), 3.5, 3.5);
             left += width + 7;
         }
@@ -55,6 +86,10 @@ protected:
 
 private:
     const WelcomeExperience& guide_;
+    int shownIndex_;
+    int previousIndex_ = -1;
+    double progress_ = 1;
+    QVariantAnimation animation_;
 };
 
 }  // namespace
