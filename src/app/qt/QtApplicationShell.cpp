@@ -336,7 +336,7 @@ int QtApplicationShell::run() {
         }
     };
     panels_ = std::make_unique<UnavailablePanels>();
-    welcomeAndAboutWindows_ = std::make_unique<QtWelcomeAndAboutWindows>();
+    welcomeAndAboutWindows_ = std::make_unique<QtWelcomeAndAboutWindows>(*host_);
     auto& services = *services_;
     app_ = std::make_unique<LumoraApp>(
         LumoraAppServices{

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QImage>
@@ -8,7 +9,11 @@
 #include <QPushButton>
 #include <set>
 
+#include "app/MainMenu.h"
+#include "app/qt/QtApplicationHost.h"
+#include "app/qt/QtWelcomeAndAboutWindows.h"
 #include "app/qt/about/LumoraAboutView.h"
+#include "app/qt/about/QtAboutPanel.h"
 #include "app/qt/welcome/QtWelcomeWindow.h"
 #include "app/qt/welcome/WelcomeButton.h"
 #include "app/qt/welcome/WelcomeExperienceView.h"
@@ -163,6 +168,31 @@ TEST(AboutViewTest, CreditsToggleItsPopoverAndADismissalClearsTheFlag) {
     view.creditsButton()->click();
     view.creditsPopover()->hide();
     EXPECT_FALSE(view.showingCredits());
+}
+
+// Close Window (and every other menu shortcut) reaches the guide and the About panel too.
+TEST(WelcomeAndAboutWindowsTest, MenuShortcutsWorkInBothWindows) {
+    std::vector<MenuCommand> performed;
+    QtApplicationHost host([&](const MenuItem& item) { performed.push_back(item.command); });
+    host.setMainMenu(buildMainMenu({}));
+    QtWelcomeAndAboutWindows windows(host);
+    auto guide = windows.makeWelcomeWindow(std::make_unique<WelcomeExperience>(SrgbColor{}, [] {}),
+                                           [] { return false; });
+    auto about = windows.makeAboutPanel(AboutPanelContent{}, [] {});
+    auto* welcomeWidget = static_cast<QtWelcomeWindow&>(*guide).widget();
+    auto* aboutWidget = static_cast<QtAboutPanel&>(*about).window();
+    for (auto* window : {static_cast<QWidget*>(welcomeWidget), aboutWidget}) {
+        QAction* close = nullptr;
+        for (auto* action : window->actions()) {
+            if (action->shortcut() == QKeySequence(QStringLiteral("Ctrl+W"))) {
+                close = action;
+            }
+        }
+        ASSERT_NE(close, nullptr);
+        close->trigger();
+    }
+    EXPECT_EQ(performed, (std::vector<MenuCommand>{MenuCommand::closeFrontWindow,
+                                                   MenuCommand::closeFrontWindow}));
 }
 
 }  // namespace
