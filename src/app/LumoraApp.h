@@ -106,8 +106,6 @@ public:
     bool explicitlyQuittingHelper() const { return explicitlyQuittingHelper_; }
     bool isRequestingAutomationPermission() const { return initialAutomationTask_ != nullptr; }
     const std::vector<MenuItem>& mainMenu() const { return mainMenu_; }
-    WelcomeWindowController* welcomeWindowController() { return welcomeWindowController_.get(); }
-    bool hasAboutPanel() const { return aboutPanel_ != nullptr; }
 
 private:
     using Weak = std::weak_ptr<LumoraApp*>;

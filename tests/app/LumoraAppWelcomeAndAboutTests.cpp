@@ -37,14 +37,14 @@ TEST_F(LumoraAppWelcomeAndAboutTest, AboutIsBuiltOnceAndAgainOnlyAfterItsCloseBu
     // Its own Close button forgets it: the next choice builds a new panel.
     windows.pressAboutClose();
     EXPECT_EQ(windows.aboutCloses, 1);
-    EXPECT_FALSE(app->hasAboutPanel());
     choose(MenuCommand::showAboutPanel);
     EXPECT_EQ(windows.aboutPanelsMade, 2);
 
     // A quit that only hides takes the panel off the screen and keeps it; termination closes it.
     EXPECT_FALSE(app->requestTermination(QuitReason::userRequest));
     EXPECT_EQ(windows.aboutOrderOuts, 1);
-    EXPECT_TRUE(app->hasAboutPanel());
+    choose(MenuCommand::showAboutPanel);
+    EXPECT_EQ(windows.aboutPanelsMade, 2);
     EXPECT_TRUE(app->requestTermination(QuitReason::terminationSignal));
     EXPECT_EQ(windows.aboutCloses, 2);
 }
@@ -99,7 +99,7 @@ TEST_F(LumoraAppWelcomeAndAboutTest, GuideWalkedToStartLumoraShowsTheStripOnce) 
     // A late close request changes nothing; the controller goes on the next turn.
     windows.pressWelcomeCloseButton();
     runLoop.runUntilIdle();
-    EXPECT_EQ(app->welcomeWindowController(), nullptr);
+    EXPECT_EQ(windows.guide, nullptr) << "the window went with its controller";
     EXPECT_EQ(stripsMade, 1);
 }
 
@@ -127,7 +127,8 @@ TEST_F(LumoraAppWelcomeAndAboutTest, ReopenedGuideStartsAgainAndItsCloseButtonFi
     // Quit with the helper present takes the guide off the screen without ending it.
     EXPECT_FALSE(app->requestTermination(QuitReason::userRequest));
     EXPECT_EQ(windows.welcomeOrderOuts, 1);
-    EXPECT_FALSE(app->welcomeWindowController()->hasFinished());
+    windows.pressWelcomeCloseButton();
+    EXPECT_EQ(windows.welcomeCloses, 2) << "the hidden guide was still unfinished";
 }
 
 TEST_F(LumoraAppWelcomeAndAboutTest, SkipAndCloseTogetherFinishTheFirstRunOnce) {
