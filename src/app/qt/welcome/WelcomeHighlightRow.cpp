@@ -1,9 +1,12 @@
 #include "app/qt/welcome/WelcomeHighlightRow.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 #include "ui/kit/DockFont.h"
 #include "ui/kit/FittedLabel.h"
@@ -16,11 +19,18 @@ namespace {
 
 constexpr int iconSide = 31;
 
+QFont detailFont() {
+    return ui::systemFont(12, QFont::Medium);
+}
+
 }  // namespace
 
 WelcomeHighlightRow::WelcomeHighlightRow(const WelcomeHighlight& highlight, const SrgbColor& accent,
                                          QWidget* parent)
-    : QWidget(parent), symbol_(highlight.symbol), accent_(accent) {
+    : QWidget(parent),
+      symbol_(highlight.symbol),
+      detailText_(QString::fromStdString(highlight.detail)),
+      accent_(accent) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12 + iconSide + 13, 9, 12, 9);
     row->setSpacing(0);
@@ -34,13 +44,26 @@ WelcomeHighlightRow::WelcomeHighlightRow(const WelcomeHighlight& highlight, cons
     texts->addWidget(title);
     detail_ = new ui::FittedLabel(this);
     detail_->setText(QString::fromStdString(highlight.detail));
-    detail_->setFont(ui::systemFont(12, QFont::Medium));
+    detail_->setFont(detailFont());
     detail_->setColour(ui::white(0.48));
     detail_->setMaximumLines(2);
     texts->addWidget(detail_);
     texts->addStretch(1);
     row->addLayout(texts, 1);
     setMinimumHeight(iconSide + 18);
+}
+
+void WelcomeHighlightRow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The detail takes the one or two lines it needs at this width, so short rows stay short.
+    const QMargins margins = layout()->contentsMargins();
+    const int textWidth = std::max(1, width() - margins.left() - margins.right());
+    const QFontMetricsF metrics(detailFont());
+    const QRectF wrapped =
+        metrics.boundingRect(QRectF(0, 0, textWidth, 1e6), Qt::TextWordWrap, detailText_);
+    const int lines =
+        std::clamp(static_cast<int>(std::round(wrapped.height() / metrics.lineSpacing())), 1, 2);
+    detail_->setFixedHeight(static_cast<int>(std::ceil(lines * metrics.lineSpacing())));
 }
 
 void WelcomeHighlightRow::paintEvent(QPaintEvent*) {

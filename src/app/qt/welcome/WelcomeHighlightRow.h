@@ -24,9 +24,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     std::string symbol_;
+    QString detailText_;
     SrgbColor accent_;
     ui::FittedLabel* detail_ = nullptr;
 };
