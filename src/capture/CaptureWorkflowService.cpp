@@ -23,6 +23,27 @@ CameraControlRequest requestFor(ExposureBracketDriver driver, const std::string&
     return request;
 }
 
+// The focus moves between two shots: two moves of 2 for step 4 (or step 2 when doubled), else
+// one move of the step clamped to 1...3, signed by the direction.
+std::vector<int> focusMoveAmounts(int step, bool doubleTapStepTwo, int direction) {
+    const int sign = direction < 0 ? -1 : 1;
+    if (step == 4 || (step == 2 && doubleTapStepTwo)) {
+        return {2 * sign, 2 * sign};
+    }
+    return {std::clamp(step, 1, 3) * sign};
+}
+
+// 20 s, or the shutter time plus 20 s when that is longer.
+double captureWait(const std::optional<std::string>& shutter) {
+    if (shutter) {
+        if (const auto seconds = shutterDurationSeconds(*shutter)) {
+            return std::max(CaptureWorkflowService::baseCaptureWait,
+                            *seconds + CaptureWorkflowService::baseCaptureWait);
+        }
+    }
+    return CaptureWorkflowService::baseCaptureWait;
+}
+
 }  // namespace
 
 std::string CaptureWorkflowFailure::description() const {
@@ -65,24 +86,6 @@ void CaptureWorkflowService::cancellableWait(double seconds) {
         }
         clock_.sleepFor(std::min(std::max(deadline - clock_.uptime(), 0.0), 0.05));
     }
-}
-
-std::vector<int> CaptureWorkflowService::focusMoveAmounts(int step, bool doubleTapStepTwo,
-                                                          int direction) {
-    const int sign = direction < 0 ? -1 : 1;
-    if (step == 4 || (step == 2 && doubleTapStepTwo)) {
-        return {2 * sign, 2 * sign};
-    }
-    return {std::clamp(step, 1, 3) * sign};
-}
-
-double CaptureWorkflowService::captureWait(const std::optional<std::string>& shutter) {
-    if (shutter) {
-        if (const auto seconds = shutterDurationSeconds(*shutter)) {
-            return std::max(baseCaptureWait, *seconds + baseCaptureWait);
-        }
-    }
-    return baseCaptureWait;
 }
 
 std::optional<std::string> CaptureWorkflowService::captureStep(

@@ -47,9 +47,10 @@ using CaptureWorkflowOutcome = std::expected<CaptureWorkflowResult, CaptureWorkf
 
 // Runs one focus or exposure bracket from start to end through the camera: each shot is
 // confirmed, renamed by the mode's template and colour-tagged; at the end what the run changed
-// is put back. A run blocks its thread for as long as it lasts (minutes), so it never runs on the
-// main thread nor on the executor the live polling shares. Runs never overlap; the owner stops
-// one through the cancellation flag, the only state shared between threads.
+// is put back. A run blocks its thread for as long as it lasts (minutes), so its owner gives it a
+// thread of its own: never the main thread, nor the executor the live polling shares. Runs never
+// overlap; the owner stops one through the cancellation flag, the only state shared between
+// threads, read and written under the service's lock.
 class CaptureWorkflowService final {
 public:
     using ProgressHandler = std::function<void(const CaptureWorkflowProgress&)>;
@@ -73,12 +74,6 @@ public:
 
     void setCancellationRequested(bool requested);
     bool isCancellationRequested() const;
-
-    // The focus moves between two shots: two moves of 2 for step 4 (or step 2 when doubled),
-    // else one move of the step clamped to 1...3, signed by the direction.
-    static std::vector<int> focusMoveAmounts(int step, bool doubleTapStepTwo, int direction);
-    // 20 s, or the shutter time plus 20 s when that is longer.
-    static double captureWait(const std::optional<std::string>& shutter);
 
 private:
     struct RunState;

@@ -400,14 +400,23 @@ TEST_F(CaptureWorkflowServiceTest, AShotWhoseFileNeverCameFailsTheRun) {
 }
 
 TEST_F(CaptureWorkflowServiceTest, CaptureWaitCoversLongExposures) {
-    EXPECT_EQ(CaptureWorkflowService::captureWait(std::nullopt), 20);
-    EXPECT_DOUBLE_EQ(CaptureWorkflowService::captureWait(std::string("1/125")), 20 + 1.0 / 125);
-    EXPECT_EQ(CaptureWorkflowService::captureWait(std::string("30\"")), 50);
-    EXPECT_EQ(CaptureWorkflowService::captureWait(std::string("Bulb")), 20);
+    const std::vector<std::pair<std::optional<std::string>, std::string>> cases = {
+        {std::nullopt, "capture wait 20"},
+        {"1/125", "capture wait 20"},
+        {"30\"", "capture wait 50"},
+        {"Bulb", "capture wait 20"},
+    };
+    for (const auto& [shutter, wait] : cases) {
+        camera.steps.clear();
+        camera.liveSettings.reset();
+        if (shutter) {
+            camera.liveSettings = CameraSettings{"100", *shutter, "8", ""};
+        }
+        progress.clear();
+        ASSERT_TRUE(runFocus(focusOptions(1)));
+        EXPECT_EQ(camera.stepsStartingWith("capture"), (Steps{wait})) << shutter.value_or("none");
+    }
     // Progress keeps coming while a shot waits, so a watchdog sees the run is alive.
-    camera.liveSettings = CameraSettings{"100", "30\"", "8", ""};
-    ASSERT_TRUE(runFocus(focusOptions(1)));
-    EXPECT_EQ(camera.stepsStartingWith("capture"), (Steps{"capture wait 50"}));
     EXPECT_EQ(progress[1].stage, "Waiting for shot 1");
     EXPECT_EQ(progress.back().stage, "Captured 1 of 1");
 }

@@ -1,35 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-
+#include "captureone/GoldenScript.h"
 #include "captureone/capture/CaptureOneCaptureScripts.h"
 
 namespace lumora {
 namespace {
-
-// The expected text, kept in tests/capture/golden/<name>.applescript (without a final linefeed);
-// LUMORA_UPDATE_GOLDEN=1 writes it from the text instead.
-void expectGolden(std::string_view name, const std::string& text) {
-    const char* root = std::getenv("LUMORA_TEST_SOURCE_DIR");
-    const std::string path = std::string(root ? root : "tests") + "/capture/golden/" +
-                             std::string(name) + ".applescript";
-    const char* update = std::getenv("LUMORA_UPDATE_GOLDEN");
-    if (update != nullptr && std::string_view(update) == "1") {
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << text << '\n';
-        return;
-    }
-    std::ifstream file(path, std::ios::binary);
-    ASSERT_TRUE(file.good()) << "missing golden script " << path;
-    std::ostringstream contents;
-    contents << file.rdbuf();
-    std::string expected = contents.str();
-    if (!expected.empty() && expected.back() == '\n') {
-        expected.pop_back();
-    }
-    EXPECT_EQ(text, expected) << "golden script " << path;
-}
 
 // The workflow camera renames a capture with a direct name and tags it through the one
 // rename-and-tag template of the bridge.
@@ -50,7 +25,7 @@ TEST(RenameAndTagScript, ADirectNameReachesTheScriptEscaped) {
     EXPECT_TRUE(hasLine("set targetTag to 255"));
     EXPECT_TRUE(hasLine("                set name of targetImage to directName"));
     EXPECT_TRUE(hasLine("    return (renameOK and tagOK)"));
-    expectGolden("renameAndTagCaptureDirectName", script.text);
+    testing::expectGoldenScript("renameAndTagCaptureDirectName", script.text);
 
     const auto untagged =
         scripts::preparedCaptureRenameRequest("/a.CR3", std::nullopt, std::nullopt, false, -3);
