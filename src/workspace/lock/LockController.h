@@ -161,6 +161,8 @@ private:
         int workspace = 0;
         CameraAssignment assignment;
         CaptureOneSessionDescriptor session;
+        // The identity of the session assigned to the workspace when the poll started.
+        std::optional<std::string> sessionIdentity;
         std::optional<CameraSettings> target;
     };
     void startDualSessionPoll(DualSessionPoll poll);

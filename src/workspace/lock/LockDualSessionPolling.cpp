@@ -58,8 +58,10 @@ void LockController::pollDualSessionLocks() {
             continue;
         }
         const int set = steps_.selectedSetSlotForWorkspace(workspace);
-        DualSessionPoll poll{
-            .workspace = workspace, .assignment = assignment->second, .session = *session};
+        DualSessionPoll poll{.workspace = workspace,
+                             .assignment = assignment->second,
+                             .session = *session,
+                             .sessionIdentity = steps_.assignedSessionIdentity(workspace)};
         multiSessionLockApplyInProgressSlots_.insert(workspace);
         multiSessionLastPollAtBySlot_[workspace] = now;
         if (settings_.read().lockedSetSlots.contains(set)) {
@@ -106,7 +108,8 @@ void LockController::finishDualSessionLockCorrection(
     const std::optional<CameraControlApplyResult>& result) {
     multiSessionLockApplyInProgressSlots_.erase(poll.workspace);
     // The workspace was given another session or another camera while the poll ran.
-    if (steps_.assignedSessionIdentity(poll.workspace) != poll.session.identityKey()) {
+    if (!poll.sessionIdentity ||
+        steps_.assignedSessionIdentity(poll.workspace) != poll.sessionIdentity) {
         return;
     }
     const auto& assignments = camera_.state().assignments;
