@@ -286,6 +286,34 @@ CameraSteps DockViewModel::cameraSteps() {
         .lockCorrectionTarget =
             [this](bool missing) { return lock_.lockCorrectionTarget(missing); },
         .setSlotLabel = [this](int setSlot) { return sets_.setSlotLabel(setSlot); },
+        .isAnyLockEnabled = [this] { return lock_.isAnyLockEnabled(); },
+        .savedTarget = [this]() -> std::optional<CameraSettings> {
+            const auto& saved = lock_.state().savedPreset;
+            if (!saved) {
+                return std::nullopt;
+            }
+            return CameraSettings{.iso = saved->iso,
+                                  .shutter = saved->shutter,
+                                  .aperture = saved->aperture,
+                                  .lens = saved->lens};
+        },
+        .scheduleLockWatchdogRetry = [this] { lock_.scheduleLockWatchdogRetry(); },
+        .cancelLockWatchdogRetry = [this] { lock_.cancelLockWatchdogRetry(); },
+        .forgetLastLockApply = [this] { lock_.forgetLastLockApply(); },
+        .restoreLockTarget = [this](bool force) { return lock_.restoreLockTarget(force); },
+        .adoptOfflineSavedSettings =
+            [this](const std::string& cameraKey) {
+                lock_.adoptOfflineSavedSettings(cameraKey, sets_.selectedSetSlot());
+            },
+        .workspaceSlotForSet = [this](int setSlot) { return sets_.workspaceSlot(setSlot); },
+        .assignedSessionWorkspaces =
+            [this] {
+                std::vector<int> workspaces;
+                for (const auto& [workspace, assignment] : sessions_.state().sessionAssignments) {
+                    workspaces.push_back(static_cast<int>(workspace));
+                }
+                return workspaces;
+            },
     };
 }
 
@@ -323,6 +351,20 @@ LockSteps DockViewModel::lockSteps() {
             [this](const std::function<void(OrvoSettings&)>& change) {
                 settings_.modifySettings(change);
             },
+        .workspaceNumber = [this] { return workspaceNumber(); },
+        .selectedSetWorkspace = [this] { return sets_.selectedSetWorkspace(); },
+        .selectedSetSlotForWorkspace =
+            [this](int workspace) { return sets_.selectedSetSlot(workspace); },
+        .sessionDescriptor =
+            [this](int workspace) { return sessions_.sessionDescriptor(workspace); },
+        .assignedSessionIdentity = [this](int workspace) -> std::optional<std::string> {
+            const auto& assignments = sessions_.state().sessionAssignments;
+            const auto found = assignments.find(workspace);
+            if (found == assignments.end()) {
+                return std::nullopt;
+            }
+            return found->second.sessionDescriptor().identityKey();
+        },
     };
 }
 
