@@ -34,7 +34,11 @@ DockViewModel::DockViewModel(DockViewModelServices services, DockViewModelRole r
                busyOwners_, changes_, lifeline_, state_.statusMessage),
       settings_(context_, services.storage, role_, [this] { return sets_.selectedSetSlot(); }),
       lightTable_(context_, services.storage, [this] { return sets_.selectedSetSlot(); }),
-      captureModes_(context_, settings_),
+      captureModes_(context_, settings_,
+                    CaptureModesServices{.captureOneService = services.captureOneService,
+                                         .storageRoot = services.storage.rootURL(),
+                                         .runner = services.captureModeRunner},
+                    captureModesSteps()),
       adjust_(context_, services.storage, [this] { return sets_.selectedSetSlot(); }),
       launch_(context_, launchSteps()),
       preferences_(context_, services.notificationCenter, settings_.access(), std::any(this)),
@@ -729,6 +733,27 @@ void DockViewModel::post(std::function<void(DockViewModel&)> work) {
             work(**self);
         }
     });
+}
+
+CaptureModesSteps DockViewModel::captureModesSteps() {
+    return CaptureModesSteps{
+        .isSetRecallRunning = [this] { return recall_.isSetRecallRunning(); },
+        .resetLiveStateWithoutSession = [this] { return camera_.resetLiveStateWithoutSession(); },
+        .sessionUnavailableMessage = [this] { return sessions_.sessionUnavailableMessage(); },
+        .hasCamera =
+            [this] {
+                return camera_.currentCameraAssignment().has_value() ||
+                       camera_.state().liveCamera.has_value();
+            },
+        .currentDocumentID = [this]() -> std::optional<std::string> {
+            const auto session = sessions_.sessionDescriptor(sets_.selectedSetWorkspace());
+            return session ? std::optional(session->sessionID) : std::nullopt;
+        },
+        .captureOneIdentifierForCurrentCamera =
+            [this] { return camera_.captureOneIdentifierForCurrentCamera(); },
+        .refreshLiveSettings = [this] { camera_.refreshLiveSettings(); },
+        .invalidateLiveRefresh = [this] { camera_.invalidateLiveRefresh(); },
+    };
 }
 
 }  // namespace lumora

@@ -162,6 +162,7 @@ private:
     void reloadReferenceCollections();
     void removeSetLibraryCollections(int setSlot);
     CallSheetContactsHooks callSheetContactsHooks();
+    CaptureModesSteps captureModesSteps();
     // The session or the Set the folders read changed: the folder state follows, then a scan.
     void resyncSessionFolders();
     // Drops the workspace's camera and the Locks of its Sets.

@@ -57,6 +57,8 @@ struct DockViewModelServices {
     platform::CredentialStore* helperCredentials = nullptr;
     // The computer's name in the mobile helper's replies; none: "this Mac".
     std::function<std::optional<std::string>()> computerName;
+    // Where the capture modes' bracket runs block; none: a thread of the strip's own.
+    platform::Executor* captureModeRunner = nullptr;
 };
 
 }  // namespace lumora

@@ -93,8 +93,14 @@ public:
     // the strip is gone by then.
     template <typename Work, typename Done>
     void runInBackground(Work work, Done done) const {
+        runOn(executor_, std::move(work), std::move(done));
+    }
+    // The same on an executor of the caller's choosing (work that must not hold up the shared
+    // one).
+    template <typename Work, typename Done>
+    void runOn(platform::Executor& executor, Work work, Done done) const {
         auto& runLoop = runLoop_;
-        executor_.submit(
+        executor.submit(
             [work = std::move(work), done = std::move(done), strip = strip_, &runLoop]() mutable {
                 auto result = work();
                 runLoop.post([strip, done = std::move(done), result = std::move(result)]() mutable {

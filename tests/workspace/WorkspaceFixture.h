@@ -171,7 +171,8 @@ protected:
                                           return std::make_unique<FakeHelperService>(
                                               helperServices);
                                       },
-                                  .helperCredentials = &credentials},
+                                  .helperCredentials = &credentials,
+                                  .captureModeRunner = captureModeRunner},
             role, preferredSetSlot);
         windows.push_back(std::move(window));
         return *windows.back();
@@ -230,6 +231,8 @@ protected:
     platform::InlineExecutor inlineExecutor;
     platform::QueuedExecutor queuedExecutor;
     platform::Executor* executor = &inlineExecutor;
+    // Where bracket runs block; inline, a run goes from start to end within its Start.
+    platform::Executor* captureModeRunner = &inlineExecutor;
     HelperServiceLog helperServices;
     // The strips' camera detection when set; else each strip's own fake.
     CameraDiscovery* cameraDiscoveryService = nullptr;

@@ -1,14 +1,48 @@
 #include "workspace/capturemodes/CaptureModesController.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "capture/CaptureModeNaming.h"
+#include "platform/Clock.h"
+#include "platform/Executor.h"
+#include "platform/Log.h"
 #include "workspace/WorkspaceContext.h"
 #include "workspace/settings/SettingsController.h"
 
 namespace lumora {
 
+namespace {
+
+using Busy = WorkspaceBusyOwners::Activity;
+
+std::string lowercased(std::string text) {
+    std::ranges::transform(text, text.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+}  // namespace
+
 CaptureModesController::CaptureModesController(const WorkspaceContext& context,
-                                               SettingsController& settings)
-    : context_(context), settings_(settings) {}
+                                               SettingsController& settings,
+                                               CaptureModesServices services,
+                                               CaptureModesSteps steps)
+    : context_(context),
+      settings_(settings),
+      steps_(std::move(steps)),
+      diagnostics_(CaptureWorkflowDiagnostics::reportPath(services.storageRoot), context.clock()),
+      workflowCamera_(services.captureOneService, diagnostics_, context.clock()),
+      workflowService_(workflowCamera_, diagnostics_, context.clock()),
+      ownRunner_(services.runner != nullptr ? nullptr
+                                            : std::make_unique<platform::ThreadPoolExecutor>(1)),
+      runner_(services.runner != nullptr ? *services.runner : *ownRunner_) {}
+
+CaptureModesController::~CaptureModesController() {
+    // A run still going ends at its next check, so the strip's window closes without waiting
+    // for the rest of the bracket.
+    workflowService_.setCancellationRequested(true);
+}
 
 void CaptureModesController::restore(const OrvoSettings& settings) {
     // Naming texts belong to one shoot; counts, steps and switches carry over.
@@ -46,6 +80,10 @@ void CaptureModesController::storeCaptureModeOptionsInSettings() {
     settings_.persistSettings();
 }
 
+void CaptureModesController::setExposureBracketOptions(ExposureBracketOptions options) {
+    context_.publish(state_, &CaptureModesState::exposureBracketOptions, std::move(options));
+}
+
 void CaptureModesController::setFocusBracketOptions(FocusBracketOptions options) {
     context_.publish(state_, &CaptureModesState::focusBracketOptions, std::move(options));
     syncFocusCounterToken();
@@ -67,6 +105,190 @@ void CaptureModesController::syncFocusCounterToken() {
     FocusBracketOptions synced = focus;
     synced.namingTemplate = wanted;
     setFocusBracketOptions(std::move(synced));
+}
+
+void CaptureModesController::setCaptureModeMessage(std::string text, bool failed) {
+    context_.showStatus(text);
+    context_.publish(state_, &CaptureModesState::lastCaptureModeMessage, std::move(text));
+    context_.publish(state_, &CaptureModesState::lastCaptureModeFailed, failed);
+}
+
+bool CaptureModesController::isCaptureModeCommandInProgress() const {
+    return context_.busyOwners().isBusy(Busy::captureModeCommand);
+}
+
+std::optional<std::string> CaptureModesController::captureModePreflight() {
+    if (steps_.isLoadingCameraSettingsPreset() || isCaptureModeCommandInProgress()) {
+        setCaptureModeMessage("The camera is still preparing. Try Start again in a moment.", true);
+        return std::nullopt;
+    }
+    if (steps_.resetLiveStateWithoutSession()) {
+        setCaptureModeMessage(steps_.sessionUnavailableMessage(), true);
+        return std::nullopt;
+    }
+    if (!steps_.hasCamera()) {
+        setCaptureModeMessage("Assign a camera to the session before starting.", true);
+        return std::nullopt;
+    }
+    return steps_.currentDocumentID();
+}
+
+void CaptureModesController::startBracket(bool exposure) {
+    if (state_.workflowRunning) {
+        return;
+    }
+    if (steps_.isSetRecallRunning()) {
+        setCaptureModeMessage("Wait for the set to finish applying.", true);
+        return;
+    }
+    if (state_.plateProtocolActive) {
+        setCaptureModeMessage("Turn off Plate protocol first.", true);
+        return;
+    }
+    const auto documentID = captureModePreflight();
+    if (!documentID) {
+        return;
+    }
+    const auto cameraIdentifier = steps_.captureOneIdentifierForCurrentCamera();
+    // The run keeps the options it started with; later edits do not reach it.
+    const FocusBracketOptions focus = state_.focusBracketOptions;
+    const ExposureBracketOptions exposureOptions = state_.exposureBracketOptions;
+    const std::string label = exposure ? "Exposure Bracket" : "Focus Bracket";
+    workflowService_.setCancellationRequested(false);
+    const Token token = beginCaptureModeRun(label);
+
+    auto progress = [this, token, documentID, exposure](const CaptureWorkflowProgress& record) {
+        context_.post([this, token, record, documentID, exposure] {
+            handleCaptureModeProgress(token, record, documentID, exposure);
+        });
+    };
+    context_.runOn(
+        runner_,
+        [this, exposure, cameraIdentifier, focus, exposureOptions, documentID,
+         progress = std::move(progress)] {
+            return exposure ? workflowService_.runExposureBracket(cameraIdentifier, exposureOptions,
+                                                                  documentID, progress)
+                            : workflowService_.runFocusBracket(cameraIdentifier, focus, documentID,
+                                                               progress);
+        },
+        [this, token](const CaptureWorkflowOutcome& outcome) {
+            finishCaptureModeRun(token, outcome);
+        });
+    scheduleCaptureModeWatchdog(token, label);
+}
+
+CaptureModesController::Token CaptureModesController::beginCaptureModeRun(
+    const std::string& label) {
+    context_.publish(state_, &CaptureModesState::lastCaptureModeMessage, std::string());
+    context_.publish(state_, &CaptureModesState::lastCaptureModeFailed, false);
+    const Token token = ++nextToken_;
+    activeWorkflowToken_ = token;
+    workflowCancellationRequested_ = false;
+    workflowLastActivityAt_ = context_.clock().uptime();
+    context_.publish(state_, &CaptureModesState::runningModeLabel, label);
+    context_.publish(state_, &CaptureModesState::workflowRunning, true);
+    context_.busyOwners().begin(Busy::workflow);
+    holdCamera();
+    context_.showStatus("Running " + lowercased(label) + "...");
+    return token;
+}
+
+void CaptureModesController::handleCaptureModeProgress(Token token,
+                                                       const CaptureWorkflowProgress& record,
+                                                       const std::optional<std::string>& documentID,
+                                                       bool exposure) {
+    if (activeWorkflowToken_ != token) {
+        return;
+    }
+    const auto current = steps_.currentDocumentID();
+    if (!current || current != documentID) {
+        // The session closed or changed under the run: it ends at its next check.
+        workflowService_.setCancellationRequested(true);
+        return;
+    }
+    workflowLastActivityAt_ = context_.clock().uptime();
+    if (!exposure && record.nextCounter) {
+        FocusBracketOptions focus = state_.focusBracketOptions;
+        focus.focusCounterValue = *record.nextCounter;
+        setFocusBracketOptions(std::move(focus));
+    }
+    if (!workflowCancellationRequested_ && context_.statusMessage() != record.stage) {
+        context_.showStatus(record.stage);
+        log::line("Lumora bracket: " + record.stage + " (" + std::to_string(record.captureCount) +
+                  " captures)");
+    }
+}
+
+void CaptureModesController::finishCaptureModeRun(Token token,
+                                                  const CaptureWorkflowOutcome& outcome) {
+    if (activeWorkflowToken_ != token) {
+        return;
+    }
+    activeWorkflowToken_.reset();
+    context_.publish(state_, &CaptureModesState::workflowRunning, false);
+    context_.publish(state_, &CaptureModesState::runningModeLabel, std::string());
+    context_.busyOwners().end(Busy::workflow);
+    if (outcome) {
+        setCaptureModeMessage(outcome->summary, false);
+    } else {
+        setCaptureModeMessage(description(outcome.error()), true);
+    }
+    endCaptureModeCommand();
+}
+
+void CaptureModesController::scheduleCaptureModeWatchdog(Token token, const std::string& label) {
+    context_.after(workflowWatchdogInterval, [this, token, label] {
+        if (activeWorkflowToken_ != token) {
+            return;
+        }
+        if (context_.clock().uptime() - workflowLastActivityAt_ < workflowWatchdogInterval) {
+            scheduleCaptureModeWatchdog(token, label);
+            return;
+        }
+        if (!workflowCancellationRequested_) {
+            workflowCancellationRequested_ = true;
+            workflowService_.setCancellationRequested(true);
+            context_.showStatus(label + " is not responding. Stopping safely...");
+        }
+    });
+}
+
+void CaptureModesController::holdCamera() {
+    context_.busyOwners().begin(Busy::captureModeCommand);
+    steps_.invalidateLiveRefresh();
+}
+
+void CaptureModesController::endCaptureModeCommand() {
+    holdCamera();
+    // Each end holds the camera for its own while: two ends close together release it after the
+    // first one's hold.
+    context_.after(captureModeCommandHold, [this] {
+        context_.busyOwners().end(Busy::captureModeCommand);
+        if (!state_.workflowRunning) {
+            steps_.refreshLiveSettings();
+        }
+    });
+}
+
+void CaptureModesController::cancelCaptureMode() {
+    if (state_.workflowRunning) {
+        workflowCancellationRequested_ = true;
+        workflowService_.setCancellationRequested(true);
+        context_.showStatus("Stopping " + lowercased(state_.runningModeLabel) +
+                            " after the current camera operation...");
+        return;
+    }
+    context_.showStatus("No capture mode is running");
+}
+
+std::string CaptureModesController::captureModeStatusTitle() const {
+    if (state_.workflowRunning && !state_.runningModeLabel.empty()) {
+        return state_.runningModeLabel;
+    }
+    if (state_.plateProtocolActive) {
+        return "Plate Protocol ON";
+    }
+    return "Standby";
 }
 
 }  // namespace lumora

@@ -1,24 +1,84 @@
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "capture/CaptureOneWorkflowCamera.h"
+#include "capture/CaptureWorkflowDiagnostics.h"
+#include "capture/CaptureWorkflowService.h"
 #include "model/CaptureModeOptions.h"
 #include "model/OrvoSettings.h"
 
 namespace lumora {
 
+class CaptureOneService;
 class SettingsController;
 class WorkspaceContext;
+
+namespace platform {
+class Executor;
+}
 
 struct CaptureModesState {
     ExposureBracketOptions exposureBracketOptions;
     FocusBracketOptions focusBracketOptions;
     PlateCaptureOptions plateCaptureOptions;
+    // A bracket run is in progress, with its label ("Focus Bracket", "Exposure Bracket").
+    bool workflowRunning = false;
+    std::string runningModeLabel;
+    // The last message of a capture-mode command and whether it reports a failure.
+    std::string lastCaptureModeMessage;
+    bool lastCaptureModeFailed = false;
+    bool plateProtocolActive = false;
 };
 
-// The options of the capture modes (exposure and focus brackets, plates) as the strip shows
-// them, and their copy in the settings record that the next start and a preset take up.
+// Where the capture modes' camera work runs, and what they write.
+struct CaptureModesServices {
+    CaptureOneService& captureOneService;
+    // The timing report of the latest run goes below it.
+    std::filesystem::path storageRoot;
+    // Where a bracket runs: it blocks its thread for minutes, so never the executor the polling
+    // shares. None: a thread of the controller's own.
+    platform::Executor* runner = nullptr;
+};
+
+// What the capture modes read of the strip, its session and its camera before and during a run.
+struct CaptureModesSteps {
+    // A named camera preset is being loaded: no capture mode starts meanwhile.
+    std::function<bool()> isLoadingCameraSettingsPreset = [] { return false; };
+    std::function<bool()> isSetRecallRunning;
+    // Clears the live camera state when the selected Set's workspace has no usable session;
+    // true then.
+    std::function<bool()> resetLiveStateWithoutSession;
+    std::function<std::string()> sessionUnavailableMessage;
+    // The strip knows a camera: one assigned or one seen live.
+    std::function<bool()> hasCamera;
+    // The Capture One document of the selected Set's workspace, when its session is open.
+    std::function<std::optional<std::string>()> currentDocumentID;
+    std::function<std::optional<std::string>()> captureOneIdentifierForCurrentCamera;
+    std::function<void()> refreshLiveSettings;
+    // A live read in flight drops its answer.
+    std::function<void()> invalidateLiveRefresh;
+};
+
+// The capture modes of the strip: the options of the exposure and focus brackets and of the
+// plates as the strip shows them (with their copy in the settings record that the next start
+// and a preset take up), and the bracket runs started, watched and ended from here.
 class CaptureModesController {
 public:
-    CaptureModesController(const WorkspaceContext& context, SettingsController& settings);
+    // Seconds.
+    static constexpr double workflowWatchdogInterval = 30;
+    static constexpr double captureModeCommandHold = 1.4;
+
+    CaptureModesController(const WorkspaceContext& context, SettingsController& settings,
+                           CaptureModesServices services, CaptureModesSteps steps);
+    ~CaptureModesController();
+    CaptureModesController(const CaptureModesController&) = delete;
+    CaptureModesController& operator=(const CaptureModesController&) = delete;
 
     const CaptureModesState& state() const { return state_; }
 
@@ -29,6 +89,8 @@ public:
     // The shown options written into the settings record and its file.
     void storeCaptureModeOptionsInSettings();
 
+    // A view's write of the exposure options.
+    void setExposureBracketOptions(ExposureBracketOptions options);
     // Every assignment of the focus options goes through here, so that the counter rule holds:
     // while the focus counter is on, the focus template is normalised and holds "[COUNTER]".
     void setFocusBracketOptions(FocusBracketOptions options);
@@ -36,10 +98,49 @@ public:
     // assignment it may make never leads to another.
     void syncFocusCounterToken();
 
+    // Checks, then starts a run on the current options; a refusal shows why.
+    void startBracket(bool exposure);
+    // Stop for whichever capture mode is on.
+    void cancelCaptureMode();
+    std::string captureModeStatusTitle() const;
+    void setCaptureModeMessage(std::string text, bool failed);
+    // The checks shared by every capture mode's start; the run's document, or none after a
+    // refusal.
+    std::optional<std::string> captureModePreflight();
+    // Holds the camera for the live refresh a little longer after a capture-mode command.
+    void endCaptureModeCommand();
+
+    bool isCaptureModeCommandInProgress() const;
+    // The run's stop flag as the running thread reads it.
+    bool isRunCancellationRequested() const { return workflowService_.isCancellationRequested(); }
+
 private:
+    using Token = std::uint64_t;
+
+    Token beginCaptureModeRun(const std::string& label);
+    void handleCaptureModeProgress(Token token, const CaptureWorkflowProgress& record,
+                                   const std::optional<std::string>& documentID, bool exposure);
+    void finishCaptureModeRun(Token token, const CaptureWorkflowOutcome& outcome);
+    void scheduleCaptureModeWatchdog(Token token, const std::string& label);
+    // Takes the camera away from the live refresh.
+    void holdCamera();
+
     const WorkspaceContext& context_;
     SettingsController& settings_;
+    CaptureModesSteps steps_;
     CaptureModesState state_;
+
+    CaptureWorkflowDiagnostics diagnostics_;
+    CaptureOneWorkflowCamera workflowCamera_;
+    CaptureWorkflowService workflowService_;
+    std::optional<Token> activeWorkflowToken_;
+    Token nextToken_ = 0;
+    double workflowLastActivityAt_ = 0;
+    bool workflowCancellationRequested_ = false;
+
+    // Declared last: the thread of the controller's own stops before what a run uses.
+    std::unique_ptr<platform::Executor> ownRunner_;
+    platform::Executor& runner_;
 };
 
 }  // namespace lumora
