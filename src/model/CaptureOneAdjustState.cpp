@@ -7,37 +7,6 @@ namespace lumora {
 
 namespace {
 
-constexpr std::size_t maximumEntryNameLength = 120;
-
-// The first `limit` user-perceived characters of the text.
-std::string leadingCharacters(const std::string& text, std::size_t limit) {
-    if (text::graphemeCount(text) <= limit) {
-        return text;
-    }
-    // Grow code point by code point; the prefix that holds `limit` characters ends where one
-    // more code point would start the next character.
-    std::size_t end = 0;
-    std::size_t kept = 0;
-    while (end < text.size()) {
-        std::size_t next = end + 1;
-        while (next < text.size() && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80) {
-            ++next;
-        }
-        if (text::graphemeCount(std::string_view(text).substr(0, next)) > limit) {
-            break;
-        }
-        kept = next;
-        end = next;
-    }
-    return text.substr(0, kept);
-}
-
-std::string legacyEntryName(const std::string& derivedName) {
-    const auto name =
-        leadingCharacters(text::trimmedWhiteSpace(derivedName), maximumEntryNameLength);
-    return name.empty() ? "Untitled" : name;
-}
-
 template <typename Value, typename NameOf>
 void readBank(const Json& json, std::string_view bankKey, std::string_view legacyKey,
               AdjustmentPresetBank<Value>& bank, NameOf nameOf) {
@@ -49,9 +18,8 @@ void readBank(const Json& json, std::string_view bankKey, std::string_view legac
     std::optional<Value> legacy;
     readField(json, legacyKey, legacy);
     if (legacy) {
-        const auto& id = CaptureOneAdjustState::legacyEntryID();
-        bank.entries.push_back({id, legacyEntryName(nameOf(*legacy)), std::move(*legacy)});
-        bank.selectedID = id;
+        auto name = nameOf(*legacy);
+        bank.add(std::move(*legacy), name, CaptureOneAdjustState::legacyEntryID());
     }
 }
 

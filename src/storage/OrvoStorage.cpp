@@ -55,12 +55,13 @@ std::filesystem::path OrvoStorage::namedCameraSettingsURL() const {
     return rootURL_ / "presets" / "namedCameraSettings.json";
 }
 
-void OrvoStorage::writeEncoded(const std::expected<std::string, std::string>& encoded,
-                               const std::filesystem::path& target,
-                               const ReadableCheck& isReadable) {
+std::expected<void, std::string> OrvoStorage::writeEncoded(
+    const std::expected<std::string, std::string>& encoded, const std::filesystem::path& target,
+    const ReadableCheck& isReadable) {
     requireMainThread();
-    auto fail = [](std::string_view description) {
-        log::line("Lumora storage write failed: " + std::string(description));
+    auto fail = [](const std::string& description) -> std::expected<void, std::string> {
+        log::line("Lumora storage write failed: " + description);
+        return std::unexpected(description);
     };
     if (auto created = detail::createFolder(target.parent_path()); !created) {
         return fail(created.error());
@@ -72,7 +73,7 @@ void OrvoStorage::writeEncoded(const std::expected<std::string, std::string>& en
     const bool helperAccess = isHelperAccessFile(target);
     const auto existing = platform::readWholeFile(target);
     if (existing && *existing == *encoded && (sharedSession || helperAccess)) {
-        return;
+        return {};
     }
     if (auto written = replaceFile(target, *encoded, existing, isReadable); !written) {
         return fail(written.error());
@@ -83,6 +84,7 @@ void OrvoStorage::writeEncoded(const std::expected<std::string, std::string>& en
     if (helperAccess) {
         post(helperAccessDidChangeNotification);
     }
+    return {};
 }
 
 std::expected<void, std::string> OrvoStorage::replaceFile(

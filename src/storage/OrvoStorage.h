@@ -113,9 +113,10 @@ public:
 
     // Encodes the value and writes it by the shared pattern: shared files whose bytes are
     // unchanged are skipped silently; a real write of a shared file is announced. Failures are
-    // logged, never reported, and leave the previous file whole.
+    // logged and returned, and leave the previous file whole.
     template <typename T>
-    void writeStoredValue(const T& value, const std::filesystem::path& target);
+    std::expected<void, std::string> writeStoredValue(const T& value,
+                                                      const std::filesystem::path& target);
 
     // Shared by both strips; read it with readStoredValue<OrvoSettings>(settingsURL()), none
     // meaning the default record.
@@ -158,8 +159,9 @@ public:
     // Never none: a Set without a readable state has the empty one. A state whose asset paths
     // had to be relocated is written back to the Set's file at once.
     CaptureOneAdjustState loadCaptureOneAdjustState(int setSlot);
-    void writeCaptureOneAdjustState(const CaptureOneAdjustState& state,
-                                    const std::filesystem::path& target);
+    // A failed write is returned: callers must not show a change as stored when it is not.
+    std::expected<void, std::string> writeCaptureOneAdjustState(
+        const CaptureOneAdjustState& state, const std::filesystem::path& target);
     std::filesystem::path captureOneAdjustSetURL(int setSlot) const;
     CaptureOneAdjustState relocateAdjustAssetPaths(CaptureOneAdjustState state) const;
     // Empty the per-Set folder and delete the older single file.
@@ -217,8 +219,9 @@ private:
 
     template <typename T>
     static std::expected<std::string, std::string> encode(const T& value);
-    void writeEncoded(const std::expected<std::string, std::string>& encoded,
-                      const std::filesystem::path& target, const ReadableCheck& isReadable);
+    std::expected<void, std::string> writeEncoded(
+        const std::expected<std::string, std::string>& encoded, const std::filesystem::path& target,
+        const ReadableCheck& isReadable);
     // Replaces the file atomically, first keeping a former file that its reader could not
     // decode beside it; nothing is written when that copy cannot be made.
     std::expected<void, std::string> replaceFile(const std::filesystem::path& target,

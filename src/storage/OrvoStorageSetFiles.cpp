@@ -64,15 +64,16 @@ CaptureOneAdjustState OrvoStorage::loadCaptureOneAdjustState(int setSlot) {
     }
     auto relocated = relocateAdjustAssetPaths(*stored);
     // This is also how a Set 1 state from the older single file reaches its own file.
+    // A failed write-back is logged; the relocated state is still the one to use.
     if (relocated != *stored) {
-        writeCaptureOneAdjustState(relocated, setFile);
+        (void)writeCaptureOneAdjustState(relocated, setFile);
     }
     return relocated;
 }
 
-void OrvoStorage::writeCaptureOneAdjustState(const CaptureOneAdjustState& state,
-                                             const std::filesystem::path& target) {
-    writeStoredValue(state, target);
+std::expected<void, std::string> OrvoStorage::writeCaptureOneAdjustState(
+    const CaptureOneAdjustState& state, const std::filesystem::path& target) {
+    return writeStoredValue(state, target);
 }
 
 std::filesystem::path OrvoStorage::captureOneAdjustSetURL(int setSlot) const {

@@ -33,9 +33,10 @@ std::expected<std::string, std::string> OrvoStorage::encode(const T& value) {
 }
 
 template <typename T>
-void OrvoStorage::writeStoredValue(const T& value, const std::filesystem::path& target) {
-    writeEncoded(encode(value), target,
-                 [](std::string_view bytes) { return decodeStored<T>(bytes).has_value(); });
+std::expected<void, std::string> OrvoStorage::writeStoredValue(
+    const T& value, const std::filesystem::path& target) {
+    return writeEncoded(encode(value), target,
+                        [](std::string_view bytes) { return decodeStored<T>(bytes).has_value(); });
 }
 
 }  // namespace lumora

@@ -115,6 +115,21 @@ TEST_F(OrvoStorageSetFilesTests, AdjustStateNeedingNoRelocationIsNotWritten) {
     EXPECT_EQ(store.captureOneAdjustSetURL(-4), adjustFile(1));
 }
 
+TEST_F(OrvoStorageSetFilesTests, AFailedAdjustWriteIsReportedToItsCaller) {
+    // Callers tell the user a preset was stored only when it was.
+    auto& store = storage();
+    CaptureOneAdjustState state;
+    state.overlays.add({}, "Frame", Uuid::random());
+    EXPECT_TRUE(store.writeCaptureOneAdjustState(state, adjustFile(2)).has_value());
+    EXPECT_EQ(store.loadCaptureOneAdjustState(2), state);
+
+    writeFile(root() / "blocker", "a file where a folder should be");
+    const auto failed = store.writeCaptureOneAdjustState(state, root() / "blocker" / "set-2.json");
+    EXPECT_FALSE(failed.has_value());
+    ASSERT_EQ(logLines().size(), 1u);
+    EXPECT_TRUE(logLines()[0].starts_with("Lumora storage write failed: "));
+}
+
 TEST_F(OrvoStorageSetFilesTests, RemovingASetDeletesItsTwoFilesOnly) {
     auto& store = storage();
     store.saveLightSettingsTable(6, {}, {}, 3);

@@ -1,5 +1,6 @@
 #include "app/qt/LumoraServices.h"
 
+#include "adjust/AdjustmentAssetStore.h"
 #include "captureone/CaptureOneService.h"
 
 namespace lumora {
@@ -11,9 +12,18 @@ std::expected<std::unique_ptr<LumoraServices>, std::string> LumoraServices::crea
     }
     std::unique_ptr<LumoraServices> services(new LumoraServices());
     services->paths = *paths;
+    // The simulated application keeps its styles, guides and scripts beside our data.
+    services->captureOnePaths =
+        platform::CaptureOnePaths{.root = paths->dataHome / "Lumora Simulated Capture One"};
     services->storage = std::make_unique<OrvoStorage>(
-        OrvoStorage::Options{.rootURL = paths->storageRoot(),
-                             .applicationSupportURL = paths->applicationSupportFolder()},
+        OrvoStorage::Options{
+            .rootURL = paths->storageRoot(),
+            .applicationSupportURL = paths->applicationSupportFolder(),
+            .relocateAdjustAssetPath =
+                [assets = AdjustmentAssetStore(paths->storageRoot(), services->captureOnePaths)](
+                    const std::string& path, CaptureOneAdjustTool kind) {
+                    return assets.relocatedAssetPath(path, kind);
+                }},
         services->notifications, services->credentials, services->runLoop);
     services->defaults = std::make_unique<platform::FileDefaults>(paths->defaultsFile());
     services->captureOne =
@@ -24,9 +34,6 @@ std::expected<std::unique_ptr<LumoraServices>, std::string> LumoraServices::crea
         std::make_unique<sim::SimulatedInputEvents>(*services->captureOneInterface);
     services->scriptRunner =
         std::make_unique<ScriptRunnerState>(*services->captureOne, services->clock);
-    // The simulated application keeps its styles, guides and scripts beside our data.
-    services->captureOnePaths =
-        platform::CaptureOnePaths{.root = paths->dataHome / "Lumora Simulated Capture One"};
     // Beside the storage root, not in it: saved workspace presets copy the root.
     services->contacts = std::make_unique<platform::VCardContactsStore>(
         paths->dataHome / "Lumora Contacts", services->clock);
