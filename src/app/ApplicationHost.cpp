@@ -8,16 +8,4 @@ void UnavailablePanels::showAboutPanel() {
     log::line("Lumora: the About panel is not part of this build");
 }
 
-void UnavailablePanels::showPreferences(DockViewModel*) {
-    log::line("Lumora: the preferences window is not part of this build");
-}
-
-void UnavailablePanels::contactSupport() {
-    log::line("Lumora: support mail is not part of this build");
-}
-
-void UnavailablePanels::reportBug() {
-    log::line("Lumora: the bug report is not part of this build");
-}
-
 }  // namespace lumora

@@ -40,11 +40,12 @@ public:
 
     // Leaves the event loop; the delegate has already cleaned up.
     virtual void terminate() = 0;
+    // The system's alert sound.
+    virtual void beep() = 0;
 };
 
-// The windows and panels other parts of the shell provide: the welcome guide, About,
-// preferences and the support mail and bug report. Where one is not available the shell goes on
-// without it.
+// The windows and panels other parts of the shell provide: the welcome guide and About. Where
+// one is not available the shell goes on without it.
 class ApplicationPanels {
 public:
     virtual ~ApplicationPanels() = default;
@@ -59,14 +60,10 @@ public:
     virtual void dropWelcomeWindow() = 0;
 
     virtual void showAboutPanel() = 0;
-    virtual void showPreferences(DockViewModel* viewModel) = 0;
-    virtual void contactSupport() = 0;
-    virtual void reportBug() = 0;
 
-    // Takes the welcome guide, the About panel and the preferences off the screen.
+    // Takes the welcome guide and the About panel off the screen.
     virtual void orderOutPanels() = 0;
-    virtual void orderOutPreferences() = 0;
-    // At termination: closes the About panel and the preferences.
+    // At termination: closes the About panel.
     virtual void closePanels() = 0;
 };
 
@@ -79,11 +76,7 @@ public:
     void closeWelcomeUnfinished() override {}
     void dropWelcomeWindow() override {}
     void showAboutPanel() override;
-    void showPreferences(DockViewModel*) override;
-    void contactSupport() override;
-    void reportBug() override;
     void orderOutPanels() override {}
-    void orderOutPreferences() override {}
     void closePanels() override {}
 };
 

@@ -21,6 +21,9 @@ bool LumoraApp::requestTermination(QuitReason reason) {
     if (decision == TerminationDecision::hide) {
         hideBannerWindows();
         services_.panels.orderOutPanels();
+        if (preferencesWindowController_) {
+            preferencesWindowController_->orderOut();
+        }
         return false;
     }
     explicitlyQuittingHelper_ = false;
@@ -60,10 +63,15 @@ void LumoraApp::applicationWillTerminate() {
         services_.panels.closeWelcomeUnfinished();
     }
     services_.panels.closePanels();
+    if (preferencesWindowController_) {
+        preferencesWindowController_->close();
+    }
     if (hasHelperStatusItem_) {
         services_.host.removeStatusItem();
         hasHelperStatusItem_ = false;
     }
+    multiWindowObserver_.reset();
+    closeSecondaryDockWindow();
     if (dockWindowController_) {
         dockWindowController_->tearDown();
     }

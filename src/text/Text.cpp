@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 
+#include "text/Utf8.h"
 #include "text/detail/IcuStrings.h"
 
 namespace lumora::text {
@@ -173,12 +174,21 @@ std::string trimmedWhiteSpace(std::string_view text) {
     return std::string(text.substr(begin, end - begin));
 }
 
-std::size_t graphemeCount(std::string_view text) {
+namespace {
+
+icu::BreakIterator* characterBreaks() {
     thread_local std::unique_ptr<icu::BreakIterator> characters = [] {
         UErrorCode status = U_ZERO_ERROR;
         return std::unique_ptr<icu::BreakIterator>(
             icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
     }();
+    return characters.get();
+}
+
+}  // namespace
+
+std::size_t graphemeCount(std::string_view text) {
+    auto* characters = characterBreaks();
     const auto unicodeText = unicode(text);
     if (!characters) {
         return std::size_t(unicodeText.countChar32());
@@ -190,6 +200,24 @@ std::size_t graphemeCount(std::string_view text) {
         ++count;
     }
     return count;
+}
+
+std::string lastGraphemes(std::string_view text, std::size_t count) {
+    auto* characters = characterBreaks();
+    const auto unicodeText = unicode(text);
+    std::int32_t start = 0;
+    if (characters) {
+        characters->setText(unicodeText);
+        start = characters->last();
+        for (std::size_t taken = 0; taken < count && start > 0; ++taken) {
+            start = characters->previous();
+        }
+    } else {
+        start = unicodeText.moveIndex32(unicodeText.length(), -std::int32_t(count));
+    }
+    std::string suffix;
+    unicodeText.tempSubString(start).toUTF8String(suffix);
+    return suffix;
 }
 
 std::string groupedCount(std::int64_t count) {

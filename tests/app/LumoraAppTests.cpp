@@ -196,12 +196,13 @@ TEST_F(LumoraAppTest, WindowBehaviourChangesShowAndHideTheStrip) {
     completeWelcome();
     launch();
     auto& viewModel = app->dockWindowController()->viewModel();
+    app->showPreferencesWindow();
 
     viewModel.preferences().setWindowStackingMode(WindowStackingMode::menuBar);
     runLoop.advance(0.5);
     EXPECT_FALSE(stripWindow()->visible);
     EXPECT_TRUE(app->bannerWindowsHidden());
-    EXPECT_EQ(panels.preferencesOrderedOut, 1);
+    EXPECT_EQ(preferences.orderedOut, 1);
     EXPECT_TRUE(findMenuItem(host.mainMenu, {"Window", "Window Behavior", "Menu Bar"})->checked);
 
     viewModel.preferences().setWindowStackingMode(WindowStackingMode::normalWindow);

@@ -10,6 +10,7 @@
 
 #include "app/ApplicationHost.h"
 #include "app/LaunchContext.h"
+#include "app/LumoraApp.h"
 #include "app/QuitDecision.h"
 #include "platform/Observable.h"
 
@@ -18,7 +19,7 @@ class QScreen;
 namespace lumora {
 
 class DockWindowController;
-class LumoraApp;
+enum class DockWindowRole;
 class LumoraServices;
 class QtApplicationHost;
 
@@ -47,6 +48,12 @@ private:
     void installSignalHandlers();
     void handleSignal();
     std::unique_ptr<DockWindowController> makePrimaryStrip();
+    std::unique_ptr<DockWindowController> makeSecondaryStrip(const SecondaryStripRequest& request);
+    // A strip's window, its own services and its view model, for either role.
+    std::unique_ptr<DockWindowController> makeStrip(DockWindowRole role,
+                                                    const SecondaryStripRequest& request);
+    // What the screenshot script asked to see once the strip is ready.
+    void showRequestedWindow();
     void watchForReady(DockWindowController& controller);
     // Screens added, removed or rearranged refit the strip.
     void watchScreenChanges();
