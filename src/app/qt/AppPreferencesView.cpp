@@ -80,6 +80,7 @@ AppPreferencesView::AppPreferencesView(DockViewModel& viewModel, LoginItemManage
     colours.setColor(QPalette::Window, ui::toQColor(dockPopoverBackground));
     colours.setColor(QPalette::WindowText, ui::white(0.86));
     colours.setColor(QPalette::ButtonText, ui::white(0.86));
+    colours.setColor(QPalette::Button, ui::toQColor(dockControlFill));
     setPalette(colours);
 
     auto* layout = new QVBoxLayout(this);
