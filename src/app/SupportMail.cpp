@@ -1,31 +1,13 @@
 #include "app/SupportMail.h"
 
+#include "platform/PercentEncoding.h"
+
 namespace lumora::supportmail {
 
 namespace {
 
 std::string orUnknown(const std::optional<std::string>& value) {
     return value ? *value : "Unknown";
-}
-
-bool isUnreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '.' || c == '_' || c == '~';
-}
-
-std::string percentEncoded(const std::string& value) {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string encoded;
-    for (const unsigned char c : value) {
-        if (isUnreserved(c)) {
-            encoded += static_cast<char>(c);
-        } else {
-            encoded += '%';
-            encoded += hex[c >> 4];
-            encoded += hex[c & 0x0F];
-        }
-    }
-    return encoded;
 }
 
 }  // namespace
@@ -76,8 +58,8 @@ std::optional<std::string> mailtoURL(const std::string& address, const std::stri
     if (!isUsableAddress(address)) {
         return std::nullopt;
     }
-    return "mailto:" + address + "?subject=" + percentEncoded(subject) +
-           "&body=" + percentEncoded(body);
+    return "mailto:" + address + "?subject=" + platform::percentEncoded(subject) +
+           "&body=" + platform::percentEncoded(body);
 }
 
 }  // namespace lumora::supportmail
