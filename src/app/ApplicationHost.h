@@ -1,10 +1,8 @@
 #pragma once
 
-#include <functional>
 #include <vector>
 
 #include "app/MenuModel.h"
-#include "ui/ThemePalette.h"
 
 namespace lumora {
 
@@ -42,42 +40,6 @@ public:
     virtual void terminate() = 0;
     // The system's alert sound.
     virtual void beep() = 0;
-};
-
-// The windows and panels other parts of the shell provide: the welcome guide and About. Where
-// one is not available the shell goes on without it.
-class ApplicationPanels {
-public:
-    virtual ~ApplicationPanels() = default;
-
-    // Shows the welcome guide, which calls `finished` once however it ends; false when there is
-    // no guide to show.
-    virtual bool showWelcomeGuide(const SrgbColor& accent, std::function<void()> finished) = 0;
-    virtual bool hasWelcomeWindow() const = 0;
-    virtual bool isWelcomeFinished() const = 0;
-    // Closes the guide without counting it as finished.
-    virtual void closeWelcomeUnfinished() = 0;
-    virtual void dropWelcomeWindow() = 0;
-
-    virtual void showAboutPanel() = 0;
-
-    // Takes the welcome guide and the About panel off the screen.
-    virtual void orderOutPanels() = 0;
-    // At termination: closes the About panel.
-    virtual void closePanels() = 0;
-};
-
-// Until those windows exist: nothing to show, and choosing them only says so in the log.
-class UnavailablePanels final : public ApplicationPanels {
-public:
-    bool showWelcomeGuide(const SrgbColor&, std::function<void()>) override { return false; }
-    bool hasWelcomeWindow() const override { return false; }
-    bool isWelcomeFinished() const override { return false; }
-    void closeWelcomeUnfinished() override {}
-    void dropWelcomeWindow() override {}
-    void showAboutPanel() override;
-    void orderOutPanels() override {}
-    void closePanels() override {}
 };
 
 }  // namespace lumora

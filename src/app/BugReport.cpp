@@ -9,6 +9,7 @@
 
 #include "app/CredentialRedaction.h"
 #include "platform/AtomicFile.h"
+#include "text/Graphemes.h"
 #include "text/Text.h"
 #include "text/Utf8.h"
 

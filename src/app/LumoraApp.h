@@ -12,6 +12,9 @@
 #include "app/QuitDecision.h"
 #include "app/SupportMail.h"
 #include "app/Updater.h"
+#include "app/WelcomeAndAboutWindows.h"
+#include "app/about/AboutPanel.h"
+#include "app/welcome/WelcomeWindowController.h"
 #include "captureone/runner/CaptureOneAutomation.h"
 #include "model/OrvoSettings.h"
 #include "platform/NotificationCenter.h"
@@ -42,7 +45,6 @@ struct SecondaryStripRequest {
 
 struct LumoraAppServices {
     ApplicationHost& host;
-    ApplicationPanels& panels;
     platform::RunLoop& runLoop;
     platform::NotificationCenter& notificationCenter;
     // Announces Capture One's launch, which a waiting consent request is retried on.
@@ -69,6 +71,10 @@ struct LumoraAppServices {
     PreferencesWindowFactory makePreferencesWindow;
     // What "Report a Bug…" reads.
     BugReportSources bugReportSources;
+    // The welcome guide's window and the About panel.
+    WelcomeAndAboutWindows& welcomeAndAboutWindows;
+    // The version and build the About panel shows.
+    BundleInfo bundle;
 };
 
 // The application delegate: owns what outlives a single window (the strip controllers, the
@@ -98,6 +104,7 @@ public:
     void hideBannerWindows();
     void showWelcomeWindow();
     void finishWelcome();
+    void showAboutPanel();
     OrvoSettings currentSettings() const;
     OrvoSettings readStoredSettings() const;
 
@@ -174,6 +181,8 @@ private:
     supportmail::BundleFacts bundleFacts() const;
     std::string supportAddress() const;
     void presentManualAttachmentFallback(const std::filesystem::path& reportURL);
+    // The About panel's own Close button: the next "About Lumora" builds a new panel.
+    void closeAboutPanel();
 
     LumoraAppServices services_;
     LaunchContext launchContext_;
@@ -197,6 +206,8 @@ private:
     bool bannerWindowsHidden_ = false;
     bool hasTerminated_ = false;
     std::vector<MenuItem> mainMenu_;
+    std::unique_ptr<WelcomeWindowController> welcomeWindowController_;
+    std::unique_ptr<AboutPanel> aboutPanel_;
 };
 
 }  // namespace lumora

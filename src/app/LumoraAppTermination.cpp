@@ -14,13 +14,18 @@ bool LumoraApp::requestTermination(QuitReason reason) {
         .explicitlyQuittingHelper = explicitlyQuittingHelper_,
         .restartingForUpdate = restartingForUpdate_,
         .hasPrimaryStrip = dockWindowController_ != nullptr,
-        .hasWelcomeWindow = services_.panels.hasWelcomeWindow(),
-        .welcomeFinished = services_.panels.isWelcomeFinished(),
+        .hasWelcomeWindow = welcomeWindowController_ != nullptr,
+        .welcomeFinished = welcomeWindowController_ && welcomeWindowController_->hasFinished(),
     };
     const auto decision = decideTermination(context);
     if (decision == TerminationDecision::hide) {
         hideBannerWindows();
-        services_.panels.orderOutPanels();
+        if (welcomeWindowController_) {
+            welcomeWindowController_->orderOut();
+        }
+        if (aboutPanel_) {
+            aboutPanel_->orderOut();
+        }
         if (preferencesWindowController_) {
             preferencesWindowController_->orderOut();
         }
@@ -30,7 +35,7 @@ bool LumoraApp::requestTermination(QuitReason reason) {
     // Every way out tears the strip down in applicationWillTerminate.
     switch (decision) {
         case TerminationDecision::closeWelcomeAndTerminate:
-            services_.panels.closeWelcomeUnfinished();
+            welcomeWindowController_->closeUnfinished();
             break;
         case TerminationDecision::confirmQuit:
             if (!dockWindowController_->confirmQuit()) {
@@ -59,10 +64,12 @@ void LumoraApp::applicationWillTerminate() {
     }
     closeMainWindowObserver_.reset();
     windowBehaviorObserver_.reset();
-    if (services_.panels.hasWelcomeWindow() && !services_.panels.isWelcomeFinished()) {
-        services_.panels.closeWelcomeUnfinished();
+    if (welcomeWindowController_) {
+        welcomeWindowController_->closeUnfinished();
     }
-    services_.panels.closePanels();
+    if (aboutPanel_) {
+        aboutPanel_->close();
+    }
     if (preferencesWindowController_) {
         preferencesWindowController_->close();
     }

@@ -11,7 +11,7 @@
 #include <memory>
 #include <mutex>
 
-#include "text/Utf8.h"
+#include "text/Graphemes.h"
 #include "text/detail/IcuStrings.h"
 
 namespace lumora::text {
@@ -185,21 +185,40 @@ icu::BreakIterator* characterBreaks() {
     return characters.get();
 }
 
+// Calls `visit` with the start and end (UTF-16 offsets) of each user-perceived character.
+template <typename Visit>
+void forEachGrapheme(const icu::UnicodeString& text, Visit visit) {
+    auto* characters = characterBreaks();
+    if (!characters) {
+        for (int32_t start = 0; start < text.length(); start = text.moveIndex32(start, 1)) {
+            visit(start, text.moveIndex32(start, 1));
+        }
+        return;
+    }
+    characters->setText(text);
+    int32_t start = characters->first();
+    for (auto boundary = characters->next(); boundary != icu::BreakIterator::DONE;
+         boundary = characters->next()) {
+        visit(start, boundary);
+        start = boundary;
+    }
+}
+
 }  // namespace
 
 std::size_t graphemeCount(std::string_view text) {
-    auto* characters = characterBreaks();
-    const auto unicodeText = unicode(text);
-    if (!characters) {
-        return std::size_t(unicodeText.countChar32());
-    }
-    characters->setText(unicodeText);
     std::size_t count = 0;
-    for (auto boundary = characters->next(); boundary != icu::BreakIterator::DONE;
-         boundary = characters->next()) {
-        ++count;
-    }
+    forEachGrapheme(unicode(text), [&](int32_t, int32_t) { ++count; });
     return count;
+}
+
+std::vector<std::string> graphemes(std::string_view text) {
+    const auto unicodeText = unicode(text);
+    std::vector<std::string> result;
+    forEachGrapheme(unicodeText, [&](int32_t start, int32_t end) {
+        result.push_back(utf8(unicodeText.tempSubStringBetween(start, end)));
+    });
+    return result;
 }
 
 std::string lastGraphemes(std::string_view text, std::size_t count) {
@@ -215,9 +234,18 @@ std::string lastGraphemes(std::string_view text, std::size_t count) {
     } else {
         start = unicodeText.moveIndex32(unicodeText.length(), -std::int32_t(count));
     }
-    std::string suffix;
-    unicodeText.tempSubString(start).toUTF8String(suffix);
-    return suffix;
+    return utf8(unicodeText.tempSubString(start));
+}
+
+bool startsWithWhiteSpace(std::string_view text) {
+    if (text.empty()) {
+        return false;
+    }
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    int32_t index = 0;
+    UChar32 character;
+    U8_NEXT(bytes, index, int32_t(text.size()), character);
+    return character >= 0 && u_isUWhiteSpace(character);
 }
 
 std::string groupedCount(std::int64_t count) {

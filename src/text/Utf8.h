@@ -10,8 +10,10 @@ namespace lumora::text {
 bool isValidUtf8(std::string_view bytes);
 // The bytes as UTF-8 text, each byte that starts no well-formed sequence replaced by U+FFFD.
 std::string repairedUtf8(std::string_view bytes);
-// The last `count` user-perceived characters of UTF-8 text (the whole text when it has no
-// more).
-std::string lastGraphemes(std::string_view text, std::size_t count);
+
+// The text in UTF-16 code units, the unit text ranges of the regular expressions and of the
+// naming templates count in; invalid UTF-8 becomes U+FFFD.
+std::u16string utf16(std::string_view text);
+std::string utf8(std::u16string_view text);
 
 }  // namespace lumora::text

@@ -9,6 +9,7 @@
 #include "model/TrimmedText.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
+#include "platform/Log.h"
 #include "references/LibraryPaths.h"
 #include "storage/OrvoStorage.h"
 #include "storage/OrvoStorageValues.h"
@@ -37,6 +38,11 @@ DockViewModel::DockViewModel(DockViewModelServices services, DockViewModelRole r
       adjust_(context_, services.storage, [this] { return sets_.selectedSetSlot(); }),
       launch_(context_, launchSteps()),
       preferences_(context_, services.notificationCenter, settings_.access(), std::any(this)),
+      helperFolderGrants_(services.storage.rootURL() / "helperFolderAccess.json",
+                          services.bookmarks, services.clock,
+                          [this](const OrvoHelperClientDevice& device) {
+                              return helperService_.isApprovedHelperDevice(device);
+                          }),
       helperService_(context_, services.storage, services.makeHelperService, services.prompter,
                      services.helperCredentials, helperServiceHooks(services.computerName)),
       setTexts_(context_, services.storage),
@@ -113,7 +119,13 @@ HelperServiceHooks DockViewModel::helperServiceHooks(
                 });
             },
         .computerName = std::move(computerName),
-        .removeFolderAccess = {},
+        .removeFolderAccess =
+            [this](const std::string& deviceID) {
+                if (auto removed = helperFolderGrants_.removeGrant(deviceID); !removed) {
+                    log::line("Lumora could not remove the folder access of a forgotten device: " +
+                              removed.error());
+                }
+            },
     };
 }
 
@@ -171,6 +183,13 @@ SetsHooks DockViewModel::setsHooks() {
                 return std::any_of(presets.begin(), presets.end(), [&](const auto& entry) {
                     return entry.second.setSlot == setSlot &&
                            lock_.isPresetInCurrentSession(entry.second);
+                });
+            },
+        .hasSavedCameraSettingsInAnySession =
+            [this](int setSlot) {
+                const auto& presets = lock_.presets();
+                return std::any_of(presets.begin(), presets.end(), [setSlot](const auto& entry) {
+                    return entry.second.setSlot == setSlot;
                 });
             },
         .forgetSavedCameraSettings =
@@ -266,6 +285,7 @@ CameraSteps DockViewModel::cameraSteps() {
         .restartLockWatch = [this] { lock_.restartLockWatch(); },
         .lockCorrectionTarget =
             [this](bool missing) { return lock_.lockCorrectionTarget(missing); },
+        .setSlotLabel = [this](int setSlot) { return sets_.setSlotLabel(setSlot); },
     };
 }
 
@@ -391,10 +411,10 @@ SessionFoldersHooks DockViewModel::sessionFoldersHooks() {
                 settings_.persistSettings();
             },
         // The cameras take no alias from the session name yet, and the watch-folder readouts
-        // come with the mobile helper's folder access.
+        // come with the mobile helper's dispatch.
         .setCameraAliasSessionName = {},
         .updateWatchFolderReadouts = {},
-        .helperFolderAccess = nullptr,
+        .helperFolderAccess = &helperFolderGrants_,
     };
 }
 

@@ -98,6 +98,8 @@ TEST_F(LumoraAppSecondStripTest, SecondStripSwitchedToSingleBecomesThePrimary) {
     app->showPreferencesWindow();
     auto& second = openSecondStrip();
     auto* secondModel = &second.viewModel();
+    EXPECT_FALSE(secondModel->helperService().hasHelperServer())
+        << "the mobile helper service runs on the primary strip only";
 
     secondModel->sessions().setSessionWorkflowMode(SessionWorkflowMode::single);
     runLoop.advance(0.5);
@@ -110,6 +112,9 @@ TEST_F(LumoraAppSecondStripTest, SecondStripSwitchedToSingleBecomesThePrimary) {
     EXPECT_EQ(&preferencesWindow->viewModel(), secondModel)
         << "the preferences follow the remaining strip";
     EXPECT_EQ(secondModel->helperProfileWorkspaceProvider(1), secondModel);
+    EXPECT_TRUE(secondModel->helperService().hasHelperServer())
+        << "the promoted strip serves the mobile helper from the factory it was built with";
+    EXPECT_EQ(helperServices.started - helperServices.stopped, 1);
 
     // Closing the promoted strip's window now only hides it.
     windowOf(&second)->close();

@@ -14,7 +14,7 @@ protected:
 
 TEST_F(LumoraAppSupportTest, PreferencesBeforeAnyStripBuildTheStripHidden) {
     launch();
-    ASSERT_TRUE(panels.welcomeOpen);
+    ASSERT_TRUE(windows.welcomeOpen);
     app->showPreferencesWindow();
     ASSERT_NE(app->dockWindowController(), nullptr);
     EXPECT_FALSE(stripWindow()->visible);

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "text/Graphemes.h"
 #include "text/Text.h"
 #include "text/Utf8.h"
 
@@ -149,6 +150,23 @@ TEST(Text, RepairedUtf8ReplacesEachStrayByte) {
               "a\xEF\xBF\xBD"
               "b\xEF\xBF\xBD\xEF\xBF\xBD");
     EXPECT_TRUE(isValidUtf8(repairedUtf8("\xE2\x82")));
+}
+
+TEST(Text, GraphemesKeepEachClusterWhole) {
+    const std::string family = "\U0001F468\u200D\U0001F469\u200D\U0001F467";
+    EXPECT_EQ(graphemes(""), std::vector<std::string>{});
+    EXPECT_EQ(graphemes("ab"), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(graphemes("e" + decomposedE + family + "\r\nz"),
+              (std::vector<std::string>{"e", decomposedE, family, "\r\n", "z"}));
+}
+
+TEST(Text, WhiteSpaceIsReadFromTheFirstCodePoint) {
+    for (const std::string space : {" ", "\t", "\n", "\r\n", "\u00a0", "\u2028", "\u3000"}) {
+        EXPECT_TRUE(startsWithWhiteSpace(space)) << space;
+    }
+    for (const auto& other : std::vector<std::string>{"", "a", "\u200b", "x ", decomposedE}) {
+        EXPECT_FALSE(startsWithWhiteSpace(other)) << other;
+    }
 }
 
 }  // namespace

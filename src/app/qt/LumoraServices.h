@@ -9,6 +9,7 @@
 #include "app/Updater.h"
 #include "captureone/runner/AutomationPermission.h"
 #include "captureone/runner/ScriptRunnerState.h"
+#include "platform/Bookmarks.h"
 #include "platform/CaptureOnePaths.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
@@ -93,6 +94,8 @@ public:
     // The application's own entry among the programs started at login.
     std::unique_ptr<platform::XdgAutostartLoginItem> loginItem;
     std::unique_ptr<LoginItemManager> loginItems;
+    // The devices' approved folders, shared by both strips' grant stores.
+    platform::FileIdentityBookmarks bookmarks;
 
 private:
     LumoraServices() = default;

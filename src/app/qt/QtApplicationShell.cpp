@@ -15,6 +15,7 @@
 #include "app/qt/QtApplicationHost.h"
 #include "app/qt/QtDockWindow.h"
 #include "app/qt/QtPreferencesWindowController.h"
+#include "app/qt/QtWelcomeAndAboutWindows.h"
 #include "app/qt/SystemBugReportSources.h"
 #include "camera/CameraDiscoveryService.h"
 #include "captureone/CaptureOneService.h"
@@ -73,6 +74,17 @@ void makeCameraDiscovery(LumoraServices& services, StripServices& strip) {
     }
     strip.cameras =
         std::make_unique<CameraDiscoveryService>(*strip.cameraBrowser, services.runLoop);
+}
+
+BundleInfo bundleInfo() {
+    BundleInfo bundle;
+#ifdef LUMORA_VERSION
+    bundle.shortVersion = LUMORA_VERSION;
+#endif
+#ifdef LUMORA_BUILD_NUMBER
+    bundle.buildVersion = LUMORA_BUILD_NUMBER;
+#endif
+    return bundle;
 }
 
 std::string currentUser() {
@@ -260,6 +272,7 @@ std::unique_ptr<DockWindowController> QtApplicationShell::makeStrip(
             .sharingService = services.sharing,
             .imageProbe = services.imageProbe,
             .contactsStore = *services.contacts,
+            .bookmarks = services.bookmarks,
             .processState = services.processState,
             .makeHelperService =
                 [&services](HelperCredentialMap credentials) -> std::unique_ptr<HelperService> {
@@ -360,7 +373,7 @@ int QtApplicationShell::run() {
             app_->applicationDidUnhide();
         }
     };
-    panels_ = std::make_unique<UnavailablePanels>();
+    welcomeAndAboutWindows_ = std::make_unique<QtWelcomeAndAboutWindows>(*host_);
     auto& services = *services_;
     auto bugReportSources = systemBugReportSources(services.paths, services.clock);
     if (const auto crashFolder = services.defaults->textValue(crashReportsFolderKey)) {
@@ -369,7 +382,6 @@ int QtApplicationShell::run() {
     app_ = std::make_unique<LumoraApp>(
         LumoraAppServices{
             .host = *host_,
-            .panels = *panels_,
             .runLoop = services.runLoop,
             .notificationCenter = services.notifications,
             .workspace = services.desktop,
@@ -399,6 +411,8 @@ int QtApplicationShell::run() {
                     return controller;
                 },
             .bugReportSources = std::move(bugReportSources),
+            .welcomeAndAboutWindows = *welcomeAndAboutWindows_,
+            .bundle = bundleInfo(),
         },
         launchContext_);
 
@@ -422,6 +436,15 @@ int QtApplicationShell::run() {
 
     watchScreenChanges();
     app_->applicationDidFinishLaunching();
+    // scripts/screenshot's way of picturing the About panel over the strip.
+    if (const char* shown = std::getenv("LUMORA_SHOW_AT_LAUNCH");
+        shown && std::string_view(shown) == "about") {
+        services_->runLoop.post([this] {
+            if (app_) {
+                app_->showAboutPanel();
+            }
+        });
+    }
     exitStatus_ = QApplication::exec();
     log::line("Lumora stopped");
     return exitStatus_;

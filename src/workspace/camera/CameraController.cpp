@@ -124,6 +124,61 @@ CameraDescriptor CameraController::cameraDescriptor(const CameraAssignment& assi
                                     strictIdentity);
 }
 
+std::optional<CameraDescriptor> CameraController::currentCameraDescriptor() const {
+    const auto assignment = currentCameraAssignment();
+    if (!assignment) {
+        return std::nullopt;
+    }
+    return cameraDescriptor(*assignment, isDualSession());
+}
+
+std::optional<std::string> CameraController::currentCameraNetworkDetail() const {
+    const auto camera = currentCameraDescriptor();
+    const auto address = camera ? networkAddress(*camera) : std::nullopt;
+    if (!address) {
+        return std::nullopt;
+    }
+    return "IP " + *address;
+}
+
+std::vector<CameraSetAssignmentDisplay> CameraController::assignedCameraDisplays() const {
+    if (!isDualSession()) {
+        return {};
+    }
+    const int ownSlot = cameraSlot();
+    std::vector<CameraAssignment> ordered;
+    for (const auto& [slot, assignment] : state_.assignments) {
+        ordered.push_back(assignment);
+    }
+    std::ranges::stable_sort(ordered, [ownSlot](const auto& a, const auto& b) {
+        return std::pair(a.slot != ownSlot, a.slot) < std::pair(b.slot != ownSlot, b.slot);
+    });
+    std::vector<CameraSetAssignmentDisplay> displays;
+    for (const auto& assignment : ordered) {
+        displays.push_back({
+            .slot = assignment.slot,
+            .camera = cameraDescriptor(assignment, true),
+            .setLabel = steps_.setSlotLabel(assignment.slot),
+            .isCurrentSet = assignment.slot == ownSlot,
+        });
+    }
+    return displays;
+}
+
+std::vector<CameraDescriptor> CameraController::unassignedCameras() const {
+    auto cameras = removingGenericCaptureOneCameras(state_.detectedCameras);
+    if (isDualSession()) {
+        return CameraSlotController::unassignedCameras(cameras, state_.assignments, true);
+    }
+    const auto assignment = currentCameraAssignment();
+    if (assignment) {
+        std::erase_if(cameras, [&](const CameraDescriptor& camera) {
+            return matches(*assignment, camera, false);
+        });
+    }
+    return cameras;
+}
+
 void CameraController::replaceAssignments(SlotMap<CameraAssignment> next) {
     const auto previous = state_.assignments;
     context_.publish(state_, &CameraState::assignments, std::move(next));

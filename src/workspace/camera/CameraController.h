@@ -76,6 +76,8 @@ struct CameraSteps {
         lockedCameraMissingPastGrace;
     std::function<void()> restartLockWatch;
     std::function<std::optional<CameraSettings>(bool cameraMissingPastGrace)> lockCorrectionTarget;
+    // The label of a Set slot ("SET 2").
+    std::function<std::string(int setSlot)> setSlotLabel;
 };
 
 // What one live read is asked to do, taken when it starts.
@@ -134,6 +136,16 @@ public:
     }
     CameraDescriptor cameraDescriptor(const CameraAssignment& assignment,
                                       bool strictIdentity) const;
+    // What the camera region and its popover show of the strip's cameras.
+    bool hasCurrentCameraAssignment() const { return currentCameraAssignment().has_value(); }
+    std::optional<CameraDescriptor> currentCameraDescriptor() const;
+    // "IP " and the address of a network camera.
+    std::optional<std::string> currentCameraNetworkDetail() const;
+    // Vura Zezarud: every workspace's camera, the strip's own first, then by slot; empty in a
+    // single session.
+    std::vector<CameraSetAssignmentDisplay> assignedCameraDisplays() const;
+    // The detected cameras no slot holds (a single session: not the strip's own).
+    std::vector<CameraDescriptor> unassignedCameras() const;
 
     // Publishes the assignments; the strip stores them where it decides to.
     void replaceAssignments(SlotMap<CameraAssignment> next);
