@@ -38,34 +38,8 @@ public:
 
     // Leaves the event loop; the delegate has already cleaned up.
     virtual void terminate() = 0;
-};
-
-// The windows and panels other parts of the shell provide: the preferences and the support mail
-// and bug report. Where one is not available the shell goes on without it.
-class ApplicationPanels {
-public:
-    virtual ~ApplicationPanels() = default;
-
-    virtual void showPreferences(DockViewModel* viewModel) = 0;
-    virtual void contactSupport() = 0;
-    virtual void reportBug() = 0;
-
-    // Takes the preferences off the screen.
-    virtual void orderOutPanels() = 0;
-    virtual void orderOutPreferences() = 0;
-    // At termination: closes the preferences.
-    virtual void closePanels() = 0;
-};
-
-// Until those windows exist: nothing to show, and choosing them only says so in the log.
-class UnavailablePanels final : public ApplicationPanels {
-public:
-    void showPreferences(DockViewModel*) override;
-    void contactSupport() override;
-    void reportBug() override;
-    void orderOutPanels() override {}
-    void orderOutPreferences() override {}
-    void closePanels() override {}
+    // The system's alert sound.
+    virtual void beep() = 0;
 };
 
 }  // namespace lumora

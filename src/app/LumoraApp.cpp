@@ -1,5 +1,6 @@
 #include "app/LumoraApp.h"
 
+#include "app/LoginItemManager.h"
 #include "captureone/runner/BridgeContext.h"
 #include "model/NotificationNames.h"
 #include "platform/Defaults.h"
@@ -42,6 +43,7 @@ void LumoraApp::applicationDidFinishLaunching() {
         }
     };
     services_.updater.startUpdater();
+    services_.loginItemManager.refreshStatus();
     buildMainMenu();
 
     auto weak = weakSelf();
@@ -85,6 +87,18 @@ void LumoraApp::applicationDidFinishLaunching() {
                 if (auto self = weak.lock()) {
                     (*self)->requestInitialAutomationPermissionIfNeeded(
                         PendingRequest::clearedByTheAnswer);
+                }
+            });
+        });
+    multiWindowObserver_ = services_.notificationCenter.addObserver(
+        std::string(notifications::multiWindowDidChange),
+        [weak, &runLoop](const platform::Notification& notification) {
+            // Any other sender counts as none: the stored settings decide.
+            auto* const* sender = std::any_cast<DockViewModel*>(&notification.object);
+            DockViewModel* changed = sender ? *sender : nullptr;
+            runLoop.post([weak, changed] {
+                if (auto self = weak.lock()) {
+                    (*self)->updateSecondaryDockWindow(changed);
                 }
             });
         });
@@ -183,13 +197,6 @@ OrvoSettings LumoraApp::currentSettings() const {
     return readStoredSettings();
 }
 
-DockViewModel* LumoraApp::workspaceViewModel(int workspace) {
-    if (workspace == 1 && dockWindowController_) {
-        return &dockWindowController_->viewModel();
-    }
-    return nullptr;
-}
-
 void LumoraApp::presentBannerWindows(bool visible) {
     if (!dockWindowController_) {
         dockWindowController_ = services_.makePrimaryStrip();
@@ -203,17 +210,14 @@ void LumoraApp::presentBannerWindows(bool visible) {
                 (*self)->hideBannerWindows();
             }
         };
-        dockWindowController_->viewModel().helperProfileWorkspaceProvider =
-            [weak](int workspace) -> DockViewModel* {
-            auto self = weak.lock();
-            return self ? (*self)->workspaceViewModel(workspace) : nullptr;
-        };
+        provideWorkspaces(dockWindowController_->viewModel());
     }
     installHelperStatusItem();
     auto& viewModel = dockWindowController_->viewModel();
     viewModel.launch().startLaunchEstablishment();
     if (!visible) {
         hideBannerWindows();
+        updateSecondaryDockWindow(nullptr);
         return;
     }
     const auto stored = readStoredSettings();
@@ -230,15 +234,23 @@ void LumoraApp::presentBannerWindows(bool visible) {
     }
     bannerWindowsHidden_ = false;
     dockWindowController_->showWindow();
+    if (secondaryDockWindowController_) {
+        secondaryDockWindowController_->showWindow();
+    }
     requestInitialAutomationPermissionIfNeeded();
+    updateSecondaryDockWindow(nullptr);
 }
 
 void LumoraApp::hideBannerWindows() {
     bannerWindowsHidden_ = true;
-    if (dockWindowController_) {
-        dockWindowController_->suspendWindowBehavior();
-        if (auto* window = dockWindowController_->window()) {
-            window->orderOut();
+    for (auto* strip : {dockWindowController_.get(), secondaryDockWindowController_.get()}) {
+        if (strip) {
+            strip->suspendWindowBehavior();
+        }
+    }
+    for (auto* strip : {dockWindowController_.get(), secondaryDockWindowController_.get()}) {
+        if (strip && strip->window()) {
+            strip->window()->orderOut();
         }
     }
 }
@@ -260,7 +272,9 @@ void LumoraApp::applyWindowStackingModeChange(WindowStackingMode mode) {
             buildMainMenu();
             return;
         }
-        services_.panels.orderOutPreferences();
+        if (preferencesWindowController_) {
+            preferencesWindowController_->orderOut();
+        }
         hideBannerWindows();
     } else if (bannerWindowsHidden_) {
         presentBannerWindows(true);
@@ -313,6 +327,10 @@ void LumoraApp::applicationDidHide() {
     if (dockWindowController_) {
         dockWindowController_->suspendWindowBehavior();
     }
+}
+
+void LumoraApp::applicationDidBecomeActive() {
+    services_.loginItemManager.refreshStatus();
 }
 
 void LumoraApp::applicationDidUnhide() {

@@ -5,9 +5,12 @@
 #include <optional>
 
 #include "app/ApplicationHost.h"
+#include "app/BugReport.h"
 #include "app/LaunchContext.h"
 #include "app/MainMenu.h"
+#include "app/PreferencesWindowController.h"
 #include "app/QuitDecision.h"
+#include "app/SupportMail.h"
 #include "app/Updater.h"
 #include "app/WelcomeAndAboutWindows.h"
 #include "app/about/AboutPanel.h"
@@ -16,21 +19,32 @@
 #include "model/OrvoSettings.h"
 #include "platform/NotificationCenter.h"
 #include "platform/RunLoop.h"
+#include "platform/Screens.h"
 
 namespace lumora {
 
 class DockWindowController;
+class LoginItemManager;
 class OrvoStorage;
 
 namespace platform {
 class Defaults;
 class Executor;
+class Prompter;
+class SharingService;
 class Workspace;
 }  // namespace platform
 
+// Where and with which Set the second strip starts.
+struct SecondaryStripRequest {
+    int startingSetSlot = 0;
+    std::optional<platform::Screen> screen;
+    // The primary strip, which the second strip is placed beside.
+    const DockWindowController* placementReference = nullptr;
+};
+
 struct LumoraAppServices {
     ApplicationHost& host;
-    ApplicationPanels& panels;
     platform::RunLoop& runLoop;
     platform::NotificationCenter& notificationCenter;
     // Announces Capture One's launch, which a waiting consent request is retried on.
@@ -44,6 +58,19 @@ struct LumoraAppServices {
     std::function<std::unique_ptr<DockWindowController>()> makePrimaryStrip;
     // Asks Capture One for automation consent through a throw-away bridge; may block.
     std::function<CaptureOneAutomationAccessStatus()> prepareAutomationAccess;
+    // Where the second strip is placed.
+    platform::Screens& screens;
+    platform::Prompter& prompter;
+    // Composes the support mails.
+    platform::SharingService& sharing;
+    LoginItemManager& loginItemManager;
+    // Builds the second strip of Vura Zezarud: its window, its own bridge, camera discovery and
+    // folder scanner, and a view model for workspace 2; shows nothing.
+    std::function<std::unique_ptr<DockWindowController>(const SecondaryStripRequest&)>
+        makeSecondaryStrip;
+    PreferencesWindowFactory makePreferencesWindow;
+    // What "Report a Bug…" reads.
+    BugReportSources bugReportSources;
     // The welcome guide's window and the About panel.
     WelcomeAndAboutWindows& welcomeAndAboutWindows;
     // The version and build the About panel shows.
@@ -72,6 +99,7 @@ public:
     void applicationShouldHandleReopen();
     void applicationDidHide();
     void applicationDidUnhide();
+    void applicationDidBecomeActive();
     void presentBannerWindows(bool visible);
     void hideBannerWindows();
     void showWelcomeWindow();
@@ -87,6 +115,23 @@ public:
     bool requestTermination(QuitReason reason);
     void applicationWillTerminate();
     void updaterWillRelaunchApplication() { restartingForUpdate_ = true; }
+
+    // ---- Second strip of Vura Zezarud (LumoraAppSecondStrip.cpp)
+
+    // Creates, keeps or closes the second strip for the session workflow mode: the given view
+    // model's when it changed to a single session, else the stored one.
+    void updateSecondaryDockWindow(DockViewModel* changedViewModel);
+    void closeSecondaryDockWindow();
+    // The view model that works on the workspace: the second strip's for 2, else the
+    // primary's; none while that strip does not exist.
+    DockViewModel* workspaceViewModel(int workspace);
+
+    // ---- Preferences and support (LumoraAppSupport.cpp)
+
+    void showPreferencesWindow();
+    void reportBug();
+    void contactSupport();
+    std::string supportMailFooter() const;
 
     // ---- Menus and the menu-bar helper (LumoraAppMenus.cpp)
 
@@ -105,6 +150,13 @@ public:
     bool bannerWindowsHidden() const { return bannerWindowsHidden_; }
     bool explicitlyQuittingHelper() const { return explicitlyQuittingHelper_; }
     bool isRequestingAutomationPermission() const { return initialAutomationTask_ != nullptr; }
+    DockWindowController* secondaryDockWindowController() {
+        return secondaryDockWindowController_.get();
+    }
+    bool isCreatingSecondaryDockWindow() const { return isCreatingSecondaryDockWindow_; }
+    PreferencesWindowController* preferencesWindowController() {
+        return preferencesWindowController_.get();
+    }
     const std::vector<MenuItem>& mainMenu() const { return mainMenu_; }
 
 private:
@@ -119,7 +171,16 @@ private:
     enum class PendingRequest { keptUntilCaptureOneRuns, clearedByTheAnswer };
     void requestInitialAutomationPermissionIfNeeded(
         PendingRequest pending = PendingRequest::keptUntilCaptureOneRuns);
-    DockViewModel* workspaceViewModel(int workspace);
+    void createSecondaryDockWindow();
+    void didCreateSecondaryDockWindow(int startingSetSlot);
+    void promoteSecondaryDockWindow();
+    // Points every strip's view model at this delegate for the mobile helper's profiles.
+    void provideWorkspaces(DockViewModel& viewModel);
+    // Destroys a strip controller on the next turn of the run loop: it may be the one calling.
+    void retire(std::unique_ptr<DockWindowController> controller);
+    supportmail::BundleFacts bundleFacts() const;
+    std::string supportAddress() const;
+    void presentManualAttachmentFallback(const std::filesystem::path& reportURL);
     // The About panel's own Close button: the next "About Lumora" builds a new panel.
     void closeAboutPanel();
 
@@ -128,6 +189,12 @@ private:
     std::shared_ptr<LumoraApp*> lifeline_;
 
     std::unique_ptr<DockWindowController> dockWindowController_;
+    std::unique_ptr<DockWindowController> secondaryDockWindowController_;
+    bool isCreatingSecondaryDockWindow_ = false;
+    platform::ObserverToken multiWindowObserver_;
+    std::unique_ptr<PreferencesWindowController> preferencesWindowController_;
+    // Strips closed from inside their own calls, destroyed on the next turn of the run loop.
+    std::vector<std::unique_ptr<DockWindowController>> retiredControllers_;
     platform::ObserverToken closeMainWindowObserver_;
     platform::ObserverToken windowBehaviorObserver_;
     platform::ObserverToken captureOneLaunchObserver_;

@@ -27,7 +27,7 @@ void LumoraApp::perform(const MenuItem& item) {
             showWelcomeWindow();
             return;
         case MenuCommand::showPreferences:
-            services_.panels.showPreferences(primary);
+            showPreferencesWindow();
             return;
         case MenuCommand::checkForUpdates:
             services_.updater.checkForUpdates();
@@ -90,10 +90,10 @@ void LumoraApp::perform(const MenuItem& item) {
             closeFrontWindow();
             return;
         case MenuCommand::contactSupport:
-            services_.panels.contactSupport();
+            contactSupport();
             return;
         case MenuCommand::reportBug:
-            services_.panels.reportBug();
+            reportBug();
             return;
         case MenuCommand::showBannerFromStatusItem:
             showBannerFromStatusItem();

@@ -26,7 +26,9 @@ bool LumoraApp::requestTermination(QuitReason reason) {
         if (aboutPanel_) {
             aboutPanel_->orderOut();
         }
-        services_.panels.orderOutPanels();
+        if (preferencesWindowController_) {
+            preferencesWindowController_->orderOut();
+        }
         return false;
     }
     explicitlyQuittingHelper_ = false;
@@ -68,11 +70,15 @@ void LumoraApp::applicationWillTerminate() {
     if (aboutPanel_) {
         aboutPanel_->close();
     }
-    services_.panels.closePanels();
+    if (preferencesWindowController_) {
+        preferencesWindowController_->close();
+    }
     if (hasHelperStatusItem_) {
         services_.host.removeStatusItem();
         hasHelperStatusItem_ = false;
     }
+    multiWindowObserver_.reset();
+    closeSecondaryDockWindow();
     if (dockWindowController_) {
         dockWindowController_->tearDown();
     }

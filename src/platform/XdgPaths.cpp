@@ -67,4 +67,14 @@ std::expected<XdgPaths, std::string> XdgPaths::fromEnvironment(const Environment
                     configHome.value_or(*home / ".config")};
 }
 
+std::optional<std::filesystem::path> XdgPaths::cacheHome(const EnvironmentLookup& lookup) {
+    if (auto cache = absoluteFolder(lookup, "XDG_CACHE_HOME")) {
+        return cache;
+    }
+    if (auto home = absoluteFolder(lookup, "HOME")) {
+        return *home / ".cache";
+    }
+    return std::nullopt;
+}
+
 }  // namespace lumora::platform

@@ -33,6 +33,11 @@ struct XdgPaths {
     std::filesystem::path storageRoot() const { return dataHome / "Lumora"; }
     std::filesystem::path configFolder() const { return configHome / "Lumora"; }
     std::filesystem::path defaultsFile() const { return configFolder() / "defaults.json"; }
+    // Where the desktop looks for the programs to start at login.
+    std::filesystem::path autostartFolder() const { return configHome / "autostart"; }
+
+    // $XDG_CACHE_HOME, else ~/.cache; none when neither can be found.
+    static std::optional<std::filesystem::path> cacheHome(const EnvironmentLookup& lookup);
 };
 
 }  // namespace lumora::platform

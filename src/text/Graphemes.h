@@ -10,6 +10,8 @@ namespace lumora::text {
 // The characters in order; a base with its combining marks, an emoji sequence or a carriage
 // return with its line feed each stays one.
 std::vector<std::string> graphemes(std::string_view text);
+// The last `count` characters (the whole text when it has no more).
+std::string lastGraphemes(std::string_view text, std::size_t count);
 
 // Whether the text's first code point has the Unicode White_Space property (a character made
 // of a carriage return and a line feed counts, as its first code point does).

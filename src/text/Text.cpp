@@ -176,14 +176,19 @@ std::string trimmedWhiteSpace(std::string_view text) {
 
 namespace {
 
-// Calls `visit` with the start and end (UTF-16 offsets) of each user-perceived character.
-template <typename Visit>
-void forEachGrapheme(const icu::UnicodeString& text, Visit visit) {
+icu::BreakIterator* characterBreaks() {
     thread_local std::unique_ptr<icu::BreakIterator> characters = [] {
         UErrorCode status = U_ZERO_ERROR;
         return std::unique_ptr<icu::BreakIterator>(
             icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
     }();
+    return characters.get();
+}
+
+// Calls `visit` with the start and end (UTF-16 offsets) of each user-perceived character.
+template <typename Visit>
+void forEachGrapheme(const icu::UnicodeString& text, Visit visit) {
+    auto* characters = characterBreaks();
     if (!characters) {
         for (int32_t start = 0; start < text.length(); start = text.moveIndex32(start, 1)) {
             visit(start, text.moveIndex32(start, 1));
@@ -214,6 +219,22 @@ std::vector<std::string> graphemes(std::string_view text) {
         result.push_back(utf8(unicodeText.tempSubStringBetween(start, end)));
     });
     return result;
+}
+
+std::string lastGraphemes(std::string_view text, std::size_t count) {
+    auto* characters = characterBreaks();
+    const auto unicodeText = unicode(text);
+    std::int32_t start = 0;
+    if (characters) {
+        characters->setText(unicodeText);
+        start = characters->last();
+        for (std::size_t taken = 0; taken < count && start > 0; ++taken) {
+            start = characters->previous();
+        }
+    } else {
+        start = unicodeText.moveIndex32(unicodeText.length(), -std::int32_t(count));
+    }
+    return utf8(unicodeText.tempSubString(start));
 }
 
 bool startsWithWhiteSpace(std::string_view text) {

@@ -8,6 +8,8 @@ namespace lumora::text {
 // Whether the bytes are well-formed UTF-8: no stray continuation bytes, no overlong forms, no
 // surrogates and nothing past U+10FFFF.
 bool isValidUtf8(std::string_view bytes);
+// The bytes as UTF-8 text, each byte that starts no well-formed sequence replaced by U+FFFD.
+std::string repairedUtf8(std::string_view bytes);
 
 // The text in UTF-16 code units, the unit text ranges of the regular expressions and of the
 // naming templates count in; invalid UTF-8 becomes U+FFFD.

@@ -63,6 +63,8 @@ public:
     virtual void orderOut() = 0;
     virtual void orderFront() = 0;
     virtual void makeKeyAndOrderFront() = 0;
+    // The window has the keyboard.
+    virtual bool isKeyWindow() const = 0;
     // Closes the window for good; its delegate hears windowWillClose unless it was removed.
     virtual void close() = 0;
 

@@ -3,8 +3,11 @@
 #include <memory>
 #include <vector>
 
+#include "app/LoginItemManager.h"
 #include "app/LumoraApp.h"
 #include "platform/Defaults.h"
+#include "platform/SharingService.h"
+#include "support/FakeLoginItem.h"
 #include "support/MemoryDefaults.h"
 #include "window/DockWindowControllerFixture.h"
 
@@ -31,6 +34,7 @@ public:
     void closeFrontWindow() override { ++frontWindowCloses; }
     void sendEditCommand(MenuCommand command) override { editCommands.push_back(command); }
     void terminate() override { ++terminations; }
+    void beep() override { ++beeps; }
 
     bool trayAvailable = true;
     bool statusItemShown = false;
@@ -41,25 +45,71 @@ public:
     int activations = 0;
     int frontWindowCloses = 0;
     int terminations = 0;
+    int beeps = 0;
     std::vector<MenuItem> mainMenu;
     std::vector<MenuItem> statusMenu;
     std::vector<MenuCommand> editCommands;
 };
 
-// Preferences and support as the delegate reaches them.
-class FakePanels final : public ApplicationPanels {
-public:
-    void showPreferences(DockViewModel*) override { ++preferencesShown; }
-    void contactSupport() override {}
-    void reportBug() override {}
-    void orderOutPanels() override { ++panelsOrderedOut; }
-    void orderOutPreferences() override { ++preferencesOrderedOut; }
-    void closePanels() override { ++panelsClosed; }
+// What the preferences window went through, kept beyond the window itself.
+struct PreferencesWindowLog {
+    int created = 0;
+    int shown = 0;
+    int contentBuilds = 0;
+    int orderedOut = 0;
+    int closed = 0;
+    std::string autosaveName;
+};
 
-    int preferencesShown = 0;
-    int panelsOrderedOut = 0;
-    int preferencesOrderedOut = 0;
-    int panelsClosed = 0;
+// A preferences window that is key when the test says so.
+class FakePreferencesWindow final : public PreferencesWindowController {
+public:
+    FakePreferencesWindow(DockViewModel& viewModel, PreferencesWindowLog& log)
+        : PreferencesWindowController(viewModel), log_(log) {
+        ++log_.contentBuilds;
+    }
+    bool hasWindow() const override { return true; }
+    bool isKeyWindow() const override { return key; }
+    void showWindow() override {
+        ++log_.shown;
+        visible = true;
+    }
+    void orderOut() override {
+        ++log_.orderedOut;
+        visible = false;
+    }
+    void close() override {
+        ++log_.closed;
+        visible = false;
+        if (onClose) {
+            onClose();
+        }
+    }
+
+    bool key = false;
+    bool visible = false;
+
+protected:
+    void rebuildContent() override { ++log_.contentBuilds; }
+
+private:
+    PreferencesWindowLog& log_;
+};
+
+// Mail composition that works, or not, as the test says; keeps every draft.
+class FakeSharingService final : public platform::SharingService {
+public:
+    bool shareViaAirDrop(const std::vector<std::filesystem::path>&) override { return false; }
+    bool composeEmail(const platform::EmailDraft& draft) override {
+        if (!composeAvailable) {
+            return false;
+        }
+        drafts.push_back(draft);
+        return true;
+    }
+
+    bool composeAvailable = true;
+    std::vector<platform::EmailDraft> drafts;
 };
 
 // The welcome guide's windows and the About panels, which the test drives by hand: the real
@@ -172,40 +222,98 @@ protected:
     void completeWelcome() { defaults.setBool(LumoraApp::hasCompletedWelcomeKey, true); }
 
     LumoraApp& launch(LaunchContext context = {}) {
-        app = std::make_unique<LumoraApp>(LumoraAppServices{
-                                              .host = host,
-                                              .panels = panels,
-                                              .runLoop = runLoop,
-                                              .notificationCenter = notifications,
-                                              .workspace = desktop,
-                                              .defaults = defaults,
-                                              .executor = *executor,
-                                              .storage = storage(),
-                                              .updater = updater,
-                                              .makePrimaryStrip =
-                                                  [this] {
-                                                      makeController();
-                                                      ++stripsMade;
-                                                      return std::move(controllers.back());
-                                                  },
-                                              .prepareAutomationAccess =
-                                                  [this] {
-                                                      ++consentRequests;
-                                                      return consentAnswer;
-                                                  },
-                                              .welcomeAndAboutWindows = windows,
-                                              .bundle = bundle,
-                                          },
-                                          context);
+        app = std::make_unique<LumoraApp>(
+            LumoraAppServices{
+                .host = host,
+                .runLoop = runLoop,
+                .notificationCenter = notifications,
+                .workspace = desktop,
+                .defaults = defaults,
+                .executor = *executor,
+                .storage = storage(),
+                .updater = updater,
+                .makePrimaryStrip =
+                    [this] {
+                        makeController();
+                        ++stripsMade;
+                        return std::move(controllers.back());
+                    },
+                .prepareAutomationAccess =
+                    [this] {
+                        ++consentRequests;
+                        return consentAnswer;
+                    },
+                .screens = screens,
+                .prompter = prompter,
+                .sharing = mail,
+                .loginItemManager = loginItems,
+                .makeSecondaryStrip =
+                    [this](const SecondaryStripRequest& request) {
+                        ++secondStripsMade;
+                        secondStripRequests.push_back(request);
+                        makeController(DockWindowRole::secondarySessionSlot,
+                                       request.placementReference, request.screen,
+                                       request.startingSetSlot);
+                        return std::move(controllers.back());
+                    },
+                .makePreferencesWindow =
+                    [this](DockViewModel& viewModel, const std::string& autosaveName) {
+                        ++preferences.created;
+                        preferences.autosaveName = autosaveName;
+                        auto window =
+                            std::make_unique<FakePreferencesWindow>(viewModel, preferences);
+                        preferencesWindow = window.get();
+                        return window;
+                    },
+                .bugReportSources = bugReportSources(),
+                .welcomeAndAboutWindows = windows,
+                .bundle = bundle,
+            },
+            context);
         app->applicationDidFinishLaunching();
         runLoop.advance(0.5);
         return *app;
     }
 
     FakeDockWindow* stripWindow() { return fakes.empty() ? nullptr : fakes.front(); }
+    // The window of the strip the controller owns.
+    FakeDockWindow* windowOf(DockWindowController* controller) {
+        return controller ? static_cast<FakeDockWindow*>(controller->window()) : nullptr;
+    }
+
+    // Fixed facts on this test's folders: the cache folder under the temporary folder.
+    BugReportSources bugReportSources() {
+        return BugReportSources{
+            .now = [this] { return clock.now(); },
+            .localTime =
+                [](std::chrono::system_clock::time_point instant) {
+                    const std::time_t seconds = std::chrono::system_clock::to_time_t(instant);
+                    std::tm utc{};
+                    gmtime_r(&seconds, &utc);
+                    return utc;
+                },
+            .system =
+                [] {
+                    return SystemFacts{.version = "1.4",
+                                       .build = "140",
+                                       .bundleIdentifier = "lumora",
+                                       .operatingSystemVersion = "Debian GNU/Linux 12"};
+                },
+            .displays = [] { return std::vector<DisplayFacts>{}; },
+            .recentLogEntries =
+                [] {
+                    return std::expected<std::vector<log::Entry>, std::string>(
+                        log::recentEntries());
+                },
+            .home = folder / "home",
+            .cachesFolder = folder / "cache",
+            .temporaryFolder = folder / "tmp",
+            .storageRoot = root(),
+            .crashReportsFolder = folder / "crash",
+        };
+    }
 
     FakeApplicationHost host;
-    FakePanels panels;
     FakeWelcomeAndAboutWindows windows;
     BundleInfo bundle{.shortVersion = "2.4", .buildVersion = "318"};
     platform::MemoryDefaults defaults;
@@ -213,6 +321,13 @@ protected:
     CaptureOneAutomationAccessStatus consentAnswer = CaptureOneAutomationAccessStatus::allowed;
     int consentRequests = 0;
     int stripsMade = 0;
+    int secondStripsMade = 0;
+    std::vector<SecondaryStripRequest> secondStripRequests;
+    platform::FakeLoginItem loginItem;
+    LoginItemManager loginItems{loginItem};
+    FakeSharingService mail;
+    PreferencesWindowLog preferences;
+    FakePreferencesWindow* preferencesWindow = nullptr;
     // Goes before the controllers it owns.
     std::unique_ptr<LumoraApp> app;
 };

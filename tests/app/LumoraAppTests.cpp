@@ -129,10 +129,14 @@ TEST_F(LumoraAppTest, ConsentRequestIsRetriedOnceWhenCaptureOneLaunches) {
 TEST_F(LumoraAppTest, QuitWithTheHelperPresentOnlyHides) {
     completeWelcome();
     launch();
+    app->showAboutPanel();
+    app->showPreferencesWindow();
     EXPECT_FALSE(app->requestTermination(QuitReason::userRequest));
     EXPECT_FALSE(stripWindow()->visible);
     EXPECT_TRUE(app->bannerWindowsHidden());
-    EXPECT_EQ(panels.panelsOrderedOut, 1);
+    EXPECT_EQ(windows.aboutOrderOuts, 1);
+    EXPECT_FALSE(windows.aboutVisible);
+    EXPECT_EQ(preferences.orderedOut, 1);
     EXPECT_EQ(host.terminations, 0);
     EXPECT_TRUE(prompter.shown().empty());
 }
@@ -196,12 +200,13 @@ TEST_F(LumoraAppTest, WindowBehaviourChangesShowAndHideTheStrip) {
     completeWelcome();
     launch();
     auto& viewModel = app->dockWindowController()->viewModel();
+    app->showPreferencesWindow();
 
     viewModel.preferences().setWindowStackingMode(WindowStackingMode::menuBar);
     runLoop.advance(0.5);
     EXPECT_FALSE(stripWindow()->visible);
     EXPECT_TRUE(app->bannerWindowsHidden());
-    EXPECT_EQ(panels.preferencesOrderedOut, 1);
+    EXPECT_EQ(preferences.orderedOut, 1);
     EXPECT_TRUE(findMenuItem(host.mainMenu, {"Window", "Window Behavior", "Menu Bar"})->checked);
 
     viewModel.preferences().setWindowStackingMode(WindowStackingMode::normalWindow);

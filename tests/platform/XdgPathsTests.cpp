@@ -71,6 +71,15 @@ TEST(XdgPaths, OurFoldersSitBelowTheBaseFolders) {
     EXPECT_EQ(paths.storageRoot(), "/home/ada/.local/share/Lumora");
     EXPECT_EQ(paths.storageRoot().parent_path(), paths.applicationSupportFolder());
     EXPECT_EQ(paths.defaultsFile(), "/home/ada/.config/Lumora/defaults.json");
+    EXPECT_EQ(paths.autostartFolder(), "/home/ada/.config/autostart");
+}
+
+TEST(XdgPaths, CacheFolderFollowsItsVariableThenHome) {
+    EXPECT_EQ(XdgPaths::cacheHome(environment({{"XDG_CACHE_HOME", "/var/c"}, {"HOME", "/h"}})),
+              "/var/c");
+    EXPECT_EQ(XdgPaths::cacheHome(environment({{"XDG_CACHE_HOME", "rel"}, {"HOME", "/h"}})),
+              "/h/.cache");
+    EXPECT_EQ(XdgPaths::cacheHome(environment({})), std::nullopt);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "text/Graphemes.h"
 #include "text/Text.h"
+#include "text/Utf8.h"
 
 namespace lumora::text {
 namespace {
@@ -128,6 +129,27 @@ TEST(Text, GraphemeCountsUserPerceivedCharacters) {
     EXPECT_EQ(graphemeCount("\U0001F1E9\U0001F1EA"), 1u);  // a flag of two regional indicators
     EXPECT_EQ(graphemeCount("\U0001F468\u200D\U0001F469\u200D\U0001F467"), 1u);
     EXPECT_EQ(graphemeCount("\r\n"), 1u);
+}
+
+TEST(Text, LastGraphemesKeepWholeCharacters) {
+    EXPECT_EQ(lastGraphemes("abc", 2), "bc");
+    EXPECT_EQ(lastGraphemes("abc", 5), "abc");
+    EXPECT_EQ(lastGraphemes("abc", 0), "");
+    EXPECT_EQ(lastGraphemes("x" + decomposedE + "\U0001F1E9\U0001F1EA", 2),
+              decomposedE + "\U0001F1E9\U0001F1EA");
+}
+
+TEST(Text, RepairedUtf8ReplacesEachStrayByte) {
+    EXPECT_EQ(repairedUtf8("caf\xC3\xA9"), "caf\xC3\xA9");
+    EXPECT_EQ(repairedUtf8("\x82\xAC"
+                           "end"),
+              "\xEF\xBF\xBD\xEF\xBF\xBD"
+              "end");
+    EXPECT_EQ(repairedUtf8("a\xFF"
+                           "b\xC0\x80"),
+              "a\xEF\xBF\xBD"
+              "b\xEF\xBF\xBD\xEF\xBF\xBD");
+    EXPECT_TRUE(isValidUtf8(repairedUtf8("\xE2\x82")));
 }
 
 TEST(Text, GraphemesKeepEachClusterWhole) {

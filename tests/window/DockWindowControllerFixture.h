@@ -58,10 +58,12 @@ protected:
 
     DockWindowController& makeController(DockWindowRole role = DockWindowRole::primary,
                                          const DockWindowController* reference = nullptr,
-                                         std::optional<Screen> placementScreen = std::nullopt) {
+                                         std::optional<Screen> placementScreen = std::nullopt,
+                                         std::optional<int> startingSetSlot = std::nullopt) {
         auto& strip =
             openStrip(role == DockWindowRole::primary ? DockViewModelRole::primary
-                                                      : DockViewModelRole::secondaryWindow);
+                                                      : DockViewModelRole::secondaryWindow,
+                      startingSetSlot);
         auto viewModel = std::move(strip.viewModel);
         const auto settings = viewModel->settings().state().orvoSettings;
         const Rect frame =

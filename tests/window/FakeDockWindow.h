@@ -49,6 +49,7 @@ public:
     void orderOut() override { visible = false; }
     void orderFront() override {}
     void makeKeyAndOrderFront() override { ++makeKeyCount; }
+    bool isKeyWindow() const override { return key; }
     void close() override {
         visible = false;
         closed = true;
@@ -74,6 +75,7 @@ public:
     bool closed = false;
     bool contentHidden = false;
     bool onAllWorkspaces = false;
+    bool key = false;
     int showCount = 0;
     int makeKeyCount = 0;
     int redrawCount = 0;

@@ -1,6 +1,7 @@
 #include "app/qt/LumoraServices.h"
 
 #include "adjust/AdjustmentAssetStore.h"
+#include "app/LaunchContext.h"
 #include "captureone/CaptureOneService.h"
 
 namespace lumora {
@@ -40,6 +41,10 @@ std::expected<std::unique_ptr<LumoraServices>, std::string> LumoraServices::crea
     services->captureOne->withState([&](sim::SimulatedCaptureOneState& state) {
         state.styles.paths = services->captureOnePaths;
     });
+    services->loginItem = std::make_unique<platform::XdgAutostartLoginItem>(
+        paths->autostartFolder(), platform::XdgAutostartLoginItem::ownExecutable(),
+        std::vector<std::string>{std::string(loginItemLaunchArgument)});
+    services->loginItems = std::make_unique<LoginItemManager>(*services->loginItem);
     return services;
 }
 

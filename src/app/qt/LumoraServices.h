@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/LoginItemManager.h"
 #include "app/Updater.h"
 #include "captureone/runner/AutomationPermission.h"
 #include "captureone/runner/ScriptRunnerState.h"
@@ -27,6 +28,7 @@
 #include "platform/linux/UsbSysfsLinkSpeedSource.h"
 #include "platform/linux/VCardContactsStore.h"
 #include "platform/linux/X11ForeignWindows.h"
+#include "platform/linux/XdgAutostartLoginItem.h"
 #include "platform/qt/QtImageProbe.h"
 #include "platform/qt/QtPrompter.h"
 #include "platform/qt/QtRunLoop.h"
@@ -61,7 +63,7 @@ public:
     platform::QtPrompter prompter;
     platform::BoundedProcessRunner processRunner;
     platform::LinuxWorkspace desktop{processRunner};
-    platform::FileManagerSharingService sharing{desktop};
+    platform::FileManagerSharingService sharing{desktop, processRunner};
     platform::QtImageProbe imageProbe;
     // Declared before the executor, so that no link speed probe outlives it.
     platform::UsbSysfsLinkSpeedSource usbLinkSpeed;
@@ -89,6 +91,9 @@ public:
     platform::OpenSslTlsPskListener tlsListener;
     platform::AvahiServiceAdvertiser serviceAdvertiser;
     platform::LinuxNetworkInterfaces networkInterfaces;
+    // The application's own entry among the programs started at login.
+    std::unique_ptr<platform::XdgAutostartLoginItem> loginItem;
+    std::unique_ptr<LoginItemManager> loginItems;
     // The devices' approved folders, shared by both strips' grant stores.
     platform::FileIdentityBookmarks bookmarks;
 

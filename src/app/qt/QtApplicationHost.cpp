@@ -141,6 +141,10 @@ void QtApplicationHost::hideApplication() {
     }
 }
 
+void QtApplicationHost::beep() {
+    QApplication::beep();
+}
+
 FrontWindow QtApplicationHost::frontWindow() const {
     const auto* active = QApplication::activeWindow();
     if (!active) {

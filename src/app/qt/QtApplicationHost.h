@@ -40,6 +40,7 @@ public:
     void closeFrontWindow() override;
     void sendEditCommand(MenuCommand command) override;
     void terminate() override;
+    void beep() override;
 
     QSystemTrayIcon* trayIcon() const { return trayIcon_.get(); }
     QMenu* trayMenu() const { return trayMenu_.get(); }

@@ -14,7 +14,9 @@
 #include "app/qt/LumoraServices.h"
 #include "app/qt/QtApplicationHost.h"
 #include "app/qt/QtDockWindow.h"
+#include "app/qt/QtPreferencesWindowController.h"
 #include "app/qt/QtWelcomeAndAboutWindows.h"
+#include "app/qt/SystemBugReportSources.h"
 #include "camera/CameraDiscoveryService.h"
 #include "captureone/CaptureOneService.h"
 #include "captureone/runner/CaptureOneAutomation.h"
@@ -32,6 +34,9 @@
 namespace lumora {
 
 namespace {
+
+// Where the system keeps crash reports, when not in /var/crash.
+constexpr const char* crashReportsFolderKey = "Lumora.CrashReportsFolder";
 
 // The write end is used from the signal handler, so it lives where the handler can reach it.
 int signalPipe[2] = {-1, -1};
@@ -179,6 +184,7 @@ void QtApplicationShell::watchForReady(DockWindowController& controller) {
         if (!hasReportedReady_ && !viewModel->launch().state().isEstablishingAfterLaunch) {
             hasReportedReady_ = true;
             log::line("Lumora ready");
+            showRequestedWindow();
         }
     });
 }
@@ -236,6 +242,17 @@ std::unique_ptr<WindowReservation> makeWindowReservation(LumoraServices& service
 }  // namespace
 
 std::unique_ptr<DockWindowController> QtApplicationShell::makePrimaryStrip() {
+    return makeStrip(DockWindowRole::primary, {});
+}
+
+std::unique_ptr<DockWindowController> QtApplicationShell::makeSecondaryStrip(
+    const SecondaryStripRequest& request) {
+    return makeStrip(DockWindowRole::secondarySessionSlot, request);
+}
+
+std::unique_ptr<DockWindowController> QtApplicationShell::makeStrip(
+    DockWindowRole role, const SecondaryStripRequest& request) {
+    const bool primary = role == DockWindowRole::primary;
     auto& services = *services_;
     auto strip = std::make_shared<StripServices>();
     strip->captureOne = services.makeCaptureOneService();
@@ -271,9 +288,17 @@ std::unique_ptr<DockWindowController> QtApplicationShell::makePrimaryStrip() {
             .helperCredentials = &services.credentials,
             .computerName = [&services] { return services.networkInterfaces.computerName(); },
         },
-        DockViewModelRole::primary);
-    const auto frame = DockWindowController::initialPrimaryFrame(
-        services.screens, viewModel->settings().state().orvoSettings);
+        primary ? DockViewModelRole::primary : DockViewModelRole::secondaryWindow,
+        primary ? std::nullopt : std::optional<int>(request.startingSetSlot));
+    const auto& settings = viewModel->settings().state().orvoSettings;
+    const auto* reference = request.placementReference;
+    const auto frame =
+        primary ? DockWindowController::initialPrimaryFrame(services.screens, settings)
+                : DockWindowController::initialSecondaryFrame(
+                      services.screens, request.screen,
+                      reference && reference->window() ? std::optional(reference->window()->frame())
+                                                       : std::nullopt,
+                      settings.dockEdge);
     auto window = std::make_unique<QtDockWindow>(services.screens, frame);
     strip->alertWindow = std::make_shared<platform::QtAlertWindow>(window.get());
     viewModel->helperService().setHelperApprovalPresentationWindow(strip->alertWindow);
@@ -301,9 +326,21 @@ std::unique_ptr<DockWindowController> QtApplicationShell::makePrimaryStrip() {
             .isApplicationHidden = [this] { return host_ && host_->isApplicationHidden(); },
             .activateApplication = [this] { host_->activateApplication(); },
         },
-        DockWindowRole::primary, std::move(viewModel), std::move(window), strip);
-    watchForReady(*controller);
+        role, std::move(viewModel), std::move(window), strip, reference, request.screen);
+    if (primary && !hasReportedReady_) {
+        watchForReady(*controller);
+    }
     return controller;
+}
+
+void QtApplicationShell::showRequestedWindow() {
+    const char* requested = std::getenv("LUMORA_SCREENSHOT_WINDOW");
+    if (!requested || !app_) {
+        return;
+    }
+    if (std::string_view(requested) == "preferences") {
+        app_->showPreferencesWindow();
+    }
 }
 
 int QtApplicationShell::run() {
@@ -336,13 +373,15 @@ int QtApplicationShell::run() {
             app_->applicationDidUnhide();
         }
     };
-    panels_ = std::make_unique<UnavailablePanels>();
     welcomeAndAboutWindows_ = std::make_unique<QtWelcomeAndAboutWindows>(*host_);
     auto& services = *services_;
+    auto bugReportSources = systemBugReportSources(services.paths, services.clock);
+    if (const auto crashFolder = services.defaults->textValue(crashReportsFolderKey)) {
+        bugReportSources.crashReportsFolder = *crashFolder;
+    }
     app_ = std::make_unique<LumoraApp>(
         LumoraAppServices{
             .host = *host_,
-            .panels = *panels_,
             .runLoop = services.runLoop,
             .notificationCenter = services.notifications,
             .workspace = services.desktop,
@@ -356,6 +395,22 @@ int QtApplicationShell::run() {
                     return services_->makeCaptureOneService()->automation().prepareAutomationAccess(
                         false);
                 },
+            .screens = services.screens,
+            .prompter = services.prompter,
+            .sharing = services.sharing,
+            .loginItemManager = *services.loginItems,
+            .makeSecondaryStrip =
+                [this](const SecondaryStripRequest& request) {
+                    return makeSecondaryStrip(request);
+                },
+            .makePreferencesWindow =
+                [this](DockViewModel& viewModel, const std::string& autosaveName) {
+                    auto controller = std::make_unique<QtPreferencesWindowController>(
+                        viewModel, *services_->loginItems, *services_->defaults, autosaveName);
+                    host_->addShortcutWindow(controller->window());
+                    return controller;
+                },
+            .bugReportSources = std::move(bugReportSources),
             .welcomeAndAboutWindows = *welcomeAndAboutWindows_,
             .bundle = bundleInfo(),
         },
@@ -367,6 +422,12 @@ int QtApplicationShell::run() {
             app_->requestTermination(QuitReason::sessionEnd);
         }
     });
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) {
+                if (app_ && state == Qt::ApplicationActive) {
+                    app_->applicationDidBecomeActive();
+                }
+            });
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
         if (app_) {
             app_->applicationWillTerminate();

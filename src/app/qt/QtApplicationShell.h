@@ -10,6 +10,7 @@
 
 #include "app/ApplicationHost.h"
 #include "app/LaunchContext.h"
+#include "app/LumoraApp.h"
 #include "app/QuitDecision.h"
 #include "platform/Observable.h"
 
@@ -18,7 +19,7 @@ class QScreen;
 namespace lumora {
 
 class DockWindowController;
-class LumoraApp;
+enum class DockWindowRole;
 class LumoraServices;
 class QtApplicationHost;
 class QtWelcomeAndAboutWindows;
@@ -48,6 +49,12 @@ private:
     void installSignalHandlers();
     void handleSignal();
     std::unique_ptr<DockWindowController> makePrimaryStrip();
+    std::unique_ptr<DockWindowController> makeSecondaryStrip(const SecondaryStripRequest& request);
+    // A strip's window, its own services and its view model, for either role.
+    std::unique_ptr<DockWindowController> makeStrip(DockWindowRole role,
+                                                    const SecondaryStripRequest& request);
+    // What the screenshot script asked to see once the strip is ready.
+    void showRequestedWindow();
     void watchForReady(DockWindowController& controller);
     // Screens added, removed or rearranged refit the strip.
     void watchScreenChanges();
@@ -57,7 +64,6 @@ private:
     LaunchContext launchContext_;
     std::unique_ptr<LumoraServices> services_;
     std::unique_ptr<QtApplicationHost> host_;
-    std::unique_ptr<ApplicationPanels> panels_;
     std::unique_ptr<QtWelcomeAndAboutWindows> welcomeAndAboutWindows_;
     std::unique_ptr<LumoraApp> app_;
     QLocalServer instanceServer_;

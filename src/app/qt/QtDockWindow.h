@@ -39,6 +39,7 @@ public:
     void orderOut() override { QWidget::hide(); }
     void orderFront() override { raise(); }
     void makeKeyAndOrderFront() override;
+    bool isKeyWindow() const override { return isActiveWindow(); }
     void close() override;
     void setTitle(const std::string& title) override;
     WindowLevel level() const override { return level_; }

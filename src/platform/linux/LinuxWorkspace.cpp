@@ -5,6 +5,8 @@
 
 #include <fstream>
 
+#include "platform/PercentEncoding.h"
+
 namespace lumora::platform {
 
 namespace {
@@ -27,21 +29,7 @@ LinuxWorkspace::LinuxWorkspace(ProcessRunner& processRunner, Tools tools)
     : processRunner_(processRunner), tools_(std::move(tools)) {}
 
 std::string LinuxWorkspace::fileURI(const std::filesystem::path& path) {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string uri = "file://";
-    for (unsigned char byte : absolutePath(path).string()) {
-        const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-                                (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' ||
-                                byte == '_' || byte == '~' || byte == '/';
-        if (unreserved) {
-            uri += static_cast<char>(byte);
-        } else {
-            uri += '%';
-            uri += hex[byte >> 4];
-            uri += hex[byte & 0x0F];
-        }
-    }
-    return uri;
+    return "file://" + percentEncoded(absolutePath(path).string(), "/");
 }
 
 bool LinuxWorkspace::openURL(std::string_view url) {

@@ -1,0 +1,116 @@
+#include "app/qt/QtPreferencesWindowController.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStringList>
+#include <QVBoxLayout>
+#include <functional>
+
+#include "app/qt/AppPreferencesView.h"
+#include "platform/Defaults.h"
+
+namespace lumora {
+
+// Closing hides the window and tells the controller; the controller keeps it.
+class QtPreferencesWindowController::Window final : public QWidget {
+public:
+    explicit Window(std::function<void()> willClose) : willClose_(std::move(willClose)) {}
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        event->ignore();
+        hide();
+        willClose_();
+    }
+
+private:
+    std::function<void()> willClose_;
+};
+
+QtPreferencesWindowController::QtPreferencesWindowController(DockViewModel& viewModel,
+                                                             LoginItemManager& loginItems,
+                                                             platform::Defaults& defaults,
+                                                             std::string frameAutosaveName)
+    : PreferencesWindowController(viewModel),
+      loginItems_(loginItems),
+      defaults_(defaults),
+      frameAutosaveName_(std::move(frameAutosaveName)),
+      window_(new Window([this] { windowWillClose(); })) {
+    window_->setObjectName(QStringLiteral("PreferencesWindow"));
+    window_->setWindowTitle(QStringLiteral("Lumora Preferences"));
+    window_->setMinimumSize(640, 460);
+    window_->resize(720, 600);
+    if (auto* screen = QGuiApplication::primaryScreen()) {
+        auto frame = window_->frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        window_->move(frame.topLeft());
+    }
+    auto* layout = new QVBoxLayout(window_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    rebuildContent();
+    // A frame kept from the last time the window closed wins over the centred one.
+    if (!frameAutosaveName_.empty()) {
+        if (const auto saved = defaults_.textValue(frameAutosaveName_)) {
+            const auto parts = QString::fromStdString(*saved).split(' ');
+            if (parts.size() == 4) {
+                window_->setGeometry(parts[0].toInt(), parts[1].toInt(),
+                                     std::max(parts[2].toInt(), 640),
+                                     std::max(parts[3].toInt(), 460));
+            }
+        }
+    }
+}
+
+QtPreferencesWindowController::~QtPreferencesWindowController() {
+    delete window_;
+}
+
+void QtPreferencesWindowController::rebuildContent() {
+    auto* layout = window_->layout();
+    while (auto* item = layout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    layout->addWidget(new AppPreferencesView(viewModel(), loginItems_, [this] { close(); }));
+}
+
+bool QtPreferencesWindowController::isKeyWindow() const {
+    return window_->isActiveWindow();
+}
+
+void QtPreferencesWindowController::showWindow() {
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+}
+
+void QtPreferencesWindowController::orderOut() {
+    window_->hide();
+}
+
+void QtPreferencesWindowController::close() {
+    window_->close();
+}
+
+void QtPreferencesWindowController::saveFrame() {
+    if (frameAutosaveName_.empty()) {
+        return;
+    }
+    const auto frame = window_->geometry();
+    defaults_.setText(frameAutosaveName_, QStringLiteral("%1 %2 %3 %4")
+                                              .arg(frame.x())
+                                              .arg(frame.y())
+                                              .arg(frame.width())
+                                              .arg(frame.height())
+                                              .toStdString());
+}
+
+void QtPreferencesWindowController::windowWillClose() {
+    saveFrame();
+    if (onClose) {
+        onClose();
+    }
+}
+
+}  // namespace lumora
