@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "captureone/CaptureOneService.h"
+#include "captureone/camera/CaptureOneCameraReads.h"
 #include "model/NotificationNames.h"
 #include "model/TrimmedText.h"
 #include "platform/AtomicFile.h"
@@ -90,7 +91,13 @@ DockViewModel::DockViewModel(DockViewModelServices services, DockViewModelRole r
                                          .imageProbe = services.imageProbe},
                     role_, contactSheetHooks()),
       callSheetContacts_(context_, services.imageProbe, services.contactsStore,
-                         callSheetContactsHooks()) {
+                         callSheetContactsHooks()),
+      cameraSettings_(context_, services.captureOneService, camera_, lock_, settings_.access(),
+                      cameraSettingsSteps()),
+      setCameraCommands_(context_, services.captureOneService, camera_, cameraSettings_, lock_,
+                         settings_.access(), setCameraCommandSteps()),
+      cameraPresets_(context_, services.captureOneService, services.storage, camera_,
+                     cameraSettings_, lock_, cameraPresetSteps()) {
     loadStoredState(preferredSetSlot);
     observeStore();
 }
@@ -303,6 +310,25 @@ LockSteps DockViewModel::lockSteps() {
             [this](const std::function<void(OrvoSettings&)>& change) {
                 settings_.modifySettings(change);
             },
+        .workspaceOfSet = [this](int setSlot) { return workspaceOfSet(setSlot); },
+        .selectedSetSlotOfWorkspace =
+            [this](int workspace) { return sets_.selectedSetSlot(workspace); },
+        .setSlotLabel = [this](int setSlot) { return sets_.setSlotLabel(setSlot); },
+        .sessionDescriptor =
+            [this](int workspace) { return sessions_.sessionDescriptor(workspace); },
+        .readCameraSettings =
+            [this](const std::string& documentID) {
+                return services_.captureOneService.cameraReads().readCameraSettings(
+                    documentID, CameraSettingsReadMode::standard);
+            },
+        .cachedLiveSettings =
+            [this](const std::string& cameraKey) { return camera_.cachedLiveSettings(cameraKey); },
+        .cacheLiveSettings =
+            [this](const std::string& cameraKey, const CameraSettings& values) {
+                camera_.cacheLiveSettings(cameraKey, values);
+            },
+        .persistSettings = [this] { settings_.persistSettings(); },
+        .startPolling = [this] { polling_.startPolling(); },
     };
 }
 

@@ -18,11 +18,14 @@
 #include "workspace/adjust/AdjustController.h"
 #include "workspace/camera/CameraAssignmentActions.h"
 #include "workspace/camera/CameraController.h"
+#include "workspace/camera/CameraSettingsController.h"
+#include "workspace/camera/SetCameraCommands.h"
 #include "workspace/capturemodes/CaptureModesController.h"
 #include "workspace/folders/SessionFoldersController.h"
 #include "workspace/launch/LaunchController.h"
 #include "workspace/lighttable/LightTableController.h"
 #include "workspace/lock/LockController.h"
+#include "workspace/lock/NamedCameraPresetActions.h"
 #include "workspace/mobile/HelperServiceController.h"
 #include "workspace/polling/PollingController.h"
 #include "workspace/preferences/PreferencesController.h"
@@ -116,6 +119,11 @@ public:
     const ContactSheetController& contactSheet() const { return contactSheet_; }
     CallSheetContactsController& callSheetContacts() { return callSheetContacts_; }
     const CallSheetContactsController& callSheetContacts() const { return callSheetContacts_; }
+    CameraSettingsController& cameraSettings() { return cameraSettings_; }
+    const CameraSettingsController& cameraSettings() const { return cameraSettings_; }
+    SetCameraCommands& setCameraCommands() { return setCameraCommands_; }
+    NamedCameraPresetActions& cameraPresets() { return cameraPresets_; }
+    const NamedCameraPresetActions& cameraPresets() const { return cameraPresets_; }
 
 private:
     using Weak = std::weak_ptr<DockViewModel*>;
@@ -157,6 +165,11 @@ private:
     void reloadReferenceCollections();
     void removeSetLibraryCollections(int setSlot);
     CallSheetContactsHooks callSheetContactsHooks();
+    CameraSettingsSteps cameraSettingsSteps();
+    SetCameraCommandSteps setCameraCommandSteps();
+    NamedCameraPresetSteps cameraPresetSteps();
+    // The Set's workspace, else this strip's own.
+    int workspaceOfSet(int setSlot) const;
     // The session or the Set the folders read changed: the folder state follows, then a scan.
     void resyncSessionFolders();
     // Drops the workspace's camera and the Locks of its Sets.
@@ -196,6 +209,9 @@ private:
     ReferenceLibraryController references_;
     ContactSheetController contactSheet_;
     CallSheetContactsController callSheetContacts_;
+    CameraSettingsController cameraSettings_;
+    SetCameraCommands setCameraCommands_;
+    NamedCameraPresetActions cameraPresets_;
 
     // Store observers.
     platform::ObserverToken sharedSessionStateObserver_;

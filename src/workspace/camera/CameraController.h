@@ -204,6 +204,16 @@ public:
     void forgetSeenCameras();
     std::uint64_t liveRefreshRequestID() const { return liveRefreshRequestID_; }
 
+    // What a write of camera values shows before the camera confirms it.
+    // The values shown at once, as if read.
+    void showLiveSettings(const CameraSettings& settings);
+    std::optional<CameraSettings> cachedLiveSettings(const std::string& cameraKey) const;
+    void cacheLiveSettings(const std::string& cameraKey, const CameraSettings& settings);
+    // Live reads show the value just sent until one confirms it or the acknowledgment expires.
+    void acknowledgeSentValue(const std::string& cameraKey, CameraControlField field,
+                              std::string value);
+    void forgetAcknowledgment(const std::string& cameraKey);
+
 private:
     // The pending acknowledgment of a value just sent to the camera.
     struct PendingSettingAcknowledgment {
