@@ -399,6 +399,9 @@ void SetCameraCommands::setCameraSetting(FieldKey field, const std::string& valu
 }
 
 CameraSettings SetCameraCommands::liveSettings(int setSlot) const {
+    if (!isKnownSet(setSlot)) {
+        return {};
+    }
     const auto set = target(setSlot);
     if (set.workspace == camera_.cameraSlot()) {
         const auto current = camera_.currentCameraAssignment();
