@@ -5,7 +5,6 @@
 #include <filesystem>
 
 #include "captureone/CaptureOneService.h"
-#include "captureone/camera/CaptureOneCameraReads.h"
 #include "model/NotificationNames.h"
 #include "model/TrimmedText.h"
 #include "platform/AtomicFile.h"
@@ -317,10 +316,7 @@ LockSteps DockViewModel::lockSteps() {
         .sessionDescriptor =
             [this](int workspace) { return sessions_.sessionDescriptor(workspace); },
         .readCameraSettings =
-            [this](const std::string& documentID) {
-                return services_.captureOneService.cameraReads().readCameraSettings(
-                    documentID, CameraSettingsReadMode::standard);
-            },
+            [this](const std::string& documentID) { return readCameraSettings(documentID); },
         .cachedLiveSettings =
             [this](const std::string& cameraKey) { return camera_.cachedLiveSettings(cameraKey); },
         .cacheLiveSettings =

@@ -170,6 +170,9 @@ private:
     NamedCameraPresetSteps cameraPresetSteps();
     // The Set's workspace, else this strip's own.
     int workspaceOfSet(int setSlot) const;
+    // The values Save and the per-Set commands store: the slower standard read with the lens,
+    // waiting for Capture One's answer.
+    std::optional<CameraSettings> readCameraSettings(const std::string& documentID);
     // The session or the Set the folders read changed: the folder state follows, then a scan.
     void resyncSessionFolders();
     // Drops the workspace's camera and the Locks of its Sets.

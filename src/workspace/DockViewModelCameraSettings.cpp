@@ -11,6 +11,11 @@ int DockViewModel::workspaceOfSet(int setSlot) const {
     return sets_.workspaceSlot(setSlot).value_or(workspaceNumber());
 }
 
+std::optional<CameraSettings> DockViewModel::readCameraSettings(const std::string& documentID) {
+    return services_.captureOneService.cameraReads().readCameraSettings(
+        documentID, CameraSettingsReadMode::standard);
+}
+
 CameraSettingsSteps DockViewModel::cameraSettingsSteps() {
     return CameraSettingsSteps{
         .selectedSetSlot = [this] { return sets_.selectedSetSlot(); },
@@ -40,10 +45,7 @@ SetCameraCommandSteps DockViewModel::setCameraCommandSteps() {
         .sessionDescriptor =
             [this](int workspace) { return sessions_.sessionDescriptor(workspace); },
         .readCameraSettings =
-            [this](const std::string& documentID) {
-                return services_.captureOneService.cameraReads().readCameraSettings(
-                    documentID, CameraSettingsReadMode::standard);
-            },
+            [this](const std::string& documentID) { return readCameraSettings(documentID); },
         .changeSettings =
             [this](const std::function<void(OrvoSettings&)>& change) {
                 settings_.modifySettings(change);

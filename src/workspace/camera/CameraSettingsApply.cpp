@@ -47,11 +47,7 @@ void CameraSettingsController::applySavedCameraSettings() {
         return;
     }
     if (lock_.isLockEnabledForCurrentSet()) {
-        lock_.cancelLockWatchdogRetry();
-        lock_.setLockEnabled(false);
-        lock_.resetLockCaptureVerification();
-        steps_.persistSettings();
-        steps_.startPolling();
+        switchLockOff();
     }
     beginApplyingSettings();
     camera_.invalidateLiveRefresh();

@@ -125,6 +125,8 @@ private:
     bool queuedApplyStillValid(const QueuedApply& queued) const;
     void finishQueuedApply(const QueuedApply& queued);
     void showFailure(const std::string& message);
+    // The selected Set's Lock off and stored, the watch stopped and the timer following.
+    void switchLockOff();
 
     const WorkspaceContext& context_;
     CaptureOneService& captureOneService_;

@@ -10,34 +10,12 @@
 
 namespace lumora {
 
-namespace {
-
-std::optional<CameraControlField> controlField(FieldKey field) {
-    switch (field) {
-        case FieldKey::iso:
-            return CameraControlField::iso;
-        case FieldKey::shutter:
-            return CameraControlField::shutter;
-        case FieldKey::aperture:
-            return CameraControlField::aperture;
-        case FieldKey::lens:
-            break;
-    }
-    return std::nullopt;
-}
-
-}  // namespace
-
 void CameraSettingsController::toggleCameraLock() {
     if (lock_.state().isLoadingCameraSettingsPreset) {
         return;
     }
     if (lock_.isLockEnabledForCurrentSet()) {
-        lock_.cancelLockWatchdogRetry();
-        lock_.setLockEnabled(false);
-        lock_.resetLockCaptureVerification();
-        steps_.persistSettings();
-        steps_.startPolling();
+        switchLockOff();
         context_.showStatus("Lock off");
         return;
     }
@@ -61,6 +39,14 @@ void CameraSettingsController::toggleCameraLock() {
     steps_.startPolling();
     context_.showStatus("Lock armed from current camera settings");
     camera_.refreshLiveSettings();
+}
+
+void CameraSettingsController::switchLockOff() {
+    lock_.cancelLockWatchdogRetry();
+    lock_.setLockEnabled(false);
+    lock_.resetLockCaptureVerification();
+    steps_.persistSettings();
+    steps_.startPolling();
 }
 
 bool CameraSettingsController::captureLockTarget() {
@@ -92,12 +78,12 @@ CameraSettings CameraSettingsController::lockTargetWithChangedValue(
     auto target = saved ? LockController::savedValues(*saved) : live;
     for (auto key : {FieldKey::iso, FieldKey::shutter, FieldKey::aperture, FieldKey::lens}) {
         auto& entry =
-            key == FieldKey::lens ? target.lens : settingValue(target, *controlField(key));
+            key == FieldKey::lens ? target.lens : settingValue(target, *exposureField(key));
         if (isBlankCameraValue(entry)) {
             entry = settingValue(live, key);
         }
     }
-    if (auto changed = controlField(field)) {
+    if (auto changed = exposureField(field)) {
         settingValue(target, *changed) = value;
     }
     return target;
@@ -108,7 +94,7 @@ void CameraSettingsController::setCameraSetting(FieldKey field, const std::strin
         context_.showStatus("Camera command in progress");
         return;
     }
-    const auto changed = controlField(field);
+    const auto changed = exposureField(field);
     if (!changed) {
         context_.showStatus("Lens is read-only");
         return;
@@ -139,18 +125,7 @@ void CameraSettingsController::setCameraSetting(FieldKey field, const std::strin
         values = camera_.state().liveSettings;
         settingValue(values, *changed) = value;
     }
-    CameraControlRequest request;
-    switch (*changed) {
-        case CameraControlField::iso:
-            request.iso = value;
-            break;
-        case CameraControlField::shutter:
-            request.shutter = value;
-            break;
-        case CameraControlField::aperture:
-            request.aperture = value;
-            break;
-    }
+    const auto request = singleValueRequest(*changed, value);
 
     beginApplyingSettings();
     camera_.invalidateLiveRefresh();

@@ -20,20 +20,6 @@ namespace {
 constexpr std::string_view captureModeWait =
     "Camera settings are waiting for the capture mode to finish";
 
-std::optional<CameraControlField> controlField(FieldKey field) {
-    switch (field) {
-        case FieldKey::iso:
-            return CameraControlField::iso;
-        case FieldKey::shutter:
-            return CameraControlField::shutter;
-        case FieldKey::aperture:
-            return CameraControlField::aperture;
-        case FieldKey::lens:
-            break;
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 SetCameraCommands::SetCameraCommands(const WorkspaceContext& context,
@@ -77,8 +63,38 @@ SetCameraCommands::SetTarget SetCameraCommands::target(int setSlot) const {
     return target;
 }
 
+bool SetCameraCommands::handledByStrip(int setSlot, const std::function<void()>& stripOwn) {
+    if (!isKnownSet(setSlot)) {
+        return true;
+    }
+    if (isCurrent(setSlot)) {
+        stripOwn();
+        return true;
+    }
+    return false;
+}
+
 bool SetCameraCommands::isCaptureModeBusy() const {
     return context_.busyOwners().isCaptureModeBusy();
+}
+
+bool SetCameraCommands::saveCameraValues(const SetTarget& set, int setSlot,
+                                         const std::string& unreadable,
+                                         const std::string& noValues) {
+    const auto read = steps_.readCameraSettings(*set.documentID);
+    if (!read) {
+        context_.showStatus(unreadable);
+        return false;
+    }
+    const auto values = storableCameraSettings(*read);
+    if (!values.hasExposureValues()) {
+        context_.showStatus(noValues);
+        return false;
+    }
+    const auto& cameraKey = set.assignment->cameraID;
+    camera_.cacheLiveSettings(cameraKey, values);
+    storeEntry(values, cameraKey, setSlot);
+    return true;
 }
 
 void SetCameraCommands::storeEntry(const CameraSettings& values, const std::string& cameraKey,
@@ -106,11 +122,7 @@ void SetCameraCommands::setSetLocked(int setSlot, int workspace, bool locked) {
 }
 
 void SetCameraCommands::saveLiveCameraSettings(int setSlot) {
-    if (!isKnownSet(setSlot)) {
-        return;
-    }
-    if (isCurrent(setSlot)) {
-        lock_.saveLiveCameraSettings();
+    if (handledByStrip(setSlot, [&] { lock_.saveLiveCameraSettings(); })) {
         return;
     }
     const auto label = steps_.setSlotLabel(setSlot);
@@ -119,27 +131,14 @@ void SetCameraCommands::saveLiveCameraSettings(int setSlot) {
         context_.showStatus("Camera workspace is no longer assigned");
         return;
     }
-    const auto read = steps_.readCameraSettings(*set.documentID);
-    if (!read) {
-        context_.showStatus("Could not read " + label + " camera settings");
-        return;
+    if (saveCameraValues(set, setSlot, "Could not read " + label + " camera settings",
+                         "No live camera settings are available for " + label)) {
+        context_.showStatus("Saved " + label + " camera settings");
     }
-    const auto values = storableCameraSettings(*read);
-    if (!values.hasExposureValues()) {
-        context_.showStatus("No live camera settings are available for " + label);
-        return;
-    }
-    camera_.cacheLiveSettings(set.assignment->cameraID, values);
-    storeEntry(values, set.assignment->cameraID, setSlot);
-    context_.showStatus("Saved " + label + " camera settings");
 }
 
 void SetCameraCommands::applySavedCameraSettings(int setSlot) {
-    if (!isKnownSet(setSlot)) {
-        return;
-    }
-    if (isCurrent(setSlot)) {
-        cameraSettings_.applySavedCameraSettings();
+    if (handledByStrip(setSlot, [&] { cameraSettings_.applySavedCameraSettings(); })) {
         return;
     }
     const auto label = steps_.setSlotLabel(setSlot);
@@ -199,11 +198,7 @@ void SetCameraCommands::applySavedCameraSettings(int setSlot) {
 }
 
 void SetCameraCommands::clearSavedCameraSettings(int setSlot) {
-    if (!isKnownSet(setSlot)) {
-        return;
-    }
-    if (isCurrent(setSlot)) {
-        lock_.clearSavedCameraSettings();
+    if (handledByStrip(setSlot, [&] { lock_.clearSavedCameraSettings(); })) {
         return;
     }
     const auto label = steps_.setSlotLabel(setSlot);
@@ -221,11 +216,7 @@ void SetCameraCommands::clearSavedCameraSettings(int setSlot) {
 }
 
 void SetCameraCommands::toggleCameraLock(int setSlot) {
-    if (!isKnownSet(setSlot)) {
-        return;
-    }
-    if (isCurrent(setSlot)) {
-        cameraSettings_.toggleCameraLock();
+    if (handledByStrip(setSlot, [&] { cameraSettings_.toggleCameraLock(); })) {
         return;
     }
     const auto label = steps_.setSlotLabel(setSlot);
@@ -250,18 +241,10 @@ void SetCameraCommands::toggleCameraLock(int setSlot) {
         context_.showStatus("Lock is waiting for the capture mode to finish");
         return;
     }
-    const auto read = steps_.readCameraSettings(*set.documentID);
-    if (!read) {
-        context_.showStatus("Connect the camera before using Lock");
+    if (!saveCameraValues(set, setSlot, "Connect the camera before using Lock",
+                          "Read live settings before locking")) {
         return;
     }
-    const auto values = storableCameraSettings(*read);
-    if (!values.hasExposureValues()) {
-        context_.showStatus("Read live settings before locking");
-        return;
-    }
-    camera_.cacheLiveSettings(set.assignment->cameraID, values);
-    storeEntry(values, set.assignment->cameraID, setSlot);
     setSetLocked(setSlot, set.workspace, true);
     steps_.startPolling();
     context_.showStatus("Lock armed for " + label);
@@ -291,14 +274,10 @@ void SetCameraCommands::setLockEnabled(bool enabled, int setSlot) {
 }
 
 void SetCameraCommands::setCameraSetting(FieldKey field, const std::string& value, int setSlot) {
-    if (!isKnownSet(setSlot)) {
+    if (handledByStrip(setSlot, [&] { cameraSettings_.setCameraSetting(field, value); })) {
         return;
     }
-    if (isCurrent(setSlot)) {
-        cameraSettings_.setCameraSetting(field, value);
-        return;
-    }
-    const auto changed = controlField(field);
+    const auto changed = exposureField(field);
     if (!changed) {
         context_.showStatus("Lens is read-only");
         return;
@@ -328,18 +307,7 @@ void SetCameraCommands::setCameraSetting(FieldKey field, const std::string& valu
     const bool locked = settings_.read().lockedSetSlots.contains(setSlot);
     auto values = locked && saved ? LockController::savedValues(*saved) : liveSettings(setSlot);
     settingValue(values, *changed) = value;
-    CameraControlRequest request;
-    switch (*changed) {
-        case CameraControlField::iso:
-            request.iso = value;
-            break;
-        case CameraControlField::shutter:
-            request.shutter = value;
-            break;
-        case CameraControlField::aperture:
-            request.aperture = value;
-            break;
-    }
+    const auto request = singleValueRequest(*changed, value);
     if (request.requestedFields().empty()) {
         context_.showStatus(name + " value is unavailable");
         return;

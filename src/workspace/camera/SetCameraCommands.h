@@ -67,11 +67,19 @@ private:
 
     bool isKnownSet(int setSlot) const;
     bool isCurrent(int setSlot) const;
+    // True when the command needs nothing more: a Set that is not the strip's, or its selected
+    // Set, whose command runs the strip's own operation.
+    bool handledByStrip(int setSlot, const std::function<void()>& stripOwn);
     bool isDualSession() const;
     SetTarget target(int setSlot) const;
     // Capture mode running: a camera command would fight it.
     bool isCaptureModeBusy() const;
     std::optional<CameraAssignment> assignment(int workspace) const;
+    // Reads the camera of the Set's workspace (which has a camera and a document) and makes
+    // the values its saved settings; false, with the text that says why on the status line,
+    // when nothing could be read or nothing usable was.
+    bool saveCameraValues(const SetTarget& set, int setSlot, const std::string& unreadable,
+                          const std::string& noValues);
     // The Set's saved entry written from the values, as Save does.
     void storeEntry(const CameraSettings& values, const std::string& cameraKey, int setSlot);
     void setSetLocked(int setSlot, int workspace, bool locked);

@@ -8,6 +8,9 @@ namespace {
 
 class NamedCameraPresetActionsTest : public ConnectedWorkspaceFixture {
 protected:
+    // What the last load answered, once it ended.
+    std::optional<bool> loaded;
+
     std::filesystem::path presetsFile() const {
         return root() / "presets" / "namedCameraSettings.json";
     }
@@ -31,6 +34,22 @@ protected:
         };
         first.helperProfileWorkspaceProvider = provider;
         second.helperProfileWorkspaceProvider = provider;
+    }
+
+    // Two strips that know each other; the second loads a preset into its Set while the first
+    // strip's live read stays in flight.
+    std::pair<DockViewModel&, DockViewModel&> startLoadOnTheSecondStripWhileTheFirstReads() {
+        holdBridgeCalls();
+        auto& first = openConnected();
+        auto& second = open(DockViewModelRole::secondaryWindow);
+        drain();
+        introduce(first, second);
+        const auto preset = writePreset({.iso = "400", .shutter = "1/250", .aperture = "8"});
+        first.camera().refreshLiveSettings();
+        EXPECT_TRUE(first.camera().state().isRefreshingLiveSettings);
+        second.cameraPresets().loadCameraSettingsPreset(
+            preset.id, std::nullopt, [this](bool succeeded) { loaded = succeeded; });
+        return {first, second};
     }
 
     static bool claimed(const DockViewModel& model) {
@@ -75,11 +94,10 @@ TEST_F(NamedCameraPresetActionsTest, AnUnreadableFileIsAnErrorAndLeftAlone) {
     StatusHistory statuses(model);
 
     EXPECT_FALSE(model.cameraPresets().saveCameraSettingsPreset("Portrait", std::nullopt));
-    bool loaded = true;
     model.cameraPresets().loadCameraSettingsPreset(Uuid::random(), std::nullopt,
                                                    [&](bool succeeded) { loaded = succeeded; });
 
-    EXPECT_FALSE(loaded);
+    EXPECT_EQ(loaded, false);
     ASSERT_EQ(statuses.lines.size(), 1u);
     EXPECT_NE(statuses.lines[0], "Camera preset saved");
     EXPECT_EQ(platform::readWholeFile(presetsFile()), "[{\"name\": ");
@@ -91,7 +109,6 @@ TEST_F(NamedCameraPresetActionsTest, LoadingWritesThePresetAndLeavesTheSetsLockO
     ASSERT_TRUE(model.lock().isLockEnabledForCurrentSet());
     const auto preset = writePreset({.iso = "400", .shutter = "1/250", .aperture = "8"});
     StatusHistory statuses(model);
-    std::optional<bool> loaded;
 
     model.cameraPresets().loadCameraSettingsPreset(preset.id, std::nullopt,
                                                    [&](bool succeeded) { loaded = succeeded; });
@@ -137,19 +154,7 @@ TEST_F(NamedCameraPresetActionsTest, APresetWithoutExposureValuesCannotBeLoaded)
 }
 
 TEST_F(NamedCameraPresetActionsTest, ALoadClaimsBothStripsAndGivesUpWhenOneStaysBusy) {
-    holdBridgeCalls();
-    auto& first = openConnected();
-    auto& second = open(DockViewModelRole::secondaryWindow);
-    drain();
-    introduce(first, second);
-    const auto preset = writePreset({.iso = "400", .shutter = "1/250", .aperture = "8"});
-    // The first strip's live read stays in flight.
-    first.camera().refreshLiveSettings();
-    ASSERT_TRUE(first.camera().state().isRefreshingLiveSettings);
-    std::optional<bool> loaded;
-
-    second.cameraPresets().loadCameraSettingsPreset(preset.id, std::nullopt,
-                                                    [&](bool succeeded) { loaded = succeeded; });
+    auto [first, second] = startLoadOnTheSecondStripWhileTheFirstReads();
     EXPECT_TRUE(claimed(first));
     EXPECT_TRUE(claimed(second));
     EXPECT_FALSE(first.cameraPresets().canLoadCameraPreset());
@@ -166,17 +171,7 @@ TEST_F(NamedCameraPresetActionsTest, ALoadClaimsBothStripsAndGivesUpWhenOneStays
 }
 
 TEST_F(NamedCameraPresetActionsTest, ASessionChangedDuringTheWaitStopsTheLoad) {
-    holdBridgeCalls();
-    auto& first = openConnected();
-    auto& second = open(DockViewModelRole::secondaryWindow);
-    drain();
-    introduce(first, second);
-    const auto preset = writePreset({.iso = "400", .shutter = "1/250", .aperture = "8"});
-    first.camera().refreshLiveSettings();
-    std::optional<bool> loaded;
-
-    second.cameraPresets().loadCameraSettingsPreset(preset.id, std::nullopt,
-                                                    [&](bool succeeded) { loaded = succeeded; });
+    auto [first, second] = startLoadOnTheSecondStripWhileTheFirstReads();
     runLoop.advance(0.1);
     second.sessions().assignSession(openSession("Second"));
     drain();
