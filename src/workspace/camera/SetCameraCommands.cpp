@@ -74,8 +74,17 @@ bool SetCameraCommands::handledByStrip(int setSlot, const std::function<void()>&
     return false;
 }
 
-bool SetCameraCommands::isCaptureModeBusy() const {
-    return context_.busyOwners().isCaptureModeBusy();
+std::optional<SetCameraCommands::SetTarget> SetCameraCommands::writableTarget(int setSlot) const {
+    if (context_.busyOwners().isCaptureModeBusy()) {
+        context_.showStatus(std::string(captureModeWait));
+        return std::nullopt;
+    }
+    auto set = target(setSlot);
+    if (cameraSettings_.state().multiSessionLockApplyInProgressSlots.contains(set.workspace)) {
+        context_.showStatus("Camera command already in progress");
+        return std::nullopt;
+    }
+    return set;
 }
 
 bool SetCameraCommands::saveCameraValues(const SetTarget& set, int setSlot,
@@ -142,15 +151,11 @@ void SetCameraCommands::applySavedCameraSettings(int setSlot) {
         return;
     }
     const auto label = steps_.setSlotLabel(setSlot);
-    if (isCaptureModeBusy()) {
-        context_.showStatus(std::string(captureModeWait));
+    const auto writable = writableTarget(setSlot);
+    if (!writable) {
         return;
     }
-    const auto set = target(setSlot);
-    if (cameraSettings_.state().multiSessionLockApplyInProgressSlots.contains(set.workspace)) {
-        context_.showStatus("Camera command already in progress");
-        return;
-    }
+    const auto& set = *writable;
     std::optional<SavedPreset> saved;
     if (set.assignment && set.documentID) {
         const auto& presets = lock_.presets();
@@ -237,7 +242,7 @@ void SetCameraCommands::toggleCameraLock(int setSlot) {
         context_.showStatus("Lock off for " + label);
         return;
     }
-    if (isCaptureModeBusy()) {
+    if (context_.busyOwners().isCaptureModeBusy()) {
         context_.showStatus("Lock is waiting for the capture mode to finish");
         return;
     }
@@ -282,15 +287,11 @@ void SetCameraCommands::setCameraSetting(FieldKey field, const std::string& valu
         context_.showStatus("Lens is read-only");
         return;
     }
-    if (isCaptureModeBusy()) {
-        context_.showStatus(std::string(captureModeWait));
+    const auto writable = writableTarget(setSlot);
+    if (!writable) {
         return;
     }
-    const auto set = target(setSlot);
-    if (cameraSettings_.state().multiSessionLockApplyInProgressSlots.contains(set.workspace)) {
-        context_.showStatus("Camera command already in progress");
-        return;
-    }
+    const auto& set = *writable;
     const auto label = steps_.setSlotLabel(setSlot);
     const std::string name(fieldTitle(field));
     const auto saved = lock_.savedPreset(setSlot);

@@ -72,8 +72,9 @@ private:
     bool handledByStrip(int setSlot, const std::function<void()>& stripOwn);
     bool isDualSession() const;
     SetTarget target(int setSlot) const;
-    // Capture mode running: a camera command would fight it.
-    bool isCaptureModeBusy() const;
+    // The Set's workspace when a write may start there: no capture mode drives the camera and
+    // no other per-Set write runs for the workspace; else none, with the reason shown.
+    std::optional<SetTarget> writableTarget(int setSlot) const;
     std::optional<CameraAssignment> assignment(int workspace) const;
     // Reads the camera of the Set's workspace (which has a camera and a document) and makes
     // the values its saved settings; false, with the text that says why on the status line,
