@@ -16,8 +16,10 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "mobile/server/HelperPairingKey.h"
 #include "mobile/server/OrvoHelperServer.h"
@@ -115,7 +117,8 @@ private:
 constexpr const char* kIdentity = "BENCH-DEVICE";
 constexpr const char* kToken = "bench device token";
 constexpr std::size_t kReplySize = 1024;
-constexpr int kRequestsPerRound = 300;
+constexpr int kRequestsPerRound = 1500;
+constexpr int kBatch = 50;
 
 std::string requestLine(const platform::Clock& clock) {
     return *encodeHelperRequest(OrvoHelperRequest{
@@ -126,18 +129,36 @@ std::string requestLine(const platform::Clock& clock) {
            "\n";
 }
 
+// Seconds taken by `count` exchanges; none when one got no reply.
 template <typename Exchange>
-double requestsPerSecond(Exchange exchange) {
+std::optional<double> timeExchanges(int count, Exchange& exchange) {
     const auto started = std::chrono::steady_clock::now();
-    for (int index = 0; index < kRequestsPerRound; ++index) {
+    for (int index = 0; index < count; ++index) {
         if (!exchange()) {
             std::fprintf(stderr, "a request got no reply\n");
-            return 0;
+            return std::nullopt;
         }
     }
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    return kRequestsPerRound / seconds;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+}
+
+// Requests per second of both servers over one round. They take turns in small batches, so a
+// change of the machine's speed during the round (another process, the CPU's clock) weighs on
+// both alike instead of on whichever ran at that moment.
+template <typename Ours, typename Theirs>
+std::optional<std::pair<double, double>> interleavedRound(Ours ours, Theirs theirs) {
+    double oursSeconds = 0;
+    double theirsSeconds = 0;
+    for (int batch = 0; batch < kRequestsPerRound / kBatch; ++batch) {
+        const auto a = timeExchanges(kBatch, ours);
+        const auto b = timeExchanges(kBatch, theirs);
+        if (!a || !b) {
+            return std::nullopt;
+        }
+        oursSeconds += *a;
+        theirsSeconds += *b;
+    }
+    return std::pair{kRequestsPerRound / oursSeconds, kRequestsPerRound / theirsSeconds};
 }
 
 std::string hex(const std::string& bytes) {
@@ -239,18 +260,23 @@ int main() {
     std::printf("reply %zu bytes, %d requests per round, one connection each\n", replySize,
                 kRequestsPerRound);
     for (int round = 1; round <= 3; ++round) {
-        const double ours = requestsPerSecond([&] {
-            return !testing::exchangeOverTlsPsk(*serverPort, requestLine(clock),
-                                                {.identity = kIdentity, .key = kToken})
-                        .reply.empty();
-        });
-        const double theirs = requestsPerSecond([&] {
-            return testing::exchangeOverTlsPsk(baselinePort, get,
-                                               {.identity = kIdentity, .key = kToken})
-                       .reply.size() >= replySize;
-        });
+        const auto rates = interleavedRound(
+            [&] {
+                return !testing::exchangeOverTlsPsk(*serverPort, requestLine(clock),
+                                                    {.identity = kIdentity, .key = kToken})
+                            .reply.empty();
+            },
+            [&] {
+                return testing::exchangeOverTlsPsk(baselinePort, get,
+                                                   {.identity = kIdentity, .key = kToken})
+                           .reply.size() >= replySize;
+            });
+        if (!rates) {
+            return 1;
+        }
+        const auto [ours, theirs] = *rates;
         std::printf("round %d: server %.0f req/s, openssl s_server %.0f req/s, ratio %.2fx\n",
-                    round, ours, theirs, theirs > 0 ? ours / theirs : 0.0);
+                    round, ours, theirs, ours / theirs);
     }
     std::filesystem::remove_all(folder);
     return 0;

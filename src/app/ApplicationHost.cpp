@@ -4,10 +4,6 @@
 
 namespace lumora {
 
-void UnavailablePanels::showAboutPanel() {
-    log::line("Lumora: the About panel is not part of this build");
-}
-
 void UnavailablePanels::showPreferences(DockViewModel*) {
     log::line("Lumora: the preferences window is not part of this build");
 }

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <functional>
 #include <vector>
 
 #include "app/MenuModel.h"
-#include "ui/ThemePalette.h"
 
 namespace lumora {
 
@@ -42,43 +40,26 @@ public:
     virtual void terminate() = 0;
 };
 
-// The windows and panels other parts of the shell provide: the welcome guide, About,
-// preferences and the support mail and bug report. Where one is not available the shell goes on
-// without it.
+// The windows and panels other parts of the shell provide: the preferences and the support mail
+// and bug report. Where one is not available the shell goes on without it.
 class ApplicationPanels {
 public:
     virtual ~ApplicationPanels() = default;
 
-    // Shows the welcome guide, which calls `finished` once however it ends; false when there is
-    // no guide to show.
-    virtual bool showWelcomeGuide(const SrgbColor& accent, std::function<void()> finished) = 0;
-    virtual bool hasWelcomeWindow() const = 0;
-    virtual bool isWelcomeFinished() const = 0;
-    // Closes the guide without counting it as finished.
-    virtual void closeWelcomeUnfinished() = 0;
-    virtual void dropWelcomeWindow() = 0;
-
-    virtual void showAboutPanel() = 0;
     virtual void showPreferences(DockViewModel* viewModel) = 0;
     virtual void contactSupport() = 0;
     virtual void reportBug() = 0;
 
-    // Takes the welcome guide, the About panel and the preferences off the screen.
+    // Takes the preferences off the screen.
     virtual void orderOutPanels() = 0;
     virtual void orderOutPreferences() = 0;
-    // At termination: closes the About panel and the preferences.
+    // At termination: closes the preferences.
     virtual void closePanels() = 0;
 };
 
 // Until those windows exist: nothing to show, and choosing them only says so in the log.
 class UnavailablePanels final : public ApplicationPanels {
 public:
-    bool showWelcomeGuide(const SrgbColor&, std::function<void()>) override { return false; }
-    bool hasWelcomeWindow() const override { return false; }
-    bool isWelcomeFinished() const override { return false; }
-    void closeWelcomeUnfinished() override {}
-    void dropWelcomeWindow() override {}
-    void showAboutPanel() override;
     void showPreferences(DockViewModel*) override;
     void contactSupport() override;
     void reportBug() override;

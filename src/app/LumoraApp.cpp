@@ -8,6 +8,7 @@
 #include "platform/Workspace.h"
 #include "storage/OrvoStorage.h"
 #include "storage/OrvoStorageValues.h"
+#include "ui/ThemePalette.h"
 #include "window/DockWindowController.h"
 #include "workspace/DockViewModel.h"
 
@@ -93,7 +94,7 @@ void LumoraApp::applicationDidFinishLaunching() {
 void LumoraApp::presentInitialInterface() {
     if (!services_.defaults.boolValue(hasCompletedWelcomeKey).value_or(false)) {
         showWelcomeWindow();
-        if (services_.panels.hasWelcomeWindow()) {
+        if (welcomeWindowController_) {
             return;
         }
         // No guide to show: the strip comes up as it would after the guide, and the guide stays
@@ -111,16 +112,28 @@ void LumoraApp::presentInitialInterface() {
 }
 
 void LumoraApp::showWelcomeWindow() {
-    const auto accent = accentColor(currentSettings().themeColor);
-    auto weak = weakSelf();
-    const bool shown = services_.panels.showWelcomeGuide(accent, [weak] {
-        if (auto self = weak.lock()) {
-            (*self)->finishWelcome();
+    if (!welcomeWindowController_) {
+        const auto accent = accentColor(currentSettings().themeColor);
+        auto weak = weakSelf();
+        auto& windows = services_.welcomeAndAboutWindows;
+        welcomeWindowController_ = WelcomeWindowController::make(
+            accent,
+            [weak] {
+                if (auto self = weak.lock()) {
+                    (*self)->finishWelcome();
+                }
+            },
+            [&windows](std::unique_ptr<WelcomeExperience> guide,
+                       std::function<bool()> windowShouldClose) {
+                return windows.makeWelcomeWindow(std::move(guide), std::move(windowShouldClose));
+            });
+        if (!welcomeWindowController_) {
+            return;
         }
-    });
-    if (shown) {
-        services_.host.activateApplication();
     }
+    welcomeWindowController_->showWindow();
+    services_.host.activateApplication();
+    log::line("Lumora shows its welcome guide");
 }
 
 void LumoraApp::finishWelcome() {
@@ -129,7 +142,33 @@ void LumoraApp::finishWelcome() {
     }
     services_.defaults.setBool(hasCompletedWelcomeKey, true);
     presentBannerWindows(true);
-    post([](LumoraApp& self) { self.services_.panels.dropWelcomeWindow(); });
+    // The guide closes its window right after this returns; the next request builds a new one.
+    post([](LumoraApp& self) { self.welcomeWindowController_.reset(); });
+}
+
+void LumoraApp::showAboutPanel() {
+    if (!aboutPanel_) {
+        auto weak = weakSelf();
+        auto content = AboutPanelContent::fromBundle(services_.bundle);
+        content.accentColor = accentColor(currentSettings().themeColor);
+        aboutPanel_ = services_.welcomeAndAboutWindows.makeAboutPanel(content, [weak] {
+            if (auto self = weak.lock()) {
+                (*self)->closeAboutPanel();
+            }
+        });
+        if (!aboutPanel_) {
+            return;
+        }
+    }
+    aboutPanel_->makeKeyAndOrderFront();
+    services_.host.activateApplication();
+}
+
+void LumoraApp::closeAboutPanel() {
+    if (aboutPanel_) {
+        aboutPanel_->close();
+        aboutPanel_.reset();
+    }
 }
 
 OrvoSettings LumoraApp::readStoredSettings() const {
@@ -259,7 +298,7 @@ void LumoraApp::requestInitialAutomationPermissionIfNeeded(PendingRequest pendin
 
 void LumoraApp::applicationShouldHandleReopen() {
     bannerWindowsHidden_ = false;
-    if (services_.panels.hasWelcomeWindow()) {
+    if (welcomeWindowController_) {
         showWelcomeWindow();
         return;
     }

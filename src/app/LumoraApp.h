@@ -9,6 +9,9 @@
 #include "app/MainMenu.h"
 #include "app/QuitDecision.h"
 #include "app/Updater.h"
+#include "app/WelcomeAndAboutWindows.h"
+#include "app/about/AboutPanel.h"
+#include "app/welcome/WelcomeWindowController.h"
 #include "captureone/runner/CaptureOneAutomation.h"
 #include "model/OrvoSettings.h"
 #include "platform/NotificationCenter.h"
@@ -41,6 +44,10 @@ struct LumoraAppServices {
     std::function<std::unique_ptr<DockWindowController>()> makePrimaryStrip;
     // Asks Capture One for automation consent through a throw-away bridge; may block.
     std::function<CaptureOneAutomationAccessStatus()> prepareAutomationAccess;
+    // The welcome guide's window and the About panel.
+    WelcomeAndAboutWindows& welcomeAndAboutWindows;
+    // The version and build the About panel shows.
+    BundleInfo bundle;
 };
 
 // The application delegate: owns what outlives a single window (the strip controllers, the
@@ -69,6 +76,7 @@ public:
     void hideBannerWindows();
     void showWelcomeWindow();
     void finishWelcome();
+    void showAboutPanel();
     OrvoSettings currentSettings() const;
     OrvoSettings readStoredSettings() const;
 
@@ -112,6 +120,8 @@ private:
     void requestInitialAutomationPermissionIfNeeded(
         PendingRequest pending = PendingRequest::keptUntilCaptureOneRuns);
     DockViewModel* workspaceViewModel(int workspace);
+    // The About panel's own Close button: the next "About Lumora" builds a new panel.
+    void closeAboutPanel();
 
     LumoraAppServices services_;
     LaunchContext launchContext_;
@@ -129,6 +139,8 @@ private:
     bool bannerWindowsHidden_ = false;
     bool hasTerminated_ = false;
     std::vector<MenuItem> mainMenu_;
+    std::unique_ptr<WelcomeWindowController> welcomeWindowController_;
+    std::unique_ptr<AboutPanel> aboutPanel_;
 };
 
 }  // namespace lumora

@@ -21,7 +21,7 @@ void LumoraApp::perform(const MenuItem& item) {
         case MenuCommand::none:
             return;
         case MenuCommand::showAboutPanel:
-            services_.panels.showAboutPanel();
+            showAboutPanel();
             return;
         case MenuCommand::showWelcomeGuide:
             showWelcomeWindow();

@@ -14,12 +14,18 @@ bool LumoraApp::requestTermination(QuitReason reason) {
         .explicitlyQuittingHelper = explicitlyQuittingHelper_,
         .restartingForUpdate = restartingForUpdate_,
         .hasPrimaryStrip = dockWindowController_ != nullptr,
-        .hasWelcomeWindow = services_.panels.hasWelcomeWindow(),
-        .welcomeFinished = services_.panels.isWelcomeFinished(),
+        .hasWelcomeWindow = welcomeWindowController_ != nullptr,
+        .welcomeFinished = welcomeWindowController_ && welcomeWindowController_->hasFinished(),
     };
     const auto decision = decideTermination(context);
     if (decision == TerminationDecision::hide) {
         hideBannerWindows();
+        if (welcomeWindowController_) {
+            welcomeWindowController_->orderOut();
+        }
+        if (aboutPanel_) {
+            aboutPanel_->orderOut();
+        }
         services_.panels.orderOutPanels();
         return false;
     }
@@ -27,7 +33,7 @@ bool LumoraApp::requestTermination(QuitReason reason) {
     // Every way out tears the strip down in applicationWillTerminate.
     switch (decision) {
         case TerminationDecision::closeWelcomeAndTerminate:
-            services_.panels.closeWelcomeUnfinished();
+            welcomeWindowController_->closeUnfinished();
             break;
         case TerminationDecision::confirmQuit:
             if (!dockWindowController_->confirmQuit()) {
@@ -56,8 +62,11 @@ void LumoraApp::applicationWillTerminate() {
     }
     closeMainWindowObserver_.reset();
     windowBehaviorObserver_.reset();
-    if (services_.panels.hasWelcomeWindow() && !services_.panels.isWelcomeFinished()) {
-        services_.panels.closeWelcomeUnfinished();
+    if (welcomeWindowController_) {
+        welcomeWindowController_->closeUnfinished();
+    }
+    if (aboutPanel_) {
+        aboutPanel_->close();
     }
     services_.panels.closePanels();
     if (hasHelperStatusItem_) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <expected>
 #include <filesystem>
 #include <optional>
@@ -47,7 +48,8 @@ public:
     int openAccessCount() const { return openAccesses_; }
 
 private:
-    int openAccesses_ = 0;
+    // A lease may be let go on the thread that ran the work it opened the folders for.
+    std::atomic<int> openAccesses_ = 0;
 };
 
 }  // namespace lumora::platform

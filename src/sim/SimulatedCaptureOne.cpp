@@ -105,8 +105,11 @@ SimulatedCaptureOne::run(const platform::Script& script, double timeout) {
     }
 
     SimulatedReply reply;
+    std::optional<std::int64_t> capturesTakenNow;
+    std::function<void(std::int64_t)> afterCapture;
     {
         std::lock_guard lock(mutex_);
+        const std::int64_t capturesBefore = state_.capturesTaken;
         const ScriptHandler* handler = handlers_.find(script.templateName);
         if (!state_.running) {
             reply = SimulatedReply::raising("Application isn't running.", -600);
@@ -122,6 +125,16 @@ SimulatedCaptureOne::run(const platform::Script& script, double timeout) {
             state_.noteCameraChanges(clock_.uptime());
             syncSessionCatalogues(state_);
         }
+        if (state_.capturesTaken != capturesBefore) {
+            capturesTakenNow = state_.capturesTaken;
+            afterCapture = afterCaptureHook_;
+        }
+    }
+    if (capturesTakenNow && afterCapture) {
+        afterCapture(*capturesTakenNow);
+    }
+    if (reply.unanswered) {
+        return timedOut();
     }
     result.output = std::move(reply.output);
     result.error = std::move(reply.error);
@@ -239,6 +252,11 @@ void SimulatedCaptureOne::injectFault(SimulatedFault fault, std::string template
 void SimulatedCaptureOne::clearFaults() {
     std::lock_guard lock(mutex_);
     faults_.clear();
+}
+
+void SimulatedCaptureOne::setAfterCaptureHook(std::function<void(std::int64_t)> hook) {
+    std::lock_guard lock(mutex_);
+    afterCaptureHook_ = std::move(hook);
 }
 
 std::optional<SimulatedFault> SimulatedCaptureOne::takeFault(std::string_view templateName) {

@@ -92,6 +92,9 @@ struct SimulatedCaptureOneState {
     // "captureDonePayload.json"); none: the script writes nothing the simulator can know of.
     std::optional<std::filesystem::path> captureDonePayloadFile;
 
+    // Captures the application took, in every document, since it was made.
+    std::int64_t capturesTaken = 0;
+
     // For handlers that pause as the real scripts do (`delay`).
     platform::Clock* clock = nullptr;
 
@@ -185,6 +188,10 @@ public:
     void setCurrentDocument(std::string_view identifier);
 
     void injectFault(SimulatedFault fault, std::string templateName = {});
+    // Told after each capture the application took, with the number taken so far, once the
+    // capture script has done its work and before its answer goes back; it runs with the state
+    // unlocked, so it may change it (a test stops a run after shot k this way).
+    void setAfterCaptureHook(std::function<void(std::int64_t capturesTaken)> hook);
     void clearFaults();
 
     // Every script run, in order, for tests that check what ran (or that nothing did).
@@ -221,6 +228,7 @@ private:
     platform::Clock& clock_;
     platform::Workspace* workspace_;
     platform::Workspace::Registration registration_;
+    std::function<void(std::int64_t)> afterCaptureHook_;
     ScriptHandlerRegistry handlers_;
     SimulatedCaptureOneState state_;
     std::vector<std::pair<std::string, SimulatedFault>> faults_;

@@ -176,6 +176,15 @@ std::size_t Regex::captureGroupCount() const {
     return U_SUCCESS(status) ? std::size_t(matcher->groupCount()) : 0;
 }
 
+std::optional<std::size_t> Regex::groupNumber(std::string_view name) const {
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t number = compiled_->pattern->groupNumberFromName(unicode(name), status);
+    if (U_FAILURE(status) || number < 0) {
+        return std::nullopt;
+    }
+    return std::size_t(number);
+}
+
 std::string escapedPattern(std::string_view text) {
     static constexpr std::string_view special = "\\^$.|?*+()[]{}-/#&~ \t\n\r";
     std::string result;

@@ -82,6 +82,9 @@ public:
     std::string replacingFirst(std::string_view text, std::string_view replacementTemplate) const;
 
     std::size_t captureGroupCount() const;
+    // The number of the group the pattern names "(?<name>...)"; none when it names no such
+    // group. Look the group up in a match with RegexMatch::groups.
+    std::optional<std::size_t> groupNumber(std::string_view name) const;
     const std::string& pattern() const { return pattern_; }
 
 private:

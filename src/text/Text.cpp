@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 
+#include "text/Graphemes.h"
 #include "text/detail/IcuStrings.h"
 
 namespace lumora::text {
@@ -173,23 +174,57 @@ std::string trimmedWhiteSpace(std::string_view text) {
     return std::string(text.substr(begin, end - begin));
 }
 
-std::size_t graphemeCount(std::string_view text) {
+namespace {
+
+// Calls `visit` with the start and end (UTF-16 offsets) of each user-perceived character.
+template <typename Visit>
+void forEachGrapheme(const icu::UnicodeString& text, Visit visit) {
     thread_local std::unique_ptr<icu::BreakIterator> characters = [] {
         UErrorCode status = U_ZERO_ERROR;
         return std::unique_ptr<icu::BreakIterator>(
             icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
     }();
-    const auto unicodeText = unicode(text);
     if (!characters) {
-        return std::size_t(unicodeText.countChar32());
+        for (int32_t start = 0; start < text.length(); start = text.moveIndex32(start, 1)) {
+            visit(start, text.moveIndex32(start, 1));
+        }
+        return;
     }
-    characters->setText(unicodeText);
-    std::size_t count = 0;
+    characters->setText(text);
+    int32_t start = characters->first();
     for (auto boundary = characters->next(); boundary != icu::BreakIterator::DONE;
          boundary = characters->next()) {
-        ++count;
+        visit(start, boundary);
+        start = boundary;
     }
+}
+
+}  // namespace
+
+std::size_t graphemeCount(std::string_view text) {
+    std::size_t count = 0;
+    forEachGrapheme(unicode(text), [&](int32_t, int32_t) { ++count; });
     return count;
+}
+
+std::vector<std::string> graphemes(std::string_view text) {
+    const auto unicodeText = unicode(text);
+    std::vector<std::string> result;
+    forEachGrapheme(unicodeText, [&](int32_t start, int32_t end) {
+        result.push_back(utf8(unicodeText.tempSubStringBetween(start, end)));
+    });
+    return result;
+}
+
+bool startsWithWhiteSpace(std::string_view text) {
+    if (text.empty()) {
+        return false;
+    }
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    int32_t index = 0;
+    UChar32 character;
+    U8_NEXT(bytes, index, int32_t(text.size()), character);
+    return character >= 0 && u_isUWhiteSpace(character);
 }
 
 std::string groupedCount(std::int64_t count) {

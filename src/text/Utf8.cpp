@@ -1,5 +1,7 @@
 #include "text/Utf8.h"
 
+#include "text/detail/IcuStrings.h"
+
 namespace lumora::text {
 
 bool isValidUtf8(std::string_view text) {
@@ -41,6 +43,15 @@ bool isValidUtf8(std::string_view text) {
         index += length;
     }
     return true;
+}
+
+std::u16string utf16(std::string_view text) {
+    const auto unicode = detail::unicode(text);
+    return std::u16string(unicode.getBuffer(), std::size_t(unicode.length()));
+}
+
+std::string utf8(std::u16string_view text) {
+    return detail::utf8(icu::UnicodeString(text.data(), int32_t(text.size())));
 }
 
 }  // namespace lumora::text

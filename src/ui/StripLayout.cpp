@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/SessionRegionLayout.h"
+
 namespace lumora {
 
 namespace {
@@ -71,7 +73,7 @@ StripRegionWidths stripRegionWidths(double L) {
     widths.cameraSettingsWidth = cameraSettings;
     widths.utilityWidth = utility;
     widths.sessionWidth = session;
-    widths.sessionTileWidth = std::max(0.0, session - 22) / 3;
+    widths.sessionTileWidth = sessionTileWidth(session, 3);
     widths.requiredWidth = widths.setWidth + widths.cameraWidth + cameraSettings + utility +
                            session + dividers + 2 * p;
     return widths;

@@ -9,6 +9,7 @@
 #include "model/TrimmedText.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
+#include "platform/Log.h"
 #include "references/LibraryPaths.h"
 #include "storage/OrvoStorage.h"
 #include "storage/OrvoStorageValues.h"
@@ -37,6 +38,11 @@ DockViewModel::DockViewModel(DockViewModelServices services, DockViewModelRole r
       adjust_(context_, services.storage, [this] { return sets_.selectedSetSlot(); }),
       launch_(context_, launchSteps()),
       preferences_(context_, services.notificationCenter, settings_.access(), std::any(this)),
+      helperFolderGrants_(services.storage.rootURL() / "helperFolderAccess.json",
+                          services.bookmarks, services.clock,
+                          [this](const OrvoHelperClientDevice& device) {
+                              return helperService_.isApprovedHelperDevice(device);
+                          }),
       helperService_(context_, services.storage, services.makeHelperService, services.prompter,
                      services.helperCredentials, helperServiceHooks(services.computerName)),
       setTexts_(context_, services.storage),
@@ -119,7 +125,13 @@ HelperServiceHooks DockViewModel::helperServiceHooks(
                 });
             },
         .computerName = std::move(computerName),
-        .removeFolderAccess = {},
+        .removeFolderAccess =
+            [this](const std::string& deviceID) {
+                if (auto removed = helperFolderGrants_.removeGrant(deviceID); !removed) {
+                    log::line("Lumora could not remove the folder access of a forgotten device: " +
+                              removed.error());
+                }
+            },
     };
 }
 
@@ -177,6 +189,13 @@ SetsHooks DockViewModel::setsHooks() {
                 return std::any_of(presets.begin(), presets.end(), [&](const auto& entry) {
                     return entry.second.setSlot == setSlot &&
                            lock_.isPresetInCurrentSession(entry.second);
+                });
+            },
+        .hasSavedCameraSettingsInAnySession =
+            [this](int setSlot) {
+                const auto& presets = lock_.presets();
+                return std::any_of(presets.begin(), presets.end(), [setSlot](const auto& entry) {
+                    return entry.second.setSlot == setSlot;
                 });
             },
         .forgetSavedCameraSettings =
@@ -272,6 +291,35 @@ CameraSteps DockViewModel::cameraSteps() {
         .restartLockWatch = [this] { lock_.restartLockWatch(); },
         .lockCorrectionTarget =
             [this](bool missing) { return lock_.lockCorrectionTarget(missing); },
+        .setSlotLabel = [this](int setSlot) { return sets_.setSlotLabel(setSlot); },
+        .isAnyLockEnabled = [this] { return lock_.isAnyLockEnabled(); },
+        .savedTarget = [this]() -> std::optional<CameraSettings> {
+            const auto& saved = lock_.state().savedPreset;
+            if (!saved) {
+                return std::nullopt;
+            }
+            return CameraSettings{.iso = saved->iso,
+                                  .shutter = saved->shutter,
+                                  .aperture = saved->aperture,
+                                  .lens = saved->lens};
+        },
+        .scheduleLockWatchdogRetry = [this] { lock_.scheduleLockWatchdogRetry(); },
+        .cancelLockWatchdogRetry = [this] { lock_.cancelLockWatchdogRetry(); },
+        .forgetLastLockApply = [this] { lock_.forgetLastLockApply(); },
+        .restoreLockTarget = [this](bool force) { return lock_.restoreLockTarget(force); },
+        .adoptOfflineSavedSettings =
+            [this](const std::string& cameraKey) {
+                lock_.adoptOfflineSavedSettings(cameraKey, sets_.selectedSetSlot());
+            },
+        .workspaceSlotForSet = [this](int setSlot) { return sets_.workspaceSlot(setSlot); },
+        .assignedSessionWorkspaces =
+            [this] {
+                std::vector<int> workspaces;
+                for (const auto& [workspace, assignment] : sessions_.state().sessionAssignments) {
+                    workspaces.push_back(static_cast<int>(workspace));
+                }
+                return workspaces;
+            },
     };
 }
 
@@ -310,21 +358,25 @@ LockSteps DockViewModel::lockSteps() {
                 settings_.modifySettings(change);
             },
         .workspaceOfSet = [this](int setSlot) { return workspaceOfSet(setSlot); },
-        .selectedSetSlotOfWorkspace =
-            [this](int workspace) { return sets_.selectedSetSlot(workspace); },
         .setSlotLabel = [this](int setSlot) { return sets_.setSlotLabel(setSlot); },
-        .sessionDescriptor =
-            [this](int workspace) { return sessions_.sessionDescriptor(workspace); },
         .readCameraSettings =
             [this](const std::string& documentID) { return readCameraSettings(documentID); },
-        .cachedLiveSettings =
-            [this](const std::string& cameraKey) { return camera_.cachedLiveSettings(cameraKey); },
-        .cacheLiveSettings =
-            [this](const std::string& cameraKey, const CameraSettings& values) {
-                camera_.cacheLiveSettings(cameraKey, values);
-            },
         .persistSettings = [this] { settings_.persistSettings(); },
         .startPolling = [this] { polling_.startPolling(); },
+        .workspaceNumber = [this] { return workspaceNumber(); },
+        .selectedSetWorkspace = [this] { return sets_.selectedSetWorkspace(); },
+        .selectedSetSlotForWorkspace =
+            [this](int workspace) { return sets_.selectedSetSlot(workspace); },
+        .sessionDescriptor =
+            [this](int workspace) { return sessions_.sessionDescriptor(workspace); },
+        .assignedSessionIdentity = [this](int workspace) -> std::optional<std::string> {
+            const auto& assignments = sessions_.state().sessionAssignments;
+            const auto found = assignments.find(workspace);
+            if (found == assignments.end()) {
+                return std::nullopt;
+            }
+            return found->second.sessionDescriptor().identityKey();
+        },
     };
 }
 
@@ -413,10 +465,10 @@ SessionFoldersHooks DockViewModel::sessionFoldersHooks() {
                 settings_.persistSettings();
             },
         // The cameras take no alias from the session name yet, and the watch-folder readouts
-        // come with the mobile helper's folder access.
+        // come with the mobile helper's dispatch.
         .setCameraAliasSessionName = {},
         .updateWatchFolderReadouts = {},
-        .helperFolderAccess = nullptr,
+        .helperFolderAccess = &helperFolderGrants_,
     };
 }
 

@@ -26,6 +26,7 @@
 #include "workspace/lighttable/LightTableController.h"
 #include "workspace/lock/LockController.h"
 #include "workspace/lock/NamedCameraPresetActions.h"
+#include "workspace/mobile/HelperFolderGrants.h"
 #include "workspace/mobile/HelperServiceController.h"
 #include "workspace/polling/PollingController.h"
 #include "workspace/preferences/PreferencesController.h"
@@ -96,6 +97,8 @@ public:
     SetTextsController& setTexts() { return setTexts_; }
     const SetTextsController& setTexts() const { return setTexts_; }
     HelperServiceController& helperService() { return helperService_; }
+    // The devices' folder grants as this strip reads them.
+    HelperFolderGrants& helperFolderGrants() { return helperFolderGrants_; }
     const HelperServiceController& helperService() const { return helperService_; }
     CameraController& camera() { return camera_; }
     const CameraController& camera() const { return camera_; }
@@ -124,6 +127,8 @@ public:
     SetCameraCommands& setCameraCommands() { return setCameraCommands_; }
     NamedCameraPresetActions& cameraPresets() { return cameraPresets_; }
     const NamedCameraPresetActions& cameraPresets() const { return cameraPresets_; }
+    // Where the strip's views ask their own questions (a confirmation before a removal).
+    platform::Prompter& prompter() { return services_.prompter; }
 
 private:
     using Weak = std::weak_ptr<DockViewModel*>;
@@ -197,6 +202,7 @@ private:
     AdjustController adjust_;
     LaunchController launch_;
     PreferencesController preferences_;
+    HelperFolderGrants helperFolderGrants_;
     HelperServiceController helperService_;
     SetTextsController setTexts_;
     SetsController sets_;

@@ -13,6 +13,7 @@ class OrvoStorage;
 class WorkspaceProcessState;
 
 namespace platform {
+class Bookmarks;
 class Clock;
 class CredentialStore;
 class ContactsStore;
@@ -47,6 +48,8 @@ struct DockViewModelServices {
     platform::ImageProbe& imageProbe;
     // Where call-sheet contacts are added.
     platform::ContactsStore& contactsStore;
+    // How the mobile devices' approved folders are remembered.
+    platform::Bookmarks& bookmarks;
     WorkspaceProcessState& processState;
     // None: the primary strip runs without the mobile helper service.
     HelperServiceFactory makeHelperService;

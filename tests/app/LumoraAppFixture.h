@@ -46,26 +46,9 @@ public:
     std::vector<MenuCommand> editCommands;
 };
 
-// A welcome guide the test finishes by hand.
+// Preferences and support as the delegate reaches them.
 class FakePanels final : public ApplicationPanels {
 public:
-    bool showWelcomeGuide(const SrgbColor& accent, std::function<void()> finished) override {
-        if (!guideAvailable) {
-            return false;
-        }
-        welcomeOpen = true;
-        welcomeAccent = accent;
-        finishWelcome = std::move(finished);
-        return true;
-    }
-    bool hasWelcomeWindow() const override { return welcomeOpen; }
-    bool isWelcomeFinished() const override { return welcomeFinished; }
-    void closeWelcomeUnfinished() override {
-        welcomeOpen = false;
-        ++welcomeClosedUnfinished;
-    }
-    void dropWelcomeWindow() override { welcomeOpen = false; }
-    void showAboutPanel() override { ++aboutShown; }
     void showPreferences(DockViewModel*) override { ++preferencesShown; }
     void contactSupport() override {}
     void reportBug() override {}
@@ -73,23 +56,115 @@ public:
     void orderOutPreferences() override { ++preferencesOrderedOut; }
     void closePanels() override { ++panelsClosed; }
 
-    // The guide's own end.
-    void finish() {
-        welcomeFinished = true;
-        finishWelcome();
-    }
-
-    bool guideAvailable = true;
-    bool welcomeOpen = false;
-    bool welcomeFinished = false;
-    SrgbColor welcomeAccent;
-    std::function<void()> finishWelcome;
-    int welcomeClosedUnfinished = 0;
-    int aboutShown = 0;
     int preferencesShown = 0;
     int panelsOrderedOut = 0;
     int preferencesOrderedOut = 0;
     int panelsClosed = 0;
+};
+
+// The welcome guide's windows and the About panels, which the test drives by hand: the real
+// guide behind the last window, its buttons, and the windows' own close buttons.
+class FakeWelcomeAndAboutWindows final : public WelcomeAndAboutWindows {
+public:
+    std::unique_ptr<WelcomeWindow> makeWelcomeWindow(
+        std::unique_ptr<WelcomeExperience> newGuide,
+        std::function<bool()> windowShouldClose) override {
+        if (!guideAvailable) {
+            return nullptr;
+        }
+        ++welcomeWindowsMade;
+        return std::make_unique<Window>(*this, std::move(newGuide), std::move(windowShouldClose));
+    }
+
+    std::unique_ptr<AboutPanel> makeAboutPanel(const AboutPanelContent& content,
+                                               std::function<void()> close) override {
+        ++aboutPanelsMade;
+        aboutContent = content;
+        return std::make_unique<Panel>(*this, std::move(close));
+    }
+
+    // The guide's own end.
+    void finish() { guide->skipGuide(); }
+    // The welcome window's close button: closes only when the controller lets it.
+    void pressWelcomeCloseButton() {
+        if (welcomeShouldClose && welcomeShouldClose()) {
+            welcomeOpen = false;
+        }
+    }
+    // The About panel's own Close button.
+    void pressAboutClose() { aboutCloseButton(); }
+
+    bool guideAvailable = true;
+    bool welcomeOpen = false;
+    int welcomeWindowsMade = 0;
+    int welcomeShows = 0;
+    int welcomeCloses = 0;
+    int welcomeOrderOuts = 0;
+    // The guide of the live window; null once that window is gone.
+    WelcomeExperience* guide = nullptr;
+    std::function<bool()> welcomeShouldClose;
+
+    int aboutPanelsMade = 0;
+    int aboutShows = 0;
+    int aboutCloses = 0;
+    int aboutOrderOuts = 0;
+    bool aboutVisible = false;
+    AboutPanelContent aboutContent;
+    std::function<void()> aboutCloseButton;
+
+private:
+    class Window final : public WelcomeWindow {
+    public:
+        Window(FakeWelcomeAndAboutWindows& owner, std::unique_ptr<WelcomeExperience> guide,
+               std::function<bool()> shouldClose)
+            : owner_(owner), guide_(std::move(guide)) {
+            owner_.guide = guide_.get();
+            owner_.welcomeShouldClose = std::move(shouldClose);
+        }
+        ~Window() override {
+            owner_.guide = nullptr;
+            owner_.welcomeShouldClose = nullptr;
+            owner_.welcomeOpen = false;
+        }
+        void show() override {
+            ++owner_.welcomeShows;
+            owner_.welcomeOpen = true;
+        }
+        void orderOut() override {
+            ++owner_.welcomeOrderOuts;
+            owner_.welcomeOpen = false;
+        }
+        void close() override {
+            ++owner_.welcomeCloses;
+            owner_.welcomeOpen = false;
+        }
+
+    private:
+        FakeWelcomeAndAboutWindows& owner_;
+        std::unique_ptr<WelcomeExperience> guide_;
+    };
+
+    class Panel final : public AboutPanel {
+    public:
+        Panel(FakeWelcomeAndAboutWindows& owner, std::function<void()> close) : owner_(owner) {
+            owner_.aboutCloseButton = std::move(close);
+        }
+        void makeKeyAndOrderFront() override {
+            ++owner_.aboutShows;
+            owner_.aboutVisible = true;
+        }
+        void orderOut() override {
+            ++owner_.aboutOrderOuts;
+            owner_.aboutVisible = false;
+        }
+        void close() override {
+            ++owner_.aboutCloses;
+            owner_.aboutVisible = false;
+        }
+
+    private:
+        FakeWelcomeAndAboutWindows& owner_;
+    };
 };
 
 class LumoraAppFixture : public DockWindowControllerFixture {
@@ -118,6 +193,8 @@ protected:
                                                       ++consentRequests;
                                                       return consentAnswer;
                                                   },
+                                              .welcomeAndAboutWindows = windows,
+                                              .bundle = bundle,
                                           },
                                           context);
         app->applicationDidFinishLaunching();
@@ -129,6 +206,8 @@ protected:
 
     FakeApplicationHost host;
     FakePanels panels;
+    FakeWelcomeAndAboutWindows windows;
+    BundleInfo bundle{.shortVersion = "2.4", .buildVersion = "318"};
     platform::MemoryDefaults defaults;
     PackageManagerUpdater updater{prompter};
     CaptureOneAutomationAccessStatus consentAnswer = CaptureOneAutomationAccessStatus::allowed;

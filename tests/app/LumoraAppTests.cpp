@@ -52,32 +52,32 @@ TEST_F(LumoraAppTest, LaunchOutcomes) {
 
 TEST_F(LumoraAppTest, FirstLaunchShowsTheGuideThenTheStrip) {
     launch({.launchedAsLoginItem = true});
-    EXPECT_TRUE(panels.welcomeOpen);
+    EXPECT_TRUE(windows.welcomeOpen);
     EXPECT_EQ(stripsMade, 0);
     EXPECT_FALSE(host.statusItemShown) << "no helper before the guide ends";
 
     // Quit while only the guide is open closes it unfinished.
-    panels.welcomeOpen = true;
+    windows.welcomeOpen = true;
     app->requestTermination(QuitReason::userRequest);
-    EXPECT_EQ(panels.welcomeClosedUnfinished, 1);
+    EXPECT_EQ(windows.welcomeCloses, 1);
     EXPECT_EQ(host.terminations, 1);
     EXPECT_FALSE(defaults.boolValue(LumoraApp::hasCompletedWelcomeKey).value_or(false));
 }
 
 TEST_F(LumoraAppTest, FinishingTheGuideShowsTheStripAndArmsTheConsentRequest) {
     launch({.launchedAsLoginItem = true});
-    panels.finish();
+    windows.finish();
     runLoop.advance(0.5);
     EXPECT_TRUE(defaults.boolValue(LumoraApp::hasCompletedWelcomeKey).value_or(false));
     ASSERT_NE(stripWindow(), nullptr);
     EXPECT_TRUE(stripWindow()->visible) << "shown also after a login-item launch";
     EXPECT_EQ(consentRequests, 1);
     EXPECT_FALSE(defaults.boolValue(LumoraApp::initialAutomationPermissionPendingKey));
-    EXPECT_FALSE(panels.welcomeOpen);
+    EXPECT_FALSE(windows.welcomeOpen);
 }
 
 TEST_F(LumoraAppTest, WithoutAGuideTheFirstLaunchShowsTheStripAndLeavesTheGuideDue) {
-    panels.guideAvailable = false;
+    windows.guideAvailable = false;
     launch();
     ASSERT_NE(stripWindow(), nullptr);
     EXPECT_TRUE(stripWindow()->visible);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "text/Regex.h"
+#include "text/Utf8.h"
 
 namespace lumora::text {
 namespace {
@@ -49,6 +50,26 @@ TEST(Regex, FirstMatchCarriesGroupsAndRangesInBytesAndUtf16) {
     EXPECT_EQ(match->groups[1]->range, (TextRange{11, 4}));
     EXPECT_EQ(serial.captureGroupCount(), 2u);
     EXPECT_FALSE(serial.firstMatch("no number here"));
+}
+
+TEST(Regex, NamedGroupsAreFoundByName) {
+    const auto counter = compiled("^(\\w+?)_(?<counter>0145|0144)(?<rest>x)?$");
+    EXPECT_EQ(counter.groupNumber("counter"), 2u);
+    EXPECT_EQ(counter.groupNumber("rest"), 3u);
+    EXPECT_EQ(counter.groupNumber("missing"), std::nullopt);
+    const auto match = counter.firstMatch("D\u00e9y2_0144");
+    ASSERT_TRUE(match);
+    const auto& group = match->groups[*counter.groupNumber("counter")];
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->text, "0144");
+    EXPECT_EQ(group->utf16Range, (TextRange{5, 4}));
+    EXPECT_FALSE(match->groups[*counter.groupNumber("rest")]);
+}
+
+TEST(Regex, Utf16ConversionRoundTrips) {
+    const std::string text = "D\u00e9y\U0001F4F7_01";
+    EXPECT_EQ(utf16(text).size(), 8u);
+    EXPECT_EQ(utf8(utf16(text)), text);
 }
 
 TEST(Regex, AllMatchesInTextOrder) {

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "text/Graphemes.h"
 #include "text/Text.h"
 
 namespace lumora::text {
@@ -127,6 +128,23 @@ TEST(Text, GraphemeCountsUserPerceivedCharacters) {
     EXPECT_EQ(graphemeCount("\U0001F1E9\U0001F1EA"), 1u);  // a flag of two regional indicators
     EXPECT_EQ(graphemeCount("\U0001F468\u200D\U0001F469\u200D\U0001F467"), 1u);
     EXPECT_EQ(graphemeCount("\r\n"), 1u);
+}
+
+TEST(Text, GraphemesKeepEachClusterWhole) {
+    const std::string family = "\U0001F468\u200D\U0001F469\u200D\U0001F467";
+    EXPECT_EQ(graphemes(""), std::vector<std::string>{});
+    EXPECT_EQ(graphemes("ab"), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(graphemes("e" + decomposedE + family + "\r\nz"),
+              (std::vector<std::string>{"e", decomposedE, family, "\r\n", "z"}));
+}
+
+TEST(Text, WhiteSpaceIsReadFromTheFirstCodePoint) {
+    for (const std::string space : {" ", "\t", "\n", "\r\n", "\u00a0", "\u2028", "\u3000"}) {
+        EXPECT_TRUE(startsWithWhiteSpace(space)) << space;
+    }
+    for (const auto& other : std::vector<std::string>{"", "a", "\u200b", "x ", decomposedE}) {
+        EXPECT_FALSE(startsWithWhiteSpace(other)) << other;
+    }
 }
 
 }  // namespace

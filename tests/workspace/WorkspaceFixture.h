@@ -12,6 +12,7 @@
 #include "captureone/documents/CaptureOneSessions.h"
 #include "captureone/runner/AutomationPermission.h"
 #include "captureone/runner/ScriptRunnerState.h"
+#include "platform/Bookmarks.h"
 #include "platform/Executor.h"
 #include "platform/Log.h"
 #include "platform/NotificationCenter.h"
@@ -162,6 +163,7 @@ protected:
                                   .sharingService = sharing,
                                   .imageProbe = imageProbe,
                                   .contactsStore = contactsStore,
+                                  .bookmarks = bookmarks,
                                   .processState = processState,
                                   .makeHelperService =
                                       [this](HelperCredentialMap) {
@@ -223,6 +225,7 @@ protected:
     platform::ScriptedPrompter prompter;
     platform::FakeImageProbe imageProbe;
     platform::FakeContactsStore contactsStore;
+    platform::FileIdentityBookmarks bookmarks;
     WorkspaceProcessState processState;
     platform::InlineExecutor inlineExecutor;
     platform::QueuedExecutor queuedExecutor;

@@ -8,6 +8,7 @@
 #include "app/Updater.h"
 #include "captureone/runner/AutomationPermission.h"
 #include "captureone/runner/ScriptRunnerState.h"
+#include "platform/Bookmarks.h"
 #include "platform/CaptureOnePaths.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
@@ -88,6 +89,8 @@ public:
     platform::OpenSslTlsPskListener tlsListener;
     platform::AvahiServiceAdvertiser serviceAdvertiser;
     platform::LinuxNetworkInterfaces networkInterfaces;
+    // The devices' approved folders, shared by both strips' grant stores.
+    platform::FileIdentityBookmarks bookmarks;
 
 private:
     LumoraServices() = default;

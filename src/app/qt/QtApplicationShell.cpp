@@ -14,6 +14,7 @@
 #include "app/qt/LumoraServices.h"
 #include "app/qt/QtApplicationHost.h"
 #include "app/qt/QtDockWindow.h"
+#include "app/qt/QtWelcomeAndAboutWindows.h"
 #include "camera/CameraDiscoveryService.h"
 #include "captureone/CaptureOneService.h"
 #include "captureone/runner/CaptureOneAutomation.h"
@@ -68,6 +69,17 @@ void makeCameraDiscovery(LumoraServices& services, StripServices& strip) {
     }
     strip.cameras =
         std::make_unique<CameraDiscoveryService>(*strip.cameraBrowser, services.runLoop);
+}
+
+BundleInfo bundleInfo() {
+    BundleInfo bundle;
+#ifdef LUMORA_VERSION
+    bundle.shortVersion = LUMORA_VERSION;
+#endif
+#ifdef LUMORA_BUILD_NUMBER
+    bundle.buildVersion = LUMORA_BUILD_NUMBER;
+#endif
+    return bundle;
 }
 
 std::string currentUser() {
@@ -243,6 +255,7 @@ std::unique_ptr<DockWindowController> QtApplicationShell::makePrimaryStrip() {
             .sharingService = services.sharing,
             .imageProbe = services.imageProbe,
             .contactsStore = *services.contacts,
+            .bookmarks = services.bookmarks,
             .processState = services.processState,
             .makeHelperService =
                 [&services](HelperCredentialMap credentials) -> std::unique_ptr<HelperService> {
@@ -324,6 +337,7 @@ int QtApplicationShell::run() {
         }
     };
     panels_ = std::make_unique<UnavailablePanels>();
+    welcomeAndAboutWindows_ = std::make_unique<QtWelcomeAndAboutWindows>(*host_);
     auto& services = *services_;
     app_ = std::make_unique<LumoraApp>(
         LumoraAppServices{
@@ -342,6 +356,8 @@ int QtApplicationShell::run() {
                     return services_->makeCaptureOneService()->automation().prepareAutomationAccess(
                         false);
                 },
+            .welcomeAndAboutWindows = *welcomeAndAboutWindows_,
+            .bundle = bundleInfo(),
         },
         launchContext_);
 
@@ -359,6 +375,15 @@ int QtApplicationShell::run() {
 
     watchScreenChanges();
     app_->applicationDidFinishLaunching();
+    // scripts/screenshot's way of picturing the About panel over the strip.
+    if (const char* shown = std::getenv("LUMORA_SHOW_AT_LAUNCH");
+        shown && std::string_view(shown) == "about") {
+        services_->runLoop.post([this] {
+            if (app_) {
+                app_->showAboutPanel();
+            }
+        });
+    }
     exitStatus_ = QApplication::exec();
     log::line("Lumora stopped");
     return exitStatus_;

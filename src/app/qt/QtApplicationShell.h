@@ -21,6 +21,7 @@ class DockWindowController;
 class LumoraApp;
 class LumoraServices;
 class QtApplicationHost;
+class QtWelcomeAndAboutWindows;
 
 // One run of the application on Qt: builds the services and the delegate, keeps a second start
 // of the program from running beside this one (it reopens this one instead), turns termination
@@ -57,6 +58,7 @@ private:
     std::unique_ptr<LumoraServices> services_;
     std::unique_ptr<QtApplicationHost> host_;
     std::unique_ptr<ApplicationPanels> panels_;
+    std::unique_ptr<QtWelcomeAndAboutWindows> welcomeAndAboutWindows_;
     std::unique_ptr<LumoraApp> app_;
     QLocalServer instanceServer_;
     std::unique_ptr<QSocketNotifier> signalNotifier_;

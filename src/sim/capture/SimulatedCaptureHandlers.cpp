@@ -82,10 +82,19 @@ SimulatedReply capture(SimulatedCaptureOneState& state, const platform::Script& 
     if (captures.refusesCapture || document->captures.empty()) {
         return SimulatedReply::returning("false");
     }
+    std::optional<SimulatedCaptureFault> fault;
+    if (!captures.captureFaults.empty()) {
+        fault = captures.captureFaults.front();
+        captures.captureFaults.erase(captures.captureFaults.begin());
+    }
     const std::string fileName = simulatedCaptureFileName(captures);
     SimulatedImage image = addSimulatedImage(captures, document->identifier, document->captures,
                                              fileName, captures.captureFileBytes);
     captures.images.pop_back();
+    image.refusesRename = captures.newCapturesRefuseRename;
+    for (auto& variant : image.variants) {
+        variant.refusesColorTag = captures.newCapturesRefuseColorTag;
+    }
     // The shot carries the body's exposure in its EXIF data.
     if (const SimulatedCamera* body = detail::activeCamera(state, *document)) {
         document->imageExposures.push_back({.path = image.file.string(),
@@ -94,10 +103,23 @@ SimulatedReply capture(SimulatedCaptureOneState& state, const platform::Script& 
                                             .aperture = body->aperture});
     }
     captures.naming.counter += captures.naming.increment;
+    ++state.capturesTaken;
+    if (fault == SimulatedCaptureFault::fileNeverArrives) {
+        std::error_code ignored;
+        fs::remove(image.file, ignored);
+        return SimulatedReply::returning("true");
+    }
+    if (fault == SimulatedCaptureFault::staysBaseline) {
+        // The file is on disk, but the document never lists it as its last capture.
+        return SimulatedReply::returning("true");
+    }
     const double readyAt = detail::workflowUptime(state) + captures.captureLatency;
     captures.pendingCaptures.push_back({image.identifier, readyAt});
     captures.unregisteredImages.push_back(std::move(image));
     detail::registerDueCaptures(state, *document);
+    if (fault == SimulatedCaptureFault::unanswered) {
+        return SimulatedReply::lost();
+    }
     return SimulatedReply::returning("true");
 }
 

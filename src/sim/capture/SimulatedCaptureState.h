@@ -59,6 +59,16 @@ struct SimulatedPendingCapture {
     bool operator==(const SimulatedPendingCapture&) const = default;
 };
 
+// How one coming capture goes wrong.
+enum class SimulatedCaptureFault {
+    // The shot is taken and its file arrives, but the capture script's answer never comes.
+    unanswered,
+    // Capture One says the shot was taken, but no file ever arrives.
+    fileNeverArrives,
+    // A file is written, but Capture One keeps reporting the previous capture as the last one.
+    staysBaseline,
+};
+
 struct SimulatedCaptureState {
     std::vector<SimulatedImage> images;
     SimulatedCaptureNaming naming;
@@ -76,6 +86,11 @@ struct SimulatedCaptureState {
     std::vector<SimulatedPendingCapture> pendingCaptures;
     // Images still to register, kept aside until they are ready.
     std::vector<SimulatedImage> unregisteredImages;
+    // Faults of the coming captures, the first for the next one; each is used once.
+    std::vector<SimulatedCaptureFault> captureFaults;
+    // Images of the coming captures refuse renames, or their variants colour tags.
+    bool newCapturesRefuseRename = false;
+    bool newCapturesRefuseColorTag = false;
 
     int nextImageNumber = 1;
 

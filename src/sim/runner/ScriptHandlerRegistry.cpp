@@ -14,6 +14,10 @@ SimulatedReply SimulatedReply::raising(std::string_view message, int errorNumber
     return {{}, fmt::format("execution error: {} ({})\n", message, errorNumber), 1};
 }
 
+SimulatedReply SimulatedReply::lost() {
+    return {{}, {}, 0, true};
+}
+
 void ScriptHandlerRegistry::add(std::string templateName, ScriptHandler handler) {
     [[maybe_unused]] const bool added =
         handlers_.emplace(std::move(templateName), std::move(handler)).second;

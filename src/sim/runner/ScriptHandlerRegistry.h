@@ -18,11 +18,15 @@ struct SimulatedReply {
     std::string output;
     std::string error;
     int exitStatus = 0;
+    // The script did its work but its answer never came: the run reaches its time-out.
+    bool unanswered = false;
 
     // A script that returned this text.
     static SimulatedReply returning(std::string_view result);
     // A script that stopped with an error raised outside any `try` block.
     static SimulatedReply raising(std::string_view message, int errorNumber = -2700);
+    // A script that did its work but whose answer was lost.
+    static SimulatedReply lost();
 
     bool operator==(const SimulatedReply&) const = default;
 };

@@ -59,6 +59,12 @@ void Popover::setPresented(bool presented) {
     }
 }
 
+void Popover::refit() {
+    if (isVisible()) {
+        place();
+    }
+}
+
 void Popover::place() {
     // The arrow's band is kept free of content on whichever side the popover opens.
     const auto margins = [this](PopoverEdge edge) {

@@ -24,6 +24,8 @@ public:
     // Shows the popover beside the anchor, or hides it, without writing the flag.
     void setPresented(bool presented);
     bool isPresented() const { return isVisible(); }
+    // Places a shown popover again after its content changed size.
+    void refit();
     PopoverEdge shownEdge() const { return placement_.edge; }
 
 protected:

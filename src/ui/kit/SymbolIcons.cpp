@@ -94,6 +94,335 @@ const std::map<std::string, Drawing, std::less<>>& drawings() {
              p.setBrush(c);
              p.drawRoundedRect(QRectF(4, 10, 8, 2), 1, 1);
          }},
+        // The welcome guide's page, highlight and illustration symbols.
+        {"arrow.left.arrow.right",
+         [](QPainter& p, const QColor& c) {
+             p.setPen(strokePen(c, 1.5));
+             p.drawLine(QPointF(3, 5.5), QPointF(13, 5.5));
+             p.drawPolyline(QPolygonF({{10.5, 3}, {13, 5.5}, {10.5, 8}}));
+             p.drawLine(QPointF(3, 10.5), QPointF(13, 10.5));
+             p.drawPolyline(QPolygonF({{5.5, 8}, {3, 10.5}, {5.5, 13}}));
+         }},
+        {"lock.shield",
+         [](QPainter& p, const QColor& c) {
+             QPainterPath shield;
+             shield.moveTo(8, 1.5);
+             shield.lineTo(14, 3.5);
+             shield.cubicTo(14, 10, 11, 13, 8, 14.5);
+             shield.cubicTo(5, 13, 2, 10, 2, 3.5);
+             shield.closeSubpath();
+             p.setPen(strokePen(c, 1.3));
+             p.drawPath(shield);
+             p.setPen(Qt::NoPen);
+             p.setBrush(c);
+             p.drawRoundedRect(QRectF(5.5, 7.5, 5, 4), 0.8, 0.8);
+             p.setPen(strokePen(c, 1.1));
+             p.setBrush(Qt::NoBrush);
+             p.drawArc(QRectF(6.3, 5, 3.4, 5), 0, 180 * 16);
+         }},
+        {"square.grid.2x2",
+         [](QPainter& p, const QColor& c) {
+             p.setPen(strokePen(c, 1.3));
+             for (const double x : {2.0, 9.0}) {
+                 for (const double y : {2.0, 9.0}) {
+                     p.drawRoundedRect(QRectF(x, y, 5, 5), 1.2, 1.2);
+                 }
+             }
+         }},
+        {"square.grid.3x3",
+         [](QPainter& p, const QColor& c) {
+             p.setPen(Qt::NoPen);
+             p.setBrush(c);
+             for (const double x : {2.0, 6.5, 11.0}) {
+                 for (const double y : {2.0, 6.5, 11.0}) {
+                     p.drawRoundedRect(QRectF(x, y, 3.4, 3.4), 0.8, 0.8);
+                 }
+             }
+         }},
+        {"iphone",
+         [](QPainter& p, const QColor& c) {
+             p.setPen(strokePen(c, 1.3));
+             p.drawRoundedRect(QRectF(4.5, 1.5, 7, 13), 1.8, 1.8);
+             p.drawLine(QPointF(7, 3.2), QPointF(9, 3.2));
+         }},
+        {"iphone.and.arrow.forward",
+         [](QPainter& p, const QColor& c) {
+             p.setPen(strokePen(c, 1.3));
+             p.drawRoundedRect(QRectF(2, 1.5, 7, 13), 1.8, 1.8);
+             p.drawLine(QPointF(9.5, 8), QPointF(14.5, 8));
+             p.drawPolyline(QPolygonF({{12.5, 6}, {14.5, 8}, {12.5, 10}}));
+         }},
+        {"ipad.landscape",
+         [](QPainter& p, const QColor& c) {
+             p.setPen(strokePen(c, 1.3));
+             p.drawRoundedRect(QRectF(1.5, 3.5, 13, 9), 1.5, 1.5);
+             p.drawRoundedRect(QRectF(3, 5, 10, 6), 0.5, 0.5);
+         }},
+        {"ipad.and.iphone",
+         [](QPainter& p, const QColor& c) {
+             p.setPen(strokePen(c, 1.2));
+             p.drawRoundedRect(QRectF(1.5, 2, 9, 12), 1.5, 1.5);
+             p.setPen(Qt::NoPen);
+             p.setBrush(c);
+             p.drawRoundedRect(QRectF(10, 6.5, 5, 8), 1.2, 1.2);
+         }},
+        {"applewatch",
+         [](QPainter& p, const QColor& c) {
+             p.setPen(strokePen(c, 1.3));
+             p.drawRoundedRect(QRectF(4, 4, 8, 8), 2.2, 2.2);
+             p.drawLine(QPointF(6, 4), QPointF(6.5, 1.5));
+             p.drawLine(QPointF(10, 4), QPointF(9.5, 1.5));
+             p.drawLine(QPointF(6, 12), QPointF(6.5, 14.5));
+             p.drawLine(QPointF(10, 12), QPointF(9.5, 14.5));
+         }},
+        {"macbook",
+         [](QPainter& p, const QColor& c) {
+             p.setPen(strokePen(c, 1.3));
+             p.drawRoundedRect(QRectF(3, 3.5, 10, 7.5), 1, 1);
+             p.drawLine(QPointF(1, 12.5), QPointF(15, 12.5));
+         }},
+        {"square.stack",
+         [](QPainter& p, const QColor& c) {
+             p.setPen(strokePen(c, 1.3));
+             p.drawRoundedRect(QRectF(3, 6, 10, 8.5), 1.5, 1.5);
+             p.drawLine(QPointF(4.5, 4), QPointF(11.5, 4));
+             p.drawLine(QPointF(6, 2), QPointF(10, 2));
+         }},
+        {"rectangle.stack",
+         [](QPainter& p, const QColor& c) {
+             p.setPen(strokePen(c, 1.3));
+             p.drawRoundedRect(QRectF(2, 6, 12, 8.5), 1.5, 1.5);
+             p.drawLine(QPointF(3.5, 4), QPointF(12.5, 4));
+             p.drawLine(QPointF(5, 2), QPointF(11, 2));
+         }},
+        {"slider.horizontal.3",
+         [](QPainter& p, const QColor& c) {
+             p.setPen(strokePen(c, 1.3));
+             const double rows[] = {3.5, 8, 12.5};
+             const double knobs[] = {10, 5, 11};
+             for (int i = 0; i < 3; ++i) {
+                 p.drawLine(QPointF(2, rows[i]), QPointF(14, rows[i]));
+             }
+             p.setBrush(c);
+             for (int i = 0; i < 3; ++i) {
+                 p.drawEllipse(QPointF(knobs[i], rows[i]), 1.7, 1.7);
+             }
+         }},
+        {"scope",
+         [](QPainter& p, const QColor& c) {
+             p.setPen(strokePen(c, 1.3));
+             p.drawEllipse(QRectF(2.5, 2.5, 11, 11));
+             p.drawEllipse(QRectF(6, 6, 4, 4));
+             p.drawLine(QPointF(8, 0.8), QPointF(8, 3.8));
+             p.drawLine(QPointF(8, 12.2), QPointF(8, 15.2));
+             p.drawLine(QPointF(0.8, 8), QPointF(3.8, 8));
+             p.drawLine(QPointF(12.2, 8), QPointF(15.2, 8));
+         }},
+        {"camera.metering.center.weighted",
+         [](QPainter& p, const QColor& c) {
+             p.setPen(strokePen(c, 1.3));
+             p.drawRoundedRect(QRectF(1.5, 3, 13, 10), 2, 2);
+             p.drawEllipse(QRectF(5, 5, 6, 6));
+             p.setPen(Qt::NoPen);
+             p.setBrush(c);
+             p.drawEllipse(QPointF(8, 8), 1.3, 1.3);
+         }},
+        {"plusminus",
+         [](QPainter& p, const QColor& c) {
+             p.setPen(strokePen(c, 1.6));
+             p.drawLine(QPointF(8, 2.5), QPointF(8, 9.5));
+             p.drawLine(QPointF(4.5, 6), QPointF(11.5, 6));
+             p.drawLine(QPointF(4.5, 13), QPointF(11.5, 13));
+         }},
+        {"paintpalette.fill",
+         [](QPainter& p, const QColor& c) {
+             QPainterPath palette;
+             palette.addEllipse(QRectF(1.5, 2, 13, 12));
+             QPainterPath thumb;
+             thumb.addEllipse(QRectF(9, 8.5, 3.5, 3.5));
+             p.setPen(Qt::NoPen);
+             p.setBrush(c);
+             p.drawPath(palette.subtracted(thumb));
+             p.setBrush(QColor(0, 0, 0, 110));
+             for (const QPointF dot :
+                  {QPointF(5, 6), QPointF(8, 4.8), QPointF(11, 6), QPointF(5, 9.8)}) {
+                 p.drawEllipse(dot, 1.1, 1.1);
+             }
+         }},
+        {"ruler.fill",
+         [](QPainter& p, const QColor& c) {
+             p.setPen(Qt::NoPen);
+             p.setBrush(c);
+             p.drawRoundedRect(QRectF(1, 5, 14, 6), 1, 1);
+             p.setPen(strokePen(QColor(0, 0, 0, 120), 1));
+             for (int tick = 0; tick < 6; ++tick) {
+                 const double x = 3 + tick * 2;
+                 p.drawLine(QPointF(x, 5), QPointF(x, tick % 2 == 0 ? 8.5 : 7));
+             }
+         }},
+        {"lightbulb.max.fill",
+         [](QPainter& p, const QColor& c) {
+             p.setPen(Qt::NoPen);
+             p.setBrush(c);
+             p.drawEllipse(QRectF(4.5, 3.5, 7, 7));
+             p.drawRoundedRect(QRectF(6, 9.5, 4, 3), 0.8, 0.8);
+             p.setPen(strokePen(c, 1.2));
+             p.drawLine(QPointF(6.5, 14), QPointF(9.5, 14));
+             p.drawLine(QPointF(8, 0.8), QPointF(8, 2));
+             p.drawLine(QPointF(2.5, 3), QPointF(3.4, 3.9));
+             p.drawLine(QPointF(13.5, 3), QPointF(12.6, 3.9));
+             p.drawLine(QPointF(1.2, 7.5), QPointF(2.6, 7.5));
+             p.drawLine(QPointF(14.8, 7.5), QPointF(13.4, 7.5));
+         }},
+        {"tablecells.fill",
+         [](QPainter& p, const QColor& c) {
+             p.setPen(Qt::NoPen);
+             p.setBrush(c);
+             p.drawRoundedRect(QRectF(1.5, 2.5, 13, 11), 1.5, 1.5);
+             p.setPen(strokePen(QColor(0, 0, 0, 120), 1));
+             p.drawLine(QPointF(1.5, 6.2), QPointF(14.5, 6.2));
+             p.drawLine(QPointF(1.5, 9.8), QPointF(14.5, 9.8));
+             p.drawLine(QPointF(6, 2.5), QPointF(6, 13.5));
+             p.drawLine(QPointF(10.3, 2.5), QPointF(10.3, 13.5));
+         }},
+        {"dial.medium.fill",
+         [](QPainter& p, const QColor& c) {
+             p.setPen(Qt::NoPen);
+             p.setBrush(c);
+             p.drawEllipse(QRectF(2, 2, 12, 12));
+             p.setPen(strokePen(QColor(0, 0, 0, 140), 1.6));
+             p.drawLine(QPointF(8, 8), QPointF(10.8, 5.2));
+         }},
+        {"rectangle.and.pencil.and.ellipsis",
+         [](QPainter& p, const QColor& c) {
+             p.setPen(strokePen(c, 1.2));
+             p.drawRoundedRect(QRectF(1, 3, 12, 10), 1.5, 1.5);
+             p.setPen(Qt::NoPen);
+             p.setBrush(c);
+             for (const double x : {3.5, 6.0, 8.5}) {
+                 p.drawEllipse(QPointF(x, 8), 0.9, 0.9);
+             }
+             p.setPen(strokePen(c, 1.6));
+             p.drawLine(QPointF(10, 10), QPointF(15, 2.5));
+         }},
+        {"folder.fill",
+         [](QPainter& p, const QColor& c) {
+             QPainterPath folder;
+             folder.moveTo(1.5, 4);
+             folder.lineTo(6, 4);
+             folder.lineTo(7.5, 5.5);
+             folder.lineTo(14.5, 5.5);
+             folder.lineTo(14.5, 13);
+             folder.lineTo(1.5, 13);
+             folder.closeSubpath();
+             p.setPen(Qt::NoPen);
+             p.setBrush(c);
+             p.drawPath(folder);
+         }},
+        {"folder.fill.badge.gearshape",
+         [](QPainter& p, const QColor& c) {
+             QPainterPath folder;
+             folder.moveTo(1, 3.5);
+             folder.lineTo(5.5, 3.5);
+             folder.lineTo(7, 5);
+             folder.lineTo(13, 5);
+             folder.lineTo(13, 12);
+             folder.lineTo(1, 12);
+             folder.closeSubpath();
+             QPainterPath badge;
+             badge.addEllipse(QPointF(12, 11.5), 4, 4);
+             p.setPen(Qt::NoPen);
+             p.setBrush(c);
+             p.drawPath(folder.subtracted(badge));
+             p.setPen(strokePen(c, 1.2));
+             p.setBrush(Qt::NoBrush);
+             p.drawEllipse(QPointF(12, 11.5), 1.6, 1.6);
+             for (int spoke = 0; spoke < 6; ++spoke) {
+                 const double angle = spoke * M_PI / 3;
+                 p.drawLine(QPointF(12 + 2.3 * std::cos(angle), 11.5 + 2.3 * std::sin(angle)),
+                            QPointF(12 + 3.4 * std::cos(angle), 11.5 + 3.4 * std::sin(angle)));
+             }
+         }},
+        {"airdrop",
+         [](QPainter& p, const QColor& c) {
+             p.setPen(strokePen(c, 1.3));
+             p.drawArc(QRectF(1.5, 1.5, 13, 13), -30 * 16, 240 * 16);
+             p.drawArc(QRectF(4.5, 4.5, 7, 7), -30 * 16, 240 * 16);
+             p.setPen(Qt::NoPen);
+             p.setBrush(c);
+             p.drawEllipse(QPointF(8, 8), 1.4, 1.4);
+         }},
+        {"person.text.rectangle.fill",
+         [](QPainter& p, const QColor& c) {
+             p.setPen(Qt::NoPen);
+             p.setBrush(c);
+             p.drawRoundedRect(QRectF(1, 2.5, 14, 11), 1.8, 1.8);
+             p.setBrush(QColor(0, 0, 0, 130));
+             p.drawEllipse(QPointF(5, 6.5), 1.7, 1.7);
+             p.drawChord(QRectF(2.2, 8.5, 5.6, 5), 0, 180 * 16);
+             p.setPen(strokePen(QColor(0, 0, 0, 130), 1.1));
+             p.drawLine(QPointF(9, 6), QPointF(13, 6));
+             p.drawLine(QPointF(9, 8.5), QPointF(13, 8.5));
+             p.drawLine(QPointF(9, 11), QPointF(11.5, 11));
+         }},
+        {"gearshape.2.fill",
+         [](QPainter& p, const QColor& c) {
+             const auto gear = [&](QPointF centre, double radius) {
+                 p.setPen(strokePen(c, radius * 0.55));
+                 for (int tooth = 0; tooth < 8; ++tooth) {
+                     const double angle = tooth * M_PI / 4;
+                     p.drawLine(centre, QPointF(centre.x() + radius * 1.25 * std::cos(angle),
+                                                centre.y() + radius * 1.25 * std::sin(angle)));
+                 }
+                 p.setPen(Qt::NoPen);
+                 p.setBrush(c);
+                 p.drawEllipse(centre, radius, radius);
+                 p.setBrush(QColor(0, 0, 0, 130));
+                 p.drawEllipse(centre, radius * 0.38, radius * 0.38);
+             };
+             gear(QPointF(6, 6.5), 3.4);
+             gear(QPointF(11.5, 11.5), 2.4);
+         }},
+        {"accessibility",
+         [](QPainter& p, const QColor& c) {
+             p.setPen(strokePen(c, 1.3));
+             p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+             p.setPen(Qt::NoPen);
+             p.setBrush(c);
+             p.drawEllipse(QPointF(8, 4.8), 1.2, 1.2);
+             p.setPen(strokePen(c, 1.3));
+             p.drawLine(QPointF(4.5, 6.8), QPointF(11.5, 6.8));
+             p.drawLine(QPointF(8, 6.8), QPointF(8, 9.5));
+             p.drawPolyline(QPolygonF({{5.8, 12.5}, {8, 9.5}, {10.2, 12.5}}));
+         }},
+        {"questionmark.circle.fill",
+         [](QPainter& p, const QColor& c) {
+             p.setPen(Qt::NoPen);
+             p.setBrush(c);
+             p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+             p.setPen(strokePen(QColor(0, 0, 0, 150), 1.5));
+             p.setBrush(Qt::NoBrush);
+             p.drawArc(QRectF(5.8, 4, 4.4, 4), -90 * 16, 270 * 16);
+             p.drawLine(QPointF(8, 8), QPointF(8, 9.3));
+             p.drawPoint(QPointF(8, 11.6));
+         }},
+        {"1.square",
+         [](QPainter& p, const QColor& c) {
+             p.setPen(strokePen(c, 1.3));
+             p.drawRoundedRect(QRectF(2, 2, 12, 12), 2.2, 2.2);
+             p.drawPolyline(QPolygonF({{6.5, 5.8}, {8.5, 4.6}, {8.5, 11.5}}));
+         }},
+        {"2.square",
+         [](QPainter& p, const QColor& c) {
+             p.setPen(strokePen(c, 1.3));
+             p.drawRoundedRect(QRectF(2, 2, 12, 12), 2.2, 2.2);
+             QPainterPath two;
+             two.moveTo(5.8, 6.3);
+             two.cubicTo(5.8, 3.8, 10.2, 3.8, 10.2, 6.3);
+             two.cubicTo(10.2, 8, 7.5, 9, 5.8, 11.4);
+             two.lineTo(10.4, 11.4);
+             p.drawPath(two);
+         }},
         {"exclamationmark.triangle.fill",
          [](QPainter& p, const QColor& c) {
              QPainterPath triangle;

@@ -41,10 +41,12 @@ void UtilityPanelHamburgerButton::paintEvent(QPaintEvent*) {
     const double symbolSize = compact_ ? 8.5 : 11;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(roundedShape(rect(), radius), toQColor(dockControlFill));
+    // The icon's fill is opaque and as large as the button: a highlight behind it would never
+    // show, so it is laid over the fill.
     if (isActive_) {
         painter.fillPath(roundedShape(rect(), radius), white(0.06));
     }
-    painter.fillPath(roundedShape(rect(), radius), toQColor(dockControlFill));
     QColor outline = accent_;
     outline.setAlphaF(0.24F);
     painter.setPen(QPen(outline, 1));

@@ -13,14 +13,18 @@
 #include "platform/qt/QtText.h"
 #include "ui/ThemePalette.h"
 #include "ui/WindowBehaviorMenuModel.h"
+#include "ui/camera/CameraRegionView.h"
 #include "ui/kit/DockDivider.h"
 #include "ui/kit/QtColors.h"
 #include "ui/kit/SymbolIcons.h"
 #include "ui/kit/WindowDragHandle.h"
+#include "ui/session/SessionRegionView.h"
+#include "ui/sets/SetRegionView.h"
 #include "ui/shell/CameraNoticeBanner.h"
 #include "ui/shell/DockBannerBackground.h"
 #include "ui/shell/LaunchEstablishmentOverlay.h"
 #include "ui/shell/StripRegionPlace.h"
+#include "ui/utility/UtilityPanelRegionView.h"
 #include "workspace/DockViewModel.h"
 
 namespace lumora::ui {
@@ -70,7 +74,9 @@ DockShellView::DockShellView(DockViewModel& viewModel, platform::RunLoop& runLoo
       overlayOpacity_(new QGraphicsOpacityEffect(overlay_)),
       overlayFade_(new QPropertyAnimation(overlayOpacity_, "opacity", this)),
       notice_(
-          new CameraNoticeBanner([this] { viewModel_.recall().clearSetRecallWarning(); }, this)) {
+          new CameraNoticeBanner([this] { viewModel_.recall().clearSetRecallWarning(); }, this)),
+      cameraRegion_(new CameraRegionView(viewModel, runLoop)),
+      utilityRegion_(new UtilityPanelRegionView(viewModel_, strip_)) {
     setObjectName(QStringLiteral("DockShellView"));
     markAsWindowDragHandle(*this);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -83,6 +89,9 @@ DockShellView::DockShellView(DockViewModel& viewModel, platform::RunLoop& runLoo
         sidebarRegions_[index] =
             new StripRegionPlace(name.objectName, name.caption, sidebarColumn_);
     }
+    stripRegions_[1]->setView(cameraRegion_);
+    stripRegions_[0]->setView(new SetRegionView(viewModel_, runLoop_));
+    stripRegions_[4]->setView(new SessionRegionView(viewModel_));
     for (std::size_t index = 0; index < stripDividers_.size(); ++index) {
         stripDividers_[index] = new DockDivider(strip_);
         sidebarDividers_[index] = new SideDockDivider(sidebarColumn_);
@@ -190,11 +199,23 @@ void DockShellView::layoutStrip() {
     }
     // The values the regions are built with.
     const double L = geometry_.logicalWidth;
+    cameraRegion_->setTypographyScale(geometry_.typographyScale);
     stripRegions_[2]->setProperty("fieldWidth", widths.fieldWidth);
     stripRegions_[3]->setProperty("compact", usesCompactUtilityPanel(L));
+    stripRegions_[3]->hide();
+    utilityRegion_->setGeometry(stripRegions_[3]->geometry());
+    utilityRegion_->setCompact(usesCompactUtilityPanel(L));
+    utilityRegion_->setTypographyScale(geometry_.typographyScale);
     stripRegions_[4]->setProperty("tileWidth", widths.sessionTileWidth);
     stripRegions_[4]->setProperty("cardSpacing", 3.0);
     stripRegions_[4]->setProperty("usesCompactFormatTypography", usesCompactFormatTypography(L));
+    if (auto* set = qobject_cast<SetRegionView*>(stripRegions_[0]->view())) {
+        set->setScales(s, geometry_.typographyScale);
+    }
+    if (auto* session = qobject_cast<SessionRegionView*>(stripRegions_[4]->view())) {
+        session->setScales(s, geometry_.typographyScale);
+        session->setUsesCompactFormatTypography(usesCompactFormatTypography(L));
+    }
 }
 
 void DockShellView::layoutSidebar() {

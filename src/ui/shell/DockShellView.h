@@ -30,6 +30,8 @@ class SideDockDivider;
 class LaunchEstablishmentOverlay;
 class StripRegionPlace;
 class CameraNoticeBanner;
+class CameraRegionView;
+class UtilityPanelRegionView;
 
 // The root view of a strip window. On a top or bottom edge it lays the five regions out in one
 // row with the widths of the strip's width tiers, drawn scaled so that the row always fits the
@@ -56,6 +58,7 @@ public:
     StripRegionPlace* region(int index) const {
         return stripRegions_.at(static_cast<std::size_t>(index));
     }
+    UtilityPanelRegionView* utilityRegion() const { return utilityRegion_; }
     // The context menu as it would open now; the caller owns it.
     QMenu* makeContextMenu(QWidget* parent);
 
@@ -97,6 +100,9 @@ private:
     CameraNoticeBanner* notice_;
     std::optional<std::string> shownNotice_;
     platform::TimerHandle noticeTimer_;
+    CameraRegionView* cameraRegion_;
+    // Drawn over the utility place, which keeps its geometry and the values it is built with.
+    UtilityPanelRegionView* utilityRegion_;
 };
 
 }  // namespace lumora::ui

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QVBoxLayout>
 #include <cmath>
 
 #include "ui/StripLayout.h"
@@ -25,7 +26,18 @@ void StripRegionPlace::setScales(double stripScale, double typographyScale) {
     }
 }
 
+void StripRegionPlace::setView(QWidget* view) {
+    view_ = view;
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view_);
+    update();
+}
+
 void StripRegionPlace::paintEvent(QPaintEvent*) {
+    if (view_ != nullptr) {
+        return;
+    }
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const double s = stripScale_;

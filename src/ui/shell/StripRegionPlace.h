@@ -17,6 +17,9 @@ public:
     void setScales(double stripScale, double typographyScale);
     double stripScale() const { return stripScale_; }
     double typographyScale() const { return typographyScale_; }
+    // The region's own view, filling the place; the place then draws nothing itself.
+    void setView(QWidget* view);
+    QWidget* view() const { return view_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -25,6 +28,7 @@ private:
     QString caption_;
     double stripScale_ = 1;
     double typographyScale_ = 1;
+    QWidget* view_ = nullptr;
 };
 
 }  // namespace lumora::ui

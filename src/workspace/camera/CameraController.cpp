@@ -31,7 +31,8 @@ CameraController::CameraController(const WorkspaceContext& context,
       settings_(std::move(settings)),
       steps_(std::move(steps)),
       cameraBridge_(captureOneService),
-      linkHealth_(link.usbSource, link.background, link.runLoop, context.clock()) {
+      linkHealth_(link.usbSource, link.background, link.runLoop, context.clock()),
+      liveReadFilter_(context.clock()) {
     state_.assignments = storage_.loadCameraAssignments();
     linkHealthChanges_ = linkHealth_.changes().subscribe([this] { context_.announceChange(); });
 }
@@ -122,6 +123,61 @@ CameraDescriptor CameraController::cameraDescriptor(const CameraAssignment& assi
                                                     bool strictIdentity) const {
     return lumora::cameraDescriptor(assignment, state_.detectedCameras, isDualSession(),
                                     strictIdentity);
+}
+
+std::optional<CameraDescriptor> CameraController::currentCameraDescriptor() const {
+    const auto assignment = currentCameraAssignment();
+    if (!assignment) {
+        return std::nullopt;
+    }
+    return cameraDescriptor(*assignment, isDualSession());
+}
+
+std::optional<std::string> CameraController::currentCameraNetworkDetail() const {
+    const auto camera = currentCameraDescriptor();
+    const auto address = camera ? networkAddress(*camera) : std::nullopt;
+    if (!address) {
+        return std::nullopt;
+    }
+    return "IP " + *address;
+}
+
+std::vector<CameraSetAssignmentDisplay> CameraController::assignedCameraDisplays() const {
+    if (!isDualSession()) {
+        return {};
+    }
+    const int ownSlot = cameraSlot();
+    std::vector<CameraAssignment> ordered;
+    for (const auto& [slot, assignment] : state_.assignments) {
+        ordered.push_back(assignment);
+    }
+    std::ranges::stable_sort(ordered, [ownSlot](const auto& a, const auto& b) {
+        return std::pair(a.slot != ownSlot, a.slot) < std::pair(b.slot != ownSlot, b.slot);
+    });
+    std::vector<CameraSetAssignmentDisplay> displays;
+    for (const auto& assignment : ordered) {
+        displays.push_back({
+            .slot = assignment.slot,
+            .camera = cameraDescriptor(assignment, true),
+            .setLabel = steps_.setSlotLabel(assignment.slot),
+            .isCurrentSet = assignment.slot == ownSlot,
+        });
+    }
+    return displays;
+}
+
+std::vector<CameraDescriptor> CameraController::unassignedCameras() const {
+    auto cameras = removingGenericCaptureOneCameras(state_.detectedCameras);
+    if (isDualSession()) {
+        return CameraSlotController::unassignedCameras(cameras, state_.assignments, true);
+    }
+    const auto assignment = currentCameraAssignment();
+    if (assignment) {
+        std::erase_if(cameras, [&](const CameraDescriptor& camera) {
+            return matches(*assignment, camera, false);
+        });
+    }
+    return cameras;
 }
 
 void CameraController::replaceAssignments(SlotMap<CameraAssignment> next) {
@@ -353,18 +409,6 @@ void CameraController::autoAssignDetectedCameras(const std::vector<CameraDescrip
     steps_.refreshSavedPreset();
 }
 
-void CameraController::handleCameraDisconnected(const std::string& message) {
-    cameraMissCount_ = 0;
-    recordAssignedCameraDrop();
-    // A camera that went away holds automatic assignment back until every camera is gone, so
-    // another body is not taken for it.
-    suppressAutoCameraAssignmentUntilNoCameras_ = message == "Camera disconnected";
-    clearLiveCameraAndSettings();
-    steps_.refreshSavedPreset();
-    context_.showStatus(steps_.isLockEnabledForCurrentSet() ? message + " - Lock remains armed"
-                                                            : message);
-}
-
 void CameraController::recordAssignedCameraDrop() {
     const auto assignment = currentCameraAssignment();
     if (!assignment) {
@@ -477,107 +521,6 @@ void CameraController::refreshActiveCameraForSelectedSet() {
                         " camera...");
 }
 
-void CameraController::refreshLiveSettings() {
-    const auto session = selectedSetSession();
-    if (!session) {
-        return;
-    }
-    // A read never overlaps another, and none starts while values are being written to the
-    // camera or a capture mode drives it.
-    const auto& busy = context_.busyOwners();
-    if (state_.isRefreshingLiveSettings || busy.isApplyingToCamera() ||
-        busy.isBusy(Busy::workflow) || busy.isBusy(Busy::captureModeCommand) ||
-        busy.isBusy(Busy::plateProtocol)) {
-        return;
-    }
-    const auto requestID = ++liveRefreshRequestID_;
-    activeLiveRefreshRequestID_ = requestID;
-    context_.publish(state_, &CameraState::isRefreshingLiveSettings, true);
-
-    // With the Lock holding a saved target and a known camera list, the ticks leave the device
-    // browser alone.
-    const bool lockOnKnownCameras = steps_.isLockEnabledForCurrentSet() &&
-                                    !busy.isBusy(Busy::workflow) &&
-                                    !busy.isBusy(Busy::plateProtocol) && steps_.hasSavedPreset() &&
-                                    !cachedLiveRefreshCameras_.empty();
-    if (!lockOnKnownCameras) {
-        cameraDiscovery_.refreshConnectedCameras();
-    }
-    auto device = cameraDiscovery_.connectedCameras();
-    noteSeenPhysicalCameras(device);
-    const auto assignment = currentCameraAssignment();
-    const auto now = context_.clock().now();
-    const bool missing = steps_.lockedCameraMissingPastGrace(assignment, device, now);
-    if (steps_.isLockEnabledForCurrentSet() && missing) {
-        steps_.restartLockWatch();
-        cachedLiveRefreshCameras_.clear();
-    }
-    const auto target = steps_.lockCorrectionTarget(missing);
-    const auto listUse = liveReadCameraListUse(
-        target.has_value(), !cachedLiveRefreshCameras_.empty(), isDualSession(),
-        std::chrono::duration<double>(now - lastLiveRefreshCameraMergeAt_).count());
-    std::vector<CameraAssignment> assignments;
-    for (const auto& [slot, each] : state_.assignments) {
-        assignments.push_back(each);
-    }
-    std::optional<std::string> cameraHint;
-    if (target) {
-        cameraHint = assignment ? trimmedNonEmpty(assignment->captureOneIdentifier.value_or(""))
-                                : std::nullopt;
-        if (!cameraHint) {
-            cameraHint = steps_.savedPresetCameraID();
-        }
-    }
-    performLiveRefresh(LiveReadRequest{
-        .dualSession = isDualSession(),
-        .sessionID = session->sessionID,
-        .reuseCachedCameras = listUse.reuseCachedCameras,
-        .resolveCameraList = listUse.resolveCameraList,
-        .cachedCameras = cachedLiveRefreshCameras_,
-        .assignment = assignment,
-        .deviceCameras = std::move(device),
-        .physicalCameraSeen = hasSeenPhysicalCameraThisLaunch_,
-        .assignments = std::move(assignments),
-        .manualOrDualSession =
-            isDualSession() || settings_.read().cameraSlotMode == CameraSlotMode::manual,
-        .cameraMissingPastGrace = missing,
-        .correctionTarget = target,
-        .cameraHint = cameraHint,
-        .requestID = requestID,
-        .selectedSetSlot = steps_.selectedSetSlot(),
-    });
-}
-
-void CameraController::performLiveRefresh(const LiveReadRequest& request) {
-    auto& service = captureOneService_;
-    context_.runInBackground(
-        [&service, documentID = request.sessionID.value_or("")] {
-            return service.cameraReads().readDocumentCameraState(
-                documentID, CameraSettingsReadMode::fastPolling);
-        },
-        [this, requestID = request.requestID](auto reading) {
-            // A recall or a session change made this read stale while it ran.
-            if (activeLiveRefreshRequestID_ != requestID || liveRefreshRequestID_ != requestID) {
-                return;
-            }
-            activeLiveRefreshRequestID_.reset();
-            context_.publish(state_, &CameraState::isRefreshingLiveSettings, false);
-            if (!reading) {
-                // Values read before the camera went away no longer show it as there.
-                if (++cameraMissCount_ >= cameraDisconnectMissThreshold) {
-                    clearLiveCameraAndSettings();
-                }
-            } else {
-                cameraMissCount_ = 0;
-                context_.publish(state_, &CameraState::liveCamera,
-                                 std::optional<CameraDescriptor>(reading->camera));
-                publishLiveSettings(reading->settings, reading->camera.identifier,
-                                    CameraSettingsReadMode::fastPolling);
-            }
-            logCameraLinkChange();
-        });
-}
-
 void CameraController::logCameraLinkChange() {
     const auto link = tetherState(currentCameraStatus());
     if (link == loggedCameraLink_) {
@@ -623,31 +566,6 @@ std::optional<CameraConnectionHealth> CameraController::currentCameraConnectionH
                             tetherState(currentCameraStatus()), assignment);
 }
 
-void CameraController::publishLiveSettings(const CameraSettings& settings,
-                                           const std::optional<std::string>& cameraID,
-                                           std::optional<CameraSettingsReadMode> /*readMode*/) {
-    context_.publish(state_, &CameraState::liveSettings, settings);
-    if (cameraID) {
-        displayedLiveCameraID_ = cameraID;
-        cachedLiveSettingsByCameraID_[*cameraID] = settings;
-    }
-}
-
-void CameraController::showCachedLiveSettings(const CameraAssignment& assignment,
-                                              const CameraDescriptor& camera) {
-    context_.publish(state_, &CameraState::liveCamera, std::optional<CameraDescriptor>(camera));
-    CameraSettings cached;
-    for (const auto& key : {camera.identifier, assignment.cameraID}) {
-        if (auto found = cachedLiveSettingsByCameraID_.find(key);
-            found != cachedLiveSettingsByCameraID_.end()) {
-            cached = found->second;
-            break;
-        }
-    }
-    context_.publish(state_, &CameraState::liveSettings, cached);
-    displayedLiveCameraID_ = camera.identifier;
-}
-
 bool CameraController::resetLiveStateWithoutSession() {
     const int workspace = steps_.selectedSetWorkspace();
     if (steps_.sessionDescriptor(workspace)) {
@@ -679,7 +597,7 @@ void CameraController::clearLiveValues() {
 void CameraController::forgetCachedValues(int workspace) {
     if (auto camera = state_.assignments.find(workspace); camera != state_.assignments.end()) {
         cachedLiveSettingsByCameraID_.erase(camera->second.cameraID);
-        pendingSettingAcknowledgmentByCameraID_.erase(camera->second.cameraID);
+        liveReadFilter_.forgetAcknowledgment(camera->second.cameraID);
     }
 }
 

@@ -10,6 +10,8 @@
 
 #include "camera/CaptureOneCameraBridge.h"
 #include "camera/link/WiredLinkHealth.h"
+#include "camera/live/LiveRefresh.h"
+#include "camera/settings/FastLiveReadFilter.h"
 #include "camera/values/CameraControlRequest.h"
 #include "model/CameraAssignment.h"
 #include "model/CameraConnectionHealth.h"
@@ -76,26 +78,25 @@ struct CameraSteps {
         lockedCameraMissingPastGrace;
     std::function<void()> restartLockWatch;
     std::function<std::optional<CameraSettings>(bool cameraMissingPastGrace)> lockCorrectionTarget;
-};
+    // The label of a Set slot ("SET 2").
+    std::function<std::string(int setSlot)> setSlotLabel;
 
-// What one live read is asked to do, taken when it starts.
-struct LiveReadRequest {
-    bool dualSession = false;
-    std::optional<std::string> sessionID;
-    bool reuseCachedCameras = false;
-    bool resolveCameraList = true;
-    std::vector<CameraDescriptor> cachedCameras;
-    std::optional<CameraAssignment> assignment;
-    std::vector<CameraDescriptor> deviceCameras;
-    bool physicalCameraSeen = false;
-    std::vector<CameraAssignment> assignments;
-    bool manualOrDualSession = false;
-    bool cameraMissingPastGrace = false;
-    std::optional<CameraSettings> correctionTarget;
-    // Which camera the correction is for.
-    std::optional<std::string> cameraHint;
-    std::uint64_t requestID = 0;
-    int selectedSetSlot = 1;
+    // The Lock's part in what a live read found.
+    std::function<bool()> isAnyLockEnabled;
+    // The selected Set's saved values, the Lock's target; none without saved settings.
+    std::function<std::optional<CameraSettings>()> savedTarget;
+    std::function<void()> scheduleLockWatchdogRetry;
+    std::function<void()> cancelLockWatchdogRetry;
+    // A correction's outcome is known: the next restore need not wait for the cooldown.
+    std::function<void()> forgetLastLockApply;
+    // True when a restore write was started.
+    std::function<bool(bool force)> restoreLockTarget;
+    // The offline camera's saved settings of the selected Set move to the camera key.
+    std::function<void(const std::string& cameraKey)> adoptOfflineSavedSettings;
+    // Vura Zezarud: the workspace that lists the Set, if any.
+    std::function<std::optional<int>(int setSlot)> workspaceSlotForSet;
+    // Vura Zezarud: the workspaces that have a session assigned, open or not.
+    std::function<std::vector<int>()> assignedSessionWorkspaces;
 };
 
 // The strip's cameras: which camera each workspace uses, the cameras detected, whether the
@@ -134,6 +135,16 @@ public:
     }
     CameraDescriptor cameraDescriptor(const CameraAssignment& assignment,
                                       bool strictIdentity) const;
+    // What the camera region and its popover show of the strip's cameras.
+    bool hasCurrentCameraAssignment() const { return currentCameraAssignment().has_value(); }
+    std::optional<CameraDescriptor> currentCameraDescriptor() const;
+    // "IP " and the address of a network camera.
+    std::optional<std::string> currentCameraNetworkDetail() const;
+    // Vura Zezarud: every workspace's camera, the strip's own first, then by slot; empty in a
+    // single session.
+    std::vector<CameraSetAssignmentDisplay> assignedCameraDisplays() const;
+    // The detected cameras no slot holds (a single session: not the strip's own).
+    std::vector<CameraDescriptor> unassignedCameras() const;
 
     // Publishes the assignments; the strip stores them where it decides to.
     void replaceAssignments(SlotMap<CameraAssignment> next);
@@ -166,8 +177,9 @@ public:
 
     // Live values.
     void refreshLiveSettings();
-    // Reads the strip's camera through Capture One away from the main thread.
-    void performLiveRefresh(const LiveReadRequest& request);
+    // Reads the strip's camera through Capture One away from the main thread and applies what
+    // it found while the read still belongs to the strip's Set, session and request.
+    void performLiveRefresh(const LiveRefreshSnapshot& snapshot);
     // A live read still in flight becomes stale.
     void invalidateLiveRefresh();
     // One link sample of the strip's current camera when it is wired and its workspace has an
@@ -208,20 +220,57 @@ public:
     // The values shown at once, as if read.
     void showLiveSettings(const CameraSettings& settings);
     std::optional<CameraSettings> cachedLiveSettings(const std::string& cameraKey) const;
+
+    // What a live read found, applied to the strip (CameraLiveRead.cpp).
+    void handleLiveRefreshResult(const LiveRefreshOutcome& outcome);
+    // One read that did not yield the assigned camera.
+    void handleLiveReadMiss(const std::string& message,
+                            const std::vector<CameraDescriptor>& cameras);
+    // The Lock's read-and-correct failed while the camera may still be there.
+    void handleLockRetry(const std::vector<CameraDescriptor>& cameras,
+                         bool captureOneConfirmsAssignment);
+    // The list without Capture One's placeholder, published only when it changed.
+    void publishDetectedCameras(const std::vector<CameraDescriptor>& cameras);
+    // Manual camera slots: the live camera is not the one assigned to the strip.
+    bool liveCameraConflictsWithAssignment(const CameraDescriptor& camera) const;
+    std::vector<CameraDescriptor> detectedCamerasLeadingWithLiveCamera(
+        const CameraDescriptor& live) const;
+    // After a failed read: whether the assigned camera counts as gone.
+    bool isAssignedCameraDisconnected(const CameraAssignment& assignment,
+                                      const std::vector<CameraDescriptor>& cameras) const;
+    // The field of the assigned camera's last merged read, "-" when there is none.
+    std::string verifiedLiveValue(FieldKey field) const;
+    CameraSettings verifiedLiveValues() const;
+    // The last merged read of the camera key, which the Lock compares with.
+    std::optional<CameraSettings> verifiedLiveSettings(const std::string& cameraKey) const {
+        return liveReadFilter_.verifiedLiveSettings(cameraKey);
+    }
+    // 0 read complete, 1 all on base, 2 mismatch, 3 no saved settings, 4 read failed.
+    int lockCheckCondition() const;
+    // A value just sent to the camera shows until a read confirms it.
+    FastLiveReadFilter& liveReadFilter() { return liveReadFilter_; }
+    CaptureOneCameraBridge& cameraBridge() { return cameraBridge_; }
+    int cameraMissCount() const { return cameraMissCount_; }
+    const std::map<std::string, CameraSettings>& cachedLiveSettingsByCameraID() const {
+        return cachedLiveSettingsByCameraID_;
+    }
+    // Values read of another workspace's camera, kept as read.
     void cacheLiveSettings(const std::string& cameraKey, const CameraSettings& settings);
-    // Live reads show the value just sent until one confirms it or the acknowledgment expires.
-    void acknowledgeSentValue(const std::string& cameraKey, CameraControlField field,
-                              std::string value);
-    void forgetAcknowledgment(const std::string& cameraKey);
+
+    // Presence (CameraPresence.cpp).
+    // The key under which the camera's values and saved settings are kept: the cameraID of
+    // the first assignment that matches it, else its own identifier.
+    std::string assignedCameraKey(const CameraDescriptor& camera) const;
+    // Vura Zezarud: the camera Capture One has selected in the document.
+    void rememberSelectedCamera(const std::optional<CameraDescriptor>& camera,
+                                const std::optional<std::string>& documentID);
+    // Vura Zezarud: after a live read, each workspace takes the camera its document uses.
+    void syncDualSessionCameraAssignments(
+        const std::optional<CameraDescriptor>& camera, const std::vector<CameraDescriptor>& cameras,
+        const std::optional<std::string>& documentID, int setSlot,
+        const std::optional<std::map<std::string, CaptureOneDocumentCameraState>>& documentStates);
 
 private:
-    // The pending acknowledgment of a value just sent to the camera.
-    struct PendingSettingAcknowledgment {
-        CameraControlField field = CameraControlField::iso;
-        std::string value;
-        Date expiresAt{};
-    };
-
     void updateAssignments(const SlotMap<CameraAssignment>& previous);
     bool isDualSession() const;
     // The workspace session of the selected Set, if it is open.
@@ -240,6 +289,20 @@ private:
     // One link drop for each identity key of the strip's camera, once per disconnection.
     void recordAssignedCameraDrop();
     void showCachedLiveSettings(const CameraAssignment& assignment, const CameraDescriptor& camera);
+    // Live read (CameraLiveRead.cpp).
+    LiveRefreshSnapshot liveRefreshSnapshot(const CaptureOneSessionDescriptor& session,
+                                            std::uint64_t requestID);
+    bool isStale(const LiveRefreshSnapshot& snapshot) const;
+    void applyLiveRefreshResult(const LiveRefreshSnapshot& snapshot,
+                                const LiveRefreshResult& result);
+    void finishLiveRefreshRequest(std::uint64_t requestID);
+    void handleLiveRefreshSuccess(const LiveRefreshSuccess& success);
+    void rememberLiveRefreshCameras(const LiveRefreshOutcome& outcome);
+    void refreshLiveRefreshCamerasIfDue();
+    void refreshLensIfDue(const std::string& cameraKey);
+    // No live camera or values, and the saved settings looked up again.
+    void clearLiveState();
+    bool isCaptureModeBusy() const;
     // Logs the link of the strip's camera when it differs from the one last logged, so a
     // support log shows a camera coming and going without a line per read.
     void logCameraLinkChange();
@@ -263,7 +326,10 @@ private:
     Date lastLiveRefreshCameraMergeAt_ = distantPast();
     std::string cameraAliasSessionName_ = "No Session";
     std::map<std::string, CameraSettings> cachedLiveSettingsByCameraID_;
-    std::map<std::string, PendingSettingAcknowledgment> pendingSettingAcknowledgmentByCameraID_;
+    FastLiveReadFilter liveReadFilter_;
+    bool isRefreshingCameraList_ = false;
+    bool isRefreshingLiveMetadata_ = false;
+    std::map<std::string, Date> lastStandardLiveReadAtByCameraID_;
     std::optional<std::string> displayedLiveCameraID_;
     std::uint64_t liveRefreshRequestID_ = 0;
     std::uint64_t detectedCameraRefreshRequestID_ = 0;

@@ -1,6 +1,5 @@
 // What a write of camera values shows and remembers before the camera confirms it.
 
-#include "platform/Clock.h"
 #include "workspace/WorkspaceContext.h"
 #include "workspace/camera/CameraController.h"
 
@@ -17,25 +16,6 @@ std::optional<CameraSettings> CameraController::cachedLiveSettings(
         return std::nullopt;
     }
     return found->second;
-}
-
-void CameraController::cacheLiveSettings(const std::string& cameraKey,
-                                         const CameraSettings& settings) {
-    cachedLiveSettingsByCameraID_[cameraKey] = settings;
-}
-
-void CameraController::acknowledgeSentValue(const std::string& cameraKey, CameraControlField field,
-                                            std::string value) {
-    pendingSettingAcknowledgmentByCameraID_[cameraKey] = PendingSettingAcknowledgment{
-        .field = field,
-        .value = std::move(value),
-        .expiresAt = context_.clock().now() +
-                     std::chrono::duration_cast<Date::duration>(
-                         std::chrono::duration<double>(settingAcknowledgmentTimeout))};
-}
-
-void CameraController::forgetAcknowledgment(const std::string& cameraKey) {
-    pendingSettingAcknowledgmentByCameraID_.erase(cameraKey);
 }
 
 }  // namespace lumora

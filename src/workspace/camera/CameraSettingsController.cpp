@@ -122,7 +122,7 @@ FieldVisualState CameraSettingsController::lockFieldState(FieldKey field) const 
 
 bool CameraSettingsController::liveSettingsMatchSaved(const CameraSettings& saved) const {
     const auto displayed = camera_.displayedLiveCameraID();
-    const auto verified = displayed ? camera_.cachedLiveSettings(*displayed) : std::nullopt;
+    const auto verified = displayed ? camera_.verifiedLiveSettings(*displayed) : std::nullopt;
     return lumora::liveSettingsMatchSaved(
         verified.value_or(CameraSettings{.iso = "-", .shutter = "-", .aperture = "-"}), saved);
 }

@@ -133,7 +133,7 @@ void CameraSettingsController::setCameraSetting(FieldKey field, const std::strin
     camera_.showLiveSettings(values);
     if (cameraID) {
         camera_.cacheLiveSettings(*cameraID, values);
-        camera_.acknowledgeSentValue(*cameraID, *changed, value);
+        camera_.liveReadFilter().acknowledgeSentValue(*cameraID, *changed, value);
         if (locked) {
             // The target moves before the camera confirms, so the Lock does not put the old
             // value back in the meantime.
@@ -171,7 +171,7 @@ void CameraSettingsController::setCameraSetting(FieldKey field, const std::strin
                 return;
             }
             if (cameraID) {
-                camera_.forgetAcknowledgment(*cameraID);
+                camera_.liveReadFilter().forgetAcknowledgment(*cameraID);
             }
             if (result.verifiedSettings) {
                 camera_.publishLiveSettings(*result.verifiedSettings, cameraID,

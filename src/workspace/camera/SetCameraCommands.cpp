@@ -319,7 +319,7 @@ void SetCameraCommands::setCameraSetting(FieldKey field, const std::string& valu
     if (own) {
         camera_.showLiveSettings(values);
     }
-    camera_.acknowledgeSentValue(cameraKey, *changed, value);
+    camera_.liveReadFilter().acknowledgeSentValue(cameraKey, *changed, value);
     if (locked) {
         lock_.storeSavedPreset(values, cameraKey, setSlot, false);
         setSetLocked(setSlot, set.workspace, true);
@@ -355,7 +355,7 @@ void SetCameraCommands::setCameraSetting(FieldKey field, const std::string& valu
                 }
                 return;
             }
-            camera_.forgetAcknowledgment(cameraKey);
+            camera_.liveReadFilter().forgetAcknowledgment(cameraKey);
             if (result.verifiedSettings) {
                 camera_.cacheLiveSettings(cameraKey, *result.verifiedSettings);
                 if (own) {

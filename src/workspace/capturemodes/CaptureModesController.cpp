@@ -1,5 +1,6 @@
 #include "workspace/capturemodes/CaptureModesController.h"
 
+#include "capture/CaptureModeNaming.h"
 #include "workspace/WorkspaceContext.h"
 #include "workspace/settings/SettingsController.h"
 
@@ -16,12 +17,14 @@ void CaptureModesController::restore(const OrvoSettings& settings) {
     state_.exposureBracketOptions.prefix.clear();
     state_.exposureBracketOptions.suffix.clear();
     state_.exposureBracketOptions.includeExposureIndicator = false;
+    // Written without an announcement: nothing is shown yet.
     state_.focusBracketOptions = settings.lastFocusBracketOptions;
     state_.focusBracketOptions.namingTemplate.clear();
     state_.focusBracketOptions.prefix.clear();
     state_.focusBracketOptions.suffix.clear();
     state_.focusBracketOptions.useTwoDigitCounter = false;
     state_.focusBracketOptions.focusCounterValue = 1;
+    syncFocusCounterToken();
     state_.plateCaptureOptions = settings.lastPlateCaptureOptions;
     state_.plateCaptureOptions.affixText.clear();
 }
@@ -29,8 +32,7 @@ void CaptureModesController::restore(const OrvoSettings& settings) {
 void CaptureModesController::showOptions(const OrvoSettings& settings) {
     context_.publish(state_, &CaptureModesState::exposureBracketOptions,
                      settings.lastExposureBracketOptions);
-    context_.publish(state_, &CaptureModesState::focusBracketOptions,
-                     settings.lastFocusBracketOptions);
+    setFocusBracketOptions(settings.lastFocusBracketOptions);
     context_.publish(state_, &CaptureModesState::plateCaptureOptions,
                      settings.lastPlateCaptureOptions);
 }
@@ -42,6 +44,29 @@ void CaptureModesController::storeCaptureModeOptionsInSettings() {
         settings.lastPlateCaptureOptions = state_.plateCaptureOptions;
     });
     settings_.persistSettings();
+}
+
+void CaptureModesController::setFocusBracketOptions(FocusBracketOptions options) {
+    context_.publish(state_, &CaptureModesState::focusBracketOptions, std::move(options));
+    syncFocusCounterToken();
+}
+
+void CaptureModesController::syncFocusCounterToken() {
+    const FocusBracketOptions& focus = state_.focusBracketOptions;
+    if (!focus.useTwoDigitCounter) {
+        return;
+    }
+    const std::string wanted =
+        namingTemplateContainsToken(CaptureModeNamingToken::counter, focus.namingTemplate)
+            ? normalizeNamingTemplate(focus.namingTemplate)
+            : appendNamingToken(canonicalText(CaptureModeNamingToken::counter),
+                                focus.namingTemplate);
+    if (wanted == focus.namingTemplate) {
+        return;
+    }
+    FocusBracketOptions synced = focus;
+    synced.namingTemplate = wanted;
+    setFocusBracketOptions(std::move(synced));
 }
 
 }  // namespace lumora

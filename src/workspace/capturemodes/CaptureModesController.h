@@ -29,6 +29,13 @@ public:
     // The shown options written into the settings record and its file.
     void storeCaptureModeOptionsInSettings();
 
+    // Every assignment of the focus options goes through here, so that the counter rule holds:
+    // while the focus counter is on, the focus template is normalised and holds "[COUNTER]".
+    void setFocusBracketOptions(FocusBracketOptions options);
+    // Re-establishes the counter rule; a template that already keeps it is left alone, so the
+    // assignment it may make never leads to another.
+    void syncFocusCounterToken();
+
 private:
     const WorkspaceContext& context_;
     SettingsController& settings_;

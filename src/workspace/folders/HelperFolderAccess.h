@@ -1,20 +1,14 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <vector>
 
+#include "mobile/grants/HelperFolderAccessStore.h"
 #include "mobile/wire/OrvoHelperClientDevice.h"
 
 namespace lumora {
 
-// A device's opened folder grant while a compare for it runs.
-struct HelperFolderAccessLease {
-    // Standardized and resolved; empty without a valid grant.
-    std::vector<std::string> roots;
-    // The grants' revision when the lease was taken.
-    std::uint64_t revision = 0;
-};
+// A device's opened folder grant, held while a compare for it runs.
+using HelperFolderAccessLease = mobile::HelperFolderAccessLease;
 
 // What a device compare needs of the mobile helper's folder grants and device approvals; the
 // mobile helper provides it.

@@ -24,8 +24,7 @@ std::string presetKey(const std::string& cameraKey, int setSlot) {
 }  // namespace
 
 LockController::LockController(const WorkspaceContext& context, OrvoStorage& storage,
-                               const CameraController& camera, SettingsAccess settings,
-                               LockSteps steps)
+                               CameraController& camera, SettingsAccess settings, LockSteps steps)
     : context_(context),
       storage_(storage),
       camera_(camera),
@@ -79,29 +78,28 @@ void LockController::resetLockCaptureVerification() {
     lastLockVerifiedCapturedPath_.reset();
 }
 
-void LockController::pollDualSessionLocks() {}
-
-void LockController::verifyLockOnLastCapture() {}
-
 bool LockController::lockedCameraMissingPastGrace(const std::optional<CameraAssignment>& assignment,
                                                   const std::vector<CameraDescriptor>& cameras,
                                                   Date now) {
-    const bool watched = assignment && isHardwareCameraKey(assignment->cameraID);
+    const bool strict = settings_.read().sessionWorkflowMode == SessionWorkflowMode::multi;
+    const bool watched =
+        isLockEnabledForCurrentSet() && assignment && isCameraIdentityKey(assignment->cameraID);
     if (!watched ||
         std::any_of(cameras.begin(), cameras.end(), [&](const CameraDescriptor& camera) {
-            return matchesIdentity(*assignment, camera);
+            return matchesIdentity(*assignment, camera) || matches(*assignment, camera, strict);
         })) {
         lockedPhysicalCameraMissingSince_.reset();
         lockedPhysicalCameraMissingAssignmentKey_.reset();
         return false;
     }
-    if (!lockedPhysicalCameraMissingSince_ ||
-        lockedPhysicalCameraMissingAssignmentKey_ != assignment->cameraID) {
-        lockedPhysicalCameraMissingSince_ = now;
-        lockedPhysicalCameraMissingAssignmentKey_ = assignment->cameraID;
+    const auto key = assignment->cameraID + "|" + assignment->captureOneIdentifier.value_or("");
+    if (lockedPhysicalCameraMissingSince_ && lockedPhysicalCameraMissingAssignmentKey_ == key) {
+        return std::chrono::duration<double>(now - *lockedPhysicalCameraMissingSince_).count() >=
+               lockedPhysicalCameraDisconnectGraceInterval;
     }
-    return std::chrono::duration<double>(now - *lockedPhysicalCameraMissingSince_).count() >=
-           lockedPhysicalCameraDisconnectGraceInterval;
+    lockedPhysicalCameraMissingSince_ = now;
+    lockedPhysicalCameraMissingAssignmentKey_ = key;
+    return false;
 }
 
 void LockController::restartLockWatch() {
@@ -122,6 +120,12 @@ std::optional<CameraSettings> LockController::lockCorrectionTarget(
         return std::nullopt;
     }
     const auto& saved = *state_.savedPreset;
+    // A target without any usable value has nothing to correct toward.
+    if (CameraControlRequest{.iso = saved.iso, .shutter = saved.shutter, .aperture = saved.aperture}
+            .requestedFields()
+            .empty()) {
+        return std::nullopt;
+    }
     return CameraSettings{.iso = saved.iso, .shutter = saved.shutter, .aperture = saved.aperture};
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "camera/values/CameraControlRequest.h"
+#include "captureone/camera/CaptureOneCameraRecords.h"
 #include "model/CameraAssignment.h"
 #include "model/CameraDescriptor.h"
 #include "model/CameraSettings.h"
@@ -41,18 +43,24 @@ struct LockSteps {
     // Publishes a change of the settings record without storing it.
     std::function<void(const std::function<void(OrvoSettings&)>&)> changeSettings;
 
-    // What Save and Clear need of the workspaces, the cameras and the polling.
+    // What Save and Clear need of the Sets, Capture One and the polling.
     std::function<int(int setSlot)> workspaceOfSet;
-    std::function<int(int workspace)> selectedSetSlotOfWorkspace;
     std::function<std::string(int setSlot)> setSlotLabel;
-    std::function<std::optional<CaptureOneSessionDescriptor>(int workspace)> sessionDescriptor;
     // Capture One's camera values of the document, read in the slower standard mode that
     // includes the lens; waits for the answer.
     std::function<std::optional<CameraSettings>(const std::string& documentID)> readCameraSettings;
-    std::function<std::optional<CameraSettings>(const std::string& cameraKey)> cachedLiveSettings;
-    std::function<void(const std::string& cameraKey, const CameraSettings&)> cacheLiveSettings;
     std::function<void()> persistSettings;
     std::function<void()> startPolling;
+
+    // The workspaces the Lock watches and their sessions.
+    std::function<int()> workspaceNumber;
+    // The workspace that lists the selected Set, else the strip's own.
+    std::function<int()> selectedSetWorkspace;
+    std::function<int(int workspace)> selectedSetSlotForWorkspace;
+    // The workspace's session while it is open.
+    std::function<std::optional<CaptureOneSessionDescriptor>(int workspace)> sessionDescriptor;
+    // The identity of the session assigned to the workspace, open or not.
+    std::function<std::optional<std::string>(int workspace)> assignedSessionIdentity;
 };
 
 // The saved camera settings of each Set and the Lock that holds the camera to them: the Lock
@@ -73,8 +81,8 @@ public:
     static constexpr double pendingCameraApplyWindow = 2;
 
     // Reads the saved settings and the named camera settings presets.
-    LockController(const WorkspaceContext& context, OrvoStorage& storage,
-                   const CameraController& camera, SettingsAccess settings, LockSteps steps);
+    LockController(const WorkspaceContext& context, OrvoStorage& storage, CameraController& camera,
+                   SettingsAccess settings, LockSteps steps);
 
     const LockState& state() const { return state_; }
 
@@ -99,6 +107,31 @@ public:
     void pollDualSessionLocks();
     void verifyLockOnLastCapture();
     void setApplyingSettings(bool applying);
+
+    // Restore and watchdog retry (LockRestore.cpp).
+    // One more live read 20 ms from now, once no read, apply or restore is in flight; replaces
+    // a retry still pending.
+    void scheduleLockWatchdogRetry();
+    bool hasPendingLockWatchdogRetry() const { return lockWatchdogRetryTask_.has_value(); }
+    // Writes the drifted fields of the target (all three when forced and none drifted); true
+    // when the write was started.
+    bool restoreLockTarget(bool force);
+    void finishLockRestore(const CameraControlApplyResult& result);
+    // A restore write is in flight.
+    bool autoPilotApplyInProgress() const;
+    // The outcome of a correction is known: the next restore need not wait for the cooldown.
+    void forgetLastLockApply() { lastAutoPilotApplyAt_ = distantPast(); }
+    Date lockArmedAt() const { return lockArmedAt_; }
+
+    // Capture verification (LockCaptureVerification.cpp).
+    void finishLockCaptureVerification(
+        const std::optional<CaptureOneCapturedExposureSnapshot>& snapshot,
+        const std::optional<std::string>& documentID, Date armedAt, const CameraSettings& target);
+
+    // Vura Zezarud polling of the other workspace's camera (LockDualSessionPolling.cpp).
+    static constexpr double lockedAutomaticPollInterval = 0.1;
+    static constexpr double multiSessionUnlockedPollInterval = 0.35;
+    bool dualSessionPollDue(int workspace, Date now) const;
 
     // Saved camera settings.
     // "<camera key>__slot<set>".
@@ -146,9 +179,29 @@ public:
 private:
     std::map<std::string, SavedPreset> readSavedPresets() const;
 
+    // Restore and checks.
+    void runLockWatchdogRetry(const TaskHandle& task);
+    bool lockWatchdogConditionsHold() const;
+    // The document of the session of the workspace that lists the selected Set.
+    std::optional<std::string> selectedSetDocumentID() const;
+    std::optional<CameraSettings> lockTarget() const;
+    // What a poll of another workspace took at its start.
+    struct DualSessionPoll {
+        int workspace = 0;
+        CameraAssignment assignment;
+        CaptureOneSessionDescriptor session;
+        // The identity of the session assigned to the workspace when the poll started.
+        std::optional<std::string> sessionIdentity;
+        std::optional<CameraSettings> target;
+    };
+    void startDualSessionPoll(DualSessionPoll poll);
+    void finishDualSessionLockCorrection(const DualSessionPoll& poll,
+                                         const std::optional<CameraSettings>& values,
+                                         const std::optional<CameraControlApplyResult>& result);
+
     const WorkspaceContext& context_;
     OrvoStorage& storage_;
-    const CameraController& camera_;
+    CameraController& camera_;
     SettingsAccess settings_;
     LockSteps steps_;
     LockState state_;
@@ -161,6 +214,10 @@ private:
     std::optional<std::string> lastLockVerifiedCapturedPath_;
     std::optional<Date> lockedPhysicalCameraMissingSince_;
     std::optional<std::string> lockedPhysicalCameraMissingAssignmentKey_;
+    Date lastAutoPilotApplyAt_ = distantPast();
+    // Workspace -> start of its last poll (the distant past after a correction).
+    std::map<int, Date> multiSessionLastPollAtBySlot_;
+    std::set<int> multiSessionLockApplyInProgressSlots_;
 };
 
 }  // namespace lumora

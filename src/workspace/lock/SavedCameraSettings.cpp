@@ -121,7 +121,7 @@ int LockController::saveLiveSettingsForAllSessions() {
             values = steps_.readCameraSettings(session->sessionID);
         }
         if (!values) {
-            values = steps_.cachedLiveSettings(cameraKey);
+            values = camera_.cachedLiveSettings(cameraKey);
         }
         if (!values && workspace == camera_.cameraSlot()) {
             values = camera_.state().liveSettings;
@@ -130,8 +130,8 @@ int LockController::saveLiveSettingsForAllSessions() {
         if (!stored.hasExposureValues()) {
             continue;
         }
-        steps_.cacheLiveSettings(cameraKey, stored);
-        if (storeSavedPreset(stored, cameraKey, steps_.selectedSetSlotOfWorkspace(workspace),
+        camera_.cacheLiveSettings(cameraKey, stored);
+        if (storeSavedPreset(stored, cameraKey, steps_.selectedSetSlotForWorkspace(workspace),
                              false)) {
             ++saved;
         }
@@ -187,6 +187,8 @@ void LockController::markLockArmed(bool cancelRetry) {
     lockArmedAt_ = context_.clock().now();
     lastLockVerifiedCapturedPath_.reset();
     lastLockCaptureVerificationPollAt_ = distantPast();
+    // A new Lock corrects at once, without waiting out the cooldown of an earlier restore.
+    forgetLastLockApply();
 }
 
 void LockController::setLoadingCameraSettingsPreset(bool loading) {

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <climits>
 
+#include "model/CaptureOneAdjustState.h"
+#include "model/OrvoLightSettingsTable.h"
 #include "storage/OrvoStorage.h"
+#include "storage/OrvoStorageValues.h"
 #include "workspace/WorkspaceContext.h"
 #include "workspace/detail/DockViewModelInternals.h"
 #include "workspace/sets/SetTextsController.h"
@@ -24,6 +27,14 @@ void sortInDisplayOrder(std::vector<int>& list, const SlotMap<int>& numbers) {
         const int right = numberOf(b);
         return left != right ? left < right : a < b;
     });
+}
+
+// A table that nobody changed: six groups holding only their letters and 5600, every column.
+bool isUntouchedLightTable(const OrvoLightSettingsTable& table) {
+    return table.groupCount == defaultLightGroupCount &&
+           table.enabledColumns == OrvoLightSettingsTable::allColumns() &&
+           !OrvoLightSettingsTable::hasCustomizedGroups(static_cast<int>(table.groups.size()),
+                                                        table.groups);
 }
 
 }  // namespace
@@ -134,6 +145,24 @@ std::string SetsController::setSlotLabel(int setSlot) const {
 
 bool SetsController::hasSavedCameraSettings(int setSlot) const {
     return hooks_.hasSavedCameraSettings(setSlot);
+}
+
+bool SetsController::hasSavedSetInformation(int setSlot) const {
+    if (hooks_.hasSavedCameraSettingsInAnySession(setSlot)) {
+        return true;
+    }
+    const auto& texts = setTexts_.state();
+    if (texts.setNotes.contains(setSlot) || texts.setNotesMeasurements.contains(setSlot)) {
+        return true;
+    }
+    // What the Set's files hold, which the removal deletes; every change is stored at once.
+    if (auto table = storage_.loadLightSettingsTable(setSlot);
+        table && !isUntouchedLightTable(*table)) {
+        return true;
+    }
+    auto adjust =
+        storage_.readStoredValue<CaptureOneAdjustState>(storage_.captureOneAdjustSetURL(setSlot));
+    return adjust && *adjust != CaptureOneAdjustState::empty();
 }
 
 int SetsController::takeNextSetStorageSlot(const std::set<int>& reserved) {

@@ -20,6 +20,8 @@ class WorkspaceContext;
 struct SetsHooks {
     // Whether the Lock holds camera settings saved for the Set in the current session.
     std::function<bool(int setSlot)> hasSavedCameraSettings;
+    // Whether the Lock holds camera settings saved for the Set in any session.
+    std::function<bool(int setSlot)> hasSavedCameraSettingsInAnySession;
     // Drops (and stores) the camera settings the Lock saved for the Set.
     std::function<void(int setSlot)> forgetSavedCameraSettings;
     // The selected Set's stores (saved camera settings, light table, adjust state) reread.
@@ -54,6 +56,10 @@ public:
     int displayNumber(int setSlot) const;
     std::string setSlotLabel(int setSlot) const;
     bool hasSavedCameraSettings(int setSlot) const;
+    // Whether removing the Set would delete something the user saved for it: camera settings
+    // of any session, notes or measurements, a light table other than the default, or
+    // adjustments. A Set without any of these can go without asking.
+    bool hasSavedSetInformation(int setSlot) const;
 
     std::optional<int> addSet(int workspace, std::optional<int> referenceSlot = std::nullopt);
     std::optional<int> removeSet(int slot, int workspace);

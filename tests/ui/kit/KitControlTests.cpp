@@ -33,6 +33,11 @@ TEST(KitControlTests, HamburgerButtonSizesFollowCompactAndClicksRunTheAction) {
     const QImage resting = renderedImage(compact);
     compact.setActive(true);
     EXPECT_TRUE(compact.isActive());
+    // Inside the fill, clear of the symbol and the rounded edge.
+    const QPoint inside(3, 8);
+    EXPECT_GT(renderedImage(compact).pixelColor(inside).lightness(),
+              resting.pixelColor(inside).lightness())
+        << "the faint highlight shows";
     compact.setActive(false);
     EXPECT_EQ(renderedImage(compact), resting);
 }

@@ -2,21 +2,11 @@
 
 #include <QImage>
 
+#include "ui/kit/RenderedImage.h"
 #include "ui/kit/SymbolIcons.h"
 
 namespace lumora::ui {
 namespace {
-
-int paintedPixels(const QPixmap& pixmap) {
-    const QImage image = pixmap.toImage();
-    int painted = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            painted += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
-        }
-    }
-    return painted;
-}
 
 TEST(SymbolIconsTests, EverySymbolTheStripViewsNameIsDrawn) {
     for (const char* name : {"arrow.clockwise",

@@ -11,6 +11,7 @@
 #include "ui/shell/DockShellView.h"
 #include "ui/shell/LaunchEstablishmentOverlay.h"
 #include "ui/shell/StripRegionPlace.h"
+#include "ui/utility/UtilityPanelRegionView.h"
 #include "workspace/WorkspaceFixture.h"
 
 namespace lumora::testing {
@@ -64,6 +65,19 @@ TEST_F(DockShellViewTest, RegionsAreBuiltWithTheTiersValues) {
     EXPECT_FALSE(view.region(3)->property("compact").toBool());
     EXPECT_DOUBLE_EQ(view.region(2)->property("fieldWidth").toDouble(),
                      view.stripGeometry().widths.fieldWidth);
+}
+
+TEST_F(DockShellViewTest, UtilityRegionTakesItsPlaceAndForm) {
+    auto& view = makeShell(1560, 82);
+    auto* region = view.utilityRegion();
+    ASSERT_NE(region, nullptr);
+    EXPECT_TRUE(region->isVisibleTo(&view));
+    EXPECT_FALSE(view.region(3)->isVisibleTo(&view));
+    EXPECT_EQ(region->geometry(), view.region(3)->geometry());
+    EXPECT_TRUE(region->isCompact());
+    view.resize(1800, 82);
+    EXPECT_FALSE(region->isCompact());
+    EXPECT_EQ(region->geometry(), view.region(3)->geometry());
 }
 
 TEST_F(DockShellViewTest, SidebarStacksTheRegionsInAScrollingColumn) {

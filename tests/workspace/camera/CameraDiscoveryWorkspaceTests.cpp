@@ -120,8 +120,10 @@ TEST_F(CameraDiscoveryWorkspaceTest, VuraZezarudShowsAPresentCameraActiveAndALos
     auto& model = openBound(SessionWorkflowMode::multi);
     plug();
     model.camera().checkCamera();
-    // Vura Zezarud slots are assigned by hand.
-    EXPECT_FALSE(model.camera().currentCameraAssignment());
+    // Vura Zezarud slots are not filled from the device list; the live reads while the body
+    // came up gave the workspace the camera Capture One selected in its document.
+    ASSERT_TRUE(model.camera().currentCameraAssignment());
+    EXPECT_EQ(model.camera().currentCameraAssignment()->captureOneIdentifier, std::string(bodyID));
     ASSERT_EQ(model.camera().state().detectedCameras.size(), 1u);
     StatusHistory statuses(model);
     const auto detected = model.camera().state().detectedCameras[0];

@@ -19,7 +19,7 @@ TEST_F(DockViewModelRecallTest, RecallWritesTheSavedValuesAndReadsThemBack) {
     EXPECT_EQ(camera().shutter, "1/250");
     EXPECT_EQ(camera().aperture, "8");
     EXPECT_TRUE(statuses.contains("Recalling SET 1..."));
-    EXPECT_EQ(model.state().statusMessage, "Applied SET 1");
+    EXPECT_TRUE(statuses.contains("Applied SET 1"));
     EXPECT_FALSE(model.recall().state().setRecallWarning);
     EXPECT_FALSE(model.lock().state().isApplyingSettings);
     EXPECT_FALSE(model.recall().isSetRecallRunning());
@@ -29,6 +29,8 @@ TEST_F(DockViewModelRecallTest, RecallWritesTheSavedValuesAndReadsThemBack) {
 
 TEST_F(DockViewModelRecallTest, ARefusedValueIsTheWarning) {
     auto& model = openConnected();
+    // The live read after the recall shows its own status line over the recall\'s.
+    StatusHistory statuses(model);
     saveForSet(model, 1, {.iso = "400", .shutter = "1/250", .aperture = "8"});
     captureOne.withCamera(bodyID, [](sim::SimulatedCamera& body) {
         body.refusedProperties = {sim::SimulatedExposureProperty::aperture};
@@ -38,19 +40,21 @@ TEST_F(DockViewModelRecallTest, ARefusedValueIsTheWarning) {
     runLoop.runUntilIdle();
 
     ASSERT_TRUE(model.recall().state().setRecallWarning);
-    EXPECT_EQ(model.state().statusMessage, *model.recall().state().setRecallWarning);
-    EXPECT_NE(model.state().statusMessage, "Applied SET 1");
+    EXPECT_TRUE(statuses.contains(*model.recall().state().setRecallWarning));
+    EXPECT_FALSE(statuses.contains("Applied SET 1"));
     EXPECT_EQ(camera().iso, "400");
 }
 
 TEST_F(DockViewModelRecallTest, NothingSavedLeavesTheSelectionStatus) {
     auto& model = openConnected();
+    // The live read after the recall shows its own status line over the recall\'s.
+    StatusHistory statuses(model);
     captureOne.clearScriptsRun();
 
     model.sets().selectSet(1);
     runLoop.runUntilIdle();
 
-    EXPECT_EQ(model.state().statusMessage, "Loaded SET 1");
+    EXPECT_TRUE(statuses.contains("Loaded SET 1"));
     EXPECT_EQ(camera().iso, "200");
 }
 
@@ -69,19 +73,23 @@ TEST_F(DockViewModelRecallTest, WithoutASessionTheRecallAsksForIt) {
 
 TEST_F(DockViewModelRecallTest, ADisconnectedCameraIsReported) {
     auto& model = openConnected();
+    // The live read after the recall shows its own status line over the recall\'s.
+    StatusHistory statuses(model);
     saveForSet(model, 1, {.iso = "400", .shutter = "1/250", .aperture = "8"});
     unplug(model);
 
     model.sets().selectSet(1);
     runLoop.runUntilIdle();
 
-    EXPECT_EQ(model.state().statusMessage,
-              "Camera settings not applied. Connect the assigned camera.");
-    EXPECT_EQ(model.recall().state().setRecallWarning, model.state().statusMessage);
+    EXPECT_TRUE(statuses.contains("Camera settings not applied. Connect the assigned camera."));
+    ASSERT_TRUE(model.recall().state().setRecallWarning);
+    EXPECT_TRUE(statuses.contains(*model.recall().state().setRecallWarning));
 }
 
 TEST_F(DockViewModelRecallTest, AFailingAdjustmentDoesNotStopTheOnesAfterIt) {
     auto& model = openConnected();
+    // The live read after the recall shows its own status line over the recall\'s.
+    StatusHistory statuses(model);
     CaptureOneAdjustState adjust;
     auto select = [](auto& bank, auto value) {
         const auto id = Uuid::random();
@@ -104,13 +112,15 @@ TEST_F(DockViewModelRecallTest, AFailingAdjustmentDoesNotStopTheOnesAfterIt) {
     EXPECT_EQ(guides.rows[0].distance, 100);
     // Only the first problem is shown: the style's, not the overlay's.
     ASSERT_TRUE(model.recall().state().setRecallWarning);
-    EXPECT_EQ(model.state().statusMessage, *model.recall().state().setRecallWarning);
-    EXPECT_NE(model.state().statusMessage, "Saved overlay image can't be found");
+    EXPECT_TRUE(statuses.contains(*model.recall().state().setRecallWarning));
+    EXPECT_FALSE(statuses.contains("Saved overlay image can't be found"));
     EXPECT_FALSE(model.lock().state().isApplyingSettings);
 }
 
 TEST_F(DockViewModelRecallTest, AnotherStripsApplyHoldsTheRecallForFiveSeconds) {
     auto& model = openConnected();
+    // The live read after the recall shows its own status line over the recall\'s.
+    StatusHistory statuses(model);
     saveForSet(model, 1, {.iso = "400", .shutter = "1/250", .aperture = "8"});
     auto& other = open(DockViewModelRole::secondaryWindow);
     auto otherLifeline = std::make_shared<DockViewModel*>(&other);
@@ -118,10 +128,10 @@ TEST_F(DockViewModelRecallTest, AnotherStripsApplyHoldsTheRecallForFiveSeconds) 
 
     model.sets().selectSet(1);
     runLoop.advance(4.9);
-    EXPECT_EQ(model.state().statusMessage, "Loaded SET 1");
+    EXPECT_TRUE(statuses.contains("Loaded SET 1"));
     runLoop.advance(0.2);
 
-    EXPECT_EQ(model.state().statusMessage, "Capture One is busy. Select the set again to retry.");
+    EXPECT_TRUE(statuses.contains("Capture One is busy. Select the set again to retry."));
     EXPECT_EQ(camera().iso, "200");
 
     // The claim of a closed strip lapses by itself.
@@ -129,12 +139,14 @@ TEST_F(DockViewModelRecallTest, AnotherStripsApplyHoldsTheRecallForFiveSeconds) 
     EXPECT_EQ(processState.activeSetRecallOwner(), nullptr);
     model.sets().selectSet(1);
     runLoop.advance(0.1);
-    EXPECT_EQ(model.state().statusMessage, "Applied SET 1");
+    EXPECT_TRUE(statuses.contains("Applied SET 1"));
 }
 
 TEST_F(DockViewModelRecallTest, RequestsMadeDuringARecallCollapseIntoTheLatest) {
     holdBridgeCalls();
     auto& model = openConnected();
+    // The live read after the recall shows its own status line over the recall\'s.
+    StatusHistory statuses(model);
     drain();
     const auto second = model.sets().addSet(1);
     drain();
@@ -152,13 +164,15 @@ TEST_F(DockViewModelRecallTest, RequestsMadeDuringARecallCollapseIntoTheLatest) 
     drain();
 
     EXPECT_EQ(camera().iso, "800");
-    EXPECT_EQ(model.state().statusMessage, "Applied SET 3");
+    EXPECT_TRUE(statuses.contains("Applied SET 3"));
     EXPECT_FALSE(model.lock().state().isApplyingSettings);
 }
 
 TEST_F(DockViewModelRecallTest, ARecallWaitsForTheOtherStripsRecallToEnd) {
     holdBridgeCalls();
     auto& model = openConnected();
+    // The live read after the recall shows its own status line over the recall\'s.
+    StatusHistory statuses(model);
     saveForSet(model, 1, {.iso = "400", .shutter = "1/250", .aperture = "8"});
     auto& other = open(DockViewModelRole::secondaryWindow);
     other.sessions().assignSession(openSession("Second"));
@@ -178,7 +192,7 @@ TEST_F(DockViewModelRecallTest, ARecallWaitsForTheOtherStripsRecallToEnd) {
 
     model.sets().selectSet(1);
     runLoop.advance(1);
-    EXPECT_EQ(model.state().statusMessage, "Loaded SET 1");
+    EXPECT_TRUE(statuses.contains("Loaded SET 1"));
     EXPECT_FALSE(model.lock().state().isApplyingSettings);
     EXPECT_EQ(camera().iso, "200");
 
@@ -188,7 +202,7 @@ TEST_F(DockViewModelRecallTest, ARecallWaitsForTheOtherStripsRecallToEnd) {
     drain();
 
     EXPECT_EQ(camera().iso, "400");
-    EXPECT_EQ(model.state().statusMessage, "Applied SET 1");
+    EXPECT_TRUE(statuses.contains("Applied SET 1"));
     EXPECT_EQ(processState.activeSetRecallOwner(), nullptr);
 }
 

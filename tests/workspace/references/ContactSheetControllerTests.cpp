@@ -44,12 +44,14 @@ TEST_F(ContactSheetControllerTest, SyncWritesTheBoardOfTheSetItStartedFor) {
     model.sets().selectSet(1);
 
     holdBridgeCalls();
+    // The Set switch starts a live read, whose status line follows the sync's.
+    testing::StatusHistory statuses(model);
     contactSheet.syncCaptureOneMoodboardAlbums({album}, false);
     EXPECT_EQ(model.state().statusMessage, "Syncing Looks to contact sheet...");
     model.sets().selectSet(second);
     drain();
 
-    EXPECT_EQ(model.state().statusMessage, "Updated live contact sheet from Looks");
+    EXPECT_TRUE(statuses.contains("Updated live contact sheet from Looks"));
     EXPECT_TRUE(contactSheet.state().moodboardImages.empty());
     const auto board = contactSheet.moodboardStore().assets(ReferenceFileScope::bySet, 1);
     ASSERT_EQ(board.size(), 2u);

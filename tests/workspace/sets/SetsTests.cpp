@@ -209,5 +209,71 @@ TEST_F(DockViewModelSetsTest, SavedCameraSettingsCountOnlyForTheCurrentSession) 
     EXPECT_FALSE(model.sets().hasSavedCameraSettings(1));
 }
 
+TEST_F(DockViewModelSetsTest, SavedInformationCoversWhatRemovingASetDeletes) {
+    auto customized = OrvoLightSettingsTable::defaultGroups(6);
+    customized[1].power = "7.5";
+    CaptureOneAdjustState adjusted;
+    adjusted.guides.entries.push_back({.id = Uuid::random(), .name = "Thirds", .value = {}});
+    struct Case {
+        const char* name;
+        std::function<void(DockViewModel&)> save;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"nothing", [](DockViewModel&) {}, false},
+        {"only a name", [](DockViewModel& model) { model.setTexts().setName("Hero", 3); }, false},
+        {"notes", [](DockViewModel& model) { model.setTexts().setNotes("Fan left", 3); }, true},
+        {"a measurement",
+         [](DockViewModel& model) { model.setTexts().setCameraHeight("1.4 m", 3); }, true},
+        {"camera settings of another session",
+         [this](DockViewModel& model) {
+             ASSERT_TRUE(
+                 model.lock().storeSavedPreset(CameraSettings{.iso = "400"}, "serial:1", 3, false));
+             model.sessions().assignSession(openSession("Beauty"));
+             ASSERT_FALSE(model.sets().hasSavedCameraSettings(3));
+         },
+         true},
+        {"an untouched light table",
+         [this](DockViewModel&) {
+             storage().saveLightSettingsTable(6, OrvoLightSettingsTable::defaultGroups(6),
+                                              OrvoLightSettingsTable::allColumns(), 3);
+         },
+         false},
+        {"a filled-in light table",
+         [&](DockViewModel&) {
+             storage().saveLightSettingsTable(6, customized, OrvoLightSettingsTable::allColumns(),
+                                              3);
+         },
+         true},
+        {"fewer light columns",
+         [this](DockViewModel&) {
+             storage().saveLightSettingsTable(6, OrvoLightSettingsTable::defaultGroups(6),
+                                              {LightSettingsField::power}, 3);
+         },
+         true},
+        {"an empty adjust file",
+         [this](DockViewModel&) {
+             storage().writeCaptureOneAdjustState(CaptureOneAdjustState::empty(),
+                                                  storage().captureOneAdjustSetURL(3));
+         },
+         false},
+        {"adjustments",
+         [&](DockViewModel&) {
+             storage().writeCaptureOneAdjustState(adjusted, storage().captureOneAdjustSetURL(3));
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        windows.clear();
+        std::filesystem::remove_all(root());
+        store.reset();
+        auto& model = openWith({{1, {1, 3}}, {2, {2}}});
+        c.save(model);
+        EXPECT_EQ(model.sets().hasSavedSetInformation(3), c.saved);
+        EXPECT_FALSE(model.sets().hasSavedSetInformation(1));
+    }
+}
+
 }  // namespace
 }  // namespace lumora::testing

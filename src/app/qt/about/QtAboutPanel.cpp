@@ -1,0 +1,48 @@
+#include "app/qt/about/QtAboutPanel.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "app/qt/about/LumoraAboutView.h"
+
+namespace lumora {
+
+QtAboutPanel::QtAboutPanel(const AboutPanelContent& content, std::function<void()> close)
+    : window_(new QWidget(nullptr, Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowTitleHint |
+                                       Qt::MSWindowsFixedSizeDialogHint)) {
+    window_->setObjectName(QStringLiteral("LumoraAboutPanel"));
+    window_->setWindowTitle(AboutPanelContent::title);
+    auto* layout = new QVBoxLayout(window_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    view_ = new LumoraAboutView(content, std::move(close), window_);
+    layout->addWidget(view_);
+    window_->setFixedSize(LumoraAboutView::width, LumoraAboutView::height);
+    if (auto* screen = QGuiApplication::primaryScreen()) {
+        const QRect available = screen->availableGeometry();
+        window_->move(available.center() - window_->rect().center());
+    }
+}
+
+QtAboutPanel::~QtAboutPanel() {
+    if (window_) {
+        window_->hide();
+        window_->deleteLater();
+    }
+}
+
+void QtAboutPanel::makeKeyAndOrderFront() {
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+}
+
+void QtAboutPanel::orderOut() {
+    window_->hide();
+}
+
+void QtAboutPanel::close() {
+    window_->close();
+}
+
+}  // namespace lumora

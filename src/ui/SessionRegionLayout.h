@@ -1,0 +1,37 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "model/SessionFolderSummary.h"
+#include "model/SettingsEnumerations.h"
+
+// What the session region computes: its sections, the width of its three folder tiles, the
+// format lines they reserve and the session size badge.
+namespace lumora {
+
+// The region's sections in the order of its title row.
+enum class MacSessionSection { folders, compare, references };
+
+inline constexpr std::array<MacSessionSection, 3> macSessionSections = {
+    MacSessionSection::folders, MacSessionSection::compare, MacSessionSection::references};
+
+std::string_view sessionSectionTitle(MacSessionSection section);
+std::string_view sessionSectionHelp(MacSessionSection section);
+
+// The section a region shows when it comes on screen: the stored panel's, never Compare.
+MacSessionSection sessionSectionOnAppear(SessionPanel storedPanel);
+
+// Three tiles and two gaps fill the region inside its 8-point side paddings.
+double sessionTileWidth(double regionWidth, double cardSpacing);
+
+// The format lines every tile reserves, so the three keep one height: the larger number of
+// formats counted (above zero) in the capture and output folders.
+int formatSizingRowCount(const SessionFolderSummary& summary);
+
+// The session's size in decimal gigabytes, "%.2f GB": the measured size, else the capture and
+// output bytes (the selects live inside the capture folder and are not added again).
+std::string sessionSizeBadgeText(const SessionFolderSummary& summary);
+
+}  // namespace lumora

@@ -1,0 +1,159 @@
+#include "ui/camera/CameraPopover.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "platform/qt/QtText.h"
+#include "ui/CameraPopoverTexts.h"
+#include "ui/ThemePalette.h"
+#include "ui/camera/CameraLinkHealthStrip.h"
+#include "ui/camera/CameraPopoverRows.h"
+#include "ui/kit/DockFont.h"
+#include "ui/kit/PopoverHeader.h"
+#include "ui/kit/QtColors.h"
+#include "workspace/DockViewModel.h"
+
+namespace lumora::ui {
+
+namespace {
+
+QLabel* sectionLabel(const QString& title, QWidget* parent) {
+    auto* label = new QLabel(title.toUpper(), parent);
+    label->setObjectName(QStringLiteral("CameraPopoverSection"));
+    QFont font = systemFont(9, QFont::Bold);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 1);
+    label->setFont(font);
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::WindowText, white(0.36));
+    label->setPalette(colours);
+    label->setContentsMargins(2, 0, 2, 0);
+    return label;
+}
+
+class PopoverDivider final : public QWidget {
+public:
+    explicit PopoverDivider(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), white(0.1)); }
+};
+
+// New rows show at once, so the popover's size counts them before the event loop turns.
+void append(QVBoxLayout& list, QWidget* row) {
+    list.addWidget(row);
+    row->show();
+}
+
+}  // namespace
+
+CameraPopover::CameraPopover(DockViewModel& viewModel, QWidget* parent)
+    : QWidget(parent),
+      viewModel_(viewModel),
+      assignedList_(new QVBoxLayout),
+      sectionTitle_(nullptr),
+      unassignedList_(new QVBoxLayout) {
+    setObjectName(QStringLiteral("CameraPopover"));
+    setFixedWidth(contentWidth);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(7, 7, 7, 7);
+    column->setSpacing(7);
+    column->addWidget(new PopoverHeader(QStringLiteral("Camera Assignment"), this));
+    sectionTitle_ = sectionLabel(QString(), this);
+    column->addWidget(sectionTitle_);
+    for (auto* list : {assignedList_, unassignedList_}) {
+        list->setContentsMargins(0, 0, 0, 0);
+        list->setSpacing(7);
+    }
+    column->addLayout(assignedList_);
+    column->addWidget(new PopoverDivider(this));
+    column->addWidget(sectionLabel(QStringLiteral("Unassigned Cameras"), this));
+    column->addLayout(unassignedList_);
+
+    // Hidden, it waits: showing it rebuilds the lists.
+    subscription_ = viewModel_.changes().subscribe([this] {
+        if (isVisible()) {
+            refresh();
+        }
+    });
+    refresh();
+}
+
+void CameraPopover::paintEvent(QPaintEvent*) {
+    QPainter(this).fillRect(rect(), toQColor(dockPopoverBackground));
+}
+
+void CameraPopover::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    refresh();
+}
+
+void CameraPopover::refresh() {
+    const auto& camera = viewModel_.camera();
+    const auto health = camera.currentCameraConnectionHealth();
+    const auto content = cameraPopoverContent({
+        .dualSession = viewModel_.settings().state().orvoSettings.sessionWorkflowMode ==
+                       SessionWorkflowMode::multi,
+        .currentCamera = camera.currentCameraDescriptor(),
+        .assignedCameraDisplays = camera.assignedCameraDisplays(),
+        .unassignedCameras = camera.unassignedCameras(),
+        .hasDetectedCameras = !camera.state().detectedCameras.empty(),
+        .hasCurrentCameraHealth = health.has_value(),
+    });
+    sectionTitle_->setText(qt(content.assignedSectionTitle).toUpper());
+
+    // Rows are rebuilt, so a click's own row may go while its signal runs: it goes later.
+    auto* model = &viewModel_;
+    const int ownSlot = camera.cameraSlot();
+    const auto retire = [](QVBoxLayout& list) {
+        while (auto* item = list.takeAt(0)) {
+            if (auto* widget = item->widget()) {
+                widget->hide();
+                widget->deleteLater();
+            }
+            delete item;
+        }
+    };
+    retire(*assignedList_);
+    retire(*unassignedList_);
+    for (const auto& row : content.assigned) {
+        std::function<void()> clearOwn;
+        std::function<void()> reassign;
+        if (row.canClear) {
+            clearOwn = [model, ownSlot] {
+                model->cameraAssignments().clearCameraAssignment(ownSlot);
+            };
+        }
+        if (row.canReassign) {
+            reassign = [model, camera = row.camera] {
+                model->cameraAssignments().assignCamera(camera);
+            };
+        }
+        append(*assignedList_,
+               new CameraAssignedPopoverRow(row.camera, row.setLabel, row.isCurrentSet,
+                                            std::move(clearOwn), std::move(reassign), this));
+        if (row.showsHealth && health) {
+            append(*assignedList_, new CameraLinkHealthStrip(*health, this));
+        }
+    }
+    if (content.assignedEmpty) {
+        append(*assignedList_, new CameraEmptyPopoverRow(qt(content.assignedEmpty->title),
+                                                         qt(content.assignedEmpty->detail), this));
+    }
+    for (const auto& unassigned : content.unassigned) {
+        append(*unassignedList_,
+               new CameraUnassignedPopoverRow(
+                   unassigned,
+                   [model, unassigned] { model->cameraAssignments().assignCamera(unassigned); },
+                   this));
+    }
+    if (content.unassignedEmpty) {
+        append(*unassignedList_,
+               new CameraEmptyPopoverRow(qt(content.unassignedEmpty->title),
+                                         qt(content.unassignedEmpty->detail), this));
+    }
+    adjustSize();
+    emit contentResized();
+}
+
+}  // namespace lumora::ui

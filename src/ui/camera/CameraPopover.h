@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QWidget>
+
+#include "platform/Observable.h"
+
+class QLabel;
+class QVBoxLayout;
+
+namespace lumora {
+class DockViewModel;
+}
+
+namespace lumora::ui {
+
+// The camera assignment popover's content: the strip's assigned camera (in Vura Zezarud every
+// workspace's) with its link health, and the detected cameras no slot holds. Its rows assign,
+// clear or move a camera through the camera controller; the lists follow each change while it
+// stays open.
+class CameraPopover final : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int contentWidth = 300;
+
+    explicit CameraPopover(DockViewModel& viewModel, QWidget* parent = nullptr);
+
+    // Rebuilds the lists from the view model.
+    void refresh();
+
+signals:
+    // The lists changed their size.
+    void contentResized();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    DockViewModel& viewModel_;
+    QVBoxLayout* assignedList_;
+    QLabel* sectionTitle_;
+    QVBoxLayout* unassignedList_;
+    platform::Observable::Subscription subscription_;
+};
+
+}  // namespace lumora::ui

@@ -1,0 +1,201 @@
+#include "ui/camera/CameraRegionView.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include "platform/RunLoop.h"
+#include "platform/qt/QtText.h"
+#include "ui/CameraPopoverTexts.h"
+#include "ui/camera/CameraPopover.h"
+#include "ui/camera/LinkHealthPressureGauge.h"
+#include "ui/kit/ConnectionDot.h"
+#include "ui/kit/DockFont.h"
+#include "ui/kit/DockRegion.h"
+#include "ui/kit/FittedLabel.h"
+#include "ui/kit/Popover.h"
+#include "ui/kit/QtColors.h"
+#include "ui/kit/SymbolIcons.h"
+#include "workspace/DockViewModel.h"
+
+namespace lumora::ui {
+
+namespace {
+
+constexpr double disabledOpacity = 0.38;
+constexpr int labelHeight = 46;
+
+// The region's button draws no chrome of its own: its label is the whole of it.
+class PlainButton final : public QAbstractButton {
+public:
+    explicit PlainButton(QWidget* parent) : QAbstractButton(parent) {}
+    QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QSize(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+};
+
+FittedLabel* fittedLabel(double opacity, double minimumScale, QWidget* parent) {
+    auto* label = new FittedLabel(parent);
+    label->setColour(white(opacity));
+    label->setMinimumScale(minimumScale);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+QHBoxLayout* row() {
+    auto* layout = new QHBoxLayout;
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    return layout;
+}
+
+}  // namespace
+
+CameraRegionView::CameraRegionView(DockViewModel& viewModel, platform::RunLoop& runLoop,
+                                   QWidget* parent)
+    : QWidget(parent),
+      viewModel_(viewModel),
+      runLoop_(runLoop),
+      region_(nullptr),
+      button_(new PlainButton(nullptr)),
+      dimming_(new QGraphicsOpacityEffect(button_)),
+      nameLine_(fittedLabel(0.78, 0.72, button_)),
+      addressLine_(fittedLabel(0.42, 0.68, button_)),
+      assignHint_(fittedLabel(0.44, 0.76, button_)),
+      connectionDot_(new ConnectionDot(button_)),
+      statusWord_(fittedLabel(0.52, 0.82, button_)),
+      meter_(new CameraLinkHealthMeter(CameraLinkHealthMeter::Size::mini, button_)),
+      popover_(new Popover(button_, PopoverEdge::bottom)),
+      popoverContent_(new CameraPopover(viewModel)) {
+    setObjectName(QStringLiteral("CameraRegionView"));
+    button_->setObjectName(QStringLiteral("CameraRegionButton"));
+    button_->setGraphicsEffect(dimming_);
+    button_->setFixedHeight(labelHeight);
+    button_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    nameLine_->setObjectName(QStringLiteral("CameraNameLine"));
+    addressLine_->setObjectName(QStringLiteral("CameraAddressLine"));
+    assignHint_->setObjectName(QStringLiteral("CameraAssignHint"));
+    assignHint_->setText(QStringLiteral("Assign Camera"));
+    statusWord_->setObjectName(QStringLiteral("CameraStatusWord"));
+    meter_->setAccessibleName(QStringLiteral("Camera link health"));
+
+    auto* names = new QVBoxLayout;
+    names->setContentsMargins(0, 0, 0, 0);
+    names->setSpacing(1);
+    names->addWidget(nameLine_);
+    names->addWidget(addressLine_);
+    auto* chevron = new QLabel(button_);
+    chevron->setPixmap(symbolPixmap("chevron.down", 9, white(0.36), devicePixelRatioF()));
+    chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* first = row();
+    first->addLayout(names, 1);
+    first->addSpacing(4);
+    first->addWidget(chevron);
+
+    auto* second = row();
+    second->addWidget(assignHint_);
+    second->addWidget(connectionDot_);
+    second->addWidget(statusWord_, 1);
+    second->addStretch(0);
+    second->addWidget(meter_);
+
+    auto* label = new QVBoxLayout(button_);
+    label->setContentsMargins(0, 0, 0, 0);
+    label->setSpacing(4);
+    label->addStretch(1);
+    label->addLayout(first);
+    label->addLayout(second);
+    label->addStretch(1);
+
+    region_ = new DockRegion(QStringLiteral("Camera"), button_, this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(region_);
+
+    popover_->setContent(popoverContent_);
+    popover_->setOpenFlagWriter([this](bool open) { isShowingCameraPopover_ = open; });
+    connect(popoverContent_, &CameraPopover::contentResized, popover_, [this] {
+        if (popover_->isPresented()) {
+            popover_->adjustSize();
+        }
+    });
+    connect(button_, &QAbstractButton::clicked, this, [this] { togglePopover(); });
+
+    subscription_ = viewModel_.changes().subscribe([this] { refresh(); });
+    refresh();
+}
+
+CameraRegionView::~CameraRegionView() {
+    subscription_.cancel();
+}
+
+void CameraRegionView::setTypographyScale(double typographyScale) {
+    if (typographyScale_ != typographyScale) {
+        typographyScale_ = typographyScale;
+        region_->setTypographyScale(typographyScale);
+        refresh();
+    }
+}
+
+void CameraRegionView::refresh() {
+    const auto& camera = viewModel_.camera();
+    const bool hasSession = viewModel_.sessions().currentSessionAssignment().has_value();
+    const auto descriptor = camera.currentCameraDescriptor();
+    const auto address = camera.currentCameraNetworkDetail();
+    const auto status = camera.currentCameraStatus();
+    const auto statusWord = cameraRegionStatusWord(status);
+    const auto health = camera.currentCameraConnectionHealth();
+    const double t = typographyScale_;
+
+    button_->setEnabled(hasSession);
+    dimming_->setOpacity(hasSession ? 1 : disabledOpacity);
+    button_->setToolTip(qt(cameraRegionHelpText(hasSession)));
+
+    nameLine_->setText(qt(cameraRegionNameLine(descriptor)));
+    nameLine_->setFont(dockResponsiveFont(address ? 12.2 : 13, QFont::DemiBold, t));
+    addressLine_->setVisible(address.has_value());
+    addressLine_->setText(qt(address.value_or("")));
+    addressLine_->setFont(dockResponsiveFont(7.6, QFont::Bold, t));
+    assignHint_->setVisible(!camera.hasCurrentCameraAssignment());
+    assignHint_->setFont(dockResponsiveFont(10, QFont::DemiBold, t));
+    connectionDot_->setStatus(status);
+    statusWord_->setVisible(statusWord.has_value());
+    statusWord_->setText(qt(statusWord.value_or("")));
+    statusWord_->setFont(dockResponsiveFont(10, QFont::DemiBold, t));
+    meter_->setVisible(health.has_value());
+    if (health) {
+        meter_->setHealth(*health);
+        meter_->setAccessibleName(QStringLiteral("Camera link health"));
+    }
+}
+
+void CameraRegionView::togglePopover() {
+    setShowingCameraPopover(!isShowingCameraPopover_);
+    if (!isShowingCameraPopover_) {
+        return;
+    }
+    // Yield once, then wait; ask only if the popover is still open by then.
+    const QPointer<CameraRegionView> view(this);
+    auto* model = &viewModel_;
+    auto& runLoop = runLoop_;
+    runLoop_.post([view, model, &runLoop] {
+        if (!view) {
+            return;
+        }
+        runLoop.schedule(popoverRefreshDelay, 0, false, [view, model] {
+            if (view && view->isShowingCameraPopover()) {
+                model->camera().refreshDetectedCameras();
+            }
+        });
+    });
+}
+
+void CameraRegionView::setShowingCameraPopover(bool showing) {
+    isShowingCameraPopover_ = showing;
+    popover_->setPresented(showing);
+}
+
+}  // namespace lumora::ui

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QWidget>
+
+#include "platform/Observable.h"
+
+class QGraphicsOpacityEffect;
+class QLabel;
+
+namespace lumora {
+class DockViewModel;
+namespace platform {
+class RunLoop;
+}
+}  // namespace lumora
+
+namespace lumora::ui {
+
+class CameraLinkHealthMeter;
+class CameraPopover;
+class ConnectionDot;
+class DockRegion;
+class FittedLabel;
+class Popover;
+
+// The strip's camera region: the name of the camera assigned to this strip's workspace, its
+// address, whether it is reachable and how healthy its wired link is. A press opens the camera
+// assignment popover, which asks for the detected cameras 0.09 s after it opened, if it is still
+// open then. Without a session the region cannot open it.
+class CameraRegionView final : public QWidget {
+    Q_OBJECT
+
+public:
+    // Seconds after opening before the popover asks for the detected cameras.
+    static constexpr double popoverRefreshDelay = 0.09;
+
+    CameraRegionView(DockViewModel& viewModel, platform::RunLoop& runLoop,
+                     QWidget* parent = nullptr);
+    ~CameraRegionView() override;
+
+    void setTypographyScale(double typographyScale);
+    // The region's one button, which opens the popover.
+    QAbstractButton& button() const { return *button_; }
+    bool isShowingCameraPopover() const { return isShowingCameraPopover_; }
+    Popover& popover() const { return *popover_; }
+    CameraPopover& popoverContent() const { return *popoverContent_; }
+
+private:
+    void refresh();
+    void togglePopover();
+    void setShowingCameraPopover(bool showing);
+
+    DockViewModel& viewModel_;
+    platform::RunLoop& runLoop_;
+    double typographyScale_ = 1;
+    bool isShowingCameraPopover_ = false;
+
+    DockRegion* region_;
+    QAbstractButton* button_;
+    QGraphicsOpacityEffect* dimming_;
+    FittedLabel* nameLine_;
+    FittedLabel* addressLine_;
+    FittedLabel* assignHint_;
+    ConnectionDot* connectionDot_;
+    FittedLabel* statusWord_;
+    CameraLinkHealthMeter* meter_;
+    Popover* popover_;
+    CameraPopover* popoverContent_;
+    platform::Observable::Subscription subscription_;
+};
+
+}  // namespace lumora::ui

@@ -1,0 +1,182 @@
+#include "ui/session/SessionPanelTitleSelector.h"
+
+#include <QAbstractButton>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <cmath>
+
+#include "platform/qt/QtText.h"
+#include "ui/kit/DockFont.h"
+#include "ui/kit/QtColors.h"
+#include "ui/session/SessionRegionMetrics.h"
+
+namespace lumora::ui {
+
+namespace {
+
+class TitleButton final : public QAbstractButton {
+public:
+    TitleButton(MacSessionSection section, SessionPanelTitleSelector& selector)
+        : QAbstractButton(&selector), section_(section), selector_(selector) {
+        setObjectName(qt(std::string("SessionTitle-") + std::string(sessionSectionTitle(section))));
+        setText(qt(sessionSectionTitle(section)).toUpper());
+        setToolTip(qt(sessionSectionHelp(section)));
+    }
+
+    void setFont(const QFont& font, double tracking) {
+        font_ = font;
+        font_.setLetterSpacing(QFont::AbsoluteSpacing, tracking);
+        update();
+    }
+    void setSelected(bool selected) {
+        selected_ = selected;
+        update();
+    }
+    double idealWidth() const { return QFontMetricsF(font_).horizontalAdvance(text()) + 1; }
+
+protected:
+    void enterEvent(QEnterEvent*) override { selector_.pointerEntered(section_); }
+    void leaveEvent(QEvent*) override { selector_.pointerLeft(section_); }
+
+    void paintEvent(QPaintEvent*) override {
+        const bool hovered = selector_.hoveredPanel() == section_;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        // Scaled about the centre, taking the same room either way.
+        painter.translate(rect().center());
+        const double scale = hovered ? 1.0 : 0.79;
+        painter.scale(scale, scale);
+        painter.translate(-rect().center());
+        painter.setFont(font_);
+        painter.setPen(hovered ? white(0.68) : selected_ ? white(0.42) : white(0.23));
+        painter.drawText(rect(), Qt::AlignCenter, text());
+    }
+
+private:
+    MacSessionSection section_;
+    SessionPanelTitleSelector& selector_;
+    QFont font_;
+    bool selected_ = false;
+};
+
+class Separator final : public QWidget {
+public:
+    explicit Separator(QWidget* parent) : QWidget(parent) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    void setFont(const QFont& font) {
+        font_ = font;
+        update();
+    }
+    double idealWidth() const {
+        return QFontMetricsF(font_).horizontalAdvance(QStringLiteral("|"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setFont(font_);
+        painter.setPen(white(0.22));
+        painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("|"));
+    }
+
+private:
+    QFont font_;
+};
+
+}  // namespace
+
+SessionPanelTitleSelector::SessionPanelTitleSelector(std::function<void(MacSessionSection)> choose,
+                                                     QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("SessionPanelTitleSelector"));
+    for (std::size_t index = 0; index < titles_.size(); ++index) {
+        const auto section = macSessionSections[index];
+        auto* title = new TitleButton(section, *this);
+        connect(title, &QAbstractButton::clicked, this, [choose, section] { choose(section); });
+        titles_[index] = title;
+    }
+    for (auto& separator : separators_) {
+        separator = new Separator(this);
+    }
+    setScales(1, 1);
+}
+
+QAbstractButton& SessionPanelTitleSelector::titleButton(MacSessionSection section) const {
+    return *titles_[static_cast<std::size_t>(section)];
+}
+
+void SessionPanelTitleSelector::setSelectedSection(MacSessionSection section) {
+    selected_ = section;
+    for (std::size_t index = 0; index < titles_.size(); ++index) {
+        static_cast<TitleButton*>(titles_[index])
+            ->setSelected(macSessionSections[index] == section);
+    }
+}
+
+void SessionPanelTitleSelector::pointerEntered(MacSessionSection section) {
+    hoveredPanel_ = section;
+    for (auto* title : titles_) {
+        title->update();
+    }
+}
+
+void SessionPanelTitleSelector::pointerLeft(MacSessionSection section) {
+    if (hoveredPanel_ == section) {
+        hoveredPanel_.reset();
+        for (auto* title : titles_) {
+            title->update();
+        }
+    }
+}
+
+void SessionPanelTitleSelector::setScales(double stripScale, double typographyScale) {
+    stripScale_ = stripScale;
+    typographyScale_ = typographyScale;
+    for (auto* title : titles_) {
+        static_cast<TitleButton*>(title)->setFont(
+            scaledResponsiveFont(8, stripScale, typographyScale), 1.3 * stripScale);
+    }
+    for (auto* separator : separators_) {
+        static_cast<Separator*>(separator)->setFont(
+            scaledResponsiveFont(6.5, stripScale, typographyScale));
+    }
+    updateGeometry();
+    relayout();
+}
+
+QSize SessionPanelTitleSelector::sizeHint() const {
+    double width = 0;
+    for (auto* title : titles_) {
+        width += static_cast<const TitleButton*>(title)->idealWidth();
+    }
+    for (auto* separator : separators_) {
+        width += static_cast<const Separator*>(separator)->idealWidth();
+    }
+    width += 4 * 2 * stripScale_;
+    return {static_cast<int>(std::ceil(width)), static_cast<int>(std::lround(12 * stripScale_))};
+}
+
+void SessionPanelTitleSelector::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    relayout();
+}
+
+void SessionPanelTitleSelector::relayout() {
+    const double spacing = 2 * stripScale_;
+    double x = 0;
+    for (std::size_t index = 0; index < titles_.size(); ++index) {
+        if (index > 0) {
+            auto* separator = static_cast<Separator*>(separators_[index - 1]);
+            const double width = separator->idealWidth();
+            separator->setGeometry(QRectF(x, 0, width, height()).toRect());
+            x += width + spacing;
+        }
+        auto* title = static_cast<TitleButton*>(titles_[index]);
+        const double width = title->idealWidth();
+        title->setGeometry(QRectF(x, 0, width, height()).toRect());
+        x += width + spacing;
+    }
+}
+
+}  // namespace lumora::ui

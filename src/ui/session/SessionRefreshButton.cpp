@@ -1,0 +1,95 @@
+#include "ui/session/SessionRefreshButton.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <cmath>
+
+#include "ui/kit/DockFont.h"
+#include "ui/kit/QtColors.h"
+#include "ui/kit/SmallSpinner.h"
+#include "ui/kit/SymbolIcons.h"
+#include "ui/session/SessionRegionMetrics.h"
+
+namespace lumora::ui {
+
+namespace {
+
+constexpr double padding = 8;
+constexpr double spacing = 5;
+constexpr double symbolSize = 8.5;
+constexpr double spinnerSize = 9;
+
+}  // namespace
+
+SessionRefreshButton::SessionRefreshButton(QWidget* parent)
+    : QAbstractButton(parent), spinner_(new SmallSpinner(this)) {
+    setObjectName(QStringLiteral("SessionRefreshButton"));
+    setText(QStringLiteral("REFRESH"));
+    setToolTip(QStringLiteral("Refresh session folder counts now"));
+    spinner_->hide();
+}
+
+QFont SessionRefreshButton::labelFont() const {
+    QFont font = systemFont(8 * stripScale_, QFont::Bold);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.6 * stripScale_);
+    return font;
+}
+
+void SessionRefreshButton::setState(bool isRefreshing, const QColor& accent, double opacity) {
+    isRefreshing_ = isRefreshing;
+    accent_ = accent;
+    opacity_ = opacity;
+    spinner_->setVisible(isRefreshing && opacity > 0);
+    update();
+}
+
+void SessionRefreshButton::setScales(double stripScale) {
+    stripScale_ = stripScale;
+    updateGeometry();
+    update();
+}
+
+bool SessionRefreshButton::showsSpinner() const {
+    return !spinner_->isHidden();
+}
+
+QSize SessionRefreshButton::sizeHint() const {
+    const double s = stripScale_;
+    const double width = (2 * padding + spinnerSize + spacing) * s +
+                         QFontMetricsF(labelFont()).horizontalAdvance(text());
+    return {static_cast<int>(std::ceil(width)), static_cast<int>(std::lround(17 * s))};
+}
+
+void SessionRefreshButton::resizeEvent(QResizeEvent* event) {
+    QAbstractButton::resizeEvent(event);
+    const double size = spinnerSize * stripScale_;
+    spinner_->setGeometry(
+        QRectF(padding * stripScale_, (height() - size) / 2, size, size).toRect());
+}
+
+void SessionRefreshButton::paintEvent(QPaintEvent*) {
+    if (opacity_ <= 0) {
+        return;
+    }
+    const double s = stripScale_;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(opacity_ * (isRefreshing_ ? 0.72 : 1.0));
+    paintCapsule(painter, QRectF(rect()), 0.055, 0.1);
+    if (!isRefreshing_) {
+        const double symbol = symbolSize * s;
+        QColor colour = accent_;
+        colour.setAlphaF(0.86f);
+        painter.drawPixmap(QRectF(padding * s + (spinnerSize * s - symbol) / 2,
+                                  (height() - symbol) / 2, symbol, symbol),
+                           symbolPixmap("arrow.clockwise", symbol, colour, devicePixelRatioF()),
+                           QRectF());
+    }
+    painter.setFont(labelFont());
+    painter.setPen(white(0.62));
+    const double x = (padding + spinnerSize + spacing) * s;
+    painter.drawText(QRectF(x, 0, std::max(0.0, width() - x - padding * s + 1), height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, text());
+}
+
+}  // namespace lumora::ui

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QColor>
+
+namespace lumora::ui {
+
+class SmallSpinner;
+
+// "Refresh" for the folder counts: the accent's arrow, or the small spinner while a refresh
+// runs, when it is disabled and dimmed to 0.72. Drawn at `opacity`, it keeps its place.
+class SessionRefreshButton final : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    explicit SessionRefreshButton(QWidget* parent = nullptr);
+
+    void setState(bool isRefreshing, const QColor& accent, double opacity);
+    void setScales(double stripScale);
+    bool showsSpinner() const;
+    double opacity() const { return opacity_; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QFont labelFont() const;
+
+    SmallSpinner* spinner_;
+    bool isRefreshing_ = false;
+    QColor accent_ = Qt::white;
+    double opacity_ = 1;
+    double stripScale_ = 1;
+};
+
+}  // namespace lumora::ui

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QFont>
+#include <QRectF>
+
+class QPainter;
+
+// What the session region's small controls share: their fonts at the strip's scales and the
+// faint capsule they sit on.
+namespace lumora::ui {
+
+// The bold responsive font of `size`, drawn at the strip's scale.
+QFont scaledResponsiveFont(double size, double stripScale, double typographyScale);
+
+// A capsule filled with white at `fillOpacity` and stroked 1 wide in white at `strokeOpacity`.
+void paintCapsule(QPainter& painter, const QRectF& rect, double fillOpacity, double strokeOpacity);
+
+}  // namespace lumora::ui

@@ -1,0 +1,247 @@
+#include "ui/session/SessionRegionView.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <cmath>
+
+#include "platform/qt/QtText.h"
+#include "ui/ThemePalette.h"
+#include "ui/kit/DockBorders.h"
+#include "ui/kit/DockFont.h"
+#include "ui/kit/Popover.h"
+#include "ui/kit/QtColors.h"
+#include "ui/kit/WindowDragHandle.h"
+#include "ui/session/SessionPanelTitleSelector.h"
+#include "ui/session/SessionRefreshButton.h"
+#include "ui/session/SessionTotalSizeBadge.h"
+#include "workspace/DockViewModel.h"
+
+namespace lumora::ui {
+
+namespace {
+
+constexpr double sidePadding = 8;
+constexpr double rowSpacing = 5;
+constexpr double titleRowHeight = 17;
+
+// The place of a view another part of the strip fills in: a quiet rounded surface and its name.
+class LabelledPlace final : public QAbstractButton {
+public:
+    LabelledPlace(const QString& name, const QString& caption, QWidget* parent)
+        : QAbstractButton(parent), caption_(caption) {
+        setObjectName(name);
+        setText(caption);
+    }
+
+    void setScale(double scale) {
+        scale_ = scale;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        painter.fillPath(roundedShape(frame, 8 * scale_), white(0.04));
+        paintDockHairlineRoundedBorder(painter, frame, 8 * scale_, 0.5);
+        QFont font = systemFont(8 * scale_, QFont::Bold);
+        font.setLetterSpacing(QFont::AbsoluteSpacing, 1 * scale_);
+        painter.setFont(font);
+        painter.setPen(white(0.36));
+        painter.drawText(frame, Qt::AlignCenter, caption_.toUpper());
+    }
+
+private:
+    QString caption_;
+    double scale_ = 1;
+};
+
+QWidget* popoverPlace(const QString& title) {
+    auto* label = new QLabel(title.toUpper());
+    label->setObjectName(QStringLiteral("TilePopoverPlace"));
+    label->setFixedSize(260, 90);
+    label->setAlignment(Qt::AlignCenter);
+    label->setStyleSheet(QStringLiteral("color: rgba(255,255,255,92); font-weight: bold;"));
+    return label;
+}
+
+std::size_t indexOf(SessionRegionView::Tile tile) {
+    return static_cast<std::size_t>(tile);
+}
+
+}  // namespace
+
+SessionRegionView::SessionRegionView(DockViewModel& viewModel, QWidget* parent)
+    : QWidget(parent),
+      viewModel_(viewModel),
+      titleSelector_(new SessionPanelTitleSelector(
+          [this](MacSessionSection section) { choose(section); }, this)),
+      badge_(new SessionTotalSizeBadge(this)),
+      refreshButton_(new SessionRefreshButton(this)),
+      comparePlace_(new LabelledPlace(QStringLiteral("FolderCompareSectionPlace"),
+                                      QStringLiteral("Compare"), this)),
+      referencesPlace_(new LabelledPlace(QStringLiteral("ReferenceHubStripPlace"),
+                                         QStringLiteral("References"), this)) {
+    setObjectName(QStringLiteral("SessionRegionView"));
+    markAsWindowDragHandle(*this);
+    const std::array<std::pair<const char*, const char*>, 3> tiles = {{
+        {"SelectFilterTilePlace", "Select Filter"},
+        {"CaptureTilePlace", "Capture"},
+        {"OutputTilePlace", "Output"},
+    }};
+    const std::array<const char*, 3> popoverTitles = {"Select Filter", "Capture Folder",
+                                                      "Output Folder"};
+    for (std::size_t index = 0; index < tiles.size(); ++index) {
+        auto* place = new LabelledPlace(QString::fromLatin1(tiles[index].first),
+                                        QString::fromLatin1(tiles[index].second), this);
+        tiles_[index] = place;
+        popovers_[index] = new Popover(place, PopoverEdge::bottom);
+        popovers_[index]->setContent(popoverPlace(QString::fromLatin1(popoverTitles[index])));
+        popovers_[index]->setOpenFlagWriter(
+            [this, index](bool open) { isShowingPopover_[index] = open; });
+        const auto tile = static_cast<Tile>(index);
+        connect(place, &QAbstractButton::clicked, this, [this, tile] { toggle(tile); });
+    }
+    connect(refreshButton_, &QAbstractButton::clicked, this,
+            [this] { viewModel_.folders().refreshSessionFolders(true); });
+
+    subscription_ = viewModel_.changes().subscribe([this] { refresh(); });
+    refresh();
+}
+
+bool SessionRegionView::isShowingPopover(Tile tile) const {
+    return isShowingPopover_[indexOf(tile)];
+}
+
+QAbstractButton& SessionRegionView::tile(Tile tile) const {
+    return *tiles_[indexOf(tile)];
+}
+
+Popover& SessionRegionView::tilePopover(Tile tile) const {
+    return *popovers_[indexOf(tile)];
+}
+
+QWidget& SessionRegionView::sectionPlace(MacSessionSection section) const {
+    return section == MacSessionSection::compare ? *comparePlace_ : *referencesPlace_;
+}
+
+double SessionRegionView::tileWidth() const {
+    return sessionTileWidth(width() / stripScale_, cardSpacing_);
+}
+
+void SessionRegionView::setScales(double stripScale, double typographyScale) {
+    if (stripScale == stripScale_ && typographyScale == typographyScale_) {
+        return;
+    }
+    stripScale_ = stripScale;
+    typographyScale_ = typographyScale;
+    titleSelector_->setScales(stripScale, typographyScale);
+    badge_->setScales(stripScale, typographyScale);
+    refreshButton_->setScales(stripScale);
+    for (auto* place : {comparePlace_, referencesPlace_}) {
+        static_cast<LabelledPlace*>(place)->setScale(stripScale);
+    }
+    for (auto* place : tiles_) {
+        static_cast<LabelledPlace*>(place)->setScale(stripScale);
+    }
+    layoutContent();
+}
+
+void SessionRegionView::setCardSpacing(double cardSpacing) {
+    cardSpacing_ = cardSpacing;
+    layoutContent();
+}
+
+void SessionRegionView::setUsesCompactFormatTypography(bool compact) {
+    // Kept for the Capture and Output tiles, which take it when they are built.
+    usesCompactFormatTypography_ = compact;
+}
+
+void SessionRegionView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Compare is never stored, so a region left in it comes back in the stored section.
+    selectedSection_ =
+        sessionSectionOnAppear(viewModel_.settings().state().orvoSettings.selectedSessionPanel);
+    refresh();
+}
+
+void SessionRegionView::choose(MacSessionSection section) {
+    selectedSection_ = section;
+    if (section == MacSessionSection::folders) {
+        viewModel_.preferences().selectSessionPanel(SessionPanel::folders);
+    } else if (section == MacSessionSection::references) {
+        viewModel_.preferences().selectSessionPanel(SessionPanel::references);
+    }
+    refresh();
+}
+
+void SessionRegionView::toggle(Tile tile) {
+    const auto index = indexOf(tile);
+    isShowingPopover_[index] = !isShowingPopover_[index];
+    popovers_[index]->setPresented(isShowingPopover_[index]);
+    if (tile != Tile::selects) {
+        // Also when the click closes the popover.
+        viewModel_.folders().refreshSessionFolders(true);
+    }
+}
+
+void SessionRegionView::refresh() {
+    const auto& settings = viewModel_.settings().state().orvoSettings;
+    const auto& folders = viewModel_.folders().state();
+    const QColor accent = toQColor(accentColor(settings.themeColor));
+    const bool showsFolders = selectedSection_ == MacSessionSection::folders;
+    titleSelector_->setSelectedSection(selectedSection_);
+    badge_->setContent(qt(sessionSizeBadgeText(folders.sessionSummary)), accent,
+                       showsFolders ? 1 : 0);
+    refreshButton_->setState(folders.isRefreshingSessionFolders, accent, showsFolders ? 1 : 0);
+    refreshButton_->setEnabled(showsFolders && !folders.isRefreshingSessionFolders);
+    for (auto* place : tiles_) {
+        place->setVisible(showsFolders);
+    }
+    comparePlace_->setVisible(selectedSection_ == MacSessionSection::compare);
+    referencesPlace_->setVisible(selectedSection_ == MacSessionSection::references);
+    layoutContent();
+}
+
+void SessionRegionView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layoutContent();
+}
+
+void SessionRegionView::layoutContent() {
+    const double s = stripScale_;
+    const double left = sidePadding * s;
+    const double contentWidth = std::max(0.0, width() - 2 * left);
+    const double rowHeight = titleRowHeight * s;
+    const double top = std::min(4 * s, height() / 2.0);
+    const QSize refreshSize = refreshButton_->sizeHint();
+    const QSize titles = titleSelector_->sizeHint();
+    titleSelector_->setGeometry(
+        QRectF(left, top + (rowHeight - titles.height()) / 2, titles.width(), titles.height())
+            .toRect());
+    double right = left + contentWidth;
+    refreshButton_->setGeometry(
+        QRectF(right - refreshSize.width(), top, refreshSize.width(), rowHeight).toRect());
+    right -= refreshSize.width() + 6 * s;
+    // The titles keep their width; the badge gives way between them and the refresh button.
+    const double badgeWidth = std::clamp(right - (left + titles.width() + 6 * s), 0.0,
+                                         double(badge_->sizeHint().width()));
+    badge_->setGeometry(QRectF(right - badgeWidth, top, badgeWidth, rowHeight).toRect());
+
+    const double contentTop = top + rowHeight + rowSpacing * s;
+    const double contentHeight = std::max(0.0, height() - contentTop - 2 * s);
+    // The tiles hug the trailing edge.
+    const double tile = tileWidth() * s;
+    const double spacing = cardSpacing_ * s;
+    double x = left + contentWidth - (3 * tile + 2 * spacing);
+    for (auto* place : tiles_) {
+        place->setGeometry(QRectF(x, contentTop, tile, contentHeight).toRect());
+        x += tile + spacing;
+    }
+    for (auto* place : {comparePlace_, referencesPlace_}) {
+        place->setGeometry(QRectF(left, contentTop, contentWidth, contentHeight).toRect());
+    }
+}
+
+}  // namespace lumora::ui

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QWidget>
+#include <array>
+
+#include "platform/Observable.h"
+#include "ui/SessionRegionLayout.h"
+
+namespace lumora {
+class DockViewModel;
+}
+
+namespace lumora::ui {
+
+class Popover;
+class SessionPanelTitleSelector;
+class SessionRefreshButton;
+class SessionTotalSizeBadge;
+
+// The last region of the strip: Folder, Compare and References for the workspace's session.
+// Folder shows the select filter, Capture and Output tiles (each with its popover), the session
+// size and the folder refresh; those two stay in place, invisible, in the other sections. It
+// comes on screen in the stored section, never in Compare, which is not stored.
+class SessionRegionView final : public QWidget {
+    Q_OBJECT
+
+public:
+    enum class Tile { selects, capture, output };
+
+    explicit SessionRegionView(DockViewModel& viewModel, QWidget* parent = nullptr);
+
+    void setScales(double stripScale, double typographyScale);
+    void setCardSpacing(double cardSpacing);
+    void setUsesCompactFormatTypography(bool compact);
+
+    MacSessionSection selectedSection() const { return selectedSection_; }
+    bool isShowingPopover(Tile tile) const;
+    double tileWidth() const;
+
+    SessionPanelTitleSelector& titleSelector() const { return *titleSelector_; }
+    SessionTotalSizeBadge& sizeBadge() const { return *badge_; }
+    SessionRefreshButton& refreshButton() const { return *refreshButton_; }
+    QAbstractButton& tile(Tile tile) const;
+    Popover& tilePopover(Tile tile) const;
+    // The places of the compare section and the reference hub.
+    QWidget& sectionPlace(MacSessionSection section) const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void choose(MacSessionSection section);
+    void toggle(Tile tile);
+    void refresh();
+    void layoutContent();
+
+    DockViewModel& viewModel_;
+    platform::Observable::Subscription subscription_;
+    MacSessionSection selectedSection_ = MacSessionSection::folders;
+    std::array<bool, 3> isShowingPopover_{};
+    double cardSpacing_ = 3;
+    bool usesCompactFormatTypography_ = false;
+    double stripScale_ = 1;
+    double typographyScale_ = 1;
+
+    SessionPanelTitleSelector* titleSelector_;
+    SessionTotalSizeBadge* badge_;
+    SessionRefreshButton* refreshButton_;
+    std::array<QAbstractButton*, 3> tiles_{};
+    std::array<Popover*, 3> popovers_{};
+    QWidget* comparePlace_;
+    QWidget* referencesPlace_;
+};
+
+}  // namespace lumora::ui

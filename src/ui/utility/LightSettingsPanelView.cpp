@@ -1,0 +1,109 @@
+#include "ui/utility/LightSettingsPanelView.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "platform/qt/QtText.h"
+#include "ui/LightSettingsGridLayout.h"
+#include "ui/kit/ButtonAction.h"
+#include "ui/kit/ControlSurface.h"
+#include "ui/kit/DockFont.h"
+#include "ui/kit/QtColors.h"
+#include "ui/kit/SymbolIcons.h"
+#include "ui/utility/LightSettingsCompactGrid.h"
+#include "workspace/DockViewModel.h"
+
+namespace lumora::ui {
+
+LightSettingsPanelView::LightSettingsPanelView(DockViewModel& viewModel, QWidget* parent)
+    : QAbstractButton(parent),
+      viewModel_(viewModel),
+      symbol_(new QLabel),
+      count_(new QLabel),
+      stack_(new QVBoxLayout) {
+    setObjectName(QStringLiteral("LightSettingsPanelView"));
+    setToolTip(QStringLiteral("Light Settings Table"));
+    setFixedHeight(46);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(5);
+    header->setContentsMargins(0, 0, 0, 0);
+    symbol_->setFixedSize(13, 13);
+    symbol_->setAlignment(Qt::AlignCenter);
+    header->addWidget(symbol_);
+    count_->setObjectName(QStringLiteral("LightSettingsGroupCount"));
+    header->addWidget(count_);
+    header->addStretch(1);
+
+    auto* content = new QWidget;
+    content->setLayout(stack_);
+    stack_->setContentsMargins(0, 0, 0, 0);
+    stack_->setSpacing(2);
+    stack_->addStretch(1);
+    stack_->addLayout(header);
+    stack_->addStretch(1);
+
+    auto* surface = new ControlSurface(content, this);
+    surface->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->addWidget(surface);
+
+    runOnClick(*this, [this] {
+        auto& table = viewModel_.lightTable();
+        table.setLightSettingsPopoverOpen(!table.state().isLightSettingsPopoverOpen);
+    });
+    subscription_ = viewModel_.changes().subscribe([this] { refresh(); });
+    refresh();
+}
+
+void LightSettingsPanelView::setTypographyScale(double typographyScale) {
+    if (typographyScale_ != typographyScale) {
+        typographyScale_ = typographyScale;
+        shownGroups_.reset();
+        refresh();
+    }
+}
+
+QString LightSettingsPanelView::countText() const {
+    return count_->text();
+}
+
+void LightSettingsPanelView::refresh() {
+    const auto& table = viewModel_.lightTable().state().lightSettingsTable;
+    const QColor accent =
+        toQColor(accentColor(viewModel_.settings().state().orvoSettings.themeColor));
+    if (accent != symbolColour_) {
+        symbolColour_ = accent;
+        symbol_->setPixmap(symbolPixmap("tablecells", 11, accent, devicePixelRatioF()));
+    }
+    count_->setText(qt(lightGroupCountText(table.groupCount)));
+    count_->setFont(dockResponsiveFont(10.2, QFont::Bold, typographyScale_));
+    QPalette colours = count_->palette();
+    colours.setColor(QPalette::WindowText, white(0.72));
+    count_->setPalette(colours);
+
+    auto groups = viewModel_.lightTable().visibleLightGroups();
+    if (groups.size() > static_cast<std::size_t>(compactGridGroupLimit)) {
+        groups.resize(compactGridGroupLimit);
+    }
+    if (shownGroups_ == groups) {
+        return;
+    }
+    shownGroups_ = groups;
+    // The grid is small and redrawn only when its groups change.
+    if (grid_ != nullptr) {
+        stack_->removeWidget(grid_);
+        delete grid_;
+    }
+    grid_ = new LightSettingsCompactGrid(std::move(groups), typographyScale_);
+    stack_->insertWidget(2, grid_);
+    // A layout shows a widget added to a shown parent only on a later pass of Qt's loop.
+    grid_->show();
+}
+
+void LightSettingsPanelView::paintEvent(QPaintEvent*) {}
+
+}  // namespace lumora::ui

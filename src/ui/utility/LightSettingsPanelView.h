@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <optional>
+
+#include "model/OrvoLightSettingsTable.h"
+#include "platform/Observable.h"
+
+class QLabel;
+class QVBoxLayout;
+
+namespace lumora {
+class DockViewModel;
+}
+
+namespace lumora::ui {
+
+class LightSettingsCompactGrid;
+
+// The light table at a glance: the table symbol and the group count above a compact grid of
+// the first six groups, on a control surface 46 high. The whole panel is one button that
+// opens and closes the table's editing popover; it edits nothing itself.
+class LightSettingsPanelView final : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    explicit LightSettingsPanelView(DockViewModel& viewModel, QWidget* parent = nullptr);
+
+    void setTypographyScale(double typographyScale);
+
+    QString countText() const;
+    QColor symbolColour() const { return symbolColour_; }
+    LightSettingsCompactGrid* grid() const { return grid_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void refresh();
+
+    DockViewModel& viewModel_;
+    platform::Observable::Subscription subscription_;
+    double typographyScale_ = 1;
+    QLabel* symbol_;
+    QLabel* count_;
+    QVBoxLayout* stack_;
+    LightSettingsCompactGrid* grid_ = nullptr;
+    QColor symbolColour_;
+    std::optional<std::vector<OrvoLightGroupSettings>> shownGroups_;
+};
+
+}  // namespace lumora::ui

@@ -1,0 +1,98 @@
+#include "ui/utility/UtilityPanelRegionView.h"
+
+#include <QVBoxLayout>
+
+#include "ui/kit/WindowDragHandle.h"
+#include "ui/utility/LightSettingsPanelView.h"
+#include "ui/utility/UtilityPanelPlace.h"
+#include "ui/utility/UtilityPanelTitleSelector.h"
+#include "workspace/DockViewModel.h"
+
+namespace lumora::ui {
+
+namespace {
+
+constexpr int panelHeight = 46;
+
+}  // namespace
+
+UtilityPanelRegionView::UtilityPanelRegionView(DockViewModel& viewModel, QWidget* parent)
+    : QWidget(parent),
+      viewModel_(viewModel),
+      stack_(new QVBoxLayout(this)),
+      selector_(new UtilityPanelTitleSelector(viewModel, this)) {
+    setObjectName(QStringLiteral("UtilityPanelRegion"));
+    markAsWindowDragHandle(*this);
+    stack_->setContentsMargins(8, 0, 8, 0);
+    stack_->setSpacing(5);
+    stack_->addStretch(1);
+    stack_->addWidget(selector_);
+    stack_->addStretch(1);
+    subscription_ = viewModel_.changes().subscribe([this] { refresh(); });
+    refresh();
+}
+
+void UtilityPanelRegionView::setCompact(bool compact) {
+    if (compact_ == compact) {
+        return;
+    }
+    compact_ = compact;
+    selector_->setCompact(compact);
+    // The Adjust panel is built with the region's form.
+    if (shownPanel_ == UtilityPanel::captureOneAdjust) {
+        shownPanel_.reset();
+        refresh();
+    }
+}
+
+void UtilityPanelRegionView::setTypographyScale(double typographyScale) {
+    typographyScale_ = typographyScale;
+    selector_->setTypographyScale(typographyScale);
+    if (auto* lightPanel = qobject_cast<LightSettingsPanelView*>(panel_)) {
+        lightPanel->setTypographyScale(typographyScale);
+    }
+}
+
+void UtilityPanelRegionView::refresh() {
+    const auto selected = viewModel_.settings().state().orvoSettings.selectedUtilityPanel;
+    if (shownPanel_ == selected) {
+        return;
+    }
+    shownPanel_ = selected;
+    delete panel_;
+    panel_ = makePanel(selected);
+    stack_->insertWidget(2, panel_);
+    // A layout shows a widget added to a shown parent only on a later pass of Qt's loop.
+    panel_->show();
+}
+
+QWidget* UtilityPanelRegionView::makePanel(UtilityPanel panel) {
+    QWidget* shown = nullptr;
+    switch (panel) {
+        case UtilityPanel::lightSettings: {
+            auto* lightPanel = new LightSettingsPanelView(viewModel_, this);
+            lightPanel->setTypographyScale(typographyScale_);
+            return lightPanel;
+        }
+        // These panels come with their own views; until then a labelled place keeps the
+        // region's shape.
+        case UtilityPanel::captureMode:
+            shown = new UtilityPanelPlace(QStringLiteral("CaptureModePanelPlace"),
+                                          QStringLiteral("Capture Mode Panel"), this);
+            break;
+        case UtilityPanel::scripter:
+            shown = new UtilityPanelPlace(QStringLiteral("ScripterPanelPlace"),
+                                          QStringLiteral("Scripter Panel"), this);
+            break;
+        case UtilityPanel::captureOneAdjust:
+            shown = new UtilityPanelPlace(QStringLiteral("CaptureOneAdjustPanelPlace"),
+                                          compact_ ? QStringLiteral("Adjust Panel (compact)")
+                                                   : QStringLiteral("Adjust Panel"),
+                                          this);
+            break;
+    }
+    shown->setFixedHeight(panelHeight);
+    return shown;
+}
+
+}  // namespace lumora::ui

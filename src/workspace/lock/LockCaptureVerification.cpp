@@ -1,0 +1,95 @@
+#include "camera/settings/CaptureDonePayload.h"
+#include "camera/settings/LockFieldStates.h"
+#include "camera/settings/LockMessages.h"
+#include "captureone/CaptureOneService.h"
+#include "captureone/camera/CaptureOneCameraAttributes.h"
+#include "platform/Clock.h"
+#include "storage/OrvoStorage.h"
+#include "workspace/WorkspaceContext.h"
+#include "workspace/camera/CameraController.h"
+#include "workspace/lock/LockController.h"
+
+namespace lumora {
+
+namespace {
+
+using Busy = WorkspaceBusyOwners::Activity;
+
+// A capture that finished this long before the Lock was armed is not held to it.
+constexpr std::chrono::milliseconds armingLeeway{500};
+
+bool isConnected(CameraSlotStatus status) {
+    return status == CameraSlotStatus::active || status == CameraSlotStatus::standby;
+}
+
+}  // namespace
+
+void LockController::verifyLockOnLastCapture() {
+    auto& busy = context_.busyOwners();
+    if (!isLockEnabledForCurrentSet() || !isConnected(camera_.currentCameraStatus())) {
+        return;
+    }
+    const auto target = lockTarget();
+    if (!target || busy.isBusy(Busy::lockCaptureVerification)) {
+        return;
+    }
+    const auto now = context_.clock().now();
+    if (std::chrono::duration<double>(now - lastLockCaptureVerificationPollAt_).count() <
+        lockCaptureVerificationPollInterval) {
+        return;
+    }
+    // Stamped before the read, so an unusable file is read again only after the interval.
+    lastLockCaptureVerificationPollAt_ = now;
+    const auto payload = readCaptureDonePayload(captureDonePayloadURL(storage_.rootURL()));
+    if (!payload) {
+        return;
+    }
+    if (auto finished = payload->finishedDate();
+        finished && *finished < lockArmedAt_ - armingLeeway) {
+        return;
+    }
+    if (lastLockVerifiedCapturedPath_ == standardizedPath(payload->rawFilePath)) {
+        return;
+    }
+    busy.begin(Busy::lockCaptureVerification);
+    auto& service = camera_.cameraBridge().captureOneService();
+    const auto documentID = selectedSetDocumentID();
+    context_.runInBackground(
+        [&service, path = payload->rawFilePath, documentID] {
+            return service.cameraAttributes().capturedExposureSnapshot(path, documentID);
+        },
+        [this, documentID, armedAt = lockArmedAt_,
+         target = *target](const std::optional<CaptureOneCapturedExposureSnapshot>& snapshot) {
+            finishLockCaptureVerification(snapshot, documentID, armedAt, target);
+        });
+}
+
+void LockController::finishLockCaptureVerification(
+    const std::optional<CaptureOneCapturedExposureSnapshot>& snapshot,
+    const std::optional<std::string>& documentID, Date armedAt, const CameraSettings& target) {
+    context_.busyOwners().end(Busy::lockCaptureVerification);
+    // The Lock went off, the camera went away, the Set's session changed or the Lock was armed
+    // anew while Capture One looked the capture up: the answer belongs to another watch.
+    if (!isLockEnabledForCurrentSet() || !isConnected(camera_.currentCameraStatus()) ||
+        selectedSetDocumentID() != documentID || lockArmedAt_ != armedAt || !snapshot) {
+        return;
+    }
+    if (snapshot->capturedAt && *snapshot->capturedAt < armedAt - armingLeeway) {
+        return;
+    }
+    const auto path = standardizedPath(snapshot->filePath);
+    if (lastLockVerifiedCapturedPath_ == path) {
+        return;
+    }
+    lastLockVerifiedCapturedPath_ = path;
+    const auto fields = mismatchedCameraFields(snapshot->settings, target);
+    if (fields.empty()) {
+        context_.showStatus("Lock verified on last capture");
+        return;
+    }
+    context_.showStatus(lockWarningMessage(fields, snapshot->settings, target));
+    lastAutoPilotApplyAt_ = distantPast();
+    restoreLockTarget(true);
+}
+
+}  // namespace lumora

@@ -1,0 +1,200 @@
+#include <QCoreApplication>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "sim/accessibility/SimulatedAccessibilityTree.h"
+#include "sim/camera/SimulatedScenario.h"
+#include "ui/camera/CameraLinkHealthStrip.h"
+#include "ui/camera/CameraPopover.h"
+#include "ui/camera/CameraRegionView.h"
+#include "ui/camera/LinkHealthPressureGauge.h"
+#include "ui/gallery/ViewGallery.h"
+#include "ui/shell/DockShellView.h"
+#include "ui/shell/LaunchEstablishmentOverlay.h"
+#include "workspace/ConnectedWorkspaceFixture.h"
+
+namespace lumora::testing {
+namespace {
+
+// The camera pages draw on a strip whose Capture One has the camera connected.
+class CameraGallery : public ViewGallery {
+protected:
+    CameraGallery() {
+        captureOneInterface = &tree;
+        captureOneInput = &input;
+    }
+    ~CameraGallery() override { windows.clear(); }
+
+    DockViewModel& openWithSession(bool connectCamera = false) {
+        auto& model = open();
+        const auto session = openSession("Shoot");
+        if (connectCamera) {
+            captureOne.connectCamera(body());
+        }
+        model.sessions().assignSession(session);
+        settle();
+        return model;
+    }
+
+    DockViewModel& openConnected() {
+        auto& model = openWithSession(true);
+        runLoop.advance(1);
+        model.camera().refreshLiveSettings();
+        settle();
+        return model;
+    }
+
+    // A few link samples of the strip's camera, a second apart.
+    void sampleLink(DockViewModel& model, int count) {
+        for (int sample = 0; sample < count; ++sample) {
+            runLoop.advance(1);
+            model.camera().recordWiredLinkSample();
+        }
+        settle();
+    }
+
+    void settle() {
+        runLoop.runUntilIdle();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The region on the strip's banner grey, at its place's size.
+    void saveRegion(DockViewModel& model, const std::string& name) {
+        QWidget banner;
+        banner.setAutoFillBackground(true);
+        QPalette colours = banner.palette();
+        colours.setColor(QPalette::Window, QColor(32, 32, 32));
+        banner.setPalette(colours);
+        auto* region = new ui::CameraRegionView(model, runLoop, &banner);
+        region->setGeometry(0, 0, 126, 66);
+        banner.resize(126, 66);
+        banner.show();
+        settle();
+        save(banner, name);
+    }
+
+    sim::SimulatedAccessibilityTree tree{captureOne};
+    sim::SimulatedInputEvents input{tree};
+};
+
+TEST_F(CameraGallery, CameraRegionWithoutASession) {
+    saveRegion(open(), "camera-region-no-session");
+}
+
+TEST_F(CameraGallery, CameraRegionWithASessionAndNoCamera) {
+    saveRegion(openWithSession(), "camera-region-no-camera");
+}
+
+TEST_F(CameraGallery, CameraRegionWithACameraConnected) {
+    saveRegion(openConnected(), "camera-region-connected");
+}
+
+TEST_F(CameraGallery, CameraRegionWiredWithLinkHealth) {
+    auto& model = openConnected();
+    sampleLink(model, 6);
+    saveRegion(model, "camera-region-link-health");
+}
+
+TEST_F(CameraGallery, CameraPopover) {
+    auto& model = openConnected();
+    auto spare = body();
+    spare.identifier = "Canon EOS R5 (0120)";
+    spare.name = "Canon EOS R5";
+    spare.serial = "0120";
+    spare.battery = "82%";
+    captureOne.connectCamera(spare);
+    runLoop.advance(1);
+    model.camera().refreshLiveSettings();
+    settle();
+    model.camera().refreshDetectedCameras();
+    sampleLink(model, 8);
+    ui::CameraPopover popover(model);
+    popover.show();
+    settle();
+    save(popover, "camera-popover");
+}
+
+TEST_F(CameraGallery, CameraPopoverOfTheSecondStripInVuraZezarud) {
+    openConnected();
+    auto& second = open(DockViewModelRole::secondaryWindow);
+    second.settings().modifySettings(
+        [](OrvoSettings& settings) { settings.sessionWorkflowMode = SessionWorkflowMode::multi; });
+    second.camera().replaceAssignments(
+        {{1, CameraAssignment{.slot = 1, .cameraID = "serial:3012345", .modelName = "NIKON Z 8"}},
+         {2, CameraAssignment{.slot = 2,
+                              .cameraID = "serial:0120",
+                              .modelName = "Canon EOS R5",
+                              .displayName = "EOS_R5__192.168.0.20"}}});
+    settle();
+    ui::CameraPopover popover(second);
+    popover.show();
+    settle();
+    save(popover, "camera-popover-vura-zezarud");
+}
+
+TEST_F(CameraGallery, CameraPopoverWithNothingDetected) {
+    ui::CameraPopover popover(openWithSession());
+    popover.show();
+    settle();
+    save(popover, "camera-popover-empty");
+}
+
+TEST_F(CameraGallery, LinkHealthViews) {
+    using Tether = CameraConnectionTetherState;
+    const std::pair<CameraConnectionHealth, const char*> pages[] = {
+        {{.tetherState = Tether::tethered,
+          .linkSamples = {0.92, 0.92, 0.92, 0.92, 0.92, 0.92},
+          .wiredLabel = "Cable OK",
+          .connectionDetailLabel = "10G"},
+         "link-health-stable"},
+        {{.tetherState = Tether::reconnecting,
+          .linkSamples = {0.92, 0.92, 0.56, 0.4, 0.2, 0.56, 0.56, 0.92, 0.48},
+          .dropCount = 1,
+          .wiredLabel = "USB-C",
+          .connectionDetailLabel = "USB 2"},
+         "link-health-watch"},
+        {{.tetherState = Tether::disconnected,
+          .linkSamples = {0.92, 0.92, 0, 0, 0},
+          .dropCount = 3},
+         "link-health-no-link"},
+    };
+    for (const auto& [health, name] : pages) {
+        ui::CameraLinkHealthStrip strip(health);
+        strip.resize(strip.sizeHint().expandedTo(QSize(286, 0)));
+        save(strip, name);
+    }
+    ui::CameraLinkHealthMeter mini(ui::CameraLinkHealthMeter::Size::mini);
+    mini.setHealth(pages[1].first);
+    save(mini, "link-health-mini-meter");
+}
+
+// The strip of the screenshot scenario: its session open and its camera tethered.
+TEST_F(CameraGallery, StripFromTheCamerasScenario) {
+    std::ifstream in(LUMORA_SCREENSHOT_SCENARIO);
+    std::stringstream text;
+    text << in.rdbuf();
+    const auto scenario = sim::SimulatedScenario::parse(text.str());
+    ASSERT_TRUE(scenario.has_value()) << scenario.error();
+    ASSERT_FALSE(scenario->sessions.empty());
+    // Capture One lists a body in the documents open when it is tethered.
+    const auto session = openSession(scenario->sessions.front().name);
+    for (const auto& camera : scenario->cameras) {
+        captureOne.connectCamera(camera.body);
+    }
+    auto& model = open();
+    model.sessions().assignSession(session);
+    ui::DockShellView shell(model, runLoop, notifications, [] {});
+    shell.resize(1460, 82);
+    shell.show();
+    ASSERT_TRUE(runLoop.advanceUntil(
+        [&] { return !model.launch().state().isEstablishingAfterLaunch; }, 30));
+    sampleLink(model, 4);
+    // The overlay's fade runs on the wall clock; the page shows the strip after it.
+    shell.overlay()->hide();
+    save(shell, "strip-cameras-scenario");
+}
+
+}  // namespace
+}  // namespace lumora::testing

@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/AtomicFile.h"
+#include "workspace/ConnectedWorkspaceFixture.h"
+
+namespace lumora::testing {
+namespace {
+
+// The body's values when the Lock is armed; the camera starts on them.
+const CameraSettings target{.iso = "200", .shutter = "1/125", .aperture = "5.6"};
+
+// The Lock armed on the connected body, its live values read once.
+class LockWatchTest : public ConnectedWorkspaceFixture {
+protected:
+    DockViewModel& openLocked() {
+        auto& model = openConnected();
+        saveForSet(model, model.sets().selectedSetSlot(), target);
+        model.lock().setLockEnabled(true);
+        model.lock().refreshSavedPreset();
+        read(model);
+        EXPECT_EQ(model.state().statusMessage, "Live read complete - all on base");
+        return model;
+    }
+
+    void read(DockViewModel& model) {
+        model.camera().refreshLiveSettings();
+        drain();
+    }
+
+    void turnDial(std::string iso) {
+        captureOne.withCamera(bodyID, [&](sim::SimulatedCamera& body) { body.iso = iso; });
+    }
+
+    void refuse(std::set<sim::SimulatedExposureProperty> properties) {
+        captureOne.withCamera(bodyID, [&](sim::SimulatedCamera& body) {
+            body.refusedProperties = std::move(properties);
+        });
+    }
+
+    // The capture-done hook's payload for a shot with the given EXIF ISO, and the shot as
+    // Capture One lists it.
+    void shoot(const std::string& file, const std::string& iso) {
+        const auto path = (folder / "Sessions" / "Shoot" / "Capture" / file).string();
+        captureOne.withState([&](sim::SimulatedCaptureOneState& state) {
+            state.document(session.sessionID)
+                ->imageExposures.push_back(
+                    {.path = path, .iso = iso, .shutter = "1/125", .aperture = "5.6"});
+        });
+        const nlohmann::json payload = {{"rawFilePath", path}};
+        ASSERT_TRUE(
+            platform::writeFileAtomically(root() / "captureDonePayload.json", payload.dump()));
+    }
+
+    void checkCapture(DockViewModel& model) {
+        runLoop.advance(LockController::lockCaptureVerificationPollInterval);
+        model.lock().verifyLockOnLastCapture();
+        drain();
+    }
+};
+
+TEST_F(LockWatchTest, TheNextReadCorrectsDriftInItsScriptAndTheRetryVerifiesIt) {
+    auto& model = openLocked();
+    turnDial("400");
+    StatusHistory statuses(model);
+
+    read(model);
+
+    EXPECT_EQ(camera().iso, "200");
+    EXPECT_EQ(model.state().statusMessage, "Lock correction sent - verifying");
+    EXPECT_EQ(model.camera().state().liveSettings.iso, "200");
+    ASSERT_TRUE(model.lock().hasPendingLockWatchdogRetry());
+
+    // The retry comes 20 ms later and finds the camera on its target.
+    runLoop.advance(0.019);
+    EXPECT_TRUE(model.lock().hasPendingLockWatchdogRetry());
+    runLoop.advance(0.002);
+    drain();
+    EXPECT_FALSE(model.lock().hasPendingLockWatchdogRetry());
+    EXPECT_EQ(model.state().statusMessage, "Live read complete - all on base");
+}
+
+TEST_F(LockWatchTest, ARefusedCorrectionRetriesAndRestoresOnceTheCameraTakesIt) {
+    holdBridgeCalls();
+    auto& model = openLocked();
+    refuse({sim::SimulatedExposureProperty::iso});
+    turnDial("400");
+    StatusHistory statuses(model);
+
+    model.camera().refreshLiveSettings();
+    releaseBridgeCalls();
+    // The read's own correction failed; the strip writes the drifted value itself.
+    EXPECT_TRUE(statuses.contains("Lock restore failed - Capture One failed to apply ISO"));
+    EXPECT_TRUE(model.lock().autoPilotApplyInProgress());
+    EXPECT_TRUE(model.lock().hasPendingLockWatchdogRetry());
+    // No read runs beside the restore, and no second restore starts.
+    const auto request = model.camera().liveRefreshRequestID();
+    model.camera().refreshLiveSettings();
+    EXPECT_FALSE(model.lock().restoreLockTarget(true));
+    EXPECT_EQ(model.camera().liveRefreshRequestID(), request);
+
+    refuse({});
+    releaseBridgeCalls();
+    EXPECT_FALSE(model.lock().autoPilotApplyInProgress());
+    EXPECT_EQ(camera().iso, "200");
+    EXPECT_TRUE(statuses.contains("Lock correction sent - verifying"));
+
+    drain();
+    runLoop.advance(0.05);
+    drain();
+    EXPECT_EQ(model.state().statusMessage, "Live read complete - all on base");
+    EXPECT_FALSE(model.lock().hasPendingLockWatchdogRetry());
+}
+
+TEST_F(LockWatchTest, TheRetryWaitsForAnApplyAndEndsWithTheLock) {
+    auto& model = openLocked();
+    model.lock().setApplyingSettings(true);
+    model.lock().scheduleLockWatchdogRetry();
+    model.lock().scheduleLockWatchdogRetry();
+    const auto request = model.camera().liveRefreshRequestID();
+
+    runLoop.advance(0.1);
+    // Still waiting, in 25 ms steps, for the apply to end.
+    EXPECT_TRUE(model.lock().hasPendingLockWatchdogRetry());
+    EXPECT_EQ(model.camera().liveRefreshRequestID(), request);
+    model.lock().setApplyingSettings(false);
+    runLoop.advance(0.025);
+    // One retry, one read: the second schedule replaced the first.
+    EXPECT_EQ(model.camera().liveRefreshRequestID(), request + 1);
+    EXPECT_FALSE(model.lock().hasPendingLockWatchdogRetry());
+    drain();
+    runLoop.advance(0.1);
+    EXPECT_EQ(model.camera().liveRefreshRequestID(), request + 1);
+
+    model.lock().scheduleLockWatchdogRetry();
+    model.lock().setLockEnabled(false);
+    runLoop.advance(0.05);
+    EXPECT_FALSE(model.lock().hasPendingLockWatchdogRetry());
+    EXPECT_EQ(model.camera().liveRefreshRequestID(), request + 1);
+}
+
+TEST_F(LockWatchTest, RestoreRulesWithoutDrift) {
+    auto& model = openLocked();
+    StatusHistory statuses(model);
+
+    // On target: nothing to restore unless forced, and a forced restore writes all three values.
+    EXPECT_FALSE(model.lock().restoreLockTarget(false));
+    EXPECT_TRUE(model.lock().restoreLockTarget(true));
+    drain();
+    EXPECT_TRUE(statuses.contains("Lock correction sent - verifying"));
+    EXPECT_FALSE(model.lock().autoPilotApplyInProgress());
+
+    // A target without a usable value writes nothing.
+    model.lock().copySavedSettings(
+        SavedPreset{.cameraID = *model.camera().currentCameraID(),
+                    .setSlot = model.sets().selectedSetSlot(),
+                    .aperture = "0",
+                    .sessionIdentity = model.lock().state().savedPreset->sessionIdentity});
+    model.lock().refreshSavedPreset();
+    EXPECT_FALSE(model.lock().restoreLockTarget(true));
+    EXPECT_EQ(model.state().statusMessage, "Lock has no valid saved camera settings");
+}
+
+TEST_F(LockWatchTest, ACaptureOnTargetVerifiesAndADriftedOneWarnsAndForcesARestore) {
+    auto& model = openLocked();
+    StatusHistory statuses(model);
+
+    shoot("A_0001.CR3", "ISO 200");
+    checkCapture(model);
+    EXPECT_EQ(model.state().statusMessage, "Lock verified on last capture");
+
+    // The same capture is not looked up again.
+    captureOne.clearScriptsRun();
+    checkCapture(model);
+    EXPECT_FALSE(ran("capturedExposure"));
+
+    shoot("A_0002.CR3", "400");
+    checkCapture(model);
+    EXPECT_TRUE(statuses.contains("Lock warning: last shot ISO 400 vs target 200"));
+    // The camera was already on target: the forced restore wrote the whole target.
+    EXPECT_EQ(model.state().statusMessage, "Live read complete - all on base");
+    EXPECT_TRUE(statuses.contains("Lock correction sent - verifying"));
+}
+
+TEST_F(LockWatchTest, ACaptureFinishedBeforeTheLockWasArmedIsNotChecked) {
+    auto& model = openLocked();
+    runLoop.advance(5);
+    model.lock().restartLockWatch();
+    const auto armed =
+        std::chrono::duration<double>(model.lock().lockArmedAt().time_since_epoch()).count();
+    const auto path = (folder / "Sessions" / "Shoot" / "Capture" / "A_0001.CR3").string();
+    captureOne.withState([&](sim::SimulatedCaptureOneState& state) {
+        state.document(session.sessionID)
+            ->imageExposures.push_back(
+                {.path = path, .iso = "400", .shutter = "1/125", .aperture = "5.6"});
+    });
+    captureOne.clearScriptsRun();
+    for (double before : {0.6, 0.5}) {
+        const nlohmann::json payload = {{"rawFilePath", path}, {"finishedAt", armed - before}};
+        ASSERT_TRUE(
+            platform::writeFileAtomically(root() / "captureDonePayload.json", payload.dump()));
+        checkCapture(model);
+        EXPECT_EQ(ran("capturedExposure"), before == 0.5) << before;
+    }
+}
+
+TEST_F(LockWatchTest, ALockedCameraMissingPastItsGraceStopsCorrectingAndRestartsTheWatch) {
+    auto& model = openLocked();
+    auto& discovery = windows.back()->cameraDiscovery;
+    discovery.cameras = {CameraDescriptor{
+        .identifier = "serial:3012345", .modelName = "NIKON Z 8", .displayName = "NIKON Z 8"}};
+    auto assignments = model.camera().state().assignments;
+    assignments[1].cameraID = "serial:3012345";
+    model.camera().replaceAssignments(assignments);
+    model.lock().setLockEnabled(true);
+    model.lock().copySavedSettings(
+        SavedPreset{.cameraID = "serial:3012345",
+                    .setSlot = model.sets().selectedSetSlot(),
+                    .iso = "200",
+                    .shutter = "1/125",
+                    .aperture = "5.6",
+                    .sessionIdentity = model.lock().state().savedPreset->sessionIdentity});
+    model.lock().refreshSavedPreset();
+    read(model);
+
+    discovery.cameras.clear();
+    turnDial("400");
+    read(model);
+    // Within the grace the read still corrects.
+    EXPECT_EQ(camera().iso, "200");
+
+    runLoop.advance(LockController::lockedPhysicalCameraDisconnectGraceInterval);
+    turnDial("400");
+    const auto armedBefore = model.lock().lockArmedAt();
+    model.camera().refreshLiveSettings();
+    EXPECT_GT(model.lock().lockArmedAt(), armedBefore);
+    drain();
+    EXPECT_EQ(camera().iso, "400");
+    EXPECT_EQ(model.state().statusMessage, "Camera disconnected - Lock remains armed");
+}
+
+}  // namespace
+}  // namespace lumora::testing
