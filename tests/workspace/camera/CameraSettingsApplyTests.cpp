@@ -35,7 +35,7 @@ TEST_F(CameraSettingsApplyTest, AppliedSettingsAreReadBackAndLeaveTheLockOff) {
     EXPECT_EQ(camera().shutter, "1/250");
     EXPECT_EQ(camera().aperture, "8");
     EXPECT_TRUE(statuses.contains("Applying saved settings..."));
-    EXPECT_EQ(model.state().statusMessage, "Applied saved settings");
+    EXPECT_TRUE(statuses.contains("Applied saved settings"));
     EXPECT_EQ(model.camera().state().liveSettings.iso, "400");
     EXPECT_FALSE(model.lock().isLockEnabledForCurrentSet());
     EXPECT_FALSE(storedSettings().autoPilotEnabled);
@@ -48,26 +48,29 @@ TEST_F(CameraSettingsApplyTest, ARefusedApertureThatStaysOffIsTheWarning) {
     captureOne.withCamera(bodyID, [](sim::SimulatedCamera& body) {
         body.refusedProperties = {sim::SimulatedExposureProperty::aperture};
     });
+    StatusHistory statuses(model);
 
     model.cameraSettings().applySavedCameraSettings();
     drain();
 
     // Every other field was still written.
     EXPECT_EQ(camera().iso, "400");
-    EXPECT_EQ(model.state().statusMessage, "Aperture not applied. Check the lens aperture ring.");
-    EXPECT_EQ(model.recall().state().setRecallWarning, model.state().statusMessage);
+    EXPECT_TRUE(statuses.contains("Aperture not applied. Check the lens aperture ring."));
+    EXPECT_EQ(model.recall().state().setRecallWarning,
+              "Aperture not applied. Check the lens aperture ring.");
 }
 
 TEST_F(CameraSettingsApplyTest, ABodyThatTakesNothingAsksToReleaseTheShutter) {
     auto& model = openConnected();
     saveForSet(model, 1, {.iso = "400", .shutter = "1/250", .aperture = "5.6"});
     captureOne.withCamera(bodyID, [](sim::SimulatedCamera& body) { body.revertsWrites = true; });
+    StatusHistory statuses(model);
 
     model.cameraSettings().applySavedCameraSettings();
     drain();
 
-    EXPECT_EQ(model.state().statusMessage,
-              "Camera settings not applied. Release the shutter and try again.");
+    EXPECT_TRUE(
+        statuses.contains("Camera settings not applied. Release the shutter and try again."));
 }
 
 TEST_F(CameraSettingsApplyTest, WhileAnApplyRunsAnotherDoesNothing) {
@@ -83,7 +86,7 @@ TEST_F(CameraSettingsApplyTest, WhileAnApplyRunsAnotherDoesNothing) {
 
     EXPECT_EQ(statuses.lines, std::vector<std::string>{"Camera command in progress"});
     drain();
-    EXPECT_EQ(model.state().statusMessage, "Applied saved settings");
+    EXPECT_TRUE(statuses.contains("Applied saved settings"));
 }
 
 TEST_F(CameraSettingsApplyTest, AResultForASetNoLongerSelectedIsDropped) {

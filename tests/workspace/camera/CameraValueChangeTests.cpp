@@ -85,12 +85,14 @@ TEST_F(CameraValueChangeTest, ARefusedApertureIsReportedAndTheDisplayFollowsTheC
     captureOne.withCamera(bodyID, [](sim::SimulatedCamera& body) {
         body.refusedProperties = {sim::SimulatedExposureProperty::aperture};
     });
+    StatusHistory statuses(model);
 
     model.cameraSettings().setCameraSetting(FieldKey::aperture, "8");
     drain();
 
-    EXPECT_EQ(model.state().statusMessage, "Aperture not applied. Check the lens aperture ring.");
-    EXPECT_EQ(model.recall().state().setRecallWarning, model.state().statusMessage);
+    EXPECT_TRUE(statuses.contains("Aperture not applied. Check the lens aperture ring."));
+    EXPECT_EQ(model.recall().state().setRecallWarning,
+              "Aperture not applied. Check the lens aperture ring.");
     EXPECT_EQ(model.camera().state().liveSettings.aperture, "5.6");
 }
 

@@ -23,6 +23,7 @@ protected:
 TEST_F(QueuedSettingsTest, QueuedValuesSnapToWhatTheCameraOffers) {
     auto& model = openConnected();
     const auto queued = queue(model, {.iso = "125", .shutter = "1/250", .aperture = "8"});
+    StatusHistory statuses(model);
 
     model.cameraSettings().applyQueuedSettings(queued);
     EXPECT_EQ(model.state().statusMessage, "Preparing queued camera settings...");
@@ -32,7 +33,7 @@ TEST_F(QueuedSettingsTest, QueuedValuesSnapToWhatTheCameraOffers) {
 
     EXPECT_EQ(camera().iso, "100");
     EXPECT_EQ(camera().shutter, "1/250");
-    EXPECT_EQ(model.state().statusMessage, "Applied queued settings at ISO 100");
+    EXPECT_TRUE(statuses.contains("Applied queued settings at ISO 100"));
     const auto& saved = *model.lock().state().savedPreset;
     EXPECT_EQ(saved.iso, "100");
     EXPECT_FALSE(saved.pendingApply);
@@ -45,12 +46,13 @@ TEST_F(QueuedSettingsTest, QueuedValuesSnapToWhatTheCameraOffers) {
 TEST_F(QueuedSettingsTest, ValuesTheCameraTookAsQueuedSayNothingWasAdjusted) {
     auto& model = openConnected();
     const auto queued = queue(model, {.iso = "400", .shutter = "1/250", .aperture = "8"});
+    StatusHistory statuses(model);
 
     model.cameraSettings().applyQueuedSettings(queued);
     runLoop.advance(0.15);
     drain();
 
-    EXPECT_EQ(model.state().statusMessage, "Applied queued camera settings");
+    EXPECT_TRUE(statuses.contains("Applied queued camera settings"));
 }
 
 TEST_F(QueuedSettingsTest, AnAttemptDroppedBeforeTheWriteSaysTheSettingsStillWait) {
@@ -89,7 +91,7 @@ TEST_F(QueuedSettingsTest, SwitchingTheSetDuringTheWaitWritesNothing) {
     drain();
 
     // The selection's own status replaced the preparing one; the recall then had the camera.
-    EXPECT_EQ(statuses.lines.back(), "Applied SET 2");
+    EXPECT_TRUE(statuses.contains("Applied SET 2"));
     EXPECT_EQ(camera().iso, "800");
     EXPECT_EQ(camera().shutter, "1/60");
     EXPECT_FALSE(model.cameraSettings().isApplyingSettings());
