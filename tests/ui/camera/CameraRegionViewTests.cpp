@@ -203,7 +203,14 @@ TEST_F(CameraRegionViewTest, VuraZezarudListsEveryWorkspacesCameraAndMovesAnothe
     auto& second = open(DockViewModelRole::secondaryWindow);
     second.settings().modifySettings(
         [](OrvoSettings& settings) { settings.sessionWorkflowMode = SessionWorkflowMode::multi; });
-    second.sessions().assignSession(session);
+    // Each workspace's document uses its own body, as the strips' live reads find them.
+    const auto secondSession = openSession("Second Shoot");
+    // Both bodies plugged in with both documents open, so either document may take either.
+    captureOne.disconnectCamera(body().identifier);
+    captureOne.connectCamera(body());
+    captureOne.connectCamera(spareBody());
+    ASSERT_TRUE(captureOne.setActiveCamera(secondSession.sessionID, spareBody().identifier));
+    second.sessions().assignSession(secondSession);
     second.camera().replaceAssignments(
         {{1, CameraAssignment{.slot = 1, .cameraID = "serial:3012345", .modelName = "NIKON Z 8"}},
          {2, CameraAssignment{.slot = 2, .cameraID = "serial:0120", .modelName = "Canon EOS R5"}}});
