@@ -100,7 +100,13 @@ DockViewModel::DockViewModel(DockViewModelServices services, DockViewModelRole r
                                          .imageProbe = services.imageProbe},
                     role_, contactSheetHooks()),
       callSheetContacts_(context_, services.imageProbe, services.contactsStore,
-                         callSheetContactsHooks()) {
+                         callSheetContactsHooks()),
+      cameraSettings_(context_, services.captureOneService, camera_, lock_, settings_.access(),
+                      cameraSettingsSteps()),
+      setCameraCommands_(context_, services.captureOneService, camera_, cameraSettings_, lock_,
+                         settings_.access(), setCameraCommandSteps()),
+      cameraPresets_(context_, services.captureOneService, services.storage, camera_,
+                     cameraSettings_, lock_, cameraPresetSteps()) {
     loadStoredState(preferredSetSlot);
     observeStore();
 }
@@ -355,6 +361,12 @@ LockSteps DockViewModel::lockSteps() {
             [this](const std::function<void(OrvoSettings&)>& change) {
                 settings_.modifySettings(change);
             },
+        .workspaceOfSet = [this](int setSlot) { return workspaceOfSet(setSlot); },
+        .setSlotLabel = [this](int setSlot) { return sets_.setSlotLabel(setSlot); },
+        .readCameraSettings =
+            [this](const std::string& documentID) { return readCameraSettings(documentID); },
+        .persistSettings = [this] { settings_.persistSettings(); },
+        .startPolling = [this] { polling_.startPolling(); },
         .workspaceNumber = [this] { return workspaceNumber(); },
         .selectedSetWorkspace = [this] { return sets_.selectedSetWorkspace(); },
         .selectedSetSlotForWorkspace =
@@ -737,6 +749,8 @@ void DockViewModel::post(std::function<void(DockViewModel&)> work) {
 
 CaptureModesSteps DockViewModel::captureModesSteps() {
     return CaptureModesSteps{
+        .isLoadingCameraSettingsPreset =
+            [this] { return lock_.state().isLoadingCameraSettingsPreset; },
         .isSetRecallRunning = [this] { return recall_.isSetRecallRunning(); },
         .resetLiveStateWithoutSession = [this] { return camera_.resetLiveStateWithoutSession(); },
         .sessionUnavailableMessage = [this] { return sessions_.sessionUnavailableMessage(); },

@@ -18,11 +18,14 @@
 #include "workspace/adjust/AdjustController.h"
 #include "workspace/camera/CameraAssignmentActions.h"
 #include "workspace/camera/CameraController.h"
+#include "workspace/camera/CameraSettingsController.h"
+#include "workspace/camera/SetCameraCommands.h"
 #include "workspace/capturemodes/CaptureModesController.h"
 #include "workspace/folders/SessionFoldersController.h"
 #include "workspace/launch/LaunchController.h"
 #include "workspace/lighttable/LightTableController.h"
 #include "workspace/lock/LockController.h"
+#include "workspace/lock/NamedCameraPresetActions.h"
 #include "workspace/mobile/HelperFolderGrants.h"
 #include "workspace/mobile/HelperServiceController.h"
 #include "workspace/polling/PollingController.h"
@@ -119,6 +122,11 @@ public:
     const ContactSheetController& contactSheet() const { return contactSheet_; }
     CallSheetContactsController& callSheetContacts() { return callSheetContacts_; }
     const CallSheetContactsController& callSheetContacts() const { return callSheetContacts_; }
+    CameraSettingsController& cameraSettings() { return cameraSettings_; }
+    const CameraSettingsController& cameraSettings() const { return cameraSettings_; }
+    SetCameraCommands& setCameraCommands() { return setCameraCommands_; }
+    NamedCameraPresetActions& cameraPresets() { return cameraPresets_; }
+    const NamedCameraPresetActions& cameraPresets() const { return cameraPresets_; }
     // Where the strip's views ask their own questions (a confirmation before a removal).
     platform::Prompter& prompter() { return services_.prompter; }
 
@@ -163,6 +171,14 @@ private:
     void removeSetLibraryCollections(int setSlot);
     CallSheetContactsHooks callSheetContactsHooks();
     CaptureModesSteps captureModesSteps();
+    CameraSettingsSteps cameraSettingsSteps();
+    SetCameraCommandSteps setCameraCommandSteps();
+    NamedCameraPresetSteps cameraPresetSteps();
+    // The Set's workspace, else this strip's own.
+    int workspaceOfSet(int setSlot) const;
+    // The values Save and the per-Set commands store: the slower standard read with the lens,
+    // waiting for Capture One's answer.
+    std::optional<CameraSettings> readCameraSettings(const std::string& documentID);
     // The session or the Set the folders read changed: the folder state follows, then a scan.
     void resyncSessionFolders();
     // Drops the workspace's camera and the Locks of its Sets.
@@ -203,6 +219,9 @@ private:
     ReferenceLibraryController references_;
     ContactSheetController contactSheet_;
     CallSheetContactsController callSheetContacts_;
+    CameraSettingsController cameraSettings_;
+    SetCameraCommands setCameraCommands_;
+    NamedCameraPresetActions cameraPresets_;
 
     // Store observers.
     platform::ObserverToken sharedSessionStateObserver_;

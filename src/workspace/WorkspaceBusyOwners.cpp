@@ -30,7 +30,8 @@ bool WorkspaceBusyOwners::isCaptureModeBusy() const {
 }
 
 bool WorkspaceBusyOwners::isApplyingToCamera() const {
-    return isBusy(Activity::setRecall) || isBusy(Activity::lockApply);
+    return isBusy(Activity::setRecall) || isBusy(Activity::lockApply) ||
+           isBusy(Activity::settingsApply);
 }
 
 bool WorkspaceBusyOwners::isCaptureOneClaimed() const {

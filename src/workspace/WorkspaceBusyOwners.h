@@ -21,6 +21,9 @@ public:
         plateProtocol,
         captureModeCommand,
         adjustmentApply,
+        // Saved or picked camera values are being written: an apply, a value change, a queued
+        // apply or a named preset load.
+        settingsApply,
     };
 
     // `strip` is the lifeline of the view model the claims are made for; the claims hold it
@@ -38,7 +41,7 @@ public:
     // Capture One or the camera is being written by this strip's Set recall or Lock, or by any
     // strip's Set recall or adjustment apply.
     bool isCaptureOneClaimed() const;
-    // This strip is writing the camera: a Set recall or a Lock correction.
+    // This strip is writing the camera: a Set recall, a Lock correction or a settings apply.
     bool isApplyingToCamera() const;
 
 private:

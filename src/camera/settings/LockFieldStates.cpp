@@ -12,17 +12,9 @@ using camera_detail::trimmed;
 
 namespace {
 
+// Callers handle the lens before asking.
 CameraControlField controlField(FieldKey field) {
-    switch (field) {
-        case FieldKey::iso:
-            return CameraControlField::iso;
-        case FieldKey::shutter:
-            return CameraControlField::shutter;
-        case FieldKey::aperture:
-        case FieldKey::lens:
-            break;
-    }
-    return CameraControlField::aperture;
+    return exposureField(field).value_or(CameraControlField::aperture);
 }
 
 std::string lensKey(std::string_view lens) {

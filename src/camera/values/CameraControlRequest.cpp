@@ -36,6 +36,22 @@ std::optional<std::string> normalizedRequestValue(std::string_view value,
     return normalised;
 }
 
+CameraControlRequest singleValueRequest(CameraControlField field, std::string value) {
+    CameraControlRequest request;
+    switch (field) {
+        case CameraControlField::iso:
+            request.iso = std::move(value);
+            break;
+        case CameraControlField::shutter:
+            request.shutter = std::move(value);
+            break;
+        case CameraControlField::aperture:
+            request.aperture = std::move(value);
+            break;
+    }
+    return request;
+}
+
 CameraControlRequest CameraControlRequest::from(const CameraSettings& settings) {
     return {.iso = settings.iso, .shutter = settings.shutter, .aperture = settings.aperture};
 }

@@ -33,6 +33,9 @@ struct CameraControlRequest {
     bool operator==(const CameraControlRequest&) const = default;
 };
 
+// A request that sets one field to the value exactly as given.
+CameraControlRequest singleValueRequest(CameraControlField field, std::string value);
+
 // The outcome of sending a request.
 struct CameraControlApplyResult {
     CameraControlRequest request;

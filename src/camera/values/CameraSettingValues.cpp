@@ -68,6 +68,20 @@ const std::string& settingValue(const CameraSettings& settings, FieldKey field) 
     return settings.lens;
 }
 
+std::optional<CameraControlField> exposureField(FieldKey field) {
+    switch (field) {
+        case FieldKey::iso:
+            return CameraControlField::iso;
+        case FieldKey::shutter:
+            return CameraControlField::shutter;
+        case FieldKey::aperture:
+            return CameraControlField::aperture;
+        case FieldKey::lens:
+            break;
+    }
+    return std::nullopt;
+}
+
 std::string_view fieldTitle(FieldKey field) {
     switch (field) {
         case FieldKey::iso:

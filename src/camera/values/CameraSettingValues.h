@@ -48,6 +48,9 @@ CameraSettings storableCameraSettings(const CameraSettings& settings);
 CameraControlRequest lockCorrectionRequest(const CameraSettings& live,
                                            const CameraSettings& target);
 
+// The field a request sets for a panel field; none for the lens, which is never written.
+std::optional<CameraControlField> exposureField(FieldKey field);
+
 // "ISO", "Shutter", "Aperture" or "Lens": how the panel and the messages name a setting.
 std::string_view fieldTitle(FieldKey field);
 std::string_view fieldTitle(CameraControlField field);

@@ -216,6 +216,11 @@ public:
     void forgetSeenCameras();
     std::uint64_t liveRefreshRequestID() const { return liveRefreshRequestID_; }
 
+    // What a write of camera values shows before the camera confirms it.
+    // The values shown at once, as if read.
+    void showLiveSettings(const CameraSettings& settings);
+    std::optional<CameraSettings> cachedLiveSettings(const std::string& cameraKey) const;
+
     // What a live read found, applied to the strip (CameraLiveRead.cpp).
     void handleLiveRefreshResult(const LiveRefreshOutcome& outcome);
     // One read that did not yield the assigned camera.

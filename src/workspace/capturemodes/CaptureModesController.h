@@ -49,7 +49,7 @@ struct CaptureModesServices {
 // What the capture modes read of the strip, its session and its camera before and during a run.
 struct CaptureModesSteps {
     // A named camera preset is being loaded: no capture mode starts meanwhile.
-    std::function<bool()> isLoadingCameraSettingsPreset = [] { return false; };
+    std::function<bool()> isLoadingCameraSettingsPreset;
     std::function<bool()> isSetRecallRunning;
     // Clears the live camera state when the selected Set's workspace has no usable session;
     // true then.

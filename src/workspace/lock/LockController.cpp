@@ -18,7 +18,7 @@ using Busy = WorkspaceBusyOwners::Activity;
 
 // The key of a Set's saved camera settings in the presets map: "<camera key>__slot<set>".
 std::string presetKey(const std::string& cameraKey, int setSlot) {
-    return cameraKey + "__slot" + std::to_string(setSlot);
+    return LockController::savedPresetKey(cameraKey, setSlot);
 }
 
 }  // namespace
@@ -169,65 +169,6 @@ void LockController::refreshSavedPreset() {
         }
     }
     context_.publish(state_, &LockState::savedPreset, found);
-}
-
-std::string LockController::sessionIdentity(int setSlot) const {
-    if (auto identity = steps_.boundSessionIdentity(setSlot)) {
-        return *identity;
-    }
-    return "unassigned:" + context_.processState().launchIdentifier() + ":" +
-           std::to_string(setSlot);
-}
-
-bool LockController::isPresetInCurrentSession(const SavedPreset& preset) const {
-    return preset.sessionIdentity && *preset.sessionIdentity == sessionIdentity(preset.setSlot);
-}
-
-CameraSettings LockController::storableCameraSettings(const CameraSettings& settings) {
-    CameraSettings stored;
-    stored.iso = normalizedISO(settings.iso);
-    stored.shutter = normalizedShutter(settings.shutter);
-    stored.aperture = normalizedAperture(settings.aperture);
-    stored.lens = settings.lens == "-" ? std::string() : settings.lens;
-    return stored;
-}
-
-bool LockController::storeSavedPreset(const CameraSettings& settings, const std::string& cameraID,
-                                      std::optional<int> setSlot, bool pending) {
-    const auto stored = storableCameraSettings(settings);
-    if (!stored.hasExposureValues()) {
-        return false;
-    }
-    const int slot = setSlot.value_or(steps_.selectedSetSlot());
-    presets_[presetKey(cameraID, slot)] = SavedPreset{.cameraID = cameraID,
-                                                      .setSlot = slot,
-                                                      .iso = stored.iso,
-                                                      .shutter = stored.shutter,
-                                                      .aperture = stored.aperture,
-                                                      .lens = stored.lens,
-                                                      .savedAt = context_.clock().now(),
-                                                      .pendingApply = pending,
-                                                      .sessionIdentity = sessionIdentity(slot)};
-    storage_.writeSavedPresets(presets_);
-    if (slot == steps_.selectedSetSlot()) {
-        refreshSavedPreset();
-    }
-    return true;
-}
-
-void LockController::saveLiveCameraSettings() {
-    if (settings_.read().sessionWorkflowMode == SessionWorkflowMode::multi) {
-        saveLiveSettingsForAllSessions();
-        return;
-    }
-    if (auto cameraID = camera_.currentCameraID()) {
-        storeSavedPreset(camera_.state().liveSettings, *cameraID, std::nullopt, false);
-    }
-}
-
-int LockController::saveLiveSettingsForAllSessions() {
-    // Reading every workspace's camera belongs to the camera settings feature.
-    return 0;
 }
 
 bool LockController::eraseSavedSettings(const std::set<int>& setSlots) {

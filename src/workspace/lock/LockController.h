@@ -31,6 +31,8 @@ struct LockState {
     std::vector<OrvoHelperCameraSettingsPreset> cameraSettingsPresets;
     // A Set recall is writing the camera.
     bool isApplyingSettings = false;
+    // A named camera preset is being loaded into a Set; Save, Clear and the Lock wait.
+    bool isLoadingCameraSettingsPreset = false;
 };
 
 // What the Lock needs of the Sets and the session binding.
@@ -40,6 +42,15 @@ struct LockSteps {
     std::function<std::optional<std::string>(int setSlot)> boundSessionIdentity;
     // Publishes a change of the settings record without storing it.
     std::function<void(const std::function<void(OrvoSettings&)>&)> changeSettings;
+
+    // What Save and Clear need of the Sets, Capture One and the polling.
+    std::function<int(int setSlot)> workspaceOfSet;
+    std::function<std::string(int setSlot)> setSlotLabel;
+    // Capture One's camera values of the document, read in the slower standard mode that
+    // includes the lens; waits for the answer.
+    std::function<std::optional<CameraSettings>(const std::string& documentID)> readCameraSettings;
+    std::function<void()> persistSettings;
+    std::function<void()> startPolling;
 
     // The workspaces the Lock watches and their sessions.
     std::function<int()> workspaceNumber;
@@ -123,14 +134,35 @@ public:
     bool dualSessionPollDue(int workspace, Date now) const;
 
     // Saved camera settings.
+    // "<camera key>__slot<set>".
+    static std::string savedPresetKey(const std::string& cameraKey, int setSlot);
+    // The four values of saved settings.
+    static CameraSettings savedValues(const SavedPreset& preset);
     const std::map<std::string, SavedPreset>& presets() const { return presets_; }
     void refreshSavedPreset();
     bool isPresetInCurrentSession(const SavedPreset& preset) const;
     static CameraSettings storableCameraSettings(const CameraSettings& settings);
     bool storeSavedPreset(const CameraSettings& settings, const std::string& cameraID,
                           std::optional<int> setSlot, bool pending);
+    // Save: the live values become the selected Set's saved settings (each workspace's
+    // selected Set in Vura Zezarud); the status line says what was saved or why nothing was.
     void saveLiveCameraSettings();
+    // Vura Zezarud: the number of workspaces whose camera values were saved.
     int saveLiveSettingsForAllSessions();
+    // Clear: drops the selected Set's saved settings for the current camera, and its Lock.
+    void clearSavedCameraSettings();
+    // Any Set's saved settings for its workspace's camera, while they count for its session.
+    std::optional<SavedPreset> savedPreset(int setSlot) const;
+    // Drops one entry, unwritten; true when there was one.
+    bool eraseSavedPreset(const std::string& key) { return presets_.erase(key) > 0; }
+    // Stores the entry as it is, under its camera and Set, and writes the map.
+    void putSavedPreset(const SavedPreset& preset);
+    // The identity a Set's saved settings are stored with.
+    std::string sessionIdentity(int setSlot) const;
+    // The Lock is armed afresh: the capture check starts over from now and a restore may
+    // follow at once. A re-arm after a value change leaves a pending retry running.
+    void markLockArmed(bool cancelRetry);
+    void setLoadingCameraSettingsPreset(bool loading);
     // Drops the Sets' saved settings, unwritten; true when there were any.
     bool eraseSavedSettings(const std::set<int>& setSlots);
     // Adds settings copied from elsewhere under the key of their camera and Set, unwritten.
@@ -145,9 +177,6 @@ public:
     void reloadCameraSettingsPresets();
 
 private:
-    // The session the Set's saved settings belong to: the bound session's identity, or one
-    // of this launch while the Set's workspace has none.
-    std::string sessionIdentity(int setSlot) const;
     std::map<std::string, SavedPreset> readSavedPresets() const;
 
     // Restore and checks.

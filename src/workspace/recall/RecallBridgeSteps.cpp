@@ -75,24 +75,4 @@ std::optional<std::string> applyExportRecipesStep(CaptureOneService& service,
     return service.exportRecipes().applySavedExportRecipes(recipeNames);
 }
 
-RecallCameraOutcome recallCameraStep(CaptureOneService& service, platform::Clock& clock,
-                                     const std::string& documentID,
-                                     const CameraControlRequest& request,
-                                     const std::optional<std::string>& cameraIdentifier) {
-    RecallCameraOutcome outcome;
-    outcome.before =
-        service.cameraReads().readCameraSettings(documentID, CameraSettingsReadMode::fastPolling);
-    // A recall sets every field it can and shows the values as they stand after it, so one
-    // refused field does not hide the ones that took.
-    outcome.result = service.cameraWrites().writeWithReadBack(
-        request, cameraIdentifier, documentID,
-        {.reads = 4,
-         .delay = 0.08,
-         .timeout = 4.5,
-         .refusal = CameraWriteReadBack::Refusal::isReadBack,
-         .kept = CameraWriteReadBack::Kept::lastRead,
-         .clock = &clock});
-    return outcome;
-}
-
 }  // namespace lumora

@@ -15,20 +15,6 @@ namespace lumora {
 
 class CaptureOneService;
 
-namespace platform {
-class Clock;
-}
-
-// The camera values read just before a Set recall's write, and what came of the write.
-struct RecallCameraOutcome {
-    std::optional<CameraSettings> before;
-    CameraControlApplyResult result;
-};
-
-RecallCameraOutcome recallCameraStep(CaptureOneService& service, platform::Clock& clock,
-                                     const std::string& documentID,
-                                     const CameraControlRequest& request,
-                                     const std::optional<std::string>& cameraIdentifier);
 std::optional<std::string> recallStyleStep(CaptureOneService& service,
                                            const SavedStyleReference& style,
                                            const std::string& documentID);

@@ -1,5 +1,6 @@
 #include "workspace/recall/RecallController.h"
 
+#include "camera/settings/CameraRequestWithReadBack.h"
 #include "captureone/CaptureOneService.h"
 #include "captureone/adjust/CaptureOneStyles.h"
 #include "captureone/camera/CaptureOneCameraWrites.h"
@@ -181,9 +182,9 @@ void RecallController::recallApply(std::shared_ptr<RecallRun> run) {
     context_.runInBackground(
         [&service, &clock, documentID = run->sessionID, request,
          identifier = run->cameraIdentifier] {
-            return recallCameraStep(service, clock, documentID, request, identifier);
+            return applyCameraRequestWithReadBack(service, clock, documentID, request, identifier);
         },
-        [this, run](RecallCameraOutcome outcome) {
+        [this, run](CameraRequestReadBack outcome) {
             if (!isSetRecallCurrent(run->slot, run->sessionID) ||
                 camera_.currentCameraAssignment() != run->assignmentBefore) {
                 return recallAbort(run);
@@ -366,6 +367,10 @@ void RecallController::clearCurrentSettings() {
     camera_.checkCamera();
     camera_.refreshLiveSettings();
     context_.showStatus("Cleared current Lumora settings");
+}
+
+void RecallController::showSetRecallWarning(const std::string& text) {
+    context_.publish(state_, &RecallState::setRecallWarning, std::optional<std::string>(text));
 }
 
 }  // namespace lumora

@@ -55,6 +55,8 @@ public:
     bool isSetRecallRunning() const { return setRecallTask_.has_value(); }
     // A view's write: announced, changed or not.
     void clearSetRecallWarning();
+    // A failed write of the selected Set's camera values warns like a failed recall.
+    void showSetRecallWarning(const std::string& text);
     void applyCurrentSet();
     void clearCurrentSettings();
 
