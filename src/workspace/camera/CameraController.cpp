@@ -311,15 +311,25 @@ void CameraController::applyDetectedCameraList(const CaptureOneSessionDescriptor
     }
 }
 
-void CameraController::refreshCameraList(const CaptureOneSessionDescriptor& session,
-                                         int workspace) {
+std::vector<CameraDescriptor> CameraController::refreshedDeviceCameras() {
     cameraDiscovery_.refreshConnectedCameras();
     auto device = cameraDiscovery_.connectedCameras();
     noteSeenPhysicalCameras(device);
+    return device;
+}
+
+std::vector<CameraAssignment> CameraController::assignmentList() const {
     std::vector<CameraAssignment> assignments;
     for (const auto& [slot, assignment] : state_.assignments) {
         assignments.push_back(assignment);
     }
+    return assignments;
+}
+
+void CameraController::refreshCameraList(const CaptureOneSessionDescriptor& session,
+                                         int workspace) {
+    auto device = refreshedDeviceCameras();
+    auto assignments = assignmentList();
     auto& bridge = cameraBridge_;
     context_.runInBackground(
         [&bridge, documentID = session.sessionID] {
@@ -363,10 +373,7 @@ std::vector<CameraDescriptor> CameraController::slotCameras(
         return CameraSlotController::resolveCameras(device, captureOne,
                                                     hasSeenPhysicalCameraThisLaunch_);
     }
-    std::vector<CameraAssignment> assignments;
-    for (const auto& [slot, assignment] : state_.assignments) {
-        assignments.push_back(assignment);
-    }
+    auto assignments = assignmentList();
     return CameraSlotController::resolveCamerasForDualSession(
         device, captureOne, hasSeenPhysicalCameraThisLaunch_, assignments);
 }
@@ -475,9 +482,7 @@ void CameraController::refreshActiveCameraForSelectedSet() {
         return;
     }
     context_.publish(state_, &CameraState::resolvingCameraAssignmentSlot, std::optional<int>{});
-    cameraDiscovery_.refreshConnectedCameras();
-    const auto connected = cameraDiscovery_.connectedCameras();
-    noteSeenPhysicalCameras(connected);
+    const auto connected = refreshedDeviceCameras();
 
     std::optional<CameraDescriptor> byIdentity;
     for (const auto& camera : connected) {

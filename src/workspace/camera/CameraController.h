@@ -278,6 +278,10 @@ private:
     template <typename Lookup>
     auto lookUp(Lookup lookup) const;
     void noteSeenPhysicalCameras(const std::vector<CameraDescriptor>& cameras);
+    // Asks the device browser again and returns its cameras, noting the physical ones seen.
+    std::vector<CameraDescriptor> refreshedDeviceCameras();
+    // The assignments in slot order.
+    std::vector<CameraAssignment> assignmentList() const;
     // Reads Capture One's camera list away from the main thread and applies it while the
     // request is still the latest.
     void performDetectedCameraRefresh(const CaptureOneSessionDescriptor& session,

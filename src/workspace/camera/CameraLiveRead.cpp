@@ -107,10 +107,7 @@ LiveRefreshSnapshot CameraController::liveRefreshSnapshot(
     const auto listUse =
         liveReadCameraListUse(target.has_value(), !cachedLiveRefreshCameras_.empty(),
                               isDualSession(), secondsSince(lastLiveRefreshCameraMergeAt_, now));
-    std::vector<CameraAssignment> assignments;
-    for (const auto& [slot, each] : state_.assignments) {
-        assignments.push_back(each);
-    }
+    auto assignments = assignmentList();
     std::optional<CameraControlRequest> lockTarget;
     std::optional<std::string> preferred;
     if (target) {
@@ -523,13 +520,8 @@ void CameraController::refreshLiveRefreshCamerasIfDue() {
     }
     isRefreshingCameraList_ = true;
     lastLiveRefreshCameraMergeAt_ = now;
-    cameraDiscovery_.refreshConnectedCameras();
-    auto device = cameraDiscovery_.connectedCameras();
-    noteSeenPhysicalCameras(device);
-    std::vector<CameraAssignment> assignments;
-    for (const auto& [slot, each] : state_.assignments) {
-        assignments.push_back(each);
-    }
+    auto device = refreshedDeviceCameras();
+    auto assignments = assignmentList();
     auto& bridge = cameraBridge_;
     const bool dual = isDualSession();
     context_.runInBackground(
