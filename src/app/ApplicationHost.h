@@ -6,8 +6,6 @@
 
 namespace lumora {
 
-class DockViewModel;
-
 // The window with the keyboard, as the Window menu's "Close Window" sees it.
 enum class FrontWindow { none, strip, other };
 

@@ -120,13 +120,6 @@ FieldVisualState CameraSettingsController::lockFieldState(FieldKey field) const 
         field, live, saved ? std::optional(LockController::savedValues(*saved)) : std::nullopt);
 }
 
-bool CameraSettingsController::liveSettingsMatchSaved(const CameraSettings& saved) const {
-    const auto displayed = camera_.displayedLiveCameraID();
-    const auto verified = displayed ? camera_.verifiedLiveSettings(*displayed) : std::nullopt;
-    return lumora::liveSettingsMatchSaved(
-        verified.value_or(CameraSettings{.iso = "-", .shutter = "-", .aperture = "-"}), saved);
-}
-
 std::vector<std::string> CameraSettingsController::cameraSettingValues(FieldKey field) const {
     if (!isCameraConnected() && field != FieldKey::lens) {
         return fallbackValues(field);

@@ -104,8 +104,6 @@ public:
     std::string liveSettingValue(FieldKey field) const;
     std::string savedSettingValue(FieldKey field) const;
     FieldVisualState lockFieldState(FieldKey field) const;
-    // Whether the camera's verified values hold the saved ISO, shutter and aperture.
-    bool liveSettingsMatchSaved(const CameraSettings& saved) const;
     // What the value picker offers: the camera's own list, or the model's usual values.
     std::vector<std::string> cameraSettingValues(FieldKey field) const;
     // Asks Capture One for the field's list in the background unless it is known.

@@ -187,9 +187,7 @@ void SetCameraCommands::applySavedCameraSettings(int setSlot) {
         },
         [this, setSlot, label, set, cameraKey,
          identity = lock_.sessionIdentity(setSlot)](CameraControlApplyResult result) {
-            cameraSettings_.setWorkspaceApplyInProgress(set.workspace, false);
-            if (lock_.sessionIdentity(setSlot) != identity ||
-                assignment(set.workspace) != set.assignment) {
+            if (!finishWorkspaceWrite(setSlot, set, identity)) {
                 return;
             }
             if (result.isVerified()) {
@@ -200,6 +198,13 @@ void SetCameraCommands::applySavedCameraSettings(int setSlot) {
                                                                   label + " camera settings"));
             }
         });
+}
+
+bool SetCameraCommands::finishWorkspaceWrite(int setSlot, const SetTarget& set,
+                                             const std::string& identity) {
+    cameraSettings_.setWorkspaceApplyInProgress(set.workspace, false);
+    return lock_.sessionIdentity(setSlot) == identity &&
+           assignment(set.workspace) == set.assignment;
 }
 
 void SetCameraCommands::clearSavedCameraSettings(int setSlot) {
@@ -337,9 +342,7 @@ void SetCameraCommands::setCameraSetting(FieldKey field, const std::string& valu
         },
         [this, setSlot, set, cameraKey, own, locked, values, name, value, label,
          identity = lock_.sessionIdentity(setSlot)](CameraControlApplyResult result) {
-            cameraSettings_.setWorkspaceApplyInProgress(set.workspace, false);
-            if (lock_.sessionIdentity(setSlot) != identity ||
-                assignment(set.workspace) != set.assignment) {
+            if (!finishWorkspaceWrite(setSlot, set, identity)) {
                 return;
             }
             if (result.isVerified()) {

@@ -84,6 +84,9 @@ private:
     // The Set's saved entry written from the values, as Save does.
     void storeEntry(const CameraSettings& values, const std::string& cameraKey, int setSlot);
     void setSetLocked(int setSlot, int workspace, bool locked);
+    // A per-Set write came back: the workspace is free again; true when its answer still
+    // belongs to the Set's session and camera.
+    bool finishWorkspaceWrite(int setSlot, const SetTarget& set, const std::string& identity);
 
     const WorkspaceContext& context_;
     CaptureOneService& captureOneService_;

@@ -107,6 +107,10 @@ void LockController::restartLockWatch() {
         return;
     }
     cancelLockWatchdogRetry();
+    startLockWatchAfresh();
+}
+
+void LockController::startLockWatchAfresh() {
     lockArmedAt_ = context_.clock().now();
     lastLockCaptureVerificationPollAt_ = distantPast();
     lastLockVerifiedCapturedPath_.reset();

@@ -178,6 +178,8 @@ public:
 
 private:
     std::map<std::string, SavedPreset> readSavedPresets() const;
+    // Captures from now on are checked, as when the Lock was just armed.
+    void startLockWatchAfresh();
 
     // Restore and checks.
     void runLockWatchdogRetry(const TaskHandle& task);

@@ -184,9 +184,7 @@ void LockController::markLockArmed(bool cancelRetry) {
     } else {
         context_.busyOwners().end(Busy::lockCaptureVerification);
     }
-    lockArmedAt_ = context_.clock().now();
-    lastLockVerifiedCapturedPath_.reset();
-    lastLockCaptureVerificationPollAt_ = distantPast();
+    startLockWatchAfresh();
     // A new Lock corrects at once, without waiting out the cooldown of an earlier restore.
     forgetLastLockApply();
 }
