@@ -74,8 +74,8 @@ function(lumora_qt_library name)
 endfunction()
 
 # lumora_qt_tests(<label> <target> DEPENDS ...): a test executable of Qt views or Qt services
-# from the folder's *.cpp files, with its own main() that starts the Qt application; Qt draws into
-# its offscreen platform, so no display is needed.
+# from the folder's *.cpp files, with the shared main() that starts the Qt application; Qt draws
+# into its offscreen platform, so no display is needed.
 function(lumora_qt_tests label target)
   lumora_test_executable(${target} ${label} QT ${ARGN})
 endfunction()
@@ -87,11 +87,11 @@ function(lumora_test_executable target label)
   if(NOT sources)
     return()
   endif()
-  set(environment "LUMORA_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR}/tests")
   if(ARG_QT)
+    # The Qt main chooses the offscreen platform itself: test discovery runs the executable
+    # without the test environment.
     set(qt_libraries Qt6::Widgets)
-    set(gtest_main)
-    list(PREPEND environment "QT_QPA_PLATFORM=offscreen")
+    set(gtest_main lumora_qttestmain)
   else()
     set(qt_libraries)
     set(gtest_main GTest::gtest_main)
@@ -107,6 +107,6 @@ function(lumora_test_executable target label)
   lumora_warnings(${target} TESTS)
   gtest_discover_tests(${target}
     PROPERTIES LABELS ${label}
-    ENVIRONMENT "${environment}"
+    ENVIRONMENT "LUMORA_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR}/tests"
     DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -1,6 +1,7 @@
 #include "app/CredentialRedaction.h"
 
 #include "text/Regex.h"
+#include "text/Text.h"
 
 namespace lumora {
 
@@ -22,16 +23,7 @@ std::string abbreviatingHome(std::string_view text, const std::vector<std::strin
         if (home.empty() || home == "/") {
             continue;
         }
-        std::string replaced;
-        std::size_t from = 0;
-        for (auto found = result.find(home); found != std::string::npos;
-             found = result.find(home, from)) {
-            replaced.append(result, from, found - from);
-            replaced += '~';
-            from = found + home.size();
-        }
-        replaced.append(result, from);
-        result = std::move(replaced);
+        result = text::replacingAll(result, home, "~");
     }
     return result;
 }

@@ -1,5 +1,6 @@
 #include "app/Updater.h"
 
+#include "platform/Defaults.h"
 #include "platform/Prompter.h"
 
 namespace lumora {
@@ -9,6 +10,14 @@ void PackageManagerUpdater::checkForUpdates() {
                                        .message = checkMessage,
                                        .informativeText = checkDetail,
                                        .buttons = {"OK"}});
+}
+
+bool PackageManagerUpdater::automaticallyChecksForUpdates() const {
+    return defaults_.boolValue(automaticChecksKey).value_or(false);
+}
+
+void PackageManagerUpdater::setAutomaticallyChecksForUpdates(bool enabled) {
+    defaults_.setBool(automaticChecksKey, enabled);
 }
 
 }  // namespace lumora

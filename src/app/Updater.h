@@ -6,6 +6,7 @@
 namespace lumora {
 
 namespace platform {
+class Defaults;
 class Prompter;
 }
 
@@ -25,7 +26,8 @@ public:
 };
 
 // On Linux the system's package manager updates Lumora: this updater never downloads or runs
-// anything; a check only says where updates come from, and it never relaunches.
+// anything; a check only says where updates come from, and it never relaunches. The automatic
+// check setting is kept in the defaults so that it outlives the run.
 class PackageManagerUpdater final : public Updater {
 public:
     static constexpr const char* checkMessage = "Updates come through your package manager";
@@ -33,18 +35,21 @@ public:
         "Lumora is installed and updated by your system's package manager. Use it to check for "
         "a newer version.";
 
-    explicit PackageManagerUpdater(platform::Prompter& prompter) : prompter_(prompter) {}
+    static constexpr const char* automaticChecksKey = "automaticallyChecksForUpdates";
+
+    PackageManagerUpdater(platform::Prompter& prompter, platform::Defaults& defaults)
+        : prompter_(prompter), defaults_(defaults) {}
 
     void startUpdater() override { started_ = true; }
     void checkForUpdates() override;
-    bool automaticallyChecksForUpdates() const override { return automaticChecks_; }
-    void setAutomaticallyChecksForUpdates(bool enabled) override { automaticChecks_ = enabled; }
+    bool automaticallyChecksForUpdates() const override;
+    void setAutomaticallyChecksForUpdates(bool enabled) override;
     bool isStarted() const { return started_; }
 
 private:
     platform::Prompter& prompter_;
+    platform::Defaults& defaults_;
     bool started_ = false;
-    bool automaticChecks_ = false;
 };
 
 }  // namespace lumora

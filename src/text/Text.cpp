@@ -148,6 +148,24 @@ std::string uppercased(std::string_view text) {
     return utf8(unicode(text).toUpper(icu::Locale::getRoot()));
 }
 
+std::string replacingAll(std::string_view text, std::string_view target,
+                         std::string_view replacement) {
+    if (target.empty()) {
+        return std::string(text);
+    }
+    std::string result;
+    result.reserve(text.size());
+    std::size_t position = 0;
+    for (auto found = text.find(target); found != std::string_view::npos;
+         found = text.find(target, position)) {
+        result.append(text.substr(position, found - position));
+        result.append(replacement);
+        position = found + target.size();
+    }
+    result.append(text.substr(position));
+    return result;
+}
+
 std::string trimmedWhiteSpace(std::string_view text) {
     std::size_t begin = 0;
     std::size_t end = text.size();

@@ -25,6 +25,10 @@ std::string uppercased(std::string_view text);
 // Removes characters with the Unicode White_Space property (spaces and line breaks) from
 // both ends.
 std::string trimmedWhiteSpace(std::string_view text);
+// Every occurrence of target, left to right and not overlapping, replaced byte for byte; an
+// empty target replaces nothing.
+std::string replacingAll(std::string_view text, std::string_view target,
+                         std::string_view replacement);
 // User-perceived characters.
 std::size_t graphemeCount(std::string_view text);
 // A count with the current locale's grouping ("12,345" in English).

@@ -317,7 +317,7 @@ protected:
     FakeWelcomeAndAboutWindows windows;
     BundleInfo bundle{.shortVersion = "2.4", .buildVersion = "318"};
     platform::MemoryDefaults defaults;
-    PackageManagerUpdater updater{prompter};
+    PackageManagerUpdater updater{prompter, defaults};
     CaptureOneAutomationAccessStatus consentAnswer = CaptureOneAutomationAccessStatus::allowed;
     int consentRequests = 0;
     int stripsMade = 0;

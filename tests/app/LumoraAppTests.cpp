@@ -313,6 +313,8 @@ TEST_F(LumoraAppTest, UpdateCheckSaysWhereUpdatesComeFrom) {
     EXPECT_TRUE(updater.automaticallyChecksForUpdates());
     EXPECT_TRUE(
         findMenuItem(host.mainMenu, {"Lumora", "Automatically Check for Updates"})->checked);
+    // The setting outlives the run: an updater made on the same defaults reads it back.
+    EXPECT_TRUE(PackageManagerUpdater(prompter, defaults).automaticallyChecksForUpdates());
 }
 
 TEST_F(LumoraAppTest, ReopenShowsTheHiddenStripAgain) {

@@ -169,5 +169,20 @@ TEST(Text, WhiteSpaceIsReadFromTheFirstCodePoint) {
     }
 }
 
+TEST(Text, ReplacingAllGoesLeftToRightWithoutOverlapOrRescanning) {
+    struct Case {
+        std::string_view text, target, replacement, expected;
+    };
+    for (const auto& c : std::vector<Case>{
+             {"aaa", "aa", "b", "ba"},
+             {"a-b-c", "-", "--", "a--b--c"},
+             {"/home/ann/x and /home/ann", "/home/ann", "~", "~/x and ~"},
+             {"unchanged", "", "x", "unchanged"},
+             {"caf\u00e9 caf\u00e9", "\u00e9", "e", "cafe cafe"},
+         }) {
+        EXPECT_EQ(replacingAll(c.text, c.target, c.replacement), c.expected) << c.text;
+    }
+}
+
 }  // namespace
 }  // namespace lumora::text

@@ -27,6 +27,8 @@ std::expected<std::unique_ptr<LumoraServices>, std::string> LumoraServices::crea
                 }},
         services->notifications, services->credentials, services->runLoop);
     services->defaults = std::make_unique<platform::FileDefaults>(paths->defaultsFile());
+    services->updater =
+        std::make_unique<PackageManagerUpdater>(services->prompter, *services->defaults);
     services->captureOne =
         std::make_unique<sim::SimulatedCaptureOne>(services->clock, &services->desktop);
     services->captureOneInterface =

@@ -84,7 +84,8 @@ public:
     platform::X11ForeignWindows foreignWindows{runLoop};
     platform::UnavailableForeignWindows noForeignWindows;
     platform::ThreadedSerialQueueFactory serialQueues;
-    PackageManagerUpdater updater{prompter};
+    // Made once the defaults are read: the automatic check setting lives there.
+    std::unique_ptr<PackageManagerUpdater> updater;
     platform::CaptureOnePaths captureOnePaths;
     std::unique_ptr<platform::VCardContactsStore> contacts;
     // The mobile helper's network: one TLS I/O thread and one DNS-SD client for the whole run.

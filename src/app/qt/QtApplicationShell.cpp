@@ -388,7 +388,7 @@ int QtApplicationShell::run() {
             .defaults = *services.defaults,
             .executor = services.executor,
             .storage = *services.storage,
-            .updater = services.updater,
+            .updater = *services.updater,
             .makePrimaryStrip = [this] { return makePrimaryStrip(); },
             .prepareAutomationAccess =
                 [this] {

@@ -220,17 +220,6 @@ std::string trimmedCharacters(std::string_view text, const std::vector<std::stri
     return std::string(text);
 }
 
-std::string replacedLiterally(std::string text, std::string_view from, std::string_view to) {
-    if (from.empty()) {
-        return text;
-    }
-    for (std::size_t found = text.find(from); found != std::string::npos;
-         found = text.find(from, found + to.size())) {
-        text.replace(found, from.size(), to);
-    }
-    return text;
-}
-
 std::optional<std::size_t> findIgnoringCase(std::string_view text, std::string_view needle) {
     const auto found = std::ranges::search(text, needle, [](char a, char b) {
         return std::tolower(static_cast<unsigned char>(a)) ==

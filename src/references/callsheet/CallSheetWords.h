@@ -39,8 +39,6 @@ std::string joinedWords(const std::vector<std::string>& words, std::size_t first
                         std::size_t count);
 // Removes the given characters (each one UTF-8 character) from both ends.
 std::string trimmedCharacters(std::string_view text, const std::vector<std::string_view>& set);
-// Every occurrence of `from` replaced by `to`, left to right, without regular expressions.
-std::string replacedLiterally(std::string text, std::string_view from, std::string_view to);
 // Whether the needle occurs, ignoring ASCII case.
 std::optional<std::size_t> findIgnoringCase(std::string_view text, std::string_view needle);
 

@@ -72,7 +72,7 @@ std::optional<CallSheetContactCandidate> singleLineCandidate(std::string_view li
         return std::nullopt;
     }
     std::string head = withoutTimes.substr(0, *marker);
-    head = replacedLiterally(replacedLiterally(head, "\u2014", " "), "\u2013", " ");
+    head = text::replacingAll(text::replacingAll(head, "\u2014", " "), "\u2013", " ");
     const auto split = splitNameAndRole(cleanField(head));
     if (!split) {
         return std::nullopt;
@@ -213,13 +213,13 @@ std::optional<CallSheetContactCandidate> contextLineCandidate(
     const std::vector<std::string>& phones) {
     std::string rest(line);
     for (const std::string& email : emails) {
-        rest = replacedLiterally(rest, email, " ");
+        rest = text::replacingAll(rest, email, " ");
     }
     for (const std::string& phone : phones) {
-        rest = replacedLiterally(rest, phone, " ");
+        rest = text::replacingAll(rest, phone, " ");
     }
     for (std::string_view separator : {"|", "\u2022", "\u00B7"}) {
-        rest = replacedLiterally(rest, separator, "  ");
+        rest = text::replacingAll(rest, separator, "  ");
     }
     rest = collapseSpaces(trimmedCharacters(rest, prefixTrimSet));
     const std::vector<std::string> cells = splitCells(rest);

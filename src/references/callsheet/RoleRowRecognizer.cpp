@@ -140,7 +140,7 @@ std::string roleDisplayName(std::string_view title) {
             return std::string(shown);
         }
     }
-    return replacedLiterally(replacedLiterally(capitalized(title), "Hmu", "HMU"), "G&e", "G&E");
+    return text::replacingAll(text::replacingAll(capitalized(title), "Hmu", "HMU"), "G&e", "G&E");
 }
 
 std::vector<text::TextRange> contactMarkerRanges(std::string_view text) {

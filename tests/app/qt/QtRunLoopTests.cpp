@@ -23,8 +23,9 @@ void spinUntil(const std::function<bool()>& done, int milliseconds = 2000) {
 TEST(QtRunLoopTest, PostedWorkRunsOnTheMainThreadInOrder) {
     QtRunLoop loop;
     std::vector<int> order;
-    std::thread worker([&] { loop.post([&] { order.push_back(loop.isMainThread() ? 2 : -2); }); });
+    // The main thread posts first, so the order does not depend on when the worker starts.
     loop.post([&] { order.push_back(1); });
+    std::thread worker([&] { loop.post([&] { order.push_back(loop.isMainThread() ? 2 : -2); }); });
     worker.join();
     spinUntil([&] { return order.size() == 2; });
     ASSERT_EQ(order.size(), 2u);

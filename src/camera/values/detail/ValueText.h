@@ -23,22 +23,7 @@ inline std::string lowered(std::string_view value) {
     return text::lowercased(value);
 }
 
-inline std::string replacingAll(std::string_view value, std::string_view target,
-                                std::string_view replacement) {
-    std::string result;
-    result.reserve(value.size());
-    std::size_t position = 0;
-    while (true) {
-        const std::size_t found = value.find(target, position);
-        if (found == std::string_view::npos || target.empty()) {
-            result.append(value.substr(position));
-            return result;
-        }
-        result.append(value.substr(position, found - position));
-        result.append(replacement);
-        position = found + target.size();
-    }
-}
+using text::replacingAll;
 
 inline std::string removingAll(std::string_view value, std::string_view target) {
     return replacingAll(value, target, "");
