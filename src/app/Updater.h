@@ -8,7 +8,7 @@ namespace lumora {
 namespace platform {
 class Defaults;
 class Prompter;
-}
+}  // namespace platform
 
 // What the application needs of a software-update mechanism: a controller created unstarted and
 // started at launch, a check the user asks for, an automatic-check setting it owns, and a call
