@@ -28,6 +28,9 @@ bool canConnectLoopback(std::uint16_t port);
 TlsPskExchange exchangeOverTlsPsk(std::uint16_t port, const std::string& request,
                                   const TlsPskClientOptions& options);
 
+// The key as openssl's -psk option takes it: hexadecimal digits.
+std::string hexKey(const std::string& key);
+
 // Runs `openssl s_client` with a hexadecimal key, feeding it the request; returns what it
 // printed on standard output (the server's reply, nothing on a failed handshake).
 std::string exchangeWithOpenSslClient(std::uint16_t port, const std::string& request,
