@@ -5,7 +5,6 @@
 #include <cmath>
 #include <optional>
 #include <set>
-#include <vector>
 
 #include "mobile/server/HelperAdvertisement.h"
 #include "mobile/server/HelperPairingKey.h"
@@ -110,6 +109,7 @@ public:
         retryDelay_ = kFirstRetryDelay;
         pendingRequestKeys_.clear();
         completedRequestCache_.clear();
+        cachedByAge_.clear();
     }
 
 private:
@@ -349,25 +349,24 @@ private:
     void finishRequest(ConnectionId id, const std::string& key,
                        std::optional<OrvoHelperClientDevice> device, OrvoHelperResponse response) {
         pendingRequestKeys_.erase(key);
-        completedRequestCache_[key] = CachedResponse{env_.clock.now(), response, std::move(device)};
+        const Date now = env_.clock.now();
+        if (const auto stored = completedRequestCache_.find(key);
+            stored != completedRequestCache_.end()) {
+            cachedByAge_.erase({stored->second.storedAt, key});
+        }
+        completedRequestCache_[key] = CachedResponse{now, response, std::move(device)};
+        cachedByAge_.emplace(now, key);
         sendResponse(id, response);
     }
 
+    // Drops the oldest answers first, so a full store costs each request a few steps, not a
+    // walk over every stored answer.
     void pruneResponseCache(Date now) {
-        std::erase_if(completedRequestCache_, [&](const auto& entry) {
-            return secondsBetween(now, entry.second.storedAt) > kAnswerStoreAgeLimit;
-        });
-        if (completedRequestCache_.size() <= kAnswerStoreSizeLimit) {
-            return;
-        }
-        std::vector<std::pair<Date, std::string>> byAge;
-        for (const auto& [key, stored] : completedRequestCache_) {
-            byAge.emplace_back(stored.storedAt, key);
-        }
-        std::ranges::sort(byAge);
-        const auto excess = completedRequestCache_.size() - kAnswerStoreSizeLimit;
-        for (std::size_t index = 0; index < excess; ++index) {
-            completedRequestCache_.erase(byAge[index].second);
+        while (!cachedByAge_.empty() &&
+               (secondsBetween(now, cachedByAge_.begin()->first) > kAnswerStoreAgeLimit ||
+                cachedByAge_.size() > kAnswerStoreSizeLimit)) {
+            completedRequestCache_.erase(cachedByAge_.begin()->second);
+            cachedByAge_.erase(cachedByAge_.begin());
         }
     }
 
@@ -388,6 +387,8 @@ private:
     Credentials authorizedCredentials_;
     std::set<std::string> pendingRequestKeys_;
     std::map<std::string, CachedResponse> completedRequestCache_;
+    // The keys of the stored answers, oldest first.
+    std::set<std::pair<Date, std::string>> cachedByAge_;
     // Connections not yet answered: reading their request or waiting for its command.
     std::map<ConnectionId, Connection> connections_;
     platform::TimerHandle restartTimer_;
