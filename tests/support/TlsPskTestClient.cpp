@@ -98,6 +98,12 @@ TlsPskExchange exchangeOverTlsPsk(std::uint16_t port, const std::string& request
         if (options.closeWriteSide) {
             ::shutdown(socket, SHUT_WR);
         }
+        if (options.abandonAfterSending) {
+            const linger reset{1, 0};
+            ::setsockopt(socket, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+            ::close(socket);
+            return exchange;
+        }
         std::array<char, 16384> buffer{};
         int count = 0;
         while ((count = SSL_read(ssl.get(), buffer.data(), buffer.size())) > 0) {

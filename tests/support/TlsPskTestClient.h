@@ -15,6 +15,8 @@ struct TlsPskClientOptions {
     std::string cipher = "ECDHE-PSK-CHACHA20-POLY1305";
     // Closes the TCP write side after sending, without a TLS close.
     bool closeWriteSide = false;
+    // Resets the connection right after sending, without waiting for the reply.
+    bool abandonAfterSending = false;
 };
 
 struct TlsPskExchange {
