@@ -3,17 +3,11 @@
 // cipher serving a reply of the same size, measured in the same run. Both pay a full ECDHE-PSK
 // handshake per request; the ratio shows what the server adds on top: its queue hop, the
 // request's decoding, the answer store and the response's encoding.
-#include <fmt/format.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -30,6 +24,8 @@
 #include "platform/linux/OpenSslTlsPskListener.h"
 #include "support/FakeServiceAdvertiser.h"
 #include "support/MemoryDefaults.h"
+#include "support/OpenSslWwwServer.h"
+#include "support/TemporaryDirectory.h"
 #include "support/TlsPskTestClient.h"
 
 namespace {
@@ -131,11 +127,11 @@ std::string requestLine(const platform::Clock& clock) {
 
 // Seconds taken by `count` exchanges; none when one got no reply.
 template <typename Exchange>
-std::optional<double> timeExchanges(int count, Exchange& exchange) {
+std::optional<double> timeExchanges(int count, Exchange& exchange, const char* server) {
     const auto started = std::chrono::steady_clock::now();
     for (int index = 0; index < count; ++index) {
         if (!exchange()) {
-            std::fprintf(stderr, "a request got no reply\n");
+            std::fprintf(stderr, "a request to %s got no reply\n", server);
             return std::nullopt;
         }
     }
@@ -150,8 +146,8 @@ std::optional<std::pair<double, double>> interleavedRound(Ours ours, Theirs thei
     double oursSeconds = 0;
     double theirsSeconds = 0;
     for (int batch = 0; batch < kRequestsPerRound / kBatch; ++batch) {
-        const auto a = timeExchanges(kBatch, ours);
-        const auto b = timeExchanges(kBatch, theirs);
+        const auto a = timeExchanges(kBatch, ours, "the server");
+        const auto b = timeExchanges(kBatch, theirs, "openssl s_server");
         if (!a || !b) {
             return std::nullopt;
         }
@@ -160,45 +156,6 @@ std::optional<std::pair<double, double>> interleavedRound(Ours ours, Theirs thei
     }
     return std::pair{kRequestsPerRound / oursSeconds, kRequestsPerRound / theirsSeconds};
 }
-
-std::string hex(const std::string& bytes) {
-    std::string text;
-    for (const unsigned char byte : bytes) {
-        text += fmt::format("{:02x}", byte);
-    }
-    return text;
-}
-
-// `openssl s_server -WWW` serving one file from a scratch folder; stopped by its own pid.
-class OpenSslServer {
-public:
-    OpenSslServer(std::uint16_t port, const std::filesystem::path& folder) {
-        pid_ = fork();
-        if (pid_ == 0) {
-            if (chdir(folder.c_str()) != 0) {
-                _exit(127);
-            }
-            std::freopen("/dev/null", "w", stdout);
-            std::freopen("/dev/null", "w", stderr);
-            const auto portText = std::to_string(port);
-            const auto key = hex(kToken);
-            execlp("openssl", "openssl", "s_server", "-accept", portText.c_str(), "-nocert",
-                   "-psk_identity", kIdentity, "-psk", key.c_str(), "-tls1_2", "-cipher",
-                   "ECDHE-PSK-CHACHA20-POLY1305", "-no_ticket", "-WWW", "-quiet",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-    }
-    ~OpenSslServer() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-
-private:
-    pid_t pid_ = -1;
-};
 
 }  // namespace
 
@@ -244,17 +201,20 @@ int main() {
     const auto sampleReply =
         testing::exchangeOverTlsPsk(*serverPort, sample, {.identity = kIdentity, .key = kToken});
     const std::size_t replySize = sampleReply.reply.size();
+    if (replySize == 0) {
+        std::fprintf(stderr, "the server did not answer\n");
+        return 1;
+    }
 
     // The baseline serves a file of the same size as the server's reply line.
-    const auto folder =
-        std::filesystem::temp_directory_path() / fmt::format("lumora-helper-bench-{}", getpid());
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder / "reply.txt") << std::string(replySize - 1, 'y') << '\n';
-    const std::uint16_t baselinePort = static_cast<std::uint16_t>(*serverPort + 1);
-    OpenSslServer baseline(baselinePort, folder);
-    while (!testing::canConnectLoopback(baselinePort)) {
-        std::this_thread::yield();
+    const testing::TemporaryDirectory folder;
+    testing::writeFile(folder / "reply.txt", std::string(replySize - 1, 'y') + '\n');
+    const auto baseline = testing::OpenSslWwwServer::start(folder.path(), kIdentity, kToken);
+    if (!baseline) {
+        std::fprintf(stderr, "openssl s_server did not start\n");
+        return 1;
     }
+    const std::uint16_t baselinePort = baseline->port();
     const std::string get = "GET /reply.txt HTTP/1.0\r\n\r\n";
 
     std::printf("reply %zu bytes, %d requests per round, one connection each\n", replySize,
@@ -262,9 +222,9 @@ int main() {
     for (int round = 1; round <= 3; ++round) {
         const auto rates = interleavedRound(
             [&] {
-                return !testing::exchangeOverTlsPsk(*serverPort, requestLine(clock),
-                                                    {.identity = kIdentity, .key = kToken})
-                            .reply.empty();
+                return testing::exchangeOverTlsPsk(*serverPort, requestLine(clock),
+                                                   {.identity = kIdentity, .key = kToken})
+                           .reply.size() == replySize;
             },
             [&] {
                 return testing::exchangeOverTlsPsk(baselinePort, get,
@@ -278,6 +238,5 @@ int main() {
         std::printf("round %d: server %.0f req/s, openssl s_server %.0f req/s, ratio %.2fx\n",
                     round, ours, theirs, ours / theirs);
     }
-    std::filesystem::remove_all(folder);
     return 0;
 }

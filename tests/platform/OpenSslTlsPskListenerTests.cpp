@@ -26,7 +26,15 @@ public:
 
     TlsPskListener::Events events() {
         return {
-            .accepted = [this](auto id) { record([&] { ++accepted_; }, id); },
+            .accepted =
+                [this](auto id) {
+                    record(
+                        [&] {
+                            ++accepted_;
+                            lastAccepted_ = id;
+                        },
+                        id);
+                },
             .received = [this](auto id,
                                std::string bytes) { record([&] { buffers_[id] += bytes; }, id); },
             .ended = [this](auto id) { record([&] { ended_.insert(id); }, id); },
@@ -51,6 +59,14 @@ public:
     void waitForAccepted(int count) {
         std::unique_lock lock(mutex_);
         changed_.wait_for(lock, std::chrono::seconds(15), [&] { return accepted_ >= count; });
+    }
+    void waitForEnded(TlsPskListener::ConnectionId id) {
+        std::unique_lock lock(mutex_);
+        changed_.wait_for(lock, std::chrono::seconds(15), [&] { return ended_.contains(id); });
+    }
+    TlsPskListener::ConnectionId lastAccepted() {
+        std::lock_guard lock(mutex_);
+        return lastAccepted_;
     }
     std::string lastRequest() {
         std::lock_guard lock(mutex_);
@@ -77,6 +93,7 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     int accepted_ = 0;
+    TlsPskListener::ConnectionId lastAccepted_ = 0;
     std::map<TlsPskListener::ConnectionId, std::string> buffers_;
     std::set<TlsPskListener::ConnectionId> ended_;
     std::set<TlsPskListener::ConnectionId> answered_;
@@ -171,6 +188,24 @@ TEST_F(OpenSslTlsPskListenerTest, ACancelledListenerStillAnswersWhatItAcceptedBu
         refused = !testing::canConnectLoopback(port_);
     }
     EXPECT_TRUE(refused);
+}
+
+// The reply is written on the answering thread when the I/O thread is idle: a phone that gave
+// up meanwhile must cost that thread nothing (no SIGPIPE), and the listener serves on.
+TEST_F(OpenSslTlsPskListenerTest, AReplyToAPhoneThatGaveUpIsDroppedAndTheNextIsServed) {
+    exchangeOverTlsPsk(
+        port_, "gave up\n",
+        {.identity = "DEVICE-1", .key = "device one token", .abandonAfterSending = true});
+    responder_.waitForAccepted(1);
+    responder_.waitForEnded(responder_.lastAccepted());
+    responder_.answerOne();
+    EXPECT_EQ(responder_.lastRequest(), "gave up");
+
+    const auto result = exchange([&] {
+        return exchangeOverTlsPsk(port_, "still here\n",
+                                  {.identity = "DEVICE-1", .key = "device one token"});
+    });
+    EXPECT_EQ(result.reply, "reply to still here\n");
 }
 
 }  // namespace

@@ -48,23 +48,30 @@ int connectLoopback(std::uint16_t port) {
     return socket;
 }
 
-std::string toHex(const std::string& bytes) {
+}  // namespace
+
+std::string hexKey(const std::string& key) {
     std::string hex;
-    for (const unsigned char byte : bytes) {
+    for (const unsigned char byte : key) {
         hex += fmt::format("{:02x}", byte);
     }
     return hex;
 }
-
-}  // namespace
 
 bool canConnectLoopback(std::uint16_t port) {
     const int socket = connectLoopback(port);
     if (socket < 0) {
         return false;
     }
+    // A port in the ephemeral range that nobody listens on can still "accept": the system may
+    // give the connecting socket that very port, and the connection opens onto itself.
+    sockaddr_in local{};
+    socklen_t length = sizeof local;
+    const bool toItself =
+        ::getsockname(socket, reinterpret_cast<sockaddr*>(&local), &length) == 0 &&
+        ntohs(local.sin_port) == port;
     ::close(socket);
-    return true;
+    return !toItself;
 }
 
 TlsPskExchange exchangeOverTlsPsk(std::uint16_t port, const std::string& request,
@@ -91,6 +98,12 @@ TlsPskExchange exchangeOverTlsPsk(std::uint16_t port, const std::string& request
         if (options.closeWriteSide) {
             ::shutdown(socket, SHUT_WR);
         }
+        if (options.abandonAfterSending) {
+            const linger reset{1, 0};
+            ::setsockopt(socket, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+            ::close(socket);
+            return exchange;
+        }
         std::array<char, 16384> buffer{};
         int count = 0;
         while ((count = SSL_read(ssl.get(), buffer.data(), buffer.size())) > 0) {
@@ -113,7 +126,7 @@ std::string exchangeWithOpenSslClient(std::uint16_t port, const std::string& req
     const std::string command = fmt::format(
         "timeout 20 openssl s_client -connect 127.0.0.1:{} -quiet -ign_eof -no_ticket "
         "-psk_identity '{}' -psk {} {} < {} 2>/dev/null",
-        port, identity, toHex(key),
+        port, identity, hexKey(key),
         extraArguments.empty() ? "-tls1_2 -cipher ECDHE-PSK-CHACHA20-POLY1305" : extraArguments,
         requestFile);
     std::string output;

@@ -15,6 +15,8 @@ struct TlsPskClientOptions {
     std::string cipher = "ECDHE-PSK-CHACHA20-POLY1305";
     // Closes the TCP write side after sending, without a TLS close.
     bool closeWriteSide = false;
+    // Resets the connection right after sending, without waiting for the reply.
+    bool abandonAfterSending = false;
 };
 
 struct TlsPskExchange {
@@ -27,6 +29,9 @@ bool canConnectLoopback(std::uint16_t port);
 
 TlsPskExchange exchangeOverTlsPsk(std::uint16_t port, const std::string& request,
                                   const TlsPskClientOptions& options);
+
+// The key as openssl's -psk option takes it: hexadecimal digits.
+std::string hexKey(const std::string& key);
 
 // Runs `openssl s_client` with a hexadecimal key, feeding it the request; returns what it
 // printed on standard output (the server's reply, nothing on a failed handshake).

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <deque>
 #include <optional>
 #include <set>
-#include <vector>
 
 #include "mobile/server/HelperAdvertisement.h"
 #include "mobile/server/HelperPairingKey.h"
@@ -110,6 +110,7 @@ public:
         retryDelay_ = kFirstRetryDelay;
         pendingRequestKeys_.clear();
         completedRequestCache_.clear();
+        cachedByAge_.clear();
     }
 
 private:
@@ -121,9 +122,14 @@ private:
 
     struct Connection {
         std::string buffer;
-        platform::TimerHandle deadline;
         // Its one request was read; nothing more is read from it.
         bool requestTaken = false;
+    };
+
+    // When a connection's request must have been read, in the order the connections came.
+    struct ReadDeadline {
+        double due = 0;  // uptime
+        ConnectionId connection = 0;
     };
 
     // An answer kept for resends, with the device that it answered.
@@ -204,9 +210,35 @@ private:
         retryDelay_ = std::min(retryDelay_ * 2, kLongestRetryDelay);
     }
 
+    // One timer serves every read deadline, since they come due in the order of arrival: a busy
+    // phone costs the main loop no timer of its own per connection.
     void accepted(ConnectionId id) {
-        auto& connection = connections_[id];
-        connection.deadline = after(kReadDeadline, [id](Core& core) { core.readTimedOut(id); });
+        connections_[id];
+        readDeadlines_.push_back({env_.clock.uptime() + kReadDeadline, id});
+        if (!readDeadlineArmed_) {
+            armReadDeadline();
+        }
+    }
+
+    void armReadDeadline() {
+        readDeadlineArmed_ = true;
+        const double wait = std::max(readDeadlines_.front().due - env_.clock.uptime(), 0.0);
+        after(wait, [](Core& core) { core.readDeadlinesPassed(); });
+    }
+
+    void readDeadlinesPassed() {
+        readDeadlineArmed_ = false;
+        // A timer may fire a hair before the due time it was computed from.
+        constexpr double kSlack = 0.001;
+        const double now = env_.clock.uptime() + kSlack;
+        while (!readDeadlines_.empty() && readDeadlines_.front().due <= now) {
+            const auto id = readDeadlines_.front().connection;
+            readDeadlines_.pop_front();
+            readTimedOut(id);
+        }
+        if (!readDeadlines_.empty()) {
+            armReadDeadline();
+        }
     }
 
     void readTimedOut(ConnectionId id) {
@@ -234,7 +266,6 @@ private:
         if (lineEnd != std::string::npos) {
             takeRequest(id, *connection, buffer.substr(0, lineEnd));
         } else if (buffer.size() > kRequestSizeLimit) {
-            connection->deadline.cancel();
             sendResponse(id, bareResponse(Uuid::random(), "This request is too large."));
         }
     }
@@ -252,17 +283,13 @@ private:
     }
 
     void takeRequest(ConnectionId id, Connection& connection, std::string line) {
-        connection.deadline.cancel();
         connection.requestTaken = true;
         connection.buffer.clear();
         handleRequestLine(id, line);
     }
 
     void closeConnection(ConnectionId id) {
-        if (const auto found = connections_.find(id); found != connections_.end()) {
-            found->second.deadline.cancel();
-            connections_.erase(found);
-        }
+        connections_.erase(id);
         env_.listener.close(id);
     }
 
@@ -349,25 +376,24 @@ private:
     void finishRequest(ConnectionId id, const std::string& key,
                        std::optional<OrvoHelperClientDevice> device, OrvoHelperResponse response) {
         pendingRequestKeys_.erase(key);
-        completedRequestCache_[key] = CachedResponse{env_.clock.now(), response, std::move(device)};
+        const Date now = env_.clock.now();
+        if (const auto stored = completedRequestCache_.find(key);
+            stored != completedRequestCache_.end()) {
+            cachedByAge_.erase({stored->second.storedAt, key});
+        }
+        completedRequestCache_[key] = CachedResponse{now, response, std::move(device)};
+        cachedByAge_.emplace(now, key);
         sendResponse(id, response);
     }
 
+    // Drops the oldest answers first, so a full store costs each request a few steps, not a
+    // walk over every stored answer.
     void pruneResponseCache(Date now) {
-        std::erase_if(completedRequestCache_, [&](const auto& entry) {
-            return secondsBetween(now, entry.second.storedAt) > kAnswerStoreAgeLimit;
-        });
-        if (completedRequestCache_.size() <= kAnswerStoreSizeLimit) {
-            return;
-        }
-        std::vector<std::pair<Date, std::string>> byAge;
-        for (const auto& [key, stored] : completedRequestCache_) {
-            byAge.emplace_back(stored.storedAt, key);
-        }
-        std::ranges::sort(byAge);
-        const auto excess = completedRequestCache_.size() - kAnswerStoreSizeLimit;
-        for (std::size_t index = 0; index < excess; ++index) {
-            completedRequestCache_.erase(byAge[index].second);
+        while (!cachedByAge_.empty() &&
+               (secondsBetween(now, cachedByAge_.begin()->first) > kAnswerStoreAgeLimit ||
+                cachedByAge_.size() > kAnswerStoreSizeLimit)) {
+            completedRequestCache_.erase(cachedByAge_.begin()->second);
+            cachedByAge_.erase(cachedByAge_.begin());
         }
     }
 
@@ -388,8 +414,12 @@ private:
     Credentials authorizedCredentials_;
     std::set<std::string> pendingRequestKeys_;
     std::map<std::string, CachedResponse> completedRequestCache_;
+    // The keys of the stored answers, oldest first.
+    std::set<std::pair<Date, std::string>> cachedByAge_;
     // Connections not yet answered: reading their request or waiting for its command.
     std::map<ConnectionId, Connection> connections_;
+    std::deque<ReadDeadline> readDeadlines_;
+    bool readDeadlineArmed_ = false;
     platform::TimerHandle restartTimer_;
     platform::TimerHandle retryTimer_;
     double retryDelay_ = kFirstRetryDelay;

@@ -101,6 +101,41 @@ PreSharedKeys usableKeys(PreSharedKeys keys) {
     return keys;
 }
 
+// Writing to a socket whose peer is gone raises SIGPIPE in the writing thread. A reply written
+// at once runs on the caller's thread, whose signal mask is not ours to change for good: the
+// signal is held back for the write and one that it raised is taken off again; one already
+// pending before belongs to someone else and stays.
+class BrokenPipeSignalHeld {
+public:
+    BrokenPipeSignalHeld() {
+        sigemptyset(&brokenPipe_);
+        sigaddset(&brokenPipe_, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &brokenPipe_, &previousMask_);
+        alreadyPending_ = pending();
+    }
+    ~BrokenPipeSignalHeld() {
+        if (!alreadyPending_ && pending()) {
+            const timespec noWait{};
+            while (sigtimedwait(&brokenPipe_, nullptr, &noWait) < 0 && errno == EINTR) {
+            }
+        }
+        pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
+    }
+    BrokenPipeSignalHeld(const BrokenPipeSignalHeld&) = delete;
+    BrokenPipeSignalHeld& operator=(const BrokenPipeSignalHeld&) = delete;
+
+private:
+    static bool pending() {
+        sigset_t signals;
+        sigpending(&signals);
+        return sigismember(&signals, SIGPIPE) == 1;
+    }
+
+    sigset_t brokenPipe_{};
+    sigset_t previousMask_{};
+    bool alreadyPending_ = false;
+};
+
 }  // namespace
 
 struct OpenSslTlsPskListener::Impl {
@@ -120,6 +155,8 @@ struct OpenSslTlsPskListener::Impl {
         bool wantsWrite = false;
         bool ended = false;
         bool replying = false;
+        // The reply and the TLS close went out; only closing the socket is left.
+        bool shutDown = false;
         std::string outgoing;
     };
 
@@ -130,6 +167,7 @@ struct OpenSslTlsPskListener::Impl {
     ~Impl() {
         post([this] { stopping = true; });
         thread.join();
+        std::lock_guard lock(stateMutex);
         for (auto& [id, connection] : connections) {
             release(connection);
         }
@@ -142,7 +180,7 @@ struct OpenSslTlsPskListener::Impl {
 
     void post(std::function<void()> work) {
         {
-            std::lock_guard lock(mutex);
+            std::lock_guard lock(commandsMutex);
             commands.push_back(std::move(work));
         }
         const std::uint64_t one = 1;
@@ -157,9 +195,12 @@ struct OpenSslTlsPskListener::Impl {
         sigaddset(&pipe, SIGPIPE);
         pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
 
+        std::unique_lock state(stateMutex);
+        std::vector<pollfd> watched;
+        std::vector<std::pair<bool, std::uint64_t>> owners;
         while (!stopping) {
-            std::vector<pollfd> watched{{wake, POLLIN, 0}};
-            std::vector<std::pair<bool, std::uint64_t>> owners{{false, 0}};
+            watched.assign({{wake, POLLIN, 0}});
+            owners.assign({{false, 0}});
             for (const auto& [id, listener] : listeners) {
                 watched.push_back({listener.socket, POLLIN, 0});
                 owners.emplace_back(true, id);
@@ -174,7 +215,13 @@ struct OpenSslTlsPskListener::Impl {
                 watched.push_back({connection.socket, wanted, 0});
                 owners.emplace_back(false, id);
             }
-            if (::poll(watched.data(), watched.size(), -1) < 0 && errno != EINTR) {
+            // Asleep in poll, the thread leaves the connections to a reply written at once; the
+            // events go out first, so a receiver that answers at once finds them free.
+            state.unlock();
+            deliverEvents();
+            const int polled = ::poll(watched.data(), watched.size(), -1);
+            state.lock();
+            if (polled < 0 && errno != EINTR) {
                 return;
             }
             if (watched[0].revents != 0) {
@@ -196,10 +243,20 @@ struct OpenSslTlsPskListener::Impl {
         }
     }
 
+    void notify(std::function<void()> event) { undelivered.push_back(std::move(event)); }
+
+    void deliverEvents() {
+        delivering.swap(undelivered);
+        for (auto& event : delivering) {
+            event();
+        }
+        delivering.clear();
+    }
+
     void runCommands() {
         std::vector<std::function<void()>> pending;
         {
-            std::lock_guard lock(mutex);
+            std::lock_guard lock(commandsMutex);
             pending.swap(commands);
         }
         for (auto& command : pending) {
@@ -225,7 +282,7 @@ struct OpenSslTlsPskListener::Impl {
                 const auto events = listener.events;
                 dropListener(listenerId);
                 if (events->failed) {
-                    events->failed(description);
+                    notify([events, description] { events->failed(description); });
                 }
                 return;
             }
@@ -248,7 +305,7 @@ struct OpenSslTlsPskListener::Impl {
             const ConnectionId id = nextId++;
             connections.emplace(id, std::move(connection));
             if (listener.events->accepted) {
-                listener.events->accepted(id);
+                notify([events = listener.events, id] { events->accepted(id); });
             }
             drive(id);
         }
@@ -278,12 +335,14 @@ struct OpenSslTlsPskListener::Impl {
     }
 
     void readAvailable(ConnectionId id, Connection& connection) {
-        std::array<char, kReadChunk> buffer{};
         while (!connection.ended) {
-            const int count = SSL_read(connection.ssl, buffer.data(), buffer.size());
+            const int count = SSL_read(connection.ssl, readBuffer.data(), readBuffer.size());
             if (count > 0) {
                 if (connection.events->received) {
-                    connection.events->received(id, std::string(buffer.data(), count));
+                    notify([events = connection.events, id,
+                            bytes = std::string(readBuffer.data(), count)]() mutable {
+                        events->received(id, std::move(bytes));
+                    });
                 }
                 continue;
             }
@@ -297,13 +356,21 @@ struct OpenSslTlsPskListener::Impl {
             connection.wantsWrite = false;
             ERR_clear_error();
             if (connection.events->ended) {
-                connection.events->ended(id);
+                notify([events = connection.events, id] { events->ended(id); });
             }
         }
     }
 
     void writePending(ConnectionId id, Connection& connection) {
-        while (!connection.outgoing.empty()) {
+        if (flush(connection)) {
+            drop(id);
+        }
+    }
+
+    // Writes what is left of the reply, then the TLS close; false while the socket takes no
+    // more. A write that fails gives up on the rest: the peer is gone.
+    bool flush(Connection& connection) {
+        while (!connection.shutDown && !connection.outgoing.empty()) {
             const int count = SSL_write(connection.ssl, connection.outgoing.data(),
                                         static_cast<int>(connection.outgoing.size()));
             if (count > 0) {
@@ -313,12 +380,40 @@ struct OpenSslTlsPskListener::Impl {
             const int error = SSL_get_error(connection.ssl, count);
             if (error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE) {
                 connection.wantsWrite = error == SSL_ERROR_WANT_WRITE;
-                return;
+                return false;
             }
+            ERR_clear_error();
             break;
         }
-        SSL_shutdown(connection.ssl);
-        drop(id);
+        if (!connection.shutDown) {
+            SSL_shutdown(connection.ssl);
+            ERR_clear_error();
+            connection.shutDown = true;
+        }
+        return true;
+    }
+
+    // Called on the replying thread: when the I/O thread is asleep in poll and the socket
+    // takes the whole reply, the peer has it without waiting for that thread to wake. The
+    // socket itself is still closed on the I/O thread, which may be polling it.
+    void replyAtOnce(ConnectionId id, std::string& bytes) {
+        std::unique_lock state(stateMutex, std::try_to_lock);
+        if (!state.owns_lock()) {
+            return;
+        }
+        const auto found = connections.find(id);
+        if (found == connections.end()) {
+            return;
+        }
+        Connection& connection = found->second;
+        if (!connection.handshakeDone || connection.replying || connection.wantsWrite) {
+            return;
+        }
+        connection.replying = true;
+        connection.outgoing = std::move(bytes);
+        const BrokenPipeSignalHeld held;
+        ERR_clear_error();
+        flush(connection);
     }
 
     // A handshake that needs the socket waits for it; any other outcome fails the connection,
@@ -332,7 +427,7 @@ struct OpenSslTlsPskListener::Impl {
         const auto events = connection.events;
         drop(id);
         if (events->ended) {
-            events->ended(id);
+            notify([events, id] { events->ended(id); });
         }
     }
 
@@ -358,15 +453,20 @@ struct OpenSslTlsPskListener::Impl {
         }
     }
 
-    std::mutex mutex;
+    std::mutex commandsMutex;
     std::vector<std::function<void()>> commands;
     int wake = -1;
     std::thread thread;
     bool stopping = false;
     std::atomic<std::uint64_t> nextId{1};
-    // Touched on the I/O thread only.
+    // Held by the I/O thread whenever it is not polling.
+    std::mutex stateMutex;
     std::map<ListenerId, Listener> listeners;
     std::map<ConnectionId, Connection> connections;
+    std::array<char, kReadChunk> readBuffer;
+    // Events of the last round, delivered by the I/O thread once it let go of the state.
+    std::vector<std::function<void()>> undelivered;
+    std::vector<std::function<void()>> delivering;
 };
 
 OpenSslTlsPskListener::OpenSslTlsPskListener() : impl_(std::make_unique<Impl>()) {}
@@ -415,13 +515,17 @@ void OpenSslTlsPskListener::cancel(ListenerId listener) {
 }
 
 void OpenSslTlsPskListener::sendAndClose(ConnectionId connection, std::string bytes) {
+    impl_->replyAtOnce(connection, bytes);
+    // What was not written at once (or the socket's close) is left to the I/O thread.
     impl_->post([impl = impl_.get(), connection, bytes = std::move(bytes)]() mutable {
         const auto found = impl->connections.find(connection);
         if (found == impl->connections.end()) {
             return;
         }
-        found->second.replying = true;
-        found->second.outgoing = std::move(bytes);
+        if (!found->second.replying) {
+            found->second.replying = true;
+            found->second.outgoing = std::move(bytes);
+        }
         impl->drive(connection);
     });
 }

@@ -8,7 +8,9 @@ namespace lumora::platform {
 
 // TLS 1.2 with the one cipher ECDHE-PSK-CHACHA20-POLY1305, no certificate, no session tickets,
 // resumption or renegotiation, over non-blocking sockets served by one I/O thread that this
-// object owns. Destroying it closes every listener and connection.
+// object owns. A reply is written at once on the answering thread while the I/O thread sits idle
+// (the common case), sparing the peer that thread's wake-up. Destroying it closes every listener
+// and connection.
 class OpenSslTlsPskListener final : public TlsPskListener {
 public:
     OpenSslTlsPskListener();

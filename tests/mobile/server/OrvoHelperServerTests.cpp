@@ -469,6 +469,16 @@ TEST_F(OrvoHelperServerTest, OversizedAndStalledRequestsAreCutOff) {
     EXPECT_EQ(listener_.sent(stalled), std::nullopt);
     EXPECT_EQ(commands_.calls, 0);
 
+    // Each connection has its own 20 s, counted from its arrival.
+    const auto early = listener_.connect();
+    loop_.advance(5);
+    const auto late = listener_.connect();
+    loop_.advance(OrvoHelperServer::kReadDeadline - 5);
+    EXPECT_TRUE(listener_.closed(early));
+    EXPECT_FALSE(listener_.closed(late));
+    loop_.advance(5);
+    EXPECT_TRUE(listener_.closed(late));
+
     // A request read in time is not cut off while its command runs.
     const auto slow = send(line(requestFrom(kPhone)));
     loop_.advance(OrvoHelperServer::kReadDeadline * 3);
