@@ -334,11 +334,13 @@ std::unique_ptr<DockWindowController> QtApplicationShell::makeStrip(
 }
 
 void QtApplicationShell::showRequestedWindow() {
-    const char* requested = std::getenv("LUMORA_SCREENSHOT_WINDOW");
+    const char* requested = std::getenv("LUMORA_SHOW_AT_LAUNCH");
     if (!requested || !app_) {
         return;
     }
-    if (std::string_view(requested) == "preferences") {
+    if (std::string_view(requested) == "about") {
+        app_->showAboutPanel();
+    } else if (std::string_view(requested) == "preferences") {
         app_->showPreferencesWindow();
     }
 }
@@ -436,15 +438,6 @@ int QtApplicationShell::run() {
 
     watchScreenChanges();
     app_->applicationDidFinishLaunching();
-    // scripts/screenshot's way of picturing the About panel over the strip.
-    if (const char* shown = std::getenv("LUMORA_SHOW_AT_LAUNCH");
-        shown && std::string_view(shown) == "about") {
-        services_->runLoop.post([this] {
-            if (app_) {
-                app_->showAboutPanel();
-            }
-        });
-    }
     exitStatus_ = QApplication::exec();
     log::line("Lumora stopped");
     return exitStatus_;
