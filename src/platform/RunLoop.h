@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace lumora::platform {
 
@@ -10,6 +11,9 @@ class TimerHandle {
 public:
     struct State {
         bool cancelled = false;
+        // Set by a loop whose timers hold resources until they fire: lets a cancel free them at
+        // once instead of when the interval would have passed.
+        std::function<void()> release;
     };
 
     TimerHandle() = default;
@@ -18,6 +22,9 @@ public:
     void cancel() {
         if (state_) {
             state_->cancelled = true;
+            if (auto release = std::exchange(state_->release, nullptr)) {
+                release();
+            }
         }
     }
     bool isActive() const { return state_ && !state_->cancelled; }

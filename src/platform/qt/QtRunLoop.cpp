@@ -1,6 +1,7 @@
 #include "platform/qt/QtRunLoop.h"
 
 #include <QMetaObject>
+#include <QPointer>
 #include <QTimer>
 #include <cmath>
 
@@ -35,6 +36,14 @@ TimerHandle QtRunLoop::schedule(double interval, double tolerance, bool repeats,
                          }
                          fire();
                      });
+    // The timer owns `fire` and whatever it captured: a cancelled timer goes now rather than at
+    // its next timeout, which for a long interval may be minutes away.
+    state->release = [guard = QPointer<QTimer>(timer)] {
+        if (guard) {
+            QMetaObject::invokeMethod(
+                guard, [guard] { guard->deleteLater(); }, Qt::QueuedConnection);
+        }
+    };
     timer->start();
     return TimerHandle(state);
 }

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
+#include <memory>
 #include <thread>
 
 #include "platform/qt/QtRunLoop.h"
@@ -51,6 +52,16 @@ TEST(QtRunLoopTest, TimersFireAndStopWhenCancelled) {
     handle.cancel();
     spinUntil([] { return false; }, 60);
     EXPECT_EQ(cancelledBeforeFiring, 0);
+}
+
+TEST(QtRunLoopTest, ACancelledTimerLetsGoOfWhatItHoldsBeforeItsIntervalPasses) {
+    QtRunLoop loop;
+    auto held = std::make_shared<int>(0);
+    std::weak_ptr<int> watch = held;
+    auto handle = loop.schedule(3600, 0, true, [held = std::move(held)] { ++*held; });
+    handle.cancel();
+    spinUntil([&] { return watch.expired(); });
+    EXPECT_TRUE(watch.expired());
 }
 
 TEST(QtScreensTest, ConvertsBetweenTopDownAndOurCoordinates) {
