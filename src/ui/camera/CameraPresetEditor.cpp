@@ -90,7 +90,6 @@ CameraPresetEditor::CameraPresetEditor(Actions actions, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(14, 14, 14, 14);
     column->setSpacing(12);
-    column->setSizeConstraint(QLayout::SetMinimumSize);
     column->addWidget(title_);
     column->addWidget(explanation_);
     column->addWidget(nameField_);
@@ -164,7 +163,10 @@ void CameraPresetEditor::setPresets(const std::vector<OrvoHelperCameraSettingsPr
     for (const auto& preset : presets) {
         auto* box = new QCheckBox(qt(cameraPresetRowTitle(preset)), checkboxColumn_);
         box->setFont(systemFont(12, QFont::Normal));
-        setTextColour(*box, Qt::white);
+        // The label in white; the box keeps its own dark tick on its light square.
+        QPalette boxColours = box->palette();
+        boxColours.setColor(QPalette::WindowText, Qt::white);
+        box->setPalette(boxColours);
         const Uuid id = preset.id;
         box->setChecked(selectedIDs_.contains(id));
         if (selectedIDs_.contains(id)) {

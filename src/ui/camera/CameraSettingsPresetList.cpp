@@ -117,7 +117,6 @@ CameraSettingsPresetList::CameraSettingsPresetList(Actions actions, QWidget* par
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(4, 4, 4, 4);
     column->setSpacing(0);
-    column->setSizeConstraint(QLayout::SetMinimumSize);
 
     emptyNote_->setObjectName(QStringLiteral("CameraPresetsEmptyNote"));
     emptyNote_->setFont(systemFont(12, QFont::Normal));

@@ -182,9 +182,11 @@ void ValuePickerPopover::refresh() {
     }
     const auto accent = accentColor(viewModel_.settings().state().orvoSettings.themeColor);
     rowsWidget_->setHighlight(highlight, toQColor(accent, 0.88));
+    // Rows and notes come and go before the picker is first shown; measure afresh.
+    layout()->invalidate();
     adjustSize();
-    if (size() != shownSize_) {
-        shownSize_ = size();
+    if (sizeHint() != shownSize_) {
+        shownSize_ = sizeHint();
         emit contentResized();
     }
 }

@@ -133,6 +133,7 @@ TEST_F(CameraSettingsRegionViewTest, PickerListsTheCamerasValuesAndCentresTheCur
     EXPECT_EQ(picker.rowTexts().front(), "50");
     EXPECT_EQ(picker.highlightedText(), "1600");
     EXPECT_EQ(picker.list().height(), 260);
+    EXPECT_EQ(picker.height(), picker.sizeHint().height());
     EXPECT_EQ(picker.list().verticalScrollBar()->value(),
               static_cast<int>(valuePickerScrollOffset(15, 20, 260)));
 
@@ -156,6 +157,20 @@ TEST_F(CameraSettingsRegionViewTest, PickerFallsBackToTheSavedValueOrSaysUnavail
     EXPECT_TRUE(aperture.picker()->rowTexts().contains("f/4"));
     EXPECT_EQ(aperture.picker()->highlightedText(), "f/4");
     EXPECT_TRUE(aperture.picker()->emptyNote().isEmpty());
+
+    // With the camera back its own, shorter list replaces the usual values and the popover
+    // shrinks to it.
+    captureOne.connectCamera(body());
+    runLoop.advance(1);
+    model.camera().refreshLiveSettings();
+    settle();
+    aperture.click();
+    aperture.click();
+    settle();
+    ASSERT_TRUE(aperture.isShowingPopover());
+    EXPECT_EQ(aperture.picker()->rowTexts(), (QStringList{"f/4", "f/5.6", "f/8"}));
+    EXPECT_EQ(aperture.picker()->list().height(), 180);
+    EXPECT_EQ(aperture.picker()->height(), aperture.picker()->sizeHint().height());
 
     // No list at all (the lens has none): the note stands in its place.
     ui::ValuePickerPopover lens(model, runLoop, FieldKey::lens, [](const std::string&) {});

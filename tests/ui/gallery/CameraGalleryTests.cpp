@@ -18,6 +18,7 @@
 #include "ui/camera/FieldCell.h"
 #include "ui/camera/LinkHealthPressureGauge.h"
 #include "ui/gallery/ViewGallery.h"
+#include "ui/kit/Popover.h"
 #include "ui/shell/DockShellView.h"
 #include "ui/shell/LaunchEstablishmentOverlay.h"
 #include "workspace/ConnectedWorkspaceFixture.h"
