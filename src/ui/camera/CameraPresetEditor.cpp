@@ -11,6 +11,7 @@
 
 #include "platform/qt/QtText.h"
 #include "ui/CameraSettingsTexts.h"
+#include "ui/camera/CameraPopoverStyle.h"
 #include "ui/kit/DockFont.h"
 #include "ui/kit/QtColors.h"
 #include "ui/sets/PopoverStyle.h"
@@ -19,7 +20,6 @@ namespace lumora::ui {
 
 namespace {
 
-constexpr double panelGrey = 0.14;
 QColor secondary() {
     return white(0.55);
 }
@@ -59,10 +59,7 @@ CameraPresetEditor::CameraPresetEditor(Actions actions, QWidget* parent)
       submit_(editorButton(QString(), this)) {
     setObjectName(QStringLiteral("CameraPresetEditor"));
     setFixedWidth(contentWidth);
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, QColor::fromRgbF(panelGrey, panelGrey, panelGrey));
-    setPalette(colours);
+    fillWithPresetPanelGrey(*this);
     title_->setObjectName(QStringLiteral("CameraPresetEditorTitle"));
     nameField_->setObjectName(QStringLiteral("CameraPresetNameField"));
     nameField_->setPlaceholderText(QStringLiteral("Preset name"));
@@ -77,13 +74,7 @@ CameraPresetEditor::CameraPresetEditor(Actions actions, QWidget* parent)
     checkboxLayout_->setContentsMargins(0, 0, 0, 0);
     checkboxLayout_->setSpacing(10);
     checkboxLayout_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    checkboxArea_->setFrameShape(QFrame::NoFrame);
-    checkboxArea_->setWidgetResizable(true);
-    checkboxArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    checkboxArea_->verticalScrollBar()->setStyleSheet(thinScrollBarStyleSheet());
-    checkboxArea_->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget "
-                       "{ background: transparent; }"));
+    stylePopoverScrollArea(*checkboxArea_);
     checkboxArea_->setWidget(checkboxColumn_);
     checkboxArea_->setMaximumHeight(200);
 

@@ -12,6 +12,7 @@
 
 #include "platform/qt/QtText.h"
 #include "ui/CameraSettingsTexts.h"
+#include "ui/camera/CameraPopoverStyle.h"
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockFont.h"
 #include "ui/kit/QtColors.h"
@@ -25,7 +26,6 @@ constexpr int rowHorizontalPadding = 8;
 constexpr int rowVerticalPadding = 2;
 constexpr int rowMinimumHeight = 18;
 // The panel's grey.
-constexpr double panelGrey = 0.14;
 
 }  // namespace
 
@@ -109,10 +109,7 @@ CameraSettingsPresetList::CameraSettingsPresetList(Actions actions, QWidget* par
     setObjectName(QStringLiteral("CameraSettingsPresetList"));
     setFixedWidth(contentWidth);
     setFocusPolicy(Qt::StrongFocus);
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, QColor::fromRgbF(panelGrey, panelGrey, panelGrey));
-    setPalette(colours);
+    fillWithPresetPanelGrey(*this);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(4, 4, 4, 4);
@@ -132,14 +129,8 @@ CameraSettingsPresetList::CameraSettingsPresetList(Actions actions, QWidget* par
     directRows_->setSpacing(0);
     column->addLayout(directRows_);
     scrollArea_->setObjectName(QStringLiteral("CameraPresetsScrollArea"));
-    scrollArea_->setFrameShape(QFrame::NoFrame);
-    scrollArea_->setWidgetResizable(true);
-    scrollArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    stylePopoverScrollArea(*scrollArea_);
     scrollArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    scrollArea_->verticalScrollBar()->setStyleSheet(thinScrollBarStyleSheet());
-    scrollArea_->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget "
-                       "{ background: transparent; }"));
     scrollArea_->setFixedHeight(static_cast<int>(cameraPresetListScrollHeight));
     scrollArea_->setWidget(rowsWidget_);
     column->addWidget(scrollArea_);

@@ -14,6 +14,7 @@
 #include "platform/RunLoop.h"
 #include "platform/qt/QtText.h"
 #include "ui/CameraSettingsTexts.h"
+#include "ui/camera/CameraPopoverStyle.h"
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockFont.h"
 #include "ui/kit/PopoverHeader.h"
@@ -89,13 +90,7 @@ ValuePickerPopover::ValuePickerPopover(DockViewModel& viewModel, platform::RunLo
     rowsLayout_->setSpacing(0);
     rowsLayout_->setAlignment(Qt::AlignTop);
     scrollArea_->setObjectName(QStringLiteral("ValuePickerList"));
-    scrollArea_->setFrameShape(QFrame::NoFrame);
-    scrollArea_->setWidgetResizable(true);
-    scrollArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scrollArea_->verticalScrollBar()->setStyleSheet(thinScrollBarStyleSheet());
-    scrollArea_->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget "
-                       "{ background: transparent; }"));
+    stylePopoverScrollArea(*scrollArea_);
     scrollArea_->setWidget(rowsWidget_);
     column->addWidget(scrollArea_);
 
