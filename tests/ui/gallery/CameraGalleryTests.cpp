@@ -293,6 +293,26 @@ TEST_F(CameraGallery, CameraPresetListScrolling) {
     save(menu.popover(), "camera-preset-list-scrolling");
 }
 
+// The upright sidebar: the camera settings region stands in its column, its cells as wide as
+// the column.
+TEST_F(CameraGallery, SidebarWithTheCameraSettingsRegion) {
+    auto& model = openConnected();
+    saveSettings(model);
+    model.settings().modifySettings(
+        [](OrvoSettings& settings) { settings.dockEdge = DockEdge::left; });
+    ui::DockShellView shell(model, runLoop, notifications, [] {});
+    shell.resize(150, 1200);
+    shell.show();
+    ASSERT_TRUE(runLoop.advanceUntil(
+        [&] { return !model.launch().state().isEstablishingAfterLaunch; }, 30));
+    settle();
+    shell.overlay()->hide();
+    auto* region = shell.findChildren<ui::CameraSettingsRegionView*>().back();
+    ASSERT_EQ(region->layoutKind(), CameraSettingsRegionLayout::sideStrip);
+    EXPECT_EQ(region->cells()[0]->width(), 144);
+    save(shell, "sidebar-camera-settings");
+}
+
 // The strip of the screenshot scenario: its session open and its camera tethered.
 TEST_F(CameraGallery, StripFromTheCamerasScenario) {
     std::ifstream in(LUMORA_SCREENSHOT_SCENARIO);
