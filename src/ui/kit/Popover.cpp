@@ -61,6 +61,10 @@ void Popover::setPresented(bool presented) {
 
 void Popover::refit() {
     if (isVisible()) {
+        // The layout still holds the old content's minimum, which would keep a shrunken
+        // popover at its former size; measure the content again first.
+        layout_->invalidate();
+        layout_->activate();
         place();
     }
 }

@@ -14,6 +14,7 @@
 #include "ui/ThemePalette.h"
 #include "ui/WindowBehaviorMenuModel.h"
 #include "ui/camera/CameraRegionView.h"
+#include "ui/camera/CameraSettingsRegionView.h"
 #include "ui/kit/DockDivider.h"
 #include "ui/kit/QtColors.h"
 #include "ui/kit/SymbolIcons.h"
@@ -92,6 +93,10 @@ DockShellView::DockShellView(DockViewModel& viewModel, platform::RunLoop& runLoo
     stripRegions_[1]->setView(cameraRegion_);
     stripRegions_[0]->setView(new SetRegionView(viewModel_, runLoop_));
     stripRegions_[4]->setView(new SessionRegionView(viewModel_));
+    stripRegions_[2]->setView(
+        new CameraSettingsRegionView(viewModel_, runLoop_, CameraSettingsRegionLayout::horizontal));
+    sidebarRegions_[2]->setView(
+        new CameraSettingsRegionView(viewModel_, runLoop_, CameraSettingsRegionLayout::sideStrip));
     for (std::size_t index = 0; index < stripDividers_.size(); ++index) {
         stripDividers_[index] = new DockDivider(strip_);
         sidebarDividers_[index] = new SideDockDivider(sidebarColumn_);
@@ -209,6 +214,10 @@ void DockShellView::layoutStrip() {
     stripRegions_[4]->setProperty("tileWidth", widths.sessionTileWidth);
     stripRegions_[4]->setProperty("cardSpacing", 3.0);
     stripRegions_[4]->setProperty("usesCompactFormatTypography", usesCompactFormatTypography(L));
+    if (auto* settings = qobject_cast<CameraSettingsRegionView*>(stripRegions_[2]->view())) {
+        settings->setFieldWidth(widths.fieldWidth);
+        settings->setTypographyScale(geometry_.typographyScale);
+    }
     if (auto* set = qobject_cast<SetRegionView*>(stripRegions_[0]->view())) {
         set->setScales(s, geometry_.typographyScale);
     }
@@ -224,12 +233,18 @@ void DockShellView::layoutSidebar() {
     sidebar_->setVerticalScrollBarPolicy(
         sidebarShowsScrollIndicators(height()) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     const int left = std::max(0, rounded((width() - columnWidth) / 2));
+    if (auto* settings = qobject_cast<CameraSettingsRegionView*>(sidebarRegions_[2]->view())) {
+        settings->setFieldWidth(columnWidth);
+    }
     int y = 10;
     for (std::size_t index = 0; index < sidebarRegions_.size(); ++index) {
         auto* place = sidebarRegions_[index];
-        place->setGeometry(left, y, rounded(columnWidth), regionNames[index].sidebarHeight);
+        // A region that draws itself takes the height it needs.
+        const int height = place->view() != nullptr ? place->view()->sizeHint().height()
+                                                    : regionNames[index].sidebarHeight;
+        place->setGeometry(left, y, rounded(columnWidth), height);
         place->setScales(1, 1);
-        y += regionNames[index].sidebarHeight + 7;
+        y += height + 7;
         if (index < sidebarDividers_.size()) {
             sidebarDividers_[index]->setGeometry(left, y, rounded(columnWidth), 1);
             y += 1 + 7;

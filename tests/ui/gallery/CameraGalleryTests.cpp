@@ -1,4 +1,6 @@
+#include <QCheckBox>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -6,10 +8,17 @@
 #include "sim/accessibility/SimulatedAccessibilityTree.h"
 #include "sim/camera/SimulatedScenario.h"
 #include "ui/camera/CameraLinkHealthStrip.h"
+#include "ui/camera/CameraLockButton.h"
 #include "ui/camera/CameraPopover.h"
+#include "ui/camera/CameraPresetEditor.h"
 #include "ui/camera/CameraRegionView.h"
+#include "ui/camera/CameraSettingsPresetList.h"
+#include "ui/camera/CameraSettingsPresetMenu.h"
+#include "ui/camera/CameraSettingsRegionView.h"
+#include "ui/camera/FieldCell.h"
 #include "ui/camera/LinkHealthPressureGauge.h"
 #include "ui/gallery/ViewGallery.h"
+#include "ui/kit/Popover.h"
 #include "ui/shell/DockShellView.h"
 #include "ui/shell/LaunchEstablishmentOverlay.h"
 #include "workspace/ConnectedWorkspaceFixture.h"
@@ -70,6 +79,34 @@ protected:
         auto* region = new ui::CameraRegionView(model, runLoop, &banner);
         region->setGeometry(0, 0, 126, 66);
         banner.resize(126, 66);
+        banner.show();
+        settle();
+        save(banner, name);
+    }
+
+    // Saved settings for Set 1 that differ from the camera's shutter (1/125), so one cell fails.
+    void saveSettings(DockViewModel& model) {
+        ASSERT_TRUE(model.lock().storeSavedPreset(
+            {.iso = "200", .shutter = "1/250", .aperture = "5.6", .lens = ""},
+            *model.camera().currentCameraID(), 1, false));
+        settle();
+    }
+
+    // The camera settings region on the strip's banner grey: the strip's size, or the sidebar's
+    // column.
+    void saveSettingsRegion(DockViewModel& model, CameraSettingsRegionLayout layout,
+                            const std::string& name) {
+        QWidget banner;
+        banner.setAutoFillBackground(true);
+        QPalette colours = banner.palette();
+        colours.setColor(QPalette::Window, QColor(32, 32, 32));
+        banner.setPalette(colours);
+        auto* region = new ui::CameraSettingsRegionView(model, runLoop, layout, &banner);
+        const bool strip = layout == CameraSettingsRegionLayout::horizontal;
+        region->setFieldWidth(strip ? 84 : 132);
+        const QSize size = strip ? QSize(560, 66) : region->sizeHint();
+        region->setGeometry(QRect(QPoint(0, 0), size));
+        banner.resize(size);
         banner.show();
         settle();
         save(banner, name);
@@ -168,6 +205,112 @@ TEST_F(CameraGallery, LinkHealthViews) {
     ui::CameraLinkHealthMeter mini(ui::CameraLinkHealthMeter::Size::mini);
     mini.setHealth(pages[1].first);
     save(mini, "link-health-mini-meter");
+}
+
+TEST_F(CameraGallery, CameraSettingsRegionWithoutACamera) {
+    saveSettingsRegion(openWithSession(), CameraSettingsRegionLayout::horizontal,
+                       "camera-settings-region-no-camera");
+}
+
+TEST_F(CameraGallery, CameraSettingsRegionUnlockedWithSavedSettings) {
+    auto& model = openConnected();
+    saveSettings(model);
+    saveSettingsRegion(model, CameraSettingsRegionLayout::horizontal,
+                       "camera-settings-region-unlocked");
+}
+
+TEST_F(CameraGallery, CameraSettingsRegionLocked) {
+    auto& model = openConnected();
+    saveSettings(model);
+    model.cameraSettings().toggleCameraLock();
+    settle();
+    ASSERT_TRUE(model.lock().isLockEnabledForCurrentSet());
+    saveSettingsRegion(model, CameraSettingsRegionLayout::horizontal,
+                       "camera-settings-region-locked");
+}
+
+TEST_F(CameraGallery, CameraSettingsRegionInTheSidebar) {
+    auto& model = openConnected();
+    saveSettings(model);
+    saveSettingsRegion(model, CameraSettingsRegionLayout::sideStrip,
+                       "camera-settings-region-sidebar");
+    model.cameraSettings().toggleCameraLock();
+    settle();
+    saveSettingsRegion(model, CameraSettingsRegionLayout::sideStrip,
+                       "camera-settings-region-sidebar-locked");
+}
+
+TEST_F(CameraGallery, CameraValuePicker) {
+    auto& model = openConnected();
+    saveSettings(model);
+    ui::CameraSettingsRegionView region(model, runLoop, CameraSettingsRegionLayout::horizontal);
+    region.setFieldWidth(84);
+    region.resize(560, 66);
+    region.show();
+    auto& shutter = *region.cells()[1];
+    shutter.click();
+    settle();
+    save(shutter.popover(), "camera-value-picker");
+}
+
+TEST_F(CameraGallery, CameraPresetMenuListAndEditor) {
+    auto& model = openConnected();
+    saveSettings(model);
+    for (const char* name : {"Key light", "Window", "Tabletop macro"}) {
+        ASSERT_TRUE(model.cameraPresets().saveCameraSettingsPreset(name, std::nullopt));
+    }
+    settle();
+    ui::CameraSettingsPresetMenu menu(model, runLoop, true);
+    menu.show();
+    menu.togglePanel();
+    settle();
+    save(menu.popover(), "camera-preset-list");
+
+    menu.openEditor(false);
+    menu.editor().nameField().setText(QStringLiteral("Key light"));
+    menu.submitEditor();
+    settle();
+    save(menu.popover(), "camera-preset-editor-create-error");
+
+    menu.openEditor(true);
+    menu.editor().checkboxes()[1]->setChecked(true);
+    settle();
+    save(menu.popover(), "camera-preset-editor-delete");
+}
+
+TEST_F(CameraGallery, CameraPresetListScrolling) {
+    auto& model = openConnected();
+    saveSettings(model);
+    for (int index = 1; index <= 12; ++index) {
+        ASSERT_TRUE(model.cameraPresets().saveCameraSettingsPreset("Look " + std::to_string(index),
+                                                                   std::nullopt));
+    }
+    settle();
+    ui::CameraSettingsPresetMenu menu(model, runLoop, true);
+    menu.show();
+    menu.togglePanel();
+    settle();
+    save(menu.popover(), "camera-preset-list-scrolling");
+}
+
+// The upright sidebar: the camera settings region stands in its column, its cells as wide as
+// the column.
+TEST_F(CameraGallery, SidebarWithTheCameraSettingsRegion) {
+    auto& model = openConnected();
+    saveSettings(model);
+    model.settings().modifySettings(
+        [](OrvoSettings& settings) { settings.dockEdge = DockEdge::left; });
+    ui::DockShellView shell(model, runLoop, notifications, [] {});
+    shell.resize(150, 1200);
+    shell.show();
+    ASSERT_TRUE(runLoop.advanceUntil(
+        [&] { return !model.launch().state().isEstablishingAfterLaunch; }, 30));
+    settle();
+    shell.overlay()->hide();
+    auto* region = shell.findChildren<ui::CameraSettingsRegionView*>().back();
+    ASSERT_EQ(region->layoutKind(), CameraSettingsRegionLayout::sideStrip);
+    EXPECT_EQ(region->cells()[0]->width(), 144);
+    save(shell, "sidebar-camera-settings");
 }
 
 // The strip of the screenshot scenario: its session open and its camera tethered.

@@ -1,0 +1,159 @@
+#include "ui/camera/FieldCell.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "platform/qt/QtText.h"
+#include "ui/camera/ValuePickerPopover.h"
+#include "ui/kit/DockBorders.h"
+#include "ui/kit/DockFont.h"
+#include "ui/kit/FittedLabel.h"
+#include "ui/kit/Popover.h"
+#include "ui/kit/QtColors.h"
+#include "ui/kit/SymbolIcons.h"
+#include "workspace/DockViewModel.h"
+
+namespace lumora::ui {
+
+namespace {
+
+constexpr double cornerRadius = 8;
+constexpr double leadingBarWidth = 3;
+
+FittedLabel* cellLabel(const char* name, double opacity, double minimumScale, QWidget* parent) {
+    auto* label = new FittedLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setColour(white(opacity));
+    label->setMinimumScale(minimumScale);
+    return label;
+}
+
+}  // namespace
+
+FieldCell::FieldCell(DockViewModel& viewModel, platform::RunLoop& runLoop, FieldKey key,
+                     std::function<void(const std::string&)> onSelect, QWidget* parent)
+    : QAbstractButton(parent),
+      viewModel_(viewModel),
+      runLoop_(runLoop),
+      key_(key),
+      onSelect_(std::move(onSelect)),
+      look_(fieldCellLook(key, "", "", FieldVisualState::unknown)),
+      title_(cellLabel("FieldCellTitle", 0.34, 0.75, this)),
+      liveValue_(cellLabel("FieldCellLiveValue", 0.92, 0.65, this)),
+      savedSymbol_(new QLabel(this)),
+      savedValue_(cellLabel("FieldCellSavedValue", 0.44, 0.7, this)),
+      popover_(new Popover(this, PopoverEdge::bottom)) {
+    setObjectName(QStringLiteral("FieldCell"));
+    setFixedHeight(cellHeight);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    title_->setText(qt(look_.title).toUpper());
+    savedSymbol_->setObjectName(QStringLiteral("FieldCellSavedSymbol"));
+    savedSymbol_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    savedSymbol_->setFixedSize(9, 9);
+
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(0, 0, 0, 0);
+    header->setSpacing(0);
+    header->addWidget(title_, 1);
+    if (key != FieldKey::lens) {
+        header->addSpacing(4);
+        chevron_ = new QLabel(this);
+        chevron_->setObjectName(QStringLiteral("FieldCellChevron"));
+        chevron_->setPixmap(symbolPixmap("chevron.down", 7, white(0.3), devicePixelRatioF()));
+        chevron_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        header->addWidget(chevron_);
+    }
+    auto* saved = new QHBoxLayout;
+    saved->setContentsMargins(0, 0, 0, 0);
+    saved->setSpacing(4);
+    saved->addWidget(savedSymbol_);
+    saved->addWidget(savedValue_, 1);
+
+    // The three lines need nearly the whole height; the insets give way above and below.
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(8, 2, 7, 2);
+    column->setSpacing(1);
+    column->addStretch(1);
+    column->addLayout(header);
+    column->addWidget(liveValue_);
+    column->addLayout(saved);
+    column->addStretch(1);
+
+    // The lens is shown for reference; the camera's lens is not chosen here.
+    setEnabled(key != FieldKey::lens);
+    popover_->setOpenFlagWriter([this](bool open) { isShowingPopover_ = open; });
+    connect(this, &QAbstractButton::clicked, this, [this] { togglePopover(); });
+    applyFonts();
+    setValues("", "", FieldVisualState::unknown);
+}
+
+void FieldCell::setValues(const std::string& liveValue, const std::string& savedValue,
+                          FieldVisualState state) {
+    state_ = state;
+    look_ = fieldCellLook(key_, liveValue, savedValue, state);
+    liveValue_->setText(qt(look_.liveText));
+    savedValue_->setText(qt(look_.savedText));
+    savedSymbol_->setPixmap(
+        symbolPixmap(look_.savedSymbol, 9, toQColor(look_.savedIndicator), devicePixelRatioF()));
+    setToolTip(qt(look_.helpText));
+    update();
+}
+
+void FieldCell::setTypographyScale(double typographyScale) {
+    if (typographyScale_ != typographyScale) {
+        typographyScale_ = typographyScale;
+        applyFonts();
+    }
+}
+
+void FieldCell::applyFonts() {
+    const double t = typographyScale_;
+    QFont title = dockResponsiveFont(8, QFont::Bold, t);
+    title.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
+    title_->setFont(title);
+    liveValue_->setFont(dockResponsiveFont(16, QFont::DemiBold, t));
+    savedValue_->setFont(dockResponsiveFont(9, QFont::Medium, t));
+}
+
+void FieldCell::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF bounds = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QPainterPath shape = roundedShape(bounds, cornerRadius);
+    painter.fillPath(shape, toQColor(look_.fill));
+    painter.save();
+    painter.setClipPath(shape);
+    painter.fillRect(QRectF(0, 0, leadingBarWidth, height()), toQColor(look_.leadingBar));
+    painter.restore();
+    painter.setPen(QPen(toQColor(look_.border), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(shape);
+}
+
+void FieldCell::togglePopover() {
+    if (key_ == FieldKey::lens) {
+        return;
+    }
+    viewModel_.cameraSettings().loadCameraSettingValues(key_, true);
+    setShowingPopover(!isShowingPopover_);
+}
+
+void FieldCell::setShowingPopover(bool showing) {
+    isShowingPopover_ = showing;
+    if (showing) {
+        // Each opening lists afresh and scrolls to the current value once.
+        picker_ = new ValuePickerPopover(viewModel_, runLoop_, key_, [this](const std::string& v) {
+            if (onSelect_) {
+                onSelect_(v);
+            }
+            setShowingPopover(false);
+        });
+        connect(picker_, &ValuePickerPopover::contentResized, popover_, &Popover::refit);
+        popover_->setContent(picker_);
+    }
+    popover_->setPresented(showing);
+}
+
+}  // namespace lumora::ui
