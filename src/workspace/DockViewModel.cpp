@@ -37,6 +37,7 @@ DockViewModel::DockViewModel(DockViewModelServices services, DockViewModelRole r
       captureModes_(context_, settings_,
                     CaptureModesServices{.captureOneService = services.captureOneService,
                                          .storageRoot = services.storage.rootURL(),
+                                         .prompter = services.prompter,
                                          .runner = services.captureModeRunner},
                     captureModesSteps()),
       adjust_(context_, services.storage, [this] { return sets_.selectedSetSlot(); }),
@@ -623,6 +624,7 @@ void DockViewModel::loadStoredState(std::optional<int> preferredSetSlot) {
     adjust_.reloadCaptureOneAdjustState();
     lock_.refreshSavedPreset();
     reloadReferenceCollections();
+    captureModes_.reloadModePresets();
     state_.statusMessage = "Starting Lumora...";
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "capture/ModePresetStore.h"
 #include "platform/Log.h"
@@ -223,6 +225,39 @@ TEST_F(ModePresetStoreTest, OneUnreadablePresetMakesTheWholeFileUnreadable) {
         writeFileText(text);
         EXPECT_TRUE(store.loadFocusPresets().empty()) << text;
         EXPECT_TRUE(store.loadPlatePresets().empty()) << text;
+    }
+}
+
+TEST_F(ModePresetStoreTest, OnlyARequiredKeyIsMissedByTheWholeFile) {
+    const auto full = nlohmann::json::parse(R"({
+      "exposure":[{"id":"E","name":"e","shotCount":3,"incrementClicks":1,"driverRawValue":"iso",
+        "orderRawValue":"lowNeutralHigh","useAffixNaming":true,"namingTemplate":"x","prefix":"",
+        "suffix":"","includeExposureIndicator":false,"insertAffixBeforeCounter":true,
+        "colorTag":1}],
+      "focus":[{"id":"F","name":"f","shotCount":1,"focusStep":1,"doubleTapStepTwo":false,
+        "useAffixNaming":true,"namingTemplate":"x","prefix":"","suffix":"",
+        "useTwoDigitCounter":false,"focusCounterValue":1,"insertAffixBeforeCounter":true,
+        "colorTag":1,"openInHeliconFocus":false,"openLiveView":true,
+        "resetFocusWhenComplete":true}],
+      "plates":[{"id":"P","name":"p","useAffixNaming":true,"affixPositionRawValue":"prefix",
+        "affixText":"","insertAffixBeforeCounter":true,"colorTag":1}]})");
+    const std::map<std::string, std::set<std::string>> required = {
+        {"exposure",
+         {"id", "name", "shotCount", "incrementClicks", "driverRawValue", "prefix", "suffix"}},
+        {"focus",
+         {"id", "name", "shotCount", "focusStep", "prefix", "suffix", "openInHeliconFocus"}},
+        {"plates", {"id", "name", "affixPositionRawValue", "affixText"}},
+    };
+    for (const auto& [list, keys] : required) {
+        for (const auto& [key, value] : full[list][0].items()) {
+            auto json = full;
+            json[list][0].erase(key);
+            writeFileText(json.dump());
+            const std::size_t loaded = store.loadExposurePresets().size() +
+                                       store.loadFocusPresets().size() +
+                                       store.loadPlatePresets().size();
+            EXPECT_EQ(loaded, keys.contains(key) ? 0u : 3u) << list << " without " << key;
+        }
     }
 }
 

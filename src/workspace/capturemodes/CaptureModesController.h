@@ -6,10 +6,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "capture/CaptureModeNaming.h"
 #include "capture/CaptureOneWorkflowCamera.h"
 #include "capture/CaptureWorkflowDiagnostics.h"
 #include "capture/CaptureWorkflowService.h"
+#include "capture/ModePresetStore.h"
 #include "model/CaptureModeOptions.h"
 #include "model/OrvoSettings.h"
 
@@ -21,12 +25,21 @@ class WorkspaceContext;
 
 namespace platform {
 class Executor;
-}
+class Prompter;
+}  // namespace platform
 
 struct CaptureModesState {
     ExposureBracketOptions exposureBracketOptions;
     FocusBracketOptions focusBracketOptions;
     PlateCaptureOptions plateCaptureOptions;
+    // The mode presets as last read from their file, sorted by name, and the selected preset of
+    // each mode by id; an empty id: the options are the user's own.
+    std::vector<ExposureBracketPreset> exposurePresets;
+    std::vector<FocusBracketPreset> focusPresets;
+    std::vector<PlateProtocolPreset> platePresets;
+    std::string selectedExposurePresetID;
+    std::string selectedFocusPresetID;
+    std::string selectedPlatePresetID;
     // A bracket run is in progress, with its label ("Focus Bracket", "Exposure Bracket").
     bool workflowRunning = false;
     std::string runningModeLabel;
@@ -39,8 +52,10 @@ struct CaptureModesState {
 // Where the capture modes' camera work runs, and what they write.
 struct CaptureModesServices {
     CaptureOneService& captureOneService;
-    // The timing report of the latest run goes below it.
+    // The timing report of the latest run and the mode presets go below it.
     std::filesystem::path storageRoot;
+    // Asks for a mode preset's name.
+    platform::Prompter& prompter;
     // Where a bracket runs: it blocks its thread for minutes, so never the executor the polling
     // shares. None: a thread of the controller's own.
     platform::Executor* runner = nullptr;
@@ -113,6 +128,81 @@ public:
     bool isCaptureModeCommandInProgress() const;
     // The run's stop flag as the running thread reads it.
     bool isRunCancellationRequested() const { return workflowService_.isCancellationRequested(); }
+
+    // ---- Options, naming toggles and mode presets (CaptureModeOptionsAndPresets.cpp) ----
+
+    // The name of the selected preset of the mode; empty when none is selected or it is gone.
+    std::string selectedExposurePresetTitle() const;
+    std::string selectedFocusPresetTitle() const;
+    std::string selectedPlatePresetTitle() const;
+    // Selects the id (even one no preset has) and takes up that preset's options.
+    void selectExposurePreset(const std::string& id);
+    void selectFocusPreset(const std::string& id);
+    void selectPlatePreset(const std::string& id);
+    // Asks for a name and keeps the mode's options under it; a name already in use replaces
+    // that preset once the user agrees.
+    void promptSaveExposurePreset();
+    void promptSaveFocusPreset();
+    void promptSavePlatePreset();
+    // The options stay as they are.
+    void deleteSelectedExposurePreset();
+    void deleteSelectedFocusPreset();
+    void deleteSelectedPlatePreset();
+    // The chosen name, trimmed; none when the user cancelled, left the name empty or declined
+    // to overwrite a preset of the same name.
+    std::optional<std::string> promptModePresetName(const std::string& title,
+                                                    const std::string& defaultName,
+                                                    const std::vector<std::string>& existingNames,
+                                                    const std::string& kind);
+    // The three lists read again; a selection whose preset is gone is dropped.
+    void reloadModePresets();
+
+    // The template fields' writes. Typing or deleting "[EV INDICATOR]" switches the indicator
+    // with it; the focus counter switch always follows "[COUNTER]" in the text.
+    void setExposureNamingTemplate(std::string_view text);
+    void setFocusNamingTemplate(std::string_view text);
+    bool exposureTemplateHasIndicatorToken() const;
+    bool exposureTemplateHasBracketToken() const;
+    bool exposureTemplateHasEVBracketToken() const;
+    bool focusTemplateHasFocusBracketToken() const;
+    bool focusTemplateHasBracketToken() const;
+    // The token buttons. Adding a token never adds it twice; removing one takes one separator
+    // run with it. The toggles turn naming on first.
+    void insertExposureIndicatorToken();
+    void removeExposureIndicatorToken();
+    void toggleExposureBracketToken();
+    void toggleExposureEVBracketToken();
+    void setFocusCounterEnabled(bool on);
+    void insertFocusCounterToken();
+    void removeFocusCounterToken();
+    void toggleFocusFocusBracketToken();
+    void toggleFocusBracketToken();
+    void insertPlateCounterToken();
+
+private:
+    template <typename Preset>
+    std::string selectedPresetTitle() const;
+    template <typename Preset>
+    void selectPreset(const std::string& id);
+    template <typename Preset>
+    void promptSavePreset();
+    template <typename Preset>
+    void deleteSelectedPreset();
+    template <typename Preset>
+    void dropStaleSelection();
+    void assignOptions(ExposureBracketOptions options) {
+        setExposureBracketOptions(std::move(options));
+    }
+    void assignOptions(FocusBracketOptions options) { setFocusBracketOptions(std::move(options)); }
+    void assignOptions(PlateCaptureOptions options);
+    // Naming on, then the token taken out when the template has it, else added.
+    template <typename Options>
+    void toggleNamingToken(Options CaptureModesState::*options, CaptureModeNamingToken token);
+
+    ModePresetStore modePresetStore_;
+    platform::Prompter& prompter_;
+
+    // ---- End of options, naming toggles and mode presets ----
 
 private:
     using Token = std::uint64_t;

@@ -285,6 +285,7 @@ bool WorkspacePresetsController::loadWorkspacePreset(const std::string& name) {
     }
 
     captureModes_.showOptions(settings_.state().orvoSettings);
+    captureModes_.reloadModePresets();
 
     writeSetRecordFiles();
     settings_.persistSettings(true, false, workspace);
