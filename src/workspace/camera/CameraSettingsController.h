@@ -25,8 +25,6 @@ struct CameraSettingsState {
     std::map<FieldKey, std::vector<std::string>> cameraSettingValueCache;
     // Fields whose list is being asked of Capture One.
     std::set<FieldKey> loadingCameraSettingValueFields;
-    // Workspaces a per-Set write is in flight for; one at a time each.
-    std::set<int> multiSessionLockApplyInProgressSlots;
     // "<camera key>__slot<set>" of the queued applies in flight.
     std::set<std::string> pendingCameraApplyInProgressKeys;
 };
@@ -108,9 +106,6 @@ public:
     std::vector<std::string> cameraSettingValues(FieldKey field) const;
     // Asks Capture One for the field's list in the background unless it is known.
     void loadCameraSettingValues(FieldKey field, bool forceRefresh);
-
-    // The per-Set writes hold their workspace while they run.
-    void setWorkspaceApplyInProgress(int workspace, bool inProgress);
 
 private:
     std::optional<std::string> modelHint() const;

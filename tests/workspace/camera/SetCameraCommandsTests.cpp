@@ -68,7 +68,7 @@ TEST_F(SetCameraCommandsTest, ApplyForTheOtherWorkspacesSetWritesItsDocumentAndD
     EXPECT_EQ(model.state().statusMessage, "Applied " + otherLabel + " camera settings");
     EXPECT_EQ(model.camera().state().liveSettings, shownBefore);
     EXPECT_FALSE(model.settings().state().orvoSettings.lockedSetSlots.contains(otherSet));
-    EXPECT_TRUE(model.cameraSettings().state().multiSessionLockApplyInProgressSlots.empty());
+    EXPECT_TRUE(model.lock().state().multiSessionLockApplyInProgressSlots.empty());
 }
 
 TEST_F(SetCameraCommandsTest, SaveLockAndClearWorkOnTheOtherSetsEntry) {
