@@ -97,6 +97,9 @@ struct CameraSteps {
     std::function<std::optional<int>(int setSlot)> workspaceSlotForSet;
     // Vura Zezarud: the workspaces that have a session assigned, open or not.
     std::function<std::vector<int>()> assignedSessionWorkspaces;
+    // A live read found the camera (its key and model name): settings queued for it go out.
+    std::function<void(const std::string& cameraKey, const std::optional<std::string>& name)>
+        startQueuedSettingsApply;
 };
 
 // The strip's cameras: which camera each workspace uses, the cameras detected, whether the

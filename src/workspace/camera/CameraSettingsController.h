@@ -97,6 +97,11 @@ public:
     // for the write itself; nothing happens while the key is already being applied.
     void applyQueuedSettings(const QueuedApply& queued, double delay = pendingCameraApplyDelay,
                              double window = pendingCameraApplyWindow);
+    // A live read found the camera: the selected Set's settings still queued for it are
+    // written, unless a named preset is loading, the camera is neither active nor on standby
+    // or an attempt for them is already under way.
+    void startQueuedSettingsApply(const std::string& cameraKey,
+                                  const std::optional<std::string>& cameraName);
 
     // The camera panel's values of a field; empty when there is none.
     std::string liveSettingValue(FieldKey field) const;
