@@ -240,5 +240,32 @@ TEST_F(LockWatchTest, ALockedCameraMissingPastItsGraceStopsCorrectingAndRestarts
     EXPECT_EQ(model.state().statusMessage, "Camera disconnected - Lock remains armed");
 }
 
+TEST_F(LockWatchTest, AKeyedCameraTheBrowserNeverReportedIsNotMissing) {
+    auto& model = openLocked();
+    // The assignment carries the body's serial, but no device browser saw a camera this launch.
+    auto assignments = model.camera().state().assignments;
+    assignments[1].cameraID = "serial:3012345";
+    model.camera().replaceAssignments(assignments);
+    model.lock().setLockEnabled(true);
+    model.lock().copySavedSettings(
+        SavedPreset{.cameraID = "serial:3012345",
+                    .setSlot = model.sets().selectedSetSlot(),
+                    .iso = "200",
+                    .shutter = "1/125",
+                    .aperture = "5.6",
+                    .sessionIdentity = model.lock().state().savedPreset->sessionIdentity});
+    model.lock().refreshSavedPreset();
+    read(model);
+    const auto armed = model.lock().lockArmedAt();
+
+    runLoop.advance(LockController::lockedPhysicalCameraDisconnectGraceInterval * 2);
+    turnDial("400");
+    read(model);
+
+    EXPECT_EQ(camera().iso, "200") << "still corrected";
+    EXPECT_EQ(model.lock().lockArmedAt(), armed);
+    EXPECT_FALSE(model.camera().hasSeenPhysicalCameraThisLaunch());
+}
+
 }  // namespace
 }  // namespace lumora::testing
