@@ -325,6 +325,10 @@ CameraSteps DockViewModel::cameraSteps() {
                 }
                 return workspaces;
             },
+        .startQueuedSettingsApply =
+            [this](const std::string& cameraKey, const std::optional<std::string>& name) {
+                cameraSettings_.startQueuedSettingsApply(cameraKey, name);
+            },
     };
 }
 

@@ -24,13 +24,7 @@ CameraSettingsSteps DockViewModel::cameraSettingsSteps() {
             [this](int workspace) { return sessions_.sessionDescriptor(workspace); },
         .persistSettings = [this] { settings_.persistSettings(); },
         .startPolling = [this] { polling_.startPolling(); },
-        // The brackets carry no labels yet; the plate protocol names itself.
-        .captureModeStatusTitle =
-            [this] {
-                return std::string(busyOwners_.isBusy(WorkspaceBusyOwners::Activity::plateProtocol)
-                                       ? "Plate Protocol ON"
-                                       : "Standby");
-            },
+        .captureModeStatusTitle = [this] { return captureModes_.captureModeStatusTitle(); },
         .showSetRecallWarning =
             [this](const std::string& text) { recall_.showSetRecallWarning(text); },
     };

@@ -19,7 +19,8 @@ void DockViewModel::reloadSelectedSetStores() {
 }
 
 void DockViewModel::releaseCamera(int workspace) {
-    const auto& slots =
+    // A copy: the assignment change below can replace the settings record it was read from.
+    const auto slots =
         detail::listOrEmpty(settings_.state().orvoSettings.sessionSetSlots, workspace);
     const auto assignment = camera_.state().assignments.find(workspace);
     const auto& locked = settings_.state().orvoSettings.lockedSetSlots;
@@ -34,9 +35,8 @@ void DockViewModel::releaseCamera(int workspace) {
     camera_.replaceAssignments(std::move(next));
     storage_.saveCameraAssignments(camera_.state().assignments);
 
-    const auto slotsCopy = slots;
     settings_.modifySettings([&](OrvoSettings& settings) {
-        for (int slot : slotsCopy) {
+        for (int slot : slots) {
             settings.lockedSetSlots.erase(slot);
         }
     });

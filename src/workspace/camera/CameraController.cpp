@@ -1,5 +1,8 @@
 #include "workspace/camera/CameraController.h"
 
+#include <algorithm>
+
+#include "camera/CameraAssignmentStore.h"
 #include "camera/CameraSlotController.h"
 #include "camera/values/CameraDisplayNames.h"
 #include "camera/values/CameraIdentity.h"
@@ -382,38 +385,114 @@ std::vector<CameraDescriptor> CameraController::resolvedDetectedCameras(
     const std::vector<CameraDescriptor>& resolved) const {
     auto cameras = removingGenericCaptureOneCameras(resolved);
     for (auto& camera : cameras) {
-        camera = camerasMatchingAssignment(camera);
+        camera = markingLiveCamera(camera);
     }
     return cameras;
 }
 
-CameraDescriptor CameraController::camerasMatchingAssignment(const CameraDescriptor& camera) const {
-    const auto assignment = currentCameraAssignment();
+CameraDescriptor CameraController::markingLiveCamera(const CameraDescriptor& camera) const {
+    auto marked = camera;
+    marked.isSelected = false;
     const auto& live = state_.liveCamera;
-    const bool strict = isDualSession();
-    if (assignment && live && matches(*assignment, camera, strict) &&
-        matches(*assignment, *live, strict)) {
-        return CameraSlotController::merged(camera, *live);
+    if (!live) {
+        return marked;
     }
-    return camera;
+    const CameraAssignment asLive{.slot = 1,
+                                  .cameraID = live->identifier,
+                                  .modelName = live->modelName,
+                                  .displayName = live->displayName,
+                                  .captureOneIdentifier = live->captureOneIdentifier};
+    if (matches(asLive, camera, isDualSession())) {
+        marked.isSelected = true;
+        marked.displayName = live->displayName;
+    }
+    return marked;
 }
 
 void CameraController::autoAssignDetectedCameras(const std::vector<CameraDescriptor>& resolved) {
-    const int workspace = steps_.workspaceNumber();
-    // Manual camera slots, and Vura Zezarud, are assigned by the user only.
-    if (settings_.read().cameraSlotMode != CameraSlotMode::auto_ || isDualSession() ||
-        suppressAutoCameraAssignmentUntilNoCameras_ || state_.assignments.contains(workspace)) {
+    // Vura Zezarud pairs each workspace with the camera its document uses instead.
+    if (isDualSession()) {
         return;
     }
     const auto cameras = removingGenericCaptureOneCameras(resolved);
     if (cameras.empty()) {
+        suppressAutoCameraAssignmentUntilNoCameras_ = false;
         return;
     }
-    auto next = state_.assignments;
-    next[workspace] = makeCameraAssignment(cameras.front(), std::nullopt, workspace, false);
-    replaceAssignments(std::move(next));
+    const int workspace = cameraSlot();
+    const bool manual = settings_.read().cameraSlotMode == CameraSlotMode::manual;
+    const auto current = currentCameraAssignment();
+    if (!current) {
+        if (!manual && !suppressAutoCameraAssignmentUntilNoCameras_) {
+            assignDetectedCamera(cameras.front());
+        }
+        return;
+    }
+    if (auto found = cameraMatchingAssignment(*current, cameras, false)) {
+        // The same body, perhaps under the name or identifier Capture One gives it now.
+        auto made = makeCameraAssignment(*found, current, workspace, false);
+        if (made == *current) {
+            return;
+        }
+        auto next = state_.assignments;
+        next[workspace] = std::move(made);
+        replaceAssignments(std::move(next));
+        storage_.saveCameraAssignments(state_.assignments);
+        steps_.refreshSavedPreset();
+        return;
+    }
+    // The assigned body is away: an automatic slot takes the camera Capture One uses, or the
+    // only one there is; otherwise the slot waits for its own camera.
+    std::optional<CameraDescriptor> replacement;
+    if (!manual) {
+        const auto selected = std::ranges::find_if(
+            cameras, [](const CameraDescriptor& camera) { return camera.isSelected; });
+        if (selected != cameras.end()) {
+            replacement = *selected;
+        } else if (cameras.size() == 1) {
+            replacement = cameras.front();
+        }
+    }
+    if (!replacement) {
+        recordAssignedCameraDrop();
+        suppressAutoCameraAssignmentUntilNoCameras_ = true;
+        steps_.refreshSavedPreset();
+        return;
+    }
+    assignDetectedCamera(*replacement);
+}
+
+void CameraController::assignDetectedCamera(const CameraDescriptor& camera) {
+    const int workspace = cameraSlot();
+    replaceAssignments(CameraAssignmentStore::assign(camera, workspace, state_.assignments));
     storage_.saveCameraAssignments(state_.assignments);
+    suppressAutoCameraAssignmentUntilNoCameras_ = false;
+    const auto& assignment = state_.assignments.at(workspace);
+    const auto identifier =
+        trimmedNonEmpty(assignment.captureOneIdentifier.value_or(""))
+            .value_or(trimmedNonEmpty(assignment.cameraID).value_or(camera.identifier));
+    const auto session = selectedSetSession();
+    selectCameraInCaptureOne(identifier, session ? std::optional(session->sessionID) : std::nullopt,
+                             false);
     steps_.refreshSavedPreset();
+    context_.showStatus(camera.displayName + " assigned to " + settings_.read().slotLabelStyle +
+                        " " + std::to_string(workspace));
+}
+
+void CameraController::selectCameraInCaptureOne(const std::string& camera,
+                                                const std::optional<std::string>& documentID,
+                                                bool force) {
+    if (isDualSession() && !force) {
+        return;
+    }
+    auto& cameras = captureOneService_.cameras();
+    context_.runInBackground(
+        [&cameras, camera, documentID] { return cameras.selectCamera(camera, documentID); },
+        [this](bool selected) {
+            if (!selected) {
+                context_.showStatus("Selected camera is not connected");
+            }
+        });
 }
 
 void CameraController::recordAssignedCameraDrop() {

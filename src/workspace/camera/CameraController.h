@@ -97,6 +97,9 @@ struct CameraSteps {
     std::function<std::optional<int>(int setSlot)> workspaceSlotForSet;
     // Vura Zezarud: the workspaces that have a session assigned, open or not.
     std::function<std::vector<int>()> assignedSessionWorkspaces;
+    // A live read found the camera (its key and model name): settings queued for it go out.
+    std::function<void(const std::string& cameraKey, const std::optional<std::string>& name)>
+        startQueuedSettingsApply;
 };
 
 // The strip's cameras: which camera each workspace uses, the cameras detected, whether the
@@ -159,12 +162,19 @@ public:
     std::vector<CameraDescriptor> slotCameras(
         const std::vector<CameraDescriptor>& device,
         const std::vector<CameraDescriptor>& captureOne) const;
-    // The resolved list as the strip shows it: no placeholder, the live camera merged in.
+    // The resolved list as the strip shows it: no placeholder, the live camera marked.
     std::vector<CameraDescriptor> resolvedDetectedCameras(
         const std::vector<CameraDescriptor>& resolved) const;
-    CameraDescriptor camerasMatchingAssignment(const CameraDescriptor& camera) const;
-    // Automatic camera slots take a detected camera for the strip's empty slot.
+    // The camera that stands for the live one is the selected one, under the live name; every
+    // other camera is not selected.
+    CameraDescriptor markingLiveCamera(const CameraDescriptor& camera) const;
+    // A single session follows its camera: the assignment takes the body's current names, and
+    // an automatic slot takes a detected camera when it has none or its own is away.
     void autoAssignDetectedCameras(const std::vector<CameraDescriptor>& resolved);
+    // Makes the camera Capture One's active one in the document, in the background; a single
+    // session only unless forced.
+    void selectCameraInCaptureOne(const std::string& camera,
+                                  const std::optional<std::string>& documentID, bool force);
     void handleCameraDisconnected(const std::string& message);
     // Automatic assignment waits until no camera is connected.
     void holdAutoAssignment(bool held) { suppressAutoCameraAssignmentUntilNoCameras_ = held; }
@@ -215,6 +225,8 @@ public:
     // Drops which cameras were seen and lost, as at launch.
     void forgetSeenCameras();
     std::uint64_t liveRefreshRequestID() const { return liveRefreshRequestID_; }
+    // A camera with an identity key was detected since the strip started.
+    bool hasSeenPhysicalCameraThisLaunch() const { return hasSeenPhysicalCameraThisLaunch_; }
 
     // What a write of camera values shows before the camera confirms it.
     // The values shown at once, as if read.
@@ -272,6 +284,8 @@ public:
 
 private:
     void updateAssignments(const SlotMap<CameraAssignment>& previous);
+    // The strip's camera slot takes the camera, which Capture One then selects.
+    void assignDetectedCamera(const CameraDescriptor& camera);
     bool isDualSession() const;
     // The workspace session of the selected Set, if it is open.
     std::optional<CaptureOneSessionDescriptor> selectedSetSession() const;

@@ -58,6 +58,17 @@ std::string assignmentName(const CameraAssignment& assignment) {
     return "Camera";
 }
 
+// The model and display name of the camera read, as the ISO snapping takes its model hint.
+std::optional<std::string> liveCameraName(const CameraDescriptor& camera) {
+    std::string name;
+    for (const auto& part : {camera.modelName, camera.displayName}) {
+        if (auto trimmed = trimmedNonEmpty(part)) {
+            name += name.empty() ? *trimmed : " " + *trimmed;
+        }
+    }
+    return name.empty() ? std::nullopt : std::optional(name);
+}
+
 }  // namespace
 
 bool CameraController::isCaptureModeBusy() const {
@@ -289,6 +300,7 @@ void CameraController::handleLiveRefreshSuccess(const LiveRefreshSuccess& succes
         "Live read complete", "Live read complete - all on base", "Mismatch detected",
         "Live read complete - no saved settings", "Live read failed"};
     context_.showStatus(std::string(conditionTexts.at(lockCheckCondition())));
+    steps_.startQueuedSettingsApply(currentCameraID().value_or(key), liveCameraName(live));
 
     if (success.lockCorrectionSent) {
         steps_.forgetLastLockApply();

@@ -121,6 +121,30 @@ void CameraSettingsController::finishQueuedApply(const QueuedApply& queued) {
     endApplyingSettings();
 }
 
+void CameraSettingsController::startQueuedSettingsApply(
+    const std::string& cameraKey, const std::optional<std::string>& cameraName) {
+    if (lock_.state().isLoadingCameraSettingsPreset) {
+        return;
+    }
+    const int setSlot = steps_.selectedSetSlot();
+    const auto key = LockController::savedPresetKey(cameraKey, setSlot);
+    const auto& presets = lock_.presets();
+    const auto entry = presets.find(key);
+    if (entry == presets.end() || !lock_.isPresetInCurrentSession(entry->second) ||
+        !entry->second.pendingApply) {
+        return;
+    }
+    const auto session = selectedSetSession();
+    if (!session || state_.pendingCameraApplyInProgressKeys.contains(key) || !isCameraConnected()) {
+        return;
+    }
+    applyQueuedSettings(QueuedApply{.setSlot = setSlot,
+                                    .cameraKey = cameraKey,
+                                    .cameraName = cameraName,
+                                    .documentID = session->sessionID,
+                                    .queued = entry->second});
+}
+
 void CameraSettingsController::applyQueuedSettings(const QueuedApply& queued, double delay,
                                                    double window) {
     const auto key = LockController::savedPresetKey(queued.cameraKey, queued.setSlot);

@@ -68,17 +68,6 @@ void CameraSettingsController::showFailure(const std::string& message) {
     steps_.showSetRecallWarning(message);
 }
 
-void CameraSettingsController::setWorkspaceApplyInProgress(int workspace, bool inProgress) {
-    auto slots = state_.multiSessionLockApplyInProgressSlots;
-    if (inProgress) {
-        slots.insert(workspace);
-    } else {
-        slots.erase(workspace);
-    }
-    context_.publish(state_, &CameraSettingsState::multiSessionLockApplyInProgressSlots,
-                     std::move(slots));
-}
-
 std::optional<std::string> CameraSettingsController::modelHint() const {
     if (const auto& live = camera_.state().liveCamera) {
         return live->modelName.empty() ? live->displayName : live->modelName;

@@ -25,8 +25,6 @@ struct CameraSettingsState {
     std::map<FieldKey, std::vector<std::string>> cameraSettingValueCache;
     // Fields whose list is being asked of Capture One.
     std::set<FieldKey> loadingCameraSettingValueFields;
-    // Workspaces a per-Set write is in flight for; one at a time each.
-    std::set<int> multiSessionLockApplyInProgressSlots;
     // "<camera key>__slot<set>" of the queued applies in flight.
     std::set<std::string> pendingCameraApplyInProgressKeys;
 };
@@ -99,6 +97,11 @@ public:
     // for the write itself; nothing happens while the key is already being applied.
     void applyQueuedSettings(const QueuedApply& queued, double delay = pendingCameraApplyDelay,
                              double window = pendingCameraApplyWindow);
+    // A live read found the camera: the selected Set's settings still queued for it are
+    // written, unless a named preset is loading, the camera is neither active nor on standby
+    // or an attempt for them is already under way.
+    void startQueuedSettingsApply(const std::string& cameraKey,
+                                  const std::optional<std::string>& cameraName);
 
     // The camera panel's values of a field; empty when there is none.
     std::string liveSettingValue(FieldKey field) const;
@@ -108,9 +111,6 @@ public:
     std::vector<std::string> cameraSettingValues(FieldKey field) const;
     // Asks Capture One for the field's list in the background unless it is known.
     void loadCameraSettingValues(FieldKey field, bool forceRefresh);
-
-    // The per-Set writes hold their workspace while they run.
-    void setWorkspaceApplyInProgress(int workspace, bool inProgress);
 
 private:
     std::optional<std::string> modelHint() const;

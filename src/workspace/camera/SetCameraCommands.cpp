@@ -80,7 +80,7 @@ std::optional<SetCameraCommands::SetTarget> SetCameraCommands::writableTarget(in
         return std::nullopt;
     }
     auto set = target(setSlot);
-    if (cameraSettings_.state().multiSessionLockApplyInProgressSlots.contains(set.workspace)) {
+    if (lock_.state().multiSessionLockApplyInProgressSlots.contains(set.workspace)) {
         context_.showStatus("Camera command already in progress");
         return std::nullopt;
     }
@@ -177,7 +177,7 @@ void SetCameraCommands::applySavedCameraSettings(int setSlot) {
     setSetLocked(setSlot, set.workspace, false);
     const auto cameraKey = set.assignment->cameraID;
     camera_.cacheLiveSettings(cameraKey, LockController::savedValues(*saved));
-    cameraSettings_.setWorkspaceApplyInProgress(set.workspace, true);
+    lock_.setWorkspaceApplyInProgress(set.workspace, true);
     context_.showStatus("Applying " + label + " camera settings...");
     auto& service = captureOneService_;
     context_.runInBackground(
@@ -202,7 +202,7 @@ void SetCameraCommands::applySavedCameraSettings(int setSlot) {
 
 bool SetCameraCommands::finishWorkspaceWrite(int setSlot, const SetTarget& set,
                                              const std::string& identity) {
-    cameraSettings_.setWorkspaceApplyInProgress(set.workspace, false);
+    lock_.setWorkspaceApplyInProgress(set.workspace, false);
     return lock_.sessionIdentity(setSlot) == identity &&
            assignment(set.workspace) == set.assignment;
 }
@@ -328,10 +328,10 @@ void SetCameraCommands::setCameraSetting(FieldKey field, const std::string& valu
     if (locked) {
         lock_.storeSavedPreset(values, cameraKey, setSlot, false);
         setSetLocked(setSlot, set.workspace, true);
-        cameraSettings_.setWorkspaceApplyInProgress(set.workspace, true);
+        lock_.setWorkspaceApplyInProgress(set.workspace, true);
         context_.showStatus("Updating locked " + name + " for " + label + "...");
     } else {
-        cameraSettings_.setWorkspaceApplyInProgress(set.workspace, true);
+        lock_.setWorkspaceApplyInProgress(set.workspace, true);
         context_.showStatus("Sending " + name + " " + value + " to " + label + "...");
     }
     auto& service = captureOneService_;

@@ -82,8 +82,10 @@ bool LockController::lockedCameraMissingPastGrace(const std::optional<CameraAssi
                                                   const std::vector<CameraDescriptor>& cameras,
                                                   Date now) {
     const bool strict = settings_.read().sessionWorkflowMode == SessionWorkflowMode::multi;
-    const bool watched =
-        isLockEnabledForCurrentSet() && assignment && isCameraIdentityKey(assignment->cameraID);
+    // Until a keyed camera was seen this launch, the device browser's silence proves nothing.
+    const bool watched = isLockEnabledForCurrentSet() && assignment &&
+                         isCameraIdentityKey(assignment->cameraID) &&
+                         camera_.hasSeenPhysicalCameraThisLaunch();
     if (!watched ||
         std::any_of(cameras.begin(), cameras.end(), [&](const CameraDescriptor& camera) {
             return matchesIdentity(*assignment, camera) || matches(*assignment, camera, strict);

@@ -33,6 +33,9 @@ struct LockState {
     bool isApplyingSettings = false;
     // A named camera preset is being loaded into a Set; Save, Clear and the Lock wait.
     bool isLoadingCameraSettingsPreset = false;
+    // Workspaces whose camera a Vura Zezarud poll or a per-Set write is working on; one at a
+    // time each, whichever of the two started first.
+    std::set<int> multiSessionLockApplyInProgressSlots;
 };
 
 // What the Lock needs of the Sets and the session binding.
@@ -132,6 +135,8 @@ public:
     static constexpr double lockedAutomaticPollInterval = 0.1;
     static constexpr double multiSessionUnlockedPollInterval = 0.35;
     bool dualSessionPollDue(int workspace, Date now) const;
+    // Holds or releases the workspace's camera for a poll or a per-Set write.
+    void setWorkspaceApplyInProgress(int workspace, bool inProgress);
 
     // Saved camera settings.
     // "<camera key>__slot<set>".
@@ -219,7 +224,6 @@ private:
     Date lastAutoPilotApplyAt_ = distantPast();
     // Workspace -> start of its last poll (the distant past after a correction).
     std::map<int, Date> multiSessionLastPollAtBySlot_;
-    std::set<int> multiSessionLockApplyInProgressSlots_;
 };
 
 }  // namespace lumora

@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "camera/values/CameraSettingValues.h"
 #include "captureone/CaptureOneService.h"
 #include "captureone/camera/CaptureOneCameraReads.h"
@@ -24,7 +26,7 @@ bool LockController::dualSessionPollDue(int workspace, Date now) const {
     const int set = steps_.selectedSetSlotForWorkspace(workspace);
     if (workspace == steps_.workspaceNumber() || !camera_.state().assignments.contains(workspace) ||
         !steps_.sessionDescriptor(workspace) ||
-        multiSessionLockApplyInProgressSlots_.contains(workspace)) {
+        state_.multiSessionLockApplyInProgressSlots.contains(workspace)) {
         return false;
     }
     const auto last = multiSessionLastPollAtBySlot_.find(workspace);
@@ -33,6 +35,16 @@ bool LockController::dualSessionPollDue(int workspace, Date now) const {
                                 ? lockedAutomaticPollInterval
                                 : multiSessionUnlockedPollInterval;
     return std::chrono::duration<double>(now - since).count() >= interval;
+}
+
+void LockController::setWorkspaceApplyInProgress(int workspace, bool inProgress) {
+    auto slots = state_.multiSessionLockApplyInProgressSlots;
+    if (inProgress) {
+        slots.insert(workspace);
+    } else {
+        slots.erase(workspace);
+    }
+    context_.publish(state_, &LockState::multiSessionLockApplyInProgressSlots, std::move(slots));
 }
 
 void LockController::pollDualSessionLocks() {
@@ -62,7 +74,7 @@ void LockController::pollDualSessionLocks() {
                              .assignment = assignment->second,
                              .session = *session,
                              .sessionIdentity = steps_.assignedSessionIdentity(workspace)};
-        multiSessionLockApplyInProgressSlots_.insert(workspace);
+        setWorkspaceApplyInProgress(workspace, true);
         multiSessionLastPollAtBySlot_[workspace] = now;
         if (settings_.read().lockedSetSlots.contains(set)) {
             const auto saved =
@@ -81,8 +93,12 @@ void LockController::pollDualSessionLocks() {
 
 void LockController::startDualSessionPoll(DualSessionPoll poll) {
     auto& bridge = camera_.cameraBridge();
+    // Taken before the poll moves into the result step: the order in which the two arguments
+    // are built is up to the compiler.
+    auto documentID = poll.session.sessionID;
+    auto target = poll.target;
     context_.runInBackground(
-        [&bridge, documentID = poll.session.sessionID, target = poll.target] {
+        [&bridge, documentID = std::move(documentID), target = std::move(target)] {
             DualSessionPollAnswer answer;
             answer.values = bridge.captureOneService().cameraReads().readCameraSettings(
                 documentID, CameraSettingsReadMode::fastPolling);
@@ -106,7 +122,7 @@ void LockController::startDualSessionPoll(DualSessionPoll poll) {
 void LockController::finishDualSessionLockCorrection(
     const DualSessionPoll& poll, const std::optional<CameraSettings>& values,
     const std::optional<CameraControlApplyResult>& result) {
-    multiSessionLockApplyInProgressSlots_.erase(poll.workspace);
+    setWorkspaceApplyInProgress(poll.workspace, false);
     // The workspace was given another session or another camera while the poll ran.
     if (!poll.sessionIdentity ||
         steps_.assignedSessionIdentity(poll.workspace) != poll.sessionIdentity) {

@@ -111,7 +111,7 @@ bool NamedCameraPresetActions::isQuietForPresetLoad(int workspace) const {
     const auto& busy = context_.busyOwners();
     return !camera_.state().isRefreshingLiveSettings && !busy.isBusy(Busy::lockApply) &&
            !busy.isBusy(Busy::lockCaptureVerification) &&
-           !cameraSettings_.state().multiSessionLockApplyInProgressSlots.contains(workspace);
+           !lock_.state().multiSessionLockApplyInProgressSlots.contains(workspace);
 }
 
 void NamedCameraPresetActions::loadCameraSettingsPreset(const Uuid& id, std::optional<int> setSlot,

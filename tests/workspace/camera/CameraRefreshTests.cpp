@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "workspace/ConnectedWorkspaceFixture.h"
 
 namespace lumora::testing {
@@ -11,8 +15,40 @@ const CameraDescriptor tetheredBody{.identifier = "serial:3012345",
                                     .displayName = "NIKON Z 8",
                                     .batteryText = "80%"};
 
+// A second body, as the strip's resolved list gives it beside the first.
+const CameraDescriptor canonBody{.identifier = "Canon EOS R5 (42)",
+                                 .modelName = "Canon EOS R5",
+                                 .displayName = "Canon EOS R5",
+                                 .captureOneIdentifier = "Canon EOS R5 (42)"};
+const CameraDescriptor sonyBody{.identifier = "ILCE-7RM5 (77)",
+                                .modelName = "ILCE-7RM5",
+                                .displayName = "Sony A7R V",
+                                .captureOneIdentifier = "ILCE-7RM5 (77)"};
+
 class CameraRefreshTest : public ConnectedWorkspaceFixture {
 protected:
+    // The Canon is connected to the session beside the Nikon; the strip's slot is emptied.
+    DockViewModel& openWithoutAssignment() {
+        auto& model = openConnected();
+        captureOne.connectCamera(sim::SimulatedCamera{.identifier = canonBody.identifier,
+                                                      .name = "Canon EOS R5",
+                                                      .serial = "42",
+                                                      .iso = "100",
+                                                      .shutter = "1/60",
+                                                      .aperture = "4"});
+        model.camera().replaceAssignments({});
+        return model;
+    }
+    std::string activeCamera() {
+        return captureOne.withState([&](sim::SimulatedCaptureOneState& state) {
+            const auto& camera = state.document(session.sessionID)->camera;
+            return camera ? camera->identifier : std::string();
+        });
+    }
+    std::optional<CameraAssignment> assigned(const DockViewModel& model) const {
+        return model.camera().currentCameraAssignment();
+    }
+
     DockViewModel& openTethered() {
         auto& model = openConnected();
         discovery().cameras = {tetheredBody};
@@ -99,7 +135,9 @@ TEST_F(CameraRefreshTest, UnpluggingTheLastCameraRemembersEverySeenKeyAsLost) {
     auto& model = openTethered();
     model.camera().refreshLiveSettings();
     drain();
+    // Unplugged: gone from the device browser and from Capture One.
     discovery().cameras.clear();
+    captureOne.disconnectCamera(bodyID);
 
     model.camera().refreshLiveSettings();
     drain();
@@ -113,6 +151,105 @@ TEST_F(CameraRefreshTest, WithoutAnyCameraSeenNothingCountsAsLost) {
     model.camera().refreshLiveSettings();
     drain();
     EXPECT_TRUE(model.camera().state().disconnectedAfterSeenCameraIDs.empty());
+}
+
+TEST_F(CameraRefreshTest, AnEmptyAutomaticSlotTakesTheFirstCameraAndCaptureOneSelectsIt) {
+    auto& model = openWithoutAssignment();
+    model.settings().changeAndStore(
+        [](OrvoSettings& settings) { settings.slotLabelStyle = "LOOK"; });
+
+    model.camera().autoAssignDetectedCameras({canonBody, tetheredBody});
+    EXPECT_EQ(model.state().statusMessage, "Canon EOS R5 assigned to LOOK 1");
+    EXPECT_EQ(assigned(model)->cameraID, canonBody.identifier);
+    EXPECT_EQ(storage().loadCameraAssignments().at(1).cameraID, canonBody.identifier);
+    drain();
+    EXPECT_EQ(activeCamera(), canonBody.identifier);
+
+    // Capture One will not change the document's camera.
+    model.camera().replaceAssignments({});
+    captureOne.withState([&](sim::SimulatedCaptureOneState& state) {
+        state.document(session.sessionID)->refusesCameraSelection = true;
+    });
+    model.camera().autoAssignDetectedCameras({tetheredBody});
+    EXPECT_EQ(model.state().statusMessage, "NIKON Z 8 assigned to LOOK 1");
+    drain();
+    EXPECT_EQ(model.state().statusMessage, "Selected camera is not connected");
+}
+
+TEST_F(CameraRefreshTest, AnAutomaticSlotWhoseCameraIsAwayTakesOnlyAnUnambiguousOther) {
+    auto& model = openConnected();
+    const auto own = *assigned(model);
+    // The same body under the name Capture One gives it now: the assignment follows quietly.
+    auto renamed = tetheredBody;
+    renamed.identifier = own.cameraID;
+    renamed.displayName = "Studio Z8";
+    const auto status = model.state().statusMessage;
+    model.camera().autoAssignDetectedCameras({renamed});
+    EXPECT_EQ(assigned(model)->displayName, "Studio Z8");
+    EXPECT_EQ(model.state().statusMessage, status);
+
+    // Two other bodies, neither selected in Capture One: the slot keeps its camera and waits.
+    model.camera().autoAssignDetectedCameras({canonBody, sonyBody});
+    EXPECT_EQ(assigned(model)->cameraID, own.cameraID);
+    EXPECT_FALSE(model.camera().state().cameraLinkDropCountsByID.empty());
+    // Emptied meanwhile, the slot still waits until no camera is left.
+    model.camera().replaceAssignments({});
+    model.camera().autoAssignDetectedCameras({canonBody, sonyBody});
+    EXPECT_FALSE(assigned(model));
+    model.camera().autoAssignDetectedCameras({});
+    model.camera().autoAssignDetectedCameras({sonyBody, canonBody});
+    EXPECT_EQ(assigned(model)->cameraID, sonyBody.identifier);
+    EXPECT_EQ(model.state().statusMessage, "Sony A7R V assigned to SET 1");
+
+    // The one Capture One selected is taken; so is the only camera there is.
+    auto selected = canonBody;
+    selected.isSelected = true;
+    model.camera().autoAssignDetectedCameras({tetheredBody, selected});
+    EXPECT_EQ(assigned(model)->cameraID, canonBody.identifier);
+    model.camera().autoAssignDetectedCameras({sonyBody});
+    EXPECT_EQ(assigned(model)->cameraID, sonyBody.identifier);
+    drain();
+}
+
+TEST_F(CameraRefreshTest, AManualSlotIsNeverFilledAutomatically) {
+    auto& model = openWithoutAssignment();
+    model.settings().changeAndStore(
+        [](OrvoSettings& settings) { settings.cameraSlotMode = CameraSlotMode::manual; });
+
+    model.camera().autoAssignDetectedCameras({canonBody});
+    EXPECT_FALSE(assigned(model));
+
+    // An assigned camera that is away stays assigned, even with a single other body there.
+    model.cameraAssignments().assignCamera(canonBody, 1);
+    model.camera().autoAssignDetectedCameras({tetheredBody});
+    EXPECT_EQ(assigned(model)->cameraID, canonBody.identifier);
+    drain();
+}
+
+TEST_F(CameraRefreshTest, TheShownListMarksOnlyTheLiveCameraSelected) {
+    auto& model = openConnected();
+    auto canon = canonBody;
+    canon.isSelected = true;
+    auto nikon = tetheredBody;
+    nikon.captureOneIdentifier = std::string(bodyID);
+    nikon.displayName = "Nikon (USB)";
+    const auto selection = [&] {
+        std::vector<std::pair<std::string, bool>> marked;
+        for (const auto& camera : model.camera().resolvedDetectedCameras({canon, nikon})) {
+            marked.emplace_back(camera.displayName, camera.isSelected);
+        }
+        return marked;
+    };
+
+    model.camera().refreshLiveSettings();
+    drain();
+    ASSERT_TRUE(model.camera().state().liveCamera);
+    EXPECT_EQ(selection(), (std::vector<std::pair<std::string, bool>>{{"Canon EOS R5", false},
+                                                                      {"NIKON Z 8", true}}));
+
+    model.camera().clearLiveValues();
+    EXPECT_EQ(selection(), (std::vector<std::pair<std::string, bool>>{{"Canon EOS R5", false},
+                                                                      {"Nikon (USB)", false}}));
 }
 
 }  // namespace

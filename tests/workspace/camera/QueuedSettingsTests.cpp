@@ -114,5 +114,50 @@ TEST_F(QueuedSettingsTest, AnUnverifiedWriteKeepsTheEntryQueued) {
     EXPECT_TRUE(model.lock().state().savedPreset->pendingApply);
 }
 
+TEST_F(QueuedSettingsTest, ALiveReadThatFindsTheCameraStartsTheQueuedApply) {
+    auto& model = openConnected();
+    const auto queued = queue(model, {.iso = "125", .shutter = "1/250", .aperture = "8"});
+    StatusHistory statuses(model);
+
+    model.camera().refreshLiveSettings();
+    drain();
+    EXPECT_EQ(model.state().statusMessage, "Preparing queued camera settings...");
+    EXPECT_TRUE(model.cameraSettings().isApplyingSettings());
+    EXPECT_TRUE(model.cameraSettings().state().pendingCameraApplyInProgressKeys.contains(
+        queued.cameraKey + "__slot1"));
+    runLoop.advance(CameraSettingsController::pendingCameraApplyDelay);
+    drain();
+
+    EXPECT_EQ(camera().iso, "100");
+    EXPECT_EQ(camera().shutter, "1/250");
+    EXPECT_TRUE(statuses.contains("Applied queued settings at ISO 100"));
+    EXPECT_FALSE(model.lock().state().savedPreset->pendingApply);
+    EXPECT_FALSE(model.cameraSettings().isApplyingSettings());
+}
+
+TEST_F(QueuedSettingsTest, ALiveReadLeavesSettingsThatAreNotQueuedOrWaitForAPreset) {
+    auto& model = openConnected();
+    const auto cameraKey = *model.camera().currentCameraID();
+    const auto read = [&] {
+        model.camera().refreshLiveSettings();
+        drain();
+        runLoop.advance(CameraSettingsController::pendingCameraApplyDelay);
+        drain();
+    };
+
+    // Saved, not queued.
+    ASSERT_TRUE(model.lock().storeSavedPreset({.iso = "400"}, cameraKey, 1, false));
+    read();
+    EXPECT_EQ(camera().iso, "200");
+
+    // Queued while a named preset is loading into the Set.
+    ASSERT_TRUE(model.lock().storeSavedPreset({.iso = "400"}, cameraKey, 1, true));
+    model.lock().setLoadingCameraSettingsPreset(true);
+    read();
+    EXPECT_EQ(camera().iso, "200");
+    EXPECT_TRUE(model.lock().state().savedPreset->pendingApply);
+    EXPECT_TRUE(model.cameraSettings().state().pendingCameraApplyInProgressKeys.empty());
+}
+
 }  // namespace
 }  // namespace lumora::testing

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "workspace/ConnectedWorkspaceFixture.h"
 
 namespace lumora::testing {
@@ -68,7 +73,7 @@ TEST_F(SetCameraCommandsTest, ApplyForTheOtherWorkspacesSetWritesItsDocumentAndD
     EXPECT_EQ(model.state().statusMessage, "Applied " + otherLabel + " camera settings");
     EXPECT_EQ(model.camera().state().liveSettings, shownBefore);
     EXPECT_FALSE(model.settings().state().orvoSettings.lockedSetSlots.contains(otherSet));
-    EXPECT_TRUE(model.cameraSettings().state().multiSessionLockApplyInProgressSlots.empty());
+    EXPECT_TRUE(model.lock().state().multiSessionLockApplyInProgressSlots.empty());
 }
 
 TEST_F(SetCameraCommandsTest, SaveLockAndClearWorkOnTheOtherSetsEntry) {
@@ -216,6 +221,42 @@ TEST_F(SetCameraCommandsTest, InSingleSessionOnlyTheSelectedSetHasALock) {
         EXPECT_FALSE(model.lock().presets().contains(*model.camera().currentCameraID() + "__slot" +
                                                      std::to_string(*other)));
     }
+}
+
+TEST_F(SetCameraCommandsTest, ARunningBracketHoldsEveryCommandThatWritesOrArmsTheCamera) {
+    platform::QueuedExecutor heldRuns;
+    captureModeRunner = &heldRuns;
+    auto& model = openTwoWorkspaces();
+    ASSERT_TRUE(model.lock().storeSavedPreset({.iso = "400", .shutter = "1/250", .aperture = "8"},
+                                              secondCameraKey, otherSet, false));
+    model.captureModes().startBracket(false);
+    ASSERT_TRUE(model.captureModes().state().workflowRunning)
+        << model.captureModes().state().lastCaptureModeMessage;
+    auto& commands = model.setCameraCommands();
+
+    const std::vector<std::pair<std::function<void()>, std::string>> refused = {
+        {[&] { commands.applySavedCameraSettings(otherSet); },
+         "Camera settings are waiting for the capture mode to finish"},
+        {[&] { commands.setCameraSetting(FieldKey::iso, "800", otherSet); },
+         "Camera settings are waiting for the capture mode to finish"},
+        {[&] { commands.toggleCameraLock(otherSet); },
+         "Lock is waiting for the capture mode to finish"},
+        // The strip's own Set names the running mode.
+        {[&] { model.cameraSettings().toggleCameraLock(); },
+         "Lock is waiting for Focus Bracket to finish"},
+    };
+    for (const auto& [command, status] : refused) {
+        command();
+        EXPECT_EQ(model.state().statusMessage, status);
+    }
+    drain();
+    EXPECT_EQ(secondBody().iso, "100");
+    EXPECT_FALSE(model.settings().state().orvoSettings.lockedSetSlots.contains(otherSet));
+    EXPECT_FALSE(model.lock().isLockEnabledForCurrentSet());
+
+    heldRuns.runAll();
+    runLoop.runUntilIdle();
+    EXPECT_FALSE(model.captureModes().state().workflowRunning);
 }
 
 }  // namespace

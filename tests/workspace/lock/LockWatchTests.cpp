@@ -53,6 +53,24 @@ protected:
             platform::writeFileAtomically(root() / "captureDonePayload.json", payload.dump()));
     }
 
+    // The assignment and the Lock's target keyed by the body's serial, as the device browser
+    // names it; read once.
+    void lockUnderSerialKey(DockViewModel& model) {
+        auto assignments = model.camera().state().assignments;
+        assignments[1].cameraID = "serial:3012345";
+        model.camera().replaceAssignments(assignments);
+        model.lock().setLockEnabled(true);
+        model.lock().copySavedSettings(
+            SavedPreset{.cameraID = "serial:3012345",
+                        .setSlot = model.sets().selectedSetSlot(),
+                        .iso = "200",
+                        .shutter = "1/125",
+                        .aperture = "5.6",
+                        .sessionIdentity = model.lock().state().savedPreset->sessionIdentity});
+        model.lock().refreshSavedPreset();
+        read(model);
+    }
+
     void checkCapture(DockViewModel& model) {
         runLoop.advance(LockController::lockCaptureVerificationPollInterval);
         model.lock().verifyLockOnLastCapture();
@@ -210,19 +228,7 @@ TEST_F(LockWatchTest, ALockedCameraMissingPastItsGraceStopsCorrectingAndRestarts
     auto& discovery = windows.back()->cameraDiscovery;
     discovery.cameras = {CameraDescriptor{
         .identifier = "serial:3012345", .modelName = "NIKON Z 8", .displayName = "NIKON Z 8"}};
-    auto assignments = model.camera().state().assignments;
-    assignments[1].cameraID = "serial:3012345";
-    model.camera().replaceAssignments(assignments);
-    model.lock().setLockEnabled(true);
-    model.lock().copySavedSettings(
-        SavedPreset{.cameraID = "serial:3012345",
-                    .setSlot = model.sets().selectedSetSlot(),
-                    .iso = "200",
-                    .shutter = "1/125",
-                    .aperture = "5.6",
-                    .sessionIdentity = model.lock().state().savedPreset->sessionIdentity});
-    model.lock().refreshSavedPreset();
-    read(model);
+    lockUnderSerialKey(model);
 
     discovery.cameras.clear();
     turnDial("400");
@@ -238,6 +244,21 @@ TEST_F(LockWatchTest, ALockedCameraMissingPastItsGraceStopsCorrectingAndRestarts
     drain();
     EXPECT_EQ(camera().iso, "400");
     EXPECT_EQ(model.state().statusMessage, "Camera disconnected - Lock remains armed");
+}
+
+TEST_F(LockWatchTest, AKeyedCameraTheBrowserNeverReportedIsNotMissing) {
+    auto& model = openLocked();
+    // No device browser saw a camera this launch.
+    lockUnderSerialKey(model);
+    const auto armed = model.lock().lockArmedAt();
+
+    runLoop.advance(LockController::lockedPhysicalCameraDisconnectGraceInterval * 2);
+    turnDial("400");
+    read(model);
+
+    EXPECT_EQ(camera().iso, "200") << "still corrected";
+    EXPECT_EQ(model.lock().lockArmedAt(), armed);
+    EXPECT_FALSE(model.camera().hasSeenPhysicalCameraThisLaunch());
 }
 
 }  // namespace
