@@ -513,4 +513,43 @@ std::string cleanPlateName(std::string_view name) {
     return trimmedCharacters(cleaned, "_- \t\n");
 }
 
+std::string renderPlateCaptureName(const CaptureNameRequest& request) {
+    const std::string clean = cleanPlateName(request.captureName);
+    const std::u16string units = unitsOf(clean);
+    const auto counterRange =
+        captureOneCounterFormat(clean, request.namingFormat, request.counterValue,
+                                request.counterIncrement, request.captureNameText);
+    const std::string counterText = counterRange
+                                        ? text::utf8(std::u16string_view(units).substr(
+                                              counterRange->location, counterRange->length))
+                                        : std::string();
+
+    std::string affix =
+        normalizeNamingTemplate(replacingAll(request.namingTemplate, R"((?i)\[plate\])", "PLATE"));
+    const bool affixHasCounter =
+        namingTemplateContainsToken(CaptureModeNamingToken::counter, affix);
+    affix = replacingAll(
+        affix, text::escapedPattern(canonicalText(CaptureModeNamingToken::counter)), counterText);
+
+    CaptureNameRequest plate = request;
+    plate.namingTemplate = affix;
+    if (namingTemplateContainsToken(CaptureModeNamingToken::imageName, affix) ||
+        namingTemplateContainsToken(CaptureModeNamingToken::captureOneCounter, affix)) {
+        plate.captureName = clean;
+        plate.asPrefix = false;
+        return renderCaptureName(plate);
+    }
+    std::u16string name = units;
+    if (affixHasCounter) {
+        if (counterRange) {
+            // The counter travels in the affix now.
+            name.erase(counterRange->location, counterRange->length);
+        }
+        // A format without a counter token, so that no counter is looked for again.
+        plate.namingFormat = "[Name]";
+    }
+    plate.captureName = trimmedCharacters(text::utf8(name), nameSeparatorsAndBlank);
+    return renderCaptureName(plate);
+}
+
 }  // namespace lumora

@@ -118,4 +118,11 @@ std::string renderCaptureName(const CaptureNameRequest& request);
 // The name without leftover bracketed tokens and stray underscores.
 std::string cleanPlateName(std::string_view name);
 
+// The plate protocol's new name for a capture. The request's capture name is the file's name
+// without its extension (cleaned first) and its template the plate affix: "[PLATE]" becomes the
+// word PLATE, and "[COUNTER]" takes Capture One's counter digits, which then leave the rest of
+// the name. An affix that spells out the whole name is never put at the start, whatever
+// `asPrefix` says.
+std::string renderPlateCaptureName(const CaptureNameRequest& request);
+
 }  // namespace lumora

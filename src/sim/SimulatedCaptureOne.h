@@ -214,6 +214,14 @@ public:
     void stopCameraAnswers();
     void resumeCameraAnswers();
 
+    // ---- Captures (SimulatedCaptureHandlers.cpp)
+
+    // The photographer fires the document's camera by hand, outside any script: the file is
+    // written into its capture folder, named by its capture naming, and listed as its last
+    // capture once the capture latency has passed. The file, or none when no such document with
+    // a capture folder is open.
+    std::optional<std::filesystem::path> captureOnCamera(std::string_view documentID);
+
     // ---- Export rendering (SimulatedExportHandlers.cpp)
 
     // Writes the export files whose time has come. Exports render after their script returned,

@@ -161,6 +161,9 @@ LaunchSteps DockViewModel::launchSteps() {
         .startPolling =
             [this] {
                 camera_.recordWiredLinkSample();
+                if (polling_.automaticPollInterval()) {
+                    captureModes_.pollPlateProtocol();
+                }
                 polling_.startPolling();
             },
     };
@@ -408,6 +411,7 @@ PollingSteps DockViewModel::pollingSteps() {
                 lock_.pollDualSessionLocks();
                 lock_.verifyLockOnLastCapture();
             },
+        .pollPlateProtocol = [this] { captureModes_.pollPlateProtocol(); },
         .stopLock = [this] { lock_.cancelLockWatchdogRetry(); },
         .restartSessionTimers =
             [this] {

@@ -72,6 +72,7 @@ void DockViewModel::refreshWorkspaceFromCaptureOne() {
     camera_.checkCamera();
     camera_.refreshLiveSettings();
     folders_.refreshSessionFolders(true);
+    captureModes_.pollPlateProtocol();
 }
 
 }  // namespace lumora

@@ -246,6 +246,44 @@ TEST(CaptureModeNaming, RenderingACaptureName) {
     }
 }
 
+TEST(CaptureModeNaming, RenderingAPlateName) {
+    struct Case {
+        std::string fileName;
+        std::string affix;
+        bool asPrefix;
+        bool insertBeforeCounter;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        // The counter moves into the affix and out of the rest of the name.
+        {"Day2_0145", "PLATE_[COUNTER]", true, false, "PLATE_0145_Day2"},
+        {"Day2_0145", "[plate]-counter", false, true, "Day2_PLATE-0145"},
+        // Without a counter in the affix, Capture One's counter stays where it was.
+        {"Day2_0145", "[PLATE]", true, false, "PLATE_Day2_0145"},
+        {"Day2_0145", "[Plate]", false, true, "Day2_PLATE_0145"},
+        {"Day2_0145", "[PLATE]", false, false, "Day2_0145_PLATE"},
+        // An affix that spells out the whole name is never a prefix.
+        {"Day2_0145", "[image name]_[PLATE]_[CAPTURE ONE COUNTER]", true, false, "Day2_PLATE_0145"},
+        // Leftover tokens of an earlier mode go first.
+        {"Day2__[FOCUS BRKT]_0145_", "PLATE_[COUNTER]", false, false, "Day2_PLATE_0145"},
+        // A name that does not fit the format gives its trailing digits; none gives no counter.
+        {"Shoot-07", "P_[COUNTER]", true, false, "P_07_Shoot"},
+        {"Shoot", "PLATE_[COUNTER]", true, false, "PLATE_Shoot"},
+        {"Day2_0145", "", true, false, "Day2_0145"},
+    };
+    for (const auto& [fileName, affix, asPrefix, beforeCounter, expected] : cases) {
+        const CaptureNameRequest request{.captureName = fileName,
+                                         .namingTemplate = affix,
+                                         .namingFormat = "[Name]_[4 Digit Counter]",
+                                         .insertBeforeCounter = beforeCounter,
+                                         .asPrefix = asPrefix,
+                                         .counterValue = 146,
+                                         .counterIncrement = 1,
+                                         .captureNameText = "Day2"};
+        EXPECT_EQ(renderPlateCaptureName(request), expected) << fileName << " + " << affix;
+    }
+}
+
 TEST(CaptureModeNaming, CleaningAPlateName) {
     EXPECT_EQ(cleanPlateName("Shoot__[FOCUS BRKT]_0012_"), "Shoot_0012");
     EXPECT_EQ(cleanPlateName("-[PLATE]_A_.CR3"), "A.CR3");

@@ -72,6 +72,39 @@ SimulatedReply captureNameFormat(SimulatedCaptureOneState& state, const platform
     return SimulatedReply::returning(document ? document->captureState.naming.format : "");
 }
 
+// The shot's image with its file written into the document's capture folder, not listed in the
+// document yet; the capture counter moves on.
+SimulatedImage shotImage(SimulatedCaptureOneState& state, SimulatedDocument& document) {
+    auto& captures = document.captureState;
+    const std::string fileName = simulatedCaptureFileName(captures);
+    SimulatedImage image = addSimulatedImage(captures, document.identifier, document.captures,
+                                             fileName, captures.captureFileBytes);
+    captures.images.pop_back();
+    image.refusesRename = captures.newCapturesRefuseRename;
+    for (auto& variant : image.variants) {
+        variant.refusesColorTag = captures.newCapturesRefuseColorTag;
+    }
+    // The shot carries the body's exposure in its EXIF data.
+    if (const SimulatedCamera* body = detail::activeCamera(state, document)) {
+        document.imageExposures.push_back({.path = image.file.string(),
+                                           .iso = body->iso,
+                                           .shutter = body->shutter,
+                                           .aperture = body->aperture});
+    }
+    captures.naming.counter += captures.naming.increment;
+    ++state.capturesTaken;
+    return image;
+}
+
+// The document lists the shot once the capture latency has passed.
+void listShot(SimulatedCaptureOneState& state, SimulatedDocument& document, SimulatedImage image) {
+    auto& captures = document.captureState;
+    const double readyAt = detail::workflowUptime(state) + captures.captureLatency;
+    captures.pendingCaptures.push_back({image.identifier, readyAt});
+    captures.unregisteredImages.push_back(std::move(image));
+    detail::registerDueCaptures(state, document);
+}
+
 SimulatedReply capture(SimulatedCaptureOneState& state, const platform::Script& script) {
     SimulatedDocument* document = scriptDocument(state, script);
     if (document == nullptr) {
@@ -87,23 +120,7 @@ SimulatedReply capture(SimulatedCaptureOneState& state, const platform::Script& 
         fault = captures.captureFaults.front();
         captures.captureFaults.erase(captures.captureFaults.begin());
     }
-    const std::string fileName = simulatedCaptureFileName(captures);
-    SimulatedImage image = addSimulatedImage(captures, document->identifier, document->captures,
-                                             fileName, captures.captureFileBytes);
-    captures.images.pop_back();
-    image.refusesRename = captures.newCapturesRefuseRename;
-    for (auto& variant : image.variants) {
-        variant.refusesColorTag = captures.newCapturesRefuseColorTag;
-    }
-    // The shot carries the body's exposure in its EXIF data.
-    if (const SimulatedCamera* body = detail::activeCamera(state, *document)) {
-        document->imageExposures.push_back({.path = image.file.string(),
-                                            .iso = body->iso,
-                                            .shutter = body->shutter,
-                                            .aperture = body->aperture});
-    }
-    captures.naming.counter += captures.naming.increment;
-    ++state.capturesTaken;
+    SimulatedImage image = shotImage(state, *document);
     if (fault == SimulatedCaptureFault::fileNeverArrives) {
         std::error_code ignored;
         fs::remove(image.file, ignored);
@@ -113,10 +130,7 @@ SimulatedReply capture(SimulatedCaptureOneState& state, const platform::Script& 
         // The file is on disk, but the document never lists it as its last capture.
         return SimulatedReply::returning("true");
     }
-    const double readyAt = detail::workflowUptime(state) + captures.captureLatency;
-    captures.pendingCaptures.push_back({image.identifier, readyAt});
-    captures.unregisteredImages.push_back(std::move(image));
-    detail::registerDueCaptures(state, *document);
+    listShot(state, *document, std::move(image));
     if (fault == SimulatedCaptureFault::unanswered) {
         return SimulatedReply::lost();
     }
@@ -268,6 +282,20 @@ SimulatedReply lastCapturedFilePath(SimulatedCaptureOneState& state,
 }
 
 }  // namespace
+
+std::optional<std::filesystem::path> SimulatedCaptureOne::captureOnCamera(
+    std::string_view documentID) {
+    return withState([&](SimulatedCaptureOneState& state) -> std::optional<fs::path> {
+        SimulatedDocument* document = state.document(documentID);
+        if (document == nullptr || document->captures.empty()) {
+            return std::nullopt;
+        }
+        SimulatedImage image = shotImage(state, *document);
+        fs::path file = image.file;
+        listShot(state, *document, std::move(image));
+        return file;
+    });
+}
 
 void registerCaptureHandlers(ScriptHandlerRegistry& registry) {
     registry.add(std::string(names::captureNamingState), captureNamingState);

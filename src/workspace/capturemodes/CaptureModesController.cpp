@@ -36,6 +36,7 @@ CaptureModesController::CaptureModesController(const WorkspaceContext& context,
       diagnostics_(CaptureWorkflowDiagnostics::reportPath(services.storageRoot), context.clock()),
       workflowCamera_(services.captureOneService, diagnostics_, context.clock()),
       workflowService_(workflowCamera_, diagnostics_, context.clock()),
+      captureOneService_(services.captureOneService),
       ownRunner_(services.runner != nullptr ? nullptr
                                             : std::make_unique<platform::ThreadPoolExecutor>(1)),
       runner_(services.runner != nullptr ? *services.runner : *ownRunner_) {}
@@ -278,6 +279,10 @@ void CaptureModesController::cancelCaptureMode() {
         workflowService_.setCancellationRequested(true);
         context_.showStatus("Stopping " + lowercased(state_.runningModeLabel) +
                             " after the current camera operation...");
+        return;
+    }
+    if (state_.plateProtocolActive) {
+        stopPlateProtocol();
         return;
     }
     context_.showStatus("No capture mode is running");

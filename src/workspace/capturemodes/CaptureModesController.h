@@ -129,6 +129,22 @@ public:
     // The run's stop flag as the running thread reads it.
     bool isRunCancellationRequested() const { return workflowService_.isCancellationRequested(); }
 
+    // ---- The plate protocol (CaptureModesPlateProtocol.cpp): while it is on, every new capture
+    // the photographer takes is renamed with the plate affix and colour-tagged, once.
+
+    // Seconds: the shortest time between two polls.
+    static constexpr double plateProtocolPollInterval = 0.85;
+    // Checks, then engages Capture One in the background (document forward, camera selected,
+    // the capture already there noted) and turns the protocol on, or shows why not.
+    void startPlateProtocol();
+    // One poll, from the strip's refresh: returns at once unless the protocol is on, no bracket
+    // runs, no poll is on its way and the last one is long enough ago. A change of the strip's
+    // session turns the protocol off.
+    void pollPlateProtocol();
+    // Answers still on their way are dropped.
+    void stopPlateProtocol();
+    bool isProcessingPlateProtocol() const { return isProcessingPlateProtocol_; }
+
     // ---- Options, naming toggles and mode presets (CaptureModeOptionsAndPresets.cpp) ----
 
     // The name of the selected preset of the mode; empty when none is selected or it is gone.
@@ -227,6 +243,45 @@ private:
     Token nextToken_ = 0;
     double workflowLastActivityAt_ = 0;
     bool workflowCancellationRequested_ = false;
+
+    // ---- The plate protocol
+
+    // What the engagement and a poll's annotation hand back to the main loop.
+    struct PlateProtocolStartOutcome {
+        bool isActive = false;
+        std::optional<std::string> lastCapturedPath;
+        std::string statusMessage;
+        std::optional<std::string> imageID;
+    };
+    struct PlateProtocolPollOutcome {
+        std::optional<std::string> lastCapturedPath;
+        std::optional<std::string> statusMessage;
+        std::optional<std::string> imageID;
+    };
+    // Background work: blocks on Capture One and reads nothing of the controller.
+    static PlateProtocolStartOutcome engagePlateProtocol(
+        CaptureOneService& captureOne, const std::string& documentID,
+        const std::optional<std::string>& cameraIdentifier);
+    static PlateProtocolPollOutcome annotatePlateCapture(
+        CaptureOneService& captureOne, const std::optional<std::string>& documentID,
+        const std::optional<std::string>& lastCapturedPath,
+        const std::optional<std::string>& lastCapturedImageID, const PlateCaptureOptions& options);
+    void applyPlateProtocolEngagement(Token token, const std::string& documentID,
+                                      const PlateProtocolStartOutcome& outcome);
+    void applyPlateProtocolPoll(std::optional<Token> token,
+                                const PlateProtocolPollOutcome& outcome);
+    void setPlateProtocolActive(bool active);
+
+    CaptureOneService& captureOneService_;
+    // The current engagement; answers carrying another are dropped.
+    std::optional<Token> plateProtocolEngagementToken_;
+    std::optional<std::string> plateProtocolDocumentID_;
+    // The capture seen last.
+    std::optional<std::string> plateProtocolLastCapturedPath_;
+    std::optional<std::string> plateProtocolLastCapturedImageID_;
+    // Uptime of the last poll; none is the distant past.
+    std::optional<double> plateProtocolLastPollAt_;
+    bool isProcessingPlateProtocol_ = false;
 
     // Declared last: the thread of the controller's own stops before what a run uses.
     std::unique_ptr<platform::Executor> ownRunner_;

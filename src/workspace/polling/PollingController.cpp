@@ -73,6 +73,9 @@ void PollingController::refreshTick() {
     if (steps_.isPrimary()) {
         steps_.pollLocks();
     }
+    // Every strip polls its own plate protocol: the second strip's would otherwise stay on
+    // without ever annotating a capture.
+    steps_.pollPlateProtocol();
 }
 
 void PollingController::stopPolling() {
@@ -92,6 +95,7 @@ void PollingController::promoteToPrimary() {
     // Also restarts the session side's timers for the new role.
     startPolling();
     steps_.pollLocks();
+    steps_.pollPlateProtocol();
 }
 
 void PollingController::restartPollingAfterSharedChange(std::optional<double> previousInterval) {

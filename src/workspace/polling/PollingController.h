@@ -22,6 +22,8 @@ struct PollingSteps {
     std::function<void()> refreshCamera;
     // What the primary strip's tick checks of the Lock.
     std::function<void()> pollLocks;
+    // The plate protocol's poll, last in every strip's tick: it decides itself whether it is due.
+    std::function<void()> pollPlateProtocol;
     // No polling: the Lock's pending retry is dropped.
     std::function<void()> stopLock;
     // The session side's timers (folders, open-session identities, album watch) follow the

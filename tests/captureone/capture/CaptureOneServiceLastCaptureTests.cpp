@@ -41,5 +41,24 @@ TEST_F(CaptureOneServiceLastCaptureTest, ACameraThatCannotBeSelectedEndsTheReadB
     }
 }
 
+TEST_F(CaptureOneServiceLastCaptureTest, AShotTakenOnTheCameraIsTheLastCapture) {
+    EXPECT_FALSE(bridge.captureOne.captureOnCamera("NO-SUCH-DOCUMENT"));
+
+    const auto first = bridge.captureOne.captureOnCamera(documentID);
+    ASSERT_EQ(first, captureFile("Shoot_0012.CR3"));
+    EXPECT_TRUE(std::filesystem::exists(*first));
+    const auto firstDetails = service->captures().lastCaptureDetails(documentID);
+    ASSERT_TRUE(firstDetails);
+    EXPECT_EQ(firstDetails->path, first->string());
+    EXPECT_EQ(firstDetails->counterValue, 13);
+
+    bridge.captureOne.captureOnCamera(documentID);
+    const auto second = service->captures().lastCaptureDetails(documentID);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->path, captureFile("Shoot_0013.CR3").string());
+    EXPECT_FALSE(second->imageID.empty());
+    EXPECT_NE(second->imageID, firstDetails->imageID);
+}
+
 }  // namespace
 }  // namespace lumora
