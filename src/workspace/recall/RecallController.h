@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "adjust/CaptureOneOverlayService.h"
 #include "model/CaptureOneAdjustState.h"
 #include "model/CaptureOneSessionDescriptor.h"
 #include "workspace/SettingsAccess.h"
@@ -45,8 +46,9 @@ struct RecallSteps {
 class RecallController {
 public:
     RecallController(const WorkspaceContext& context, CaptureOneService& captureOneService,
-                     OrvoStorage& storage, CameraController& camera, LockController& lock,
-                     PollingController& polling, SettingsAccess settings, RecallSteps steps);
+                     CaptureOneOverlayService overlayService, OrvoStorage& storage,
+                     CameraController& camera, LockController& lock, PollingController& polling,
+                     SettingsAccess settings, RecallSteps steps);
 
     const RecallState& state() const { return state_; }
 
@@ -75,6 +77,7 @@ private:
 
     const WorkspaceContext& context_;
     CaptureOneService& captureOneService_;
+    CaptureOneOverlayService overlayService_;
     OrvoStorage& storage_;
     CameraController& camera_;
     LockController& lock_;
