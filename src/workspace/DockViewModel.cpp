@@ -40,7 +40,7 @@ DockViewModel::DockViewModel(DockViewModelServices services, DockViewModelRole r
                                          .prompter = services.prompter,
                                          .runner = services.captureModeRunner},
                     captureModesSteps()),
-      adjust_(context_, services.storage, [this] { return sets_.selectedSetSlot(); }),
+      adjust_(context_, services.storage, services.captureOneService, adjustSteps()),
       launch_(context_, launchSteps()),
       preferences_(context_, services.notificationCenter, settings_.access(), std::any(this)),
       helperFolderGrants_(services.storage.rootURL() / "helperFolderAccess.json",
@@ -64,7 +64,8 @@ DockViewModel::DockViewModel(DockViewModelServices services, DockViewModelRole r
       lock_(context_, services.storage, camera_, settings_.access(), lockSteps()),
       cameraAssignments_(context_, services.captureOneService, services.storage, camera_,
                          settings_.access(), cameraAssignmentSteps()),
-      recall_(context_, services.captureOneService, services.storage, camera_, lock_, polling_,
+      recall_(context_, services.captureOneService, adjust_.guideService(),
+              adjust_.overlayService(), services.storage, camera_, lock_, polling_,
               settings_.access(), recallSteps()),
       folders_(context_, services.runLoop, services.storage, folderScanner_,
                services.captureOneService.documents(), services.captureOneService.sessions(),
@@ -441,6 +442,28 @@ PollingSteps DockViewModel::pollingSteps() {
                 helperService_.startHelperServer();
                 return true;
             },
+    };
+}
+
+AdjustSteps DockViewModel::adjustSteps() {
+    return AdjustSteps{
+        .selectedSetSlot = [this] { return sets_.selectedSetSlot(); },
+        .workspaceNumber = [this] { return workspaceNumber(); },
+        .workspaceListingSet = [this](int setSlot) { return sets_.workspaceSlot(setSlot); },
+        .sessionDescriptor =
+            [this](int workspace) { return sessions_.sessionDescriptor(workspace); },
+        .sessionUnavailableMessage = [this] { return sessions_.sessionUnavailableMessage(); },
+        .isCaptureModeRunning =
+            [this] {
+                const auto& modes = captureModes_.state();
+                return modes.workflowRunning || modes.plateProtocolActive;
+            },
+        .slotLabelStyle = [this] { return settings_.state().orvoSettings.slotLabelStyle; },
+        .setName = [this](int setSlot) -> std::string {
+            const auto& names = setTexts_.state().setNames;
+            const auto found = names.find(setSlot);
+            return found == names.end() ? std::string() : found->second;
+        },
     };
 }
 

@@ -161,6 +161,7 @@ private:
     LockSteps lockSteps();
     CameraAssignmentSteps cameraAssignmentSteps();
     RecallSteps recallSteps();
+    AdjustSteps adjustSteps();
     SessionFoldersHooks sessionFoldersHooks();
     WorkspacePresetsHooks presetsHooks();
     // The reference libraries and the contact sheet: what they read of the strip, and the

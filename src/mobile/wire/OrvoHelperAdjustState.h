@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "model/CaptureOneAdjustState.h"
 #include "model/Date.h"
 #include "model/StoredFields.h"
 #include "model/Uuid.h"
@@ -66,6 +67,11 @@ inline auto recordFields(std::type_identity<OrvoHelperAdjustmentPresetBank>) {
         field("selectedID", &Bank::selectedID),
     };
 }
+
+// The tool's bank of the state as the apps and the Adjust views list it: each entry's id and
+// name in order, and the selection exactly as stored.
+OrvoHelperAdjustmentPresetBank helperPresetBank(const CaptureOneAdjustState& state,
+                                                CaptureOneAdjustTool tool);
 
 // The result of the last Adjust action of a Set.
 struct OrvoHelperAdjustmentFeedback {

@@ -1,33 +1,360 @@
 #include "workspace/adjust/AdjustController.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <utility>
+#include <variant>
 
+#include "captureone/CaptureOneService.h"
+#include "captureone/runner/BridgeContext.h"
+#include "platform/Log.h"
 #include "storage/OrvoStorage.h"
+#include "text/Text.h"
 #include "workspace/WorkspaceContext.h"
 
 namespace lumora {
 
+namespace {
+
+constexpr std::string_view waitMessage = "Wait for the current adjustment to finish.";
+constexpr std::string_view captureModeMessage = "Stop the capture mode before adjusting.";
+constexpr std::string_view setChangedMessage = "The original set or session changed.";
+constexpr std::string_view unavailablePresetMessage = "That saved preset is no longer available.";
+
+std::string toolTitle(CaptureOneAdjustTool tool) {
+    switch (tool) {
+        case CaptureOneAdjustTool::styles:
+            return "Styles";
+        case CaptureOneAdjustTool::guides:
+            return "Guides";
+        case CaptureOneAdjustTool::overlays:
+            return "Overlays";
+        case CaptureOneAdjustTool::exports:
+            return "Export Recipes";
+    }
+    return "";
+}
+
+// "Saved 1 guide", "Saved 3 recipes".
+std::string savedCountMessage(std::size_t count, std::string_view noun) {
+    return "Saved " + std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
+}
+
+// The name the user typed, or the tool's own when nothing is left of it.
+std::string entryName(const std::string& typed, const std::string& fallback) {
+    auto trimmed = text::trimmedWhiteSpace(typed);
+    return trimmed.empty() ? fallback : trimmed;
+}
+
+template <typename Bank>
+bool changeSelection(Bank& bank, const std::optional<Uuid>& id, bool remove) {
+    return remove ? bank.remove(id) : bank.select(id);
+}
+
+bool changeSelection(CaptureOneAdjustState& state, CaptureOneAdjustTool tool,
+                     const std::optional<Uuid>& id, bool remove) {
+    switch (tool) {
+        case CaptureOneAdjustTool::styles:
+            return changeSelection(state.styles, id, remove);
+        case CaptureOneAdjustTool::guides:
+            return changeSelection(state.guides, id, remove);
+        case CaptureOneAdjustTool::overlays:
+            return changeSelection(state.overlays, id, remove);
+        case CaptureOneAdjustTool::exports:
+            return changeSelection(state.exports, id, remove);
+    }
+    return false;
+}
+
+}  // namespace
+
 AdjustController::AdjustController(const WorkspaceContext& context, OrvoStorage& storage,
-                                   std::function<int()> selectedSetSlot)
-    : context_(context), storage_(storage), selectedSetSlot_(std::move(selectedSetSlot)) {}
+                                   CaptureOneService& captureOneService, AdjustSteps steps)
+    : context_(context),
+      storage_(storage),
+      captureOneService_(captureOneService),
+      steps_(std::move(steps)),
+      assetStore_(storage.rootURL(), captureOneService.context().captureOnePaths()) {}
+
+AdjustController::~AdjustController() = default;
 
 void AdjustController::reloadCaptureOneAdjustState() {
     context_.publish(state_, &AdjustState::captureOneAdjustState,
-                     storage_.loadCaptureOneAdjustState(selectedSetSlot_()));
+                     storage_.loadCaptureOneAdjustState(steps_.selectedSetSlot()));
 }
 
 void AdjustController::saveCaptureOneAdjustState() {
-    storage_.writeCaptureOneAdjustState(
-        state_.captureOneAdjustState,
-        storage_.captureOneAdjustSetURL(std::max(selectedSetSlot_(), 1)));
+    (void)writeSetState(steps_.selectedSetSlot(), state_.captureOneAdjustState);
 }
 
 void AdjustController::clearStoredStates() {
     context_.publish(state_, &AdjustState::captureOneAdjustState, CaptureOneAdjustState::empty());
     storage_.clearCaptureOneAdjustStates();
-    storage_.writeCaptureOneAdjustState(state_.captureOneAdjustState,
-                                        storage_.captureOneAdjustSetURL(1));
+    (void)writeSetState(1, state_.captureOneAdjustState);
 }
+
+// ---- Starting an adjustment
+
+void AdjustController::runAdjustment(bool apply, CaptureOneAdjustTool tool, const std::string& name,
+                                     std::optional<int> setSlot,
+                                     std::function<void(bool)> completion) {
+    const int targetSet = setSlot.value_or(steps_.selectedSetSlot());
+
+    if (isProcessBusy()) {
+        context_.showStatus(std::string(waitMessage));
+        // A strip that is itself busy keeps showing its running operation.
+        if (!state_.activeAdjustment) {
+            context_.publish(state_, &AdjustState::adjustmentFeedback,
+                             AdjustmentFeedback{tool, targetSet, std::string(waitMessage), true});
+        }
+        complete(completion, false);
+        return;
+    }
+    if (steps_.isCaptureModeRunning()) {
+        endAdjustment(tool, targetSet, std::string(captureModeMessage), true);
+        complete(completion, false);
+        return;
+    }
+    const auto session = sessionForSet(targetSet);
+    if (!session) {
+        endAdjustment(tool, targetSet, steps_.sessionUnavailableMessage(), true);
+        complete(completion, false);
+        return;
+    }
+
+    beginAdjustment(tool, targetSet, apply ? "Applying\u2026" : "Saving\u2026");
+    const auto newID = Uuid::random();
+
+    if (tool == CaptureOneAdjustTool::styles && !apply) {
+        complete(completion, startStyleSave(targetSet, *session, newID));
+        return;
+    }
+
+    AdjustmentWork work{
+        .sessionID = session->sessionID,
+        .apply = apply,
+        .tool = tool,
+        .guideService = guideService(),
+        .assetFolderName = sessionFolderName(session->sessionName),
+        .entryIdentifier = newID.string(),
+        .overlayService = overlayService(),
+        .styleBridge = styleBridge(),
+        .state = stateOfSet(targetSet),
+    };
+    context_.runInBackground(
+        [work = std::move(work)] { return performAdjustmentWork(work); },
+        [this, tool, targetSet, sessionID = session->sessionID, name, newID,
+         completion = std::move(completion)](const AdjustmentOutcome& outcome) {
+            finishWork(tool, targetSet, sessionID, name, newID, outcome, completion);
+        });
+}
+
+void AdjustController::finishWork(CaptureOneAdjustTool tool, int setSlot,
+                                  const std::string& sessionID, const std::string& name,
+                                  const Uuid& newID, const AdjustmentOutcome& outcome,
+                                  const std::function<void(bool)>& completion) {
+    std::string message;
+    bool failed = false;
+    // Adds the saved record to the Set; the message of a stored entry, or why it was dropped.
+    const auto store = [&](const std::function<void(CaptureOneAdjustState&)>& add,
+                           std::string storedMessage) {
+        const auto updated = updateSetAdjustState(setSlot, sessionID, add);
+        if (updated) {
+            message = std::move(storedMessage);
+        } else {
+            failed = true;
+            message = updated.error() == SetUpdateFailure::writeFailed
+                          ? std::string(adjustStateWriteFailedMessage)
+                          : std::string(setChangedMessage);
+        }
+    };
+    std::visit(
+        [&](const auto& value) {
+            using Value = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<Value, SavedGuidesReference>) {
+                store(
+                    [&](CaptureOneAdjustState& state) {
+                        state.guides.add(value, entryName(name, "Guides"), newID);
+                    },
+                    savedCountMessage(value.guides.size(), "guide"));
+            } else if constexpr (std::is_same_v<Value, SavedOverlayReference>) {
+                store(
+                    [&](CaptureOneAdjustState& state) {
+                        state.overlays.add(value, entryName(name, "Overlay"), newID);
+                    },
+                    "Saved overlay");
+            } else if constexpr (std::is_same_v<Value, SavedExportRecipesReference>) {
+                store(
+                    [&](CaptureOneAdjustState& state) {
+                        state.exports.add(value, entryName(name, value.summary()), newID);
+                    },
+                    savedCountMessage(value.recipeNames.size(), "recipe"));
+            } else if constexpr (std::is_same_v<Value, AdjustmentOutcome::Failed>) {
+                message = value.message;
+                failed = true;
+            } else {
+                message = "Applied " + text::lowercased(toolTitle(tool));
+            }
+        },
+        outcome.value);
+    endAdjustment(tool, setSlot, message, failed);
+    complete(completion, !failed);
+}
+
+void AdjustController::complete(const std::function<void(bool)>& completion, bool succeeded) const {
+    if (completion) {
+        context_.post([completion, succeeded] { completion(succeeded); });
+    }
+}
+
+// ---- Shared steps
+
+bool AdjustController::isProcessBusy() const {
+    // An owner holds its claim exactly while its own adjustment runs, so a live owner is a
+    // running adjustment.
+    const auto& process = context_.processState();
+    return process.activeAdjustmentApplyOwner() != nullptr ||
+           process.activeSetRecallOwner() != nullptr;
+}
+
+std::optional<CaptureOneSessionDescriptor> AdjustController::sessionForSet(int setSlot) const {
+    const int workspace = steps_.workspaceListingSet(setSlot).value_or(steps_.workspaceNumber());
+    return steps_.sessionDescriptor(workspace);
+}
+
+CaptureOneAdjustState AdjustController::stateOfSet(int setSlot) {
+    if (setSlot == steps_.selectedSetSlot()) {
+        return state_.captureOneAdjustState;
+    }
+    return storage_.loadCaptureOneAdjustState(setSlot);
+}
+
+std::expected<void, std::string> AdjustController::writeSetState(
+    int setSlot, const CaptureOneAdjustState& state) {
+    return storage_.writeCaptureOneAdjustState(
+        state, storage_.captureOneAdjustSetURL(std::max(setSlot, 1)));
+}
+
+void AdjustController::publishFeedback(CaptureOneAdjustTool tool, int setSlot,
+                                       const std::string& message, bool failed) {
+    context_.showStatus(message);
+    context_.publish(state_, &AdjustState::adjustmentFeedback,
+                     AdjustmentFeedback{tool, setSlot, message, failed});
+}
+
+void AdjustController::beginAdjustment(CaptureOneAdjustTool tool, int setSlot,
+                                       const std::string& text) {
+    context_.busyOwners().begin(WorkspaceBusyOwners::Activity::adjustmentApply);
+    context_.publish(state_, &AdjustState::activeAdjustment, tool);
+    publishFeedback(tool, setSlot, text, false);
+}
+
+void AdjustController::endAdjustment(CaptureOneAdjustTool tool, int setSlot,
+                                     const std::string& message, bool failed) {
+    context_.publish(state_, &AdjustState::activeAdjustment, std::nullopt);
+    context_.busyOwners().end(WorkspaceBusyOwners::Activity::adjustmentApply);
+    publishFeedback(tool, setSlot, message, failed);
+}
+
+std::expected<void, AdjustController::SetUpdateFailure> AdjustController::updateSetAdjustState(
+    int setSlot, const std::string& sessionID,
+    const std::function<void(CaptureOneAdjustState&)>& change) {
+    if (!steps_.workspaceListingSet(setSlot)) {
+        return std::unexpected(SetUpdateFailure::setOrSessionChanged);
+    }
+    const auto session = sessionForSet(setSlot);
+    if (!session || session->sessionID != sessionID) {
+        return std::unexpected(SetUpdateFailure::setOrSessionChanged);
+    }
+    auto state = stateOfSet(setSlot);
+    change(state);
+    if (auto written = writeSetState(setSlot, state); !written) {
+        log::line("Lumora could not store the adjustments of set " + std::to_string(setSlot) +
+                  ": " + written.error());
+        return std::unexpected(SetUpdateFailure::writeFailed);
+    }
+    if (setSlot == steps_.selectedSetSlot()) {
+        context_.publish(state_, &AdjustState::captureOneAdjustState, std::move(state));
+    }
+    return {};
+}
+
+// ---- Selecting, clearing and removing
+
+bool AdjustController::selectAdjustmentPreset(CaptureOneAdjustTool tool,
+                                              const std::optional<Uuid>& id, bool remove,
+                                              std::optional<int> setSlot) {
+    const int targetSet = setSlot.value_or(steps_.selectedSetSlot());
+    // A Set recall does not hold this up: it only reads the banks it started with.
+    if (context_.processState().activeAdjustmentApplyOwner() != nullptr) {
+        publishFeedback(tool, targetSet, std::string(waitMessage), true);
+        return false;
+    }
+    if (!steps_.workspaceListingSet(targetSet)) {
+        return false;
+    }
+    auto state = stateOfSet(targetSet);
+    if (!changeSelection(state, tool, id, remove)) {
+        publishFeedback(tool, targetSet, std::string(unavailablePresetMessage), true);
+        return false;
+    }
+    if (auto written = writeSetState(targetSet, state); !written) {
+        log::line("Lumora could not store the adjustments of set " + std::to_string(targetSet) +
+                  ": " + written.error());
+        publishFeedback(tool, targetSet, std::string(adjustStateWriteFailedMessage), true);
+        return false;
+    }
+    if (targetSet == steps_.selectedSetSlot()) {
+        context_.publish(state_, &AdjustState::captureOneAdjustState, std::move(state));
+        if (tool == CaptureOneAdjustTool::styles) {
+            context_.publish(state_, &AdjustState::selectedAvailableStyleName, std::string());
+        }
+    }
+    const std::string message = remove ? "Removed saved preset."
+                                : !id  ? "Cleared selection."
+                                       : "Preset selected. Click Apply to restore it.";
+    publishFeedback(tool, targetSet, message, false);
+    return true;
+}
+
+void AdjustController::clearAdjustmentPresetSelection(CaptureOneAdjustTool tool,
+                                                      std::optional<int> setSlot) {
+    selectAdjustmentPreset(tool, std::nullopt, false, setSlot);
+}
+
+void AdjustController::clearAdjustmentSelections() {
+    if (state_.activeAdjustment) {
+        return;
+    }
+    const auto& shown = state_.captureOneAdjustState;
+    if (!shown.styles.selectedEntry() && !shown.guides.selectedEntry() &&
+        !shown.overlays.selectedEntry() && !shown.exports.selectedEntry()) {
+        context_.showStatus("No saved adjustments to clear");
+        return;
+    }
+    auto cleared = shown;
+    cleared.styles.selectedID.reset();
+    cleared.guides.selectedID.reset();
+    cleared.overlays.selectedID.reset();
+    cleared.exports.selectedID.reset();
+    const int setSlot = steps_.selectedSetSlot();
+    if (auto written = writeSetState(setSlot, cleared); !written) {
+        log::line("Lumora could not store the adjustments of set " + std::to_string(setSlot) +
+                  ": " + written.error());
+        context_.showStatus(std::string(adjustStateWriteFailedMessage));
+        return;
+    }
+    context_.publish(state_, &AdjustState::captureOneAdjustState, std::move(cleared));
+    context_.publish(state_, &AdjustState::selectedAvailableStyleName, std::string());
+    context_.showStatus("Cleared selected adjustments");
+}
+
+// --- style save stand-in: the style save replaces this definition ---
+bool AdjustController::startStyleSave(int setSlot, const CaptureOneSessionDescriptor&,
+                                      const Uuid&) {
+    endAdjustment(CaptureOneAdjustTool::styles, setSlot, "Style save is not available", true);
+    return false;
+}
+// --- end of style save stand-in ---
 
 }  // namespace lumora

@@ -1,17 +1,13 @@
 #include "workspace/recall/RecallBridgeSteps.h"
 
-#include <filesystem>
-#include <system_error>
-
+#include "adjust/CaptureOneGuideService.h"
+#include "adjust/CaptureOneOverlayService.h"
 #include "captureone/CaptureOneService.h"
 #include "captureone/adjust/CaptureOneExportRecipes.h"
-#include "captureone/adjust/CaptureOneGuides.h"
-#include "captureone/adjust/CaptureOneOverlay.h"
 #include "captureone/adjust/CaptureOneStyles.h"
 #include "captureone/camera/CaptureOneCameraReads.h"
 #include "captureone/camera/CaptureOneCameraWrites.h"
 #include "captureone/documents/CaptureOneDocuments.h"
-#include "text/Text.h"
 
 namespace lumora {
 
@@ -27,47 +23,22 @@ std::optional<std::string> recallStyleStep(CaptureOneService& service,
     return service.styles().setNextCaptureStyle(style, documentID);
 }
 
-std::optional<std::string> recallGuidesStep(CaptureOneService& service,
+std::optional<std::string> recallGuidesStep(const CaptureOneGuideService& guideService,
                                             const std::string& documentID,
                                             const SavedGuidesReference& guides) {
-    if (!service.documents().activateDocument(documentID)) {
+    if (!guideService.captureOneService.documents().activateDocument(documentID)) {
         return std::string(sessionClosedText);
     }
-    return applyGuidesStep(service, guides);
+    return guideService.applyGuides(guides);
 }
 
-std::optional<std::string> recallOverlayStep(CaptureOneService& service,
+std::optional<std::string> recallOverlayStep(const CaptureOneOverlayService& overlayService,
                                              const std::string& documentID,
                                              const SavedOverlayReference& overlay) {
-    if (!service.documents().activateDocument(documentID)) {
+    if (!overlayService.captureOneService.documents().activateDocument(documentID)) {
         return std::string(sessionClosedText);
     }
-    return applyOverlayStep(service, overlay);
-}
-
-std::optional<std::string> applyGuidesStep(CaptureOneService& service,
-                                           const SavedGuidesReference& guides) {
-    // Guides saved before their rows were kept carry only the preset file.
-    return service.guides().applySavedGuides(service.guides().savedGuidePresetFiles(guides));
-}
-
-std::optional<std::string> applyOverlayStep(CaptureOneService& service,
-                                            const SavedOverlayReference& overlay) {
-    if (overlay.imagePath.empty()) {
-        return std::string(
-            "This saved overlay has no image. Load an overlay in Capture One and save it again.");
-    }
-    auto sent = overlay;
-    // A recalled overlay is meant to be seen, whatever its switch was when it was saved.
-    sent.visible = true;
-    sent.imagePath = text::trimmedWhiteSpace(overlay.imagePath);
-    sent.name = text::trimmedWhiteSpace(overlay.name);
-    sent.filePath = text::trimmedWhiteSpace(overlay.filePath);
-    std::error_code error;
-    if (!sent.imagePath.empty() && !std::filesystem::exists(sent.imagePath, error)) {
-        return std::string("Saved overlay image can't be found");
-    }
-    return service.overlay().applyOverlaySettings(sent);
+    return overlayService.applyOverlay(overlay);
 }
 
 std::optional<std::string> applyExportRecipesStep(CaptureOneService& service,

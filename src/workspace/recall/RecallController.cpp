@@ -49,12 +49,16 @@ struct RecallController::RecallRun {
 };
 
 RecallController::RecallController(const WorkspaceContext& context,
-                                   CaptureOneService& captureOneService, OrvoStorage& storage,
+                                   CaptureOneService& captureOneService,
+                                   CaptureOneGuideService guideService,
+                                   CaptureOneOverlayService overlayService, OrvoStorage& storage,
                                    CameraController& camera, LockController& lock,
                                    PollingController& polling, SettingsAccess settings,
                                    RecallSteps steps)
     : context_(context),
       captureOneService_(captureOneService),
+      guideService_(guideService),
+      overlayService_(overlayService),
       storage_(storage),
       camera_(camera),
       lock_(lock),
@@ -213,14 +217,15 @@ void RecallController::recallAdjustments(std::shared_ptr<RecallRun> run, int ste
         return recallAbort(run);
     }
     auto& service = captureOneService_;
-    auto work = [&service, run, step]() -> std::optional<std::string> {
+    auto work = [&service, guideService = guideService_, overlayService = overlayService_, run,
+                 step]() -> std::optional<std::string> {
         switch (step) {
             case 0:
                 return recallStyleStep(service, *run->style, run->sessionID);
             case 1:
-                return recallGuidesStep(service, run->sessionID, *run->guides);
+                return recallGuidesStep(guideService, run->sessionID, *run->guides);
             default:
-                return recallOverlayStep(service, run->sessionID, *run->overlay);
+                return recallOverlayStep(overlayService, run->sessionID, *run->overlay);
         }
     };
     context_.runInBackground(std::move(work),
@@ -336,10 +341,10 @@ void RecallController::applyCurrentSet() {
         failure = captureOneService_.styles().applySavedStyle(style->value);
     }
     if (guides && !failure) {
-        failure = applyGuidesStep(captureOneService_, guides->value);
+        failure = guideService_.applyGuides(guides->value);
     }
     if (overlay && !failure) {
-        failure = applyOverlayStep(captureOneService_, overlay->value);
+        failure = overlayService_.applyOverlay(overlay->value);
     }
     if (exports && !failure) {
         failure = applyExportRecipesStep(captureOneService_, exports->value.recipeNames);

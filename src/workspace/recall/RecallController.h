@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "adjust/CaptureOneGuideService.h"
+#include "adjust/CaptureOneOverlayService.h"
 #include "model/CaptureOneAdjustState.h"
 #include "model/CaptureOneSessionDescriptor.h"
 #include "workspace/SettingsAccess.h"
@@ -45,6 +47,7 @@ struct RecallSteps {
 class RecallController {
 public:
     RecallController(const WorkspaceContext& context, CaptureOneService& captureOneService,
+                     CaptureOneGuideService guideService, CaptureOneOverlayService overlayService,
                      OrvoStorage& storage, CameraController& camera, LockController& lock,
                      PollingController& polling, SettingsAccess settings, RecallSteps steps);
 
@@ -75,6 +78,8 @@ private:
 
     const WorkspaceContext& context_;
     CaptureOneService& captureOneService_;
+    CaptureOneGuideService guideService_;
+    CaptureOneOverlayService overlayService_;
     OrvoStorage& storage_;
     CameraController& camera_;
     LockController& lock_;

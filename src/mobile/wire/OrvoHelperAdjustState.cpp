@@ -1,0 +1,35 @@
+#include "mobile/wire/OrvoHelperAdjustState.h"
+
+namespace lumora {
+
+namespace {
+
+template <typename Value>
+OrvoHelperAdjustmentPresetBank reduced(const AdjustmentPresetBank<Value>& bank) {
+    OrvoHelperAdjustmentPresetBank helperBank;
+    helperBank.entries.reserve(bank.entries.size());
+    for (const auto& entry : bank.entries) {
+        helperBank.entries.push_back({entry.id, entry.name});
+    }
+    helperBank.selectedID = bank.selectedID;
+    return helperBank;
+}
+
+}  // namespace
+
+OrvoHelperAdjustmentPresetBank helperPresetBank(const CaptureOneAdjustState& state,
+                                                CaptureOneAdjustTool tool) {
+    switch (tool) {
+        case CaptureOneAdjustTool::styles:
+            return reduced(state.styles);
+        case CaptureOneAdjustTool::guides:
+            return reduced(state.guides);
+        case CaptureOneAdjustTool::overlays:
+            return reduced(state.overlays);
+        case CaptureOneAdjustTool::exports:
+            return reduced(state.exports);
+    }
+    return {};
+}
+
+}  // namespace lumora
