@@ -46,6 +46,7 @@ AdjustPresetListRow::AdjustPresetListRow(std::function<void(const Uuid&)> select
     name_->setFont(font);
     QPalette colours = name_->palette();
     colours.setColor(QPalette::WindowText, Qt::white);
+    colours.setColor(QPalette::ButtonText, Qt::white);
     name_->setPalette(colours);
     name_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     label.addWidget(name_, 1);

@@ -133,7 +133,8 @@ void CaptureOneAdjustPanelView::refresh() {
                                 .activeGlow = false,
                                 .horizontalPadding = horizontalPadding,
                                 .height = buttonHeight,
-                                .activeTint = accent});
+                                .activeTint = accent},
+                               hasRefreshed_);
         const QColor colour = selected ? accent : white(0.62);
         if (colour != entry.symbolColour) {
             entry.symbolColour = colour;
@@ -143,6 +144,7 @@ void CaptureOneAdjustPanelView::refresh() {
         entry.label->setFont(dockResponsiveFont(font.size, font.bold ? QFont::Bold : QFont::Normal,
                                                 typographyScale_));
     }
+    hasRefreshed_ = true;
 }
 
 // The four surfaces share the width equally, 6 apart. Each button reaches its glow margin past

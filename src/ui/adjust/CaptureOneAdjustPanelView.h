@@ -68,6 +68,8 @@ private:
     DockViewModel& viewModel_;
     bool compact_;
     double typographyScale_ = 1;
+    // The first state shows at once; later changes ease in.
+    bool hasRefreshed_ = false;
     std::optional<CaptureOneAdjustTool> selectedTool_;
     std::array<ToolButton, 4> tools_;
     platform::Observable::Subscription subscription_;

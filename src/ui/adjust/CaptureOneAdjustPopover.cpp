@@ -60,14 +60,19 @@ protected:
     }
 };
 
+// A label inside a button draws with the button's text role, so both roles get the colour.
+void setTextColour(QLabel& label, const QColor& colour) {
+    QPalette colours = label.palette();
+    colours.setColor(QPalette::WindowText, colour);
+    colours.setColor(QPalette::ButtonText, colour);
+    label.setPalette(colours);
+}
+
 QLabel* textLabel(const QString& text, const QFont& font, const QColor& colour,
                   QWidget* parent = nullptr) {
     auto* label = new QLabel(text, parent);
     label->setFont(font);
-    QPalette colours = label->palette();
-    colours.setColor(QPalette::WindowText, colour);
-    colours.setColor(QPalette::Text, colour);
-    label->setPalette(colours);
+    setTextColour(*label, colour);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }
@@ -311,9 +316,8 @@ void CaptureOneAdjustPopover::refresh() {
     if (showsFeedback) {
         progress_->setVisible(adjust.activeAdjustment == tool_);
         feedbackText_->setText(qt(feedback->message));
-        QPalette colours = feedbackText_->palette();
-        colours.setColor(QPalette::WindowText, toQColor(adjustFeedbackColour(feedback->failed)));
-        feedbackText_->setPalette(colours);
+        setTextColour(*feedbackText_, toQColor(adjustFeedbackColour(feedback->failed)));
+        feedbackRow_->layout()->activate();
     }
     fitHeight();
 }
@@ -376,12 +380,17 @@ void CaptureOneAdjustPopover::save() {
 
 // The width is fixed; the height follows the content, and the popover around it follows.
 void CaptureOneAdjustPopover::fitHeight() {
+    // Rows shown or hidden take their places now, not on a later pass of Qt's loop.
+    layout()->activate();
     const int height = layout()->sizeHint().height();
     if (height == this->height() && minimumHeight() == height) {
         return;
     }
     setFixedHeight(height);
     if (auto* host = qobject_cast<Popover*>(window()); host != nullptr) {
+        // The host's own minimum follows its content before it is placed again, so it can shrink.
+        host->layout()->invalidate();
+        host->layout()->activate();
         host->refit();
     }
 }

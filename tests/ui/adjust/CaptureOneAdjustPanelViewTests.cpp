@@ -128,6 +128,17 @@ TEST_F(CaptureOneAdjustPanelViewTest, ButtonsLightWhileTheirBankHasASelectedEntr
               ui::toQColor(accentColor(ThemeColor::teal)));
 }
 
+TEST_F(CaptureOneAdjustPanelViewTest, AFreshPanelShowsItsLitButtonsAtOnce) {
+    model = &open();
+    storeAdjustState(storage(), *model, 1, sampleAdjustState());
+    makePanel();
+    // No easing in from the plain look: the lit fill and border are there from the start.
+    const auto lit = panel->button(guides)->currentLook();
+    EXPECT_NEAR(lit.fill.opacity, 0.10, 1e-6);
+    EXPECT_NEAR(lit.border.opacity, 0.55, 1e-6);
+    EXPECT_EQ(panel->button(exports)->currentLook().fill, dockControlFill);
+}
+
 TEST_F(CaptureOneAdjustPanelViewTest, CompactStripsUseRegularLabelsOthersBold) {
     // Wide enough for the labels to keep their size.
     for (const bool compact : {true, false}) {
