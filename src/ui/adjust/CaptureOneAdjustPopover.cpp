@@ -283,11 +283,10 @@ void CaptureOneAdjustPopover::refresh() {
     const auto content =
         adjustPopoverContent(tool_, helperPresetBank(adjust.captureOneAdjustState, tool_));
     const bool working = adjust.activeAdjustment.has_value();
-    const QColor accent =
-        toQColor(accentColor(viewModel_.settings().state().orvoSettings.themeColor));
+    const SrgbColor accent = accentColor(viewModel_.settings().state().orvoSettings.themeColor);
 
-    symbol_->setPixmap(
-        symbolPixmap(captureOneAdjustToolTexts(tool_).symbolName, 10, accent, devicePixelRatioF()));
+    symbol_->setPixmap(symbolPixmap(captureOneAdjustToolTexts(tool_).symbolName, 10,
+                                    toQColor(accent), devicePixelRatioF()));
     savedValue_->setText(qt(content.savedValue));
     savedRow_->setAccessibleDescription(qt(content.savedValue));
     chevron_->setPixmap(symbolPixmap(showsPresets_ ? "chevron.up" : "chevron.down", 9, white(0.75),

@@ -18,10 +18,6 @@ constexpr double symbolSize = 8;
 constexpr double symbolSpacing = 4;
 constexpr double cornerRadius = 6;
 
-SrgbColor toSrgb(const QColor& colour) {
-    return {colour.redF(), colour.greenF(), colour.blueF(), colour.alphaF()};
-}
-
 }  // namespace
 
 CompactAdjustButton::CompactAdjustButton(std::string symbolName, const QString& title,
@@ -37,7 +33,7 @@ CompactAdjustButton::CompactAdjustButton(std::string symbolName, const QString& 
     connect(this, &QAbstractButton::released, this, qOverload<>(&QWidget::update));
 }
 
-void CompactAdjustButton::setActiveTint(const QColor& tint) {
+void CompactAdjustButton::setActiveTint(const SrgbColor& tint) {
     if (tint != activeTint_) {
         activeTint_ = tint;
         update();
@@ -61,7 +57,7 @@ QSize CompactAdjustButton::minimumSizeHint() const {
 }
 
 void CompactAdjustButton::paintEvent(QPaintEvent*) {
-    const auto look = compactAdjustButtonLook(isActive_, isDown(), toSrgb(activeTint_));
+    const auto look = compactAdjustButtonLook(isActive_, isDown(), activeTint_);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(contentOpacity_);

@@ -4,6 +4,8 @@
 #include <QColor>
 #include <string>
 
+#include "ui/ThemePalette.h"
+
 namespace lumora::ui {
 
 // An action button of an Adjust popover: a small symbol and a bold title, centred on a rounded
@@ -18,8 +20,8 @@ public:
     CompactAdjustButton(std::string symbolName, const QString& title, bool isActive,
                         QWidget* parent = nullptr);
 
-    void setActiveTint(const QColor& tint);
-    QColor activeTint() const { return activeTint_; }
+    void setActiveTint(const SrgbColor& tint);
+    SrgbColor activeTint() const { return activeTint_; }
     bool isActiveStyle() const { return isActive_; }
     void setContentOpacity(double opacity);
     double contentOpacity() const { return contentOpacity_; }
@@ -33,7 +35,7 @@ protected:
 private:
     std::string symbolName_;
     bool isActive_;
-    QColor activeTint_ = Qt::white;
+    SrgbColor activeTint_ = makeSRGBColor(1, 1, 1);
     double contentOpacity_ = 1;
 };
 
