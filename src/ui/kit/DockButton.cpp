@@ -73,14 +73,17 @@ DockButtonState DockButton::targetState(bool pressed) const {
     return {style_.isActive, style_.activeGlow, pressed, toSrgb(style_.activeTint)};
 }
 
-void DockButton::setStyle(const Style& style) {
+void DockButton::setStyle(const Style& style, bool animated) {
     const bool activeChanged = style.isActive != style_.isActive;
     const bool glowChanged = style.activeGlow != style_.activeGlow;
     const DockButtonLook before = currentLook();
     const bool sizeChanged =
         style.height != style_.height || style.horizontalPadding != style_.horizontalPadding;
     style_ = style;
-    if (activeChanged || glowChanged) {
+    if (!animated) {
+        animation_->stop();
+        progress_ = 1;
+    } else if (activeChanged || glowChanged) {
         animatedFrom_ = before;
         progress_ = 0;
         animation_->stop();

@@ -29,7 +29,9 @@ public:
 
     explicit DockButton(const QString& text, QWidget* parent = nullptr);
 
-    void setStyle(const Style& style);
+    // A view showing its first state passes animated false: the button starts there instead of
+    // easing in from the default look.
+    void setStyle(const Style& style, bool animated = true);
     const Style& style() const { return style_; }
     // What the button draws now, mid-animation included.
     DockButtonLook currentLook() const;

@@ -260,6 +260,58 @@ const std::map<std::string, Drawing, std::less<>>& drawings() {
                  p.drawLine(QPointF(x, 5), QPointF(x, tick % 2 == 0 ? 8.5 : 7));
              }
          }},
+        // The Adjust tools and their popovers.
+        {"paintpalette",
+         [](QPainter& p, const QColor& c) {
+             QPainterPath palette;
+             palette.addEllipse(QRectF(1.5, 2, 13, 12));
+             QPainterPath thumb;
+             thumb.addEllipse(QRectF(9, 8.5, 3.5, 3.5));
+             p.setPen(strokePen(c, 1.3));
+             p.drawPath(palette.subtracted(thumb));
+             p.setPen(Qt::NoPen);
+             p.setBrush(c);
+             for (const QPointF dot :
+                  {QPointF(5, 6), QPointF(8, 4.8), QPointF(11, 6), QPointF(5, 9.8)}) {
+                 p.drawEllipse(dot, 1.1, 1.1);
+             }
+         }},
+        {"ruler",
+         [](QPainter& p, const QColor& c) {
+             p.setPen(strokePen(c, 1.3));
+             p.drawRoundedRect(QRectF(1.5, 5, 13, 6), 1, 1);
+             p.setPen(strokePen(c, 1));
+             for (int tick = 0; tick < 5; ++tick) {
+                 const double x = 4 + tick * 2;
+                 p.drawLine(QPointF(x, 5), QPointF(x, tick % 2 == 0 ? 8.5 : 7));
+             }
+         }},
+        {"square.on.square",
+         [](QPainter& p, const QColor& c) {
+             p.setPen(strokePen(c, 1.3));
+             p.drawRoundedRect(QRectF(5, 5, 9, 9), 1.5, 1.5);
+             p.drawPolyline(QPolygonF({{3, 11}, {2, 11}, {2, 2}, {11, 2}, {11, 3}}));
+         }},
+        {"shippingbox",
+         [](QPainter& p, const QColor& c) {
+             p.setPen(strokePen(c, 1.2));
+             p.drawPolygon(
+                 QPolygonF({{8, 1.5}, {14, 4.5}, {14, 11.5}, {8, 14.5}, {2, 11.5}, {2, 4.5}}));
+             p.drawPolyline(QPolygonF({{2, 4.5}, {8, 7.5}, {14, 4.5}}));
+             p.drawLine(QPointF(8, 7.5), QPointF(8, 14.5));
+             p.drawLine(QPointF(5, 3), QPointF(11, 6));
+         }},
+        {"chevron.up",
+         [](QPainter& p, const QColor& c) {
+             p.setPen(strokePen(c, 1.8));
+             p.drawPolyline(QPolygonF({{3.5, 10}, {8, 5.5}, {12.5, 10}}));
+         }},
+        {"arrow.right",
+         [](QPainter& p, const QColor& c) {
+             p.setPen(strokePen(c, 1.6));
+             p.drawLine(QPointF(2.5, 8), QPointF(13, 8));
+             p.drawPolyline(QPolygonF({{9, 4}, {13, 8}, {9, 12}}));
+         }},
         {"lightbulb.max.fill",
          [](QPainter& p, const QColor& c) {
              p.setPen(Qt::NoPen);

@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 
+#include "ui/adjust/CaptureOneAdjustPanelView.h"
 #include "ui/kit/WindowDragHandle.h"
 #include "ui/utility/LightSettingsPanelView.h"
 #include "ui/utility/UtilityPanelPlace.h"
@@ -51,6 +52,9 @@ void UtilityPanelRegionView::setTypographyScale(double typographyScale) {
     if (auto* lightPanel = qobject_cast<LightSettingsPanelView*>(panel_)) {
         lightPanel->setTypographyScale(typographyScale);
     }
+    if (auto* adjustPanel = qobject_cast<CaptureOneAdjustPanelView*>(panel_)) {
+        adjustPanel->setTypographyScale(typographyScale);
+    }
 }
 
 void UtilityPanelRegionView::refresh() {
@@ -74,6 +78,11 @@ QWidget* UtilityPanelRegionView::makePanel(UtilityPanel panel) {
             lightPanel->setTypographyScale(typographyScale_);
             return lightPanel;
         }
+        case UtilityPanel::captureOneAdjust: {
+            auto* adjustPanel = new CaptureOneAdjustPanelView(viewModel_, compact_, this);
+            adjustPanel->setTypographyScale(typographyScale_);
+            return adjustPanel;
+        }
         // These panels come with their own views; until then a labelled place keeps the
         // region's shape.
         case UtilityPanel::captureMode:
@@ -83,12 +92,6 @@ QWidget* UtilityPanelRegionView::makePanel(UtilityPanel panel) {
         case UtilityPanel::scripter:
             shown = new UtilityPanelPlace(QStringLiteral("ScripterPanelPlace"),
                                           QStringLiteral("Scripter Panel"), this);
-            break;
-        case UtilityPanel::captureOneAdjust:
-            shown = new UtilityPanelPlace(QStringLiteral("CaptureOneAdjustPanelPlace"),
-                                          compact_ ? QStringLiteral("Adjust Panel (compact)")
-                                                   : QStringLiteral("Adjust Panel"),
-                                          this);
             break;
     }
     shown->setFixedHeight(panelHeight);

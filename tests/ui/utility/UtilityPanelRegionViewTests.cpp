@@ -82,7 +82,7 @@ TEST_F(UtilityPanelRegionViewTest, ATitleClickSelectsThePanelAndSwapsItAtOnce) {
     model->preferences().selectUtilityPanel(UtilityPanel::scripter);
     EXPECT_EQ(region->panel()->objectName(), QStringLiteral("ScripterPanelPlace"));
     model->preferences().selectUtilityPanel(UtilityPanel::captureOneAdjust);
-    EXPECT_EQ(region->panel()->objectName(), QStringLiteral("CaptureOneAdjustPanelPlace"));
+    EXPECT_EQ(region->panel()->objectName(), QStringLiteral("CaptureOneAdjustPanelView"));
     selector().titleButton(UtilityPanel::lightSettings)->click();
     EXPECT_NE(region->panel(), lightPanel);
 }

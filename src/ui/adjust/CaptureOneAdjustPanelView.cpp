@@ -1,0 +1,190 @@
+#include "ui/adjust/CaptureOneAdjustPanelView.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+#include "platform/qt/QtText.h"
+#include "ui/CaptureOneAdjustToolTexts.h"
+#include "ui/adjust/CaptureOneAdjustPopover.h"
+#include "ui/kit/DockButton.h"
+#include "ui/kit/DockFont.h"
+#include "ui/kit/FittedLabel.h"
+#include "ui/kit/Popover.h"
+#include "ui/kit/QtColors.h"
+#include "ui/kit/SymbolIcons.h"
+#include "workspace/DockViewModel.h"
+
+namespace lumora::ui {
+
+namespace {
+
+constexpr double horizontalPadding = 12;
+
+std::size_t indexOf(CaptureOneAdjustTool tool) {
+    return static_cast<std::size_t>(tool);
+}
+
+}  // namespace
+
+CaptureOneAdjustPanelView::CaptureOneAdjustPanelView(DockViewModel& viewModel, bool compact,
+                                                     QWidget* parent)
+    : QWidget(parent), viewModel_(viewModel), compact_(compact) {
+    setObjectName(QStringLiteral("CaptureOneAdjustPanelView"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFixedHeight(buttonHeight);
+    for (const auto tool : captureOneAdjustToolsInOrder()) {
+        const auto texts = captureOneAdjustToolTexts(tool);
+        auto& entry = slot(tool);
+        entry.button = new DockButton(QString(), this);
+        entry.button->setObjectName(QStringLiteral("AdjustToolButton-") + qt(toRawValue(tool)));
+        entry.button->setToolTip(qt(texts.helpText));
+        entry.button->setAccessibleName(qt(texts.panelLabel));
+        entry.button->setFocusPolicy(Qt::NoFocus);
+
+        // The label fills the button's surface; the popover's arrow points at that surface,
+        // not at the margin the button keeps for its glows.
+        entry.surface = new QWidget(entry.button);
+        entry.surface->setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto* label = new QHBoxLayout(entry.surface);
+        label->setContentsMargins(static_cast<int>(horizontalPadding), 0,
+                                  static_cast<int>(horizontalPadding), 0);
+        label->setSpacing(5);
+        label->addStretch(1);
+        entry.symbol = new QLabel(entry.surface);
+        entry.symbol->setFixedSize(14, 14);
+        entry.symbol->setAlignment(Qt::AlignCenter);
+        label->addWidget(entry.symbol);
+        entry.label = new FittedLabel(entry.surface);
+        entry.label->setObjectName(QStringLiteral("AdjustToolLabel"));
+        entry.label->setText(qt(texts.panelLabel));
+        entry.label->setColour(white(0.64));
+        entry.label->setMinimumScale(0.72);
+        label->addWidget(entry.label);
+        label->addStretch(1);
+
+        connect(entry.button, &QAbstractButton::clicked, this,
+                [this, tool] { setSelectedTool(tool); });
+
+        entry.popover = new Popover(entry.surface, PopoverEdge::bottom);
+        entry.popover->setObjectName(QStringLiteral("AdjustToolPopover-") + qt(toRawValue(tool)));
+        // Closed by a click outside or Escape: forget the tool only while it is still the open
+        // one, so a click on another tool's button keeps that newer choice.
+        entry.popover->setOpenFlagWriter([this, tool](bool open) {
+            if (!open && selectedTool_ == tool) {
+                selectedTool_.reset();
+            }
+        });
+    }
+    subscription_ = viewModel_.changes().subscribe([this] { refresh(); });
+    refresh();
+}
+
+CaptureOneAdjustPanelView::~CaptureOneAdjustPanelView() {
+    subscription_.cancel();
+}
+
+CaptureOneAdjustPanelView::ToolButton& CaptureOneAdjustPanelView::slot(CaptureOneAdjustTool tool) {
+    return tools_[indexOf(tool)];
+}
+
+const CaptureOneAdjustPanelView::ToolButton& CaptureOneAdjustPanelView::slot(
+    CaptureOneAdjustTool tool) const {
+    return tools_[indexOf(tool)];
+}
+
+DockButton* CaptureOneAdjustPanelView::button(CaptureOneAdjustTool tool) const {
+    return slot(tool).button;
+}
+
+FittedLabel* CaptureOneAdjustPanelView::label(CaptureOneAdjustTool tool) const {
+    return slot(tool).label;
+}
+
+QColor CaptureOneAdjustPanelView::symbolColour(CaptureOneAdjustTool tool) const {
+    return slot(tool).symbolColour;
+}
+
+Popover* CaptureOneAdjustPanelView::popover(CaptureOneAdjustTool tool) const {
+    return slot(tool).popover;
+}
+
+CaptureOneAdjustPopover* CaptureOneAdjustPanelView::popoverContent(
+    CaptureOneAdjustTool tool) const {
+    const auto& entry = slot(tool);
+    return entry.popover->isPresented() ? entry.content : nullptr;
+}
+
+void CaptureOneAdjustPanelView::setTypographyScale(double typographyScale) {
+    if (typographyScale_ != typographyScale) {
+        typographyScale_ = typographyScale;
+        refresh();
+    }
+}
+
+void CaptureOneAdjustPanelView::refresh() {
+    const auto& state = viewModel_.adjust().state().captureOneAdjustState;
+    const QColor accent =
+        toQColor(accentColor(viewModel_.settings().state().orvoSettings.themeColor));
+    const auto font = adjustPanelLabelFont(compact_);
+    for (const auto tool : captureOneAdjustToolsInOrder()) {
+        auto& entry = slot(tool);
+        const bool selected = hasSelectedPreset(tool, state);
+        entry.button->setStyle({.isActive = selected,
+                                .activeGlow = false,
+                                .horizontalPadding = horizontalPadding,
+                                .height = buttonHeight,
+                                .activeTint = accent},
+                               hasRefreshed_);
+        const QColor colour = selected ? accent : white(0.62);
+        if (colour != entry.symbolColour) {
+            entry.symbolColour = colour;
+            entry.symbol->setPixmap(symbolPixmap(captureOneAdjustToolTexts(tool).symbolName, 12,
+                                                 colour, devicePixelRatioF()));
+        }
+        entry.label->setFont(dockResponsiveFont(font.size, font.bold ? QFont::Bold : QFont::Normal,
+                                                typographyScale_));
+    }
+    hasRefreshed_ = true;
+}
+
+// The four surfaces share the width equally, 6 apart. Each button reaches its glow margin past
+// the surface, so the margins of neighbours overlap and the panel's edges clip them; the
+// buttons never glow here.
+void CaptureOneAdjustPanelView::placeButtons() {
+    const int margin = DockButton::glowMargin;
+    const double surfaceWidth = (width() - buttonSpacing * 3.0) / 4;
+    for (std::size_t index = 0; index < tools_.size(); ++index) {
+        const int left = static_cast<int>(index * (surfaceWidth + buttonSpacing));
+        const int right = static_cast<int>((index + 1) * surfaceWidth + index * buttonSpacing);
+        auto& entry = tools_[index];
+        entry.button->setGeometry(left - margin, -margin, right - left + 2 * margin,
+                                  height() + 2 * margin);
+        entry.surface->setGeometry(margin, margin, right - left, height());
+    }
+}
+
+void CaptureOneAdjustPanelView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeButtons();
+}
+
+// A button always opens its own tool; the popover that was open closes because it is no
+// longer the chosen one.
+void CaptureOneAdjustPanelView::setSelectedTool(std::optional<CaptureOneAdjustTool> tool) {
+    selectedTool_ = tool;
+    for (const auto each : captureOneAdjustToolsInOrder()) {
+        auto& entry = slot(each);
+        const bool open = each == tool;
+        if (open == entry.popover->isPresented()) {
+            continue;
+        }
+        if (open) {
+            entry.content = new CaptureOneAdjustPopover(viewModel_, each,
+                                                        [this] { setSelectedTool(std::nullopt); });
+            entry.popover->setContent(entry.content);
+        }
+        entry.popover->setPresented(open);
+    }
+}
+
+}  // namespace lumora::ui
