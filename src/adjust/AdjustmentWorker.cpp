@@ -41,9 +41,7 @@ AdjustmentOutcome applySelected(const AdjustmentWork& work) {
             if (!entry) {
                 return failed("No saved guides to apply");
             }
-            auto& guides = work.guideService.captureOneService.guides();
-            // Guides saved before their rows were kept carry only the preset file.
-            return appliedOr(guides.applySavedGuides(guides.savedGuidePresetFiles(entry->value)));
+            return appliedOr(work.guideService.applyGuides(entry->value));
         }
         case CaptureOneAdjustTool::overlays: {
             const auto* entry = state.overlays.selectedEntry();

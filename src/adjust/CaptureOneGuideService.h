@@ -1,5 +1,10 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
+#include "model/SavedAdjustmentReferences.h"
+
 namespace lumora {
 
 class AdjustmentAssetStore;
@@ -10,6 +15,11 @@ class CaptureOneService;
 struct CaptureOneGuideService {
     CaptureOneService& captureOneService;
     const AdjustmentAssetStore& assetStore;
+
+    // Sets Capture One's guides of the current document to the saved ones; a record saved
+    // without its rows takes them from its preset file first. None when applied, else the
+    // message. Blocks for the bridge.
+    std::optional<std::string> applyGuides(const SavedGuidesReference& guides) const;
 };
 
 }  // namespace lumora

@@ -1,9 +1,9 @@
 #include "workspace/recall/RecallBridgeSteps.h"
 
+#include "adjust/CaptureOneGuideService.h"
 #include "adjust/CaptureOneOverlayService.h"
 #include "captureone/CaptureOneService.h"
 #include "captureone/adjust/CaptureOneExportRecipes.h"
-#include "captureone/adjust/CaptureOneGuides.h"
 #include "captureone/adjust/CaptureOneStyles.h"
 #include "captureone/camera/CaptureOneCameraReads.h"
 #include "captureone/camera/CaptureOneCameraWrites.h"
@@ -23,13 +23,13 @@ std::optional<std::string> recallStyleStep(CaptureOneService& service,
     return service.styles().setNextCaptureStyle(style, documentID);
 }
 
-std::optional<std::string> recallGuidesStep(CaptureOneService& service,
+std::optional<std::string> recallGuidesStep(const CaptureOneGuideService& guideService,
                                             const std::string& documentID,
                                             const SavedGuidesReference& guides) {
-    if (!service.documents().activateDocument(documentID)) {
+    if (!guideService.captureOneService.documents().activateDocument(documentID)) {
         return std::string(sessionClosedText);
     }
-    return applyGuidesStep(service, guides);
+    return guideService.applyGuides(guides);
 }
 
 std::optional<std::string> recallOverlayStep(const CaptureOneOverlayService& overlayService,
@@ -39,12 +39,6 @@ std::optional<std::string> recallOverlayStep(const CaptureOneOverlayService& ove
         return std::string(sessionClosedText);
     }
     return overlayService.applyOverlay(overlay);
-}
-
-std::optional<std::string> applyGuidesStep(CaptureOneService& service,
-                                           const SavedGuidesReference& guides) {
-    // Guides saved before their rows were kept carry only the preset file.
-    return service.guides().applySavedGuides(service.guides().savedGuidePresetFiles(guides));
 }
 
 std::optional<std::string> applyExportRecipesStep(CaptureOneService& service,

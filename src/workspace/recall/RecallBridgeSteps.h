@@ -14,20 +14,19 @@
 namespace lumora {
 
 class CaptureOneService;
+struct CaptureOneGuideService;
 struct CaptureOneOverlayService;
 
 std::optional<std::string> recallStyleStep(CaptureOneService& service,
                                            const SavedStyleReference& style,
                                            const std::string& documentID);
-std::optional<std::string> recallGuidesStep(CaptureOneService& service,
+std::optional<std::string> recallGuidesStep(const CaptureOneGuideService& guideService,
                                             const std::string& documentID,
                                             const SavedGuidesReference& guides);
 std::optional<std::string> recallOverlayStep(const CaptureOneOverlayService& overlayService,
                                              const std::string& documentID,
                                              const SavedOverlayReference& overlay);
-// Apply All's adjustment steps, also used by the recall's guide and overlay steps.
-std::optional<std::string> applyGuidesStep(CaptureOneService& service,
-                                           const SavedGuidesReference& guides);
+// Apply All's export recipe step.
 std::optional<std::string> applyExportRecipesStep(CaptureOneService& service,
                                                   const std::vector<std::string>& recipeNames);
 

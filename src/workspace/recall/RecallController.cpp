@@ -50,12 +50,14 @@ struct RecallController::RecallRun {
 
 RecallController::RecallController(const WorkspaceContext& context,
                                    CaptureOneService& captureOneService,
+                                   CaptureOneGuideService guideService,
                                    CaptureOneOverlayService overlayService, OrvoStorage& storage,
                                    CameraController& camera, LockController& lock,
                                    PollingController& polling, SettingsAccess settings,
                                    RecallSteps steps)
     : context_(context),
       captureOneService_(captureOneService),
+      guideService_(guideService),
       overlayService_(overlayService),
       storage_(storage),
       camera_(camera),
@@ -215,13 +217,13 @@ void RecallController::recallAdjustments(std::shared_ptr<RecallRun> run, int ste
         return recallAbort(run);
     }
     auto& service = captureOneService_;
-    auto work = [&service, overlayService = overlayService_, run,
+    auto work = [&service, guideService = guideService_, overlayService = overlayService_, run,
                  step]() -> std::optional<std::string> {
         switch (step) {
             case 0:
                 return recallStyleStep(service, *run->style, run->sessionID);
             case 1:
-                return recallGuidesStep(service, run->sessionID, *run->guides);
+                return recallGuidesStep(guideService, run->sessionID, *run->guides);
             default:
                 return recallOverlayStep(overlayService, run->sessionID, *run->overlay);
         }
@@ -339,7 +341,7 @@ void RecallController::applyCurrentSet() {
         failure = captureOneService_.styles().applySavedStyle(style->value);
     }
     if (guides && !failure) {
-        failure = applyGuidesStep(captureOneService_, guides->value);
+        failure = guideService_.applyGuides(guides->value);
     }
     if (overlay && !failure) {
         failure = overlayService_.applyOverlay(overlay->value);

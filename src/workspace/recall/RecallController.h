@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "adjust/CaptureOneGuideService.h"
 #include "adjust/CaptureOneOverlayService.h"
 #include "model/CaptureOneAdjustState.h"
 #include "model/CaptureOneSessionDescriptor.h"
@@ -46,9 +47,9 @@ struct RecallSteps {
 class RecallController {
 public:
     RecallController(const WorkspaceContext& context, CaptureOneService& captureOneService,
-                     CaptureOneOverlayService overlayService, OrvoStorage& storage,
-                     CameraController& camera, LockController& lock, PollingController& polling,
-                     SettingsAccess settings, RecallSteps steps);
+                     CaptureOneGuideService guideService, CaptureOneOverlayService overlayService,
+                     OrvoStorage& storage, CameraController& camera, LockController& lock,
+                     PollingController& polling, SettingsAccess settings, RecallSteps steps);
 
     const RecallState& state() const { return state_; }
 
@@ -77,6 +78,7 @@ private:
 
     const WorkspaceContext& context_;
     CaptureOneService& captureOneService_;
+    CaptureOneGuideService guideService_;
     CaptureOneOverlayService overlayService_;
     OrvoStorage& storage_;
     CameraController& camera_;
