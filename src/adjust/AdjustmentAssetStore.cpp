@@ -147,14 +147,7 @@ std::expected<SavedOverlayReference, std::string> AdjustmentAssetStore::storeOve
     extension = extension.empty() ? "png" : extension.substr(1);
     const auto destination =
         standardized(overlayImageURL(folderName, fileName, extension).string());
-    std::error_code error;
-    fs::create_directories(destination.parent_path(), error);
-    if (!error && source != destination) {
-        // copy_file's default refuses an existing destination, which is what keeps a stored
-        // image from being replaced.
-        fs::copy_file(source, destination, error);
-    }
-    if (error) {
+    if (!copyIntoAssetFolder(source, destination)) {
         return std::unexpected("Lumora couldn't store the overlay in Lumora/" +
                                std::string(folderName));
     }
@@ -206,6 +199,17 @@ std::string AdjustmentAssetStore::relocatedAssetPath(const std::string& path,
         return kept ? kept->string() : source.string();
     }
     return source.string();
+}
+
+bool copyIntoAssetFolder(const fs::path& source, const fs::path& destination) {
+    std::error_code error;
+    fs::create_directories(destination.parent_path(), error);
+    if (!error && source != destination) {
+        // copy_file's default refuses an existing destination, which is what keeps a stored
+        // copy from being replaced.
+        fs::copy_file(source, destination, error);
+    }
+    return !error;
 }
 
 std::string sanitizedFileName(std::string_view name) {

@@ -50,6 +50,12 @@ private:
     platform::CaptureOnePaths captureOnePaths_;
 };
 
+// Puts a copy of `source` at `destination`, creating the folders on the way. A source that
+// already is the destination stays as it is; an existing destination is never replaced (the
+// copy fails). False when the folder or the copy failed.
+bool copyIntoAssetFolder(const std::filesystem::path& source,
+                         const std::filesystem::path& destination);
+
 // A text usable as one file or folder name: unsafe characters become " - ", white space runs
 // one blank, no dots or blanks at the ends, "Untitled" when nothing is left.
 std::string sanitizedFileName(std::string_view text);

@@ -121,6 +121,7 @@ SimulatedCaptureOne::run(const platform::Script& script, double timeout) {
                      1};
         } else {
             state_.advanceCameras(clock_.uptime());
+            letSaveStyleUserAct(state_);
             reply = (*handler)(state_, script);
             state_.noteCameraChanges(clock_.uptime());
             syncSessionCatalogues(state_);

@@ -36,6 +36,10 @@ public:
           statusMessage_(statusMessage) {}
 
     platform::Clock& clock() const { return clock_; }
+    // The loop and executor themselves, for an engine that schedules its own work and guards
+    // it itself (it is the strip's and goes with it).
+    platform::RunLoop& runLoop() const { return runLoop_; }
+    platform::Executor& executor() const { return executor_; }
     WorkspaceProcessState& processState() const { return processState_; }
     WorkspaceBusyOwners& busyOwners() const { return busyOwners_; }
 

@@ -144,6 +144,7 @@ protected:
             .processRunner = processRunner,
             .automationPermission = automationPermission,
             .serialQueueFactory = &platform::inlineSerialQueueFactory(),
+            .captureOnePaths = captureOnePaths,
             .accessibility = captureOneInterface,
             .inputEvents = captureOneInput,
         });
@@ -241,6 +242,8 @@ protected:
     // panels.
     platform::Accessibility* captureOneInterface = nullptr;
     platform::InputEvents* captureOneInput = nullptr;
+    // Capture One's own folders (styles, guides) for the strips' bridges.
+    platform::CaptureOnePaths captureOnePaths;
 
     platform::FakeWorkspace desktop;
     platform::FileManagerSharingService sharing{desktop};

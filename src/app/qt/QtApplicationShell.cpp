@@ -16,6 +16,7 @@
 #include "app/qt/QtDockWindow.h"
 #include "app/qt/QtPreferencesWindowController.h"
 #include "app/qt/QtWelcomeAndAboutWindows.h"
+#include "app/qt/SimulatedSaveStyleWindow.h"
 #include "app/qt/SystemBugReportSources.h"
 #include "camera/CameraDiscoveryService.h"
 #include "captureone/CaptureOneService.h"
@@ -111,6 +112,7 @@ QtApplicationShell::~QtApplicationShell() {
     readySubscription_.cancel();
     app_.reset();
     host_.reset();
+    saveStyleWindow_.reset();
     services_.reset();
     if (signalPipe[0] >= 0) {
         ::close(signalPipe[0]);
@@ -364,6 +366,9 @@ int QtApplicationShell::run() {
     }
     services_ = std::move(*created);
     installSignalHandlers();
+    if (services_->captureOne) {
+        saveStyleWindow_ = std::make_unique<SimulatedSaveStyleWindow>(*services_->captureOne);
+    }
 
     host_ = std::make_unique<QtApplicationHost>([this](const MenuItem& item) {
         if (app_) {

@@ -23,6 +23,7 @@ enum class DockWindowRole;
 class LumoraServices;
 class QtApplicationHost;
 class QtWelcomeAndAboutWindows;
+class SimulatedSaveStyleWindow;
 
 // One run of the application on Qt: builds the services and the delegate, keeps a second start
 // of the program from running beside this one (it reopens this one instead), turns termination
@@ -63,6 +64,8 @@ private:
 
     LaunchContext launchContext_;
     std::unique_ptr<LumoraServices> services_;
+    // Where a person finishes the simulated Capture One's Save Style dialog.
+    std::unique_ptr<SimulatedSaveStyleWindow> saveStyleWindow_;
     std::unique_ptr<QtApplicationHost> host_;
     std::unique_ptr<QtWelcomeAndAboutWindows> welcomeAndAboutWindows_;
     std::unique_ptr<LumoraApp> app_;

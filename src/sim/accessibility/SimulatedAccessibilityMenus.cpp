@@ -1,6 +1,7 @@
 #include "sim/accessibility/SimulatedAccessibilityMenus.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <system_error>
 
@@ -212,6 +213,28 @@ void cancelSaveStyleDialog(SimulatedCaptureOneState& state) {
     if (access.focusedWindowKey && access.focusedWindowKey->starts_with("saveStyle")) {
         access.focusedWindowKey.reset();
     }
+}
+
+void letSaveStyleUserAct(SimulatedCaptureOneState& state) {
+    auto& access = state.accessibility;
+    if (!access.saveStyleUser || !isSaveStyleDialogShown(state)) {
+        return;
+    }
+    const double shownAt = access.saveStyleDialogRequestedAt + access.saveStyleDialogDelay;
+    if (simulatedUptime(state) < shownAt + access.saveStyleUser->delay) {
+        return;
+    }
+    const SimulatedSaveStyleUser user = *access.saveStyleUser;
+    access.saveStyleUser.reset();
+    if (user.styleName) {
+        if (const auto file = saveStyleFile(state, *user.styleName)) {
+            const auto modified = user.modified.value_or(
+                state.clock ? state.clock->now() : std::chrono::system_clock::now());
+            std::error_code error;
+            fs::last_write_time(*file, std::chrono::file_clock::from_sys(modified), error);
+        }
+    }
+    cancelSaveStyleDialog(state);
 }
 
 void registerMenuHandlers(ScriptHandlerRegistry& registry) {

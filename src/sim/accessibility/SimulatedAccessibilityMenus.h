@@ -43,6 +43,9 @@ bool isSaveStyleDialogShown(const SimulatedCaptureOneState& state);
 // Saves the style under the name typed into the dialog and closes it; false without a name.
 bool confirmSaveStyleDialog(SimulatedCaptureOneState& state);
 void cancelSaveStyleDialog(SimulatedCaptureOneState& state);
+// The Save Style dialog's user acts once their time has come; whoever looks at the application
+// afterwards (a script, the element tree) sees the result.
+void letSaveStyleUserAct(SimulatedCaptureOneState& state);
 
 // System Events clicking a menu path of the application.
 void registerMenuHandlers(ScriptHandlerRegistry& registry);

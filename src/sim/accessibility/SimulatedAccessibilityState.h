@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Clock.h"
+
 namespace lumora::sim {
 
 // One entry of a simulated menu: a command, or a submenu (which may be empty).
@@ -15,6 +17,17 @@ struct SimulatedMenuItem {
     bool opensSubmenu() const { return isSubmenu || !items.empty(); }
 
     bool operator==(const SimulatedMenuItem&) const = default;
+};
+
+// The person in front of the Save Style dialog: once the dialog has shown for `delay` seconds,
+// they save the style under `styleName` (its file stamped with `modified`, else the clock's
+// time) and the dialog closes, or, without a name, they cancel it. They act once.
+struct SimulatedSaveStyleUser {
+    double delay = 0;
+    std::optional<std::string> styleName;
+    std::optional<platform::WallTime> modified;
+
+    bool operator==(const SimulatedSaveStyleUser&) const = default;
 };
 
 // What the simulated application's user interface shows beyond its documents: the Accessibility
@@ -52,6 +65,8 @@ struct SimulatedAccessibilityState {
     // Older versions show the name field without its identifier.
     bool saveStyleNameFieldHasIdentifier = true;
     std::string saveStyleNameText;
+    // Who finishes the dialog; none: it stays open until the bridge or a test closes it.
+    std::optional<SimulatedSaveStyleUser> saveStyleUser;
 
     // Keys of the simulated elements holding the focus; none: the main window and nothing.
     std::optional<std::string> focusedWindowKey;

@@ -249,6 +249,7 @@ Result SimulatedAccessibilityTree::withTrustedElement(const AccessibilityElement
 }
 
 void SimulatedAccessibilityTree::refresh(SimulatedCaptureOneState& state) {
+    letSaveStyleUserAct(state);
     InterfaceLayout layout = layoutOf(state);
     if (snapshot_ && snapshot_->layout == layout) {
         return;

@@ -93,6 +93,15 @@ SimulatedImage& addSimulatedImage(SimulatedCaptureState& state, std::string_view
     return state.images.back();
 }
 
+SimulatedImage& addSelectedSimulatedImage(SimulatedCaptureState& state,
+                                          std::string_view identifierPrefix, const fs::path& folder,
+                                          std::string_view fileName) {
+    SimulatedImage& image = addSimulatedImage(state, identifierPrefix, folder, fileName);
+    image.variants.front().selected = true;
+    state.primaryVariantID = image.variants.front().identifier;
+    return image;
+}
+
 namespace {
 
 using camera_detail::replacingAll;

@@ -112,6 +112,12 @@ struct SimulatedCaptureState {
 SimulatedImage& addSimulatedImage(SimulatedCaptureState& state, std::string_view identifierPrefix,
                                   const std::filesystem::path& folder, std::string_view fileName,
                                   std::size_t bytes = 4096);
+// The same, its variant selected in the browser and shown in the viewer: the image a style is
+// saved from.
+SimulatedImage& addSelectedSimulatedImage(SimulatedCaptureState& state,
+                                          std::string_view identifierPrefix,
+                                          const std::filesystem::path& folder,
+                                          std::string_view fileName);
 
 // The file name a capture gets from the naming: "[Capture Name]" and "[Capture Counter]" (four
 // digits) filled in, other tokens dropped, the capture extension appended.

@@ -349,12 +349,4 @@ void AdjustController::clearAdjustmentSelections() {
     context_.showStatus("Cleared selected adjustments");
 }
 
-// --- style save stand-in: the style save replaces this definition ---
-bool AdjustController::startStyleSave(int setSlot, const CaptureOneSessionDescriptor&,
-                                      const Uuid&) {
-    endAdjustment(CaptureOneAdjustTool::styles, setSlot, "Style save is not available", true);
-    return false;
-}
-// --- end of style save stand-in ---
-
 }  // namespace lumora

@@ -11,6 +11,8 @@
 #include "adjust/CaptureOneGuideService.h"
 #include "adjust/CaptureOneOverlayService.h"
 #include "adjust/CaptureOneStyleBridge.h"
+#include "adjust/ManagedCaptureOneStyleContext.h"
+#include "adjust/StyleWorkflowController.h"
 #include "model/CaptureOneAdjustState.h"
 #include "model/CaptureOneSessionDescriptor.h"
 #include "model/Uuid.h"
@@ -108,18 +110,20 @@ public:
     CaptureOneOverlayService overlayService() const { return {captureOneService_, assetStore_}; }
     CaptureOneStyleBridge styleBridge() const { return {captureOneService_}; }
 
-    // --- style save (adjustS) ---
-    // ManagedCaptureOneStyleContext managedStyleContext(int setSlot, const Uuid& newID) const;
-    // void finishStyleSave(...);
-    // --- end of style save ---
-
 private:
     // --- style save (adjustS) ---
     // Starts the style save for the Set in the session, the entry to add named by `newID`.
     // True when it started: the adjustment then stays this strip's until the save reports.
-    // False after it has ended the adjustment with its own message. (A stand-in in
-    // AdjustController.cpp answers "Style save is not available" until the style save lands.)
+    // False after it has ended the adjustment with its own message.
     bool startStyleSave(int setSlot, const CaptureOneSessionDescriptor& session, const Uuid& newID);
+    // How Lumora's copy of the style saved for the Set is named; the entry will be `newID`.
+    ManagedCaptureOneStyleContext managedStyleContext(int setSlot, const Uuid& newID) const;
+    // The style save's report, written into the Set and session it started for. The workflow
+    // is this controller's own and cancels its save when it goes, so a report never arrives
+    // after the controller.
+    void finishStyleSave(std::optional<SavedStyleReference> saved, std::string message, bool failed,
+                         int setSlot, const std::string& sessionID, const Uuid& newID);
+    StyleWorkflowController makeStyleWorkflow();
     // --- end of style save ---
 
     // Another adjustment, or a Set recall, runs somewhere in the program.
@@ -160,6 +164,8 @@ private:
     AdjustState state_;
 
     // --- style save (adjustS): its members, built after everything above ---
+    // Declared last: it goes first, cancelling a save in progress.
+    StyleWorkflowController styleWorkflow_ = makeStyleWorkflow();
     // --- end of style save ---
 };
 
