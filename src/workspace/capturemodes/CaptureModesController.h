@@ -143,6 +143,9 @@ public:
     void pollPlateProtocol();
     // Answers still on their way are dropped.
     void stopPlateProtocol();
+    // The plate button and the phone's toggle: off when on; while a Set is being applied it
+    // refuses; else it starts.
+    void togglePlateProtocol();
     bool isProcessingPlateProtocol() const { return isProcessingPlateProtocol_; }
 
     // ---- Options, naming toggles and mode presets (CaptureModeOptionsAndPresets.cpp) ----

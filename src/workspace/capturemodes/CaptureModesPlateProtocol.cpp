@@ -178,6 +178,16 @@ void CaptureModesController::applyPlateProtocolPoll(std::optional<Token> token,
     }
 }
 
+void CaptureModesController::togglePlateProtocol() {
+    if (state_.plateProtocolActive) {
+        stopPlateProtocol();
+    } else if (steps_.isSetRecallRunning()) {
+        setCaptureModeMessage("Wait for the set to finish applying.", true);
+    } else {
+        startPlateProtocol();
+    }
+}
+
 void CaptureModesController::stopPlateProtocol() {
     setPlateProtocolActive(false);
     plateProtocolEngagementToken_.reset();

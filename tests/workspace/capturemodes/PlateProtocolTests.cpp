@@ -298,6 +298,33 @@ TEST_F(PlateProtocolTest, ItHoldsTheCameraAndKeepsBracketsOut) {
     drain();
 }
 
+TEST_F(PlateProtocolTest, TheToggleStartsAndStopsItAndWaitsForASetBeingApplied) {
+    auto& model = openConnected();
+    auto& modes = model.captureModes();
+    saveForSet(model, 1, {.iso = "400", .shutter = "1/250", .aperture = "8"});
+    holdBridgeCalls();
+    model.sets().selectSet(1);
+    ASSERT_TRUE(model.recall().isSetRecallRunning());
+    captureOne.clearScriptsRun();
+
+    modes.togglePlateProtocol();
+    EXPECT_EQ(modes.state().lastCaptureModeMessage, "Wait for the set to finish applying.");
+    EXPECT_TRUE(modes.state().lastCaptureModeFailed);
+    EXPECT_FALSE(modes.isCaptureModeCommandInProgress()) << "nothing was started";
+    drain();
+    ASSERT_FALSE(model.recall().isSetRecallRunning());
+    EXPECT_EQ(runs("activateDocument"), 0);
+
+    modes.togglePlateProtocol();
+    drain();
+    EXPECT_TRUE(modes.state().plateProtocolActive);
+    modes.togglePlateProtocol();
+    EXPECT_FALSE(modes.state().plateProtocolActive);
+    EXPECT_EQ(modes.state().lastCaptureModeMessage, "Plate protocol off");
+    runLoop.advance(CaptureModesController::captureModeCommandHold);
+    drain();
+}
+
 TEST_F(PlateProtocolTest, ABracketRunKeepsItFromStarting) {
     captureModeRunner = &heldRuns;
     auto& model = openConnected();
