@@ -410,6 +410,14 @@ CameraDescriptor CameraController::markingLiveCamera(const CameraDescriptor& cam
 }
 
 void CameraController::autoAssignDetectedCameras(const std::vector<CameraDescriptor>& resolved) {
+    // A strip follows one camera: a second slot shown or chosen earlier goes back to the first.
+    if (const auto& settings = settings_.read();
+        settings.visibleCameraSlotCount != 1 || settings.selectedCameraSlot != 1) {
+        settings_.changeAndStore([](OrvoSettings& changed) {
+            changed.visibleCameraSlotCount = 1;
+            changed.selectedCameraSlot = 1;
+        });
+    }
     // Vura Zezarud pairs each workspace with the camera its document uses instead.
     if (isDualSession()) {
         return;

@@ -176,6 +176,22 @@ TEST_F(CameraRefreshTest, AnEmptyAutomaticSlotTakesTheFirstCameraAndCaptureOneSe
     EXPECT_EQ(model.state().statusMessage, "Selected camera is not connected");
 }
 
+TEST_F(CameraRefreshTest, AutomaticAssignmentBringsTheStripBackToOneCameraSlotAndStoresIt) {
+    auto& model = openConnected();
+    model.settings().changeAndStore([](OrvoSettings& settings) {
+        settings.visibleCameraSlotCount = 2;
+        settings.selectedCameraSlot = 2;
+    });
+
+    model.camera().autoAssignDetectedCameras({});
+    EXPECT_EQ(model.settings().state().orvoSettings.visibleCameraSlotCount, 1);
+    EXPECT_EQ(model.settings().state().orvoSettings.selectedCameraSlot, 1);
+    const auto stored = storage().readStoredValue<OrvoSettings>(storage().settingsURL());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->visibleCameraSlotCount, 1);
+    EXPECT_EQ(stored->selectedCameraSlot, 1);
+}
+
 TEST_F(CameraRefreshTest, AnAutomaticSlotWhoseCameraIsAwayTakesOnlyAnUnambiguousOther) {
     auto& model = openConnected();
     const auto own = *assigned(model);
