@@ -5,10 +5,10 @@
 
 #include "platform/qt/QtText.h"
 #include "ui/kit/DockFont.h"
+#include "ui/kit/IconButton.h"
 #include "ui/kit/PopoverRow.h"
 #include "ui/kit/QtColors.h"
 #include "ui/kit/SymbolIcons.h"
-#include "ui/sets/IconButton.h"
 
 namespace lumora::ui {
 

@@ -16,11 +16,12 @@
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockFont.h"
 #include "ui/kit/FittedLabel.h"
+#include "ui/kit/IconButton.h"
 #include "ui/kit/Popover.h"
+#include "ui/kit/PopoverStyle.h"
 #include "ui/kit/QtColors.h"
 #include "ui/kit/SmallSpinner.h"
 #include "ui/kit/SymbolIcons.h"
-#include "ui/sets/IconButton.h"
 #include "workspace/DockViewModel.h"
 
 namespace lumora::ui {
@@ -99,10 +100,7 @@ CaptureOneAdjustPopover::CaptureOneAdjustPopover(DockViewModel& viewModel,
     const auto texts = captureOneAdjustToolTexts(tool);
     setObjectName(QStringLiteral("CaptureOneAdjustPopover"));
     setFixedWidth(popoverWidth);
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, toQColor(dockPopoverBackground));
-    setPalette(colours);
+    fillWithPopoverBackground(*this);
 
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(7, 7, 7, 7);

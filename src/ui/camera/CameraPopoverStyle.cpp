@@ -3,7 +3,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
-#include "ui/sets/PopoverStyle.h"
+#include "ui/kit/PopoverStyle.h"
 
 namespace lumora::ui {
 

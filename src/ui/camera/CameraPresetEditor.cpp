@@ -13,8 +13,8 @@
 #include "ui/CameraSettingsTexts.h"
 #include "ui/camera/CameraPopoverStyle.h"
 #include "ui/kit/DockFont.h"
+#include "ui/kit/PopoverStyle.h"
 #include "ui/kit/QtColors.h"
-#include "ui/sets/PopoverStyle.h"
 
 namespace lumora::ui {
 

@@ -19,8 +19,8 @@
 #include "ui/kit/DockFont.h"
 #include "ui/kit/PopoverHeader.h"
 #include "ui/kit/PopoverRow.h"
+#include "ui/kit/PopoverStyle.h"
 #include "ui/kit/QtColors.h"
-#include "ui/sets/PopoverStyle.h"
 #include "workspace/DockViewModel.h"
 
 namespace lumora::ui {

@@ -14,8 +14,8 @@
 #include "ui/ThemePalette.h"
 #include "ui/kit/DockFont.h"
 #include "ui/kit/PopoverHeader.h"
+#include "ui/kit/PopoverStyle.h"
 #include "ui/kit/QtColors.h"
-#include "ui/sets/PopoverStyle.h"
 #include "workspace/DockViewModel.h"
 
 namespace lumora::ui {

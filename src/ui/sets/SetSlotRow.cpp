@@ -10,10 +10,10 @@
 #include "platform/qt/QtText.h"
 #include "ui/kit/ButtonAction.h"
 #include "ui/kit/DockFont.h"
+#include "ui/kit/IconButton.h"
+#include "ui/kit/PopoverStyle.h"
 #include "ui/kit/QtColors.h"
 #include "ui/kit/SymbolIcons.h"
-#include "ui/sets/IconButton.h"
-#include "ui/sets/PopoverStyle.h"
 #include "workspace/DockViewModel.h"
 
 namespace lumora::ui {

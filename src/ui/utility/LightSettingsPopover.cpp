@@ -15,6 +15,7 @@
 #include "ui/kit/DockFont.h"
 #include "ui/kit/Popover.h"
 #include "ui/kit/PopoverHeader.h"
+#include "ui/kit/PopoverStyle.h"
 #include "ui/kit/QtColors.h"
 #include "ui/kit/SettingsPickerOptionRow.h"
 #include "ui/kit/SymbolIcons.h"
@@ -98,10 +99,7 @@ bool reachesTable(const QLineEdit& editor, LightSettingsMoveDirection direction)
 LightSettingsPopover::LightSettingsPopover(DockViewModel& viewModel, QWidget* parent)
     : QWidget(parent), viewModel_(viewModel) {
     setObjectName(QStringLiteral("LightSettingsPopover"));
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, toQColor(dockPopoverBackground));
-    setPalette(colours);
+    fillWithPopoverBackground(*this);
 
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(7, 7, 7, 7);

@@ -6,10 +6,10 @@
 #include <QPlainTextEdit>
 
 #include "ui/kit/FittedLabel.h"
+#include "ui/kit/IconButton.h"
 #include "ui/kit/Popover.h"
 #include "ui/kit/PopoverHeader.h"
 #include "ui/kit/PopoverInitialFocusClearer.h"
-#include "ui/sets/IconButton.h"
 #include "ui/sets/SetNotesPopover.h"
 #include "ui/sets/SetPopover.h"
 #include "ui/sets/SetRegionView.h"

@@ -23,6 +23,7 @@
 #include "ui/kit/FittedLabel.h"
 #include "ui/kit/PopoverHeader.h"
 #include "ui/kit/PopoverRow.h"
+#include "ui/kit/PopoverStyle.h"
 #include "ui/kit/QtColors.h"
 #include "ui/kit/SettingsPickerOptionRow.h"
 #include "ui/kit/SmallSpinner.h"
@@ -40,10 +41,7 @@ const QColor accent = toQColor(accentColor(ThemeColor::orange));
 std::unique_ptr<QWidget> sheet(const std::function<void(QHBoxLayout&)>& fill,
                                QSize size = {420, 90}) {
     auto page = std::make_unique<QWidget>();
-    page->setAutoFillBackground(true);
-    QPalette colours = page->palette();
-    colours.setColor(QPalette::Window, toQColor(dockPopoverBackground));
-    page->setPalette(colours);
+    fillWithPopoverBackground(*page);
     auto* layout = new QHBoxLayout(page.get());
     layout->setContentsMargins(14, 10, 14, 10);
     layout->setSpacing(12);

@@ -1,4 +1,4 @@
-#include "ui/sets/PopoverStyle.h"
+#include "ui/kit/PopoverStyle.h"
 
 #include <QAbstractButton>
 #include <QWidget>

@@ -6,7 +6,7 @@
 class QAbstractButton;
 class QWidget;
 
-// How the Set popovers dress Qt's own text widgets and plain text buttons.
+// How the strip's popovers dress Qt's own text widgets and plain text buttons.
 namespace lumora::ui {
 
 // The popover grey behind the whole widget.

@@ -1,4 +1,4 @@
-#include "ui/sets/IconButton.h"
+#include "ui/kit/IconButton.h"
 
 #include <QPainter>
 
