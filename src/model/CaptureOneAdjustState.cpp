@@ -5,6 +5,20 @@
 
 namespace lumora {
 
+std::string_view captureOneAdjustToolTitle(CaptureOneAdjustTool tool) {
+    switch (tool) {
+        case CaptureOneAdjustTool::styles:
+            return "Styles";
+        case CaptureOneAdjustTool::guides:
+            return "Guides";
+        case CaptureOneAdjustTool::overlays:
+            return "Overlays";
+        case CaptureOneAdjustTool::exports:
+            return "Export Recipes";
+    }
+    return "";
+}
+
 namespace {
 
 template <typename Value, typename NameOf>

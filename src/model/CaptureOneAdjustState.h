@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "model/AdjustmentPresetBank.h"
 #include "model/JsonFwd.h"
 #include "model/SavedAdjustmentReferences.h"
@@ -13,6 +15,10 @@ LUMORA_RAW_VALUE_ENUM(CaptureOneAdjustTool, {{CaptureOneAdjustTool::styles, "sty
                                              {CaptureOneAdjustTool::guides, "guides"},
                                              {CaptureOneAdjustTool::overlays, "overlays"},
                                              {CaptureOneAdjustTool::exports, "exports"}})
+
+// The tool's title as the Adjust views and messages name it: "Styles", "Guides", "Overlays",
+// "Export Recipes".
+std::string_view captureOneAdjustToolTitle(CaptureOneAdjustTool tool);
 
 // The saved Capture One adjustments of one Set: one bank per Adjust tool.
 struct CaptureOneAdjustState {

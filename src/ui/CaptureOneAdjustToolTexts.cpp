@@ -8,19 +8,19 @@ namespace lumora {
 CaptureOneAdjustToolTexts captureOneAdjustToolTexts(CaptureOneAdjustTool tool) {
     switch (tool) {
         case CaptureOneAdjustTool::styles:
-            return {"Style", "Styles", "paintpalette",
+            return {"Style", captureOneAdjustToolTitle(tool), "paintpalette",
                     "Save the current Capture One style, or apply the saved style to the active "
                     "session."};
         case CaptureOneAdjustTool::guides:
-            return {"Guides", "Guides", "ruler",
+            return {"Guides", captureOneAdjustToolTitle(tool), "ruler",
                     "Save the current Capture One guides, or restore saved guides for the active "
                     "session."};
         case CaptureOneAdjustTool::overlays:
-            return {"Overlay", "Overlays", "square.on.square",
+            return {"Overlay", captureOneAdjustToolTitle(tool), "square.on.square",
                     "Save the current Capture One overlay, or restore the saved overlay for the "
                     "active session."};
         case CaptureOneAdjustTool::exports:
-            return {"Export", "Export Recipes", "shippingbox",
+            return {"Export", captureOneAdjustToolTitle(tool), "shippingbox",
                     "Save the enabled Capture One export recipes, or re-enable them in another "
                     "session."};
     }

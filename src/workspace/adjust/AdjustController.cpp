@@ -21,20 +21,6 @@ constexpr std::string_view captureModeMessage = "Stop the capture mode before ad
 constexpr std::string_view setChangedMessage = "The original set or session changed.";
 constexpr std::string_view unavailablePresetMessage = "That saved preset is no longer available.";
 
-std::string toolTitle(CaptureOneAdjustTool tool) {
-    switch (tool) {
-        case CaptureOneAdjustTool::styles:
-            return "Styles";
-        case CaptureOneAdjustTool::guides:
-            return "Guides";
-        case CaptureOneAdjustTool::overlays:
-            return "Overlays";
-        case CaptureOneAdjustTool::exports:
-            return "Export Recipes";
-    }
-    return "";
-}
-
 // "Saved 1 guide", "Saved 3 recipes".
 std::string savedCountMessage(std::size_t count, std::string_view noun) {
     return "Saved " + std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
@@ -193,7 +179,7 @@ void AdjustController::finishWork(CaptureOneAdjustTool tool, int setSlot,
                 message = value.message;
                 failed = true;
             } else {
-                message = "Applied " + text::lowercased(toolTitle(tool));
+                message = "Applied " + text::lowercased(captureOneAdjustToolTitle(tool));
             }
         },
         outcome.value);
