@@ -334,11 +334,10 @@ void SetCameraCommands::setCameraSetting(FieldKey field, const std::string& valu
         lock_.setWorkspaceApplyInProgress(set.workspace, true);
         context_.showStatus("Sending " + name + " " + value + " to " + label + "...");
     }
-    auto& service = captureOneService_;
+    auto& bridge = camera_.cameraBridge();
     context_.runInBackground(
-        [&service, request, documentID = *set.documentID] {
-            return CaptureOneCameraBridge(service).applyCameraControl(request, std::nullopt,
-                                                                      documentID, 2, 0.04, 4.5);
+        [&bridge, request, documentID = *set.documentID] {
+            return bridge.applyCameraControl(request, std::nullopt, documentID, 2, 0.04, 4.5);
         },
         [this, setSlot, set, cameraKey, own, locked, values, name, value, label,
          identity = lock_.sessionIdentity(setSlot)](CameraControlApplyResult result) {
