@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <utility>
 
 #include "model/AdjustmentPresetBank.h"
 #include "model/JsonFwd.h"
@@ -32,7 +33,34 @@ struct CaptureOneAdjustState {
     // The identifier of the entry made from a file of the older one-value-per-tool form.
     static const Uuid& legacyEntryID();
 
+    // Calls `visit` with the tool's bank; each bank holds its own value type, so `visit` takes
+    // any bank and answers the same type for all four.
+    template <typename Visit>
+    decltype(auto) withBank(CaptureOneAdjustTool tool, Visit&& visit) {
+        return visitBank(*this, tool, std::forward<Visit>(visit));
+    }
+    template <typename Visit>
+    decltype(auto) withBank(CaptureOneAdjustTool tool, Visit&& visit) const {
+        return visitBank(*this, tool, std::forward<Visit>(visit));
+    }
+
     bool operator==(const CaptureOneAdjustState&) const = default;
+
+private:
+    template <typename State, typename Visit>
+    static decltype(auto) visitBank(State& state, CaptureOneAdjustTool tool, Visit&& visit) {
+        switch (tool) {
+            case CaptureOneAdjustTool::guides:
+                return visit(state.guides);
+            case CaptureOneAdjustTool::overlays:
+                return visit(state.overlays);
+            case CaptureOneAdjustTool::exports:
+                return visit(state.exports);
+            case CaptureOneAdjustTool::styles:
+                break;
+        }
+        return visit(state.styles);
+    }
 };
 
 // Writes the four banks, and each bank's selected value again under the older single-value

@@ -19,17 +19,7 @@ OrvoHelperAdjustmentPresetBank reduced(const AdjustmentPresetBank<Value>& bank) 
 
 OrvoHelperAdjustmentPresetBank helperPresetBank(const CaptureOneAdjustState& state,
                                                 CaptureOneAdjustTool tool) {
-    switch (tool) {
-        case CaptureOneAdjustTool::styles:
-            return reduced(state.styles);
-        case CaptureOneAdjustTool::guides:
-            return reduced(state.guides);
-        case CaptureOneAdjustTool::overlays:
-            return reduced(state.overlays);
-        case CaptureOneAdjustTool::exports:
-            return reduced(state.exports);
-    }
-    return {};
+    return state.withBank(tool, [](const auto& bank) { return reduced(bank); });
 }
 
 }  // namespace lumora

@@ -41,9 +41,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const QPainterPath shape = roundedShape(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 5);
         painter.fillPath(shape, white(0.08));
-        QColor border = accent_;
-        border.setAlphaF(0.4f);
-        painter.setPen(QPen(border, 1));
+        painter.setPen(QPen(withAlpha(accent_, 0.4), 1));
         painter.drawPath(shape);
         const QPixmap symbol =
             symbolPixmap("line.3.horizontal", symbolSize_, Qt::white, devicePixelRatioF());

@@ -31,11 +31,6 @@ QRect toQRect(const RegionRect& rect) {
             static_cast<int>(std::lround(rect.y + rect.height)) - top};
 }
 
-QColor withAlpha(QColor colour, double opacity) {
-    colour.setAlphaF(static_cast<float>(opacity));
-    return colour;
-}
-
 // Clear: in the strip the word on an accent capsule, in the sidebar a cross on an accent disc.
 class ClearSavedSettingsButton final : public QAbstractButton {
 public:

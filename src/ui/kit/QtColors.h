@@ -12,6 +12,12 @@ inline QColor toQColor(const SrgbColor& colour, double opacity = 1.0) {
                             static_cast<float>(colour.opacity * opacity));
 }
 
+// The colour with its opacity replaced.
+inline QColor withAlpha(QColor colour, double opacity) {
+    colour.setAlphaF(static_cast<float>(opacity));
+    return colour;
+}
+
 inline QColor white(double opacity) {
     return QColor::fromRgbF(1, 1, 1, static_cast<float>(opacity));
 }

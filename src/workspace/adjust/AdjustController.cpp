@@ -32,26 +32,6 @@ std::string entryName(const std::string& typed, const std::string& fallback) {
     return trimmed.empty() ? fallback : trimmed;
 }
 
-template <typename Bank>
-bool changeSelection(Bank& bank, const std::optional<Uuid>& id, bool remove) {
-    return remove ? bank.remove(id) : bank.select(id);
-}
-
-bool changeSelection(CaptureOneAdjustState& state, CaptureOneAdjustTool tool,
-                     const std::optional<Uuid>& id, bool remove) {
-    switch (tool) {
-        case CaptureOneAdjustTool::styles:
-            return changeSelection(state.styles, id, remove);
-        case CaptureOneAdjustTool::guides:
-            return changeSelection(state.guides, id, remove);
-        case CaptureOneAdjustTool::overlays:
-            return changeSelection(state.overlays, id, remove);
-        case CaptureOneAdjustTool::exports:
-            return changeSelection(state.exports, id, remove);
-    }
-    return false;
-}
-
 }  // namespace
 
 AdjustController::AdjustController(const WorkspaceContext& context, OrvoStorage& storage,
@@ -217,8 +197,13 @@ CaptureOneAdjustState AdjustController::stateOfSet(int setSlot) {
 
 std::expected<void, std::string> AdjustController::writeSetState(
     int setSlot, const CaptureOneAdjustState& state) {
-    return storage_.writeCaptureOneAdjustState(
+    auto written = storage_.writeCaptureOneAdjustState(
         state, storage_.captureOneAdjustSetURL(std::max(setSlot, 1)));
+    if (!written) {
+        log::line("Lumora could not store the adjustments of set " + std::to_string(setSlot) +
+                  ": " + written.error());
+    }
+    return written;
 }
 
 void AdjustController::publishFeedback(CaptureOneAdjustTool tool, int setSlot,
@@ -254,9 +239,7 @@ std::expected<void, AdjustController::SetUpdateFailure> AdjustController::update
     }
     auto state = stateOfSet(setSlot);
     change(state);
-    if (auto written = writeSetState(setSlot, state); !written) {
-        log::line("Lumora could not store the adjustments of set " + std::to_string(setSlot) +
-                  ": " + written.error());
+    if (!writeSetState(setSlot, state)) {
         return std::unexpected(SetUpdateFailure::writeFailed);
     }
     if (setSlot == steps_.selectedSetSlot()) {
@@ -280,13 +263,13 @@ bool AdjustController::selectAdjustmentPreset(CaptureOneAdjustTool tool,
         return false;
     }
     auto state = stateOfSet(targetSet);
-    if (!changeSelection(state, tool, id, remove)) {
+    const bool changed = state.withBank(
+        tool, [&](auto& bank) { return remove ? bank.remove(id) : bank.select(id); });
+    if (!changed) {
         publishFeedback(tool, targetSet, std::string(unavailablePresetMessage), true);
         return false;
     }
-    if (auto written = writeSetState(targetSet, state); !written) {
-        log::line("Lumora could not store the adjustments of set " + std::to_string(targetSet) +
-                  ": " + written.error());
+    if (!writeSetState(targetSet, state)) {
         publishFeedback(tool, targetSet, std::string(adjustStateWriteFailedMessage), true);
         return false;
     }
@@ -324,9 +307,7 @@ void AdjustController::clearAdjustmentSelections() {
     cleared.overlays.selectedID.reset();
     cleared.exports.selectedID.reset();
     const int setSlot = steps_.selectedSetSlot();
-    if (auto written = writeSetState(setSlot, cleared); !written) {
-        log::line("Lumora could not store the adjustments of set " + std::to_string(setSlot) +
-                  ": " + written.error());
+    if (!writeSetState(setSlot, cleared)) {
         context_.showStatus(std::string(adjustStateWriteFailedMessage));
         return;
     }
