@@ -129,6 +129,8 @@ public:
     const NamedCameraPresetActions& cameraPresets() const { return cameraPresets_; }
     // Where the strip's views ask their own questions (a confirmation before a removal).
     platform::Prompter& prompter() { return services_.prompter; }
+    // Where the strip asks for a folder or a file.
+    platform::FileChooser& fileChooser() { return services_.fileChooser; }
 
 private:
     using Weak = std::weak_ptr<DockViewModel*>;

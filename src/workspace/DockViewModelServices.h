@@ -18,6 +18,7 @@ class Clock;
 class CredentialStore;
 class ContactsStore;
 class Executor;
+class FileChooser;
 class ImageProbe;
 class NotificationCenter;
 class Prompter;
@@ -42,6 +43,8 @@ struct DockViewModelServices {
     platform::Executor& executor;
     platform::NotificationCenter& notificationCenter;
     platform::Prompter& prompter;
+    // Open-file and choose-folder panels the views and controllers ask for a path with.
+    platform::FileChooser& fileChooser;
     // Opening and revealing the library files; AirDrop's stand-in; image pixel sizes.
     platform::Workspace& workspace;
     platform::SharingService& sharingService;

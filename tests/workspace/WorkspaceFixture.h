@@ -30,6 +30,7 @@
 #include "support/ManualRunLoop.h"
 #include "support/MemoryCredentialStore.h"
 #include "support/QueuedExecutor.h"
+#include "support/ScriptedFileChooser.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TemporaryDirectory.h"
 #include "support/TestClock.h"
@@ -160,6 +161,7 @@ protected:
                                   .executor = *executor,
                                   .notificationCenter = notifications,
                                   .prompter = prompter,
+                                  .fileChooser = fileChooser,
                                   .workspace = desktop,
                                   .sharingService = sharing,
                                   .imageProbe = imageProbe,
@@ -225,6 +227,7 @@ protected:
     platform::NotificationCenter notifications;
     platform::MemoryCredentialStore credentials;
     platform::ScriptedPrompter prompter;
+    platform::ScriptedFileChooser fileChooser;
     platform::FakeImageProbe imageProbe;
     platform::FakeContactsStore contactsStore;
     platform::FileIdentityBookmarks bookmarks;

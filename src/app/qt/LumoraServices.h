@@ -29,6 +29,7 @@
 #include "platform/linux/VCardContactsStore.h"
 #include "platform/linux/X11ForeignWindows.h"
 #include "platform/linux/XdgAutostartLoginItem.h"
+#include "platform/qt/QtFileChooser.h"
 #include "platform/qt/QtImageProbe.h"
 #include "platform/qt/QtPrompter.h"
 #include "platform/qt/QtRunLoop.h"
@@ -61,6 +62,7 @@ public:
     std::unique_ptr<OrvoStorage> storage;
     std::unique_ptr<platform::FileDefaults> defaults;
     platform::QtPrompter prompter;
+    platform::QtFileChooser fileChooser;
     platform::BoundedProcessRunner processRunner;
     platform::LinuxWorkspace desktop{processRunner};
     platform::FileManagerSharingService sharing{desktop, processRunner};

@@ -270,6 +270,7 @@ std::unique_ptr<DockWindowController> QtApplicationShell::makeStrip(
             .executor = services.executor,
             .notificationCenter = services.notifications,
             .prompter = services.prompter,
+            .fileChooser = services.fileChooser,
             .workspace = services.desktop,
             .sharingService = services.sharing,
             .imageProbe = services.imageProbe,

@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <cstdlib>
 
-// The image readers are plugins that an application object finds; test discovery runs the
-// executable without the test environment, so the platform is chosen here too.
+// The image readers are plugins that an application object finds, and the file panels are
+// widgets; test discovery runs the executable without the test environment, so the platform is
+// chosen here too.
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QGuiApplication application(argc, argv);
+    QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

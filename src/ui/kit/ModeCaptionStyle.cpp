@@ -1,0 +1,22 @@
+#include "ui/kit/ModeCaptionStyle.h"
+
+#include <QLabel>
+#include <QPalette>
+
+#include "ui/kit/DockFont.h"
+#include "ui/kit/QtColors.h"
+
+namespace lumora::ui {
+
+void modeCaptionStyle(QLabel& caption) {
+    auto font = systemFont(8.5, QFont::Bold);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
+    font.setCapitalization(QFont::AllUppercase);
+    caption.setFont(font);
+    auto palette = caption.palette();
+    palette.setColor(QPalette::WindowText, white(0.34));
+    caption.setPalette(palette);
+    caption.setContentsMargins(8, 0, 8, 0);
+}
+
+}  // namespace lumora::ui
