@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <functional>
@@ -24,12 +25,25 @@ public:
     struct Events {
         // A TCP connection arrived; its handshake may still be running.
         std::function<void(ConnectionId)> accepted;
+        // Its handshake finished: the peer holds one of the keys.
+        std::function<void(ConnectionId)> established;
         // Decrypted bytes, in order.
         std::function<void(ConnectionId, std::string bytes)> received;
         // The peer closed or the connection failed (handshake included); no more events come.
         std::function<void(ConnectionId)> ended;
         // The listening socket failed after it was set up.
         std::function<void(std::string description)> failed;
+    };
+
+    struct ListenOptions {
+        // Listen on the loopback address only (tests).
+        bool loopbackOnly = false;
+        // Connections held at once in total and from one peer address, beyond which a new
+        // connection is closed as soon as it is accepted; 0: no limit. The total is also held
+        // to a share of the process's descriptor limit, so that a flood of connections never
+        // takes the descriptors the rest of the application needs.
+        std::size_t connectionLimit = 0;
+        std::size_t connectionsPerPeer = 0;
     };
 
     struct Listening {
@@ -43,8 +57,7 @@ public:
     // Listens on every IPv4 address (loopback only when asked) with exactly these keys; the
     // error is a description for the log.
     virtual std::expected<Listening, std::string> listen(std::uint16_t port, PreSharedKeys keys,
-                                                         Events events,
-                                                         bool loopbackOnly = false) = 0;
+                                                         Events events, ListenOptions options) = 0;
     // Stops accepting; connections already accepted carry on.
     virtual void cancel(ListenerId listener) = 0;
     // Sends the bytes, then closes the connection once they are written (or writing failed).

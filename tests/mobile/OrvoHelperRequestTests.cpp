@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -228,6 +229,41 @@ TEST(OrvoHelperRequest, OnlyRequiredKeysFailTheMessageWhenLeftOut) {
             }
         }
     }
+}
+
+TEST(OrvoHelperRequest, ADeviceIDWithAControlCharacterIsMalformed) {
+    const auto withID = [](const std::string& escapedID) {
+        return decodeHelperRequest(
+            R"({"requestID":"6F1C2A9E-3B4D-4E5F-8A7B-9C0D1E2F3A4B","command":"snapshot",)"
+            R"("clientDevice":{"id":")" +
+            escapedID + R"(","name":"Line\nbreak","platform":"iPhone","authorizationToken":"t"}})");
+    };
+    EXPECT_TRUE(withID(R"(PHONE-\u00e9)"));
+    for (const auto* bad :
+         {R"(PHONE\u0000-1)", R"(PHONE\n1)", R"(PHONE\u007f)", R"(PHONE\u0085)"}) {
+        EXPECT_FALSE(withID(bad)) << bad;
+    }
+}
+
+TEST(OrvoHelperRequest, TheAgeCheckHoldsForAnyTwoDates) {
+    const Date now = Date(std::chrono::seconds(1'797'000'000));
+    const auto issued = [&](double secondsFromNow) {
+        return OrvoHelperRequest{.issuedAt =
+                                     now + std::chrono::duration_cast<Date::duration>(
+                                               std::chrono::duration<double>(secondsFromNow))};
+    };
+    EXPECT_TRUE(isIssuedWithin(issued(-300), now, 300));
+    EXPECT_TRUE(isIssuedWithin(issued(300), now, 300));
+    EXPECT_FALSE(isIssuedWithin(issued(-300.5), now, 300));
+    EXPECT_FALSE(isIssuedWithin(OrvoHelperRequest{}, now, 300)) << "no issuedAt";
+    // Dates whose difference in ticks overflows a 64-bit integer.
+    const auto farPast =
+        decodeHelperRequest(R"({"requestID":"6F1C2A9E-3B4D-4E5F-8A7B-9C0D1E2F3A4B",)"
+                            R"("command":"snapshot","issuedAt":-10000000000})");
+    ASSERT_TRUE(farPast);
+    EXPECT_FALSE(isIssuedWithin(*farPast, now, 300));
+    EXPECT_FALSE(isIssuedWithin(issued(0), Date::min(), 300));
+    EXPECT_FALSE(isIssuedWithin(OrvoHelperRequest{.issuedAt = Date::min()}, Date::max(), 300));
 }
 
 TEST(OrvoHelperResponse, ARefusalCarriesOnlyItsThreeKeys) {

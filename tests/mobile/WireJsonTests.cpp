@@ -98,6 +98,13 @@ TEST(WireJson, RulesOfTheWire) {
         {"an Int with a fraction fails", asRequest, request(R"(,"setSlot":2.5)"), std::nullopt},
         {"an Int beyond 64 bits fails", asRequest, request(R"(,"setSlot":9223372036854775808)"),
          std::nullopt},
+        {"the smallest Int decodes", asRequest, request(R"(,"setSlot":-9223372036854775808)"),
+         R"({"command":"snapshot","requestID":")" + std::string(id) +
+             R"(","setSlot":-9223372036854775808})"},
+        {"an Int below 64 bits fails, though it is the smallest Int as a Double", asRequest,
+         request(R"(,"setSlot":-9223372036854775809)"), std::nullopt},
+        {"a whole number beyond 64 bits fails anywhere", asRequest,
+         request(R"(,"extra":[-99999999999999999999])"), std::nullopt},
         {"a Bool sent as a number fails", asRequest, request(R"(,"cameraLockEnabled":1)"),
          std::nullopt},
         {"a String sent as a number fails", asRequest, request(R"(,"profileName":7)"),

@@ -103,7 +103,7 @@ private:
 class OpenSslTlsPskListenerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto listening = listener_.listen(0, keys_, responder_.events(), true);
+        auto listening = listener_.listen(0, keys_, responder_.events(), {.loopbackOnly = true});
         ASSERT_TRUE(listening.has_value()) << listening.error();
         port_ = listening->port;
         listenerId_ = listening->listener;

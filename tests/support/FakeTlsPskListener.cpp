@@ -4,17 +4,15 @@
 
 namespace lumora::platform {
 
-std::expected<TlsPskListener::Listening, std::string> FakeTlsPskListener::listen(std::uint16_t port,
-                                                                                 PreSharedKeys keys,
-                                                                                 Events events,
-                                                                                 bool) {
+std::expected<TlsPskListener::Listening, std::string> FakeTlsPskListener::listen(
+    std::uint16_t port, PreSharedKeys keys, Events events, ListenOptions options) {
     if (nextFailure_) {
         auto failure = std::move(*nextFailure_);
         nextFailure_.reset();
         return std::unexpected(std::move(failure));
     }
     const ListenerId id = nextId_++;
-    listens_.push_back({id, port, std::move(keys), false});
+    listens_.push_back({id, port, std::move(keys), options, false});
     events_[id] = std::move(events);
     return Listening{id, port == 0 ? std::uint16_t{40000} : port};
 }
@@ -58,6 +56,20 @@ const FakeTlsPskListener::Listen* FakeTlsPskListener::active() const {
 }
 
 TlsPskListener::ConnectionId FakeTlsPskListener::connect() {
+    const ConnectionId id = connectWithoutHandshake();
+    if (id != 0) {
+        finishHandshake(id);
+    }
+    return id;
+}
+
+void FakeTlsPskListener::finishHandshake(ConnectionId connection) {
+    if (!closed_.contains(connection) && connectionEvents_[connection].established) {
+        connectionEvents_[connection].established(connection);
+    }
+}
+
+TlsPskListener::ConnectionId FakeTlsPskListener::connectWithoutHandshake() {
     const Listen* listener = active();
     EXPECT_NE(listener, nullptr) << "no listener accepts connections";
     if (listener == nullptr) {

@@ -17,11 +17,12 @@ public:
         ListenerId id = 0;
         std::uint16_t port = 0;
         PreSharedKeys keys;
+        ListenOptions options;
         bool cancelled = false;
     };
 
     std::expected<Listening, std::string> listen(std::uint16_t port, PreSharedKeys keys,
-                                                 Events events, bool loopbackOnly) override;
+                                                 Events events, ListenOptions options) override;
     void cancel(ListenerId listener) override;
     void sendAndClose(ConnectionId connection, std::string bytes) override;
     void close(ConnectionId connection) override;
@@ -35,8 +36,12 @@ public:
     // The listener that accepts new connections, if any.
     const Listen* active() const;
 
-    // A phone connects to the active listener (fails the test when none listens).
+    // A phone connects to the active listener and completes its handshake (fails the test when
+    // none listens).
     ConnectionId connect();
+    // A TCP connection whose handshake has not finished; finishHandshake completes it.
+    ConnectionId connectWithoutHandshake();
+    void finishHandshake(ConnectionId connection);
     void deliver(ConnectionId connection, const std::string& bytes);
     void endStream(ConnectionId connection);
     // Connect, send the bytes, optionally end the stream.

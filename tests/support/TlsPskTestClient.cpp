@@ -4,11 +4,13 @@
 #include <fmt/format.h>
 #include <netinet/in.h>
 #include <openssl/ssl.h>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
 
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -32,11 +34,22 @@ unsigned int clientKey(SSL* ssl, const char*, char* identity, unsigned int maxId
     return static_cast<unsigned int>(options->key.size());
 }
 
-int connectLoopback(std::uint16_t port) {
+}  // namespace
+
+int connectLoopback(std::uint16_t port, const std::string& sourceAddress) {
     const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
     timeval timeout{10, 0};
     ::setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
     ::setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+    if (!sourceAddress.empty()) {
+        sockaddr_in source{};
+        source.sin_family = AF_INET;
+        ::inet_pton(AF_INET, sourceAddress.c_str(), &source.sin_addr);
+        if (::bind(socket, reinterpret_cast<sockaddr*>(&source), sizeof source) != 0) {
+            ::close(socket);
+            return -1;
+        }
+    }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
@@ -47,8 +60,6 @@ int connectLoopback(std::uint16_t port) {
     }
     return socket;
 }
-
-}  // namespace
 
 std::string hexKey(const std::string& key) {
     std::string hex;
@@ -76,8 +87,14 @@ bool canConnectLoopback(std::uint16_t port) {
 
 TlsPskExchange exchangeOverTlsPsk(std::uint16_t port, const std::string& request,
                                   const TlsPskClientOptions& options) {
+    // A server that refuses a request before it is all sent closes under the write; the error
+    // comes back from the write instead of a SIGPIPE that would end the test process.
+    sigset_t brokenPipe;
+    sigemptyset(&brokenPipe);
+    sigaddset(&brokenPipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &brokenPipe, nullptr);
     TlsPskExchange exchange;
-    const int socket = connectLoopback(port);
+    const int socket = connectLoopback(port, options.sourceAddress);
     if (socket < 0) {
         return exchange;
     }

@@ -8,7 +8,7 @@ namespace lumora::testing {
 
 // A blocking TLS 1.2 PSK client for loopback tests: connects, sends, optionally closes its
 // write side, and reads until the server closes. Every step is bounded by a socket timeout so a
-// broken server fails the test instead of hanging it.
+// broken server fails the test instead of hanging it. The calling thread keeps SIGPIPE blocked.
 struct TlsPskClientOptions {
     std::string identity;
     std::string key;
@@ -17,6 +17,9 @@ struct TlsPskClientOptions {
     bool closeWriteSide = false;
     // Resets the connection right after sending, without waiting for the reply.
     bool abandonAfterSending = false;
+    // The loopback address the client connects from ("127.0.0.2"); empty: the system's choice
+    // (127.0.0.1). Peers at different addresses count apart against the per-address cap.
+    std::string sourceAddress;
 };
 
 struct TlsPskExchange {
@@ -26,6 +29,10 @@ struct TlsPskExchange {
 
 // True when a plain TCP connection to the loopback port is accepted.
 bool canConnectLoopback(std::uint16_t port);
+
+// A plain TCP connection to the loopback port, from `sourceAddress` when one is given; the
+// socket, or -1. Bounded by the same socket timeouts as the exchanges.
+int connectLoopback(std::uint16_t port, const std::string& sourceAddress = {});
 
 TlsPskExchange exchangeOverTlsPsk(std::uint16_t port, const std::string& request,
                                   const TlsPskClientOptions& options);

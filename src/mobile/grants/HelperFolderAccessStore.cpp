@@ -1,8 +1,6 @@
 #include "mobile/grants/HelperFolderAccessStore.h"
 
 #include <fcntl.h>
-#include <fmt/format.h>
-#include <openssl/sha.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "folders/FolderPaths.h"
+#include "mobile/server/SecureCompare.h"
 #include "mobile/wire/WireBytes.h"
 #include "mobile/wire/WireJson.h"
 #include "model/Uuid.h"
@@ -142,13 +141,7 @@ HelperFolderAccessStore::HelperFolderAccessStore(std::filesystem::path fileURL,
 }
 
 std::string HelperFolderAccessStore::credentialDigest(const std::string& token) {
-    unsigned char digest[SHA256_DIGEST_LENGTH];
-    SHA256(reinterpret_cast<const unsigned char*>(token.data()), token.size(), digest);
-    std::string text;
-    for (const unsigned char byte : digest) {
-        text += fmt::format("{:02x}", byte);
-    }
-    return text;
+    return mobile::secretDigest(token);
 }
 
 void HelperFolderAccessStore::reload() {

@@ -9,10 +9,12 @@
 
 #include "mobile/server/HelperAdvertisement.h"
 #include "mobile/server/HelperPairingKey.h"
+#include "mobile/server/HelperRequestReader.h"
 #include "mobile/server/SecureCompare.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/RunLoop.h"
+#include "platform/SerialQueueFactory.h"
 #include "platform/ServiceAdvertiser.h"
 #include "platform/TlsPskListener.h"
 
@@ -21,6 +23,7 @@ namespace lumora {
 namespace {
 
 using ConnectionId = platform::TlsPskListener::ConnectionId;
+using mobile::HelperRequestReader;
 
 OrvoHelperResponse bareResponse(Uuid requestID, std::string message) {
     return OrvoHelperResponse{
@@ -45,6 +48,55 @@ public:
             env_.listener.close(id);
         }
     }
+
+    // The reader hands what it read to this core through the queue, so it is made once the
+    // core can be referred to weakly.
+    void attachReader() {
+        const platform::ThreadedSerialQueueFactory threaded;
+        const platform::SerialQueueFactory& queues =
+            env_.readerQueues != nullptr ? *env_.readerQueues : threaded;
+        const auto weak = weak_from_this();
+        auto& queue = env_.queue;
+        auto& transport = env_.listener;
+        // What comes for a core that was released meanwhile is closed, not left open.
+        auto post = [weak, &queue, &transport](ConnectionId id, std::function<void(Core&)> work) {
+            queue.post([weak, &transport, id, work = std::move(work)] {
+                if (const auto core = weak.lock()) {
+                    work(*core);
+                } else {
+                    transport.close(id);
+                }
+            });
+        };
+        reader_ = std::make_shared<HelperRequestReader>(
+            queues.makeSerialQueue("lumora.helper-server.requests"),
+            queues.makeSerialQueue("lumora.helper-server.large-requests"),
+            HelperRequestReader::Limits{.requestBytes = kRequestSizeLimit,
+                                        .bufferedBytes = kBufferedBytesLimit,
+                                        .largeRequestBytes = kLargeRequestSize},
+            HelperRequestReader::Output{
+                .accepted =
+                    [post](ConnectionId id) {
+                        post(id, [id](Core& core) { core.connectionArrived(id); });
+                    },
+                .established =
+                    [post](ConnectionId id) {
+                        post(id, [id](Core& core) { core.handshakeFinished(id); });
+                    },
+                .read =
+                    [post](ConnectionId id, HelperRequestReader::ReadResult result) {
+                        post(id, [id, result = std::move(result)](Core& core) mutable {
+                            core.requestRead(id, std::move(result));
+                        });
+                    },
+                .endedEmpty =
+                    [post](ConnectionId id) {
+                        post(id, [id](Core& core) { core.endedWithoutRequest(id); });
+                    },
+            });
+    }
+
+    std::size_t bufferedRequestBytes() const { return reader_->bufferedBytes(); }
 
     void setCommandHandler(CommandHandler handler) { commandHandler_ = std::move(handler); }
 
@@ -76,8 +128,11 @@ public:
         }
         retryTimer_.cancel();
         ++listenerGeneration_;
-        auto listening = env_.listener.listen(
-            env_.port, preSharedKeys(), listenerEvents(listenerGeneration_), env_.loopbackOnly);
+        auto listening =
+            env_.listener.listen(env_.port, preSharedKeys(), listenerEvents(listenerGeneration_),
+                                 {.loopbackOnly = env_.loopbackOnly,
+                                  .connectionLimit = kTransportConnectionLimit,
+                                  .connectionsPerPeer = kConnectionsPerPeer});
         if (!listening) {
             log::line("Lumora helper could not start: " + listening.error());
             scheduleRetry();
@@ -121,22 +176,31 @@ private:
     };
 
     struct Connection {
-        std::string buffer;
+        // Its TLS handshake finished.
+        bool established = false;
         // Its one request was read; nothing more is read from it.
         bool requestTaken = false;
     };
 
-    // When a connection's request must have been read, in the order the connections came.
-    struct ReadDeadline {
-        double due = 0;  // uptime
-        ConnectionId connection = 0;
+    // Deadlines of one length, which therefore come due in the order the connections came: one
+    // timer serves them all, so a busy phone costs the main loop no timer of its own per
+    // connection.
+    struct DeadlineQueue {
+        struct Due {
+            double at = 0;  // uptime
+            ConnectionId connection = 0;
+        };
+        double length = 0;
+        // What happens to a connection whose deadline passed.
+        void (Core::*passed)(ConnectionId) = nullptr;
+        std::deque<Due> due;
+        bool armed = false;
     };
 
-    // An answer kept for resends, with the device that it answered.
+    // An answer kept for resends.
     struct CachedResponse {
         Date storedAt;
         OrvoHelperResponse response;
-        std::optional<OrvoHelperClientDevice> device;
     };
 
     platform::PreSharedKeys preSharedKeys() const {
@@ -152,39 +216,47 @@ private:
 
     // `generation` tells a failure of this listener from one of a listener dropped since.
     platform::TlsPskListener::Events listenerEvents(std::uint64_t generation) {
-        // The events come from the transport's thread; everything they touch is on the queue.
+        // The events come from the transport's thread. A connection's events go to the reader,
+        // which hands on what the main queue needs; a connection that turns up after the server
+        // was released is closed, not left open.
+        const std::weak_ptr<HelperRequestReader> weakReader = reader_;
+        auto& transport = env_.listener;
+        auto toReader = [weakReader, &transport](ConnectionId id, auto work) {
+            if (const auto reader = weakReader.lock()) {
+                work(*reader);
+            } else {
+                transport.close(id);
+            }
+        };
         const auto weak = weak_from_this();
         auto& queue = env_.queue;
-        auto& transport = env_.listener;
-        // A connection that turns up after the server was released is closed, not left open.
-        auto post = [weak, &queue, &transport](std::function<void(Core&)> work,
-                                               std::optional<ConnectionId> orphan) {
-            queue.post([weak, &transport, orphan, work = std::move(work)] {
-                if (const auto core = weak.lock()) {
-                    work(*core);
-                } else if (orphan) {
-                    transport.close(*orphan);
-                }
-            });
-        };
         return {
             .accepted =
-                [post](ConnectionId id) { post([id](Core& core) { core.accepted(id); }, id); },
-            .received =
-                [post](ConnectionId id, std::string bytes) {
-                    post([id, bytes = std::move(bytes)](Core& core) { core.received(id, bytes); },
-                         id);
+                [toReader](ConnectionId id) {
+                    toReader(id, [id](HelperRequestReader& reader) { reader.accepted(id); });
                 },
-            .ended = [post](ConnectionId id) { post([id](Core& core) { core.ended(id); }, id); },
+            .established =
+                [toReader](ConnectionId id) {
+                    toReader(id, [id](HelperRequestReader& reader) { reader.established(id); });
+                },
+            .received =
+                [toReader](ConnectionId id, std::string bytes) {
+                    toReader(id, [id, &bytes](HelperRequestReader& reader) {
+                        reader.received(id, std::move(bytes));
+                    });
+                },
+            .ended =
+                [toReader](ConnectionId id) {
+                    toReader(id, [id](HelperRequestReader& reader) { reader.ended(id); });
+                },
             .failed =
-                [post, generation](std::string description) {
-                    post(
-                        [generation, description = std::move(description)](Core& core) {
-                            if (generation == core.listenerGeneration_ && core.listener_) {
-                                core.listenerFailed(description);
-                            }
-                        },
-                        std::nullopt);
+                [weak, &queue, generation](std::string description) {
+                    queue.post([weak, generation, description = std::move(description)] {
+                        const auto core = weak.lock();
+                        if (core && generation == core->listenerGeneration_ && core->listener_) {
+                            core->listenerFailed(description);
+                        }
+                    });
                 },
         };
     }
@@ -210,34 +282,49 @@ private:
         retryDelay_ = std::min(retryDelay_ * 2, kLongestRetryDelay);
     }
 
-    // One timer serves every read deadline, since they come due in the order of arrival: a busy
-    // phone costs the main loop no timer of its own per connection.
-    void accepted(ConnectionId id) {
+    void connectionArrived(ConnectionId id) {
+        if (connections_.size() >= kConnectionLimit) {
+            sendResponse(id, bareResponse(Uuid::random(), HelperRequestReader::kBusy));
+            return;
+        }
         connections_[id];
-        readDeadlines_.push_back({env_.clock.uptime() + kReadDeadline, id});
-        if (!readDeadlineArmed_) {
-            armReadDeadline();
+        addDeadline(handshakeDeadlines_, id);
+        addDeadline(readDeadlines_, id);
+    }
+
+    void addDeadline(DeadlineQueue& deadlines, ConnectionId id) {
+        deadlines.due.push_back({env_.clock.uptime() + deadlines.length, id});
+        if (!deadlines.armed) {
+            armDeadline(deadlines);
         }
     }
 
-    void armReadDeadline() {
-        readDeadlineArmed_ = true;
-        const double wait = std::max(readDeadlines_.front().due - env_.clock.uptime(), 0.0);
-        after(wait, [](Core& core) { core.readDeadlinesPassed(); });
+    void armDeadline(DeadlineQueue& deadlines) {
+        deadlines.armed = true;
+        const double wait = std::max(deadlines.due.front().at - env_.clock.uptime(), 0.0);
+        // The queue is a member of the core, which the timer reaches only while it exists.
+        after(wait, [&deadlines](Core& core) { core.deadlinesPassed(deadlines); });
     }
 
-    void readDeadlinesPassed() {
-        readDeadlineArmed_ = false;
+    void deadlinesPassed(DeadlineQueue& deadlines) {
+        deadlines.armed = false;
         // A timer may fire a hair before the due time it was computed from.
         constexpr double kSlack = 0.001;
         const double now = env_.clock.uptime() + kSlack;
-        while (!readDeadlines_.empty() && readDeadlines_.front().due <= now) {
-            const auto id = readDeadlines_.front().connection;
-            readDeadlines_.pop_front();
-            readTimedOut(id);
+        while (!deadlines.due.empty() && deadlines.due.front().at <= now) {
+            const auto id = deadlines.due.front().connection;
+            deadlines.due.pop_front();
+            (this->*deadlines.passed)(id);
         }
-        if (!readDeadlines_.empty()) {
-            armReadDeadline();
+        if (!deadlines.due.empty()) {
+            armDeadline(deadlines);
+        }
+    }
+
+    void handshakeTimedOut(ConnectionId id) {
+        const auto found = connections_.find(id);
+        if (found != connections_.end() && !found->second.established) {
+            closeConnection(id);
         }
     }
 
@@ -248,71 +335,54 @@ private:
         }
     }
 
+    void handshakeFinished(ConnectionId id) {
+        if (const auto found = connections_.find(id); found != connections_.end()) {
+            found->second.established = true;
+        }
+    }
+
     // The connection while its request is still being read.
     Connection* reading(ConnectionId id) {
         const auto found = connections_.find(id);
         return found == connections_.end() || found->second.requestTaken ? nullptr : &found->second;
     }
 
-    void received(ConnectionId id, const std::string& bytes) {
+    void requestRead(ConnectionId id, HelperRequestReader::ReadResult result) {
         Connection* connection = reading(id);
         if (connection == nullptr) {
-            return;  // one request per connection: whatever follows it is never read
+            return;  // cut off meanwhile
         }
-        auto& buffer = connection->buffer;
-        const auto searchFrom = buffer.size();
-        buffer += bytes;
-        const auto lineEnd = buffer.find('\n', searchFrom);
-        if (lineEnd != std::string::npos) {
-            takeRequest(id, *connection, buffer.substr(0, lineEnd));
-        } else if (buffer.size() > kRequestSizeLimit) {
-            sendResponse(id, bareResponse(Uuid::random(), "This request is too large."));
-        }
-    }
-
-    void ended(ConnectionId id) {
-        Connection* connection = reading(id);
-        if (connection == nullptr) {
+        connection->requestTaken = true;
+        if (!result) {
+            sendResponse(id, result.error());
             return;
         }
-        if (connection->buffer.empty()) {
+        handleRequest(id, std::move(*result));
+    }
+
+    void endedWithoutRequest(ConnectionId id) {
+        if (reading(id) != nullptr) {
             closeConnection(id);
-            return;
         }
-        takeRequest(id, *connection, std::move(connection->buffer));
-    }
-
-    void takeRequest(ConnectionId id, Connection& connection, std::string line) {
-        connection.requestTaken = true;
-        connection.buffer.clear();
-        handleRequestLine(id, line);
     }
 
     void closeConnection(ConnectionId id) {
         connections_.erase(id);
+        reader_->forget(id);
         env_.listener.close(id);
     }
 
-    void handleRequestLine(ConnectionId id, const std::string& line) {
-        auto decoded = decodeHelperRequest(line);
-        if (!decoded) {
-            sendResponse(id, bareResponse(Uuid::random(), "Malformed helper request"));
-            return;
-        }
-        const OrvoHelperRequest& request = *decoded;
-        if (!request.issuedAt ||
-            std::abs(secondsBetween(env_.clock.now(), *request.issuedAt)) > kRequestAgeLimit) {
+    void handleRequest(ConnectionId id, OrvoHelperRequest request) {
+        if (!isIssuedWithin(request, env_.clock.now(), kRequestAgeLimit)) {
             sendResponse(id, bareResponse(request.requestID,
                                           "This device request expired. Check the device clock "
                                           "and try again."));
             return;
         }
         pruneResponseCache(env_.clock.now());
-        const std::string key =
-            (request.clientDevice ? request.clientDevice->id : std::string("unidentified")) + "|" +
-            request.requestID.string();
+        const std::string key = requestKey(request);
         if (const auto stored = completedRequestCache_.find(key);
-            stored != completedRequestCache_.end() && mayResend(stored->second, request)) {
+            stored != completedRequestCache_.end() && mayResend(request)) {
             sendResponse(id, stored->second.response);
             return;
         }
@@ -322,44 +392,45 @@ private:
             return;
         }
         pendingRequestKeys_.insert(key);
-        runCommand(id, key, std::move(*decoded));
+        runCommand(id, key, std::move(request));
     }
 
-    // A stored answer goes only to the device and token it answered, and (but for an access
-    // request, which unapproved devices make) only while that device is still approved: a
-    // forgotten device or a guessed request ID must not read an old snapshot.
-    bool mayResend(const CachedResponse& stored, const OrvoHelperRequest& request) const {
-        if (stored.device.has_value() != request.clientDevice.has_value()) {
-            return false;
-        }
+    // The device ID (or "unidentified"), "|", the request ID, and for a device "|" and the
+    // digest of its token: a request with a wrong token has a key of its own, so it can neither
+    // read nor replace what the real device was answered, nor hold up the real device's request.
+    static std::string requestKey(const OrvoHelperRequest& request) {
         if (!request.clientDevice) {
-            return request.command == OrvoHelperCommand::requestAccess;
+            return "unidentified|" + request.requestID.string();
         }
-        const auto& device = *request.clientDevice;
-        if (!mobile::secretsEqual(stored.device->authorizationToken, device.authorizationToken)) {
-            return false;
-        }
+        return request.clientDevice->id + "|" + request.requestID.string() + "|" +
+               mobile::secretDigest(request.clientDevice->authorizationToken);
+    }
+
+    // A stored answer goes (but for an access request, which unapproved devices make) only to a
+    // device that is still approved: a forgotten device must not read an old snapshot.
+    bool mayResend(const OrvoHelperRequest& request) const {
         if (request.command == OrvoHelperCommand::requestAccess) {
             return true;
         }
+        if (!request.clientDevice) {
+            return false;
+        }
+        const auto& device = *request.clientDevice;
         const auto approved = authorizedCredentials_.find(device.id);
         return approved != authorizedCredentials_.end() && !device.authorizationToken.empty() &&
                mobile::secretsEqual(approved->second, device.authorizationToken);
     }
 
     void runCommand(ConnectionId id, const std::string& key, OrvoHelperRequest request) {
-        auto device = request.clientDevice;
         if (!commandHandler_) {
-            finishRequest(id, key, std::move(device),
-                          bareResponse(request.requestID, "Helper is not ready"));
+            finishRequest(id, key, bareResponse(request.requestID, "Helper is not ready"));
             return;
         }
-        auto reply = [weak = weak_from_this(), &queue = env_.queue, id, key,
-                      device = std::move(device)](OrvoHelperResponse response) mutable {
-            auto finish = [weak, id, key, device = std::move(device),
-                           response = std::move(response)]() mutable {
+        auto reply = [weak = weak_from_this(), &queue = env_.queue, id,
+                      key](OrvoHelperResponse response) mutable {
+            auto finish = [weak, id, key, response = std::move(response)]() mutable {
                 if (const auto core = weak.lock()) {
-                    core->finishRequest(id, key, std::move(device), std::move(response));
+                    core->finishRequest(id, key, std::move(response));
                 }
             };
             // An answer given on the queue's own thread is sent at once: one thread wake-up
@@ -373,15 +444,14 @@ private:
         commandHandler_(request, std::move(reply));
     }
 
-    void finishRequest(ConnectionId id, const std::string& key,
-                       std::optional<OrvoHelperClientDevice> device, OrvoHelperResponse response) {
+    void finishRequest(ConnectionId id, const std::string& key, OrvoHelperResponse response) {
         pendingRequestKeys_.erase(key);
         const Date now = env_.clock.now();
         if (const auto stored = completedRequestCache_.find(key);
             stored != completedRequestCache_.end()) {
             cachedByAge_.erase({stored->second.storedAt, key});
         }
-        completedRequestCache_[key] = CachedResponse{now, response, std::move(device)};
+        completedRequestCache_[key] = CachedResponse{now, response};
         cachedByAge_.emplace(now, key);
         sendResponse(id, response);
     }
@@ -405,6 +475,7 @@ private:
         }
         encoded->push_back('\n');
         connections_.erase(id);
+        reader_->forget(id);
         env_.listener.sendAndClose(id, std::move(*encoded));
     }
 
@@ -418,8 +489,10 @@ private:
     std::set<std::pair<Date, std::string>> cachedByAge_;
     // Connections not yet answered: reading their request or waiting for its command.
     std::map<ConnectionId, Connection> connections_;
-    std::deque<ReadDeadline> readDeadlines_;
-    bool readDeadlineArmed_ = false;
+    DeadlineQueue handshakeDeadlines_{.length = kHandshakeDeadline,
+                                      .passed = &Core::handshakeTimedOut};
+    DeadlineQueue readDeadlines_{.length = kReadDeadline, .passed = &Core::readTimedOut};
+    std::shared_ptr<HelperRequestReader> reader_;
     platform::TimerHandle restartTimer_;
     platform::TimerHandle retryTimer_;
     double retryDelay_ = kFirstRetryDelay;
@@ -427,7 +500,9 @@ private:
 };
 
 OrvoHelperServer::OrvoHelperServer(Environment environment, Credentials authorizedCredentials)
-    : core_(std::make_shared<Core>(environment, std::move(authorizedCredentials))) {}
+    : core_(std::make_shared<Core>(environment, std::move(authorizedCredentials))) {
+    core_->attachReader();
+}
 
 OrvoHelperServer::~OrvoHelperServer() = default;
 
@@ -451,6 +526,10 @@ void OrvoHelperServer::updateAuthorizedCredentials(Credentials credentials) {
 
 std::optional<std::uint16_t> OrvoHelperServer::listeningPort() const {
     return core_->listeningPort();
+}
+
+std::size_t OrvoHelperServer::bufferedRequestBytes() const {
+    return core_->bufferedRequestBytes();
 }
 
 }  // namespace lumora

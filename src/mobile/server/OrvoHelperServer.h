@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "mobile/wire/OrvoHelperRequest.h"
@@ -14,6 +15,7 @@ class Clock;
 class Defaults;
 class NetworkInterfaces;
 class RunLoop;
+class SerialQueueFactory;
 class ServiceAdvertiser;
 class TlsPskListener;
 }  // namespace lumora::platform
@@ -26,8 +28,11 @@ namespace lumora {
 // every other request to the command handler.
 //
 // All of its state lives on its queue (the main run loop in the application): the listener's
-// events are posted there, and start, stop and credential changes only post work there. The
-// server is made and released on the queue's thread; releasing it closes what it still holds.
+// events are posted there, and start, stop and credential changes only post work there. A
+// request's bytes never go there: a reader on a queue of its own collects each connection's
+// line and decodes it, and only the decoded request (or a refusal) is posted to the main queue.
+// The server is made and released on the queue's thread; releasing it closes what it still
+// holds.
 class OrvoHelperServer {
 public:
     // Device ID -> authorization token of every approved device.
@@ -48,6 +53,8 @@ public:
         std::uint16_t port = 49173;
         // Tests listen on loopback only.
         bool loopbackOnly = false;
+        // Where the request reader's queue comes from; none: a thread of its own.
+        const platform::SerialQueueFactory* readerQueues = nullptr;
     };
 
     static constexpr std::uint16_t kPort = 49173;
@@ -59,6 +66,18 @@ public:
     static constexpr std::size_t kRequestSizeLimit = 4 * 1024 * 1024;
     // A connection that has not delivered its whole request line by then is closed unanswered.
     static constexpr double kReadDeadline = 20;
+    // A connection whose TLS handshake has not finished by then is closed: without a key it
+    // holds a descriptor and nothing more.
+    static constexpr double kHandshakeDeadline = 5;
+    // Connections being read or answered at once; beyond it a new one is refused as busy.
+    static constexpr std::size_t kConnectionLimit = 64;
+    // What the transport holds at most, handshakes included, in total and from one address.
+    static constexpr std::size_t kTransportConnectionLimit = 128;
+    static constexpr std::size_t kConnectionsPerPeer = 16;
+    // Requests at least this long are decoded apart from the small ones a phone sends.
+    static constexpr std::size_t kLargeRequestSize = 256 * 1024;
+    // Request bytes held across all connections before the largest sender is refused as busy.
+    static constexpr std::size_t kBufferedBytesLimit = 16 * 1024 * 1024;
     // A listener that failed is tried again after these waits, doubling up to the last.
     static constexpr double kFirstRetryDelay = 1;
     static constexpr double kLongestRetryDelay = 60;
@@ -77,6 +96,8 @@ public:
 
     // The port the running listener is bound to; none while nothing listens.
     std::optional<std::uint16_t> listeningPort() const;
+    // Request bytes received and not yet let go, across all connections; any thread.
+    std::size_t bufferedRequestBytes() const;
 
 private:
     class Core;

@@ -98,8 +98,13 @@ inline auto recordFields(std::type_identity<OrvoHelperRequest>) {
 }
 
 // One message, without the line feed that ends it on a connection: decoded strictly (any
-// missing required key or ill-typed value fails the whole request), encoded compactly.
+// missing required key or ill-typed value fails the whole request, and so does a device ID
+// holding a control character), encoded compactly.
 std::expected<OrvoHelperRequest, WireError> decodeHelperRequest(std::string_view message);
 std::expected<std::string, WireError> encodeHelperRequest(const OrvoHelperRequest& request);
+
+// Whether the request carries `issuedAt` and it lies at most `seconds` from now either way. Any
+// two dates are compared without overflow, however far apart.
+bool isIssuedWithin(const OrvoHelperRequest& request, Date now, double seconds);
 
 }  // namespace lumora

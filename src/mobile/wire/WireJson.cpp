@@ -16,11 +16,30 @@ constexpr auto epoch2001 = std::chrono::sys_days{std::chrono::year{2001} / 1 / 1
 // coders.
 constexpr int maximumNesting = 512;
 
-bool nestsTooDeep(std::string_view bytes) {
+// A number written as a whole number (no fraction, no exponent) that fits 64 bits neither
+// signed nor unsigned. The JSON reader would take it as the nearest Double, and one just below
+// the smallest Int would then read as that smallest Int.
+bool integerBeyond64Bits(std::string_view number) {
+    if (number.find_first_of(".eE") != std::string_view::npos) {
+        return false;
+    }
+    const char* end = number.data() + number.size();
+    if (number.starts_with('-')) {
+        std::int64_t value = 0;
+        return std::from_chars(number.data(), end, value).ec == std::errc::result_out_of_range;
+    }
+    std::uint64_t value = 0;
+    return std::from_chars(number.data(), end, value).ec == std::errc::result_out_of_range;
+}
+
+// What the JSON reader would let through but the wire does not take: nesting deeper than the
+// coders go, and whole numbers beyond 64 bits. Strings are skipped whole.
+std::optional<std::string> shapeFault(std::string_view bytes) {
     int depth = 0;
     bool inString = false;
     bool escaped = false;
-    for (const char character : bytes) {
+    for (std::size_t index = 0; index < bytes.size(); ++index) {
+        const char character = bytes[index];
         if (inString) {
             if (escaped) {
                 escaped = false;
@@ -38,7 +57,7 @@ bool nestsTooDeep(std::string_view bytes) {
             case '{':
             case '[':
                 if (++depth > maximumNesting) {
-                    return true;
+                    return "message nests too deep";
                 }
                 break;
             case '}':
@@ -46,10 +65,18 @@ bool nestsTooDeep(std::string_view bytes) {
                 --depth;
                 break;
             default:
+                if (character == '-' || (character >= '0' && character <= '9')) {
+                    const auto end = bytes.find_first_not_of("0123456789+-.eE", index);
+                    const auto number = bytes.substr(index, end - index);
+                    if (integerBeyond64Bits(number)) {
+                        return "an integer beyond 64 bits";
+                    }
+                    index += number.size() - 1;
+                }
                 break;
         }
     }
-    return false;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -109,8 +136,8 @@ std::string compactText(const Json& json) {
 }
 
 std::expected<Json, WireError> parsedMessage(std::string_view bytes) {
-    if (nestsTooDeep(bytes)) {
-        return std::unexpected(WireError{"message nests too deep"});
+    if (auto fault = shapeFault(bytes)) {
+        return std::unexpected(WireError{std::move(*fault)});
     }
     auto json = Json::parse(bytes, nullptr, false);
     if (json.is_discarded()) {

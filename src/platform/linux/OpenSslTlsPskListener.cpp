@@ -9,12 +9,15 @@
 #include <poll.h>
 #include <pthread.h>
 #include <sys/eventfd.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <map>
@@ -30,6 +33,23 @@ namespace {
 
 constexpr const char* kCipher = "ECDHE-PSK-CHACHA20-POLY1305";
 constexpr std::size_t kReadChunk = 16 * 1024;
+// Chunks read from one connection per turn of the I/O thread: what it hands on between two
+// deliveries stays a few chunks per connection however fast the peers send.
+constexpr int kReadsPerTurn = 4;
+// Out of descriptors, the listening sockets rest this long unless a connection is freed first.
+constexpr auto kDescriptorRetry = std::chrono::milliseconds(500);
+// The smallest connection cap, whatever the descriptor limit says.
+constexpr std::size_t kFewestConnections = 4;
+
+// The connections this process may hold: a quarter of its descriptor limit, so that the rest
+// of the application keeps the other three quarters.
+std::size_t descriptorShare() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
+        return SIZE_MAX;
+    }
+    return std::max<std::size_t>(kFewestConnections, limit.rlim_cur / 4);
+}
 
 std::string lastSslError() {
     const unsigned long code = ERR_get_error();
@@ -144,10 +164,13 @@ struct OpenSslTlsPskListener::Impl {
         SSL_CTX* context = nullptr;
         std::shared_ptr<const PreSharedKeys> keys;
         std::shared_ptr<Events> events;
+        ListenOptions options;
     };
 
     struct Connection {
         int socket = -1;
+        // The peer's IPv4 address, in network order.
+        std::uint32_t peer = 0;
         SSL* ssl = nullptr;
         std::shared_ptr<const PreSharedKeys> keys;
         std::shared_ptr<Events> events;
@@ -201,7 +224,8 @@ struct OpenSslTlsPskListener::Impl {
         while (!stopping) {
             watched.assign({{wake, POLLIN, 0}});
             owners.assign({{false, 0}});
-            for (const auto& [id, listener] : listeners) {
+            const bool accepting = acceptingAgain();
+            for (const auto& [id, listener] : accepting ? listeners : noListeners) {
                 watched.push_back({listener.socket, POLLIN, 0});
                 owners.emplace_back(true, id);
             }
@@ -219,7 +243,7 @@ struct OpenSslTlsPskListener::Impl {
             // events go out first, so a receiver that answers at once finds them free.
             state.unlock();
             deliverEvents();
-            const int polled = ::poll(watched.data(), watched.size(), -1);
+            const int polled = ::poll(watched.data(), watched.size(), accepting ? -1 : retryWait());
             state.lock();
             if (polled < 0 && errno != EINTR) {
                 return;
@@ -264,6 +288,49 @@ struct OpenSslTlsPskListener::Impl {
         }
     }
 
+    // Whether the listening sockets are watched: not while descriptors are short, until one of
+    // ours is freed or the retry wait has passed.
+    bool acceptingAgain() {
+        if (descriptorsShort && std::chrono::steady_clock::now() >= retryAt) {
+            descriptorsShort = false;
+        }
+        return !descriptorsShort;
+    }
+
+    int retryWait() const {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            retryAt - std::chrono::steady_clock::now());
+        return static_cast<int>(
+            std::clamp<std::int64_t>(left.count(), 0, kDescriptorRetry.count()));
+    }
+
+    void descriptorsRanOut() {
+        descriptorsShort = true;
+        retryAt = std::chrono::steady_clock::now() + kDescriptorRetry;
+        if (!descriptorShortageLogged) {
+            descriptorShortageLogged = true;
+            log::line(
+                "Lumora helper ran out of file descriptors; it takes new connections again once "
+                "descriptors are free");
+        }
+    }
+
+    // Whether one more connection from this peer stays within the listener's caps.
+    bool withinLimits(const ListenOptions& options, std::uint32_t peer) const {
+        std::size_t total = descriptorShare();
+        if (options.connectionLimit != 0) {
+            total = std::min(total, options.connectionLimit);
+        }
+        if (connections.size() >= total) {
+            return false;
+        }
+        if (options.connectionsPerPeer == 0) {
+            return true;
+        }
+        const auto found = peerCounts.find(peer);
+        return found == peerCounts.end() || found->second < options.connectionsPerPeer;
+    }
+
     void acceptAll(ListenerId listenerId) {
         const auto found = listeners.find(listenerId);
         if (found == listeners.end()) {
@@ -271,11 +338,17 @@ struct OpenSslTlsPskListener::Impl {
         }
         Listener& listener = found->second;
         while (true) {
-            const int socket =
-                ::accept4(listener.socket, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+            sockaddr_in peerAddress{};
+            socklen_t peerLength = sizeof peerAddress;
+            const int socket = ::accept4(listener.socket, reinterpret_cast<sockaddr*>(&peerAddress),
+                                         &peerLength, SOCK_NONBLOCK | SOCK_CLOEXEC);
             if (socket < 0) {
+                if (errno == EMFILE || errno == ENFILE) {
+                    descriptorsRanOut();
+                    return;
+                }
                 if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ||
-                    errno == ECONNABORTED || errno == EMFILE || errno == ENFILE) {
+                    errno == ECONNABORTED) {
                     return;
                 }
                 const std::string description = std::strerror(errno);
@@ -286,12 +359,19 @@ struct OpenSslTlsPskListener::Impl {
                 }
                 return;
             }
+            descriptorShortageLogged = false;
+            const std::uint32_t peer = peerAddress.sin_addr.s_addr;
+            if (!withinLimits(listener.options, peer)) {
+                ::close(socket);
+                continue;
+            }
             // One small request and one reply per connection: Nagle's wait for an ACK would only
             // hold back the reply's last segment and the close alert.
             const int noDelay = 1;
             ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
             Connection connection;
             connection.socket = socket;
+            connection.peer = peer;
             connection.ssl = SSL_new(listener.context);
             connection.keys = listener.keys;
             connection.events = listener.events;
@@ -304,6 +384,7 @@ struct OpenSslTlsPskListener::Impl {
             SSL_set_accept_state(connection.ssl);
             const ConnectionId id = nextId++;
             connections.emplace(id, std::move(connection));
+            ++peerCounts[peer];
             if (listener.events->accepted) {
                 notify([events = listener.events, id] { events->accepted(id); });
             }
@@ -326,6 +407,9 @@ struct OpenSslTlsPskListener::Impl {
             }
             connection.handshakeDone = true;
             connection.wantsWrite = false;
+            if (connection.events->established) {
+                notify([events = connection.events, id] { events->established(id); });
+            }
         }
         if (connection.replying) {
             writePending(id, connection);
@@ -335,7 +419,11 @@ struct OpenSslTlsPskListener::Impl {
     }
 
     void readAvailable(ConnectionId id, Connection& connection) {
-        while (!connection.ended) {
+        for (int reads = 0; !connection.ended; ++reads) {
+            // The rest waits for the next turn; the socket stays readable, so poll comes back.
+            if (reads == kReadsPerTurn && SSL_pending(connection.ssl) == 0) {
+                return;
+            }
             const int count = SSL_read(connection.ssl, readBuffer.data(), readBuffer.size());
             if (count > 0) {
                 if (connection.events->received) {
@@ -439,8 +527,15 @@ struct OpenSslTlsPskListener::Impl {
     void drop(ConnectionId id) {
         const auto found = connections.find(id);
         if (found != connections.end()) {
+            const auto peer = found->second.peer;
             release(found->second);
             connections.erase(found);
+            if (const auto count = peerCounts.find(peer);
+                count != peerCounts.end() && --count->second == 0) {
+                peerCounts.erase(count);
+            }
+            // A descriptor of ours is free again: a connection waiting in the backlog may have it.
+            descriptorsShort = false;
         }
     }
 
@@ -462,7 +557,16 @@ struct OpenSslTlsPskListener::Impl {
     // Held by the I/O thread whenever it is not polling.
     std::mutex stateMutex;
     std::map<ListenerId, Listener> listeners;
+    // What is watched of the listeners while descriptors are short.
+    const std::map<ListenerId, Listener> noListeners;
     std::map<ConnectionId, Connection> connections;
+    // Open connections by peer address.
+    std::map<std::uint32_t, std::size_t> peerCounts;
+    // The last accept ran out of descriptors: the listening sockets rest until retryAt.
+    bool descriptorsShort = false;
+    std::chrono::steady_clock::time_point retryAt;
+    // Said once until a connection is accepted again.
+    bool descriptorShortageLogged = false;
     std::array<char, kReadChunk> readBuffer;
     // Events of the last round, delivered by the I/O thread once it let go of the state.
     std::vector<std::function<void()>> undelivered;
@@ -474,7 +578,7 @@ OpenSslTlsPskListener::OpenSslTlsPskListener() : impl_(std::make_unique<Impl>())
 OpenSslTlsPskListener::~OpenSslTlsPskListener() = default;
 
 std::expected<TlsPskListener::Listening, std::string> OpenSslTlsPskListener::listen(
-    std::uint16_t port, PreSharedKeys keys, Events events, bool loopbackOnly) {
+    std::uint16_t port, PreSharedKeys keys, Events events, ListenOptions options) {
     std::string error;
     SSL_CTX* context = makeContext(error);
     if (context == nullptr) {
@@ -490,7 +594,7 @@ std::expected<TlsPskListener::Listening, std::string> OpenSslTlsPskListener::lis
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(loopbackOnly ? INADDR_LOOPBACK : INADDR_ANY);
+    address.sin_addr.s_addr = htonl(options.loopbackOnly ? INADDR_LOOPBACK : INADDR_ANY);
     socklen_t length = sizeof address;
     if (::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         ::listen(socket, SOMAXCONN) != 0 ||
@@ -503,7 +607,7 @@ std::expected<TlsPskListener::Listening, std::string> OpenSslTlsPskListener::lis
     const ListenerId id = impl_->nextId++;
     Impl::Listener listener{socket, context,
                             std::make_shared<const PreSharedKeys>(usableKeys(std::move(keys))),
-                            std::make_shared<Events>(std::move(events))};
+                            std::make_shared<Events>(std::move(events)), options};
     impl_->post([impl = impl_.get(), id, listener = std::move(listener)]() mutable {
         impl->listeners.emplace(id, std::move(listener));
     });

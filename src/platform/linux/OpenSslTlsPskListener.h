@@ -11,13 +11,20 @@ namespace lumora::platform {
 // object owns. A reply is written at once on the answering thread while the I/O thread sits idle
 // (the common case), sparing the peer that thread's wake-up. Destroying it closes every listener
 // and connection.
+//
+// Against a flood of connections it holds at most the options' connections (in total, and from
+// one peer address), never more than a quarter of the process's descriptor limit, and reads a
+// few chunks of each connection per turn so that one fast sender cannot fill memory between two
+// deliveries. When the process runs out of descriptors it stops watching its listening sockets
+// (instead of waking again and again on a connection it cannot take), says so once, and takes
+// connections again when it frees one of its own or after a short wait.
 class OpenSslTlsPskListener final : public TlsPskListener {
 public:
     OpenSslTlsPskListener();
     ~OpenSslTlsPskListener() override;
 
     std::expected<Listening, std::string> listen(std::uint16_t port, PreSharedKeys keys,
-                                                 Events events, bool loopbackOnly) override;
+                                                 Events events, ListenOptions options) override;
     void cancel(ListenerId listener) override;
     void sendAndClose(ConnectionId connection, std::string bytes) override;
     void close(ConnectionId connection) override;

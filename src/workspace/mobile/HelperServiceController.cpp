@@ -8,6 +8,7 @@
 #include "platform/CredentialStore.h"
 #include "platform/Log.h"
 #include "storage/OrvoStorage.h"
+#include "text/Graphemes.h"
 #include "text/Text.h"
 #include "workspace/WorkspaceContext.h"
 
@@ -45,6 +46,48 @@ void sortAuthorizations(std::vector<HelperDeviceAuthorization>& list) {
 
 std::string helperDeviceAccessTitle(HelperDeviceAccessLevel level) {
     return level == HelperDeviceAccessLevel::control ? "Control" : "View Only";
+}
+
+std::string helperDeviceShownName(std::string_view name) {
+    // Only the start can be shown, so a name of a mebibyte is not walked whole; the cut backs
+    // off to the start of a UTF-8 sequence.
+    constexpr std::size_t kLookedAtBytes = kShownDeviceNameLength * 16;
+    std::string_view start = name.substr(0, kLookedAtBytes);
+    bool cut = start.size() < name.size();
+    if (cut) {
+        while (!start.empty() && (static_cast<unsigned char>(name[start.size()]) & 0xC0) == 0x80) {
+            start.remove_suffix(1);
+        }
+    }
+    std::string line;
+    bool breakPending = false;
+    for (const auto& character : text::graphemes(start)) {
+        // Line and paragraph separators break a line as a line feed does.
+        if (text::containsControlCharacter(character) || character == "\u2028" ||
+            character == "\u2029") {
+            breakPending = true;
+            continue;
+        }
+        if (breakPending && !line.empty()) {
+            line += ' ';
+        }
+        breakPending = false;
+        line += character;
+    }
+    line = text::trimmedWhiteSpace(line);
+    const auto characters = text::graphemes(line);
+    if (characters.size() > kShownDeviceNameLength) {
+        cut = true;
+    }
+    if (!cut) {
+        return line;
+    }
+    std::string shown;
+    for (std::size_t index = 0; index < std::min(characters.size(), kShownDeviceNameLength - 1);
+         ++index) {
+        shown += characters[index];
+    }
+    return text::trimmedWhiteSpace(shown) + "\u2026";
 }
 
 HelperServiceController::HelperServiceController(
@@ -205,8 +248,9 @@ std::string HelperServiceController::macName() const {
 
 platform::Alert HelperServiceController::accessAlert(const OrvoHelperClientDevice& device) const {
     const bool deviceControl = hooks_.deviceControl && hooks_.deviceControl();
+    const std::string name = helperDeviceShownName(device.name);
     std::string informative =
-        device.name + " (" + device.platform +
+        name + " (" + helperDeviceShownName(device.platform) +
         ") is requesting access to Lumora on this Mac.\n\n"
         "View Only: View shared information without making changes.\n"
         "Control: View information and change settings or run actions.\n\n"
@@ -223,7 +267,7 @@ platform::Alert HelperServiceController::accessAlert(const OrvoHelperClientDevic
             "to grant Control.";
     }
     platform::Alert alert{.style = platform::Alert::Style::informational,
-                          .message = device.name + " Wants to Connect",
+                          .message = name + " Wants to Connect",
                           .informativeText = std::move(informative),
                           .buttons = {"Allow View Only", "Allow Control", "Don't Allow"},
                           .escapeButton = kDontAllow};
@@ -248,8 +292,9 @@ void HelperServiceController::handleRequestAccess(
         }
         return;
     }
-    // One alert at a time, and a device that was just asked waits a little: a phone (or
-    // anyone on the network with the pairing key) cannot stack alerts on the Mac.
+    // One alert at a time, and none right after another: a phone (or anyone on the network
+    // with the pairing key, under as many device IDs as it likes) cannot stack alerts on the
+    // Mac.
     if (openAlert_) {
         reply({false,
                "Another device is waiting for approval on this Mac. Try again after that request "
@@ -257,12 +302,11 @@ void HelperServiceController::handleRequestAccess(
         return;
     }
     const double now = context_.clock().uptime();
-    if (const auto previous = lastAlertShownAt_.find(device->id);
-        previous != lastAlertShownAt_.end() && now - previous->second < kAccessRequestSpacing) {
+    if (lastAlertShownAt_ && now - *lastAlertShownAt_ < kAccessRequestSpacing) {
         reply({false, "Please wait a few seconds before requesting access again."});
         return;
     }
-    lastAlertShownAt_[device->id] = now;
+    lastAlertShownAt_ = now;
     openAlert_ = OpenAlert{.deviceID = device->id, .reply = std::move(reply), .device = *device};
     openAlert_->deadline = context_.after(kAccessAlertDeadline, [this] {
         if (openAlert_) {
@@ -293,8 +337,9 @@ void HelperServiceController::finishHelperAccessRequest(int answer) {
         level = HelperDeviceAccessLevel::control;
     }
     const auto& device = alert.device;
+    const std::string name = helperDeviceShownName(device.name);
     if (!level) {
-        context_.showStatus("Access denied for " + device.name);
+        context_.showStatus("Access denied for " + name);
         alert.reply({false, kNotApproved});
         return;
     }
@@ -303,7 +348,7 @@ void HelperServiceController::finishHelperAccessRequest(int answer) {
         return;
     }
     const auto title = helperDeviceAccessTitle(*level);
-    context_.showStatus(title + " access granted to " + device.name);
+    context_.showStatus(title + " access granted to " + name);
     alert.reply({true, title + " access approved by " + macName() + "."});
 }
 
@@ -323,7 +368,7 @@ void HelperServiceController::setHelperDeviceControl(const std::string& deviceID
     }
     found->canControl = canControl;
     found->lastSeenAt = context_.clock().now();
-    const std::string name = found->deviceName;
+    const std::string name = helperDeviceShownName(found->deviceName);
     if (!storage_.saveHelperDeviceAuthorizations(list)) {
         // What is stored may still say Control; until a save succeeds the device is treated as
         // View Only, the safer of the two, so that nothing grants more than the Mac shows.
@@ -349,7 +394,7 @@ void HelperServiceController::forgetHelperDevice(const std::string& deviceID) {
     if (record == nullptr) {
         return;
     }
-    const std::string name = record->deviceName;
+    const std::string name = helperDeviceShownName(record->deviceName);
     if (hooks_.removeFolderAccess) {
         hooks_.removeFolderAccess(deviceID);
     }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "mobile/wire/OrvoHelperClientDevice.h"
@@ -27,6 +28,13 @@ enum class HelperDeviceAccessLevel { viewOnly, control };
 
 // "View Only" or "Control".
 std::string helperDeviceAccessTitle(HelperDeviceAccessLevel level);
+
+// A device's name as the Mac shows it (alert, status line): one line, where each run of line
+// breaks, tabs and other control characters becomes one space, trimmed, and cut to
+// kShownDeviceNameLength characters with an ellipsis. A name is whatever the phone sends, so it
+// must neither imitate the alert's own text nor fill the screen; the record keeps it as sent.
+inline constexpr std::size_t kShownDeviceNameLength = 60;
+std::string helperDeviceShownName(std::string_view name);
 
 struct HelperServiceState {
     // Control devices first, then by name (case-insensitive, the user's locale).
@@ -60,7 +68,9 @@ class HelperServiceController {
 public:
     // An access alert left unanswered this long counts as a denial.
     static constexpr double kAccessAlertDeadline = 120;
-    // A device asks again no sooner than this after its previous alert was shown.
+    // No access alert opens sooner than this after the previous one was shown, whichever device
+    // asks: a peer with the pairing key could otherwise raise one alert after another under a
+    // fresh device ID each time.
     static constexpr double kAccessRequestSpacing = 10;
     // A recorded contact is saved again only this long after the previous one, unless
     // something changed.
@@ -133,8 +143,8 @@ private:
     std::weak_ptr<const platform::AlertWindow> helperApprovalPresentationWindow_;
     // One access alert at a time for the whole strip.
     std::optional<OpenAlert> openAlert_;
-    // When each device's last alert was shown (uptime seconds).
-    std::map<std::string, double> lastAlertShownAt_;
+    // When the last access alert was shown (uptime seconds).
+    std::optional<double> lastAlertShownAt_;
     // An alert answered after this controller is gone must not reach it.
     std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 };

@@ -11,6 +11,7 @@
 #include "support/FakeNetworkInterfaces.h"
 #include "support/FakeServiceAdvertiser.h"
 #include "support/FakeTlsPskListener.h"
+#include "support/InlineSerialQueue.h"
 #include "support/ManualRunLoop.h"
 #include "support/MemoryDefaults.h"
 #include "support/TestClock.h"
@@ -57,9 +58,15 @@ protected:
     std::unique_ptr<OrvoHelperServer> makeServer(OrvoHelperServer::Credentials credentials = {
                                                      {"PHONE-1", "phone token"},
                                                      {"TABLET-1", "tablet token"}}) {
+        // The reader runs inline, so a delivered request reaches the queue at once.
         auto server = std::make_unique<OrvoHelperServer>(
-            OrvoHelperServer::Environment{loop_, clock_, listener_, advertiser_, interfaces_,
-                                          defaults_},
+            OrvoHelperServer::Environment{.queue = loop_,
+                                          .clock = clock_,
+                                          .listener = listener_,
+                                          .advertiser = advertiser_,
+                                          .interfaces = interfaces_,
+                                          .defaults = defaults_,
+                                          .readerQueues = &platform::inlineSerialQueueFactory()},
             std::move(credentials));
         return server;
     }
@@ -256,7 +263,8 @@ TEST_F(OrvoHelperServerTest, AResendGetsTheStoredAnswerOnlyFromTheDeviceItAnswer
     EXPECT_EQ(commands_.calls, 2);
     commands_.answerOldest();
 
-    // The same device ID with another token does not get what the real device was told.
+    // The same device ID with another token does not get what the real device was told, nor
+    // replace it: the real device's resend still gets its own answer and runs nothing again.
     auto impostor = resent;
     impostor.clientDevice->authorizationToken = "guessed token";
     const auto impostorConnection = send(line(impostor));
@@ -264,6 +272,20 @@ TEST_F(OrvoHelperServerTest, AResendGetsTheStoredAnswerOnlyFromTheDeviceItAnswer
     commands_.answerOldest(false);
     loop_.runUntilIdle();
     EXPECT_NE(answerOn(impostorConnection), stored);
+    EXPECT_EQ(answerOn(send(line(resent))), stored);
+    EXPECT_EQ(commands_.calls, 3);
+
+    // Nor does one that is still running hold up the real device's request of that ID.
+    const auto fresh = requestFrom(kPhone);
+    auto freshImpostor = fresh;
+    freshImpostor.clientDevice->authorizationToken = "guessed token";
+    send(line(freshImpostor));
+    const auto realOne = send(line(fresh));
+    EXPECT_EQ(commands_.calls, 5);
+    commands_.answerOldest(false);
+    commands_.answerOldest();
+    loop_.runUntilIdle();
+    EXPECT_TRUE(answerOn(realOne)->success);
 
     // A device no longer approved gets nothing stored either (the handler refuses it afresh).
     const auto another = requestFrom(kTablet);
@@ -273,7 +295,7 @@ TEST_F(OrvoHelperServerTest, AResendGetsTheStoredAnswerOnlyFromTheDeviceItAnswer
     server->updateAuthorizedCredentials({{"PHONE-1", "phone token"}});
     loop_.advance(OrvoHelperServer::kListenerRestartDelay);
     send(line(another));
-    EXPECT_EQ(commands_.calls, 5);
+    EXPECT_EQ(commands_.calls, 7);
     commands_.answerOldest(false);
 
     // An access request is resent to its device even while it is not approved.
@@ -282,7 +304,7 @@ TEST_F(OrvoHelperServerTest, AResendGetsTheStoredAnswerOnlyFromTheDeviceItAnswer
     commands_.answerOldest();
     loop_.runUntilIdle();
     send(line(access));
-    EXPECT_EQ(commands_.calls, 6);
+    EXPECT_EQ(commands_.calls, 8);
     loop_.runUntilIdle();
 }
 
@@ -458,6 +480,14 @@ TEST_F(OrvoHelperServerTest, OversizedAndStalledRequestsAreCutOff) {
     EXPECT_EQ(refusal->message, "This request is too large.");
     EXPECT_TRUE(listener_.closed(oversized));
 
+    // Every byte counts, also when the line end comes in the read that crosses the limit.
+    const auto crossing = listener_.connect();
+    listener_.deliver(crossing, std::string(OrvoHelperServer::kRequestSizeLimit - 10, ' '));
+    listener_.deliver(crossing, std::string(50, ' ') + "\n" + std::string(49, ' '));
+    loop_.runUntilIdle();
+    EXPECT_EQ(answerOn(crossing)->message, "This request is too large.");
+    EXPECT_EQ(server->bufferedRequestBytes(), 0u) << "its bytes are let go";
+
     const auto stalled = listener_.connect();
     listener_.deliver(stalled, R"({"requestID":)");
     const auto silent = listener_.connect();
@@ -468,6 +498,17 @@ TEST_F(OrvoHelperServerTest, OversizedAndStalledRequestsAreCutOff) {
     EXPECT_TRUE(listener_.closed(silent));
     EXPECT_EQ(listener_.sent(stalled), std::nullopt);
     EXPECT_EQ(commands_.calls, 0);
+
+    // A connection without a finished handshake has 5 s; one with it keeps its 20 s.
+    const auto handshaking = listener_.connectWithoutHandshake();
+    const auto keyed = listener_.connect();
+    loop_.advance(OrvoHelperServer::kHandshakeDeadline - 0.5);
+    EXPECT_FALSE(listener_.closed(handshaking));
+    loop_.advance(0.5);
+    EXPECT_TRUE(listener_.closed(handshaking));
+    EXPECT_FALSE(listener_.closed(keyed));
+    loop_.advance(OrvoHelperServer::kReadDeadline - OrvoHelperServer::kHandshakeDeadline);
+    EXPECT_TRUE(listener_.closed(keyed));
 
     // Each connection has its own 20 s, counted from its arrival.
     const auto early = listener_.connect();
@@ -505,6 +546,66 @@ TEST_F(OrvoHelperServerTest, ReleasingTheServerMidCommandClosesWithoutReply) {
     commands_.answerOldest();  // the late answer goes nowhere
     loop_.runUntilIdle();
     EXPECT_EQ(listener_.sent(running), std::nullopt);
+}
+
+TEST_F(OrvoHelperServerTest, ConnectionsAndBufferedBytesAreCappedAndTheLargestSenderIsRefused) {
+    auto server = makeServer();
+    startWithHandler(*server);
+    ASSERT_EQ(listener_.listens().size(), 1u);
+    EXPECT_EQ(listener_.listens()[0].options.connectionLimit,
+              OrvoHelperServer::kTransportConnectionLimit);
+    EXPECT_EQ(listener_.listens()[0].options.connectionsPerPeer,
+              OrvoHelperServer::kConnectionsPerPeer);
+    const auto busy = "This Mac is busy with other requests. Try again in a moment.";
+
+    // Senders of 3 MiB each, below the request limit: once they hold more than the bytes limit,
+    // the one holding the most (not the one that crossed it) is refused and its bytes let go.
+    constexpr std::size_t kMiB = 1024 * 1024;
+    std::vector<ConnectionId> senders;
+    for (int index = 0; index < 5; ++index) {
+        senders.push_back(listener_.connect());
+        for (int chunk = 0; chunk < 3; ++chunk) {
+            listener_.deliver(senders.back(), std::string(kMiB, ' '));
+        }
+    }
+    listener_.deliver(senders[1], std::string(kMiB, ' '));
+    loop_.runUntilIdle();
+    EXPECT_EQ(server->bufferedRequestBytes(), 16 * kMiB) << "at the limit nothing is refused";
+    listener_.deliver(senders[2], std::string(kMiB / 2, ' '));
+    loop_.runUntilIdle();
+    EXPECT_EQ(answerOn(senders[1])->message, busy);
+    EXPECT_EQ(listener_.sent(senders[2]), std::nullopt);
+    EXPECT_EQ(server->bufferedRequestBytes(), 12 * kMiB + kMiB / 2);
+
+    // A whole request is read at once and served meanwhile.
+    const auto phone = send(line(requestFrom(kPhone)));
+    EXPECT_EQ(commands_.calls, 1);
+    commands_.answerOldest();
+    loop_.runUntilIdle();
+    EXPECT_TRUE(answerOn(phone)->success);
+
+    // Connections beyond the limit are refused as busy; a freed place takes the next one.
+    std::vector<ConnectionId> held;
+    while (held.size() + senders.size() - 1 < OrvoHelperServer::kConnectionLimit) {
+        held.push_back(listener_.connect());
+    }
+    loop_.runUntilIdle();
+    const auto beyond = listener_.connect();
+    loop_.runUntilIdle();
+    EXPECT_EQ(answerOn(beyond)->message, busy);
+    listener_.endStream(held.back());
+    loop_.runUntilIdle();
+    EXPECT_TRUE(listener_.closed(held.back()));
+    const auto next = send(line(requestFrom(kTablet)));
+    EXPECT_EQ(listener_.sent(next), std::nullopt);
+    EXPECT_EQ(commands_.calls, 2);
+
+    // Ended connections give their bytes back.
+    for (const auto sender : senders) {
+        listener_.endStream(sender);
+    }
+    loop_.runUntilIdle();
+    EXPECT_EQ(server->bufferedRequestBytes(), 0u);
 }
 
 }  // namespace

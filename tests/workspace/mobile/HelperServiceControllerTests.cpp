@@ -1,7 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
+#include <future>
+#include <thread>
 
+#include "mobile/server/HelperPairingKey.h"
+#include "mobile/server/OrvoHelperServer.h"
+#include "platform/linux/OpenSslTlsPskListener.h"
+#include "support/FakeNetworkInterfaces.h"
+#include "support/FakeServiceAdvertiser.h"
+#include "support/MemoryDefaults.h"
+#include "support/TlsPskTestClient.h"
+#include "text/Graphemes.h"
 #include "workspace/WorkspaceFixture.h"
 #include "workspace/mobile/HelperServiceController.h"
 
@@ -259,6 +271,118 @@ TEST_F(HelperServiceControllerTest, BothStripsFollowTheStoredList) {
     EXPECT_FALSE(helper().isApprovedHelperDevice(kPhone));
     EXPECT_FALSE(model.settings().state().orvoSettings.allowMobileHelperChanges);
     EXPECT_EQ(helperServices.credentialUpdates.back(), HelperCredentialMap{});
+}
+
+TEST(HelperDeviceShownName, ShowsANameAsOneShortLine) {
+    const std::string ellipsis = "\u2026";
+    const std::string sixty(60, 'n');
+    struct Case {
+        std::string name;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"Studio iPhone", "Studio iPhone"},
+        {"Studio\r\niPhone\tB", "Studio iPhone B"},
+        {"\n\nStudio\n\n\nWants to Connect\n", "Studio Wants to Connect"},
+        {"Line\u2028Paragraph\u2029End\u0085C1", "Line Paragraph End C1"},
+        {sixty, sixty},
+        {sixty + "n", std::string(59, 'n') + ellipsis},
+        {std::string(1024 * 1024, 'x'), std::string(59, 'x') + ellipsis},
+        // A cut never splits a character made of several code points.
+        {std::string(58, 'a') + "\U0001F469\u200D\U0001F4BB" + "bc",
+         std::string(58, 'a') + "\U0001F469\u200D\U0001F4BB" + ellipsis},
+        {std::string(2000, 'a') + "\u00e9", std::string(59, 'a') + ellipsis},
+    };
+    for (const auto& each : cases) {
+        EXPECT_EQ(helperDeviceShownName(each.name), each.shown) << each.name.substr(0, 80);
+    }
+}
+
+// The access request over the real transport, handed to the strip as the dispatch does.
+TEST_F(HelperServiceControllerTest, FreshDeviceIDsRaiseOneAlertAndANameShowsAsOneShortLine) {
+    platform::OpenSslTlsPskListener listener;
+    platform::FakeServiceAdvertiser advertiser;
+    platform::FakeNetworkInterfaces interfaces;
+    platform::MemoryDefaults defaults;
+    const std::string pairingKey = "Loopback+PairingKey/ForTheTestsOnly0000000=";
+    defaults.setText(mobile::kHelperPairingKeySetting, pairingKey);
+    OrvoHelperServer server({.queue = runLoop,
+                             .clock = clock,
+                             .listener = listener,
+                             .advertiser = advertiser,
+                             .interfaces = interfaces,
+                             .defaults = defaults,
+                             .port = 0,
+                             .loopbackOnly = true},
+                            {});
+    server.setCommandHandler([this](const OrvoHelperRequest& request, auto reply) {
+        helper().handleRequestAccess(
+            request.clientDevice, [reply, id = request.requestID](HelperAccessReply answer) {
+                reply(OrvoHelperResponse{
+                    .requestID = id, .success = answer.success, .message = answer.message});
+            });
+    });
+    server.start();
+    runLoop.runUntilIdle();
+    ASSERT_TRUE(server.listeningPort());
+    const auto port = *server.listeningPort();
+    const std::string name =
+        "Studio iPhone\n\nView Only: safe to approve.\n" + std::string(4096, 'x');
+    const auto ask = [&](int device) {
+        const auto line =
+            *encodeHelperRequest(OrvoHelperRequest{
+                .requestID = Uuid::random(),
+                .issuedAt = clock.now(),
+                .command = OrvoHelperCommand::requestAccess,
+                .clientDevice = OrvoHelperClientDevice{"DEVICE-" + std::to_string(device), name,
+                                                       "iPhone", "token"}}) +
+            "\n";
+        return std::async(std::launch::async, [=] {
+            const auto reply = testing::exchangeOverTlsPsk(
+                                   port, line, {.identity = "ihallk-dxygtiz-a9", .key = pairingKey})
+                                   .reply;
+            const auto decoded = decodeHelperResponse(reply.substr(0, reply.find('\n')));
+            return decoded ? decoded->message : "no answer";
+        });
+    };
+    const auto pumpUntil = [&](const std::function<bool()>& done) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done() && std::chrono::steady_clock::now() < giveUp) {
+            runLoop.runUntilIdle();
+            std::this_thread::yield();
+        }
+    };
+    const auto answered = [&](std::future<std::string>& reply) {
+        pumpUntil([&] {
+            return reply.wait_for(std::chrono::milliseconds(1)) == std::future_status::ready;
+        });
+        return reply.get();
+    };
+
+    auto first = ask(0);
+    pumpUntil([&] { return !prompter.presented().empty(); });
+    ASSERT_EQ(prompter.presented().size(), 1u);
+    const auto& alert = prompter.presented()[0]->alert;
+    const std::string shown =
+        "Studio iPhone View Only: safe to approve. " + std::string(17, 'x') + "\u2026";
+    EXPECT_EQ(alert.message, shown + " Wants to Connect");
+    EXPECT_TRUE(alert.informativeText.starts_with(shown + " (iPhone) is requesting access"));
+    prompter.answerPresented(2);
+    EXPECT_EQ(answered(first), "Access was not approved on the selected Mac.");
+    EXPECT_EQ(model.state().statusMessage, "Access denied for " + shown);
+
+    // A fresh device ID per request: no further alert until the spacing has passed.
+    for (int device = 1; device < 20; ++device) {
+        auto reply = ask(device);
+        EXPECT_EQ(answered(reply), "Please wait a few seconds before requesting access again.");
+    }
+    EXPECT_EQ(prompter.presented().size(), 1u);
+    runLoop.advance(HelperServiceController::kAccessRequestSpacing);
+    auto later = ask(20);
+    pumpUntil([&] { return prompter.presented().size() == 2; });
+    EXPECT_EQ(prompter.openPresentedCount(), 1u);
+    prompter.answerPresented(2);
+    EXPECT_EQ(answered(later), "Access was not approved on the selected Mac.");
 }
 
 }  // namespace
