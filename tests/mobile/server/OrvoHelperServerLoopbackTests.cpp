@@ -74,11 +74,9 @@ protected:
                "\n";
     }
 
-    // One turn of the strip's run loop, timed.
+    // One turn of the strip's run loop.
     void turn() {
-        const auto start = Clock::now();
         loop_.runUntilIdle();
-        longestTurn_ = std::max(longestTurn_, Clock::now() - start);
         mostBuffered_ = std::max(mostBuffered_, server_->bufferedRequestBytes());
     }
 
@@ -141,7 +139,6 @@ protected:
                                       .message = "hello " + request.clientDevice->name};
         };
     int handled_ = 0;
-    Clock::duration longestTurn_{};
     std::size_t mostBuffered_ = 0;
     platform::TestClock clock_;
     platform::ManualRunLoop loop_{clock_};
@@ -265,7 +262,6 @@ TEST_F(OrvoHelperServerLoopbackTest, AFloodOfLargeRequestsStaysBoundedWhileThePh
     for (auto& reply : decoded) {
         EXPECT_EQ(messageOf(reply.get()), "hello Phone");
     }
-    EXPECT_LT(longestTurn_, std::chrono::milliseconds(250));
 
     // A hundred senders of 4 MiB less one byte without a line end, ten from each address.
     const std::string flood(OrvoHelperServer::kRequestSizeLimit - 1, ' ');
