@@ -8,6 +8,7 @@
 #include "support/PopplerPdfProbe.h"
 #include "support/TemporaryDirectory.h"
 #include "text/Text.h"
+#include "text/Utf8.h"
 
 namespace lumora::references {
 namespace {
@@ -156,6 +157,29 @@ TEST(RichTextReaderTest, ReadsUnicodeEscapesGroupsAndSurrogates) {
               "\u00E9 x\U0001F600 {ok}");
     EXPECT_EQ(richTextPlainText("{\\rtf1{\\info{\\title Sheet}}{\\pict 0123}Body\\par\\par}"),
               "Body\n\n");
+}
+
+TEST(RichTextReaderTest, EscapesOfNoCharacterBecomeTheReplacementCharacter) {
+    struct Case {
+        const char* rtf;
+        const char* text;
+    };
+    for (const auto& [rtf, text] : {
+             Case{"{\\rtf1 a\\u1114112?b}", "a\uFFFDb"},
+             Case{"{\\rtf1 a\\u9999999999?b}", "a\uFFFDb"},
+             Case{"{\\rtf1 a\\u4294967361?b}", "a\uFFFDb"},
+             Case{"{\\rtf1 a\\u-99999?b}", "a\uFFFDb"},
+             // Lone surrogates: a low one, a high one before text, two highs, one at the end.
+             Case{"{\\rtf1 a\\u-8704?b}", "a\uFFFDb"},
+             Case{"{\\rtf1 a\\u-10179?b}", "a\uFFFDb"},
+             Case{"{\\rtf1 \\u-10179?\\u-10179?\\u-8704?}", "\uFFFD\U0001F600"},
+             Case{"{\\rtf1 a\\u-10179?}", "a\uFFFD"},
+         }) {
+        const auto plain = richTextPlainText(rtf);
+        ASSERT_TRUE(plain) << rtf;
+        EXPECT_TRUE(text::isValidUtf8(*plain)) << rtf;
+        EXPECT_EQ(*plain, text) << rtf;
+    }
 }
 
 }  // namespace
