@@ -7,6 +7,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/ImageProbe.h"
+#include "platform/Log.h"
 #include "references/callsheet/CallSheetWords.h"
 #include "references/callsheet/ContactLineRecognizer.h"
 #include "references/callsheet/RichTextReader.h"
@@ -70,6 +71,20 @@ std::vector<std::string> lineList(std::string_view text) {
     return lines;
 }
 
+bool isOverlongCallSheetLine(std::string_view line) {
+    if (line.size() > maximumCallSheetLineBytes) {
+        return true;
+    }
+    std::size_t run = 0;
+    for (const char character : line) {
+        run = character == ' ' ? 0 : run + 1;
+        if (run > maximumCallSheetWordBytes) {
+            return true;
+        }
+    }
+    return false;
+}
+
 template <typename Candidates>
 void append(std::vector<CallSheetContactCandidate>& target, Candidates&& source) {
     target.insert(target.end(), std::make_move_iterator(source.begin()),
@@ -108,8 +123,8 @@ public:
         }
         for (const std::string& email : callSheetLowerCasedEmails(incoming)) {
             if (const auto holders = byEmail_.find(email); holders != byEmail_.end()) {
-                first = std::min(first.value_or(*holders->second.begin()),
-                                 *holders->second.begin());
+                first =
+                    std::min(first.value_or(*holders->second.begin()), *holders->second.begin());
             }
         }
         return first;
@@ -171,10 +186,20 @@ std::string callSheetText(const std::filesystem::path& file, platform::ImageProb
 
 std::vector<CallSheetContactCandidate> parseCallSheetText(std::string_view text) {
     std::vector<CallSheetContactCandidate> candidates;
+    if (text.size() > maximumCallSheetTextBytes) {
+        log::line("Lumora call sheet not analysed: its text is longer than " +
+                  std::to_string(maximumCallSheetTextBytes) + " bytes");
+        return candidates;
+    }
     const std::vector<std::string> lines = lineList(text);
     const auto& patterns = callSheetPatterns();
+    std::size_t overlong = 0;
     for (std::size_t index = 0; index < lines.size(); ++index) {
         const std::string& line = lines[index];
+        if (isOverlongCallSheetLine(line)) {
+            ++overlong;
+            continue;
+        }
         const std::string upper = text::uppercased(line);
         if (std::ranges::any_of(sectionCutoffPhrases(), [&](std::string_view phrase) {
                 return upper.find(phrase) != std::string::npos;
@@ -205,6 +230,12 @@ std::vector<CallSheetContactCandidate> parseCallSheetText(std::string_view text)
         if (auto candidate = contextLineCandidate(line, previous, emails, phones)) {
             candidates.push_back(std::move(*candidate));
         }
+    }
+    if (overlong > 0) {
+        log::line("Lumora call sheet analysis skipped " + std::to_string(overlong) +
+                  " line(s) longer than " + std::to_string(maximumCallSheetLineBytes) +
+                  " bytes or with a word longer than " + std::to_string(maximumCallSheetWordBytes) +
+                  " bytes");
     }
     return candidates;
 }
