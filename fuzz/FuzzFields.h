@@ -42,9 +42,9 @@ public:
     bool flag(std::size_t index) const { return !text(index).empty(); }
     // The fields from the index on.
     std::vector<std::string> rest(std::size_t index) const {
-        return index < fields_.size()
-                   ? std::vector<std::string>(fields_.begin() + std::ptrdiff_t(index), fields_.end())
-                   : std::vector<std::string>();
+        return index < fields_.size() ? std::vector<std::string>(
+                                            fields_.begin() + std::ptrdiff_t(index), fields_.end())
+                                      : std::vector<std::string>();
     }
 
 private:

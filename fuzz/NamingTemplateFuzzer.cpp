@@ -28,13 +28,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const fuzzing::FuzzFields fields(data, size);
     const std::string namingTemplate = fields.text(0);
     const std::string captureName = fields.text(1);
-    const bool valid = text::isValidUtf8(std::string_view(reinterpret_cast<const char*>(data), size));
+    const bool valid =
+        text::isValidUtf8(std::string_view(reinterpret_cast<const char*>(data), size));
 
     requireValidWhenInputIs(valid, normalizeNamingTemplate(namingTemplate));
     requireValidWhenInputIs(valid, appendNamingToken("[COUNTER]", namingTemplate));
     // The patterns removed are the engine's own, never outside text.
     for (const auto token : allNamingTokens()) {
-        requireValidWhenInputIs(valid, removeNamingToken(recognisingPattern(token), namingTemplate));
+        requireValidWhenInputIs(valid,
+                                removeNamingToken(recognisingPattern(token), namingTemplate));
     }
     requireValidWhenInputIs(valid, removeNamingToken(R"(\[plate\]|\bPLATE\b)", namingTemplate));
     for (const auto token : allNamingTokens()) {
@@ -43,16 +45,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string> titles = {"[FOCUS BRKT]", "[COUNTER]", "[IMAGE NAME]",
                                              fields.text(3)};
     namingTemplateSegments(namingTemplate, titles);
-    requireValidWhenInputIs(valid, moveNamingToken("[COUNTER]", "[FOCUS BRKT]", titles,
-                                                   namingTemplate));
+    requireValidWhenInputIs(valid,
+                            moveNamingToken("[COUNTER]", "[FOCUS BRKT]", titles, namingTemplate));
     namingTokenRemovalRange(static_cast<std::size_t>(fields.integer(4).value_or(0)),
                             static_cast<std::size_t>(fields.integer(5).value_or(0)),
                             namingTemplate);
 
     const std::int64_t counter = fields.integer(4).value_or(1);
     requireValidWhenInputIs(valid, renderFocusBracketName(namingTemplate, fields.flag(8), counter));
-    requireValidWhenInputIs(valid, renderExposureBracketName(namingTemplate, fields.flag(8),
-                                                             evIndicatorText(counter)));
+    requireValidWhenInputIs(
+        valid, renderExposureBracketName(namingTemplate, fields.flag(8), evIndicatorText(counter)));
     requireValidWhenInputIs(valid, joinNameParts(fields.text(2), namingTemplate, fields.text(3)));
 
     CaptureNameRequest request{
