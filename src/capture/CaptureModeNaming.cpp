@@ -174,10 +174,11 @@ std::optional<TextRange> trailingDigits(std::string_view name) {
 
 // The pattern that reads Capture One's counter out of a name of the format; none when the
 // format has no counter token.
-std::optional<std::string> counterPatternOfFormat(
-    std::string_view format, std::optional<std::int64_t> counterValue,
-    std::int64_t counterIncrement, const std::optional<std::string>& captureNameText,
-    std::size_t nameLength) {
+std::optional<std::string> counterPatternOfFormat(std::string_view format,
+                                                  std::optional<std::int64_t> counterValue,
+                                                  std::int64_t counterIncrement,
+                                                  const std::optional<std::string>& captureNameText,
+                                                  std::size_t nameLength) {
     const auto tokens = built(R"(\[[^\]]+\])");
     const auto counterToken = built(R"((?i)^\[(?:(?:\d+\s*digit|capture|camera)\s*)?counter\]$)");
     const auto firstDigits = built("[0-9]+");
@@ -201,7 +202,8 @@ std::optional<std::string> counterPatternOfFormat(
                 pattern += fmt::format("(?<counter>[0-9]{{{}}})", digits);
             } else {
                 std::vector<std::string> alternatives;
-                for (const std::int64_t value : counterCandidates(*counterValue, counterIncrement)) {
+                for (const std::int64_t value :
+                     counterCandidates(*counterValue, counterIncrement)) {
                     alternatives.push_back(counterAlternative(value, digits));
                 }
                 pattern += "(?<counter>" + fmt::format("{}", fmt::join(alternatives, "|")) + ")";
@@ -469,8 +471,9 @@ std::optional<text::TextRange> captureOneCounterFormat(
     if (namingFormat && !namingFormat->empty()) {
         // Match offsets count bytes of the text as repaired; the format is cut by them.
         const std::string format = text::repairedUtf8(*namingFormat);
-        const auto pattern = counterPatternOfFormat(format, counterValue, counterIncrement,
-                                                    captureNameText, text::utf16(captureName).size());
+        const auto pattern =
+            counterPatternOfFormat(format, counterValue, counterIncrement, captureNameText,
+                                   text::utf16(captureName).size());
         if (!pattern) {
             return std::nullopt;
         }

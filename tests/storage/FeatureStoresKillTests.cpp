@@ -1,10 +1,7 @@
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "KilledWrites.h"
 #include "OrvoStorageFixture.h"
 #include "capture/ModePresetStore.h"
 #include "mobile/grants/HelperFolderAccessStore.h"
@@ -64,28 +61,9 @@ protected:
 
     // Runs the writes in a child killed at the numbered step (counted from 1); 0 lets it end.
     static void runWritesKilledAt(const std::filesystem::path& applicationSupport, int killAt) {
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            int steps = 0;
-            try {
-                runWrites(applicationSupport, [&](std::string_view, const auto&) {
-                    if (++steps == killAt) {
-                        ::kill(::getpid(), SIGKILL);
-                    }
-                });
-            } catch (...) {
-                ::_exit(2);
-            }
-            ::_exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        if (killAt == 0) {
-            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        } else {
-            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "step " << killAt;
-        }
+        testing::runWritesKilledAt(killAt, [&](platform::WriteStepObserver observer) {
+            runWrites(applicationSupport, observer);
+        });
     }
 
     void startAgain(const std::filesystem::path& applicationSupport) {
