@@ -7,12 +7,19 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Log.h"
 #include "references/callsheet/CallSheetParser.h"
 #include "references/callsheet/RichTextReader.h"
 #include "text/Utf8.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace lumora;
+    // Overlong lines are logged; a run logs thousands of them.
+    static const bool quiet = [] {
+        log::setEchoToStandardOutput(false);
+        return true;
+    }();
+    (void)quiet;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     std::vector<CallSheetContactCandidate> candidates;
     if (const auto plain = references::richTextPlainText(bytes)) {
