@@ -124,8 +124,43 @@ std::u16string unitsOf(std::string_view text) {
     return text::utf16(text);
 }
 
-std::string counterAlternative(std::int64_t value, std::int64_t digits) {
+std::string counterAlternative(std::int64_t value, std::size_t digits) {
     return fmt::format("{:0{}d}", value, digits);
+}
+
+// The counter values a name may hold: the known value and one increment either side, each kept
+// when it is 0 or more; a neighbour beyond the integer range cannot be written, so it is left
+// out rather than wrapped round.
+std::vector<std::int64_t> counterCandidates(std::int64_t value, std::int64_t increment) {
+    std::vector<std::int64_t> values;
+    std::int64_t before = 0;
+    std::int64_t after = 0;
+    const bool hasBefore = !__builtin_sub_overflow(value, increment, &before);
+    const bool hasAfter = !__builtin_add_overflow(value, increment, &after);
+    for (const auto& [present, candidate] :
+         {std::pair{true, value}, std::pair{hasBefore, before}, std::pair{hasAfter, after}}) {
+        if (present && candidate >= 0) {
+            values.push_back(candidate);
+        }
+    }
+    return values;
+}
+
+// The digit count an n-digit counter token asks for, bounded by the name it is read from: a
+// counter wider than the whole name cannot be in it, and one more digit than the name holds
+// says so as well as any larger count would, without building a pattern or padding the
+// alternatives to that width.
+std::size_t counterDigitCount(std::string_view token, const Regex& firstDigits,
+                              std::size_t nameLength) {
+    std::int64_t digits = 1;
+    if (const auto run = firstDigits.firstMatch(token)) {
+        try {
+            digits = std::stoll(run->text());
+        } catch (const std::exception&) {
+            digits = 1;
+        }
+    }
+    return std::min(static_cast<std::size_t>(std::max<std::int64_t>(digits, 0)), nameLength + 1);
 }
 
 std::optional<TextRange> trailingDigits(std::string_view name) {
@@ -139,9 +174,11 @@ std::optional<TextRange> trailingDigits(std::string_view name) {
 
 // The pattern that reads Capture One's counter out of a name of the format; none when the
 // format has no counter token.
-std::optional<std::string> counterPatternOfFormat(
-    std::string_view format, std::optional<std::int64_t> counterValue,
-    std::int64_t counterIncrement, const std::optional<std::string>& captureNameText) {
+std::optional<std::string> counterPatternOfFormat(std::string_view format,
+                                                  std::optional<std::int64_t> counterValue,
+                                                  std::int64_t counterIncrement,
+                                                  const std::optional<std::string>& captureNameText,
+                                                  std::size_t nameLength) {
     const auto tokens = built(R"(\[[^\]]+\])");
     const auto counterToken = built(R"((?i)^\[(?:(?:\d+\s*digit|capture|camera)\s*)?counter\]$)");
     const auto firstDigits = built("[0-9]+");
@@ -158,25 +195,16 @@ std::optional<std::string> counterPatternOfFormat(
         const std::string& token = match.text();
         if (!foundCounter && counterToken->fullyMatches(token)) {
             foundCounter = true;
-            std::int64_t digits = 1;
-            if (const auto run = firstDigits->firstMatch(token)) {
-                try {
-                    digits = std::stoll(run->text());
-                } catch (const std::exception&) {
-                    digits = 1;
-                }
-            }
+            const std::size_t digits = counterDigitCount(token, *firstDigits, nameLength);
             if (text::lowercased(token).find("camera") != std::string::npos) {
                 pattern += "(?<counter>[0-9]+)";
             } else if (!counterValue) {
                 pattern += fmt::format("(?<counter>[0-9]{{{}}})", digits);
             } else {
                 std::vector<std::string> alternatives;
-                for (const std::int64_t value : {*counterValue, *counterValue - counterIncrement,
-                                                 *counterValue + counterIncrement}) {
-                    if (value >= 0) {
-                        alternatives.push_back(counterAlternative(value, digits));
-                    }
+                for (const std::int64_t value :
+                     counterCandidates(*counterValue, counterIncrement)) {
+                    alternatives.push_back(counterAlternative(value, digits));
                 }
                 pattern += "(?<counter>" + fmt::format("{}", fmt::join(alternatives, "|")) + ")";
             }
@@ -267,7 +295,7 @@ text::TextRange namingTokenRemovalRange(std::size_t location, std::size_t length
     const std::u16string units = unitsOf(text);
     const std::size_t size = units.size();
     location = std::min(location, size);
-    const std::size_t tokenEnd = std::min(location + length, size);
+    const std::size_t tokenEnd = location + std::min(length, size - location);
     std::size_t runStart = location;
     while (runStart > 0 && isSeparator(units[runStart - 1])) {
         --runStart;
@@ -388,8 +416,11 @@ std::string renderFocusBracketName(std::string_view namingTemplate, bool counter
 }
 
 std::string evThirdsText(std::int64_t thirds) {
-    const std::int64_t stops = thirds / 3;
-    const std::int64_t remainder = thirds % 3;
+    // The magnitude in an unsigned type: the most negative offset has no positive twin.
+    const std::uint64_t magnitude =
+        thirds < 0 ? 0 - static_cast<std::uint64_t>(thirds) : static_cast<std::uint64_t>(thirds);
+    const std::uint64_t stops = magnitude / 3;
+    const std::uint64_t remainder = magnitude % 3;
     if (remainder == 0) {
         return std::to_string(stops);
     }
@@ -401,7 +432,7 @@ std::string evIndicatorText(std::int64_t thirds) {
     if (thirds == 0) {
         return "BASE";
     }
-    return (thirds > 0 ? "+" : "-") + evThirdsText(thirds > 0 ? thirds : -thirds);
+    return (thirds > 0 ? "+" : "-") + evThirdsText(thirds);
 }
 
 std::string renderExposureBracketName(std::string_view namingTemplate, bool includeIndicator,
@@ -438,8 +469,11 @@ std::optional<text::TextRange> captureOneCounterFormat(
     std::optional<std::int64_t> counterValue, std::int64_t counterIncrement,
     const std::optional<std::string>& captureNameText) {
     if (namingFormat && !namingFormat->empty()) {
+        // Match offsets count bytes of the text as repaired; the format is cut by them.
+        const std::string format = text::repairedUtf8(*namingFormat);
         const auto pattern =
-            counterPatternOfFormat(*namingFormat, counterValue, counterIncrement, captureNameText);
+            counterPatternOfFormat(format, counterValue, counterIncrement, captureNameText,
+                                   text::utf16(captureName).size());
         if (!pattern) {
             return std::nullopt;
         }

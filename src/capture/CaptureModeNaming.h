@@ -79,7 +79,7 @@ std::string moveNamingToken(std::string_view dragged, std::string_view target,
 // on, "[FOCUS BRKT]" and "[BRKT]" as words; other tokens pass through.
 std::string renderFocusBracketName(std::string_view namingTemplate, bool counterEnabled,
                                    std::int64_t counterValue);
-// An offset counted in thirds of a stop, without sign: "0", ".3", ".7", "1", "1.3".
+// The size of an offset counted in thirds of a stop, without sign: "0", ".3", ".7", "1", "1.3".
 std::string evThirdsText(std::int64_t thirds);
 // "BASE" for 0, else the signed thirds text: "+.3", "-1.3".
 std::string evIndicatorText(std::int64_t thirds);

@@ -234,7 +234,8 @@ std::expected<void, std::string> ModePresetStore::writeBundle(const Bundle& bund
     json["focus"] = encodedList(bundle.focus);
     json["plates"] = encodedList(bundle.plates);
     if (auto written = platform::writeFileAtomically(
-            target, json.dump(-1, ' ', false, OrderedJson::error_handler_t::replace));
+            target, json.dump(-1, ' ', false, OrderedJson::error_handler_t::replace),
+            writeStepObserver_);
         !written) {
         return failedWrite(written.error());
     }

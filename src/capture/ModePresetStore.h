@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "capture/ModePresets.h"
+#include "platform/AtomicFile.h"
 
 namespace lumora {
 
@@ -17,7 +18,10 @@ namespace lumora {
 // kept beside it, so a save never wipes presets that could not be read. Main thread only.
 class ModePresetStore final {
 public:
-    explicit ModePresetStore(std::filesystem::path rootURL) : rootURL_(std::move(rootURL)) {}
+    // The observer is told each step of a write (tests end the process there).
+    explicit ModePresetStore(std::filesystem::path rootURL,
+                             platform::WriteStepObserver writeStepObserver = {})
+        : rootURL_(std::move(rootURL)), writeStepObserver_(std::move(writeStepObserver)) {}
 
     std::filesystem::path fileURL() const;
 
@@ -60,6 +64,7 @@ private:
                                             std::string_view id) const;
 
     std::filesystem::path rootURL_;
+    platform::WriteStepObserver writeStepObserver_;
 };
 
 }  // namespace lumora

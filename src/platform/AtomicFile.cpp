@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <utility>
+#include <vector>
 
 namespace lumora::platform {
 
@@ -74,9 +75,13 @@ private:
     int value_;
 };
 
+// Who may read the replaced file: everyone the umask allows, or its owner alone.
+enum class AtomicFileAccess { usual, ownerOnly };
+
 std::expected<void, std::string> replaceWith(const std::filesystem::path& target,
                                              const FileFiller& fill,
-                                             const WriteStepObserver& observer) {
+                                             const WriteStepObserver& observer,
+                                             AtomicFileAccess access = AtomicFileAccess::usual) {
     const auto folder =
         target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
     auto pattern =
@@ -95,9 +100,14 @@ std::expected<void, std::string> replaceWith(const std::filesystem::path& target
         return fail(filled.error());
     }
     // mkstemp creates the file readable by its owner only; stored files keep the usual mode.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    if (::fchmod(temporary.get(), 0666 & ~mask) != 0 || ::fsync(temporary.get()) != 0) {
+    if (access == AtomicFileAccess::usual) {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        if (::fchmod(temporary.get(), 0666 & ~mask) != 0) {
+            return fail(errno);
+        }
+    }
+    if (::fsync(temporary.get()) != 0) {
         return fail(errno);
     }
     if (auto closed = temporary.close(); !closed) {
@@ -111,26 +121,35 @@ std::expected<void, std::string> replaceWith(const std::filesystem::path& target
     return syncFolder(folder);
 }
 
+FileFiller atomicFileBytesFiller(const std::filesystem::path& target, std::string_view bytes,
+                                 const WriteStepObserver& observer) {
+    return [&target, bytes, &observer](int descriptor) -> std::expected<void, int> {
+        if (!observer) {
+            return writeAll(descriptor, bytes);
+        }
+        // In two parts, so that a test can stop the writer with half the bytes out.
+        const auto half = bytes.size() / 2;
+        if (auto written = writeAll(descriptor, bytes.substr(0, half)); !written) {
+            return written;
+        }
+        observer("half written", target);
+        return writeAll(descriptor, bytes.substr(half));
+    };
+}
+
 }  // namespace
 
 std::expected<void, std::string> writeFileAtomically(const std::filesystem::path& target,
                                                      std::string_view bytes,
                                                      const WriteStepObserver& observer) {
-    return replaceWith(
-        target,
-        [&](int descriptor) -> std::expected<void, int> {
-            if (!observer) {
-                return writeAll(descriptor, bytes);
-            }
-            // In two parts, so that a test can stop the writer with half the bytes out.
-            const auto half = bytes.size() / 2;
-            if (auto written = writeAll(descriptor, bytes.substr(0, half)); !written) {
-                return written;
-            }
-            observer("half written", target);
-            return writeAll(descriptor, bytes.substr(half));
-        },
-        observer);
+    return replaceWith(target, atomicFileBytesFiller(target, bytes, observer), observer);
+}
+
+std::expected<void, std::string> writeOwnerOnlyFileAtomically(const std::filesystem::path& target,
+                                                              std::string_view bytes,
+                                                              const WriteStepObserver& observer) {
+    return replaceWith(target, atomicFileBytesFiller(target, bytes, observer), observer,
+                       AtomicFileAccess::ownerOnly);
 }
 
 std::expected<void, std::string> copyFileAtomically(const std::filesystem::path& source,
@@ -201,6 +220,24 @@ std::optional<std::string> atomicWriteTargetName(std::string_view temporaryName)
         return std::nullopt;
     }
     return std::string(temporaryName.substr(1, dot - 1));
+}
+
+void removeInterruptedWrites(const std::filesystem::path& folder,
+                             const std::function<bool(std::string_view targetName)>& isOwnTarget) {
+    std::error_code error;
+    std::vector<std::filesystem::path> stale;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const auto target = atomicWriteTargetName(entry->path().filename().string());
+        std::error_code typeError;
+        if (target && isOwnTarget(*target) &&
+            entry->symlink_status(typeError).type() == std::filesystem::file_type::regular) {
+            stale.push_back(entry->path());
+        }
+    }
+    for (const auto& file : stale) {
+        std::filesystem::remove(file, error);
+    }
 }
 
 std::optional<std::string> readWholeFile(const std::filesystem::path& path) {

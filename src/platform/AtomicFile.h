@@ -24,6 +24,12 @@ std::expected<void, std::string> writeFileAtomically(const std::filesystem::path
                                                      std::string_view bytes,
                                                      const WriteStepObserver& observer = {});
 
+// The same for a file that only its owner may read (0600), such as one naming a device's folders:
+// the temporary file is created so, and the mode is never widened.
+std::expected<void, std::string> writeOwnerOnlyFileAtomically(
+    const std::filesystem::path& target, std::string_view bytes,
+    const WriteStepObserver& observer = {});
+
 // Copies a regular file by the same steps. The source is never reached through a symbolic
 // link: a link, a folder or a device fails.
 std::expected<void, std::string> copyFileAtomically(const std::filesystem::path& source,
@@ -36,6 +42,12 @@ std::expected<void, std::string> syncFolder(const std::filesystem::path& folder)
 // The name of the file a temporary file of the atomic writes was meant to replace, when the
 // name has their form (".<file name>.XXXXXX"); a writer cut short leaves such a file behind.
 std::optional<std::string> atomicWriteTargetName(std::string_view temporaryName);
+
+// Removes the temporary files that atomic writes cut short left directly in the folder, for the
+// target names the predicate accepts; nothing else is touched (links and folders of that form
+// neither), and failures are ignored. Run it at start, before any writer of the folder runs.
+void removeInterruptedWrites(const std::filesystem::path& folder,
+                             const std::function<bool(std::string_view targetName)>& isOwnTarget);
 
 // The whole file, or no value when it is missing or cannot be read.
 std::optional<std::string> readWholeFile(const std::filesystem::path& path);

@@ -56,11 +56,13 @@ std::optional<std::string> externalPath(const MoodboardAsset& asset) {
 }  // namespace
 
 MoodboardLibraryStore::MoodboardLibraryStore(std::filesystem::path root, platform::Clock& clock,
-                                             UuidSource newUuid, platform::ImageProbe& imageProbe)
+                                             UuidSource newUuid, platform::ImageProbe& imageProbe,
+                                             platform::WriteStepObserver writeStepObserver)
     : root_(std::move(root)),
       clock_(clock),
       newUuid_(std::move(newUuid)),
-      imageProbe_(imageProbe) {}
+      imageProbe_(imageProbe),
+      writeStepObserver_(std::move(writeStepObserver)) {}
 
 MoodboardLibraryStore::Board MoodboardLibraryStore::readBoard() const {
     const auto bytes = platform::readWholeFile(boardURL());
@@ -87,7 +89,8 @@ std::expected<void, std::string> MoodboardLibraryStore::saveLibrary(const Board&
         // The check needs no real identities: nothing read here is kept.
         return decodeBoard<Collection>(bytes, {[] { return Uuid{}; }, Date{}}).has_value();
     };
-    auto written = detail::writeLibraryFile(boardURL(), encodeStored(json), isReadable);
+    auto written =
+        detail::writeLibraryFile(boardURL(), encodeStored(json), isReadable, writeStepObserver_);
     if (!written) {
         log::line("Lumora moodboard library save failed: " + written.error());
     }

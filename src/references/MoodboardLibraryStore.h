@@ -11,6 +11,7 @@
 #include "model/MoodboardAsset.h"
 #include "model/MoodboardSettings.h"
 #include "model/SettingsEnumerations.h"
+#include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/ImageProbe.h"
 #include "references/LibraryPaths.h"
@@ -30,8 +31,10 @@ public:
     template <typename T>
     using Result = std::expected<T, std::string>;
 
+    // The observer is told each step of a write (tests end the process there).
     MoodboardLibraryStore(std::filesystem::path root, platform::Clock& clock, UuidSource newUuid,
-                          platform::ImageProbe& imageProbe);
+                          platform::ImageProbe& imageProbe,
+                          platform::WriteStepObserver writeStepObserver = {});
 
     const std::filesystem::path& rootURL() const { return root_; }
     std::filesystem::path boardURL() const { return root_ / "moodboardLibrary.json"; }
@@ -82,6 +85,7 @@ private:
     platform::Clock& clock_;
     UuidSource newUuid_;
     platform::ImageProbe& imageProbe_;
+    platform::WriteStepObserver writeStepObserver_;
 };
 
 }  // namespace lumora

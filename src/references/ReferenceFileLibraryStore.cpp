@@ -19,6 +19,13 @@ std::optional<ReferenceFileLibraryStore::Index> decodeIndex(std::string_view byt
     return decodeStored<ReferenceFileLibraryStore::Index>(bytes);
 }
 
+// A copy's stored name: a UUID's text, "_", and the handed-in name made safe.
+bool isStoredCopyName(std::string_view name) {
+    constexpr std::size_t uuidLength = 36;
+    return name.size() > uuidLength + 1 && name[uuidLength] == '_' &&
+           Uuid::parse(name.substr(0, uuidLength)).has_value();
+}
+
 void removeCopies(const std::vector<std::filesystem::path>& copies) {
     for (const auto& copy : copies) {
         detail::removeQuietly(copy);
@@ -41,11 +48,13 @@ ReferenceFileLibraryNames ReferenceFileLibraryNames::callSheets() {
 
 ReferenceFileLibraryStore::ReferenceFileLibraryStore(std::filesystem::path root,
                                                      ReferenceFileLibraryNames names,
-                                                     platform::Clock& clock, UuidSource newUuid)
+                                                     platform::Clock& clock, UuidSource newUuid,
+                                                     platform::WriteStepObserver writeStepObserver)
     : root_(std::move(root)),
       names_(std::move(names)),
       clock_(clock),
-      newUuid_(std::move(newUuid)) {}
+      newUuid_(std::move(newUuid)),
+      writeStepObserver_(std::move(writeStepObserver)) {}
 
 std::filesystem::path ReferenceFileLibraryStore::fileURL(const ReferenceFileAsset& asset) const {
     return root_ / asset.storedRelativePath;
@@ -62,7 +71,7 @@ ReferenceFileLibraryStore::Index ReferenceFileLibraryStore::readIndex() const {
 std::expected<void, std::string> ReferenceFileLibraryStore::saveIndex(const Index& index) const {
     auto written = detail::writeLibraryFile(
         indexURL(), encodeStoredValue(index),
-        [](std::string_view bytes) { return decodeIndex(bytes).has_value(); });
+        [](std::string_view bytes) { return decodeIndex(bytes).has_value(); }, writeStepObserver_);
     if (!written) {
         log::line("Lumora reference library save failed: " + written.error());
     }
@@ -104,6 +113,63 @@ bool ReferenceFileLibraryStore::isInsideFilesFolder(const std::filesystem::path&
     return detail::liesInside(filesFolderURL(), file);
 }
 
+void ReferenceFileLibraryStore::notifyCopied(const std::filesystem::path& copy) const {
+    if (writeStepObserver_) {
+        writeStepObserver_("file copied in", copy);
+    }
+}
+
+void ReferenceFileLibraryStore::removeInterruptedImports() const {
+    std::error_code error;
+    const bool hasIndex = std::filesystem::exists(indexURL(), error);
+    if (error) {
+        return;
+    }
+    Index index;
+    std::optional<std::filesystem::file_time_type> indexWritten;
+    if (hasIndex) {
+        // An index that cannot be read lists what is unknown: nothing may go then.
+        const auto bytes = platform::readWholeFile(indexURL());
+        auto decoded = bytes ? decodeIndex(*bytes) : std::nullopt;
+        indexWritten = std::filesystem::last_write_time(indexURL(), error);
+        if (!decoded || error) {
+            return;
+        }
+        index = std::move(*decoded);
+    }
+    std::set<std::string> listed;
+    for (const auto& [key, list] : index) {
+        for (const auto& asset : list) {
+            listed.insert(detail::resolvedPathText(root_ / asset.storedRelativePath));
+        }
+    }
+    // A copy is made before the index that lists it is written: a copy of the stored-name form
+    // that no index lists and that is newer than the index was left by an import or a restore
+    // whose index write never came. Older files stay (an index kept aside as unreadable may
+    // list them), and so does anything of another name, such as Capture One's exports.
+    std::vector<std::filesystem::path> stale;
+    const auto folder = filesFolderURL();
+    for (std::filesystem::recursive_directory_iterator
+             entry(folder, std::filesystem::directory_options::skip_permission_denied, error),
+         end;
+         !error && entry != end; entry.increment(error)) {
+        std::error_code itemError;
+        if (entry->symlink_status(itemError).type() != std::filesystem::file_type::regular ||
+            !isStoredCopyName(entry->path().filename().string()) ||
+            listed.contains(detail::resolvedPathText(entry->path()))) {
+            continue;
+        }
+        const auto written = entry->last_write_time(itemError);
+        // Equal times count as newer: the clock the file system stamps with moves in ticks.
+        if (!itemError && (!indexWritten || written >= *indexWritten)) {
+            stale.push_back(entry->path());
+        }
+    }
+    for (const auto& copy : stale) {
+        detail::removeQuietly(copy);
+    }
+}
+
 auto ReferenceFileLibraryStore::importFiles(const std::vector<std::filesystem::path>& urls,
                                             ReferenceFileScope scope, int setSlot,
                                             const std::optional<std::string>& sessionName)
@@ -134,6 +200,7 @@ auto ReferenceFileLibraryStore::importFiles(const std::vector<std::filesystem::p
         }
         copies.push_back(destination);
         list.push_back(newAsset(name, destination));
+        notifyCopied(destination);
     }
     index[key] = list;
     if (auto saved = saveIndex(index); !saved) {
@@ -257,6 +324,7 @@ auto ReferenceFileLibraryStore::restoreFromPreset(ReferenceFileScope scope, int 
             continue;
         }
         copies.push_back(copy);
+        notifyCopied(copy);
         auto asset = newAsset(entry.originalFilename, copy);
         asset.byteCount = detail::fileByteCount(copy).value_or(entry.byteCount);
         asset.importedAt = entry.importedAt;

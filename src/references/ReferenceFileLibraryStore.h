@@ -10,6 +10,7 @@
 
 #include "model/ReferenceFileAsset.h"
 #include "model/SettingsEnumerations.h"
+#include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "references/LibraryPaths.h"
 
@@ -47,8 +48,11 @@ public:
     template <typename T>
     using Result = std::expected<T, std::string>;
 
+    // The observer is told each step of a write and each file copied in (tests end the process
+    // there).
     ReferenceFileLibraryStore(std::filesystem::path root, ReferenceFileLibraryNames names,
-                              platform::Clock& clock, UuidSource newUuid);
+                              platform::Clock& clock, UuidSource newUuid,
+                              platform::WriteStepObserver writeStepObserver = {});
 
     const std::filesystem::path& rootURL() const { return root_; }
     const std::string& indexFilename() const { return names_.indexFilename; }
@@ -86,6 +90,10 @@ public:
         ReferenceFileScope scope, int targetSetSlot, const ReferenceFileLibraryStore& source,
         int sourceSetSlot);
 
+    // Run at start: removes the copies that an import or a restore cut short left in the files
+    // folder, which no index lists. An index that exists but cannot be read removes nothing.
+    void removeInterruptedImports() const;
+
     std::string relativeStoragePath(const std::filesystem::path& url) const;
     std::filesystem::path importFolderURL(const std::optional<std::string>& sessionName,
                                           const std::string& scopeKey) const;
@@ -96,11 +104,13 @@ private:
     ReferenceFileAsset newAsset(std::string originalFilename,
                                 const std::filesystem::path& storedFile) const;
     bool isInsideFilesFolder(const std::filesystem::path& file) const;
+    void notifyCopied(const std::filesystem::path& copy) const;
 
     std::filesystem::path root_;
     ReferenceFileLibraryNames names_;
     platform::Clock& clock_;
     UuidSource newUuid_;
+    platform::WriteStepObserver writeStepObserver_;
 };
 
 }  // namespace lumora

@@ -2,16 +2,43 @@
 
 #include <cstdlib>
 #include <set>
+#include <vector>
 
+#include "model/Uuid.h"
 #include "platform/Log.h"
 #include "platform/NotificationCenter.h"
 #include "platform/RunLoop.h"
 #include "storage/UnreadableFile.h"
 #include "storage/detail/DeviceFileTokens.h"
 #include "storage/detail/FileErrors.h"
-#include "storage/detail/TemporaryFiles.h"
 
 namespace lumora {
+
+namespace {
+
+// Earlier releases wrote the devices' folder grants through a temporary file of their own,
+// ".folder-access-" and a UUID, which a writer cut short left in the root.
+void removeEarlierGrantTemporaryFiles(const std::filesystem::path& root) {
+    constexpr std::string_view prefix = ".folder-access-";
+    constexpr std::size_t uuidLength = 36;
+    std::error_code error;
+    std::vector<std::filesystem::path> stale;
+    for (std::filesystem::directory_iterator entry(root, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const auto name = entry->path().filename().string();
+        std::error_code typeError;
+        if (name.starts_with(prefix) && name.size() == prefix.size() + uuidLength &&
+            Uuid::parse(name.substr(prefix.size())) &&
+            entry->symlink_status(typeError).type() == std::filesystem::file_type::regular) {
+            stale.push_back(entry->path());
+        }
+    }
+    for (const auto& file : stale) {
+        std::filesystem::remove(file, error);
+    }
+}
+
+}  // namespace
 
 OrvoStorage::OrvoStorage(Options options, platform::NotificationCenter& notificationCenter,
                          platform::CredentialStore& credentialStore,
@@ -105,31 +132,24 @@ std::expected<void, std::string> OrvoStorage::replaceFile(
 }
 
 void OrvoStorage::removeStaleTemporaryFiles() const {
-    // Only temporary files of names this store writes: other features keep files in the root
-    // and clear their own.
-    std::set<std::string> rootNames;
-    for (const auto& file :
-         {assignmentsURL_, sessionAssignmentsURL_, setNamesURL_, setNotesURL_,
-          setNotesMeasurementsURL_, settingsURL_, folderConfigURL_, lightSettingsURL_,
-          captureOneAdjustURL_, helperDeviceAuthorizationsURL_}) {
-        rootNames.insert(file.filename().string());
-    }
-    const std::set<std::string> presetNames = {presetsURL_.filename().string(),
-                                               namedCameraSettingsURL().filename().string()};
-    // A kept copy of an unreadable file goes with the file it was kept for.
-    const auto ownIn = [](const std::set<std::string>& names) {
-        return [&names](std::string_view name) {
-            return names.contains(std::string(keptForName(name)));
-        };
-    };
+    // The store is made before any feature's store writes into the root, so every temporary
+    // file of the atomic writer found here now was left by a writer cut short: the root's files
+    // of every feature, the store's own folders, the capture-mode log and the bug reports.
+    const auto anyTarget = [](std::string_view) { return true; };
+    platform::removeInterruptedWrites(rootURL_, anyTarget);
+    // Only the store's JSON files in its own folders: the profile folders also hold the
+    // snapshots' folders, whose names are the user's.
     const auto isJson = [](std::string_view name) { return keptForName(name).ends_with(".json"); };
-    detail::removeTemporaryFilesOf(rootURL_, ownIn(rootNames));
-    detail::removeTemporaryFilesOf(presetsURL_.parent_path(), ownIn(presetNames));
-    for (const auto& folder : {lightSettingsDirectoryURL_, captureOneAdjustDirectoryURL_,
-                               profileModeFolder(SessionWorkflowMode::single),
-                               profileModeFolder(SessionWorkflowMode::multi)}) {
-        detail::removeTemporaryFilesOf(folder, isJson);
+    for (const auto& folder :
+         {presetsURL_.parent_path(), lightSettingsDirectoryURL_, captureOneAdjustDirectoryURL_,
+          profileModeFolder(SessionWorkflowMode::single),
+          profileModeFolder(SessionWorkflowMode::multi)}) {
+        platform::removeInterruptedWrites(folder, isJson);
     }
+    for (const auto* folder : {"logs", "BugReports"}) {
+        platform::removeInterruptedWrites(rootURL_ / folder, anyTarget);
+    }
+    removeEarlierGrantTemporaryFiles(rootURL_);
 }
 
 void OrvoStorage::step(std::string_view name, const std::filesystem::path& item) const {

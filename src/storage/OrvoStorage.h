@@ -50,6 +50,10 @@ struct HelperAuthorizationKeychainQuery {
 // root, the stored JSON form, and the write pattern that announces shared changes. Both strips
 // share one instance; the app builds it and hands it on. It keeps no cache: every load reads
 // the disk. Main thread only.
+//
+// Made at start before any other store, it clears what writers cut short by a killed process
+// left: the temporary files of every atomic write in the root (whichever feature's file), in
+// its own folders, in "logs" and "BugReports", and the saves of presets half done.
 class OrvoStorage {
 public:
     static constexpr std::string_view sharedSessionStateDidChangeNotification =

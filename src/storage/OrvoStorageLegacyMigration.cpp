@@ -4,7 +4,6 @@
 #include "platform/Log.h"
 #include "storage/OrvoStorage.h"
 #include "storage/detail/FileErrors.h"
-#include "storage/detail/TemporaryFiles.h"
 
 namespace lumora {
 
@@ -70,7 +69,7 @@ std::expected<void, std::string> OrvoStorage::mergeLegacyItem(
         }
         // A start killed while copying leaves the temporary file of that copy; the copy itself
         // is made again because its target is still missing.
-        detail::removeTemporaryFilesOf(
+        platform::removeInterruptedWrites(
             target, [&](std::string_view name) { return names.contains(std::string(name)); });
         for (const auto& entry : entries) {
             if (auto merged = mergeLegacyItem(entry, target / entry.filename(), observer);

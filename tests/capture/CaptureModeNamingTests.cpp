@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "capture/CaptureModeNaming.h"
 
 namespace lumora {
@@ -195,6 +197,48 @@ TEST(CaptureModeNaming, FindingCaptureOnesCounter) {
         EXPECT_EQ(captureOneCounterFormat(name, format, counter, 1, captureName), expected)
             << name << " / " << format.value_or("(none)");
     }
+}
+
+TEST(CaptureModeNaming, HostileFormatsAndCountersFallBackToTheTrailingDigits) {
+    struct Case {
+        std::string name;
+        std::string format;
+        std::optional<std::int64_t> counter;
+        std::int64_t increment;
+        std::optional<text::TextRange> expected;
+    };
+    constexpr auto largest = std::numeric_limits<std::int64_t>::max();
+    const std::vector<Case> cases = {
+        // Wider than any integer a formatter pads to, and wide enough to pad for seconds: a
+        // counter wider than the name cannot be in it.
+        {"Day2_0145", "[Name]_[99999999999 Digit Counter]", 145, 1, text::TextRange{5, 4}},
+        {"Day2_0145", "[Name]_[2000000000 Digit Counter]", 145, 1, text::TextRange{5, 4}},
+        {"Day2_0145", "[Name]_[2000000000 Digit Counter]", std::nullopt, 1, text::TextRange{5, 4}},
+        // A count that does not read as an integer is one digit.
+        {"Day2_5", "[Name]_[99999999999999999999 Digit Counter]", std::nullopt, 1,
+         text::TextRange{5, 1}},
+        // Invalid UTF-8 in the format is read as U+FFFD, which the name does not hold.
+        {"Day2_0145", "\xff[Name]\xfe_[4 Digit Counter]\xc3", 145, 1, text::TextRange{5, 4}},
+        // Neighbours of the counter past the integer range are left out, not wrapped round.
+        {"Day2_9223372036854775807", "[Name]_[19 Digit Counter]", largest, 1,
+         text::TextRange{5, 19}},
+        {"Day2_0001", "[Name]_[4 Digit Counter]", 1, largest, text::TextRange{5, 4}},
+        {"Day2_0001", "[Name]_[4 Digit Counter]", std::numeric_limits<std::int64_t>::min(), largest,
+         text::TextRange{5, 4}},
+    };
+    for (const auto& [name, format, counter, increment, expected] : cases) {
+        EXPECT_EQ(captureOneCounterFormat(name, format, counter, increment, "Day2"), expected)
+            << format;
+        EXPECT_NO_THROW(renderCaptureName({.captureName = name,
+                                           .namingTemplate = "Look",
+                                           .namingFormat = format,
+                                           .insertBeforeCounter = true,
+                                           .counterValue = counter,
+                                           .counterIncrement = increment,
+                                           .captureNameText = "Day2"}))
+            << format;
+    }
+    EXPECT_EQ(evIndicatorText(std::numeric_limits<std::int64_t>::min()), "-3074457345618258602.7");
 }
 
 TEST(CaptureModeNaming, RenderingACaptureName) {

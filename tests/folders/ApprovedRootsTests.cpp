@@ -13,6 +13,10 @@ TEST(ApprovedRootsTest, PathsMustResolveInsideARoot) {
     tree.folder("Granted2");
     tree.link("Granted/escape", tree.path("Secret"));
     tree.link("Alias", tree.path("Granted"));
+    // Links whose target cannot be reached: where they lead is unknown, so never inside.
+    tree.link("Granted/dangling", tree.path("Secret/not there"));
+    tree.link("Granted/loop", tree.path("Granted/loop"));
+    tree.link("Dangling root", tree.path("Gone"));
     const std::vector<std::string> roots{tree.path("Granted")};
     struct Case {
         std::string path;
@@ -27,6 +31,10 @@ TEST(ApprovedRootsTest, PathsMustResolveInsideARoot) {
              {tree.path("Granted/Day 1"), {tree.path("Alias")}, true},
              {tree.path("Granted2"), roots, false},
              {tree.path("Granted/escape"), roots, false},
+             {tree.path("Granted/dangling"), roots, false},
+             {tree.path("Granted/dangling/inside.CR3"), roots, false},
+             {tree.path("Granted/loop"), roots, false},
+             {tree.path("Dangling root/x"), {tree.path("Dangling root")}, false},
              {tree.path("Granted/../Secret"), roots, false},
              {tree.path("Granted/Day 1/.."), roots, false},
              {"Granted/Day 1", roots, false},

@@ -102,24 +102,48 @@ TEST(VCardTextTest, ValuesThatLookLikeSyntaxReadBackUnchangedAsOneContact) {
               (std::vector<std::string>{"jane@example.com\nEMAIL:x@y.io"}));
 }
 
-TEST(VCardTextTest, FoldsLinesAt75OctetsWithoutSplittingACharacter) {
-    std::string longName;
-    for (int index = 0; index < 60; ++index) {
-        longName += "\u00E9";  // two octets each
-    }
-    const std::string text = vCardText({{longName, "Doe", "", {}, {}}});
-
-    std::size_t start = 0;
-    while (start < text.size()) {
+std::vector<std::string> cardLines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
         const std::size_t end = text.find("\r\n", start);
-        const std::string line = text.substr(start, end - start);
-        EXPECT_LE(line.size(), 75u) << line;
-        // No line starts inside a character (a continuation line starts with its space).
-        EXPECT_NE(static_cast<unsigned char>(line.front()) & 0xC0, 0x80u) << line;
+        lines.push_back(text.substr(start, end - start));
         start = end + 2;
     }
+    return lines;
+}
+
+std::string repeated(std::string_view piece, int count) {
+    std::string text;
+    for (int index = 0; index < count; ++index) {
+        text += piece;
+    }
+    return text;
+}
+
+TEST(VCardTextTest, FoldsLinesAt75OctetsWithoutSplittingACharacter) {
+    // Two, three and four octets a character, so that the fold meets each position in one.
+    for (const auto* character : {"\u00E9", "\u20AC", "\U0001F600"}) {
+        const std::string longName = repeated(character, 60);
+        const std::string text = vCardText({{longName, "Doe", "", {}, {}}});
+        for (const std::string& line : cardLines(text)) {
+            EXPECT_LE(line.size(), 75u) << line;
+            // No line starts inside a character (a continuation line starts with its space).
+            EXPECT_NE(static_cast<unsigned char>(line.front()) & 0xC0, 0x80u) << line;
+        }
+        EXPECT_EQ(readCards(text).front().find("FN")->second,
+                  (std::vector<std::string>{longName + " Doe"}));
+    }
+}
+
+TEST(VCardTextTest, StrayContinuationBytesAreFoldedAndKept) {
+    // 74 or more of them once left the fold nowhere to cut, and it never ended.
+    const std::string stray = repeated("\x80", 300);
+    const std::string text = vCardText({{stray, "Doe", "", {}, {}}});
+    for (const std::string& line : cardLines(text)) {
+        EXPECT_LE(line.size(), 75u);
+    }
     EXPECT_EQ(readCards(text).front().find("FN")->second,
-              (std::vector<std::string>{longName + " Doe"}));
+              (std::vector<std::string>{stray + " Doe"}));
 }
 
 TEST(VCardContactsStoreTest, SavesEachImportAsOneFileInAPrivateFolder) {

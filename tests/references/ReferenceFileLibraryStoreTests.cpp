@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "model/StoredJson.h"
 #include "references/LibraryFixture.h"
 #include "references/ReferenceFileLibraryStore.h"
@@ -106,6 +108,46 @@ TEST_F(ReferenceFileLibraryStoreTests, FailedIndexWriteIsReportedAndRemovesTheCo
     EXPECT_TRUE(std::filesystem::is_empty(library.filesFolderURL() / "slot1"));
     ASSERT_EQ(logLines().size(), 1u);
     EXPECT_TRUE(logLines()[0].starts_with("Lumora reference library save failed: "));
+}
+
+TEST_F(ReferenceFileLibraryStoreTests, StartRemovesOnlyCopiesAnImportCutShortLeft) {
+    auto library = store();
+    const auto listed = library.importFiles({outsideFile("a.pdf")}, bySet, 1, std::nullopt);
+    ASSERT_TRUE(listed);
+    const auto indexWritten = std::filesystem::last_write_time(library.indexURL());
+    const auto folder = library.filesFolderURL() / "slot1";
+    const auto placed = [&](const std::filesystem::path& file, auto age) {
+        writeFile(file, "copy");
+        std::filesystem::last_write_time(file, indexWritten + age);
+        return file;
+    };
+    // Copied after the index was last written, and listed nowhere: an import's index write
+    // never came.
+    const auto cutShort = placed(folder / storedName(7, "b.pdf"), std::chrono::seconds(1));
+    const auto kept = {
+        library.fileURL(listed->assets[0]),
+        // Older than the index: an index kept aside as unreadable may list it.
+        placed(folder / storedName(8, "c.pdf"), -std::chrono::hours(1)),
+        // Not a stored name: Capture One's exports, and whatever else the user put there.
+        placed(library.filesFolderURL() / "Shoot" / "Export" / "A.jpg", std::chrono::seconds(1)),
+        placed(folder / "not-a-uuid_b.pdf", std::chrono::seconds(1)),
+    };
+
+    library.removeInterruptedImports();
+    EXPECT_FALSE(std::filesystem::exists(cutShort));
+    for (const auto& file : kept) {
+        EXPECT_TRUE(std::filesystem::exists(file)) << file;
+    }
+
+    // An index that cannot be read lists what is unknown: nothing goes then.
+    placed(cutShort, std::chrono::seconds(1));
+    writeFile(library.indexURL(), "{");
+    library.removeInterruptedImports();
+    EXPECT_TRUE(std::filesystem::exists(cutShort));
+    // With no index at all, nothing is listed: the first import was cut short.
+    std::filesystem::remove(library.indexURL());
+    library.removeInterruptedImports();
+    EXPECT_FALSE(std::filesystem::exists(cutShort));
 }
 
 TEST_F(ReferenceFileLibraryStoreTests, RegisterListsOnlyUnlistedFilesInsideTheFilesFolder) {

@@ -34,9 +34,18 @@ protected:
     }
 };
 
-TEST_F(OrvoStorageInterruptedWritesTests, StartRemovesTemporaryFilesOfTheStoresOwnFilesOnly) {
+TEST_F(OrvoStorageInterruptedWritesTests, StartRemovesTemporaryFilesOfEveryWriterOnly) {
     const std::vector<std::filesystem::path> stale = {
         root() / ".settings.json.a1B2c3",
+        // The other features' files in the root, the capture-mode log and a bug report.
+        root() / ".scripterLibrary.json.a1B2c3",
+        root() / ".modePresets.json.Qw3rty",
+        root() / ".helperFolderAccess.json.zZ9zZ9",
+        root() / ".referenceFileLibrary.json.unreadable.b2B2b2",
+        root() / "logs" / ".capture-mode-latest.json.c3C3c3",
+        root() / "BugReports" / ".Lumora-Bug-Report-20260102-030405.txt.d4D4d4",
+        // What earlier releases left of the folder grants' own writer.
+        root() / ".folder-access-0F8FAD5B-D9CB-469F-A165-70867728950E",
         root() / ".helperDeviceAuthorizations.json.unreadable-2.Zz0Zz0",
         root() / "presets" / ".sessionPresetSlotsByCamera.json.QWErty",
         root() / "lightSettingsTables" / ".set-4.json.x9x9x9",
@@ -45,9 +54,9 @@ TEST_F(OrvoStorageInterruptedWritesTests, StartRemovesTemporaryFilesOfTheStoresO
         root() / "profiles" / "Vura Zezarud" / ".Other.json.123456",
     };
     const std::vector<std::filesystem::path> kept = {
-        // Another feature's file in the root, and names of another form.
-        root() / ".scripterLibrary.json.a1B2c3",
+        // Names of another form, and the files in the Sets' folders that are not the store's.
         root() / ".settings.json.a1B2c",
+        root() / ".folder-access-not-a-uuid",
         root() / ".settings.json",
         root() / "lightSettingsTables" / ".notes.txt.x9x9x9",
     };

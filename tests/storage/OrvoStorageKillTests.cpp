@@ -1,9 +1,6 @@
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <set>
 
+#include "KilledWrites.h"
 #include "OrvoStorageFixture.h"
 #include "model/StoredJson.h"
 
@@ -66,28 +63,9 @@ protected:
 
     // Runs the writes in a child killed at the numbered step (counted from 1); 0 lets it end.
     static void runWritesKilledAt(const std::filesystem::path& applicationSupport, int killAt) {
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            int steps = 0;
-            try {
-                runWrites(applicationSupport, [&](std::string_view, const auto&) {
-                    if (++steps == killAt) {
-                        ::kill(::getpid(), SIGKILL);
-                    }
-                });
-            } catch (...) {
-                ::_exit(2);
-            }
-            ::_exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        if (killAt == 0) {
-            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        } else {
-            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "step " << killAt;
-        }
+        testing::runWritesKilledAt(killAt, [&](platform::WriteStepObserver observer) {
+            runWrites(applicationSupport, std::move(observer));
+        });
     }
 
     template <typename T>

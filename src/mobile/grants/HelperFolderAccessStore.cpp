@@ -1,17 +1,13 @@
 #include "mobile/grants/HelperFolderAccessStore.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "folders/FolderPaths.h"
 #include "mobile/server/SecureCompare.h"
 #include "mobile/wire/WireBytes.h"
 #include "mobile/wire/WireJson.h"
-#include "model/Uuid.h"
 #include "platform/AtomicFile.h"
 #include "platform/Bookmarks.h"
 #include "platform/Clock.h"
@@ -93,36 +89,6 @@ bool isReadableFolder(const std::filesystem::path& path) {
     return std::filesystem::is_directory(path, error) && ::access(path.c_str(), R_OK) == 0;
 }
 
-// The grants name the device's folders, so the file is readable by its owner only: written to a
-// temporary file created 0600 beside it and renamed over it, so a reader sees old or new whole.
-std::expected<void, std::string> writeOwnerOnly(const std::filesystem::path& target,
-                                                const std::string& bytes) {
-    const auto temporary = target.parent_path() / (".folder-access-" + Uuid::random().string());
-    const int descriptor =
-        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (descriptor < 0) {
-        return std::unexpected(std::string(std::strerror(errno)));
-    }
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const auto count = ::write(descriptor, bytes.data() + written, bytes.size() - written);
-        if (count <= 0) {
-            break;
-        }
-        written += static_cast<std::size_t>(count);
-    }
-    const bool complete = written == bytes.size() && ::fsync(descriptor) == 0;
-    const int error = errno;
-    ::close(descriptor);
-    if (!complete || ::rename(temporary.c_str(), target.c_str()) != 0) {
-        const std::string description = std::strerror(complete ? errno : error);
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        return std::unexpected(description);
-    }
-    return {};
-}
-
 }  // namespace
 
 FolderAccessScope::~FolderAccessScope() {
@@ -133,8 +99,12 @@ FolderAccessScope::~FolderAccessScope() {
 
 HelperFolderAccessStore::HelperFolderAccessStore(std::filesystem::path fileURL,
                                                  platform::Bookmarks& bookmarks,
-                                                 platform::Clock& clock)
-    : fileURL_(std::move(fileURL)), bookmarks_(bookmarks), clock_(clock) {
+                                                 platform::Clock& clock,
+                                                 platform::WriteStepObserver writeStepObserver)
+    : fileURL_(std::move(fileURL)),
+      bookmarks_(bookmarks),
+      clock_(clock),
+      writeStepObserver_(std::move(writeStepObserver)) {
     auto read = readGrants(fileURL_);
     grants_ = std::move(read.grants);
     unreadableFileInTheWay_ = read.unreadable;
@@ -249,7 +219,13 @@ std::expected<void, std::string> HelperFolderAccessStore::save(const Grants& gra
         }
         unreadableFileInTheWay_ = false;
     }
-    return writeOwnerOnly(fileURL_, encodeGrants(grants));
+    // The grants name the device's folders, so the file is readable by its owner only.
+    if (auto written = platform::writeOwnerOnlyFileAtomically(fileURL_, encodeGrants(grants),
+                                                              writeStepObserver_);
+        !written) {
+        return std::unexpected(written.error());
+    }
+    return {};
 }
 
 }  // namespace lumora::mobile

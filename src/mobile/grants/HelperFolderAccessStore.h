@@ -10,6 +10,7 @@
 
 #include "mobile/wire/OrvoHelperClientDevice.h"
 #include "model/Date.h"
+#include "platform/AtomicFile.h"
 
 namespace lumora::platform {
 class Bookmarks;
@@ -55,8 +56,10 @@ public:
         bool operator==(const Grant&) const = default;
     };
 
+    // The observer is told each step of a write (tests end the process there).
     HelperFolderAccessStore(std::filesystem::path fileURL, platform::Bookmarks& bookmarks,
-                            platform::Clock& clock);
+                            platform::Clock& clock,
+                            platform::WriteStepObserver writeStepObserver = {});
 
     void reload();
     std::uint64_t currentRevision() const { return currentRevision_; }
@@ -79,6 +82,7 @@ private:
     std::filesystem::path fileURL_;
     platform::Bookmarks& bookmarks_;
     platform::Clock& clock_;
+    platform::WriteStepObserver writeStepObserver_;
     std::map<std::string, Grant> grants_;
     std::uint64_t currentRevision_ = 0;
     // The file held something that was not JSON: it is moved aside before it is written over.

@@ -14,9 +14,15 @@ bool isContinuationByte(char byte) {
 void appendFolded(std::string& text, std::string_view line) {
     std::size_t limit = maximumLineOctets;
     while (line.size() > limit) {
+        // Back over the continuation bytes of the character the limit falls in: at most three,
+        // as a character takes four bytes at most. More than three are stray bytes of no
+        // character, which are cut at the limit, so every line ends shorter than the rest.
         std::size_t cut = limit;
-        while (cut > 0 && isContinuationByte(line[cut])) {
+        for (int back = 0; back < 3 && isContinuationByte(line[cut]); ++back) {
             --cut;
+        }
+        if (isContinuationByte(line[cut])) {
+            cut = limit;
         }
         text.append(line.substr(0, cut));
         text += "\r\n ";

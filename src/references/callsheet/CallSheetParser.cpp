@@ -1,10 +1,13 @@
 #include "references/callsheet/CallSheetParser.h"
 
 #include <algorithm>
+#include <map>
+#include <optional>
 #include <set>
 
 #include "platform/AtomicFile.h"
 #include "platform/ImageProbe.h"
+#include "platform/Log.h"
 #include "references/callsheet/CallSheetWords.h"
 #include "references/callsheet/ContactLineRecognizer.h"
 #include "references/callsheet/RichTextReader.h"
@@ -68,13 +71,27 @@ std::vector<std::string> lineList(std::string_view text) {
     return lines;
 }
 
+bool isOverlongCallSheetLine(std::string_view line) {
+    if (line.size() > maximumCallSheetLineBytes) {
+        return true;
+    }
+    std::size_t run = 0;
+    for (const char character : line) {
+        run = character == ' ' ? 0 : run + 1;
+        if (run > maximumCallSheetWordBytes) {
+            return true;
+        }
+    }
+    return false;
+}
+
 template <typename Candidates>
 void append(std::vector<CallSheetContactCandidate>& target, Candidates&& source) {
     target.insert(target.end(), std::make_move_iterator(source.begin()),
                   std::make_move_iterator(source.end()));
 }
 
-std::set<std::string> lowerCasedEmails(const CallSheetContactCandidate& candidate) {
+std::set<std::string> callSheetLowerCasedEmails(const CallSheetContactCandidate& candidate) {
     std::set<std::string> emails;
     for (const std::string& email : candidate.emails) {
         emails.insert(text::lowercased(email));
@@ -82,15 +99,65 @@ std::set<std::string> lowerCasedEmails(const CallSheetContactCandidate& candidat
     return emails;
 }
 
-bool matches(const CallSheetContactCandidate& kept, const CallSheetContactCandidate& incoming) {
-    if (text::lowercased(cleanField(kept.name)) == text::lowercased(cleanField(incoming.name))) {
-        return true;
-    }
-    const std::set<std::string> keptEmails = lowerCasedEmails(kept);
-    return std::ranges::any_of(lowerCasedEmails(incoming), [&](const std::string& email) {
-        return keptEmails.contains(email);
-    });
+std::string callSheetNameKey(const CallSheetContactCandidate& candidate) {
+    return text::lowercased(cleanField(candidate.name));
 }
+
+// The merged list with its look-ups: which kept candidate has a name key, and which kept
+// candidates hold an e-mail. Finding the first match by look-up rather than by comparing with
+// every kept candidate keeps a merge of thousands of people from taking quadratic time.
+class CallSheetMergedList {
+public:
+    void add(CallSheetContactCandidate candidate) {
+        const std::size_t index = merged_.size();
+        byName_.emplace(callSheetNameKey(candidate), index);
+        merged_.push_back(std::move(candidate));
+        indexEmails(index, {});
+    }
+
+    // The first kept candidate with the same name key or a shared e-mail.
+    std::optional<std::size_t> firstMatch(const CallSheetContactCandidate& incoming) const {
+        std::optional<std::size_t> first;
+        if (const auto named = byName_.find(callSheetNameKey(incoming)); named != byName_.end()) {
+            first = named->second;
+        }
+        for (const std::string& email : callSheetLowerCasedEmails(incoming)) {
+            if (const auto holders = byEmail_.find(email); holders != byEmail_.end()) {
+                first =
+                    std::min(first.value_or(*holders->second.begin()), *holders->second.begin());
+            }
+        }
+        return first;
+    }
+
+    void mergeInto(std::size_t index, const CallSheetContactCandidate& incoming) {
+        const auto formerEmails = callSheetLowerCasedEmails(merged_[index]);
+        merged_[index] = mergedCandidate(merged_[index], incoming);
+        indexEmails(index, formerEmails);
+    }
+
+    std::vector<CallSheetContactCandidate> take() { return std::move(merged_); }
+
+private:
+    void indexEmails(std::size_t index, const std::set<std::string>& former) {
+        const auto current = callSheetLowerCasedEmails(merged_[index]);
+        for (const std::string& email : former) {
+            if (!current.contains(email)) {
+                byEmail_[email].erase(index);
+                if (byEmail_[email].empty()) {
+                    byEmail_.erase(email);
+                }
+            }
+        }
+        for (const std::string& email : current) {
+            byEmail_[email].insert(index);
+        }
+    }
+
+    std::vector<CallSheetContactCandidate> merged_;
+    std::map<std::string, std::size_t> byName_;
+    std::map<std::string, std::set<std::size_t>> byEmail_;
+};
 
 }  // namespace
 
@@ -119,10 +186,20 @@ std::string callSheetText(const std::filesystem::path& file, platform::ImageProb
 
 std::vector<CallSheetContactCandidate> parseCallSheetText(std::string_view text) {
     std::vector<CallSheetContactCandidate> candidates;
+    if (text.size() > maximumCallSheetTextBytes) {
+        log::line("Lumora call sheet not analysed: its text is longer than " +
+                  std::to_string(maximumCallSheetTextBytes) + " bytes");
+        return candidates;
+    }
     const std::vector<std::string> lines = lineList(text);
     const auto& patterns = callSheetPatterns();
+    std::size_t overlong = 0;
     for (std::size_t index = 0; index < lines.size(); ++index) {
         const std::string& line = lines[index];
+        if (isOverlongCallSheetLine(line)) {
+            ++overlong;
+            continue;
+        }
         const std::string upper = text::uppercased(line);
         if (std::ranges::any_of(sectionCutoffPhrases(), [&](std::string_view phrase) {
                 return upper.find(phrase) != std::string::npos;
@@ -154,6 +231,12 @@ std::vector<CallSheetContactCandidate> parseCallSheetText(std::string_view text)
             candidates.push_back(std::move(*candidate));
         }
     }
+    if (overlong > 0) {
+        log::line("Lumora call sheet analysis skipped " + std::to_string(overlong) +
+                  " line(s) longer than " + std::to_string(maximumCallSheetLineBytes) +
+                  " bytes or with a word longer than " + std::to_string(maximumCallSheetWordBytes) +
+                  " bytes");
+    }
     return candidates;
 }
 
@@ -175,22 +258,20 @@ CallSheetContactCandidate mergedCandidate(const CallSheetContactCandidate& exist
 
 std::vector<CallSheetContactCandidate> mergeCallSheetCandidates(
     const std::vector<CallSheetContactCandidate>& candidates) {
-    std::vector<CallSheetContactCandidate> merged;
+    CallSheetMergedList list;
     for (CallSheetContactCandidate candidate : candidates) {
         candidate.name = cleanField(candidate.name);
         candidate.position = normalizedPosition(candidate.position);
         if (candidate.name.empty() || isSectionCutoffText(candidate.name)) {
             continue;
         }
-        const auto kept = std::ranges::find_if(merged, [&](const CallSheetContactCandidate& other) {
-            return matches(other, candidate);
-        });
-        if (kept != merged.end()) {
-            *kept = mergedCandidate(*kept, candidate);
+        if (const auto kept = list.firstMatch(candidate)) {
+            list.mergeInto(*kept, candidate);
         } else {
-            merged.push_back(std::move(candidate));
+            list.add(std::move(candidate));
         }
     }
+    std::vector<CallSheetContactCandidate> merged = list.take();
     std::ranges::stable_sort(merged, [](const auto& a, const auto& b) {
         return text::compareLocalizedStandard(a.name, b.name) < 0;
     });

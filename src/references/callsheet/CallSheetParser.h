@@ -16,10 +16,18 @@ class ImageProbe;
 // may run on any thread.
 namespace lumora::references {
 
+// The recognisers' patterns take time that grows with the square of a run of text without a
+// space, so what they are given is bounded: a call sheet's text is a few pages, its lines and
+// their words short. A text past the first bound is not analysed, a line past the second (or
+// with a word past the third) yields nothing, and the analysis logs what it left out.
+inline constexpr std::size_t maximumCallSheetTextBytes = 1024 * 1024;
+inline constexpr std::size_t maximumCallSheetLineBytes = 2000;
+inline constexpr std::size_t maximumCallSheetWordBytes = 256;
+
 // The file's text: the pages of a PDF (a ".pdf" extension in any case), else the file
 // as UTF-8, else as RTF; empty when none of them reads.
 std::string callSheetText(const std::filesystem::path& file, platform::ImageProbe& probe);
-// Candidates in line order.
+// Candidates in line order; none for a text past the bound.
 std::vector<CallSheetContactCandidate> parseCallSheetText(std::string_view text);
 // Cleans, merges (same name or a shared e-mail) and sorts by name.
 std::vector<CallSheetContactCandidate> mergeCallSheetCandidates(

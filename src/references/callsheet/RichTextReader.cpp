@@ -3,6 +3,7 @@
 #include <array>
 #include <cctype>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace lumora::references {
@@ -26,7 +27,14 @@ const std::set<std::string, std::less<>> skippedDestinations = {
     "doccomm",  "keywords",     "subject",    "bkmkstart", "bkmkend",
     "fldinst"};
 
+constexpr char32_t replacementCharacter = 0xFFFD;
+
+// A surrogate or a value past U+10FFFF is no character: it is written as U+FFFD, so the text
+// stays valid UTF-8 whatever the escapes held.
 void appendUtf8(std::string& text, char32_t codePoint) {
+    if (codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
+        codePoint = replacementCharacter;
+    }
     if (codePoint < 0x80) {
         text += static_cast<char>(codePoint);
     } else if (codePoint < 0x800) {
@@ -79,6 +87,7 @@ public:
                 emitByte(static_cast<unsigned char>(character));
             }
         }
+        flushLoneSurrogate();
         return std::move(text_);
     }
 
@@ -88,8 +97,16 @@ private:
             --pendingFallback_;
             return;
         }
+        flushLoneSurrogate();
         if (!groups_.back().skipped) {
             appendUtf8(text_, codePoint);
+        }
+    }
+
+    // A high surrogate that no low one followed stands for no character.
+    void flushLoneSurrogate() {
+        if (std::exchange(highSurrogate_, 0) != 0 && !groups_.back().skipped) {
+            appendUtf8(text_, replacementCharacter);
         }
     }
 
@@ -196,7 +213,8 @@ private:
             if (value < 0) {
                 value += 65536;
             }
-            emitUnicode(static_cast<char32_t>(value));
+            emitUnicode(value < 0 || value > 0x10FFFF ? replacementCharacter
+                                                      : static_cast<char32_t>(value));
             pendingFallback_ = groups_.back().fallbackLength;
         }
     }
@@ -204,6 +222,7 @@ private:
     // Surrogate pairs come as two escapes in a row.
     void emitUnicode(char32_t unit) {
         if (unit >= 0xD800 && unit <= 0xDBFF) {
+            flushLoneSurrogate();
             highSurrogate_ = unit;
             return;
         }
@@ -213,7 +232,6 @@ private:
             emit(combined);
             return;
         }
-        highSurrogate_ = 0;
         emit(unit);
     }
 

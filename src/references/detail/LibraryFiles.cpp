@@ -55,7 +55,8 @@ std::string lastPathComponent(std::string_view path) {
 
 std::expected<void, std::string> writeLibraryFile(
     const std::filesystem::path& target, std::string_view bytes,
-    const std::function<bool(std::string_view bytes)>& isReadable) {
+    const std::function<bool(std::string_view bytes)>& isReadable,
+    const platform::WriteStepObserver& observer) {
     if (auto created = createFolder(target.parent_path()); !created) {
         return created;
     }
@@ -68,7 +69,7 @@ std::expected<void, std::string> writeLibraryFile(
             return std::unexpected(kept.error());
         }
     }
-    return platform::writeFileAtomically(target, bytes);
+    return platform::writeFileAtomically(target, bytes, observer);
 }
 
 std::expected<void, std::string> copyFileReplacing(const std::filesystem::path& source,

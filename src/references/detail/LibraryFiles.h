@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/AtomicFile.h"
+
 namespace lumora::detail {
 
 // The path with "." and ".." resolved and no trailing separator.
@@ -35,7 +37,8 @@ std::string lastPathComponent(std::string_view path);
 // when that cannot be done nothing is written and the failure is returned.
 std::expected<void, std::string> writeLibraryFile(
     const std::filesystem::path& target, std::string_view bytes,
-    const std::function<bool(std::string_view bytes)>& isReadable);
+    const std::function<bool(std::string_view bytes)>& isReadable,
+    const platform::WriteStepObserver& observer = {});
 
 // Copies the file (following a link to it) over whatever lies at the destination.
 std::expected<void, std::string> copyFileReplacing(const std::filesystem::path& source,

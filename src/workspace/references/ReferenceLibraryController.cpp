@@ -69,7 +69,12 @@ ReferenceLibraryController::ReferenceLibraryController(const WorkspaceContext& c
       shotListStore_(services_.storageRoot, ReferenceFileLibraryNames::shotLists(), services_.clock,
                      services_.newUuid),
       callSheetStore_(services_.storageRoot, ReferenceFileLibraryNames::callSheets(),
-                      services_.clock, services_.newUuid) {}
+                      services_.clock, services_.newUuid) {
+    // Before any import of this strip: what an import cut short by a kill left goes now.
+    for (const auto* store : {&referenceFileStore_, &shotListStore_, &callSheetStore_}) {
+        store->removeInterruptedImports();
+    }
+}
 
 ReferenceFileLibraryStore& ReferenceLibraryController::store(ReferenceLibraryKind kind) {
     switch (kind) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/Log.h"
 #include "references/callsheet/CallSheetCandidateExpectation.h"
 #include "references/callsheet/CallSheetParser.h"
 #include "references/callsheet/RichTextReader.h"
@@ -8,6 +9,7 @@
 #include "support/PopplerPdfProbe.h"
 #include "support/TemporaryDirectory.h"
 #include "text/Text.h"
+#include "text/Utf8.h"
 
 namespace lumora::references {
 namespace {
@@ -72,6 +74,74 @@ TEST(CallSheetParserTest, MergeFoldsSameNamesAndSharedEmails) {
                                                     {"555-123-4567"},
                                                     {"jane@example.com", "jd@example.com"},
                                                     true}));
+}
+
+TEST(CallSheetParserTest, MergeTakesTheFirstKeptCandidateThatMatchesEitherWay) {
+    // The incoming Bob shares Ann's address and Bob's name: Ann was kept first, so Ann takes it,
+    // and the address Ann gains then brings a later Cy to Ann as well.
+    const auto merged = mergeCallSheetCandidates({
+        candidate("Ann Lee", "", {}, {"ann@example.com"}),
+        candidate("Bob Ray", "Grip"),
+        candidate("Bob Ray", "", {}, {"ann@example.com", "shared@example.com"}),
+        candidate("Cy Poe", "", {}, {"SHARED@example.com"}),
+    });
+    ASSERT_EQ(merged.size(), 2u);
+    EXPECT_EQ(merged[0].name, "Ann Lee");
+    EXPECT_EQ(merged[0].emails,
+              (std::vector<std::string>{"ann@example.com", "shared@example.com"}));
+    EXPECT_EQ(merged[1].name, "Bob Ray");
+    EXPECT_TRUE(merged[1].emails.empty());
+}
+
+TEST(CallSheetParserTest, MergingTensOfThousandsOfPeopleFinishes) {
+    // Every kept candidate was once compared with every incoming one: 3,000 people took more
+    // than 20 seconds, and these would take far longer than the test's time limit.
+    std::vector<CallSheetContactCandidate> candidates;
+    constexpr int people = 20000;
+    for (int copy = 0; copy < 2; ++copy) {
+        for (int person = 0; person < people; ++person) {
+            const auto number = std::to_string(person);
+            candidates.push_back(candidate(copy == 0 ? "Person Number " + number : "Someone Else",
+                                           copy == 0 ? "Grip" : "Electric", {},
+                                           {"p" + number + "@example.com"}));
+        }
+    }
+    const auto merged = mergeCallSheetCandidates(candidates);
+    ASSERT_EQ(merged.size(), std::size_t(people));
+    for (const auto& person : merged) {
+        EXPECT_EQ(person.position, "Grip / Electric") << person.name;
+    }
+}
+
+TEST(CallSheetParserTest, OverlongLinesAndTextsAreLeftOutAndLogged) {
+    log::setEchoToStandardOutput(false);
+    log::clearForTests();
+    // A word of 16 KB once took more than 20 seconds in the patterns; a line that long, or
+    // with such a word, is nothing a call sheet holds.
+    const std::string longWord(16 * 1024, 'a');
+    const auto parsed = parseCallSheetText("KEY GRIP Sam Poe 555-123-4567\n" + longWord +
+                                           "@example.com 555-123-4567\n" + std::string(3000, 'x') +
+                                           " " + "\nKim Day 555-987-6543");
+    EXPECT_EQ(found(parsed), (std::vector<ExpectedCandidate>{
+                                 {"Sam Poe", "KEY GRIP", {"555-123-4567"}, {}},
+                                 {"Kim Day", "", {"555-987-6543"}, {}},
+                             }));
+    // A text of megabytes never finished; it is not analysed.
+    std::string large;
+    while (large.size() <= maximumCallSheetTextBytes) {
+        large += "KEY GRIP Sam Poe 555-123-4567\n";
+    }
+    EXPECT_TRUE(parseCallSheetText(large).empty());
+
+    std::vector<std::string> lines;
+    for (const auto& entry : log::recentEntries()) {
+        lines.push_back(entry.text);
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "Lumora call sheet analysis skipped 2 line(s) longer than 2000 bytes or "
+                         "with a word longer than 256 bytes",
+                         "Lumora call sheet not analysed: its text is longer than 1048576 bytes",
+                     }));
 }
 
 TEST(CallSheetParserTest, MergeKeepsSelectionWhenEitherSideIsSelectedAndSortsStably) {
@@ -156,6 +226,29 @@ TEST(RichTextReaderTest, ReadsUnicodeEscapesGroupsAndSurrogates) {
               "\u00E9 x\U0001F600 {ok}");
     EXPECT_EQ(richTextPlainText("{\\rtf1{\\info{\\title Sheet}}{\\pict 0123}Body\\par\\par}"),
               "Body\n\n");
+}
+
+TEST(RichTextReaderTest, EscapesOfNoCharacterBecomeTheReplacementCharacter) {
+    struct Case {
+        const char* rtf;
+        const char* text;
+    };
+    for (const auto& [rtf, text] : {
+             Case{"{\\rtf1 a\\u1114112?b}", "a\uFFFDb"},
+             Case{"{\\rtf1 a\\u9999999999?b}", "a\uFFFDb"},
+             Case{"{\\rtf1 a\\u4294967361?b}", "a\uFFFDb"},
+             Case{"{\\rtf1 a\\u-99999?b}", "a\uFFFDb"},
+             // Lone surrogates: a low one, a high one before text, two highs, one at the end.
+             Case{"{\\rtf1 a\\u-8704?b}", "a\uFFFDb"},
+             Case{"{\\rtf1 a\\u-10179?b}", "a\uFFFDb"},
+             Case{"{\\rtf1 \\u-10179?\\u-10179?\\u-8704?}", "\uFFFD\U0001F600"},
+             Case{"{\\rtf1 a\\u-10179?}", "a\uFFFD"},
+         }) {
+        const auto plain = richTextPlainText(rtf);
+        ASSERT_TRUE(plain) << rtf;
+        EXPECT_TRUE(text::isValidUtf8(*plain)) << rtf;
+        EXPECT_EQ(*plain, text) << rtf;
+    }
 }
 
 }  // namespace
