@@ -97,7 +97,8 @@ std::map<std::string, FolderCompareVisualState> compareResultStates(
     const auto base = folders::standardized(*root);
     const auto record = [&states](const std::string& key, FolderCompareVisualState state) {
         const auto found = states.find(key);
-        if (found == states.end() || visualStateSeverity(state) > visualStateSeverity(found->second)) {
+        if (found == states.end() ||
+            visualStateSeverity(state) > visualStateSeverity(found->second)) {
             states[key] = state;
         }
     };

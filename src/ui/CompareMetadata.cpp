@@ -69,7 +69,8 @@ std::string starText(int count) {
 CompareBadgeStripContent compareBadgeStripContent(const CompareMetadataSummary& summary,
                                                   int maxVisibleBadges) {
     auto badges = summary.badges();
-    const auto shown = std::min(badges.size(), static_cast<std::size_t>(std::max(0, maxVisibleBadges)));
+    const auto shown =
+        std::min(badges.size(), static_cast<std::size_t>(std::max(0, maxVisibleBadges)));
     CompareBadgeStripContent content;
     content.showsOverflow = shown < badges.size();
     badges.resize(shown);

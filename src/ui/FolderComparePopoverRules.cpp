@@ -53,11 +53,13 @@ std::optional<std::string> comparePopoverRulesPercentDecoded(std::string_view te
             decoded += text[index];
             continue;
         }
-        if (index + 2 >= text.size() || !std::isxdigit(static_cast<unsigned char>(text[index + 1])) ||
+        if (index + 2 >= text.size() ||
+            !std::isxdigit(static_cast<unsigned char>(text[index + 1])) ||
             !std::isxdigit(static_cast<unsigned char>(text[index + 2]))) {
             return std::nullopt;
         }
-        decoded += static_cast<char>(std::stoi(std::string(text.substr(index + 1, 2)), nullptr, 16));
+        decoded +=
+            static_cast<char>(std::stoi(std::string(text.substr(index + 1, 2)), nullptr, 16));
         index += 2;
     }
     return decoded;

@@ -129,10 +129,9 @@ bool issueFilterMatches(FolderCompareIssueFilter filter, const FolderCompareRow&
 }
 
 int issueRowCount(const FolderCompareReport& report, FolderCompareIssueFilter filter) {
-    return static_cast<int>(std::count_if(report.rows.begin(), report.rows.end(),
-                                          [filter](const FolderCompareRow& row) {
-                                              return issueFilterMatches(filter, row);
-                                          }));
+    return static_cast<int>(std::count_if(
+        report.rows.begin(), report.rows.end(),
+        [filter](const FolderCompareRow& row) { return issueFilterMatches(filter, row); }));
 }
 
 CompareStateLook visualStateLook(FolderCompareVisualState state) {

@@ -1,9 +1,9 @@
 #include "ui/FolderTileLayout.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <fmt/format.h>
 
 #include "text/Text.h"
 
@@ -43,7 +43,8 @@ std::vector<FilterMetadataRow> folderTileRatingRows(const FolderCount& source,
                 comparison = found->second;
             }
         }
-        rows.push_back({"rating-" + std::to_string(*rating), count,
+        rows.push_back({"rating-" + std::to_string(*rating),
+                        count,
                         {FilterMetadataRow::Indicator::Kind::rating, *rating, comparison}});
     }
     return rows;
@@ -57,7 +58,8 @@ std::vector<FilterMetadataRow> folderTileColorTagRows(const FolderCount& source,
         if (found == source.colorTagCounts.end() || found->second < 1) {
             continue;
         }
-        rows.push_back({"color-" + std::to_string(tag), found->second,
+        rows.push_back({"color-" + std::to_string(tag),
+                        found->second,
                         {FilterMetadataRow::Indicator::Kind::colorTag, tag}});
     }
     return rows;
@@ -103,7 +105,8 @@ double folderTileMetadataRowFontSize(std::size_t ratingRowCount, std::size_t col
 
 std::string folderTileSizeText(std::int64_t byteCount) {
     // A point whatever the locale, like every size the strip shows.
-    return fmt::format("{:.2f} GB", static_cast<double>(std::max<std::int64_t>(byteCount, 0)) / 1e9);
+    return fmt::format("{:.2f} GB",
+                       static_cast<double>(std::max<std::int64_t>(byteCount, 0)) / 1e9);
 }
 
 std::string folderTileTooltip(const FolderCount& count, const std::string& helpText) {

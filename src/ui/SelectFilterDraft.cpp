@@ -52,8 +52,7 @@ bool SelectFilterDraft::isApplyEnabled(SelectFilter stored) const {
 
 RatingFilterComparison SelectFilterDraft::comparison(int rating) const {
     const auto found = draft_.ratingComparisons.find(rating);
-    return found == draft_.ratingComparisons.end() ? RatingFilterComparison::equal
-                                                   : found->second;
+    return found == draft_.ratingComparisons.end() ? RatingFilterComparison::equal : found->second;
 }
 
 const FolderCount& selectFilterDraftMetadataCount(
