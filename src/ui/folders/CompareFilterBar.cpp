@@ -15,7 +15,7 @@ namespace lumora::ui {
 namespace {
 
 QString compareFilterBarText(FolderCompareIssueFilter filter, int count) {
-    return qtText(issueFilterLabel(filter)) + QLatin1Char(' ') + groupedText(count);
+    return qt(issueFilterLabel(filter)) + QLatin1Char(' ') + groupedText(count);
 }
 
 }  // namespace
@@ -43,7 +43,7 @@ CompareFilterBar::CompareFilterBar(Toggle toggle, QWidget* parent) : QWidget(par
                          active ? QColor::fromRgbF(0, 0, 0, 0.86f) : white(0.68), Qt::AlignLeft);
             },
             QSize(60, 24), this);
-        chip->setText(qtText(issueFilterLabel(filter)));
+        chip->setText(qt(issueFilterLabel(filter)));
         connect(chip, &QAbstractButton::clicked, this, [toggle, filter] {
             if (toggle) {
                 toggle(filter);

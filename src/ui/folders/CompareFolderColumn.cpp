@@ -52,7 +52,7 @@ double compareColumnBackgroundOpacity(const std::optional<FolderCompareVisualSta
 
 QString compareBadgeLead(const CompareMetadataBadge& badge) {
     if (badge.kind == CompareMetadataFilter::Kind::rating) {
-        return badge.value >= 1 ? qtText(starText(badge.value)) : QStringLiteral("No rating");
+        return badge.value >= 1 ? qt(starText(badge.value)) : QStringLiteral("No rating");
     }
     return badge.value == 0 ? QStringLiteral("No color") : QString();
 }
@@ -195,8 +195,8 @@ void CompareFolderList::paintFolder(QPainter& painter, const CompareColumnLine& 
     }
     painter.fillPath(roundedShape(layout.body, 7),
                      white(compareColumnBackgroundOpacity(line.state)));
-    drawLine(painter, layout.name, qtText(node.name), systemFont(11.4, QFont::DemiBold),
-             white(0.64), Qt::AlignLeft, Qt::ElideLeft);
+    drawLine(painter, layout.name, qt(node.name), systemFont(11.4, QFont::DemiBold), white(0.64),
+             Qt::AlignLeft, Qt::ElideLeft);
     const auto strip = compareBadgeStripContent(line.summary, compareMaxVisibleBadges);
     for (std::size_t index = 0; index < layout.badges.size(); ++index) {
         const auto& badge = strip.visible[index];
@@ -231,10 +231,10 @@ void CompareFolderList::paintFolder(QPainter& painter, const CompareColumnLine& 
     }
     const QRectF formats = layout.formats;
     drawLine(painter, QRectF(formats.left(), formats.top() + 3, formats.width(), 14),
-             qtText(node.count.imageFormatBreakdown()), systemFont(10.2, QFont::DemiBold),
-             white(0.46), Qt::AlignRight);
+             qt(node.count.imageFormatBreakdown()), systemFont(10.2, QFont::DemiBold), white(0.46),
+             Qt::AlignRight);
     drawLine(painter, QRectF(formats.left(), formats.top() + 16, formats.width(), 12),
-             qtText(formattedByteCount(node.count.byteCount)), systemFont(9.3, QFont::Bold),
+             qt(formattedByteCount(node.count.byteCount)), systemFont(9.3, QFont::Bold),
              white(0.34), Qt::AlignRight);
     if (layout.state) {
         const auto look = visualStateLook(*line.state);
@@ -260,12 +260,12 @@ void CompareFolderList::paintFile(QPainter& painter, const CompareColumnLine& li
     x += 12 + 5;
     double right = inner.right();
     const QRectF size(right - 54, frame.top(), 54, frame.height());
-    drawLine(painter, size, qtText(formattedByteCount(file.byteCount)),
-             systemFont(8.2, QFont::Bold), white(0.3), Qt::AlignRight);
+    drawLine(painter, size, qt(formattedByteCount(file.byteCount)), systemFont(8.2, QFont::Bold),
+             white(0.3), Qt::AlignRight);
     right = size.left() - 5;
     if (file.status != CompareFileStatus::matched) {
         const QFont labelFont = trackedFont(7.7, QFont::Black, 0.35, true);
-        const QString label = qtText(look.label).toUpper();
+        const QString label = qt(look.label).toUpper();
         const double width = QFontMetricsF(labelFont).horizontalAdvance(label) + 2;
         drawLine(painter, QRectF(right - width, frame.top(), width, frame.height()), label,
                  labelFont, toQColor(look.colour), Qt::AlignRight);
@@ -273,7 +273,7 @@ void CompareFolderList::paintFile(QPainter& painter, const CompareColumnLine& li
     }
     if (file.rating > 0 || file.colorTag > 0) {
         const QFont starFont = systemFont(7.8, QFont::Black);
-        const QString stars = file.rating >= 1 ? qtText(starText(file.rating)) : QString();
+        const QString stars = file.rating >= 1 ? qt(starText(file.rating)) : QString();
         const double starsWidth = QFontMetricsF(starFont).horizontalAdvance(stars);
         if (!stars.isEmpty()) {
             drawLine(painter,
@@ -290,7 +290,7 @@ void CompareFolderList::paintFile(QPainter& painter, const CompareColumnLine& li
         right -= 6;
     }
     drawLine(painter, QRectF(x, frame.top(), std::max(0.0, right - x), frame.height()),
-             qtText(file.filename), systemFont(9.3, QFont::Medium), white(0.55), Qt::AlignLeft,
+             qt(file.filename), systemFont(9.3, QFont::Medium), white(0.55), Qt::AlignLeft,
              Qt::ElideLeft);
 }
 
@@ -362,8 +362,8 @@ void CompareFolderList::showOverflow(int row) {
     }
     const FolderNode* node = line.node;
     overflow_->setContent(new MetadataBreakdownPopover(
-        qtText(node->name), line.summary.ratingCounts, line.summary.colorTagCounts,
-        line.activeFilter, [this, node](CompareMetadataFilter filter) {
+        qt(node->name), line.summary.ratingCounts, line.summary.colorTagCounts, line.activeFilter,
+        [this, node](CompareMetadataFilter filter) {
             overflow_->setPresented(false);
             if (actions_ != nullptr) {
                 actions_->toggleMetadataFilter(*node, filter);
@@ -472,17 +472,17 @@ void CompareFolderColumn::setActions(CompareColumnActions actions) {
 void CompareFolderColumn::setHeader(const Header& header) {
     hasRoot_ = header.rootPath.has_value();
     title_->setText(header.title);
-    name_->setText(qtText(compareFolderDisplayName(header.rootPath)));
+    name_->setText(qt(compareFolderDisplayName(header.rootPath)));
     const QString path =
-        header.rootPath ? qtText(*header.rootPath) : QStringLiteral("No folder selected");
+        header.rootPath ? qt(*header.rootPath) : QStringLiteral("No folder selected");
     path_->setToolTip(path);
     path_->setText(QFontMetricsF(path_->font())
                        .elidedText(path, Qt::ElideMiddle, std::max(40, width() - 140)));
     path_->setProperty("fullText", path);
     folders_->setText(
-        qtText(compareFolderCountText(header.visibleFolderCount, header.totalFolderCount)));
-    size_->setText(qtText(compareSizeText(header.rootCount)));
-    files_->setText(qtText(compareFileCountText(header.rootCount)));
+        qt(compareFolderCountText(header.visibleFolderCount, header.totalFolderCount)));
+    size_->setText(qt(compareSizeText(header.rootCount)));
+    files_->setText(qt(compareFileCountText(header.rootCount)));
     list_->setActions(&actions_, header.counterpartFolderLabel);
 }
 

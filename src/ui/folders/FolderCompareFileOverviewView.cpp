@@ -38,7 +38,7 @@ struct OverviewChip {
 std::vector<std::vector<OverviewChip>> overviewCardColumns(const FolderCount& count) {
     std::vector<std::vector<OverviewChip>> columns(4);
     for (const auto& item : compareColorTagItems(count.colorTagCounts)) {
-        columns[0].push_back({qtText(item.name), toQColor(item.colour), white(0.62),
+        columns[0].push_back({qt(item.name), toQColor(item.colour), white(0.62),
                               systemFont(8.8, QFont::Black), groupedText(item.count)});
     }
     for (const auto& item : compareRatingItems(count.ratingCounts)) {
@@ -46,7 +46,7 @@ std::vector<std::vector<OverviewChip>> overviewCardColumns(const FolderCount& co
             columns[1].push_back({QStringLiteral("No rating"), std::nullopt, white(0.52),
                                   systemFont(8.8, QFont::Black), groupedText(item.count)});
         } else {
-            columns[1].push_back({qtText(starText(item.rating)), std::nullopt,
+            columns[1].push_back({qt(starText(item.rating)), std::nullopt,
                                   toQColor(systemYellow, 0.82), systemFont(7.8, QFont::Black),
                                   groupedText(item.count)});
         }
@@ -54,7 +54,7 @@ std::vector<std::vector<OverviewChip>> overviewCardColumns(const FolderCount& co
     const auto fileTypes = [](const std::map<std::string, int>& counts,
                               std::vector<OverviewChip>& chips) {
         for (const auto& item : compareFileTypeItems(counts)) {
-            chips.push_back({qtText(item.extensionName), std::nullopt, white(0.72),
+            chips.push_back({qt(item.extensionName), std::nullopt, white(0.72),
                              systemFont(8.8, QFont::Black), groupedText(item.count), 0.045, 0.58});
         }
     };
@@ -125,8 +125,8 @@ FolderCompareFileOverviewView::FolderCompareFileOverviewView(QWidget* parent) : 
 void FolderCompareFileOverviewView::setReport(const FolderCompareReport& report) {
     report_ = report;
     const auto verdict = compareVerdictLook(report_.visualState());
-    setAccessibleName(qtText(verdict.title));
-    setAccessibleDescription(qtText(verdict.explanation));
+    setAccessibleName(qt(verdict.title));
+    setAccessibleDescription(qt(verdict.explanation));
     updateGeometry();
     setFixedHeight(heightForWidth(std::max(width(), 600)));
     update();
@@ -147,7 +147,7 @@ QRectF FolderCompareFileOverviewView::verdictBadgeRect() const {
     const auto verdict = compareVerdictLook(report_.visualState());
     const double badgeWidth =
         8 + 13 + 4 +
-        QFontMetricsF(systemFont(11, QFont::Bold)).horizontalAdvance(qtText(verdict.title)) + 8;
+        QFontMetricsF(systemFont(11, QFont::Bold)).horizontalAdvance(qt(verdict.title)) + 8;
     return {overviewPadding + titleWidth + 10, overviewPadding, badgeWidth, 22};
 }
 
@@ -173,7 +173,7 @@ double FolderCompareFileOverviewView::layOut(double width, QPainter* painter) co
                     withAlpha(colour, 0.32));
         drawSymbol(*painter, QRectF(badge.left() + 8, badge.top(), 13, badge.height()),
                    verdict.symbol, 11, colour);
-        drawLine(*painter, badge.adjusted(8 + 13 + 4, 0, -8, 0), qtText(verdict.title),
+        drawLine(*painter, badge.adjusted(8 + 13 + 4, 0, -8, 0), qt(verdict.title),
                  systemFont(11, QFont::Bold), colour, Qt::AlignLeft);
     }
     y += 22 + overviewSpacing;
@@ -184,10 +184,10 @@ double FolderCompareFileOverviewView::layOut(double width, QPainter* painter) co
     const double cardWidth = std::max(0.0, (inner - 8) / 2);
     if (painter != nullptr) {
         overviewPaintCard(*painter, QRectF(left, y, cardWidth, cardHeight),
-                          qtText(compareRootDisplayName(report_.captureRootPath)),
+                          qt(compareRootDisplayName(report_.captureRootPath)),
                           report_.captureRootCount);
         overviewPaintCard(*painter, QRectF(left + cardWidth + 8, y, cardWidth, cardHeight),
-                          qtText(compareRootDisplayName(report_.outputRootPath)),
+                          qt(compareRootDisplayName(report_.outputRootPath)),
                           report_.outputRootCount);
     }
     y += cardHeight + overviewSpacing;
@@ -203,23 +203,23 @@ double FolderCompareFileOverviewView::layOut(double width, QPainter* painter) co
             const QColor colour = toQColor(row.colour);
             drawSymbol(*painter, QRectF(left, y, 10, overviewRowHeight), row.symbol, 9, colour);
             drawLine(*painter, QRectF(left + 15, y, overviewLabelWidth - 15, overviewRowHeight),
-                     qtText(row.title), systemFont(12, QFont::Bold), white(0.58), Qt::AlignLeft);
+                     qt(row.title), systemFont(12, QFont::Bold), white(0.58), Qt::AlignLeft);
             const QColor value = withAlpha(colour, colour.alphaF() * 0.92);
-            drawLine(*painter, valueRect(0), qtText(row.captureValue),
-                     systemFont(12.5, QFont::Black), value, Qt::AlignRight);
-            drawLine(*painter, valueRect(1), qtText(row.outputValue),
-                     systemFont(12.5, QFont::Black), value, Qt::AlignRight);
+            drawLine(*painter, valueRect(0), qt(row.captureValue), systemFont(12.5, QFont::Black),
+                     value, Qt::AlignRight);
+            drawLine(*painter, valueRect(1), qt(row.outputValue), systemFont(12.5, QFont::Black),
+                     value, Qt::AlignRight);
         }
         y += overviewRowHeight + overviewSpacing;
     }
     divider();
     if (painter != nullptr) {
         drawLine(*painter, valueRect(0).adjusted(0, 2, 0, 2),
-                 qtText(compareRootDisplayName(report_.captureRootPath)),
+                 qt(compareRootDisplayName(report_.captureRootPath)),
                  systemFont(11.5, QFont::Black), white(0.58), Qt::AlignRight, Qt::ElideMiddle);
         drawLine(*painter, valueRect(1).adjusted(0, 2, 0, 2),
-                 qtText(compareRootDisplayName(report_.outputRootPath)),
-                 systemFont(11.5, QFont::Black), white(0.58), Qt::AlignRight, Qt::ElideMiddle);
+                 qt(compareRootDisplayName(report_.outputRootPath)), systemFont(11.5, QFont::Black),
+                 white(0.58), Qt::AlignRight, Qt::ElideMiddle);
     }
     y += overviewRowHeight + 4 + overviewSpacing;
     const auto totals = compareTotalsRows(report_);
@@ -227,11 +227,11 @@ double FolderCompareFileOverviewView::layOut(double width, QPainter* painter) co
         const auto& row = totals[index];
         if (painter != nullptr) {
             drawLine(*painter, QRectF(left, y, overviewLabelWidth, overviewRowHeight),
-                     qtText(row.title), systemFont(12, QFont::Black), white(0.56), Qt::AlignLeft);
-            drawLine(*painter, valueRect(0), qtText(row.captureValue),
-                     systemFont(12.5, QFont::Black), white(0.88), Qt::AlignRight);
-            drawLine(*painter, valueRect(1), qtText(row.outputValue),
-                     systemFont(12.5, QFont::Black), white(0.88), Qt::AlignRight);
+                     qt(row.title), systemFont(12, QFont::Black), white(0.56), Qt::AlignLeft);
+            drawLine(*painter, valueRect(0), qt(row.captureValue), systemFont(12.5, QFont::Black),
+                     white(0.88), Qt::AlignRight);
+            drawLine(*painter, valueRect(1), qt(row.outputValue), systemFont(12.5, QFont::Black),
+                     white(0.88), Qt::AlignRight);
         }
         y += overviewRowHeight + (index + 1 < totals.size() ? overviewSpacing : 0);
     }
@@ -252,7 +252,7 @@ bool FolderCompareFileOverviewView::event(QEvent* event) {
         auto* help = static_cast<QHelpEvent*>(event);
         if (verdictBadgeRect().contains(help->pos())) {
             QToolTip::showText(help->globalPos(),
-                               qtText(compareVerdictLook(report_.visualState()).explanation), this);
+                               qt(compareVerdictLook(report_.visualState()).explanation), this);
         } else {
             QToolTip::hideText();
         }

@@ -143,15 +143,14 @@ void FolderNodeRowList::paintRow(QPainter& painter, int row, const QRectF& rect)
     drawLine(painter,
              QRectF(name.left(), rect.top(), std::max(0.0, formats.left() - 7 - name.left()),
                     rect.height()),
-             qtText(node.name), systemFont(12.8, QFont::Medium), white(0.54), Qt::AlignLeft);
-    drawLine(painter, formats, qtText(node.count.formatBreakdownInline()),
+             qt(node.name), systemFont(12.8, QFont::Medium), white(0.54), Qt::AlignLeft);
+    drawLine(painter, formats, qt(node.count.formatBreakdownInline()),
              systemFont(11.6, QFont::DemiBold), white(0.54), Qt::AlignRight);
     drawLine(painter, partIn(rect, entry, Part::selectCount),
              groupedText(displayedSelectCount(node)), systemFont(11.6, QFont::DemiBold),
              toQColor(systemGreen, 0.92), Qt::AlignRight);
-    drawLine(painter, partIn(rect, entry, Part::size),
-             qtText(formattedByteCount(node.count.byteCount)), systemFont(11.6, QFont::Medium),
-             white(0.38), Qt::AlignRight);
+    drawLine(painter, partIn(rect, entry, Part::size), qt(formattedByteCount(node.count.byteCount)),
+             systemFont(11.6, QFont::Medium), white(0.38), Qt::AlignRight);
 }
 
 void FolderNodeRowList::rowPressed(int row, QPointF point, Qt::MouseButton button) {
@@ -192,7 +191,7 @@ void FolderNodeRowList::toggleBreakdown(int entryIndex) {
         });
     }
     breakdown_->setPresented(false);
-    breakdown_->setContent(MetadataBreakdownPopover::forFolderCount(qtText(node.name), node.count));
+    breakdown_->setContent(MetadataBreakdownPopover::forFolderCount(qt(node.name), node.count));
     breakdownNodeID_ = node.id;
     breakdown_->setPresented(true);
 }
@@ -277,7 +276,7 @@ void FolderRootFormatsSection::paintEvent(QPaintEvent*) {
         y += 16;
     };
     for (const auto& [name, count] : rows_) {
-        drawRow(qtText(name), count, 0.64, 0.56);
+        drawRow(qt(name), count, 0.64, 0.56);
     }
     if (rows_.size() >= 2) {
         painter.setPen(QPen(white(0.08), 1));

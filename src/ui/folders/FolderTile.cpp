@@ -30,8 +30,8 @@ FolderTile::FolderTile(QWidget* parent) : QAbstractButton(parent) {
 
 void FolderTile::setContent(Content content) {
     content_ = std::move(content);
-    setToolTip(qtText(folderTileTooltip(content_.count, content_.helpText)));
-    setAccessibleName(qtText(content_.title));
+    setToolTip(qt(folderTileTooltip(content_.count, content_.helpText)));
+    setAccessibleName(qt(content_.title));
     updateGeometry();
     update();
 }
@@ -54,7 +54,7 @@ QStringList FolderTile::middleColumnTexts() const {
     if (!content_.metadataFilter) {
         const auto lines = folderTileFormatLines(content_.count);
         for (const auto& [name, count] : lines) {
-            texts << groupedText(count) + QLatin1Char(' ') + qtText(name);
+            texts << groupedText(count) + QLatin1Char(' ') + qt(name);
         }
         if (texts.isEmpty()) {
             texts << QStringLiteral("No files");
@@ -72,8 +72,7 @@ QStringList FolderTile::middleColumnTexts() const {
     }
     for (const auto* rows : {&ratings, &tags}) {
         for (std::size_t index = 0; index < std::min<std::size_t>(rows->size(), 3); ++index) {
-            texts << qtText((*rows)[index].id) + QLatin1Char(' ') +
-                         groupedText((*rows)[index].count);
+            texts << qt((*rows)[index].id) + QLatin1Char(' ') + groupedText((*rows)[index].count);
         }
     }
     return texts;
@@ -102,11 +101,11 @@ void FolderTile::paintEvent(QPaintEvent*) {
         const bool hasSecondLine = content_.folderCount || content_.leftDetail;
         const double blockTop = left.center().y() - (hasSecondLine ? lineHeight : lineHeight / 2);
         QRectF titleRect(left.left(), blockTop, left.width(), lineHeight);
-        double titleWidth = QFontMetricsF(titleFont).horizontalAdvance(qtText(content_.title));
+        double titleWidth = QFontMetricsF(titleFont).horizontalAdvance(qt(content_.title));
         if (content_.isFiltered) {
             titleRect.setWidth(std::max(0.0, left.width() - 12));
         }
-        drawLine(painter, titleRect, qtText(content_.title), titleFont, white(0.78), Qt::AlignLeft);
+        drawLine(painter, titleRect, qt(content_.title), titleFont, white(0.78), Qt::AlignLeft);
         if (content_.isFiltered) {
             const double symbolX = std::min(left.left() + titleWidth + 4, left.right() - 8);
             drawSymbol(painter, QRectF(symbolX, blockTop, 8, lineHeight),
@@ -119,8 +118,8 @@ void FolderTile::paintEvent(QPaintEvent*) {
             drawLine(painter, second.adjusted(11, 0, 0, 0), groupedText(*content_.folderCount),
                      responsive(9.2, QFont::DemiBold), white(0.5), Qt::AlignLeft);
         } else if (content_.leftDetail) {
-            drawLine(painter, second, qtText(*content_.leftDetail),
-                     responsive(8.6, QFont::DemiBold), white(0.42), Qt::AlignLeft);
+            drawLine(painter, second, qt(*content_.leftDetail), responsive(8.6, QFont::DemiBold),
+                     white(0.42), Qt::AlignLeft);
         }
         x += columns.left + spacing;
     }
@@ -140,7 +139,7 @@ void FolderTile::paintEvent(QPaintEvent*) {
             double y = middle.center().y() - lineHeight * lines.size() / 2;
             for (const auto& [name, count] : lines) {
                 drawLine(painter, QRectF(middle.left(), y, middle.width(), lineHeight),
-                         groupedText(count) + QLatin1Char(' ') + qtText(name), font, white(0.62),
+                         groupedText(count) + QLatin1Char(' ') + qt(name), font, white(0.62),
                          Qt::AlignHCenter);
                 y += lineHeight;
             }
@@ -177,8 +176,8 @@ void FolderTile::paintEvent(QPaintEvent*) {
                     const auto& indicator = row.indicator;
                     if (indicator.kind == FilterMetadataRow::Indicator::Kind::rating &&
                         indicator.value >= 1) {
-                        const QString stars = qtText(ratingComparisonSign(indicator.comparison) +
-                                                     starText(indicator.value));
+                        const QString stars = qt(ratingComparisonSign(indicator.comparison) +
+                                                 starText(indicator.value));
                         const double starsWidth = std::min(
                             QFontMetricsF(font).horizontalAdvance(stars), rect.width() * 0.7);
                         drawLine(painter, QRectF(textX, y, starsWidth, lineHeight), stars, font,
@@ -218,7 +217,7 @@ void FolderTile::paintEvent(QPaintEvent*) {
              groupedText(content_.count.imageCount) + QStringLiteral(" img"), imagesFont,
              white(0.76), Qt::AlignRight);
     drawLine(painter, QRectF(right.left(), blockTop + imagesHeight + 2, right.width(), sizeHeight),
-             qtText(folderTileSizeText(content_.count.byteCount)), sizeFont, white(0.52),
+             qt(folderTileSizeText(content_.count.byteCount)), sizeFont, white(0.52),
              Qt::AlignRight);
 }
 

@@ -142,7 +142,7 @@ bool FolderTreePopover::showsFormatsSection() const {
 }
 
 void FolderTreePopover::rebuild() {
-    headerTitle_->setTitle(qtText(inputs_.title));
+    headerTitle_->setTitle(qt(inputs_.title));
     totalBlock_->setVisible(inputs_.showsSelectsTotal);
     const QString total =
         inputs_.selectsTotal ? groupedText(*inputs_.selectsTotal) : QStringLiteral("Unavailable");

@@ -14,10 +14,6 @@ QString groupedText(std::int64_t count) {
     return QString::fromStdString(text::groupedCount(count));
 }
 
-QString qtText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QFont trackedFont(double size, QFont::Weight weight, double tracking, bool upperCase) {
     QFont font = systemFont(size, weight);
     font.setLetterSpacing(QFont::AbsoluteSpacing, tracking);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/qt/QtText.h"
 #include "ui/ThemePalette.h"
 
 class QPainter;
@@ -16,7 +17,6 @@ namespace lumora::ui {
 
 // A count with the locale's grouping.
 QString groupedText(std::int64_t count);
-QString qtText(std::string_view text);
 
 // The system font with letter spacing and, optionally, in capitals.
 QFont trackedFont(double size, QFont::Weight weight, double tracking, bool upperCase = false);

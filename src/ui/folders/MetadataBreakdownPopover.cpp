@@ -21,8 +21,8 @@ class MetadataBreakdownRowButton final : public QAbstractButton {
 public:
     MetadataBreakdownRowButton(MetadataBreakdownRow row, bool active, QWidget* parent)
         : QAbstractButton(parent), row_(std::move(row)), active_(active) {
-        setText(qtText(row_.label));
-        setAccessibleName(qtText(row_.label));
+        setText(qt(row_.label));
+        setAccessibleName(qt(row_.label));
         setProperty("isActive", active);
         setFixedHeight(22);
         setMinimumWidth(120);

@@ -157,7 +157,7 @@ SelectFilterPopover::SelectFilterPopover(DockViewModel& viewModel, QColor accent
             },
             QSize(200, 28), this);
         button->setText(title);
-        button->setToolTip(qtText(selectFilterModeExplanation(mode)));
+        button->setToolTip(qt(selectFilterModeExplanation(mode)));
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         connect(button, &QAbstractButton::clicked, this, [this, mode] {
             draft_.setMode(mode);
@@ -195,7 +195,7 @@ SelectFilterPopover::SelectFilterPopover(DockViewModel& viewModel, QColor accent
         if (rating >= 1) {
             for (std::size_t index = 0; index < selectFilterComparisons.size(); ++index) {
                 const auto comparison = selectFilterComparisons[index];
-                const QString sign = qtText(ratingComparisonSign(comparison));
+                const QString sign = qt(ratingComparisonSign(comparison));
                 auto* button = new PaintedButton(
                     [this, rating, comparison, sign](QPainter& painter, const QRectF& rect,
                                                      const PaintedButton&) {
@@ -227,7 +227,7 @@ SelectFilterPopover::SelectFilterPopover(DockViewModel& viewModel, QColor accent
                 const QRectF inner = rect.adjusted(8, 0, -8, 0);
                 const QFont font = systemFont(11, QFont::DemiBold);
                 if (rating > 0) {
-                    drawLine(painter, inner, qtText(starText(rating)), font,
+                    drawLine(painter, inner, qt(starText(rating)), font,
                              toQColor(selectFilterStarColour), Qt::AlignLeft);
                 } else {
                     painter.setPen(QPen(white(0.4), 1.5));
@@ -240,7 +240,7 @@ SelectFilterPopover::SelectFilterPopover(DockViewModel& viewModel, QColor accent
             },
             QSize(160, 30), row);
         toggle->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        toggle->setText(rating > 0 ? qtText(starText(rating)) : QStringLiteral("No rating"));
+        toggle->setText(rating > 0 ? qt(starText(rating)) : QStringLiteral("No rating"));
         connect(toggle, &QAbstractButton::clicked, this, [this, rating] {
             draft_.toggleRating(rating);
             edited();
@@ -251,7 +251,7 @@ SelectFilterPopover::SelectFilterPopover(DockViewModel& viewModel, QColor accent
     }
     for (const auto& option : colorTagOptions()) {
         const int value = option.value;
-        const QString name = value == 0 ? QStringLiteral("No tag") : qtText(option.name);
+        const QString name = value == 0 ? QStringLiteral("No tag") : qt(option.name);
         const QColor swatch = toQColor(option.swatch);
         auto* row = new PaintedButton(
             [this, value, name, swatch, rowLook, countText](QPainter& painter, const QRectF& rect,
