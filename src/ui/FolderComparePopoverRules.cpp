@@ -151,6 +151,11 @@ std::string compareFileCountText(const std::optional<FolderCount>& rootCount) {
     return "Files " + text::groupedCount(rootCount ? rootCount->fileCount : 0);
 }
 
+std::span<const char* const> folderDropMimeTypes() {
+    static constexpr const char* types[] = {"text/uri-list", "text/plain"};
+    return types;
+}
+
 std::optional<std::string> droppedItemURL(const std::optional<DroppedItem>& item) {
     if (!item) {
         return std::nullopt;

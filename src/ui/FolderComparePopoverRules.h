@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -53,6 +54,10 @@ std::string compareFolderCountText(int visibleCount, int totalCount);
 std::string compareSizeText(const std::optional<FolderCount>& rootCount);
 // "Files 12".
 std::string compareFileCountText(const std::optional<FolderCount>& rootCount);
+
+// The drop types a folder target takes, in order: file URLs, then text holding a URL or a path.
+// (A folder has no type of its own here.)
+std::span<const char* const> folderDropMimeTypes();
 
 // What a drop delivered for one item, by the type it was loaded as.
 struct DroppedItem {

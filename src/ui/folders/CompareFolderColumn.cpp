@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <filesystem>
 
 #include "model/FileKinds.h"
@@ -336,7 +337,7 @@ void CompareFolderList::rowPressed(int row, QPointF point, Qt::MouseButton butto
             if (overflow_ != nullptr) {
                 overflow_->setPresented(false);
             }
-            actions_->toggleMetadataFilter(node, strip.visible[index].filter());
+            actions_->toggleMetadataFilter(node.id, strip.visible[index].filter());
             return;
         }
     }
@@ -360,13 +361,12 @@ void CompareFolderList::showOverflow(int row) {
     if (overflow_ == nullptr) {
         overflow_ = new Popover(overflowAnchor_, PopoverEdge::top);
     }
-    const FolderNode* node = line.node;
     overflow_->setContent(new MetadataBreakdownPopover(
-        qt(node->name), line.summary.ratingCounts, line.summary.colorTagCounts, line.activeFilter,
-        [this, node](CompareMetadataFilter filter) {
+        qt(line.node->name), line.summary.ratingCounts, line.summary.colorTagCounts,
+        line.activeFilter, [this, nodeID = line.node->id](CompareMetadataFilter filter) {
             overflow_->setPresented(false);
             if (actions_ != nullptr) {
-                actions_->toggleMetadataFilter(*node, filter);
+                actions_->toggleMetadataFilter(nodeID, filter);
             }
         }));
     overflow_->setPresented(true);
@@ -525,7 +525,10 @@ void CompareFolderColumn::setDropTargeted(bool targeted) {
 
 void CompareFolderColumn::dragEnterEvent(QDragEnterEvent* event) {
     const auto* data = event->mimeData();
-    if (data != nullptr && (data->hasUrls() || data->hasText())) {
+    const auto types = folderDropMimeTypes();
+    if (data != nullptr && std::any_of(types.begin(), types.end(), [data](const char* type) {
+            return data->hasFormat(QString::fromLatin1(type));
+        })) {
         setDropTargeted(true);
         event->acceptProposedAction();
         return;

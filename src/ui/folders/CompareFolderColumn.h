@@ -45,7 +45,7 @@ struct CompareColumnActions {
     std::function<void(const std::string&)> dropFolder;
     std::function<void(const std::string&)> toggleExpanded;
     std::function<void(const std::string&)> toggleFileRows;
-    std::function<void(const FolderNode&, CompareMetadataFilter)> toggleMetadataFilter;
+    std::function<void(const std::string& nodeID, CompareMetadataFilter)> toggleMetadataFilter;
     std::function<void(const std::string&)> showFolderInCaptureOne;
     std::function<void(const std::string&)> showFileInCaptureOne;
     std::function<void(const std::string&)> reveal;

@@ -148,8 +148,8 @@ FolderComparePopover::FolderComparePopover(DockViewModel& viewModel, QWidget* pa
                     stateChanged();
                 },
             .toggleMetadataFilter =
-                [this](const FolderNode& node, CompareMetadataFilter filter) {
-                    expansion_.toggleMetadataFilter(node.id, filter);
+                [this](const std::string& id, CompareMetadataFilter filter) {
+                    expansion_.toggleMetadataFilter(id, filter);
                     stateChanged();
                 },
             .showFolderInCaptureOne =
