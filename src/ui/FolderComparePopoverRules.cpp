@@ -9,6 +9,7 @@
 #include "model/FileKinds.h"
 #include "model/TrimmedText.h"
 #include "platform/PercentEncoding.h"
+#include "references/DroppedFileURL.h"
 #include "text/Text.h"
 
 namespace lumora {
@@ -44,25 +45,6 @@ std::optional<std::string> comparePopoverRulesScheme(std::string_view url) {
         }
     }
     return text::lowercased(url.substr(0, colon));
-}
-
-std::optional<std::string> comparePopoverRulesPercentDecoded(std::string_view text) {
-    std::string decoded;
-    for (std::size_t index = 0; index < text.size(); ++index) {
-        if (text[index] != '%') {
-            decoded += text[index];
-            continue;
-        }
-        if (index + 2 >= text.size() ||
-            !std::isxdigit(static_cast<unsigned char>(text[index + 1])) ||
-            !std::isxdigit(static_cast<unsigned char>(text[index + 2]))) {
-            return std::nullopt;
-        }
-        decoded +=
-            static_cast<char>(std::stoi(std::string(text.substr(index + 1, 2)), nullptr, 16));
-        index += 2;
-    }
-    return decoded;
 }
 
 }  // namespace
@@ -185,28 +167,11 @@ std::optional<std::string> droppedItemURL(const std::optional<DroppedItem>& item
 }
 
 std::optional<std::string> droppedFolderPath(std::string_view url) {
-    if (comparePopoverRulesScheme(url) != "file") {
+    const auto path = droppedFileURL(url);
+    if (!path) {
         return std::nullopt;
     }
-    auto rest = url.substr(5);
-    if (!rest.starts_with("//")) {
-        return std::nullopt;
-    }
-    rest.remove_prefix(2);
-    // Only this machine's files: no host, or "localhost".
-    const auto slash = rest.find('/');
-    if (slash == std::string_view::npos) {
-        return std::nullopt;
-    }
-    const auto host = rest.substr(0, slash);
-    if (!host.empty() && text::lowercased(host) != "localhost") {
-        return std::nullopt;
-    }
-    const auto path = comparePopoverRulesPercentDecoded(rest.substr(slash));
-    if (!path || path->find('\0') != std::string::npos) {
-        return std::nullopt;
-    }
-    const auto standardized = folders::standardized(*path);
+    const auto standardized = folders::standardized(path->string());
     std::error_code error;
     if (!std::filesystem::is_directory(standardized, error)) {
         return std::nullopt;

@@ -2,18 +2,12 @@
 
 #include "text/Text.h"
 #include "ui/CompareColumnFeeds.h"
+#include "ui/FolderNodeSamples.h"
 
 namespace lumora {
 namespace {
 
-FolderNode node(const std::string& path, std::vector<FolderNode> children = {}) {
-    FolderNode folder;
-    folder.id = path;
-    folder.path = path;
-    folder.name = path.substr(path.rfind('/') + 1);
-    folder.children = std::move(children);
-    return folder;
-}
+using testing::sampleFolder;
 
 FolderCompareRow row(const std::string& relativePath) {
     FolderCompareRow compared;
@@ -47,7 +41,7 @@ TEST(CompareColumnFeedsTest, RelativePaths) {
 
 TEST(CompareColumnFeedsTest, VisibleEntriesWalkOnlyExpandedFoldersAndFiltersKeepDepths) {
     const std::vector<FolderNode> tree = {
-        node("/C", {node("/C/A", {node("/C/A/B")}), node("/C/Z")})};
+        sampleFolder("/C", {sampleFolder("/C/A", {sampleFolder("/C/A/B")}), sampleFolder("/C/Z")})};
     EXPECT_EQ(ids(visibleCompareEntries(tree, {"/C", "/C/A/B"})),
               (std::vector<std::string>{"/C@0", "/C/A@1", "/C/Z@1"}))
         << "a collapsed folder hides its children whatever their own expansion";
@@ -103,7 +97,7 @@ TEST(CompareColumnFeedsTest, FileRowsAreFilteredSortedAndCarryTheirStatus) {
     root.missingFilenames = {"img_2.CR3"};
     report.rows = {root};
     const auto rows = compareRowsByRelativePath(&report);
-    const auto folder = node("/C");
+    const auto folder = sampleFolder("/C");
     const auto* found = compareRowForNode(rows, folder, std::optional<std::string>("/C"));
     ASSERT_NE(found, nullptr);
     const auto files = compareFileRows(found, CompareColumnSide::left, folder, std::nullopt);
@@ -125,12 +119,13 @@ TEST(CompareColumnFeedsTest, FileRowsAreFilteredSortedAndCarryTheirStatus) {
         << "a side's root gets an empty summary";
     EXPECT_EQ(counterpartFolderPath(found, CompareColumnSide::left), "/O");
     EXPECT_EQ(counterpartFolderPath(found, CompareColumnSide::right), "/C");
-    EXPECT_FALSE(compareRowForNode(rows, node("/Elsewhere/A"), std::optional<std::string>("/C")));
+    EXPECT_FALSE(
+        compareRowForNode(rows, sampleFolder("/Elsewhere/A"), std::optional<std::string>("/C")));
 }
 
 TEST(CompareColumnFeedsTest, TogglesOpenFileRowsWithTheFolderAndClearARepeatedFilter) {
-    const std::vector<FolderNode> capture = {node("/C", {node("/C/A")})};
-    const std::vector<FolderNode> output = {node("/O")};
+    const std::vector<FolderNode> capture = {sampleFolder("/C", {sampleFolder("/C/A")})};
+    const std::vector<FolderNode> output = {sampleFolder("/O")};
     CompareExpansion expansion;
     expansion.reset(capture, output);
     EXPECT_EQ(expansion.captureExpandedNodeIDs, (std::set<std::string>{"/C"}));

@@ -1,18 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "ui/FolderNodeSamples.h"
 #include "ui/FolderTreeRows.h"
 
 namespace lumora {
 namespace {
 
-FolderNode folder(const std::string& path, std::vector<FolderNode> children = {}) {
-    FolderNode node;
-    node.id = path;
-    node.path = path;
-    node.name = path.substr(path.rfind('/') + 1);
-    node.children = std::move(children);
-    return node;
-}
+using testing::sampleFolder;
 
 std::vector<std::string> rows(const std::vector<FolderTreeEntry>& entries) {
     std::vector<std::string> list;
@@ -23,9 +17,10 @@ std::vector<std::string> rows(const std::vector<FolderTreeEntry>& entries) {
 }
 
 TEST(FolderTreeRowsTest, DefaultExpansionOpensMatchingFoldersWithTheirAncestors) {
-    const std::vector<FolderNode> roots = {
-        folder("/S", {folder("/S/Day", {folder("/S/Day/Capture", {folder("/S/Day/Capture/A")})}),
-                      folder("/S/Other", {folder("/S/Other/B")})})};
+    const std::vector<FolderNode> roots = {sampleFolder(
+        "/S", {sampleFolder("/S/Day",
+                            {sampleFolder("/S/Day/Capture", {sampleFolder("/S/Day/Capture/A")})}),
+               sampleFolder("/S/Other", {sampleFolder("/S/Other/B")})})};
     const auto expanded = defaultExpandedFolderNodeIDs(roots, {"capture"});
     EXPECT_EQ(expanded, (std::set<std::string>{"/S", "/S/Day", "/S/Day/Capture"}));
     EXPECT_EQ(rows(visibleFolderTreeEntries(roots, expanded)),
@@ -35,7 +30,7 @@ TEST(FolderTreeRowsTest, DefaultExpansionOpensMatchingFoldersWithTheirAncestors)
         << "only the folder's name is lower-cased";
     EXPECT_EQ(rows(visibleFolderTreeEntries(roots, {"/S/Day"})), (std::vector<std::string>{"/S@0"}))
         << "a collapsed root hides everything below";
-    EXPECT_EQ(folderTreeRootNodeIDsKey({folder("/A"), folder("/B")}), "/A\n/B");
+    EXPECT_EQ(folderTreeRootNodeIDsKey({sampleFolder("/A"), sampleFolder("/B")}), "/A\n/B");
 }
 
 TEST(FolderTreeRowsTest, ViewportHeight) {
@@ -57,7 +52,7 @@ TEST(FolderTreeRowsTest, FormatRowsLeaveOutTmpAndSortByName) {
 }
 
 TEST(FolderTreeRowsTest, SelectCountPrefersTheSubtreesSelects) {
-    auto node = folder("/S");
+    auto node = sampleFolder("/S");
     node.selectCount = 2;
     EXPECT_EQ(displayedSelectCount(node), 2);
     node.matchedSelectCount = 5;

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "ui/folders/FolderViewText.h"
+#include "ui/folders/TitledRowsSection.h"
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockFont.h"
 #include "ui/kit/PopoverHeader.h"
@@ -61,36 +62,6 @@ private:
     bool active_;
 };
 
-// A titled column of rows on a faint rounded surface.
-class MetadataBreakdownSection final : public QWidget {
-public:
-    MetadataBreakdownSection(const QString& title, QWidget* parent) : QWidget(parent) {
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(8, 8, 8, 8);
-        layout->setSpacing(4);
-        auto* caption = new QLabel(title, this);
-        caption->setFont(trackedFont(9.8, QFont::Black, 0.9, true));
-        setTextColour(*caption, white(0.42));
-        layout->addWidget(caption);
-        rows_ = new QVBoxLayout;
-        rows_->setSpacing(3);
-        layout->addLayout(rows_);
-        layout->addStretch(1);
-    }
-
-    QVBoxLayout& rows() { return *rows_; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillPath(roundedShape(QRectF(rect()), 9), white(0.035));
-    }
-
-private:
-    QVBoxLayout* rows_;
-};
-
 }  // namespace
 
 MetadataBreakdownPopover::MetadataBreakdownPopover(
@@ -116,7 +87,7 @@ MetadataBreakdownPopover::MetadataBreakdownPopover(
     layout->addLayout(sections);
     const auto addSection = [&](const QString& title,
                                 const std::vector<MetadataBreakdownRow>& rows) {
-        auto* section = new MetadataBreakdownSection(title, this);
+        auto* section = new TitledRowsSection(title, TitledRowsSection::Look{}, this);
         for (const auto& row : rows) {
             auto* button = new MetadataBreakdownRowButton(row, row.isActive(activeFilter), section);
             if (onSelect) {

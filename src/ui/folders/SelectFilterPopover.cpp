@@ -11,6 +11,7 @@
 #include "ui/FolderTileLayout.h"
 #include "ui/folders/FolderViewText.h"
 #include "ui/folders/PaintedButton.h"
+#include "ui/folders/TitledRowsSection.h"
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockFont.h"
 #include "ui/kit/PopoverHeader.h"
@@ -35,37 +36,6 @@ void selectFilterRoundedFill(QPainter& painter, const QRectF& rect, double radiu
         painter.drawPath(shape);
     }
 }
-
-// A titled column of rows on a faint surface.
-class SelectFilterColumn final : public QWidget {
-public:
-    SelectFilterColumn(const QString& title, QWidget* parent) : QWidget(parent) {
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(7, 7, 7, 7);
-        layout->setSpacing(5);
-        auto* caption = new QLabel(title, this);
-        caption->setFont(trackedFont(8.5, QFont::Bold, 0.8, true));
-        caption->setContentsMargins(8, 0, 8, 0);
-        setTextColour(*caption, white(0.34));
-        layout->addWidget(caption);
-        rows_ = new QVBoxLayout;
-        rows_->setSpacing(4);
-        layout->addLayout(rows_);
-        layout->addStretch(1);
-    }
-
-    QVBoxLayout& rows() { return *rows_; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillPath(roundedShape(QRectF(rect()), 10), white(0.035));
-    }
-
-private:
-    QVBoxLayout* rows_;
-};
 
 }  // namespace
 
@@ -170,8 +140,17 @@ SelectFilterPopover::SelectFilterPopover(DockViewModel& viewModel, QColor accent
 
     auto* columns = new QHBoxLayout;
     columns->setSpacing(8);
-    auto* ratingColumn = new SelectFilterColumn(QStringLiteral("Star Ratings"), this);
-    auto* tagColumn = new SelectFilterColumn(QStringLiteral("Color Tags"), this);
+    const TitledRowsSection::Look columnLook{.captionSize = 8.5,
+                                             .captionWeight = QFont::Bold,
+                                             .captionTracking = 0.8,
+                                             .captionOpacity = 0.34,
+                                             .captionInset = 8,
+                                             .padding = 7,
+                                             .spacing = 5,
+                                             .rowSpacing = 4,
+                                             .cornerRadius = 10};
+    auto* ratingColumn = new TitledRowsSection(QStringLiteral("Star Ratings"), columnLook, this);
+    auto* tagColumn = new TitledRowsSection(QStringLiteral("Color Tags"), columnLook, this);
     const auto rowLook = [this](QPainter& painter, const QRectF& rect, bool selected) {
         selectFilterRoundedFill(painter, rect, 8, selected ? withAlpha(accent_, 0.2) : white(0.035),
                                 selected ? withAlpha(accent_, 0.58) : white(0.055));

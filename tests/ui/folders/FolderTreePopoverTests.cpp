@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 
 #include "text/Text.h"
+#include "ui/FolderNodeSamples.h"
 #include "ui/folders/FolderNodeRowList.h"
 #include "ui/folders/FolderTreePopover.h"
 #include "ui/folders/MetadataBreakdownPopover.h"
@@ -16,23 +17,16 @@
 namespace lumora::ui {
 namespace {
 
-FolderNode folder(const std::string& path, std::vector<FolderNode> children = {}) {
-    FolderNode node;
-    node.id = path;
-    node.path = path;
-    node.name = path.substr(path.rfind('/') + 1);
-    node.children = std::move(children);
-    return node;
-}
+using testing::sampleFolder;
 
 class FolderTreePopoverTest : public ::testing::Test {
 protected:
     FolderTreePopoverTest() {
-        auto capture = folder("/S/Day/Capture", {folder("/S/Day/Capture/A")});
+        auto capture = sampleFolder("/S/Day/Capture", {sampleFolder("/S/Day/Capture/A")});
         capture.count.ratingCounts = {{0, 3}, {5, 2}};
         capture.selectCount = 2;
         capture.matchedSelectCount = 7;
-        nodes = {folder("/S", {folder("/S/Day", {capture}), folder("/S/Other")})};
+        nodes = {sampleFolder("/S", {sampleFolder("/S/Day", {capture}), sampleFolder("/S/Other")})};
         popover.resize(590, 400);
         popover.setInputs(inputs());
         popover.show();
