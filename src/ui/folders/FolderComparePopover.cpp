@@ -133,7 +133,6 @@ FolderComparePopover::FolderComparePopover(DockViewModel& viewModel, QWidget* pa
     connect(compareButton_, &QAbstractButton::clicked, this, [this] { runComparison(); });
 
     for (const auto side : {CompareColumnSide::left, CompareColumnSide::right}) {
-        auto& folders = viewModel_.folders();
         column(side).setActions({
             .chooseFolder = [this, side] { chooseFolder(side); },
             .dropFolder = [this, side](const std::string& path) { setCompareRoot(side, path); },

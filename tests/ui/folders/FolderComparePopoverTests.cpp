@@ -215,6 +215,21 @@ TEST_F(FolderComparePopoverTest, FiltersExpansionAndFileRowsFollowTheReport) {
     EXPECT_EQ(lines(Side::left)[5].file.status, CompareFileStatus::missing);
     EXPECT_EQ(lines(Side::right).size(), 3u);
 
+    // Day 1's images carry no metadata: its badges are "No color" and "No rating".
+    const std::string day = lines(Side::left)[2].node->id;
+    const QRectF noColor = list.partRect(2, ui::CompareFolderList::Part::badge, 0);
+    ASSERT_FALSE(noColor.isEmpty());
+    QMouseEvent badgePress(QEvent::MouseButtonPress, noColor.center(),
+                           list.viewport()->mapToGlobal(noColor.center()), Qt::LeftButton,
+                           Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list.viewport(), &badgePress);
+    EXPECT_EQ(popover().expansion().activeMetadataFilter(day), CompareMetadataFilter::colorTag(0));
+    EXPECT_EQ(lines(Side::left).size(), 6u) << "every file is untagged";
+    EXPECT_TRUE(lines(Side::left)[2].activeFilter);
+    QApplication::sendEvent(list.viewport(), &badgePress);
+    EXPECT_FALSE(popover().expansion().activeMetadataFilter(day)) << "chosen again, cleared";
+    EXPECT_FALSE(lines(Side::left)[0].summary.hasAnyCounts()) << "a side's root has no badges";
+
     EXPECT_EQ(popover().filterBar().chip(FolderCompareIssueFilter::mismatch).accessibleName(),
               QStringLiteral("Mismatch 1"));
     popover().filterBar().chip(FolderCompareIssueFilter::mismatch).click();
