@@ -152,9 +152,13 @@ FolderComparePopover::FolderComparePopover(DockViewModel& viewModel, QWidget* pa
                     stateChanged();
                 },
             .showFolderInCaptureOne =
-                [&folders](const std::string& path) { folders.showFolderInCaptureOne(path); },
+                [this](const std::string& path) {
+                    viewModel_.folders().showFolderInCaptureOne(path);
+                },
             .showFileInCaptureOne =
-                [&folders](const std::string& path) { folders.showFileInCaptureOne(path); },
+                [this](const std::string& path) {
+                    viewModel_.folders().showFileInCaptureOne(path);
+                },
             .reveal =
                 [this](const std::string& path) {
                     viewModel_.systemWorkspace().revealInFileManager({std::filesystem::path(path)});
