@@ -42,8 +42,8 @@ StableComparePopoverPresenter::StableComparePopoverPresenter(DockViewModel& view
     setObjectName(QStringLiteral("StableComparePopoverPresenter"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFixedSize(1, 1);
-    subscription_ = viewModel_.changes().subscribe([this] { update(); });
-    update();
+    subscription_ = viewModel_.changes().subscribe([this] { followOpenFlag(); });
+    followOpenFlag();
 }
 
 StableComparePopoverPresenter::~StableComparePopoverPresenter() {
@@ -59,7 +59,7 @@ bool StableComparePopoverPresenter::isShowingPopover() const {
     return window_ != nullptr && window_->isVisible();
 }
 
-void StableComparePopoverPresenter::update() {
+void StableComparePopoverPresenter::followOpenFlag() {
     if (viewModel_.folders().state().isFolderComparePopoverOpen) {
         present();
     } else {
@@ -75,14 +75,17 @@ void StableComparePopoverPresenter::present() {
         popover_ = new FolderComparePopover(viewModel_, window_);
         layout->addWidget(popover_);
     }
-    if (window_->isVisible()) {
+    if (window_->isVisible() || isPresenting_) {
         return;
     }
+    // The preparation announces changes, which come back here before the window shows.
+    isPresenting_ = true;
     popover_->prepareFoldersIfNeeded();
     fitAndPlace();
     window_->show();
     window_->raise();
     installEventWatch();
+    isPresenting_ = false;
 }
 
 void StableComparePopoverPresenter::fitAndPlace() {

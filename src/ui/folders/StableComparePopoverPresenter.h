@@ -37,7 +37,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void update();
+    void followOpenFlag();
     void present();
     void dismiss();
     void requestClose();
@@ -53,6 +53,7 @@ private:
     FolderComparePopover* popover_ = nullptr;
     bool isClosingProgrammatically_ = false;
     bool isWatching_ = false;
+    bool isPresenting_ = false;
 };
 
 }  // namespace lumora::ui
