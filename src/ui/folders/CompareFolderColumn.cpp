@@ -71,8 +71,12 @@ double compareBadgeWidth(const CompareMetadataBadge& badge) {
 // The drop's first item, by the first type it offers: a URL, else text.
 std::optional<DroppedItem> compareDroppedItem(const QMimeData& data) {
     if (data.hasUrls() && !data.urls().isEmpty()) {
-        return DroppedItem{DroppedItem::Kind::url,
-                           data.urls().front().toString(QUrl::FullyEncoded).toStdString()};
+        const QUrl url = data.urls().front();
+        // A URL without a scheme is a path given as text.
+        return DroppedItem{
+            url.scheme().isEmpty() ? DroppedItem::Kind::text : DroppedItem::Kind::url,
+            url.scheme().isEmpty() ? url.toString().toStdString()
+                                   : url.toString(QUrl::FullyEncoded).toStdString()};
     }
     if (data.hasText()) {
         return DroppedItem{DroppedItem::Kind::text, data.text().toStdString()};

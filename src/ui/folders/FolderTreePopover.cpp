@@ -101,14 +101,20 @@ void FolderTreePopover::setInputs(Inputs inputs) {
         inputs.formatCount != inputs_.formatCount || inputs.selectsTotal != inputs_.selectsTotal ||
         inputs.title != inputs_.title || inputs.showsSelectsTotal != inputs_.showsSelectsTotal ||
         inputs.defaultOpenFolderNames != inputs_.defaultOpenFolderNames;
+    if (!contentChanged) {
+        // The rows point into the tree held now; only the actions are taken.
+        inputs_.reset = std::move(inputs.reset);
+        inputs_.select = std::move(inputs.select);
+        inputs_.showFolderInCaptureOne = std::move(inputs.showFolderInCaptureOne);
+        inputs_.reveal = std::move(inputs.reveal);
+        return;
+    }
     inputs_ = std::move(inputs);
     if (rootsChanged || selectionChanged) {
         expandedNodeIDs_ =
             defaultExpandedFolderNodeIDs(inputs_.nodes, inputs_.defaultOpenFolderNames);
     }
-    if (contentChanged) {
-        rebuild();
-    }
+    rebuild();
 }
 
 void FolderTreePopover::resetExpansion() {

@@ -146,9 +146,13 @@ TEST_F(FolderComparePopoverTest, TheFolderPanelHoldsThePopoverOpenWhileItIsUp) {
 TEST_F(FolderComparePopoverTest, ADropSetsARootOnlyForALocalFolder) {
     auto& column = popover().column(Side::left);
     const auto drop = [&](QMimeData* data) {
+        QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&column, &enter);
+        EXPECT_TRUE(column.isDropTargeted());
         QDropEvent event(QPointF(20, 20), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&column, &event);
         runLoop.runUntilIdle();
+        EXPECT_FALSE(column.isDropTargeted());
         return event.isAccepted();
     };
     QMimeData file;
