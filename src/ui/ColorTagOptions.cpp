@@ -2,26 +2,13 @@
 
 #include <array>
 
+#include "ui/SystemColors.h"
+
 namespace lumora {
-
-namespace {
-
-// The desktop has no system palette to ask for these three; they are the dark appearance's
-// grey, pink and purple.
-constexpr SrgbColor systemGrey = makeSRGBColor(0.557, 0.557, 0.576);
-constexpr SrgbColor systemPink = makeSRGBColor(1.0, 0.216, 0.373);
-constexpr SrgbColor systemPurple = makeSRGBColor(0.749, 0.353, 0.949);
-
-constexpr SrgbColor withOpacity(SrgbColor colour, double opacity) {
-    colour.opacity = opacity;
-    return colour;
-}
-
-}  // namespace
 
 std::span<const ColorTagOption> colorTagOptions() {
     static const std::array<ColorTagOption, 8> options{{
-        {0, "None", withOpacity(systemGrey, 0.45)},
+        {0, "None", srgbWithOpacity(systemGrey, 0.45)},
         {1, "Red", makeSRGBColor(0.94, 0.32, 0.30)},
         {2, "Orange", makeSRGBColor(0.96, 0.55, 0.13)},
         {3, "Yellow", makeSRGBColor(0.95, 0.78, 0.24)},

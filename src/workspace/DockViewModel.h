@@ -131,6 +131,8 @@ public:
     platform::Prompter& prompter() { return services_.prompter; }
     // Where the strip asks for a folder or a file.
     platform::FileChooser& fileChooser() { return services_.fileChooser; }
+    // The desktop: running applications, opening files, revealing them in the file manager.
+    platform::Workspace& systemWorkspace() { return services_.workspace; }
 
 private:
     using Weak = std::weak_ptr<DockViewModel*>;

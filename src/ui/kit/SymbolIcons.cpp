@@ -597,6 +597,63 @@ const std::map<std::string, Drawing, std::less<>>& drawings() {
              p.setBrush(c);
              p.drawRoundedRect(QRectF(1.5, 7, 10, 7.5), 1.5, 1.5);
          }},
+        {"checkmark.circle.fill",
+         [](QPainter& p, const QColor& c) {
+             p.setPen(Qt::NoPen);
+             p.setBrush(c);
+             p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+             p.setPen(strokePen(QColor(30, 30, 30), 1.8));
+             p.drawPolyline(QPolygonF({{4.8, 8.2}, {7.2, 10.6}, {11.4, 5.6}}));
+         }},
+        {"xmark.circle.fill",
+         [](QPainter& p, const QColor& c) {
+             p.setPen(Qt::NoPen);
+             p.setBrush(c);
+             p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+             p.setPen(strokePen(QColor(30, 30, 30), 1.7));
+             p.drawLine(QPointF(5.6, 5.6), QPointF(10.4, 10.4));
+             p.drawLine(QPointF(10.4, 5.6), QPointF(5.6, 10.4));
+         }},
+        {"plus.circle.fill",
+         [](QPainter& p, const QColor& c) {
+             p.setPen(Qt::NoPen);
+             p.setBrush(c);
+             p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+             p.setPen(strokePen(QColor(30, 30, 30), 1.7));
+             p.drawLine(QPointF(8, 4.8), QPointF(8, 11.2));
+             p.drawLine(QPointF(4.8, 8), QPointF(11.2, 8));
+         }},
+        {"exclamationmark.circle.fill",
+         [](QPainter& p, const QColor& c) {
+             p.setPen(Qt::NoPen);
+             p.setBrush(c);
+             p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+             p.setPen(strokePen(QColor(30, 30, 30), 1.7));
+             p.drawLine(QPointF(8, 4.6), QPointF(8, 8.8));
+             p.drawPoint(QPointF(8, 11.3));
+         }},
+        {"chevron.right",
+         [](QPainter& p, const QColor& c) {
+             p.setPen(strokePen(c, 1.8));
+             p.drawPolyline(QPolygonF({{6, 3.5}, {10.5, 8}, {6, 12.5}}));
+         }},
+        {"doc",
+         [](QPainter& p, const QColor& c) {
+             p.setPen(strokePen(c, 1.3));
+             p.drawPolygon(
+                 QPolygonF({{3.5, 1.5}, {9.5, 1.5}, {12.5, 4.5}, {12.5, 14.5}, {3.5, 14.5}}));
+             p.drawPolyline(QPolygonF({{9.5, 1.5}, {9.5, 4.5}, {12.5, 4.5}}));
+         }},
+        {"line.3.horizontal.decrease.circle.fill",
+         [](QPainter& p, const QColor& c) {
+             p.setPen(Qt::NoPen);
+             p.setBrush(c);
+             p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+             p.setPen(strokePen(QColor(30, 30, 30), 1.4));
+             p.drawLine(QPointF(4.6, 5.8), QPointF(11.4, 5.8));
+             p.drawLine(QPointF(5.8, 8.2), QPointF(10.2, 8.2));
+             p.drawLine(QPointF(7, 10.6), QPointF(9, 10.6));
+         }},
         {"note.text",
          [](QPainter& p, const QColor& c) {
              p.setPen(strokePen(c, 1.3));

@@ -2,10 +2,17 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 
+#include "platform/Workspace.h"
 #include "platform/qt/QtText.h"
 #include "ui/ThemePalette.h"
+#include "ui/folders/FolderTile.h"
+#include "ui/folders/FolderTreePopover.h"
+#include "ui/folders/SelectFilterPopover.h"
+#include "ui/folders/StableComparePopoverPresenter.h"
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockFont.h"
 #include "ui/kit/Popover.h"
@@ -57,15 +64,6 @@ private:
     double scale_ = 1;
 };
 
-QWidget* popoverPlace(const QString& title) {
-    auto* label = new QLabel(title.toUpper());
-    label->setObjectName(QStringLiteral("TilePopoverPlace"));
-    label->setFixedSize(260, 90);
-    label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("color: rgba(255,255,255,92); font-weight: bold;"));
-    return label;
-}
-
 std::size_t indexOf(SessionRegionView::Tile tile) {
     return static_cast<std::size_t>(tile);
 }
@@ -85,24 +83,28 @@ SessionRegionView::SessionRegionView(DockViewModel& viewModel, QWidget* parent)
                                          QStringLiteral("References"), this)) {
     setObjectName(QStringLiteral("SessionRegionView"));
     markAsWindowDragHandle(*this);
-    const std::array<std::pair<const char*, const char*>, 3> tiles = {{
-        {"SelectFilterTilePlace", "Select Filter"},
-        {"CaptureTilePlace", "Capture"},
-        {"OutputTilePlace", "Output"},
-    }};
-    const std::array<const char*, 3> popoverTitles = {"Select Filter", "Capture Folder",
-                                                      "Output Folder"};
-    for (std::size_t index = 0; index < tiles.size(); ++index) {
-        auto* place = new LabelledPlace(QString::fromLatin1(tiles[index].first),
-                                        QString::fromLatin1(tiles[index].second), this);
-        tiles_[index] = place;
-        popovers_[index] = new Popover(place, PopoverEdge::bottom);
-        popovers_[index]->setContent(popoverPlace(QString::fromLatin1(popoverTitles[index])));
+    const std::array<const char*, 3> tileNames = {"SelectFilterTile", "CaptureTile", "OutputTile"};
+    for (std::size_t index = 0; index < tileNames.size(); ++index) {
+        auto* tile = new FolderTile(this);
+        tile->setObjectName(QString::fromLatin1(tileNames[index]));
+        tiles_[index] = tile;
+        popovers_[index] = new Popover(tile, PopoverEdge::bottom);
         popovers_[index]->setOpenFlagWriter(
             [this, index](bool open) { isShowingPopover_[index] = open; });
-        const auto tile = static_cast<Tile>(index);
-        connect(place, &QAbstractButton::clicked, this, [this, tile] { toggle(tile); });
+        const auto kind = static_cast<Tile>(index);
+        connect(tile, &QAbstractButton::clicked, this, [this, kind] { toggle(kind); });
     }
+    selectFilterPopover_ = new SelectFilterPopover(
+        viewModel_, toQColor(accentColor(viewModel_.settings().state().orvoSettings.themeColor)),
+        [this](SelectFilter filter) { viewModel_.folders().applySelectFilter(std::move(filter)); },
+        [this] { popovers_[indexOf(Tile::selects)]->hide(); });
+    popovers_[indexOf(Tile::selects)]->setContent(selectFilterPopover_);
+    for (const auto tile : {Tile::capture, Tile::output}) {
+        treePopovers_[indexOf(tile) - 1] = new FolderTreePopover;
+        popovers_[indexOf(tile)]->setContent(treePopovers_[indexOf(tile) - 1]);
+    }
+    comparePresenter_ =
+        new StableComparePopoverPresenter(viewModel_, PopoverEdge::bottom, comparePlace_);
     connect(refreshButton_, &QAbstractButton::clicked, this,
             [this] { viewModel_.folders().refreshSessionFolders(true); });
 
@@ -114,8 +116,12 @@ bool SessionRegionView::isShowingPopover(Tile tile) const {
     return isShowingPopover_[indexOf(tile)];
 }
 
-QAbstractButton& SessionRegionView::tile(Tile tile) const {
+FolderTile& SessionRegionView::tile(Tile tile) const {
     return *tiles_[indexOf(tile)];
+}
+
+FolderTreePopover& SessionRegionView::folderTreePopover(Tile tile) const {
+    return *treePopovers_.at(indexOf(tile) - 1);
 }
 
 Popover& SessionRegionView::tilePopover(Tile tile) const {
@@ -142,9 +148,7 @@ void SessionRegionView::setScales(double stripScale, double typographyScale) {
     for (auto* place : {comparePlace_, referencesPlace_}) {
         static_cast<LabelledPlace*>(place)->setScale(stripScale);
     }
-    for (auto* place : tiles_) {
-        static_cast<LabelledPlace*>(place)->setScale(stripScale);
-    }
+    refreshTiles();
     layoutContent();
 }
 
@@ -154,8 +158,8 @@ void SessionRegionView::setCardSpacing(double cardSpacing) {
 }
 
 void SessionRegionView::setUsesCompactFormatTypography(bool compact) {
-    // Kept for the Capture and Output tiles, which take it when they are built.
     usesCompactFormatTypography_ = compact;
+    refreshTiles();
 }
 
 void SessionRegionView::showEvent(QShowEvent* event) {
@@ -179,6 +183,10 @@ void SessionRegionView::choose(MacSessionSection section) {
 void SessionRegionView::toggle(Tile tile) {
     const auto index = indexOf(tile);
     isShowingPopover_[index] = !isShowingPopover_[index];
+    if (isShowingPopover_[index] && tile != Tile::selects) {
+        refreshTreePopover(tile);
+        folderTreePopover(tile).resetExpansion();
+    }
     popovers_[index]->setPresented(isShowingPopover_[index]);
     if (tile != Tile::selects) {
         // Also when the click closes the popover.
@@ -199,9 +207,99 @@ void SessionRegionView::refresh() {
     for (auto* place : tiles_) {
         place->setVisible(showsFolders);
     }
+    refreshTiles();
+    selectFilterPopover_->setAccent(accent);
+    for (const auto tile : {Tile::capture, Tile::output}) {
+        if (isShowingPopover_[indexOf(tile)]) {
+            refreshTreePopover(tile);
+            popovers_[indexOf(tile)]->refit();
+        }
+    }
     comparePlace_->setVisible(selectedSection_ == MacSessionSection::compare);
     referencesPlace_->setVisible(selectedSection_ == MacSessionSection::references);
     layoutContent();
+}
+
+void SessionRegionView::refreshTiles() {
+    const auto& folders = viewModel_.folders();
+    const auto& state = folders.state();
+    const auto& summary = state.sessionSummary;
+    const QColor accent =
+        toQColor(accentColor(viewModel_.settings().state().orvoSettings.themeColor));
+    const auto formatRows = [](const FolderCount& count) {
+        return std::count_if(count.extensionCounts.begin(), count.extensionCounts.end(),
+                             [](const auto& entry) { return entry.second > 0; });
+    };
+    const long long sizingRows = std::max(formatRows(summary.capture), formatRows(summary.output));
+    const auto& filter = state.folderConfig.selectFilter;
+    const double width = tiles_[0]->width() > 0 ? tiles_[0]->width() : tileWidth() * stripScale_;
+    tiles_[indexOf(Tile::selects)]->setContent({
+        .title = "",
+        .count = summary.selects,
+        .metadataCount = folders.selectFilterMetadataCount(),
+        .metadataFilter = filter,
+        .helpText = summary.selects.formatBreakdownLines(),
+        .isFiltered = !filter.ratings.empty() || !filter.colorTags.empty(),
+        .accent = accent,
+        .width = width,
+        .formatSizingRowCount = sizingRows,
+        .usesCompactFormatTypography = false,
+        .typographyScale = typographyScale_,
+    });
+    for (const auto tile : {Tile::capture, Tile::output}) {
+        const auto& count = tile == Tile::capture ? summary.capture : summary.output;
+        tiles_[indexOf(tile)]->setContent({
+            .title = tile == Tile::capture ? "Capture" : "Output",
+            .count = count,
+            .folderCount = count.folderCount,
+            .helpText = count.formatBreakdownLines(),
+            .accent = accent,
+            .width = width,
+            .formatSizingRowCount = sizingRows,
+            .usesCompactFormatTypography = usesCompactFormatTypography_,
+            .typographyScale = typographyScale_,
+        });
+    }
+}
+
+void SessionRegionView::refreshTreePopover(Tile tile) {
+    auto& folders = viewModel_.folders();
+    const auto& state = folders.state();
+    const bool capture = tile == Tile::capture;
+    const auto index = indexOf(tile);
+    folderTreePopover(tile).setInputs({
+        .title = capture ? "Capture Folder" : "Output Folder",
+        .nodes = capture ? state.captureTree : state.outputTree,
+        .selectedPath =
+            capture ? state.sessionSummary.capturePath : state.sessionSummary.outputPath,
+        .formatCount = capture ? state.sessionSummary.capture : state.sessionSummary.output,
+        .showsSelectsTotal = capture,
+        .selectsTotal = capture ? folders.captureSelectsTotal() : std::nullopt,
+        .defaultOpenFolderNames = {capture ? "capture" : "output"},
+        .reset =
+            [this, capture] {
+                if (capture) {
+                    viewModel_.folders().setCaptureFolderPath(std::nullopt);
+                } else {
+                    viewModel_.folders().setOutputFolderPath(std::nullopt);
+                }
+            },
+        .select =
+            [this, capture, index](const std::string& path) {
+                if (capture) {
+                    viewModel_.folders().setCaptureFolderPath(path);
+                } else {
+                    viewModel_.folders().setOutputFolderPath(path);
+                }
+                popovers_[index]->hide();
+            },
+        .showFolderInCaptureOne =
+            [this](const std::string& path) { viewModel_.folders().showFolderInCaptureOne(path); },
+        .reveal =
+            [this](const std::string& path) {
+                viewModel_.systemWorkspace().revealInFileManager({std::filesystem::path(path)});
+            },
+    });
 }
 
 void SessionRegionView::resizeEvent(QResizeEvent* event) {
@@ -239,6 +337,8 @@ void SessionRegionView::layoutContent() {
         place->setGeometry(QRectF(x, contentTop, tile, contentHeight).toRect());
         x += tile + spacing;
     }
+    // The compare popover points at the middle of the compare section.
+    comparePresenter_->move(comparePlace_->width() / 2, comparePlace_->height() / 2);
     for (auto* place : {comparePlace_, referencesPlace_}) {
         place->setGeometry(QRectF(left, contentTop, contentWidth, contentHeight).toRect());
     }

@@ -13,15 +13,21 @@ class DockViewModel;
 
 namespace lumora::ui {
 
+class FolderTile;
+class FolderTreePopover;
 class Popover;
+class SelectFilterPopover;
 class SessionPanelTitleSelector;
+class StableComparePopoverPresenter;
 class SessionRefreshButton;
 class SessionTotalSizeBadge;
 
 // The last region of the strip: Folder, Compare and References for the workspace's session.
-// Folder shows the select filter, Capture and Output tiles (each with its popover), the session
-// size and the folder refresh; those two stay in place, invisible, in the other sections. It
-// comes on screen in the stored section, never in Compare, which is not stored.
+// Folder shows the select filter, Capture and Output tiles (each with its popover: the select
+// filter editor, the folder trees), the session size and the folder refresh; those two stay in
+// place, invisible, in the other sections. The compare popover is presented at the compare
+// section's place. It comes on screen in the stored section, never in Compare, which is not
+// stored.
 class SessionRegionView final : public QWidget {
     Q_OBJECT
 
@@ -41,8 +47,12 @@ public:
     SessionPanelTitleSelector& titleSelector() const { return *titleSelector_; }
     SessionTotalSizeBadge& sizeBadge() const { return *badge_; }
     SessionRefreshButton& refreshButton() const { return *refreshButton_; }
-    QAbstractButton& tile(Tile tile) const;
+    FolderTile& tile(Tile tile) const;
     Popover& tilePopover(Tile tile) const;
+    SelectFilterPopover& selectFilterPopover() const { return *selectFilterPopover_; }
+    // The Capture or Output folder's tree.
+    FolderTreePopover& folderTreePopover(Tile tile) const;
+    StableComparePopoverPresenter& comparePresenter() const { return *comparePresenter_; }
     // The places of the compare section and the reference hub.
     QWidget& sectionPlace(MacSessionSection section) const;
 
@@ -54,6 +64,8 @@ private:
     void choose(MacSessionSection section);
     void toggle(Tile tile);
     void refresh();
+    void refreshTiles();
+    void refreshTreePopover(Tile tile);
     void layoutContent();
 
     DockViewModel& viewModel_;
@@ -68,9 +80,12 @@ private:
     SessionPanelTitleSelector* titleSelector_;
     SessionTotalSizeBadge* badge_;
     SessionRefreshButton* refreshButton_;
-    std::array<QAbstractButton*, 3> tiles_{};
+    std::array<FolderTile*, 3> tiles_{};
     std::array<Popover*, 3> popovers_{};
+    SelectFilterPopover* selectFilterPopover_ = nullptr;
+    std::array<FolderTreePopover*, 2> treePopovers_{};
     QWidget* comparePlace_;
+    StableComparePopoverPresenter* comparePresenter_;
     QWidget* referencesPlace_;
 };
 

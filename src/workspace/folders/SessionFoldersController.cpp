@@ -517,6 +517,25 @@ void SessionFoldersController::setOpenCaptureOneSessions(
     }
 }
 
+void SessionFoldersController::chooseCompareRoot(CompareSide side, std::string path) {
+    context_.publish(state_,
+                     side == CompareSide::capture ? &SessionFoldersState::compareCaptureRootPath
+                                                  : &SessionFoldersState::compareOutputRootPath,
+                     std::optional(std::move(path)));
+    context_.publish(state_, &SessionFoldersState::folderCompareReport,
+                     std::optional<FolderCompareReport>{});
+    bumpCompareRevision();
+}
+
+platform::TimerHandle SessionFoldersController::prepareCompareFolders(std::function<void()> ready) {
+    refreshSessionFolders(true);
+    return runLoop_.schedule(0.08, 0, false, std::move(ready));
+}
+
+std::optional<std::string> SessionFoldersController::sessionDocumentFolderPath() const {
+    return FolderScanner::standardizedDocumentFolderPath(hooks_.currentSessionDescriptor());
+}
+
 void SessionFoldersController::setCompareCaptureRootPath(std::optional<std::string> path) {
     state_.compareCaptureRootPath = std::move(path);
     context_.announceChange();

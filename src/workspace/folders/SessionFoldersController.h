@@ -140,6 +140,15 @@ public:
     void loadCompareFolderNodes(CompareSide side, std::string path,
                                 std::function<void(std::vector<FolderNode>)> done);
     void setOpenCaptureOneSessions(const std::vector<CaptureOneSessionDescriptor>& sessions);
+    // A column's new root chosen or dropped by the user: that side's root becomes the path,
+    // the report is dropped and the revision moves, so nothing shows a report of other roots.
+    void chooseCompareRoot(CompareSide side, std::string path);
+    // The compare popover came up with other folders than last time: a folder refresh with
+    // removable-volume access is asked for, and `ready` runs on the main loop 0.08 s later,
+    // without waiting for the refresh. Cancel the handle when the caller goes.
+    platform::TimerHandle prepareCompareFolders(std::function<void()> ready);
+    // The session's document folder, standardized: the compare's default left root.
+    std::optional<std::string> sessionDocumentFolderPath() const;
     // Views' writes.
     void setCompareCaptureRootPath(std::optional<std::string> path);
     void setCompareOutputRootPath(std::optional<std::string> path);

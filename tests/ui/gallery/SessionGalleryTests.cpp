@@ -1,3 +1,4 @@
+#include "ui/folders/FolderTile.h"
 #include "ui/gallery/ViewGallery.h"
 #include "ui/kit/Popover.h"
 #include "ui/session/SessionPanelTitleSelector.h"

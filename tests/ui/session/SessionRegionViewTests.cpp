@@ -2,6 +2,10 @@
 
 #include <QApplication>
 
+#include "ui/folders/FolderTile.h"
+#include "ui/folders/FolderTreePopover.h"
+#include "ui/folders/SelectFilterPopover.h"
+#include "ui/folders/StableComparePopoverPresenter.h"
 #include "ui/kit/Popover.h"
 #include "ui/session/SessionPanelTitleSelector.h"
 #include "ui/session/SessionRefreshButton.h"
@@ -111,9 +115,40 @@ TEST_F(SessionRegionViewTest, CaptureAndOutputPlacesToggleTheirPopoverAndRefresh
     }
     region().tile(Tile::selects).click();
     EXPECT_TRUE(region().isShowingPopover(Tile::selects));
-    EXPECT_FALSE(model.folders().state().isRefreshingSessionFolders);
+    EXPECT_TRUE(model.folders().state().isRefreshingSessionFolders)
+        << "the select filter editor refreshes the counts it shows";
+    releaseBridgeCalls();
     region().tilePopover(Tile::selects).hide();
     EXPECT_FALSE(region().isShowingPopover(Tile::selects)) << "a dismissal writes the flag back";
+}
+
+TEST_F(SessionRegionViewTest, TilesShowTheSessionFoldersAndOpenTheirEditors) {
+    auto& model = (region(), *viewModel);
+    SelectFilter filter;
+    filter.ratings = {5};
+    model.folders().applySelectFilter(filter);
+    EXPECT_EQ(region().tile(Tile::capture).content().title, "Capture");
+    EXPECT_EQ(region().tile(Tile::output).content().title, "Output");
+    const auto& selects = region().tile(Tile::selects).content();
+    EXPECT_EQ(selects.title, "");
+    EXPECT_EQ(selects.metadataFilter, filter);
+    EXPECT_TRUE(selects.isFiltered);
+
+    region().tile(Tile::capture).click();
+    EXPECT_EQ(region().folderTreePopover(Tile::capture).visibleEntries().size(), 0u)
+        << "no session, no tree";
+    region().tile(Tile::selects).click();
+    EXPECT_EQ(region().selectFilterPopover().draft(), filter);
+}
+
+TEST_F(SessionRegionViewTest, TheComparePopoverOpensAtTheComparePlace) {
+    auto& model = (region(), *viewModel);
+    model.folders().setFolderComparePopoverOpen(true);
+    EXPECT_TRUE(region().comparePresenter().isShowingPopover());
+    EXPECT_EQ(region().comparePresenter().parentWidget(),
+              &region().sectionPlace(MacSessionSection::compare));
+    model.folders().setFolderComparePopoverOpen(false);
+    EXPECT_FALSE(region().comparePresenter().isShowingPopover());
 }
 
 TEST_F(SessionRegionViewTest, TilesFillTheRegionInsideItsPadding) {

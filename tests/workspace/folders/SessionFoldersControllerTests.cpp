@@ -315,3 +315,38 @@ TEST_F(SessionFoldersControllerTest, TheLaunchWaitsForTheFirstScanWithinItsLimit
 
 }  // namespace
 }  // namespace lumora::testing
+
+namespace lumora::testing {
+namespace {
+
+TEST_F(SessionFoldersControllerTest, ChoosingACompareRootDropsTheReportOfTheOldRoots) {
+    assign();
+    folders().compareFolders(path("Capture"), path("Output"), false);
+    finishBackgroundWork();
+    ASSERT_TRUE(state().folderCompareReport);
+    const auto revision = state().folderCompareSyncRevision;
+    folders().chooseCompareRoot(CompareSide::output, path("Selects"));
+    EXPECT_EQ(state().compareOutputRootPath, path("Selects"));
+    EXPECT_EQ(state().compareCaptureRootPath, path("Capture")) << "the other side stays";
+    EXPECT_EQ(state().folderCompareReport, std::nullopt);
+    EXPECT_EQ(state().folderCompareSyncRevision, revision + 1);
+    EXPECT_EQ(folders().sessionDocumentFolderPath(), session.string());
+}
+
+TEST_F(SessionFoldersControllerTest, ComparePreparationRefreshesAndIsReadyWithoutWaitingForIt) {
+    assign();
+    int ready = 0;
+    auto timer = folders().prepareCompareFolders([&] { ++ready; });
+    EXPECT_TRUE(state().isRefreshingSessionFolders);
+    runLoop.advance(0.07);
+    EXPECT_EQ(ready, 0);
+    runLoop.advance(0.02);
+    EXPECT_EQ(ready, 1);
+    EXPECT_TRUE(state().isRefreshingSessionFolders) << "the refresh is not waited for";
+    folders().prepareCompareFolders([&] { ++ready; }).cancel();
+    runLoop.advance(1);
+    EXPECT_EQ(ready, 1);
+}
+
+}  // namespace
+}  // namespace lumora::testing

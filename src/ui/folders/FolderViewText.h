@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/qt/QtText.h"
+#include "ui/ThemePalette.h"
+
+class QPainter;
+class QRectF;
+
+// Small drawing helpers the folder and compare views share.
+namespace lumora::ui {
+
+// A count with the locale's grouping.
+QString groupedText(std::int64_t count);
+
+// The system font with letter spacing and, optionally, in capitals.
+QFont trackedFont(double size, QFont::Weight weight, double tracking, bool upperCase = false);
+
+// Text drawn on one line inside `rect`, cut with an ellipsis at `elide` when it does not fit.
+void drawLine(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font,
+              const QColor& colour, Qt::Alignment alignment,
+              Qt::TextElideMode elide = Qt::ElideRight);
+// A symbol of the icon catalogue centred in `rect`, `size` points square.
+void drawSymbol(QPainter& painter, const QRectF& rect, std::string_view symbol, double size,
+                const QColor& colour);
+// A capsule filled, then stroked when `strokeOpacity` of `stroke` is above 0.
+void drawCapsule(QPainter& painter, const QRectF& rect, const QColor& fill,
+                 const QColor& stroke = Qt::transparent, double lineWidth = 1);
+
+}  // namespace lumora::ui

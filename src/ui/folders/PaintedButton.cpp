@@ -1,0 +1,26 @@
+#include "ui/folders/PaintedButton.h"
+
+#include <QPainter>
+
+namespace lumora::ui {
+
+PaintedButton::PaintedButton(Paint paint, QSize size, QWidget* parent)
+    : QAbstractButton(parent), paint_(std::move(paint)), size_(size) {
+    setCursor(Qt::PointingHandCursor);
+}
+
+void PaintedButton::setPreferredSize(QSize size) {
+    size_ = size;
+    updateGeometry();
+}
+
+void PaintedButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled()) {
+        painter.setOpacity(0.42);
+    }
+    paint_(painter, QRectF(rect()), *this);
+}
+
+}  // namespace lumora::ui

@@ -1,0 +1,185 @@
+#include "ui/folders/StableComparePopoverPresenter.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "ui/FolderComparePopoverRules.h"
+#include "ui/folders/FolderComparePopover.h"
+#include "workspace/DockViewModel.h"
+
+namespace lumora::ui {
+
+namespace {
+
+// The popover's own window: frameless, above the strip, and telling when it goes away.
+class StableComparePopoverWindow final : public QWidget {
+public:
+    explicit StableComparePopoverWindow(std::function<void()> didClose)
+        : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), didClose_(std::move(didClose)) {
+        setObjectName(QStringLiteral("StableComparePopoverWindow"));
+    }
+
+protected:
+    void hideEvent(QHideEvent* event) override {
+        QWidget::hideEvent(event);
+        if (didClose_) {
+            didClose_();
+        }
+    }
+
+private:
+    std::function<void()> didClose_;
+};
+
+}  // namespace
+
+StableComparePopoverPresenter::StableComparePopoverPresenter(DockViewModel& viewModel,
+                                                             PopoverEdge preferredEdge,
+                                                             QWidget* parent)
+    : QWidget(parent), viewModel_(viewModel), preferredEdge_(preferredEdge) {
+    setObjectName(QStringLiteral("StableComparePopoverPresenter"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFixedSize(1, 1);
+    subscription_ = viewModel_.changes().subscribe([this] { followOpenFlag(); });
+    followOpenFlag();
+}
+
+StableComparePopoverPresenter::~StableComparePopoverPresenter() {
+    // The watch goes with the presenter, so no event is held back after it.
+    removeEventWatch();
+    if (window_ != nullptr) {
+        isClosingProgrammatically_ = true;
+        delete window_;
+    }
+}
+
+bool StableComparePopoverPresenter::isShowingPopover() const {
+    return window_ != nullptr && window_->isVisible();
+}
+
+void StableComparePopoverPresenter::followOpenFlag() {
+    if (viewModel_.folders().state().isFolderComparePopoverOpen) {
+        present();
+    } else {
+        dismiss();
+    }
+}
+
+void StableComparePopoverPresenter::present() {
+    if (window_ == nullptr) {
+        window_ = new StableComparePopoverWindow([this] { popoverDidClose(); });
+        auto* layout = new QVBoxLayout(window_);
+        layout->setContentsMargins(0, 0, 0, 0);
+        popover_ = new FolderComparePopover(viewModel_, window_);
+        layout->addWidget(popover_);
+    }
+    if (window_->isVisible() || isPresenting_) {
+        return;
+    }
+    // The preparation announces changes, which come back here before the window shows.
+    isPresenting_ = true;
+    popover_->prepareFoldersIfNeeded();
+    fitAndPlace();
+    window_->show();
+    window_->raise();
+    installEventWatch();
+    isPresenting_ = false;
+}
+
+void StableComparePopoverPresenter::fitAndPlace() {
+    window_->adjustSize();
+    const QSize fitting = window_->sizeHint();
+    const QScreen* screen =
+        this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
+    const std::optional<double> visibleHeight =
+        screen != nullptr ? std::optional<double>(screen->availableGeometry().height())
+                          : std::nullopt;
+    const auto size = fittedComparePopoverSize({double(fitting.width()), double(fitting.height())},
+                                               visibleHeight);
+    window_->resize(static_cast<int>(size.width), static_cast<int>(size.height));
+    const QRect anchor(mapToGlobal(QPoint(0, 0)),
+                       QSize(std::max(1, width()), std::max(1, height())));
+    const QRect available =
+        screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 4096, 4096);
+    const auto placement = placePopover(
+        {double(anchor.x()), double(anchor.y()), double(anchor.width()), double(anchor.height())},
+        size.width, size.height, preferredEdge_,
+        {double(available.x()), double(available.y()), double(available.width()),
+         double(available.height())},
+        PopoverArrow{.length = 0});
+    window_->move(static_cast<int>(placement.frame.x), static_cast<int>(placement.frame.y));
+}
+
+void StableComparePopoverPresenter::dismiss() {
+    removeEventWatch();
+    if (isShowingPopover()) {
+        isClosingProgrammatically_ = true;
+        window_->hide();
+        isClosingProgrammatically_ = false;
+    }
+}
+
+void StableComparePopoverPresenter::requestClose() {
+    if (viewModel_.folders().state().isChoosingCompareFolder) {
+        return;
+    }
+    viewModel_.folders().setFolderComparePopoverOpen(false);
+    dismiss();
+}
+
+void StableComparePopoverPresenter::popoverDidClose() {
+    removeEventWatch();
+    if (!isClosingProgrammatically_) {
+        viewModel_.folders().setFolderComparePopoverOpen(false);
+    }
+}
+
+void StableComparePopoverPresenter::installEventWatch() {
+    if (!isWatching_) {
+        qApp->installEventFilter(this);
+        isWatching_ = true;
+    }
+}
+
+void StableComparePopoverPresenter::removeEventWatch() {
+    if (isWatching_) {
+        qApp->removeEventFilter(this);
+        isWatching_ = false;
+    }
+}
+
+bool StableComparePopoverPresenter::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+                watched->isWidgetType()) {
+                requestClose();
+                return true;
+            }
+            break;
+        case QEvent::MouseButtonPress:
+            if (auto* widget = qobject_cast<QWidget*>(watched)) {
+                const bool keeps = compareClickKeepsPopoverOpen(
+                    widget->window(), window_, window() != this ? window() : nullptr);
+                if (!keeps) {
+                    requestClose();
+                }
+            }
+            break;
+        case QEvent::ApplicationStateChange:
+            // A click in another application makes this one inactive.
+            if (watched == qApp &&
+                static_cast<QApplicationStateChangeEvent*>(event)->applicationState() !=
+                    Qt::ApplicationActive) {
+                requestClose();
+            }
+            break;
+        default:
+            break;
+    }
+    return false;
+}
+
+}  // namespace lumora::ui

@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include "text/Text.h"
+#include "ui/folders/FolderTile.h"
+
+namespace lumora::ui {
+namespace {
+
+FolderCount countOf(std::map<std::string, int> extensions, int images, std::int64_t bytes) {
+    FolderCount count;
+    count.extensionCounts = std::move(extensions);
+    count.imageCount = images;
+    count.byteCount = bytes;
+    return count;
+}
+
+TEST(FolderTileTest, FolderFormListsFormatsOrNoFilesAndCarriesTheTooltip) {
+    text::LocaleScope locale("en_US");
+    FolderTile tile;
+    tile.resize(140, 48);
+    tile.setContent({.title = "Capture",
+                     .count = countOf({{"JPG", 12}, {"CR3", 3}, {"TIF", 0}}, 1500, 2'000'000'000),
+                     .folderCount = 4,
+                     .helpText = "12 JPG\n3 CR3",
+                     .width = 140});
+    EXPECT_EQ(tile.middleColumnTexts(), (QStringList{"12 JPG", "3 CR3"}));
+    EXPECT_EQ(tile.toolTip(), QStringLiteral("1,500 img\n2.00 GB\n12 JPG\n3 CR3"));
+    EXPECT_FALSE(tile.grab().isNull());
+
+    tile.setContent({.title = "Output", .count = {}, .width = 140});
+    EXPECT_EQ(tile.middleColumnTexts(), (QStringList{"No files"}));
+    EXPECT_EQ(tile.toolTip(), QStringLiteral("0 img\n0.00 GB")) << "two lines without help";
+}
+
+TEST(FolderTileTest, MetadataFormListsTheFiltersRowsOrSaysWhyNot) {
+    FolderTile tile;
+    tile.resize(140, 48);
+    FolderCount metadata;
+    metadata.ratingCounts = {{5, 2}, {3, 1}};
+    metadata.colorTagCounts = {{4, 6}};
+    SelectFilter filter;
+    filter.ratings = {1, 3, 5};
+    filter.colorTags = {4, 1};
+    tile.setContent(
+        {.count = {}, .metadataCount = metadata, .metadataFilter = filter, .width = 140});
+    EXPECT_EQ(tile.middleColumnTexts(), (QStringList{"rating-5 2", "rating-3 1", "color-4 6"}));
+    EXPECT_FALSE(tile.grab().isNull());
+
+    filter.ratings = {2};
+    filter.colorTags = {};
+    tile.setContent(
+        {.count = {}, .metadataCount = metadata, .metadataFilter = filter, .width = 140});
+    EXPECT_EQ(tile.middleColumnTexts(), (QStringList{"No matches"}));
+    tile.setContent(
+        {.count = {}, .metadataCount = metadata, .metadataFilter = SelectFilter{}, .width = 140});
+    EXPECT_EQ(tile.middleColumnTexts(), (QStringList{"No filter"}));
+}
+
+}  // namespace
+}  // namespace lumora::ui
