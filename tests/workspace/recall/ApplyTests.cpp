@@ -50,6 +50,7 @@ TEST_F(DockViewModelApplyTest, ApplyAllWritesTheCurrentSet) {
     model.lock().setLockEnabled(true);
 
     model.recall().applyCurrentSet();
+    runLoop.runUntilIdle();
 
     EXPECT_EQ(camera().iso, "800");
     EXPECT_EQ(model.state().statusMessage, "Applied current set");
@@ -67,6 +68,7 @@ TEST_F(DockViewModelApplyTest, ApplyAllStopsWhenTheCameraCannotBeSelected) {
     captureOne.clearScriptsRun();
 
     model.recall().applyCurrentSet();
+    runLoop.runUntilIdle();
 
     EXPECT_EQ(model.state().statusMessage, "Couldn't select the assigned camera in Capture One");
     EXPECT_EQ(camera().iso, "200");
@@ -77,6 +79,7 @@ TEST_F(DockViewModelApplyTest, ApplyAllStopsWhenTheCameraCannotBeSelected) {
 TEST_F(DockViewModelApplyTest, ApplyAllRefusals) {
     auto& model = openConnected();
     model.recall().applyCurrentSet();
+    runLoop.runUntilIdle();
     EXPECT_EQ(model.state().statusMessage, "No saved settings to apply");
 
     saveForSet(model, 1, {.iso = "800", .shutter = "1/60", .aperture = "4"});
@@ -87,9 +90,73 @@ TEST_F(DockViewModelApplyTest, ApplyAllRefusals) {
     captureOne.clearScriptsRun();
 
     model.recall().applyCurrentSet();
+    runLoop.runUntilIdle();
 
     EXPECT_EQ(model.state().statusMessage, "Connect the selected camera before applying");
     EXPECT_TRUE(captureOne.templateNamesRun().empty());
+}
+
+TEST_F(DockViewModelApplyTest, AdjustmentsWaitForTheSessionsDocumentToComeForward) {
+    auto& model = openConnected();
+    CaptureOneAdjustState adjust;
+    select(adjust.styles, SavedStyleReference{.styleName = "Warm"});
+    selectAdjustments(model, adjust);
+    openSession("Other");
+
+    model.recall().applyCurrentSet();
+    runLoop.runUntilIdle();
+    EXPECT_EQ(captureOne.withState([](auto& state) { return state.currentDocumentID; }),
+              session.sessionID);
+
+    // Closed in Capture One, but still bound until the next reconcile.
+    captureOne.closeDocument(session.sessionID);
+    captureOne.clearScriptsRun();
+    model.recall().applyCurrentSet();
+    runLoop.runUntilIdle();
+    EXPECT_EQ(model.state().statusMessage, "Assigned Capture One session is not open");
+    EXPECT_FALSE(ran("applyStyleByName"));
+    EXPECT_EQ(processState.activeSetRecallOwner(), nullptr);
+}
+
+TEST_F(DockViewModelApplyTest, TheStripKeepsTurningWhileCaptureOneHoldsItsReply) {
+    holdBridgeCalls();
+    auto& model = openConnected();
+    saveForSet(model, 1, {.iso = "800", .shutter = "1/60", .aperture = "4"});
+    CaptureOneAdjustState adjust;
+    select(adjust.exports, SavedExportRecipesReference{.recipeNames = {"JPEG"}});
+    selectAdjustments(model, adjust);
+    setRecipes({{"JPEG", false}, {"TIFF", true}});
+    drain();
+
+    model.recall().applyCurrentSet();
+    // Each bridge call is held in turn; the run loop runs everything else meanwhile.
+    int turns = 0;
+    for (int held = 0; held < 3; ++held) {
+        bool turned = false;
+        runLoop.post([&] { turned = true; });
+        runLoop.runUntilIdle();
+        EXPECT_TRUE(turned);
+        turns += turned ? 1 : 0;
+        EXPECT_EQ(camera().iso, "200");
+        EXPECT_EQ(processState.activeSetRecallOwner(), &model);
+        EXPECT_TRUE(model.lock().state().isApplyingSettings);
+        ASSERT_EQ(queuedExecutor.pendingCount(), 1u);
+        // A Set recall asked for meanwhile waits for the apply's claim.
+        if (held == 1) {
+            model.recall().requestSetRecall(1);
+        }
+        queuedExecutor.runAll();
+    }
+    EXPECT_EQ(turns, 3);
+    // A second press while one runs changes nothing.
+    model.recall().applyCurrentSet();
+
+    drain();
+    EXPECT_EQ(camera().iso, "800");
+    EXPECT_EQ(checkedRecipes(), Names{"JPEG"});
+    EXPECT_EQ(processState.activeSetRecallOwner(), nullptr);
+    EXPECT_FALSE(model.lock().state().isApplyingSettings);
+    EXPECT_FALSE(model.recall().isSetRecallRunning());
 }
 
 TEST_F(DockViewModelApplyTest, ClearReturnsTheWorkspaceToItsFirstStart) {
@@ -137,6 +204,7 @@ TEST_F(DockViewModelApplyTest, OnlyExportRecipesAreRestoredWithoutTouchingTheCam
     StatusHistory statuses(model);
 
     model.recall().applyCurrentSet();
+    runLoop.runUntilIdle();
 
     EXPECT_TRUE(statuses.contains("Applying current set..."));
     EXPECT_EQ(model.state().statusMessage, "Applied current set");
@@ -168,6 +236,7 @@ TEST_F(DockViewModelApplyTest, TheFirstFailingAdjustmentStopsTheOnesAfterIt) {
         selectAdjustments(model, adjust);
 
         model.recall().applyCurrentSet();
+        runLoop.runUntilIdle();
 
         EXPECT_EQ(model.state().statusMessage, overlay.shown);
         EXPECT_EQ(checkedRecipes(), Names{"TIFF"});
@@ -185,6 +254,7 @@ TEST_F(DockViewModelApplyTest, ASavedOverlayIsShownWhateverItsSwitchWas) {
     selectAdjustments(model, adjust);
 
     model.recall().applyCurrentSet();
+    runLoop.runUntilIdle();
 
     const auto shown = captureOne.withState(
         [](sim::SimulatedCaptureOneState& state) { return state.tools.overlay; });
@@ -203,6 +273,7 @@ TEST_F(DockViewModelApplyTest, VuraZezarudAppliesToTheSessionsCamera) {
     StatusHistory statuses(model);
 
     model.recall().applyCurrentSet();
+    runLoop.runUntilIdle();
 
     EXPECT_TRUE(statuses.contains("Applying current session..."));
     EXPECT_EQ(model.state().statusMessage, "Applied current session");
