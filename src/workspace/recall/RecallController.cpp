@@ -1,6 +1,6 @@
 #include "workspace/recall/RecallController.h"
 
-#include "camera/settings/CameraRequestWithReadBack.h"
+#include "camerabridge/CameraRequestWithReadBack.h"
 #include "captureone/CaptureOneService.h"
 #include "captureone/adjust/CaptureOneStyles.h"
 #include "captureone/camera/CaptureOneCameraWrites.h"
