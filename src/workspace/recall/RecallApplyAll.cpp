@@ -1,3 +1,4 @@
+#include "camera/values/CameraControlRequest.h"
 #include "captureone/CaptureOneService.h"
 #include "captureone/adjust/CaptureOneStyles.h"
 #include "captureone/camera/CaptureOneCameraWrites.h"

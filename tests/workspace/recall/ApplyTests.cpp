@@ -127,36 +127,63 @@ TEST_F(DockViewModelApplyTest, TheStripKeepsTurningWhileCaptureOneHoldsItsReply)
     selectAdjustments(model, adjust);
     setRecipes({{"JPEG", false}, {"TIFF", true}});
     drain();
+    StatusHistory statuses(model);
 
     model.recall().applyCurrentSet();
-    // Each bridge call is held in turn; the run loop runs everything else meanwhile.
-    int turns = 0;
+    // Capture One answers nothing until the test lets it: the document, the camera choice and
+    // the write are each held in turn, and the run loop keeps running meanwhile.
     for (int held = 0; held < 3; ++held) {
+        SCOPED_TRACE(held);
         bool turned = false;
         runLoop.post([&] { turned = true; });
         runLoop.runUntilIdle();
         EXPECT_TRUE(turned);
-        turns += turned ? 1 : 0;
         EXPECT_EQ(camera().iso, "200");
         EXPECT_EQ(processState.activeSetRecallOwner(), &model);
         EXPECT_TRUE(model.lock().state().isApplyingSettings);
+        EXPECT_TRUE(model.recall().isSetRecallRunning());
         ASSERT_EQ(queuedExecutor.pendingCount(), 1u);
-        // A Set recall asked for meanwhile waits for the apply's claim.
         if (held == 1) {
+            // Asked for meanwhile, a Set recall waits for the apply's claim.
             model.recall().requestSetRecall(1);
+            // A second press while one runs changes nothing.
+            model.recall().applyCurrentSet();
         }
         queuedExecutor.runAll();
     }
-    EXPECT_EQ(turns, 3);
-    // A second press while one runs changes nothing.
-    model.recall().applyCurrentSet();
 
     drain();
     EXPECT_EQ(camera().iso, "800");
     EXPECT_EQ(checkedRecipes(), Names{"JPEG"});
+    EXPECT_TRUE(statuses.contains("Applied current set"));
+    EXPECT_FALSE(statuses.contains("Recalling SET 1..."));
     EXPECT_EQ(processState.activeSetRecallOwner(), nullptr);
     EXPECT_FALSE(model.lock().state().isApplyingSettings);
+
+    runLoop.advance(RecallController::captureOneBusyStep);
+    drain();
+    EXPECT_TRUE(statuses.contains("Recalling SET 1..."));
     EXPECT_FALSE(model.recall().isSetRecallRunning());
+}
+
+TEST_F(DockViewModelApplyTest, ApplyAllWaitsForARunningRecallAtMostFiveSeconds) {
+    holdBridgeCalls();
+    auto& model = openConnected();
+    saveForSet(model, 1, {.iso = "800", .shutter = "1/60", .aperture = "4"});
+    drain();
+    model.sets().selectSet(1);
+    runLoop.runUntilIdle();
+    ASSERT_EQ(processState.activeSetRecallOwner(), &model);
+    captureOne.clearScriptsRun();
+
+    model.recall().applyCurrentSet();
+    runLoop.advance(RecallController::captureOneBusyLimit + 0.1);
+
+    EXPECT_EQ(model.state().statusMessage, "Capture One is busy. Apply again to retry.");
+    // Only the recall wrote the camera.
+    drain();
+    const auto templates = captureOne.templateNamesRun();
+    EXPECT_EQ(std::count(templates.begin(), templates.end(), "cameraSettingsWrite"), 1);
 }
 
 TEST_F(DockViewModelApplyTest, ClearReturnsTheWorkspaceToItsFirstStart) {
