@@ -68,6 +68,16 @@ const auto orvoSettingsFields = std::tuple{
     field("lastPlateCaptureOptions", &OrvoSettings::lastPlateCaptureOptions),
 };
 
+bool OrvoSettings::takeChanges(const OrvoSettings& next) {
+    const bool changed = takeChangedFields(*this, next, orvoSettingsFields);
+    if (*this != next) {
+        // A member the field table does not list.
+        *this = next;
+        return true;
+    }
+    return changed;
+}
+
 void to_json(Json& json, const OrvoSettings& settings) {
     writeFields(json, settings, orvoSettingsFields);
 }

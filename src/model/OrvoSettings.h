@@ -64,6 +64,9 @@ struct OrvoSettings {
     // workspace has a positive display number unique within its workspace; numbers that are
     // already positive and unique are kept, entries of workspaces without Sets are dropped.
     void normalizeSetDisplayNumbers();
+    // Becomes `next` in place: only the fields that differ are assigned, so references into the
+    // others stay valid. True when anything changed.
+    bool takeChanges(const OrvoSettings& next);
 
     bool operator==(const OrvoSettings&) const = default;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <tuple>
 
 namespace lumora {
 
@@ -34,6 +35,22 @@ constexpr StoredField<Record, Member> field(std::string_view key, Member Record:
 template <typename Record, typename Member>
 constexpr StoredField<Record, Member> requiredField(std::string_view key, Member Record::*member) {
     return {key, member, FieldRule::required};
+}
+
+// Copies into `record` each field of the table whose value differs in `next`; the fields that
+// are equal, and the storage they own, are left as they are. True when any field changed.
+template <typename Record, typename... Members>
+bool takeChangedFields(Record& record, const Record& next,
+                       const std::tuple<StoredField<Record, Members>...>& fields) {
+    bool changed = false;
+    const auto takeOne = [&](const auto& each) {
+        if (record.*each.member != next.*each.member) {
+            record.*each.member = next.*each.member;
+            changed = true;
+        }
+    };
+    std::apply([&](const auto&... each) { (takeOne(each), ...); }, fields);
+    return changed;
 }
 
 }  // namespace lumora

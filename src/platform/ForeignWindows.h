@@ -63,9 +63,10 @@ struct ForeignWindowEvent {
     bool operator==(const ForeignWindowEvent&) const = default;
 };
 
-// Other applications' windows, read and moved from outside. Frames are in the window system's
-// top-down display coordinates (origin at the primary screen's top-left corner). Reads and
-// writes may come from a worker thread; events arrive on the main thread.
+// Other applications' windows, read and moved from outside. Frames, sizes and positions are in
+// the window system's top-down display coordinates, in its device pixels (origin at the primary
+// screen's top-left corner); on a scaled screen they are not points (see `Screen::scale`). Reads
+// and writes may come from a worker thread; events arrive on the main thread.
 class ForeignWindows {
 public:
     using EventHandler = std::function<void(const ForeignWindowEvent&)>;

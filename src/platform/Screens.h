@@ -53,11 +53,14 @@ bool contains(const Rect& rect, const Point& point);
 Rect flippedVertically(const Rect& rect, double primaryScreenHeight);
 
 // One display. `number` identifies it for as long as it stays connected; `visibleFrame` is the
-// part windows may use (without the desktop's panels).
+// part windows may use (without the desktop's panels). `scale` is the window system's device
+// pixels per point on this display (2 on a display scaled to twice the size): the screen's
+// top-left corner lies at the same place in both, and lengths from it scale by this factor.
 struct Screen {
     int number = 0;
     Rect frame;
     Rect visibleFrame;
+    double scale = 1;
 
     bool operator==(const Screen&) const = default;
 };

@@ -477,7 +477,6 @@ RecallSteps DockViewModel::recallSteps() {
         .captureOneAdjustState = [this]() -> const CaptureOneAdjustState& {
             return adjust_.state().captureOneAdjustState;
         },
-        .activateSessionOfSelectedSet = [this] { return sessions_.activateSessionOfSelectedSet(); },
         .persistSettings = [this] { settings_.persistSettings(); },
         .resetWorkspaceRecords = [this] { resetWorkspaceRecords(); },
         .refreshSessionFolders = [this] { folders_.refreshSessionFolders(true); },

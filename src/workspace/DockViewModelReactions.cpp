@@ -19,7 +19,7 @@ void DockViewModel::reloadSelectedSetStores() {
 }
 
 void DockViewModel::releaseCamera(int workspace) {
-    // A copy: the assignment change below can replace the settings record it was read from.
+    // A copy: the assignment change below can unlock these Sets.
     const auto slots =
         detail::listOrEmpty(settings_.state().orvoSettings.sessionSetSlots, workspace);
     const auto assignment = camera_.state().assignments.find(workspace);

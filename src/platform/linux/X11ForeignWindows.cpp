@@ -1,7 +1,5 @@
 #include "platform/linux/X11ForeignWindows.h"
 
-#include <poll.h>
-#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -31,7 +29,6 @@ constexpr std::uint16_t anyButtonMask = XCB_KEY_BUT_MASK_BUTTON_1 | XCB_KEY_BUT_
                                         XCB_KEY_BUT_MASK_BUTTON_3 | XCB_KEY_BUT_MASK_BUTTON_4 |
                                         XCB_KEY_BUT_MASK_BUTTON_5;
 constexpr std::uint32_t iconicState = 3;
-constexpr int readerPollMilliseconds = 100;
 
 // A coordinate or length as the protocol carries it: whole pixels, signed where they may be.
 std::uint32_t wireValue(double value) {
@@ -115,12 +112,16 @@ bool X11ForeignWindows::connect(EventHandler onEvent) {
     for (int skip = 0; skip < screenNumber && roots.rem > 0; ++skip) {
         xcb_screen_next(&roots);
     }
-    if (roots.rem == 0 || pipe(wakeFds_) != 0) {
+    if (roots.rem == 0) {
         xcb_disconnect(connection);
         return false;
     }
     connection_ = connection;
     root_ = roots.data->root;
+    // Never mapped: the reader's stop notice is sent to it.
+    wakeWindow_ = xcb_generate_id(connection_);
+    xcb_create_window(connection_, XCB_COPY_FROM_PARENT, wakeWindow_, root_, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
     atoms_ = std::make_unique<Atoms>(Atoms{
         .clientList = intern(connection, "_NET_CLIENT_LIST"),
         .activeWindow = intern(connection, "_NET_ACTIVE_WINDOW"),
@@ -169,12 +170,15 @@ void X11ForeignWindows::disconnect() {
         return;
     }
     delivering_->store(false);
-    const char stop = 0;
-    [[maybe_unused]] const auto written = write(wakeFds_[1], &stop, 1);
+    // An event to our own window wakes the reader, which then ends.
+    xcb_client_message_event_t stop{};
+    stop.response_type = XCB_CLIENT_MESSAGE;
+    stop.format = 32;
+    stop.window = wakeWindow_;
+    xcb_send_event(connection_, 0, wakeWindow_, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char*>(&stop));
+    xcb_flush(connection_);
     reader_.join();
-    close(wakeFds_[0]);
-    close(wakeFds_[1]);
-    wakeFds_[0] = wakeFds_[1] = -1;
     xcb_disconnect(connection_);
     connection_ = nullptr;
     onEvent_ = nullptr;
@@ -449,60 +453,58 @@ bool X11ForeignWindows::isMouseButtonPressed() const {
 // ---- Reader thread
 
 void X11ForeignWindows::readEvents() {
-    pollfd fds[2] = {{xcb_get_file_descriptor(connection_), POLLIN, 0}, {wakeFds_[0], POLLIN, 0}};
-    while (true) {
-        // Replies read on other threads can take events off the socket into the queue, so the
-        // queue is drained after every wake-up or time-out, not only when the socket is ready.
-        poll(fds, 2, readerPollMilliseconds);
-        if (fds[1].revents != 0 || xcb_connection_has_error(connection_)) {
-            return;
-        }
-        while (auto* raw = xcb_poll_for_event(connection_)) {
-            auto event = wrap(raw);
-            switch (event->response_type & ~0x80) {
-                case XCB_CONFIGURE_NOTIFY: {
-                    const auto* notice = reinterpret_cast<xcb_configure_notify_event_t*>(raw);
-                    if (notice->event != notice->window) {
-                        break;  // the same change seen from the parent
-                    }
-                    std::optional<std::int32_t> pid;
-                    {
-                        std::lock_guard lock(mutex_);
-                        ++configureCounts_[notice->window];
-                        for (const auto& [owner, windows] : knownWindows_) {
-                            if (windows.contains(notice->window)) {
-                                pid = owner;
-                            }
+    // Sleeps until an event comes: the connection wakes it also when a reply read on another
+    // thread takes events off the socket. It ends at the stop notice or a broken connection.
+    while (auto* raw = xcb_wait_for_event(connection_)) {
+        auto event = wrap(raw);
+        switch (event->response_type & ~0x80) {
+            case XCB_CLIENT_MESSAGE:
+                if (reinterpret_cast<xcb_client_message_event_t*>(raw)->window == wakeWindow_) {
+                    return;
+                }
+                break;
+            case XCB_CONFIGURE_NOTIFY: {
+                const auto* notice = reinterpret_cast<xcb_configure_notify_event_t*>(raw);
+                if (notice->event != notice->window) {
+                    break;  // the same change seen from the parent
+                }
+                std::optional<std::int32_t> pid;
+                {
+                    std::lock_guard lock(mutex_);
+                    ++configureCounts_[notice->window];
+                    for (const auto& [owner, windows] : knownWindows_) {
+                        if (windows.contains(notice->window)) {
+                            pid = owner;
                         }
                     }
-                    configured_.notify_all();
-                    if (pid) {
-                        deliver(ForeignWindowEventKind::windowMoved, *pid, notice->window);
-                    }
-                    break;
                 }
-                case XCB_PROPERTY_NOTIFY: {
-                    const auto* notice = reinterpret_cast<xcb_property_notify_event_t*>(raw);
-                    if (notice->window != root_) {
-                        break;
-                    }
-                    if (notice->atom == atoms_->clientList) {
-                        rescanWindows();
-                    } else if (notice->atom == atoms_->activeWindow) {
-                        noteActiveWindow();
-                    }
-                    break;
+                configured_.notify_all();
+                if (pid) {
+                    deliver(ForeignWindowEventKind::windowMoved, *pid, notice->window);
                 }
-                case XCB_MAP_NOTIFY:
-                case XCB_UNMAP_NOTIFY:
-                case XCB_DESTROY_NOTIFY:
-                    if (!hasWindowManager_) {
-                        rescanWindows();
-                    }
-                    break;
-                default:
-                    break;
+                break;
             }
+            case XCB_PROPERTY_NOTIFY: {
+                const auto* notice = reinterpret_cast<xcb_property_notify_event_t*>(raw);
+                if (notice->window != root_) {
+                    break;
+                }
+                if (notice->atom == atoms_->clientList) {
+                    rescanWindows();
+                } else if (notice->atom == atoms_->activeWindow) {
+                    noteActiveWindow();
+                }
+                break;
+            }
+            case XCB_MAP_NOTIFY:
+            case XCB_UNMAP_NOTIFY:
+            case XCB_DESTROY_NOTIFY:
+                if (!hasWindowManager_) {
+                    rescanWindows();
+                }
+                break;
+            default:
+                break;
         }
     }
 }

@@ -77,7 +77,8 @@ private:
     EventHandler onEvent_;
     // Cleared at disconnect, so that events already posted to the main thread do nothing.
     std::shared_ptr<std::atomic<bool>> delivering_;
-    int wakeFds_[2] = {-1, -1};
+    // Our own unmapped window, where the reader's stop notice goes.
+    std::uint32_t wakeWindow_ = 0;
     std::thread reader_;
 
     mutable std::mutex mutex_;

@@ -45,8 +45,10 @@ std::optional<Screen> QtScreens::screenOf(const QScreen* screen) const {
     if (!screen) {
         return std::nullopt;
     }
+    // Qt keeps a scaled screen's top-left corner at its place in the window system's pixels
+    // and divides the lengths from it by the ratio: the same convention as `Screen::scale`.
     return Screen{numberOf(screen), fromWindowSystem(screen->geometry()),
-                  fromWindowSystem(screen->availableGeometry())};
+                  fromWindowSystem(screen->availableGeometry()), screen->devicePixelRatio()};
 }
 
 std::vector<Screen> QtScreens::screens() const {

@@ -11,8 +11,9 @@ class QScreen;
 namespace lumora::platform {
 
 // The displays as Qt reports them, converted to our bottom-up coordinates (origin at the
-// primary screen's bottom-left corner). A display keeps its number for as long as this object
-// lives, by its name, so that a screen change does not renumber the others.
+// primary screen's bottom-left corner), with each one's device pixels per point. A display keeps
+// its number for as long as this object lives, by its name, so that a screen change does not
+// renumber the others.
 class QtScreens final : public Screens {
 public:
     std::vector<Screen> screens() const override;

@@ -54,6 +54,11 @@ std::optional<Screen> screenFor(const ScreenLayout& layout, const Rect& rect, Me
     return *best;
 }
 
+// Device pixels per point; a screen that does not say counts as unscaled.
+double reservationScaleOf(const Screen& screen) {
+    return screen.scale > 0 ? screen.scale : 1;
+}
+
 bool contains(const Rect& outer, const Rect& inner) {
     return inner.minX() >= outer.minX() && inner.minY() >= outer.minY() &&
            inner.maxX() <= outer.maxX() && inner.maxY() <= outer.maxY();
@@ -91,7 +96,9 @@ bool framesNearlyEqual(const Rect& a, const Rect& b, double tolerance) {
 
 Rect displayBounds(const ScreenLayout& layout, const Screen& screen) {
     const Screen& primary = layout.screens.empty() ? screen : layout.screens.front();
-    return platform::flippedVertically(screen.frame, primary.frame.maxY());
+    const Rect points = platform::flippedVertically(screen.frame, primary.frame.maxY());
+    const double scale = reservationScaleOf(screen);
+    return {points.x, points.y, points.width * scale, points.height * scale};
 }
 
 std::optional<Screen> screenForDisplayRect(const ScreenLayout& layout, const Rect& rect) {
@@ -108,18 +115,25 @@ Rect globalFrameFromDisplay(const ScreenLayout& layout, const Rect& displayRect)
     if (!screen) {
         return displayRect;
     }
-    const double y = displayBounds(layout, *screen).maxY() + screen->frame.minY() - displayRect.y -
-                     displayRect.height;
-    return {displayRect.x, y, displayRect.width, displayRect.height};
+    const Rect bounds = displayBounds(layout, *screen);
+    const double scale = reservationScaleOf(*screen);
+    const double width = displayRect.width / scale;
+    const double height = displayRect.height / scale;
+    const double belowTop = (displayRect.y - bounds.y) / scale;
+    return {screen->frame.minX() + (displayRect.x - bounds.x) / scale,
+            screen->frame.maxY() - belowTop - height, width, height};
 }
 
-Point displayOriginFromGlobal(const ScreenLayout& layout, const Point& origin, const Size& size) {
-    const auto screen = screenForGlobalRect(layout, {origin.x, origin.y, size.width, size.height});
+Rect displayFrameFromGlobal(const ScreenLayout& layout, const Rect& globalRect) {
+    const auto screen = screenForGlobalRect(layout, globalRect);
     if (!screen) {
-        return origin;
+        return globalRect;
     }
-    return {origin.x, displayBounds(layout, *screen).maxY() - (origin.y - screen->frame.minY()) -
-                          size.height};
+    const Rect bounds = displayBounds(layout, *screen);
+    const double scale = reservationScaleOf(*screen);
+    return {bounds.x + (globalRect.x - screen->frame.minX()) * scale,
+            bounds.y + (screen->frame.maxY() - globalRect.maxY()) * scale, globalRect.width * scale,
+            globalRect.height * scale};
 }
 
 DockEdge inferReservedEdge(const Rect& clippedReserved, const Rect& visible) {

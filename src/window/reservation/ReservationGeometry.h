@@ -7,9 +7,11 @@
 #include "platform/Screens.h"
 
 // Where another application's window lies and where it must go to clear the reserved strip.
-// Two conventions meet here: our global coordinates (y upward, origin at the primary screen's
-// bottom-left corner) and the window system's top-down display coordinates (y downward, origin
-// at the primary screen's top-left corner). Everything is a pure function of the screens given.
+// Two conventions meet here: our global coordinates (points, y upward, origin at the primary
+// screen's bottom-left corner) and the window system's top-down display coordinates (device
+// pixels, y downward, origin at the primary screen's top-left corner). On a scaled screen a
+// point is `Screen::scale` pixels, measured from the screen's top-left corner, which lies at
+// the same place in both. Everything is a pure function of the screens given.
 namespace lumora::reservation {
 
 using platform::Point;
@@ -35,13 +37,14 @@ Rect standardized(const Rect& rect);
 Rect integral(const Rect& rect);
 bool framesNearlyEqual(const Rect& a, const Rect& b, double tolerance);
 
-// The screen's frame in top-down display coordinates.
+// The screen's frame in top-down display coordinates (device pixels).
 Rect displayBounds(const ScreenLayout& layout, const Screen& screen);
 std::optional<Screen> screenForDisplayRect(const ScreenLayout& layout, const Rect& rect);
 std::optional<Screen> screenForGlobalRect(const ScreenLayout& layout, const Rect& rect);
-// Without a screen the rectangle or origin is taken unconverted.
+// Each converts on the screen the rectangle lies on; without a screen the rectangle is taken
+// unconverted.
 Rect globalFrameFromDisplay(const ScreenLayout& layout, const Rect& displayRect);
-Point displayOriginFromGlobal(const ScreenLayout& layout, const Point& origin, const Size& size);
+Rect displayFrameFromGlobal(const ScreenLayout& layout, const Rect& globalRect);
 
 // The strip's edge, inferred from the reserved rectangle already clipped to the visible frame.
 DockEdge inferReservedEdge(const Rect& clippedReserved, const Rect& visible);

@@ -131,22 +131,25 @@ void WindowReservationManager::setWindowFrame(WindowId window, bool requireRunni
     }
     noteSelfMutation(info->processID);
     auto& windows = services_.foreignWindows;
+    // The window system counts in its own pixels; on a scaled screen they are not our points.
+    const Rect displayTarget = reservation::displayFrameFromGlobal(layout, target);
     if (sizeDiffers) {
-        if (!windows.setSize(window, {target.width, target.height})) {
+        if (!windows.setSize(window, {displayTarget.width, displayTarget.height})) {
             return;
         }
         // The window system applies a write later: a slow answer is no refusal.
         windows.awaitConfigured(window, configureWait);
     }
-    Size size{target.width, target.height};
+    Rect placed = target;
     if (const auto frame = windows.frame(window)) {
-        size = {frame->width, frame->height};
+        placed = reservation::globalFrameFromDisplay(layout, *frame);
     }
-    if (differs(size.width, target.width) || differs(size.height, target.height)) {
+    if (differs(placed.width, target.width) || differs(placed.height, target.height)) {
         return;  // the application keeps its own size; moving it alone would not clear the strip
     }
-    windows.setPosition(window,
-                        reservation::displayOriginFromGlobal(layout, {target.x, target.y}, size));
+    const Rect destination = reservation::displayFrameFromGlobal(
+        layout, {target.x, target.y, placed.width, placed.height});
+    windows.setPosition(window, {destination.x, destination.y});
     windows.awaitConfigured(window, configureWait);
 }
 

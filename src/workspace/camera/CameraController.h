@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "camera/CaptureOneCameraBridge.h"
 #include "camera/link/WiredLinkHealth.h"
-#include "camera/live/LiveRefresh.h"
 #include "camera/settings/FastLiveReadFilter.h"
 #include "camera/values/CameraControlRequest.h"
+#include "camerabridge/CaptureOneCameraBridge.h"
+#include "camerabridge/LiveRefresh.h"
 #include "model/CameraAssignment.h"
 #include "model/CameraConnectionHealth.h"
 #include "model/CameraDescriptor.h"

@@ -2,12 +2,12 @@
 
 #include "camera/CameraDiscovery.h"
 #include "camera/LiveCameraResolution.h"
-#include "camera/live/LiveCameraRead.h"
 #include "camera/settings/LockFieldStates.h"
 #include "camera/values/CameraDisplayNames.h"
 #include "camera/values/CameraIdentity.h"
 #include "camera/values/CameraSettingValues.h"
 #include "camera/values/ExposureValues.h"
+#include "camerabridge/LiveCameraRead.h"
 #include "captureone/CaptureOneService.h"
 #include "captureone/camera/CaptureOneCameraReads.h"
 #include "captureone/camera/CaptureOneCameras.h"

@@ -2,8 +2,8 @@
 
 #include "camera/CameraSlotController.h"
 #include "camera/LiveCameraResolution.h"
-#include "camera/live/LiveCameraRead.h"
 #include "camera/values/CameraIdentity.h"
+#include "camerabridge/LiveCameraRead.h"
 #include "captureone/CaptureOneService.h"
 #include "captureone/documents/CaptureOneFastDocuments.h"
 #include "model/TrimmedText.h"

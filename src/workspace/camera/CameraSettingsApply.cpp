@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "camera/CaptureOneCameraBridge.h"
-#include "camera/settings/CameraRequestWithReadBack.h"
 #include "camera/settings/LockMessages.h"
 #include "camera/values/ExposureValues.h"
+#include "camerabridge/CameraRequestWithReadBack.h"
+#include "camerabridge/CaptureOneCameraBridge.h"
 #include "captureone/CaptureOneService.h"
 #include "captureone/camera/CaptureOneCameraWrites.h"
 #include "captureone/camera/CaptureOneCameras.h"

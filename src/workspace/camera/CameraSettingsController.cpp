@@ -1,9 +1,9 @@
 #include "workspace/camera/CameraSettingsController.h"
 
-#include "camera/CaptureOneCameraBridge.h"
 #include "camera/settings/LockFieldStates.h"
 #include "camera/values/CameraSettingValues.h"
 #include "camera/values/ExposureValues.h"
+#include "camerabridge/CaptureOneCameraBridge.h"
 #include "captureone/CaptureOneService.h"
 #include "captureone/camera/CaptureOneCameras.h"
 #include "workspace/WorkspaceContext.h"

@@ -1,8 +1,8 @@
 // The Lock switch of the selected Set and the change of one camera value.
 
-#include "camera/CaptureOneCameraBridge.h"
 #include "camera/values/CameraControlRequest.h"
 #include "camera/values/CameraSettingValues.h"
+#include "camerabridge/CaptureOneCameraBridge.h"
 #include "workspace/WorkspaceContext.h"
 #include "workspace/camera/CameraController.h"
 #include "workspace/camera/CameraSettingsController.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "camera/CaptureOneCameraBridge.h"
 #include "camera/values/CameraIdentity.h"
 #include "camera/values/CameraSettingValues.h"
+#include "camerabridge/CaptureOneCameraBridge.h"
 #include "captureone/CaptureOneService.h"
 #include "captureone/camera/CaptureOneCameraWrites.h"
 #include "platform/Clock.h"

@@ -1,6 +1,6 @@
 #include "workspace/recall/RecallController.h"
 
-#include "camera/settings/CameraRequestWithReadBack.h"
+#include "camerabridge/CameraRequestWithReadBack.h"
 #include "captureone/CaptureOneService.h"
 #include "captureone/adjust/CaptureOneStyles.h"
 #include "captureone/camera/CaptureOneCameraWrites.h"
@@ -17,19 +17,14 @@ namespace lumora {
 
 namespace {
 
-// A recall waits this long in total for another strip's apply to end, in these steps.
-constexpr double recallBusyLimit = 5.0;
-constexpr double recallBusyStep = 0.035;
-
 using Busy = WorkspaceBusyOwners::Activity;
 
-// The camera values a saved preset holds.
-CameraSettings savedCameraValues(const SavedPreset& saved) {
+}  // namespace
+
+CameraSettings RecallController::savedCameraValues(const SavedPreset& saved) {
     return CameraSettings{
         .iso = saved.iso, .shutter = saved.shutter, .aperture = saved.aperture, .lens = saved.lens};
 }
-
-}  // namespace
 
 // What one recall holds while it runs; copies of the Set's saved state taken when it started.
 struct RecallController::RecallRun {
@@ -132,33 +127,59 @@ void RecallController::recallSet(int slot, std::function<void()> finished) {
         return recallReport(run, "Open the assigned Capture One session to recall this set.");
     }
     run->sessionID = session->sessionID;
-    run->deadline = context_.clock().uptime() + recallBusyLimit;
-    recallWait(run);
+    waitForCaptureOne(
+        context_.clock().uptime() + captureOneBusyLimit,
+        [this, run] {
+            return isSetRecallCurrent(run->slot, run->sessionID) && !run->task.isCancelled();
+        },
+        [this, run](CaptureOneWait outcome) {
+            switch (outcome) {
+                case CaptureOneWait::unwanted:
+                    return run->finished();
+                case CaptureOneWait::busy:
+                    return recallReport(run, "Capture One is busy. Select the set again to retry.");
+                case CaptureOneWait::free:
+                    break;
+            }
+            if (context_.busyOwners().isCaptureModeBusy()) {
+                return recallReport(run, "Stop the capture mode, then select the set again.");
+            }
+            recallApply(run);
+        });
 }
 
-void RecallController::recallWait(std::shared_ptr<RecallRun> run) {
+void RecallController::waitForCaptureOne(double deadline, std::function<bool()> wanted,
+                                         std::function<void(CaptureOneWait)> then) {
     const bool busy = context_.busyOwners().isCaptureOneClaimed();
-    if (!isSetRecallCurrent(run->slot, run->sessionID) || run->task.isCancelled()) {
-        return run->finished();
+    if (!wanted()) {
+        return then(CaptureOneWait::unwanted);
     }
-    if (busy) {
-        if (context_.clock().uptime() < run->deadline) {
-            context_.after(recallBusyStep, [this, run] { recallWait(run); });
-            return;
-        }
-        return recallReport(run, "Capture One is busy. Select the set again to retry.");
+    if (!busy) {
+        return then(CaptureOneWait::free);
     }
-    if (context_.busyOwners().isCaptureModeBusy()) {
-        return recallReport(run, "Stop the capture mode, then select the set again.");
+    if (context_.clock().uptime() >= deadline) {
+        return then(CaptureOneWait::busy);
     }
-    recallApply(run);
+    context_.after(captureOneBusyStep,
+                   [this, deadline, wanted = std::move(wanted), then = std::move(then)] {
+                       waitForCaptureOne(deadline, wanted, then);
+                   });
 }
 
-void RecallController::recallApply(std::shared_ptr<RecallRun> run) {
+void RecallController::beginApplyPhase() {
     context_.busyOwners().begin(Busy::setRecall);
     lock_.setApplyingSettings(true);
     camera_.invalidateLiveRefresh();
     lock_.cancelLockWatchdogRetry();
+}
+
+void RecallController::endApplyPhase() {
+    context_.busyOwners().end(Busy::setRecall);
+    lock_.setApplyingSettings(false);
+}
+
+void RecallController::recallApply(std::shared_ptr<RecallRun> run) {
+    beginApplyPhase();
     lock_.resetLockCaptureVerification();
     context_.showStatus("Recalling " + steps_.setSlotLabel(run->slot) + "...");
 
@@ -248,14 +269,12 @@ void RecallController::recallFinish(std::shared_ptr<RecallRun> run) {
         context_.publish(state_, &RecallState::setRecallWarning,
                          std::optional<std::string>(run->warnings.front()));
     }
-    context_.busyOwners().end(Busy::setRecall);
-    lock_.setApplyingSettings(false);
+    endApplyPhase();
     run->finished();
 }
 
 void RecallController::recallAbort(const std::shared_ptr<RecallRun>& run) {
-    context_.busyOwners().end(Busy::setRecall);
-    lock_.setApplyingSettings(false);
+    endApplyPhase();
     run->finished();
 }
 
@@ -264,96 +283,6 @@ void RecallController::recallReport(const std::shared_ptr<RecallRun>& run,
     context_.showStatus(text);
     context_.publish(state_, &RecallState::setRecallWarning, std::optional<std::string>(text));
     run->finished();
-}
-
-void RecallController::applyCurrentSet() {
-    if (context_.busyOwners().isBusy(Busy::workflow)) {
-        return;
-    }
-    auto show = [this](std::string text) { context_.showStatus(std::move(text)); };
-    const auto saved = lock_.state().savedPreset;
-    const auto& adjust = steps_.captureOneAdjustState();
-    const auto* style = adjust.styles.selectedEntry();
-    const auto* guides = adjust.guides.selectedEntry();
-    const auto* overlay = adjust.overlays.selectedEntry();
-    const auto* exports = adjust.exports.selectedEntry();
-    const bool hasAdjustments = style || guides || overlay || exports;
-
-    if (!hasAdjustments && !saved) {
-        return show("No saved settings to apply");
-    }
-    if (saved) {
-        const auto status = camera_.currentCameraStatus();
-        if (status != CameraSlotStatus::active && status != CameraSlotStatus::standby) {
-            return show("Connect the selected camera before applying");
-        }
-    }
-    if (camera_.resetLiveStateWithoutSession()) {
-        return;
-    }
-    if (hasAdjustments && !steps_.activateSessionOfSelectedSet()) {
-        return;
-    }
-    const bool multi = settings_.read().sessionWorkflowMode == SessionWorkflowMode::multi;
-    show(multi ? "Applying current session..." : "Applying current set...");
-
-    if (saved) {
-        const auto values = savedCameraValues(*saved);
-        const auto request = CameraControlRequest::from(values);
-        if (request.requestedFields().empty()) {
-            return show("No valid saved camera settings to apply");
-        }
-        if (lock_.isLockEnabledForCurrentSet()) {
-            lock_.setLockEnabled(false);
-            lock_.resetLockCaptureVerification();
-            steps_.persistSettings();
-            polling_.startPolling();
-        }
-        const int workspace = steps_.selectedSetWorkspace();
-        const auto session = steps_.sessionDescriptor(workspace);
-        const auto documentID =
-            session ? std::optional<std::string>(session->sessionID) : std::nullopt;
-        if (!multi) {
-            if (auto identifier = camera_.captureOneIdentifierForCurrentCamera()) {
-                // Writing to whichever camera happens to be active would change the wrong body.
-                if (!captureOneService_.cameras().selectCamera(*identifier, documentID)) {
-                    return show("Couldn't select the assigned camera in Capture One");
-                }
-            }
-        }
-        auto cameraID = camera_.currentCameraID();
-        if (!cameraID) {
-            cameraID = camera_.displayedLiveCameraID();
-        }
-        camera_.publishLiveSettings(values, cameraID, std::nullopt);
-        const auto result = captureOneService_.cameraWrites().applyCameraSettings(
-            request, std::nullopt, documentID, 4, 0.08, 4.5);
-        if (!result.isVerified()) {
-            return show(
-                result.failureReason.value_or("Capture One could not apply saved settings"));
-        }
-        camera_.publishLiveSettings(result.verifiedSettings.value_or(values), cameraID,
-                                    std::nullopt);
-    }
-
-    std::optional<std::string> failure;
-    if (style && !failure) {
-        failure = captureOneService_.styles().applySavedStyle(style->value);
-    }
-    if (guides && !failure) {
-        failure = guideService_.applyGuides(guides->value);
-    }
-    if (overlay && !failure) {
-        failure = overlayService_.applyOverlay(overlay->value);
-    }
-    if (exports && !failure) {
-        failure = applyExportRecipesStep(captureOneService_, exports->value.recipeNames);
-    }
-    if (failure) {
-        return show(*failure);
-    }
-    show(multi ? "Applied current session" : "Applied current set");
-    camera_.refreshLiveSettings();
 }
 
 void RecallController::clearCurrentSettings() {

@@ -7,8 +7,10 @@
 
 #include "adjust/CaptureOneGuideService.h"
 #include "adjust/CaptureOneOverlayService.h"
+#include "model/CameraSettings.h"
 #include "model/CaptureOneAdjustState.h"
 #include "model/CaptureOneSessionDescriptor.h"
+#include "model/SavedPreset.h"
 #include "workspace/SettingsAccess.h"
 #include "workspace/TaskHandle.h"
 
@@ -34,7 +36,6 @@ struct RecallSteps {
     std::function<std::string(int setSlot)> setSlotLabel;
     // The selected Set's adjustments.
     std::function<const CaptureOneAdjustState&()> captureOneAdjustState;
-    std::function<bool()> activateSessionOfSelectedSet;
     std::function<void()> persistSettings;
     // Clear: the Sets' texts, folders, light tables and adjustments, the session bindings and
     // the settings back to a fresh workspace, all stored.
@@ -46,6 +47,10 @@ struct RecallSteps {
 // overlay), Apply All of the selected Set, and Clear of the whole workspace.
 class RecallController {
 public:
+    // A recall or Apply All waits this long in total for another apply to end, in these steps.
+    static constexpr double captureOneBusyLimit = 5.0;
+    static constexpr double captureOneBusyStep = 0.035;
+
     RecallController(const WorkspaceContext& context, CaptureOneService& captureOneService,
                      CaptureOneGuideService guideService, CaptureOneOverlayService overlayService,
                      OrvoStorage& storage, CameraController& camera, LockController& lock,
@@ -55,26 +60,48 @@ public:
 
     // A newer request replaces one not yet taken; it is never queued behind it.
     void requestSetRecall(int slot);
-    bool isSetRecallRunning() const { return setRecallTask_.has_value(); }
+    // A Set is being sent to Capture One: a recall or an Apply All runs.
+    bool isSetRecallRunning() const { return setRecallTask_.has_value() || applyAllRunning_; }
     // A view's write: announced, changed or not.
     void clearSetRecallWarning();
     // A failed write of the selected Set's camera values warns like a failed recall.
     void showSetRecallWarning(const std::string& text);
+    // Returns at once: the bridge calls run in the background, one after the other, while the
+    // strip stays responsive; the outcome shows on the status line. A second request while one
+    // runs is ignored.
     void applyCurrentSet();
     void clearCurrentSettings();
 
 private:
     struct RecallRun;
+    struct ApplyAllRun;
+    enum class CaptureOneWait { free, busy, unwanted };
+
+    static CameraSettings savedCameraValues(const SavedPreset& saved);
+
+    // Waits in short steps while another apply claims Capture One, up to `deadline`; `wanted`
+    // is asked at every step and ends the wait when it turns false.
+    void waitForCaptureOne(double deadline, std::function<bool()> wanted,
+                           std::function<void(CaptureOneWait)> then);
+    // The claim a recall and Apply All hold while they write: the strip's busy owner (held
+    // process-wide) and the applying flag, which keeps the live reads out of the way.
+    void beginApplyPhase();
+    void endApplyPhase();
 
     void runRecallQueue();
     void recallSet(int slot, std::function<void()> finished);
     bool isSetRecallCurrent(int slot, const std::string& sessionID) const;
-    void recallWait(std::shared_ptr<RecallRun> run);
     void recallApply(std::shared_ptr<RecallRun> run);
     void recallAdjustments(std::shared_ptr<RecallRun> run, int step);
     void recallFinish(std::shared_ptr<RecallRun> run);
     void recallAbort(const std::shared_ptr<RecallRun>& run);
     void recallReport(const std::shared_ptr<RecallRun>& run, const std::string& text);
+
+    void applyAllStart(std::shared_ptr<ApplyAllRun> run);
+    void applyAllCamera(std::shared_ptr<ApplyAllRun> run);
+    void applyAllWrite(std::shared_ptr<ApplyAllRun> run);
+    void applyAllAdjustments(std::shared_ptr<ApplyAllRun> run, int step);
+    void applyAllEnd(const std::shared_ptr<ApplyAllRun>& run, std::optional<std::string> status);
 
     const WorkspaceContext& context_;
     CaptureOneService& captureOneService_;
@@ -90,6 +117,7 @@ private:
 
     std::optional<int> pendingSetRecallSlot_;
     std::optional<TaskHandle> setRecallTask_;
+    bool applyAllRunning_ = false;
 };
 
 }  // namespace lumora

@@ -236,19 +236,6 @@ std::string SessionBindingController::sessionUnavailableMessage() const {
                                       : "Select a Capture One session for this slot";
 }
 
-bool SessionBindingController::activateSessionOfSelectedSet() {
-    const auto session = sessionDescriptor(sets_.selectedSetWorkspace());
-    if (!session) {
-        context_.showStatus(sessionUnavailableMessage());
-        return false;
-    }
-    if (captureOneService_.documents().activateDocument(session->sessionID)) {
-        return true;
-    }
-    context_.showStatus("Assigned Capture One session is not open");
-    return false;
-}
-
 void SessionBindingController::setSessionWorkflowMode(SessionWorkflowMode mode) {
     if (mode == settings_.state().orvoSettings.sessionWorkflowMode) {
         return;

@@ -91,7 +91,6 @@ public:
     void writeSessionAssignments();
     // Only workspaces 1 and 2 exist; bindings stored for any other are dropped.
     void pruneRestoredAssignments();
-    bool activateSessionOfSelectedSet();
     void setSessionWorkflowMode(SessionWorkflowMode mode);
     // Calls back on the main thread with workspace 2's selected Set.
     void prepareSecondSessionWorkspace(std::function<void(int)> completion);

@@ -30,13 +30,17 @@ SettingsAccess SettingsController::access() {
 }
 
 void SettingsController::restore(OrvoSettings settings) {
-    state_.orvoSettings = std::move(settings);
+    state_.orvoSettings.takeChanges(settings);
 }
 
 void SettingsController::modifySettings(const std::function<void(OrvoSettings&)>& change) {
+    // The change is made on a copy and only what it changed is taken into the record, which
+    // stays in place: a reader's reference into a field the change leaves alone stays valid.
     auto settings = state_.orvoSettings;
     change(settings);
-    context_.publish(state_, &SettingsState::orvoSettings, std::move(settings));
+    if (state_.orvoSettings.takeChanges(settings)) {
+        context_.announceChange();
+    }
 }
 
 void SettingsController::changeAndStore(const std::function<void(OrvoSettings&)>& change) {
@@ -91,7 +95,7 @@ void SettingsController::normalizeRestoredWorkspace() {
     settings.selectedCameraSlot = 1;
     std::erase_if(settings.lockedSetSlots, [&](int slot) { return !used.contains(slot); });
     settings.nextSetStorageSlot = std::max(settings.nextSetStorageSlot, *used.rbegin() + 1);
-    state_.orvoSettings = settings;
+    state_.orvoSettings.takeChanges(settings);
     context_.announceChange();
     persistSettings(true, true);
 }

@@ -134,7 +134,7 @@ TEST(ReservationGeometryTest, WithoutScreensNothingMovesAndNothingConverts) {
     const Rect window{100, 450, 600, 400};
     EXPECT_EQ(targetFrame(none, true, window, topStrip), window);
     EXPECT_EQ(globalFrameFromDisplay(none, window), window);
-    EXPECT_EQ(displayOriginFromGlobal(none, {5, 6}, {10, 10}), (Point{5, 6}));
+    EXPECT_EQ(displayFrameFromGlobal(none, window), window);
 }
 
 TEST(ReservationGeometryTest, ScreenChoiceOutsideEveryScreenTakesTheNearestEarlierFirst) {
@@ -153,8 +153,33 @@ TEST(ReservationGeometryTest, DisplayAndGlobalCoordinatesConvertPerScreen) {
     // Top-down, both screens start at y 0; the laptop ends at 900, the external screen at 1080.
     EXPECT_EQ(globalFrameFromDisplay(layout, {100, 25, 600, 400}), (Rect{100, 475, 600, 400}));
     EXPECT_EQ(globalFrameFromDisplay(layout, {1500, 1000, 300, 50}), (Rect{1500, -150, 300, 50}));
-    EXPECT_EQ(displayOriginFromGlobal(layout, {100, 475}, {600, 400}), (Point{100, 25}));
-    EXPECT_EQ(displayOriginFromGlobal(layout, {1500, -150}, {300, 50}), (Point{1500, 1000}));
+    EXPECT_EQ(displayFrameFromGlobal(layout, {100, 475, 600, 400}), (Rect{100, 25, 600, 400}));
+    EXPECT_EQ(displayFrameFromGlobal(layout, {1500, -150, 300, 50}), (Rect{1500, 1000, 300, 50}));
+}
+
+struct ScaledCase {
+    const char* name;
+    Rect display;
+    Rect global;
+};
+
+TEST(ReservationGeometryTest, AScaledScreenCountsTwoPixelsToThePoint) {
+    // The laptop shows at twice the size: 2880 x 1800 pixels. The unscaled screen beside it
+    // starts where the laptop's pixels end, as the window system places it.
+    const Screen scaled{1, {0, 0, 1440, 900}, {0, 0, 1440, 875}, 2};
+    const Screen beside{2, {2880, -180, 1920, 1080}, {2880, -180, 1920, 1080}};
+    const ScreenLayout mixed{{scaled, beside}, scaled};
+    const ScaledCase cases[] = {
+        {"on the scaled screen", {200, 50, 1200, 800}, {100, 475, 600, 400}},
+        {"just below a top strip", {0, 164, 1000, 600}, {0, 518, 500, 300}},
+        {"on the unscaled screen", {3000, 1000, 300, 50}, {3000, -150, 300, 50}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(globalFrameFromDisplay(mixed, c.display), c.global);
+        EXPECT_EQ(displayFrameFromGlobal(mixed, c.global), c.display);
+    }
+    EXPECT_EQ(displayBounds(mixed, scaled), (Rect{0, 0, 2880, 1800}));
 }
 
 TEST(ReservationGeometryTest, RectanglesAreComparedIntegral) {

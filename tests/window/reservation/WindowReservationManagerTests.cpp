@@ -88,6 +88,20 @@ TEST_F(WindowReservationManagerTest, StartPushesOverlappingWindowsAndStopGivesTh
     EXPECT_FALSE(windows.isConnected());
 }
 
+TEST_F(WindowReservationManagerTest, OnAScaledScreenWindowsMoveByThePixelsOfThePoints) {
+    // The same screen shown at twice the size: the window system counts 2880 x 1800 pixels and
+    // the strip covers pixels 50 to 214 from the top.
+    screens.setScreens({{1, {0, 0, 1440, 900}, {0, 0, 1440, 875}, 2}});
+    const Rect over{200, 100, 1200, 800};
+    addWindow(1, editorPid, over);
+    ASSERT_TRUE(manager->start(topStrip, false));
+    runLoop.advance(0);
+    EXPECT_EQ(frameOf(1), (Rect{200, 214, 1200, 800}));
+
+    manager->stop();
+    EXPECT_EQ(frameOf(1), over);
+}
+
 TEST_F(WindowReservationManagerTest, WindowsTheReservationLeavesAlone) {
     windows.addApplication({ownPid, "lumora", "Lumora", true});
     windows.addApplication({400, "Lumora", "Lumora (second copy)", true});

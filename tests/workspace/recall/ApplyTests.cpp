@@ -50,6 +50,7 @@ TEST_F(DockViewModelApplyTest, ApplyAllWritesTheCurrentSet) {
     model.lock().setLockEnabled(true);
 
     model.recall().applyCurrentSet();
+    runLoop.runUntilIdle();
 
     EXPECT_EQ(camera().iso, "800");
     EXPECT_EQ(model.state().statusMessage, "Applied current set");
@@ -67,6 +68,7 @@ TEST_F(DockViewModelApplyTest, ApplyAllStopsWhenTheCameraCannotBeSelected) {
     captureOne.clearScriptsRun();
 
     model.recall().applyCurrentSet();
+    runLoop.runUntilIdle();
 
     EXPECT_EQ(model.state().statusMessage, "Couldn't select the assigned camera in Capture One");
     EXPECT_EQ(camera().iso, "200");
@@ -77,6 +79,7 @@ TEST_F(DockViewModelApplyTest, ApplyAllStopsWhenTheCameraCannotBeSelected) {
 TEST_F(DockViewModelApplyTest, ApplyAllRefusals) {
     auto& model = openConnected();
     model.recall().applyCurrentSet();
+    runLoop.runUntilIdle();
     EXPECT_EQ(model.state().statusMessage, "No saved settings to apply");
 
     saveForSet(model, 1, {.iso = "800", .shutter = "1/60", .aperture = "4"});
@@ -87,9 +90,100 @@ TEST_F(DockViewModelApplyTest, ApplyAllRefusals) {
     captureOne.clearScriptsRun();
 
     model.recall().applyCurrentSet();
+    runLoop.runUntilIdle();
 
     EXPECT_EQ(model.state().statusMessage, "Connect the selected camera before applying");
     EXPECT_TRUE(captureOne.templateNamesRun().empty());
+}
+
+TEST_F(DockViewModelApplyTest, AdjustmentsWaitForTheSessionsDocumentToComeForward) {
+    auto& model = openConnected();
+    CaptureOneAdjustState adjust;
+    select(adjust.styles, SavedStyleReference{.styleName = "Warm"});
+    selectAdjustments(model, adjust);
+    openSession("Other");
+
+    model.recall().applyCurrentSet();
+    runLoop.runUntilIdle();
+    EXPECT_EQ(captureOne.withState([](auto& state) { return state.currentDocumentID; }),
+              session.sessionID);
+
+    // Closed in Capture One, but still bound until the next reconcile.
+    captureOne.closeDocument(session.sessionID);
+    captureOne.clearScriptsRun();
+    model.recall().applyCurrentSet();
+    runLoop.runUntilIdle();
+    EXPECT_EQ(model.state().statusMessage, "Assigned Capture One session is not open");
+    EXPECT_FALSE(ran("applyStyleByName"));
+    EXPECT_EQ(processState.activeSetRecallOwner(), nullptr);
+}
+
+TEST_F(DockViewModelApplyTest, TheStripKeepsTurningWhileCaptureOneHoldsItsReply) {
+    holdBridgeCalls();
+    auto& model = openConnected();
+    saveForSet(model, 1, {.iso = "800", .shutter = "1/60", .aperture = "4"});
+    CaptureOneAdjustState adjust;
+    select(adjust.exports, SavedExportRecipesReference{.recipeNames = {"JPEG"}});
+    selectAdjustments(model, adjust);
+    setRecipes({{"JPEG", false}, {"TIFF", true}});
+    drain();
+    StatusHistory statuses(model);
+
+    model.recall().applyCurrentSet();
+    // Capture One answers nothing until the test lets it: the document, the camera choice and
+    // the write are each held in turn, and the run loop keeps running meanwhile.
+    for (int held = 0; held < 3; ++held) {
+        SCOPED_TRACE(held);
+        bool turned = false;
+        runLoop.post([&] { turned = true; });
+        runLoop.runUntilIdle();
+        EXPECT_TRUE(turned);
+        EXPECT_EQ(camera().iso, "200");
+        EXPECT_EQ(processState.activeSetRecallOwner(), &model);
+        EXPECT_TRUE(model.lock().state().isApplyingSettings);
+        EXPECT_TRUE(model.recall().isSetRecallRunning());
+        ASSERT_EQ(queuedExecutor.pendingCount(), 1u);
+        if (held == 1) {
+            // Asked for meanwhile, a Set recall waits for the apply's claim.
+            model.recall().requestSetRecall(1);
+            // A second press while one runs changes nothing.
+            model.recall().applyCurrentSet();
+        }
+        queuedExecutor.runAll();
+    }
+
+    drain();
+    EXPECT_EQ(camera().iso, "800");
+    EXPECT_EQ(checkedRecipes(), Names{"JPEG"});
+    EXPECT_TRUE(statuses.contains("Applied current set"));
+    EXPECT_FALSE(statuses.contains("Recalling SET 1..."));
+    EXPECT_EQ(processState.activeSetRecallOwner(), nullptr);
+    EXPECT_FALSE(model.lock().state().isApplyingSettings);
+
+    runLoop.advance(RecallController::captureOneBusyStep);
+    drain();
+    EXPECT_TRUE(statuses.contains("Recalling SET 1..."));
+    EXPECT_FALSE(model.recall().isSetRecallRunning());
+}
+
+TEST_F(DockViewModelApplyTest, ApplyAllWaitsForARunningRecallAtMostFiveSeconds) {
+    holdBridgeCalls();
+    auto& model = openConnected();
+    saveForSet(model, 1, {.iso = "800", .shutter = "1/60", .aperture = "4"});
+    drain();
+    model.sets().selectSet(1);
+    runLoop.runUntilIdle();
+    ASSERT_EQ(processState.activeSetRecallOwner(), &model);
+    captureOne.clearScriptsRun();
+
+    model.recall().applyCurrentSet();
+    runLoop.advance(RecallController::captureOneBusyLimit + 0.1);
+
+    EXPECT_EQ(model.state().statusMessage, "Capture One is busy. Apply again to retry.");
+    // Only the recall wrote the camera.
+    drain();
+    const auto templates = captureOne.templateNamesRun();
+    EXPECT_EQ(std::count(templates.begin(), templates.end(), "cameraSettingsWrite"), 1);
 }
 
 TEST_F(DockViewModelApplyTest, ClearReturnsTheWorkspaceToItsFirstStart) {
@@ -137,6 +231,7 @@ TEST_F(DockViewModelApplyTest, OnlyExportRecipesAreRestoredWithoutTouchingTheCam
     StatusHistory statuses(model);
 
     model.recall().applyCurrentSet();
+    runLoop.runUntilIdle();
 
     EXPECT_TRUE(statuses.contains("Applying current set..."));
     EXPECT_EQ(model.state().statusMessage, "Applied current set");
@@ -168,6 +263,7 @@ TEST_F(DockViewModelApplyTest, TheFirstFailingAdjustmentStopsTheOnesAfterIt) {
         selectAdjustments(model, adjust);
 
         model.recall().applyCurrentSet();
+        runLoop.runUntilIdle();
 
         EXPECT_EQ(model.state().statusMessage, overlay.shown);
         EXPECT_EQ(checkedRecipes(), Names{"TIFF"});
@@ -185,6 +281,7 @@ TEST_F(DockViewModelApplyTest, ASavedOverlayIsShownWhateverItsSwitchWas) {
     selectAdjustments(model, adjust);
 
     model.recall().applyCurrentSet();
+    runLoop.runUntilIdle();
 
     const auto shown = captureOne.withState(
         [](sim::SimulatedCaptureOneState& state) { return state.tools.overlay; });
@@ -203,6 +300,7 @@ TEST_F(DockViewModelApplyTest, VuraZezarudAppliesToTheSessionsCamera) {
     StatusHistory statuses(model);
 
     model.recall().applyCurrentSet();
+    runLoop.runUntilIdle();
 
     EXPECT_TRUE(statuses.contains("Applying current session..."));
     EXPECT_EQ(model.state().statusMessage, "Applied current session");

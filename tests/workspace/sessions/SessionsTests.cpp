@@ -139,23 +139,6 @@ TEST_F(DockViewModelSessionsTest, AClosedSessionStillNamesItsDocumentUntilTheNex
     EXPECT_FALSE(model.sessions().currentSessionDescriptor());
 }
 
-TEST_F(DockViewModelSessionsTest, ActivatingTheSelectedSetsSession) {
-    auto& model = open();
-    EXPECT_FALSE(model.sessions().activateSessionOfSelectedSet());
-    EXPECT_EQ(model.state().statusMessage, "Select a Capture One session for this slot");
-
-    const auto session = openSession("Beauty");
-    openSession("Other");
-    model.sessions().assignSession(session);
-    EXPECT_TRUE(model.sessions().activateSessionOfSelectedSet());
-    EXPECT_EQ(captureOne.withState([](auto& state) { return state.currentDocumentID; }),
-              session.sessionID);
-
-    captureOne.quit();
-    EXPECT_FALSE(model.sessions().activateSessionOfSelectedSet());
-    EXPECT_EQ(model.state().statusMessage, "Assigned Capture One session is not open");
-}
-
 TEST_F(DockViewModelSessionsTest, SwitchingTheWorkflowMode) {
     auto& model = open();
     int posted = 0;

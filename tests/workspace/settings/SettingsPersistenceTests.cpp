@@ -38,6 +38,34 @@ struct MergeCase {
     std::vector<int> expectedWorkspace1;
 };
 
+// A reader that holds on to part of the record while another feature changes something else
+// (a camera change unlocking Sets while the Set lists are walked) must not be left with freed
+// storage.
+TEST_F(DockViewModelPersistenceTest, AChangeLeavesWhatItDoesNotTouchInPlace) {
+    auto& model = open();
+    model.sets().addSet(1);
+    const auto access = model.settings().access();
+    const auto& record = access.read();
+    const auto& lists = record.sessionSetSlots.at(1);
+    const auto& labelStyle = record.slotLabelStyle;
+    const auto listed = lists;
+
+    model.lock().setLockEnabled(true);
+    int announced = 0;
+    auto subscription = model.changes().subscribe([&] { ++announced; });
+    access.changeAndStore([](OrvoSettings& settings) { settings.themeColor = ThemeColor::blue; });
+    access.changeAndStore([](OrvoSettings& settings) { settings.themeColor = ThemeColor::blue; });
+
+    EXPECT_EQ(&access.read(), &record);
+    EXPECT_EQ(&access.read().sessionSetSlots.at(1), &lists);
+    EXPECT_EQ(&access.read().slotLabelStyle, &labelStyle);
+    EXPECT_EQ(lists, listed);
+    EXPECT_TRUE(record.autoPilotEnabled);
+    EXPECT_EQ(record.themeColor, ThemeColor::blue);
+    // The second write changes nothing and announces nothing.
+    EXPECT_EQ(announced, 1);
+}
+
 TEST_F(DockViewModelPersistenceTest, MergeKeepsTheOtherWorkspaceUnlessReplacing) {
     for (const auto& merge :
          {MergeCase{"plain", false, 2, {1, 2}}, MergeCase{"replace workspace 2", true, 2, {1, 2}},

@@ -1,4 +1,4 @@
-#include "camera/settings/CameraRequestWithReadBack.h"
+#include "camerabridge/CameraRequestWithReadBack.h"
 
 #include "captureone/CaptureOneService.h"
 #include "captureone/camera/CaptureOneCameraReads.h"

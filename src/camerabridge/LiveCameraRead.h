@@ -1,6 +1,6 @@
 #pragma once
 
-#include "camera/live/LiveRefresh.h"
+#include "camerabridge/LiveRefresh.h"
 
 namespace lumora {
 

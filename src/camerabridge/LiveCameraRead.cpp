@@ -1,11 +1,11 @@
-#include "camera/live/LiveCameraRead.h"
+#include "camerabridge/LiveCameraRead.h"
 
 #include <algorithm>
 
 #include "camera/CameraSlotController.h"
-#include "camera/CaptureOneCameraBridge.h"
 #include "camera/LiveCameraResolution.h"
 #include "camera/values/CameraIdentity.h"
+#include "camerabridge/CaptureOneCameraBridge.h"
 #include "captureone/CaptureOneService.h"
 #include "captureone/camera/CaptureOneCameraReads.h"
 #include "captureone/camera/CaptureOneCameraWrites.h"

@@ -1,4 +1,4 @@
-#include "camera/CaptureOneCameraBridge.h"
+#include "camerabridge/CaptureOneCameraBridge.h"
 
 #include "camera/values/CameraDisplayNames.h"
 #include "camera/values/CameraIdentity.h"

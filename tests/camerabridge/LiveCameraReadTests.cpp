@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "camera/CaptureOneCameraBridge.h"
-#include "camera/live/LiveCameraRead.h"
+#include "camerabridge/CaptureOneCameraBridge.h"
+#include "camerabridge/LiveCameraRead.h"
 #include "captureone/SimulatedCameraBridge.h"
 #include "captureone/camera/CaptureOneCameraWriteScripts.h"
 

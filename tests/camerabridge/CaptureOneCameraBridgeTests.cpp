@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "camera/CameraDiscoveryService.h"
-#include "camera/CaptureOneCameraBridge.h"
+#include "camerabridge/CaptureOneCameraBridge.h"
 #include "captureone/SimulatedCameraBridge.h"
 #include "captureone/camera/CaptureOneCameraWrites.h"
 #include "captureone/camera/CaptureOneCameras.h"
