@@ -29,7 +29,8 @@ ModeActionRow::ModeActionRow(std::function<void()> cancel, std::function<void()>
     setFixedHeight(32 + 2 * DockButton::glowMargin);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8 - 2 * DockButton::glowMargin);
+    // The buttons keep their glow margins, which stand in for the gap between them.
+    row->setSpacing(0);
     row->addStretch(1);
     cancel_->setObjectName(QStringLiteral("ModeActionCancel"));
     cancel_->setStyle(modeActionRowStyle(false, QColor::fromRgbF(0.96f, 0.55f, 0.13f)), false);

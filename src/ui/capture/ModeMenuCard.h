@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "ui/ColorTagOptions.h"
+#include "ui/CaptureModeViewTexts.h"
 
 class QLabel;
 class QMenu;

@@ -24,22 +24,22 @@ namespace lumora::ui {
 
 namespace {
 
-QFont namingTextFont() {
+QFont modeNamingTextViewFont() {
     QFont font = systemFont(13, QFont::DemiBold);
     font.setFamilies({QStringLiteral("monospace")});
     font.setStyleHint(QFont::Monospace);
     return font;
 }
 
-QTextCharFormat namingTextFormat() {
+QTextCharFormat modeNamingTextViewFormat() {
     QTextCharFormat format;
-    format.setFont(namingTextFont());
+    format.setFont(modeNamingTextViewFont());
     format.setForeground(white(0.9));
     return format;
 }
 
-QTextCharFormat namingChipFormat(const std::string& title) {
-    QTextCharFormat format = namingTextFormat();
+QTextCharFormat modeNamingTextViewChipFormat(const std::string& title) {
+    QTextCharFormat format = modeNamingTextViewFormat();
     format.setObjectType(namingChipObjectType);
     format.setProperty(namingChipTitleProperty, qt(title));
     format.setVerticalAlignment(QTextCharFormat::AlignMiddle);
@@ -57,7 +57,7 @@ void modeNamingTextViewSetUpDocument(QTextDocument& document, QObject* chipObjec
     QTextOption option = document.defaultTextOption();
     option.setWrapMode(QTextOption::WrapAnywhere);
     document.setDefaultTextOption(option);
-    document.setDefaultFont(namingTextFont());
+    document.setDefaultFont(modeNamingTextViewFont());
     document.documentLayout()->registerHandler(namingChipObjectType, chipObject);
 }
 
@@ -80,6 +80,7 @@ ModeNamingTextView::ModeNamingTextView(QWidget* parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setLineWrapMode(QTextEdit::WidgetWidth);
     setAcceptRichText(false);
+    setTabChangesFocus(true);
     setUndoRedoEnabled(true);
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
@@ -89,7 +90,7 @@ ModeNamingTextView::ModeNamingTextView(QWidget* parent)
     setPalette(colours);
     setCursorWidth(2);
     modeNamingTextViewSetUpDocument(*document(), chipObject_);
-    setCurrentCharFormat(namingTextFormat());
+    setCurrentCharFormat(modeNamingTextViewFormat());
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -141,7 +142,7 @@ void ModeNamingTextView::applyNamingState(const std::string& namingTemplate,
     selection.setPosition(static_cast<int>(rebuild->selection.location + rebuild->selection.length),
                           QTextCursor::KeepAnchor);
     setTextCursor(selection);
-    setCurrentCharFormat(namingTextFormat());
+    setCurrentCharFormat(modeNamingTextViewFormat());
     isApplyingState_ = false;
     fitHeight();
 }
@@ -187,7 +188,7 @@ void ModeNamingTextView::replaceRange(int location, int length,
     QString run;
     const auto flush = [&] {
         if (!run.isEmpty()) {
-            cursor.insertText(run, namingTextFormat());
+            cursor.insertText(run, modeNamingTextViewFormat());
             run.clear();
         }
     };
@@ -196,7 +197,7 @@ void ModeNamingTextView::replaceRange(int location, int length,
             !replacement.chipTitles[chip].empty()) {
             flush();
             cursor.insertText(QString(QChar(namingChipCharacter)),
-                              namingChipFormat(replacement.chipTitles[chip]));
+                              modeNamingTextViewChipFormat(replacement.chipTitles[chip]));
             ++chip;
             continue;
         }
@@ -223,14 +224,14 @@ bool ModeNamingTextView::applyNamingEdit(const NamingEdit& edit) {
     caret.setPosition(static_cast<int>(std::min<std::size_t>(
         edit.caret, static_cast<std::size_t>(document()->characterCount() - 1))));
     setTextCursor(caret);
-    setCurrentCharFormat(namingTextFormat());
+    setCurrentCharFormat(modeNamingTextViewFormat());
     isApplyingNamingEdit_ = false;
     reportEdit();
     return true;
 }
 
 void ModeNamingTextView::reportEdit() {
-    setCurrentCharFormat(namingTextFormat());
+    setCurrentCharFormat(modeNamingTextViewFormat());
     fitHeight();
     // A copy: writing the template redraws the card, which hands the field a new callback.
     if (const auto onEdit = onEdit_) {

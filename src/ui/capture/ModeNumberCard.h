@@ -5,6 +5,7 @@
 
 #include "ui/CaptureModeViewTexts.h"
 
+class QAbstractButton;
 class QLabel;
 
 namespace lumora::ui {

@@ -13,6 +13,25 @@
 // helpers the capture-mode view tests share.
 namespace lumora::testing {
 
+// The menu entries' texts, in order.
+inline QStringList entries(QMenu& menu) {
+    QStringList texts;
+    for (auto* action : menu.actions()) {
+        texts << action->text();
+    }
+    return texts;
+}
+
+inline void choose(QMenu& menu, const QString& text) {
+    for (auto* action : menu.actions()) {
+        if (action->text() == text) {
+            action->trigger();
+            return;
+        }
+    }
+    ADD_FAILURE() << "no entry " << text.toStdString();
+}
+
 class CaptureModeViewFixture : public ConnectedWorkspaceFixture {
 protected:
     CaptureModeViewFixture() { captureModeRunner = &heldRuns; }
@@ -29,24 +48,6 @@ protected:
     void showAlone(QWidget& view, int width) {
         view.resize(width, view.sizeHint().height());
         view.show();
-    }
-
-    // The menu entries' texts, in order.
-    static QStringList entries(QMenu& menu) {
-        QStringList texts;
-        for (auto* action : menu.actions()) {
-            texts << action->text();
-        }
-        return texts;
-    }
-    static void choose(QMenu& menu, const QString& text) {
-        for (auto* action : menu.actions()) {
-            if (action->text() == text) {
-                action->trigger();
-                return;
-            }
-        }
-        ADD_FAILURE() << "no entry " << text.toStdString();
     }
 
     CaptureModesController& modes() { return model->captureModes(); }

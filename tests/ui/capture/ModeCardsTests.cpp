@@ -78,7 +78,7 @@ TEST_F(ModeCardsTest, MenuCardsShowASubtitleOnlyWhenGivenOneAndTheColourTagsLook
 
     std::vector<std::optional<int>> written;
     ui::ModeColorTagMenuCard tags([&](std::optional<int> tag) { written.push_back(tag); });
-    EXPECT_EQ(CaptureModeViewFixture::entries(*tags.menu()),
+    EXPECT_EQ(entries(*tags.menu()),
               (QStringList{"None", "Red", "Orange", "Yellow", "Green", "Blue", "Pink", "Purple"}));
     tags.setColorTag(std::nullopt);
     EXPECT_EQ(tags.valueLabel()->text(), "None");
@@ -86,8 +86,8 @@ TEST_F(ModeCardsTest, MenuCardsShowASubtitleOnlyWhenGivenOneAndTheColourTagsLook
     EXPECT_EQ(tags.valueLabel()->text(), "None");
     tags.setColorTag(1);
     EXPECT_EQ(tags.toolTip(), "Choose Color Tag: Red");
-    CaptureModeViewFixture::choose(*tags.menu(), "None");
-    CaptureModeViewFixture::choose(*tags.menu(), "Purple");
+    choose(*tags.menu(), "None");
+    choose(*tags.menu(), "Purple");
     EXPECT_EQ(written, (std::vector<std::optional<int>>{std::nullopt, 7}));
 }
 
@@ -128,15 +128,15 @@ TEST_F(ModeCardsTest, ThePresetHeaderListsNoneThenThePresetsAsGiven) {
          .save = [&] { calls.push_back("save"); },
          .remove = [&] { calls.push_back("delete"); }});
     header.setState("None", {}, false);
-    EXPECT_EQ(CaptureModeViewFixture::entries(*header.menu()), (QStringList{"None"}));
+    EXPECT_EQ(entries(*header.menu()), (QStringList{"None"}));
     header.deleteButton()->click();
     header.saveButton()->click();
     header.setState("Zeta", {{"z", "Zeta"}, {"a", "Alpha"}}, true);
-    EXPECT_EQ(CaptureModeViewFixture::entries(*header.menu()),
+    EXPECT_EQ(entries(*header.menu()),
               (QStringList{"None", "Zeta", "Alpha"}));
     EXPECT_EQ(header.selectedTitle()->text(), "Zeta");
-    CaptureModeViewFixture::choose(*header.menu(), "Alpha");
-    CaptureModeViewFixture::choose(*header.menu(), "None");
+    choose(*header.menu(), "Alpha");
+    choose(*header.menu(), "None");
     header.deleteButton()->click();
     EXPECT_EQ(calls, (std::vector<std::string>{"save", "a", "none", "delete"}));
 }

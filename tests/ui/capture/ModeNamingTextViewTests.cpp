@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 
+#include "capture/CaptureModeNaming.h"
 #include "platform/qt/QtText.h"
 #include "ui/NamingFieldModel.h"
 #include "ui/capture/ModeNamingTextView.h"
