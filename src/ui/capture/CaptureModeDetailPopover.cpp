@@ -49,7 +49,6 @@ CaptureModeDetailPopover::CaptureModeDetailPopover(DockViewModel& viewModel, Cap
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(7, 7, 7, 7);
     stack->setSpacing(10);
-    stack->setSizeConstraint(QLayout::SetFixedSize);
 
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(8);
@@ -102,6 +101,14 @@ void CaptureModeDetailPopover::refresh() {
     message_->setText(qt(message));
     message_->setVisible(!message.empty());
     setTextColour(*message_, showsFailure_ ? QColor(Qt::red) : white(0.75));
+}
+
+// As high as its content at its fixed width.
+QSize CaptureModeDetailPopover::sizeHint() const {
+    const auto* stack = layout();
+    const int height = stack->hasHeightForWidth() ? stack->heightForWidth(popoverWidth)
+                                                  : stack->sizeHint().height();
+    return {popoverWidth, height};
 }
 
 void CaptureModeDetailPopover::showEvent(QShowEvent* event) {

@@ -39,6 +39,8 @@ public:
     // PlateProtocolPopoverContent.
     QWidget* content() const { return content_; }
 
+    QSize sizeHint() const override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 

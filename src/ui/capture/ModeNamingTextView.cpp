@@ -91,7 +91,7 @@ ModeNamingTextView::ModeNamingTextView(QWidget* parent)
     setCursorWidth(2);
     modeNamingTextViewSetUpDocument(*document(), chipObject_);
     setCurrentCharFormat(modeNamingTextViewFormat());
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     connect(document(), &QTextDocument::contentsChanged, this, [this] {
@@ -480,13 +480,15 @@ QSize ModeNamingTextView::sizeHint() const {
 }
 
 QSize ModeNamingTextView::minimumSizeHint() const {
-    return {0, namingTextHeight(width())};
+    return {0, emptyHeight};
 }
 
+// The layout asks the height for its width; a change of the text may change it.
 void ModeNamingTextView::fitHeight() {
     const int height = namingTextHeight(width());
-    if (height != this->height() || minimumHeight() != height) {
-        setFixedHeight(height);
+    if (height != fittedHeight_) {
+        fittedHeight_ = height;
+        updateGeometry();
     }
 }
 

@@ -80,6 +80,7 @@ private:
     bool enabled_ = true;
     bool isApplyingNamingEdit_ = false;
     bool isApplyingState_ = false;
+    int fittedHeight_ = 0;
     std::function<void(const std::string&)> onEdit_;
     ModeNamingChipObject* chipObject_;
     // A press on a chip, until it becomes a click or a drag.
