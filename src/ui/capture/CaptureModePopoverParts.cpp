@@ -72,6 +72,11 @@ void showModePresets(ModePresetHeader& header, const CaptureModesController& mod
     }
 }
 
+std::function<void(CaptureModeNamingToken)> namingTokenToggle(CaptureModesController& modes,
+                                                              CaptureMode mode) {
+    return [&modes, mode](CaptureModeNamingToken token) { modes.toggleNamingToken(mode, token); };
+}
+
 std::function<void()> cancelAndClose(CaptureModesController& modes, std::function<void()> close) {
     return [&modes, close = std::move(close)] {
         if (modes.state().workflowRunning) {

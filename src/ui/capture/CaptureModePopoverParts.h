@@ -3,6 +3,7 @@
 #include <QColor>
 #include <functional>
 
+#include "capture/CaptureModeNaming.h"
 #include "model/SettingsEnumerations.h"
 #include "ui/capture/ModePresetHeader.h"
 
@@ -21,6 +22,10 @@ ModePresetHeader::Actions modePresetHeaderActions(CaptureModesController& modes,
 // The header's title ("None" while no preset is selected), entries and Delete.
 void showModePresets(ModePresetHeader& header, const CaptureModesController& modes,
                      CaptureMode mode);
+
+// The built-in token buttons of the mode's naming card.
+std::function<void(CaptureModeNamingToken)> namingTokenToggle(CaptureModesController& modes,
+                                                              CaptureMode mode);
 
 // Asks a running bracket to stop, then closes the popover.
 std::function<void()> cancelAndClose(CaptureModesController& modes, std::function<void()> close);

@@ -74,13 +74,7 @@ ExposureBracketPopoverContent::ExposureBracketPopoverContent(DockViewModel& view
         {.writeText = [&modes](const std::string& text) { modes.setExposureNamingTemplate(text); },
          .writeEnabled =
              [this](bool on) { edit([on](auto& options) { options.useAffixNaming = on; }); },
-         .writeOpenLiveView = {},
-         .writeResetFocusWhenComplete = {},
-         .writeCounterEnabled = {},
-         .toggleNamingToken =
-             [&modes](CaptureModeNamingToken token) {
-                 modes.toggleNamingToken(CaptureMode::exposureBracket, token);
-             }},
+         .toggleNamingToken = namingTokenToggle(modes, CaptureMode::exposureBracket)},
         false, this);
     stack->addWidget(naming_);
 

@@ -67,10 +67,7 @@ FocusBracketPopoverContent::FocusBracketPopoverContent(DockViewModel& viewModel,
                  edit([on](auto& options) { options.resetFocusWhenComplete = on; });
              },
          .writeCounterEnabled = [&modes](bool on) { modes.setFocusCounterEnabled(on); },
-         .toggleNamingToken =
-             [&modes](CaptureModeNamingToken token) {
-                 modes.toggleNamingToken(CaptureMode::focusBracket, token);
-             }},
+         .toggleNamingToken = namingTokenToggle(modes, CaptureMode::focusBracket)},
         true, this);
     stack->addWidget(naming_);
 

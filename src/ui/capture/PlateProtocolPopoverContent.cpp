@@ -91,13 +91,7 @@ PlateProtocolPopoverContent::PlateProtocolPopoverContent(DockViewModel& viewMode
              },
          .writeEnabled =
              [this](bool on) { edit([on](auto& options) { options.useAffixNaming = on; }); },
-         .writeOpenLiveView = {},
-         .writeResetFocusWhenComplete = {},
-         .writeCounterEnabled = {},
-         .toggleNamingToken =
-             [&modes](CaptureModeNamingToken token) {
-                 modes.toggleNamingToken(CaptureMode::plates, token);
-             }},
+         .toggleNamingToken = namingTokenToggle(modes, CaptureMode::plates)},
         false, this);
     stack->addWidget(naming_);
 

@@ -124,9 +124,6 @@ TEST_F(CaptureModeGallery, NamingCardWithPlaceholderAndEmptyTemplate) {
     ui::ModeNamingCard card("Type a name or add tokens",
                             {.writeText = [](const std::string&) {},
                              .writeEnabled = [](bool) {},
-                             .writeOpenLiveView = {},
-                             .writeResetFocusWhenComplete = {},
-                             .writeCounterEnabled = {},
                              .toggleNamingToken = {}},
                             false);
     card.setState({.text = "", .enabled = true, .accent = QColor(255, 149, 0)});
