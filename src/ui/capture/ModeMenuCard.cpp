@@ -78,16 +78,16 @@ void ModeMenuCard::paintEvent(QPaintEvent*) {
     paintModeCard(*this);
 }
 
-ModeColorTagMenuCard::ModeColorTagMenuCard(std::function<void(std::optional<int>)> setColorTag,
+ModeColorTagMenuCard::ModeColorTagMenuCard(std::function<void(std::optional<int>)> writeColorTag,
                                            QWidget* parent)
     : ModeMenuCard(QStringLiteral("Color Tag"), parent) {
     setObjectName(QStringLiteral("ModeColorTagMenuCard"));
     for (const auto& option : colorTagOptions()) {
         auto* action =
             menu()->addAction(modeMenuCardSwatch(toQColor(option.swatch)), qt(option.name));
-        connect(action, &QAction::triggered, this, [setColorTag, option] {
-            if (setColorTag) {
-                setColorTag(colorTagChoice(option));
+        connect(action, &QAction::triggered, this, [writeColorTag, option] {
+            if (writeColorTag) {
+                writeColorTag(colorTagChoice(option));
             }
         });
     }

@@ -44,7 +44,7 @@ class ModeColorTagMenuCard final : public ModeMenuCard {
     Q_OBJECT
 
 public:
-    explicit ModeColorTagMenuCard(std::function<void(std::optional<int>)> setColorTag,
+    explicit ModeColorTagMenuCard(std::function<void(std::optional<int>)> writeColorTag,
                                   QWidget* parent = nullptr);
 
     void setColorTag(std::optional<int> colorTag);

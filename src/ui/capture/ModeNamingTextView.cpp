@@ -90,7 +90,7 @@ ModeNamingTextView::ModeNamingTextView(QWidget* parent)
     setPalette(colours);
     setCursorWidth(2);
     modeNamingTextViewSetUpDocument(*document(), chipObject_);
-    setCurrentCharFormat(modeNamingTextViewFormat());
+    resetTypingFormat();
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -142,7 +142,7 @@ void ModeNamingTextView::applyNamingState(const std::string& namingTemplate,
     selection.setPosition(static_cast<int>(rebuild->selection.location + rebuild->selection.length),
                           QTextCursor::KeepAnchor);
     setTextCursor(selection);
-    setCurrentCharFormat(modeNamingTextViewFormat());
+    resetTypingFormat();
     isApplyingState_ = false;
     fitHeight();
 }
@@ -224,14 +224,22 @@ bool ModeNamingTextView::applyNamingEdit(const NamingEdit& edit) {
     caret.setPosition(static_cast<int>(std::min<std::size_t>(
         edit.caret, static_cast<std::size_t>(document()->characterCount() - 1))));
     setTextCursor(caret);
-    setCurrentCharFormat(modeNamingTextViewFormat());
+    resetTypingFormat();
     isApplyingNamingEdit_ = false;
     reportEdit();
     return true;
 }
 
+// What typing inserts next. With a selection the text view would restyle the selected text
+// (its chips included), so only a bare caret takes the format.
+void ModeNamingTextView::resetTypingFormat() {
+    if (!textCursor().hasSelection()) {
+        setCurrentCharFormat(modeNamingTextViewFormat());
+    }
+}
+
 void ModeNamingTextView::reportEdit() {
-    setCurrentCharFormat(modeNamingTextViewFormat());
+    resetTypingFormat();
     fitHeight();
     // A copy: writing the template redraws the card, which hands the field a new callback.
     if (const auto onEdit = onEdit_) {

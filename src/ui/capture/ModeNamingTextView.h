@@ -68,6 +68,7 @@ private:
     bool applyNamingEdit(const NamingEdit& edit);
     void replaceRange(int location, int length, const NamingFieldText& replacement);
     void reportEdit();
+    void resetTypingFormat();
     void fitHeight();
     NamingRange selectedRange() const;
     // The chip under a viewport point: its position and title.

@@ -127,6 +127,7 @@ TEST_F(FocusBracketPopoverTest, TheCardShowsCaptureBehaviourFirstAndCanonicalSpe
     focus.useTwoDigitCounter = false;
     focus.namingTemplate = "Look_[focus_brkt]";
     focus.openLiveView = true;
+    focus.resetFocusWhenComplete = false;
     makePopover(focus);
     auto* card = popover->namingCard();
     ASSERT_NE(card->captureBehaviorSection(), nullptr);

@@ -132,8 +132,7 @@ TEST_F(ModeCardsTest, ThePresetHeaderListsNoneThenThePresetsAsGiven) {
     header.deleteButton()->click();
     header.saveButton()->click();
     header.setState("Zeta", {{"z", "Zeta"}, {"a", "Alpha"}}, true);
-    EXPECT_EQ(entries(*header.menu()),
-              (QStringList{"None", "Zeta", "Alpha"}));
+    EXPECT_EQ(entries(*header.menu()), (QStringList{"None", "Zeta", "Alpha"}));
     EXPECT_EQ(header.selectedTitle()->text(), "Zeta");
     choose(*header.menu(), "Alpha");
     choose(*header.menu(), "None");
