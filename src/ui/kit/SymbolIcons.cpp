@@ -671,6 +671,22 @@ const std::map<std::string, Drawing, std::less<>>& drawings() {
              p.drawLine(QPointF(6, 2.5), QPointF(6, 13.5));
              p.drawLine(QPointF(10.3, 2.5), QPointF(10.3, 13.5));
          }},
+        // A price tag with its hole: the capture-mode naming switch.
+        {"tag",
+         [](QPainter& p, const QColor& c) {
+             p.setPen(strokePen(c, 1.3));
+             p.drawPolygon(QPolygonF({{2, 2.5}, {8, 2.5}, {14, 8.5}, {8.5, 14}, {2, 8}}));
+             p.drawEllipse(QRectF(4.3, 4.8, 2.2, 2.2));
+         }},
+        // A hash sign: the capture-mode counter switch.
+        {"number",
+         [](QPainter& p, const QColor& c) {
+             p.setPen(strokePen(c, 1.4));
+             p.drawLine(QPointF(6.5, 2.5), QPointF(5, 13.5));
+             p.drawLine(QPointF(11, 2.5), QPointF(9.5, 13.5));
+             p.drawLine(QPointF(3, 6), QPointF(13.5, 6));
+             p.drawLine(QPointF(2.5, 10), QPointF(13, 10));
+         }},
     };
     return table;
 }

@@ -3,6 +3,7 @@
 #include <QVBoxLayout>
 
 #include "ui/adjust/CaptureOneAdjustPanelView.h"
+#include "ui/capture/CaptureModePanelView.h"
 #include "ui/kit/WindowDragHandle.h"
 #include "ui/utility/LightSettingsPanelView.h"
 #include "ui/utility/UtilityPanelPlace.h"
@@ -86,8 +87,7 @@ QWidget* UtilityPanelRegionView::makePanel(UtilityPanel panel) {
         // These panels come with their own views; until then a labelled place keeps the
         // region's shape.
         case UtilityPanel::captureMode:
-            shown = new UtilityPanelPlace(QStringLiteral("CaptureModePanelPlace"),
-                                          QStringLiteral("Capture Mode Panel"), this);
+            shown = new CaptureModePanelView(viewModel_, this);
             break;
         case UtilityPanel::scripter:
             shown = new UtilityPanelPlace(QStringLiteral("ScripterPanelPlace"),

@@ -16,6 +16,7 @@
 #include "capture/ModePresetStore.h"
 #include "model/CaptureModeOptions.h"
 #include "model/OrvoSettings.h"
+#include "model/SettingsEnumerations.h"
 
 namespace lumora {
 
@@ -106,6 +107,8 @@ public:
 
     // A view's write of the exposure options.
     void setExposureBracketOptions(ExposureBracketOptions options);
+    // A view's write of the plates' options.
+    void setPlateCaptureOptions(PlateCaptureOptions options) { assignOptions(std::move(options)); }
     // Every assignment of the focus options goes through here, so that the counter rule holds:
     // while the focus counter is on, the focus template is normalised and holds "[COUNTER]".
     void setFocusBracketOptions(FocusBracketOptions options);
@@ -197,6 +200,34 @@ public:
     void toggleFocusFocusBracketToken();
     void toggleFocusBracketToken();
     void insertPlateCounterToken();
+
+    // ---- What the capture-mode popovers do (CaptureModeViewOperations.cpp) ----
+
+    // A bracket of this mode is running (the plates never run); the plates are active while
+    // their protocol is on, a bracket while it runs.
+    bool isCaptureModeRunning(CaptureMode mode) const;
+    bool isCaptureModeActive(CaptureMode mode) const;
+    // Back to the user's own options: the selection goes, the options stay.
+    void clearSelectedPresetID(CaptureMode mode);
+    // "[EV INDICATOR]": off and out when on, else naming on, the indicator on and the token in.
+    void toggleExposureIndicatorToken();
+    // "[COUNTER]" of the focus bracket: the counter off and the token out when on, else naming
+    // and the counter on and the token in.
+    void toggleFocusCounterToken();
+    // The focus step; a larger move on step 2 only exists at step 2.
+    void setFocusStep(int step);
+    // A prefix never goes before Capture One's counter; choosing the suffix leaves that as is.
+    void setPlateAffixPosition(PlateAffixPosition position);
+    // The plates' affix text holds "[PLATE]" or "[COUNTER]", in any letter case.
+    bool plateTemplateHasPlateToken() const;
+    bool plateTemplateHasCounterToken() const;
+    // "[PLATE]" and the plates' "[COUNTER]": out (with their bare words) when in, else naming on
+    // and the token in.
+    void togglePlateToken();
+    void togglePlateCounterToken();
+    // "[IMAGE NAME]" and "[CAPTURE ONE COUNTER]" of a mode's template (the plates' affix text):
+    // naming on, then the token out when in, else in.
+    void toggleNamingToken(CaptureMode mode, CaptureModeNamingToken token);
 
 private:
     template <typename Preset>

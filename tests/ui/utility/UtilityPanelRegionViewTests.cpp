@@ -70,7 +70,7 @@ TEST_F(UtilityPanelRegionViewTest, TitlesShowInDisplayOrderWithSeparatorsBetween
 TEST_F(UtilityPanelRegionViewTest, ATitleClickSelectsThePanelAndSwapsItAtOnce) {
     makeRegion();
     EXPECT_EQ(selectedPanel(), UtilityPanel::captureMode);
-    EXPECT_EQ(region->panel()->objectName(), QStringLiteral("CaptureModePanelPlace"));
+    EXPECT_EQ(region->panel()->objectName(), QStringLiteral("CaptureModePanelView"));
 
     selector().titleButton(UtilityPanel::lightSettings)->click();
     EXPECT_EQ(selectedPanel(), UtilityPanel::lightSettings);

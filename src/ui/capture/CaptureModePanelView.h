@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <optional>
+
+#include "model/SettingsEnumerations.h"
+#include "platform/Observable.h"
+
+namespace lumora {
+class DockViewModel;
+}
+
+namespace lumora::ui {
+
+class CaptureModeButton;
+class CaptureModeDetailPopover;
+class Popover;
+
+// The capture-mode panel of the utility region: one button per mode (focus bracket, exposure
+// bracket, plates), 7 apart and equally wide, showing a spinner while its bracket runs and the
+// accent while the mode is active. A press reads the mode presets again, then opens that mode's
+// popover; at most one is open.
+class CaptureModePanelView final : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int buttonSpacing = 7;
+
+    explicit CaptureModePanelView(DockViewModel& viewModel, QWidget* parent = nullptr);
+    ~CaptureModePanelView() override;
+
+    void setTypographyScale(double typographyScale);
+
+    // The mode whose popover is open.
+    std::optional<CaptureMode> selectedMode() const { return selectedMode_; }
+    CaptureModeButton* button(CaptureMode mode) const;
+    Popover* popover(CaptureMode mode) const;
+    // The popover's content while it is open.
+    CaptureModeDetailPopover* popoverContent(CaptureMode mode) const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct ModeSlot {
+        CaptureModeButton* button = nullptr;
+        Popover* popover = nullptr;
+        CaptureModeDetailPopover* content = nullptr;
+        QSize contentSize;
+    };
+
+    void refresh();
+    void setSelectedMode(std::optional<CaptureMode> mode);
+
+    DockViewModel& viewModel_;
+    bool hasRefreshed_ = false;
+    std::optional<CaptureMode> selectedMode_;
+    std::array<ModeSlot, 3> modes_;
+    platform::Observable::Subscription subscription_;
+};
+
+}  // namespace lumora::ui
