@@ -14,6 +14,7 @@ class DockViewModel;
 namespace lumora::ui {
 
 class Popover;
+class ReferenceHubStrip;
 class SessionPanelTitleSelector;
 class SessionRefreshButton;
 class SessionTotalSizeBadge;
@@ -43,7 +44,7 @@ public:
     SessionRefreshButton& refreshButton() const { return *refreshButton_; }
     QAbstractButton& tile(Tile tile) const;
     Popover& tilePopover(Tile tile) const;
-    // The places of the compare section and the reference hub.
+    // The place of the compare section, or the reference hub.
     QWidget& sectionPlace(MacSessionSection section) const;
 
 protected:
@@ -71,7 +72,7 @@ private:
     std::array<QAbstractButton*, 3> tiles_{};
     std::array<Popover*, 3> popovers_{};
     QWidget* comparePlace_;
-    QWidget* referencesPlace_;
+    ReferenceHubStrip* referenceHub_;
 };
 
 }  // namespace lumora::ui
