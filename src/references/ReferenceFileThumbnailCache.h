@@ -43,7 +43,8 @@ public:
         std::int64_t totalCost = 256 * 1024 * 1024;
     };
 
-    explicit ReferenceFileThumbnailCache(platform::ImageProbe& probe, Limits limits = {});
+    explicit ReferenceFileThumbnailCache(platform::ImageProbe& probe);
+    ReferenceFileThumbnailCache(platform::ImageProbe& probe, Limits limits);
 
     // The standardised path ("." and ".." resolved), "|", and the size rounded half away from
     // zero: "/Shoot/b/photo.jpg|140x140".

@@ -23,9 +23,15 @@ TEST(ReferenceFileThumbnailCacheTest, KeysStandardiseThePathAndRoundTheSize) {
 }
 
 TEST(ReferenceFileThumbnailCacheTest, CostIsFourBytesAPointAndAtLeastOne) {
-    EXPECT_EQ(ReferenceFileThumbnailCache::cost({.width = 140, .height = 93.5}), 52360);
-    EXPECT_EQ(ReferenceFileThumbnailCache::cost({.width = 0.1, .height = 0.1}), 1);
-    EXPECT_EQ(ReferenceFileThumbnailCache::cost({.width = 0, .height = 140}), 1);
+    const auto cost = [](double width, double height) {
+        ReferenceFileThumbnailImage image;
+        image.width = width;
+        image.height = height;
+        return ReferenceFileThumbnailCache::cost(image);
+    };
+    EXPECT_EQ(cost(140, 93.5), 52360);
+    EXPECT_EQ(cost(0.1, 0.1), 1);
+    EXPECT_EQ(cost(0, 140), 1);
 }
 
 TEST(ReferenceFileThumbnailCacheTest, EvictsTheLeastRecentlyUsedPastEitherLimit) {

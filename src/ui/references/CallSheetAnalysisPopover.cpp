@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QTextLayout>
 #include <QVBoxLayout>
 
@@ -181,15 +180,11 @@ CallSheetAnalysisPopover::CallSheetAnalysisPopover(DockViewModel& viewModel, QWi
       noMatch_(callSheetBodyState("line.3.horizontal.decrease.circle",
                                   QStringLiteral("No contacts match this filter."), 0.58,
                                   QFont::Bold, 92, false)),
-      list_(new QScrollArea),
+      list_(nullptr),
       listLayout_(nullptr),
       editPopover_(new Popover(this, PopoverEdge::right)) {
     setObjectName(QStringLiteral("CallSheetAnalysisPopover"));
-    setFixedWidth(560);
-    fillWithPopoverBackground(*this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(7, 7, 7, 7);
-    layout->setSpacing(8);
+    auto* layout = hubPopoverColumn(*this, 560, 8);
 
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
@@ -205,10 +200,7 @@ CallSheetAnalysisPopover::CallSheetAnalysisPopover(DockViewModel& viewModel, QWi
     header->addWidget(add_);
     layout->addLayout(header);
 
-    auto* divider = new QFrame;
-    divider->setFixedHeight(1);
-    divider->setStyleSheet(QStringLiteral("background: rgba(255,255,255,20); border: none;"));
-    layout->addWidget(divider);
+    layout->addWidget(hubDivider());
 
     auto* filters = new QHBoxLayout(filterRow_);
     filters->setContentsMargins(2, 0, 2, 0);
@@ -227,15 +219,8 @@ CallSheetAnalysisPopover::CallSheetAnalysisPopover(DockViewModel& viewModel, QWi
     listLayout_->setContentsMargins(0, 2, 0, 2);
     listLayout_->setSpacing(5);
     listLayout_->addStretch(1);
+    list_ = hubScrollArea(listContent);
     list_->setObjectName(QStringLiteral("CallSheetContactList"));
-    list_->setFrameShape(QFrame::NoFrame);
-    list_->setWidgetResizable(true);
-    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list_->verticalScrollBar()->setStyleSheet(thinScrollBarStyleSheet());
-    list_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    list_->viewport()->setAutoFillBackground(false);
-    listContent->setAutoFillBackground(false);
-    list_->setWidget(listContent);
     layout->addWidget(list_);
 
     editPopover_->setOpenFlagWriter([this](bool open) {

@@ -24,11 +24,7 @@ namespace {
 QLineEdit* callSheetEditField(QVBoxLayout& layout, const QString& title, const std::string& value) {
     auto* field = new QVBoxLayout;
     field->setSpacing(4);
-    auto* caption = hubTextLabel(title.toUpper(), 8.2, QFont::Bold, white(0.36));
-    QFont captionFont = caption->font();
-    captionFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.7);
-    caption->setFont(captionFont);
-    field->addWidget(caption);
+    field->addWidget(hubCaptionLabel(title, 8.2, QFont::Bold, 0.36, 0.7));
     auto* edit = new QLineEdit(qt(value));
     edit->setPlaceholderText(title);
     edit->setFont(systemFont(11, QFont::Bold));
@@ -49,11 +45,7 @@ CallSheetContactEditPopover::CallSheetContactEditPopover(
     std::function<void()> cancel, QWidget* parent)
     : QWidget(parent), contact_(std::move(contact)) {
     setObjectName(QStringLiteral("CallSheetContactEditPopover"));
-    setFixedWidth(330);
-    fillWithPopoverBackground(*this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(7, 7, 7, 7);
-    layout->setSpacing(9);
+    auto* layout = hubPopoverColumn(*this, 330, 9);
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
     header->addWidget(new DockTileSymbol("person.crop.circle.badge.pencil", 13, QFont::Black,

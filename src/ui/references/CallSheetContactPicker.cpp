@@ -70,11 +70,7 @@ CallSheetContactPicker::CallSheetContactPicker(const QString& title, double widt
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(9, 0, 4, 0);
     layout->setSpacing(6);
-    auto* caption = hubTextLabel(title.toUpper(), 7.5, QFont::Black, white(0.4));
-    QFont captionFont = caption->font();
-    captionFont.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
-    caption->setFont(captionFont);
-    layout->addWidget(caption);
+    layout->addWidget(hubCaptionLabel(title, 7.5, QFont::Black, 0.4, 1.2));
     button_->setFixedSize(static_cast<int>(width), 18);
     layout->addWidget(button_);
     connect(button_, &QAbstractButton::clicked, this,

@@ -67,11 +67,7 @@ CallSheetOrderPicker::CallSheetOrderPicker(std::function<void(Mode)> choose, QWi
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(9, 0, 6, 0);
     layout->setSpacing(6);
-    auto* caption = hubTextLabel(QStringLiteral("ORDER"), 7.5, QFont::Black, white(0.4));
-    QFont captionFont = caption->font();
-    captionFont.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
-    caption->setFont(captionFont);
-    layout->addWidget(caption);
+    layout->addWidget(hubCaptionLabel(QStringLiteral("Order"), 7.5, QFont::Black, 0.4, 1.2));
     auto* segments = new QHBoxLayout(track_);
     segments->setContentsMargins(2, 2, 2, 2);
     segments->setSpacing(2);

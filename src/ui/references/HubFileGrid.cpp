@@ -237,10 +237,10 @@ void HubFileGrid::mouseMoveEvent(QMouseEvent* event) {
 void HubFileGrid::startDrag(std::size_t index) {
     isDragging_ = true;
     const auto file = items_[index].dragItemProvider();
-    auto* data = new QMimeData;
-    data->setUrls({QUrl::fromLocalFile(QString::fromStdString(file.string()))});
+    auto* mime = new QMimeData;
+    mime->setUrls({QUrl::fromLocalFile(QString::fromStdString(file.string()))});
     auto* drag = new QDrag(this);
-    drag->setMimeData(data);
+    drag->setMimeData(mime);
     drag->exec(Qt::CopyAction);
     isDragging_ = false;
 }

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "platform/qt/QtText.h"
@@ -136,14 +135,10 @@ MoodboardAlbumPopoverContent::MoodboardAlbumPopoverContent(DockViewModel& viewMo
       clearAll_(moodboardTextButton(QStringLiteral("Clear all"))),
       loading_(new QWidget),
       empty_(new QWidget),
-      list_(new QScrollArea),
+      list_(nullptr),
       listLayout_(nullptr) {
     setObjectName(QStringLiteral("MoodboardAlbumPopoverContent"));
-    setFixedWidth(330);
-    fillWithPopoverBackground(*this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(7, 7, 7, 7);
-    layout->setSpacing(6);
+    auto* layout = hubPopoverColumn(*this, 330, 6);
 
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
@@ -154,19 +149,13 @@ MoodboardAlbumPopoverContent::MoodboardAlbumPopoverContent(DockViewModel& viewMo
     header->addWidget(refresh_);
     layout->addLayout(header);
     layout->addWidget(currentSession_);
-    auto* divider = new QFrame;
-    divider->setFixedHeight(1);
-    divider->setStyleSheet(QStringLiteral("background: rgba(255,255,255,20); border: none;"));
-    layout->addWidget(divider);
+    layout->addWidget(hubDivider());
 
     auto* section = new QVBoxLayout;
     section->setSpacing(5);
     auto* sectionHeader = new QHBoxLayout;
     sectionHeader->setSpacing(8);
-    auto* albums = hubTextLabel(QStringLiteral("ALBUMS"), 8.8, QFont::ExtraBold, white(0.38));
-    QFont albumsFont = albums->font();
-    albumsFont.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
-    albums->setFont(albumsFont);
+    auto* albums = hubCaptionLabel(QStringLiteral("Albums"), 8.8, QFont::ExtraBold, 0.38, 1.2);
     albums->setContentsMargins(2, 0, 2, 0);
     sectionHeader->addWidget(albums);
     sectionHeader->addStretch(1);
@@ -209,14 +198,7 @@ MoodboardAlbumPopoverContent::MoodboardAlbumPopoverContent(DockViewModel& viewMo
     listLayout_->setContentsMargins(0, 0, 0, 0);
     listLayout_->setSpacing(2);
     listLayout_->addStretch(1);
-    list_->setFrameShape(QFrame::NoFrame);
-    list_->setWidgetResizable(true);
-    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list_->verticalScrollBar()->setStyleSheet(thinScrollBarStyleSheet());
-    list_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    list_->viewport()->setAutoFillBackground(false);
-    listContent->setAutoFillBackground(false);
-    list_->setWidget(listContent);
+    list_ = hubScrollArea(listContent);
     section->addWidget(list_);
     layout->addLayout(section);
 

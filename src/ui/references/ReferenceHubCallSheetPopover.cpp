@@ -16,6 +16,18 @@
 
 namespace lumora::ui {
 
+namespace {
+
+ReferenceHubFileBrowser::Library callSheetPopoverLibrary(DockViewModel& viewModel) {
+    auto library = referenceHubLibrary(viewModel, ReferenceLibraryKind::callSheets);
+    library.emptySymbol = "person.text.rectangle";
+    library.emptyTitle = QStringLiteral("Drop a call sheet");
+    library.maximumGridHeight = 150;
+    return library;
+}
+
+}  // namespace
+
 ReferenceHubCallSheetPopover::ReferenceHubCallSheetPopover(DockViewModel& viewModel,
                                                            QWidget* parent)
     : QWidget(parent),
@@ -28,38 +40,11 @@ ReferenceHubCallSheetPopover::ReferenceHubCallSheetPopover(DockViewModel& viewMo
                                          .foreground = white(0.78),
                                          .fill = white(0.08),
                                          .hairlineOpacity = 0.1})),
-      browser_(new ReferenceHubFileBrowser(
-          {.emptySymbol = "person.text.rectangle",
-           .emptyTitle = QStringLiteral("Drop a call sheet"),
-           .maximumGridHeight = 150,
-           .assets = [&viewModel] { return viewModel.references().state().callSheetFiles; },
-           .fileURL =
-               [&viewModel](const ReferenceFileAsset& asset) {
-                   return viewModel.references()
-                       .store(ReferenceLibraryKind::callSheets)
-                       .fileURL(asset);
-               },
-           .open =
-               [&viewModel](const ReferenceFileAsset& asset) {
-                   viewModel.references().openLibraryFile(asset, ReferenceLibraryKind::callSheets,
-                                                          "Call sheet file missing");
-               },
-           .remove =
-               [&viewModel](const ReferenceFileAsset& asset) {
-                   viewModel.references().removeLibraryFile(ReferenceLibraryKind::callSheets,
-                                                            asset.id);
-               }})),
+      browser_(new ReferenceHubFileBrowser(callSheetPopoverLibrary(viewModel))),
       analysisPopover_(new Popover(analyzeButton_, PopoverEdge::bottom)) {
     setObjectName(QStringLiteral("ReferenceHubCallSheetPopover"));
-    setFixedWidth(310);
-    fillWithPopoverBackground(*this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(7, 7, 7, 7);
-    layout->setSpacing(8);
-    auto* header = new QHBoxLayout;
-    header->setSpacing(8);
-    header->addWidget(new PopoverHeader(QStringLiteral("Call Sheet")));
-    header->addStretch(1);
+    auto* layout = hubPopoverColumn(*this, 310, 8);
+    auto* header = hubPopoverHeaderRow(QStringLiteral("Call Sheet"));
     buttonRow_->setFixedWidth(168);
     auto* buttons = new QHBoxLayout(buttonRow_);
     buttons->setContentsMargins(0, 0, 0, 0);

@@ -1,14 +1,14 @@
 #include "ui/references/ReferenceHubFileBrowser.h"
 
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "ui/kit/LibraryDeleteKeyHandler.h"
-#include "ui/kit/PopoverStyle.h"
 #include "ui/references/HubEmptyState.h"
 #include "ui/references/HubFileGrid.h"
+#include "ui/references/ReferenceHubStyle.h"
+#include "workspace/DockViewModel.h"
 
 namespace lumora::ui {
 
@@ -17,8 +17,8 @@ ReferenceHubFileBrowser::ReferenceHubFileBrowser(Library library, QWidget* paren
       library_(std::move(library)),
       emptyState_(new HubEmptyState(library_.emptySymbol, library_.emptyTitle,
                                     library_.emptyMessage, this)),
-      scrollArea_(new QScrollArea(this)),
       grid_(new HubFileGrid),
+      scrollArea_(hubScrollArea(grid_)),
       deleteKeyHandler_(new LibraryDeleteKeyHandler(*this, [this] { deleteSelectedItem(); })) {
     setObjectName(QStringLiteral("ReferenceHubFileBrowser"));
     auto* layout = new QVBoxLayout(this);
@@ -27,15 +27,6 @@ ReferenceHubFileBrowser::ReferenceHubFileBrowser(Library library, QWidget* paren
     layout->addWidget(emptyState_);
     layout->addWidget(scrollArea_);
     scrollArea_->setObjectName(QStringLiteral("HubFileScrollArea"));
-    scrollArea_->setFrameShape(QFrame::NoFrame);
-    scrollArea_->setWidgetResizable(true);
-    scrollArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scrollArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scrollArea_->verticalScrollBar()->setStyleSheet(thinScrollBarStyleSheet());
-    scrollArea_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    scrollArea_->viewport()->setAutoFillBackground(false);
-    grid_->setAutoFillBackground(false);
-    scrollArea_->setWidget(grid_);
     grid_->setHoverHandler(
         [this](const ReferenceFileAsset& asset, bool inside) { hubHoverAsset(asset, inside); });
     refresh();
@@ -108,6 +99,45 @@ void ReferenceHubFileBrowser::resizeEvent(QResizeEvent* event) {
 void ReferenceHubFileBrowser::fitScrollArea() {
     const int gridHeight = grid_->heightForWidth(std::max(1, width()));
     scrollArea_->setFixedHeight(std::min(gridHeight, library_.maximumGridHeight));
+}
+
+ReferenceHubFileBrowser::Library referenceHubLibrary(DockViewModel& viewModel,
+                                                     ReferenceLibraryKind kind) {
+    ReferenceHubFileBrowser::Library library;
+    library.assets = [&viewModel, kind] {
+        const auto& state = viewModel.references().state();
+        switch (kind) {
+            case ReferenceLibraryKind::referenceFiles:
+                return state.referenceFiles;
+            case ReferenceLibraryKind::shotLists:
+                return state.shotListFiles;
+            case ReferenceLibraryKind::callSheets:
+                return state.callSheetFiles;
+        }
+        return state.referenceFiles;
+    };
+    library.fileURL = [&viewModel, kind](const ReferenceFileAsset& asset) {
+        return viewModel.references().store(kind).fileURL(asset);
+    };
+    library.remove = [&viewModel, kind](const ReferenceFileAsset& asset) {
+        viewModel.references().removeLibraryFile(kind, asset.id);
+    };
+    if (kind == ReferenceLibraryKind::referenceFiles) {
+        library.open = [&viewModel](const ReferenceFileAsset& asset) {
+            viewModel.references().openReferenceFile(asset);
+        };
+        library.dragFile = [&viewModel](const ReferenceFileAsset& asset) {
+            return viewModel.references().referenceDragFile(asset);
+        };
+    } else {
+        const std::string missing = kind == ReferenceLibraryKind::shotLists
+                                        ? "Shot list file missing"
+                                        : "Call sheet file missing";
+        library.open = [&viewModel, kind, missing](const ReferenceFileAsset& asset) {
+            viewModel.references().openLibraryFile(asset, kind, missing);
+        };
+    }
+    return library;
 }
 
 }  // namespace lumora::ui

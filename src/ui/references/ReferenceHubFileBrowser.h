@@ -8,8 +8,13 @@
 #include <vector>
 
 #include "model/ReferenceFileAsset.h"
+#include "workspace/references/ReferenceLibraryController.h"
 
 class QScrollArea;
+
+namespace lumora {
+class DockViewModel;
+}
 
 namespace lumora::ui {
 
@@ -67,9 +72,14 @@ private:
     std::optional<Uuid> hoveredAssetID_;
     std::optional<Uuid> selectedAssetID_;
     HubEmptyState* emptyState_;
-    QScrollArea* scrollArea_;
     HubFileGrid* grid_;
+    QScrollArea* scrollArea_;
     LibraryDeleteKeyHandler* deleteKeyHandler_;
 };
+
+// A library of the strip's view model: its list, files, open and remove (and, for reference
+// files, the drag-out copy). The empty-state texts and the height are the caller's.
+ReferenceHubFileBrowser::Library referenceHubLibrary(DockViewModel& viewModel,
+                                                     ReferenceLibraryKind kind);
 
 }  // namespace lumora::ui

@@ -14,6 +14,19 @@
 
 namespace lumora::ui {
 
+namespace {
+
+ReferenceHubFileBrowser::Library referencesPopoverLibrary(DockViewModel& viewModel) {
+    auto library = referenceHubLibrary(viewModel, ReferenceLibraryKind::referenceFiles);
+    library.emptySymbol = "photo.stack";
+    library.emptyTitle = QStringLiteral("Drop images");
+    library.emptyMessage = QStringLiteral("Drag files onto the References tile.");
+    library.maximumGridHeight = 190;
+    return library;
+}
+
+}  // namespace
+
 ReferenceHubReferencePopover::ReferenceHubReferencePopover(DockViewModel& viewModel,
                                                            QWidget* parent)
     : QWidget(parent),
@@ -24,50 +37,19 @@ ReferenceHubReferencePopover::ReferenceHubReferencePopover(DockViewModel& viewMo
                                        .symbol = "camera.viewfinder",
                                        .horizontalPadding = 10,
                                        .height = 25})),
-      browser_(new ReferenceHubFileBrowser(
-          {.emptySymbol = "photo.stack",
-           .emptyTitle = QStringLiteral("Drop images"),
-           .emptyMessage = QStringLiteral("Drag files onto the References tile."),
-           .maximumGridHeight = 190,
-           .assets = [&viewModel] { return viewModel.references().state().referenceFiles; },
-           .fileURL =
-               [&viewModel](const ReferenceFileAsset& asset) {
-                   return viewModel.references()
-                       .store(ReferenceLibraryKind::referenceFiles)
-                       .fileURL(asset);
-               },
-           .open =
-               [&viewModel](const ReferenceFileAsset& asset) {
-                   viewModel.references().openReferenceFile(asset);
-               },
-           .remove =
-               [&viewModel](const ReferenceFileAsset& asset) {
-                   viewModel.references().removeLibraryFile(ReferenceLibraryKind::referenceFiles,
-                                                            asset.id);
-               },
-           .dragFile =
-               [&viewModel](const ReferenceFileAsset& asset) {
-                   return viewModel.references().referenceDragFile(asset);
-               }})),
+      browser_(new ReferenceHubFileBrowser(referencesPopoverLibrary(viewModel))),
       clearButton_(new HubCapsuleButton({.text = QStringLiteral("Clear References"),
                                          .foreground = white(0.78),
                                          .fill = white(0.08),
                                          .hairlineOpacity = 0.1,
                                          .height = 24})) {
     setObjectName(QStringLiteral("ReferenceHubReferencePopover"));
-    setFixedWidth(340);
-    fillWithPopoverBackground(*this);
     addButton_->setToolTip(QStringLiteral(
         "Export selected Capture One images with the Lumora Reference Files recipe."));
     clearButton_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(7, 7, 7, 7);
-    layout->setSpacing(8);
-    auto* header = new QHBoxLayout;
-    header->setSpacing(8);
-    header->addWidget(new PopoverHeader(QStringLiteral("References")));
-    header->addStretch(1);
+    auto* layout = hubPopoverColumn(*this, 340, 8);
+    auto* header = hubPopoverHeaderRow(QStringLiteral("References"));
     header->addWidget(countBadge_);
     header->addStretch(1);
     header->addWidget(addButton_);

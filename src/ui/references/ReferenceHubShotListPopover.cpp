@@ -12,41 +12,26 @@
 
 namespace lumora::ui {
 
+namespace {
+
+ReferenceHubFileBrowser::Library shotListPopoverLibrary(DockViewModel& viewModel) {
+    auto library = referenceHubLibrary(viewModel, ReferenceLibraryKind::shotLists);
+    library.emptySymbol = "list.clipboard";
+    library.emptyTitle = QStringLiteral("Drop shot-list files");
+    library.maximumGridHeight = 190;
+    return library;
+}
+
+}  // namespace
+
 ReferenceHubShotListPopover::ReferenceHubShotListPopover(DockViewModel& viewModel, QWidget* parent)
     : QWidget(parent),
       viewModel_(viewModel),
       countBadge_(new HubCountBadge),
-      browser_(new ReferenceHubFileBrowser(
-          {.emptySymbol = "list.clipboard",
-           .emptyTitle = QStringLiteral("Drop shot-list files"),
-           .maximumGridHeight = 190,
-           .assets = [&viewModel] { return viewModel.references().state().shotListFiles; },
-           .fileURL =
-               [&viewModel](const ReferenceFileAsset& asset) {
-                   return viewModel.references()
-                       .store(ReferenceLibraryKind::shotLists)
-                       .fileURL(asset);
-               },
-           .open =
-               [&viewModel](const ReferenceFileAsset& asset) {
-                   viewModel.references().openLibraryFile(asset, ReferenceLibraryKind::shotLists,
-                                                          "Shot list file missing");
-               },
-           .remove =
-               [&viewModel](const ReferenceFileAsset& asset) {
-                   viewModel.references().removeLibraryFile(ReferenceLibraryKind::shotLists,
-                                                            asset.id);
-               }})) {
+      browser_(new ReferenceHubFileBrowser(shotListPopoverLibrary(viewModel))) {
     setObjectName(QStringLiteral("ReferenceHubShotListPopover"));
-    setFixedWidth(310);
-    fillWithPopoverBackground(*this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(7, 7, 7, 7);
-    layout->setSpacing(8);
-    auto* header = new QHBoxLayout;
-    header->setSpacing(8);
-    header->addWidget(new PopoverHeader(QStringLiteral("Shot List")));
-    header->addStretch(1);
+    auto* layout = hubPopoverColumn(*this, 310, 8);
+    auto* header = hubPopoverHeaderRow(QStringLiteral("Shot List"));
     header->addWidget(countBadge_);
     layout->addLayout(header);
     layout->addWidget(browser_);

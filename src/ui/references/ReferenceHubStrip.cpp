@@ -65,7 +65,7 @@ ReferenceHubStrip::ReferenceHubStrip(DockViewModel& viewModel, QWidget* parent)
         popovers_[index] = new Popover(view, PopoverEdge::bottom);
         popovers_[index]->setOpenFlagWriter([this, index](bool open) { isShowing_[index] = open; });
     }
-    setFixedHeight(static_cast<int>(height));
+    setFixedHeight(static_cast<int>(stripHeight));
     subscription_ = viewModel_.changes().subscribe([this] { refresh(); });
     refresh();
 }
@@ -91,7 +91,7 @@ void ReferenceHubStrip::setScale(double scale) {
         return;
     }
     scale_ = scale;
-    setFixedHeight(static_cast<int>(std::lround(height * scale)));
+    setFixedHeight(static_cast<int>(std::lround(stripHeight * scale)));
     for (auto* tile : tiles_) {
         tile->setScale(scale);
     }
@@ -99,7 +99,7 @@ void ReferenceHubStrip::setScale(double scale) {
 }
 
 QSize ReferenceHubStrip::sizeHint() const {
-    return {4 * 60, static_cast<int>(std::lround(height * scale_))};
+    return {4 * 60, static_cast<int>(std::lround(stripHeight * scale_))};
 }
 
 void ReferenceHubStrip::click(Tile tile) {

@@ -22,7 +22,7 @@ class ReferenceHubStrip final : public QWidget {
 
 public:
     enum class Tile { references, airDrop, callSheet, shotList };
-    static constexpr double height = 48;
+    static constexpr double stripHeight = 48;
 
     explicit ReferenceHubStrip(DockViewModel& viewModel, QWidget* parent = nullptr);
 

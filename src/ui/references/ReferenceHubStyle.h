@@ -4,6 +4,11 @@
 #include <QFont>
 #include <QLabel>
 
+class QFrame;
+class QHBoxLayout;
+class QScrollArea;
+class QVBoxLayout;
+
 namespace lumora {
 class DockViewModel;
 }
@@ -18,6 +23,18 @@ QColor hubThemeAccent(const DockViewModel& viewModel);
 QLabel* hubTextLabel(const QString& text, double size, QFont::Weight weight, const QColor& colour,
                      QWidget* parent = nullptr);
 void setHubLabelColour(QLabel& label, const QColor& colour);
+// A caption in capitals with letter spacing.
+QLabel* hubCaptionLabel(const QString& text, double size, QFont::Weight weight, double opacity,
+                        double tracking);
+
+// A hub popover's frame: `width` wide on the popover grey, its column 7 in from every side.
+QVBoxLayout* hubPopoverColumn(QWidget& popover, int width, int spacing);
+// A header row: the popover's title and a flexible gap, spacing 8.
+QHBoxLayout* hubPopoverHeaderRow(const QString& title);
+// The popovers' divider: a line of white 0.08.
+QFrame* hubDivider();
+// A vertical scroll area over `content` with a thin indicator and no background of its own.
+QScrollArea* hubScrollArea(QWidget* content);
 
 // Sizes the content to its layout again and, when it sits in a shown popover, places the
 // popover again around it.

@@ -244,7 +244,7 @@ void SessionRegionView::layoutContent() {
     comparePlace_->setGeometry(QRectF(left, contentTop, contentWidth, contentHeight).toRect());
     // The hub keeps its own height.
     referenceHub_->setGeometry(
-        QRectF(left, contentTop, contentWidth, ReferenceHubStrip::height * s).toRect());
+        QRectF(left, contentTop, contentWidth, ReferenceHubStrip::stripHeight * s).toRect());
 }
 
 }  // namespace lumora::ui

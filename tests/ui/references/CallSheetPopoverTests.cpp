@@ -15,6 +15,7 @@
 #include "ui/references/CallSheetOrderPicker.h"
 #include "ui/references/HubCapsuleButton.h"
 #include "ui/references/HubCountBadge.h"
+#include "ui/references/HubFileGrid.h"
 #include "ui/references/ReferenceHubCallSheetPopover.h"
 #include "ui/references/ReferenceHubFileBrowser.h"
 
