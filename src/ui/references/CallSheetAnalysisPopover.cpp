@@ -261,18 +261,20 @@ std::vector<CallSheetContactRow*> CallSheetAnalysisPopover::rows() const {
 }
 
 CallSheetContactEditPopover* CallSheetAnalysisPopover::editor() const {
-    return findChild<CallSheetContactEditPopover*>();
+    return editor_.data();
 }
 
 void CallSheetAnalysisPopover::edit(const CallSheetContactCandidate& contact) {
     editingContact_ = contact;
-    editPopover_->setContent(new CallSheetContactEditPopover(
+    // The editor fills its fields once, from the contact as it is now.
+    editor_ = new CallSheetContactEditPopover(
         contact,
         [this](const CallSheetContactCandidate& edited) {
             viewModel_.callSheetContacts().updateCallSheetContact(edited);
             closeEditor();
         },
-        [this] { closeEditor(); }));
+        [this] { closeEditor(); });
+    editPopover_->setContent(editor_);
     editPopover_->setPresented(true);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <map>
 #include <optional>
@@ -89,6 +90,7 @@ private:
     std::map<Uuid, CallSheetContactRow*> rows_;
     std::vector<Uuid> rowOrder_;
     Popover* editPopover_;
+    QPointer<CallSheetContactEditPopover> editor_;
 };
 
 }  // namespace lumora::ui

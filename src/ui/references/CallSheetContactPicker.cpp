@@ -89,7 +89,11 @@ void CallSheetContactPicker::setOptions(const QStringList& options, const QStrin
 }
 
 void CallSheetContactPicker::rebuildMenu() {
-    menu_->clear();
+    // An entry may be the one being triggered: it goes once its signal is over.
+    for (auto* action : menu_->actions()) {
+        menu_->removeAction(action);
+        action->deleteLater();
+    }
     for (const QString& option : options_) {
         auto* action = menu_->addAction(option);
         if (option == selection_) {

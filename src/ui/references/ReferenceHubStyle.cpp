@@ -85,6 +85,13 @@ QScrollArea* hubScrollArea(QWidget* content) {
 }
 
 void refitHubPopoverContent(QWidget& content) {
+    // The change signal comes ten times a second with the Lock on: only a new size moves it.
+    if (auto* layout = content.layout()) {
+        layout->activate();
+    }
+    if (content.sizeHint() == content.size()) {
+        return;
+    }
     content.adjustSize();
     if (auto* popover = qobject_cast<Popover*>(content.parentWidget())) {
         popover->refit();

@@ -96,6 +96,11 @@ TEST_F(ReferencesGallery, HubStrip) {
 
 TEST_F(ReferencesGallery, FilePopovers) {
     auto& model = open();
+    {
+        ui::ReferenceHubReferencePopover empty(model);
+        empty.show();
+        save(empty, "reference-hub-references-popover-empty");
+    }
     fill(model);
     ui::ReferenceHubReferencePopover references(model);
     references.show();
@@ -107,12 +112,6 @@ TEST_F(ReferencesGallery, FilePopovers) {
     callSheets.show();
     releaseBridgeCalls();
     saveWithThumbnails(callSheets, "reference-hub-call-sheet-popover");
-
-    auto& empty = open(DockViewModelRole::secondaryWindow);
-    empty.references().setReferenceFileScope(ReferenceFileScope::general);
-    ui::ReferenceHubReferencePopover emptyReferences(empty);
-    emptyReferences.show();
-    save(emptyReferences, "reference-hub-references-popover-empty");
 }
 
 TEST_F(ReferencesGallery, CallSheetAnalysis) {
