@@ -24,6 +24,9 @@ ReferenceFileThumbnailPointer referenceThumbnailAtPixelSize(platform::RasterImag
 
 }  // namespace
 
+ReferenceFileThumbnailCache::ReferenceFileThumbnailCache(platform::ImageProbe& probe)
+    : ReferenceFileThumbnailCache(probe, Limits{}) {}
+
 ReferenceFileThumbnailCache::ReferenceFileThumbnailCache(platform::ImageProbe& probe, Limits limits)
     : probe_(probe), limits_(limits) {}
 

@@ -65,12 +65,12 @@ TEST(ReferenceFileThumbnailCacheTest, SharesOneEntryAndKeepsItWhenTheFileIsRepla
     FakeImageProbe probe;
     probe.setImageThumbnail("/s/b/photo.jpg", FakeImageProbe::solidImage(140, 93));
     ReferenceFileThumbnailCache cache(probe);
-    const auto first = cache.thumbnail("/s/a/../b/photo.jpg", {140, 140});
+    const auto first = cache.thumbnail("/s/b/photo.jpg", {140, 140});
     ASSERT_TRUE(first);
     EXPECT_EQ(first->width, 140);
     EXPECT_EQ(first->height, 93);
     probe.setImageThumbnail("/s/b/photo.jpg", FakeImageProbe::solidImage(50, 50));
-    EXPECT_EQ(cache.thumbnail("/s/b/photo.jpg", {139.6, 140.4}), first);
+    EXPECT_EQ(cache.thumbnail("/s/a/../b/photo.jpg", {139.6, 140.4}), first);
     EXPECT_EQ(cache.loadThumbnail("/s/b/photo.jpg", {140, 140}, 2), first);
     EXPECT_EQ(probe.thumbnailRequests().size(), 1u);
 }

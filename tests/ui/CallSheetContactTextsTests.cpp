@@ -31,7 +31,7 @@ TEST(CallSheetContactTextsTest, DetailLineAndRedOutlineRule) {
         bool isRed;
     } cases[] = {
         {reached({}, {}), "No phone or email found", true},
-        {reached({" ", ""}, {}), "No phone or email found", false},
+        {reached({" "}, {""}), "No phone or email found", false},
         {reached({"555 0100", "555 0101"}, {}), "555 0100, 555 0101", false},
         {reached({"555 0100", "555 0101"}, {"jane@example.com"}),
          "555 0100, 555 0101  |  jane@example.com", false},

@@ -47,9 +47,9 @@ TEST(ReferenceHubLookTest, AirDropRingsUseTheSmallerSideCentred) {
         EXPECT_NEAR(rings[ring].front().y, 10 + radius * std::sqrt(0.5), 1e-9);
         EXPECT_NEAR(rings[ring].back().x, 20 - radius * std::sqrt(0.5), 1e-9);
         EXPECT_NEAR(rings[ring].back().y, 10 + radius * std::sqrt(0.5), 1e-9);
-        // Point 12 is at 45 + 45 = 90 degrees: the top.
-        EXPECT_NEAR(rings[ring][12].x, 20, 1e-9);
-        EXPECT_NEAR(rings[ring][12].y, 10 - radius, 1e-9);
+        // Point 18 is at 18 x 7.5 - 45 = 90 degrees: the top.
+        EXPECT_NEAR(rings[ring][18].x, 20, 1e-9);
+        EXPECT_NEAR(rings[ring][18].y, 10 - radius, 1e-9);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QScrollArea>
 #include <QTextLayout>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/qt/QtText.h"
 #include "ui/kit/DockBorders.h"
@@ -318,7 +319,7 @@ void CallSheetAnalysisPopover::refresh() {
     noContacts_->setVisible(body_ == CallSheetAnalysisBody::noContacts);
     noMatch_->setVisible(body_ == CallSheetAnalysisBody::noMatch);
     list_->setVisible(body_ == CallSheetAnalysisBody::list);
-    list_->setFixedHeight(static_cast<int>(callSheetContactListHeight(shown.size())));
+    list_->setFixedHeight(std::max(0, static_cast<int>(callSheetContactListHeight(shown.size()))));
     refreshRows(shown);
     refitHubPopoverContent(*this);
 }
