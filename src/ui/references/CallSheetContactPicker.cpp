@@ -8,7 +8,6 @@
 #include "ui/TextFit.h"
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockFont.h"
-#include "ui/kit/HairlineCapsuleBorder.h"
 #include "ui/kit/QtColors.h"
 #include "ui/kit/SymbolIcons.h"
 #include "ui/references/ReferenceHubStyle.h"
@@ -105,10 +104,7 @@ void CallSheetContactPicker::rebuildMenu() {
 
 void CallSheetContactPicker::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF frame(rect());
-    painter.fillPath(roundedShape(frame, frame.height() / 2), white(0.055));
-    paintHairlineCapsuleBorder(painter, frame, 0.075);
+    paintHubCapsule(painter, QRectF(rect()), 0.055, 0.075);
 }
 
 }  // namespace lumora::ui

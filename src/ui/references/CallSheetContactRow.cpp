@@ -11,6 +11,7 @@
 #include "text/Text.h"
 #include "ui/CallSheetContactTexts.h"
 #include "ui/kit/DockBorders.h"
+#include "ui/kit/PopoverStyle.h"
 #include "ui/kit/QtColors.h"
 #include "ui/kit/SymbolIcons.h"
 #include "ui/references/ReferenceHubStyle.h"
@@ -66,8 +67,8 @@ void CallSheetContactRow::setContact(const CallSheetContactCandidate& contact) {
     position_->setText(qt(position));
     position_->setVisible(!position.empty());
     detail_->setText(qt(callSheetDetailLine(contact)));
-    setHubLabelColour(*detail_,
-                      toQColor(callSheetContactRowLook(contact, contact.isSelected).detailText));
+    setTextColour(*detail_,
+                  toQColor(callSheetContactRowLook(contact, contact.isSelected).detailText));
     update();
 }
 

@@ -16,18 +16,6 @@
 
 namespace lumora::ui {
 
-namespace {
-
-ReferenceHubFileBrowser::Library callSheetPopoverLibrary(DockViewModel& viewModel) {
-    auto library = referenceHubLibrary(viewModel, ReferenceLibraryKind::callSheets);
-    library.emptySymbol = "person.text.rectangle";
-    library.emptyTitle = QStringLiteral("Drop a call sheet");
-    library.maximumGridHeight = 150;
-    return library;
-}
-
-}  // namespace
-
 ReferenceHubCallSheetPopover::ReferenceHubCallSheetPopover(DockViewModel& viewModel,
                                                            QWidget* parent)
     : QWidget(parent),
@@ -40,7 +28,8 @@ ReferenceHubCallSheetPopover::ReferenceHubCallSheetPopover(DockViewModel& viewMo
                                          .foreground = white(0.78),
                                          .fill = white(0.08),
                                          .hairlineOpacity = 0.1})),
-      browser_(new ReferenceHubFileBrowser(callSheetPopoverLibrary(viewModel))),
+      browser_(new ReferenceHubFileBrowser(
+          referenceHubLibrary(viewModel, ReferenceLibraryKind::callSheets))),
       analysisPopover_(new Popover(analyzeButton_, PopoverEdge::bottom)) {
     setObjectName(QStringLiteral("ReferenceHubCallSheetPopover"));
     auto* layout = hubPopoverColumn(*this, 310, 8);

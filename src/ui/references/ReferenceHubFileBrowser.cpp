@@ -104,6 +104,22 @@ void ReferenceHubFileBrowser::fitScrollArea() {
 ReferenceHubFileBrowser::Library referenceHubLibrary(DockViewModel& viewModel,
                                                      ReferenceLibraryKind kind) {
     ReferenceHubFileBrowser::Library library;
+    switch (kind) {
+        case ReferenceLibraryKind::referenceFiles:
+            library.emptySymbol = "photo.stack";
+            library.emptyTitle = QStringLiteral("Drop images");
+            library.emptyMessage = QStringLiteral("Drag files onto the References tile.");
+            break;
+        case ReferenceLibraryKind::shotLists:
+            library.emptySymbol = "list.clipboard";
+            library.emptyTitle = QStringLiteral("Drop shot-list files");
+            break;
+        case ReferenceLibraryKind::callSheets:
+            library.emptySymbol = "person.text.rectangle";
+            library.emptyTitle = QStringLiteral("Drop a call sheet");
+            library.maximumGridHeight = 150;
+            break;
+    }
     library.assets = [&viewModel, kind] {
         const auto& state = viewModel.references().state();
         switch (kind) {

@@ -77,8 +77,8 @@ private:
     LibraryDeleteKeyHandler* deleteKeyHandler_;
 };
 
-// A library of the strip's view model: its list, files, open and remove (and, for reference
-// files, the drag-out copy). The empty-state texts and the height are the caller's.
+// A library of the strip's view model as its hub popover shows it: its list, files, open and
+// remove (and, for reference files, the drag-out copy), its empty state and grid height.
 ReferenceHubFileBrowser::Library referenceHubLibrary(DockViewModel& viewModel,
                                                      ReferenceLibraryKind kind);
 

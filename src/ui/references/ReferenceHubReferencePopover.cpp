@@ -14,19 +14,6 @@
 
 namespace lumora::ui {
 
-namespace {
-
-ReferenceHubFileBrowser::Library referencesPopoverLibrary(DockViewModel& viewModel) {
-    auto library = referenceHubLibrary(viewModel, ReferenceLibraryKind::referenceFiles);
-    library.emptySymbol = "photo.stack";
-    library.emptyTitle = QStringLiteral("Drop images");
-    library.emptyMessage = QStringLiteral("Drag files onto the References tile.");
-    library.maximumGridHeight = 190;
-    return library;
-}
-
-}  // namespace
-
 ReferenceHubReferencePopover::ReferenceHubReferencePopover(DockViewModel& viewModel,
                                                            QWidget* parent)
     : QWidget(parent),
@@ -37,7 +24,8 @@ ReferenceHubReferencePopover::ReferenceHubReferencePopover(DockViewModel& viewMo
                                        .symbol = "camera.viewfinder",
                                        .horizontalPadding = 10,
                                        .height = 25})),
-      browser_(new ReferenceHubFileBrowser(referencesPopoverLibrary(viewModel))),
+      browser_(new ReferenceHubFileBrowser(
+          referenceHubLibrary(viewModel, ReferenceLibraryKind::referenceFiles))),
       clearButton_(new HubCapsuleButton({.text = QStringLiteral("Clear References"),
                                          .foreground = white(0.78),
                                          .fill = white(0.08),

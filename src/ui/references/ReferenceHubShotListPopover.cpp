@@ -12,23 +12,12 @@
 
 namespace lumora::ui {
 
-namespace {
-
-ReferenceHubFileBrowser::Library shotListPopoverLibrary(DockViewModel& viewModel) {
-    auto library = referenceHubLibrary(viewModel, ReferenceLibraryKind::shotLists);
-    library.emptySymbol = "list.clipboard";
-    library.emptyTitle = QStringLiteral("Drop shot-list files");
-    library.maximumGridHeight = 190;
-    return library;
-}
-
-}  // namespace
-
 ReferenceHubShotListPopover::ReferenceHubShotListPopover(DockViewModel& viewModel, QWidget* parent)
     : QWidget(parent),
       viewModel_(viewModel),
       countBadge_(new HubCountBadge),
-      browser_(new ReferenceHubFileBrowser(shotListPopoverLibrary(viewModel))) {
+      browser_(new ReferenceHubFileBrowser(
+          referenceHubLibrary(viewModel, ReferenceLibraryKind::shotLists))) {
     setObjectName(QStringLiteral("ReferenceHubShotListPopover"));
     auto* layout = hubPopoverColumn(*this, 310, 8);
     auto* header = hubPopoverHeaderRow(QStringLiteral("Shot List"));

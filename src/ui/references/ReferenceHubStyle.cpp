@@ -2,12 +2,15 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "ui/ThemePalette.h"
+#include "ui/kit/DockBorders.h"
 #include "ui/kit/DockFont.h"
+#include "ui/kit/HairlineCapsuleBorder.h"
 #include "ui/kit/Popover.h"
 #include "ui/kit/PopoverHeader.h"
 #include "ui/kit/PopoverStyle.h"
@@ -20,19 +23,11 @@ QColor hubThemeAccent(const DockViewModel& viewModel) {
     return toQColor(accentColor(viewModel.settings().state().orvoSettings.themeColor));
 }
 
-void setHubLabelColour(QLabel& label, const QColor& colour) {
-    QPalette colours = label.palette();
-    colours.setColor(QPalette::WindowText, colour);
-    colours.setColor(QPalette::ButtonText, colour);
-    colours.setColor(QPalette::Text, colour);
-    label.setPalette(colours);
-}
-
 QLabel* hubTextLabel(const QString& text, double size, QFont::Weight weight, const QColor& colour,
                      QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setFont(systemFont(size, weight));
-    setHubLabelColour(*label, colour);
+    setTextColour(*label, colour);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }
@@ -44,6 +39,13 @@ QLabel* hubCaptionLabel(const QString& text, double size, QFont::Weight weight, 
     font.setLetterSpacing(QFont::AbsoluteSpacing, tracking);
     label->setFont(font);
     return label;
+}
+
+void paintHubCapsule(QPainter& painter, const QRectF& rect, double fillOpacity,
+                     double borderOpacity) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(roundedShape(rect, rect.height() / 2), white(fillOpacity));
+    paintHairlineCapsuleBorder(painter, rect, borderOpacity);
 }
 
 QVBoxLayout* hubPopoverColumn(QWidget& popover, int width, int spacing) {

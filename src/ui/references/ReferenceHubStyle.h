@@ -5,6 +5,7 @@
 #include <QLabel>
 
 class QFrame;
+class QPainter;
 class QHBoxLayout;
 class QScrollArea;
 class QVBoxLayout;
@@ -22,10 +23,14 @@ QColor hubThemeAccent(const DockViewModel& viewModel);
 // A one-line text in the system font that lets clicks through.
 QLabel* hubTextLabel(const QString& text, double size, QFont::Weight weight, const QColor& colour,
                      QWidget* parent = nullptr);
-void setHubLabelColour(QLabel& label, const QColor& colour);
 // A caption in capitals with letter spacing.
 QLabel* hubCaptionLabel(const QString& text, double size, QFont::Weight weight, double opacity,
                         double tracking);
+
+// A capsule filling `rect` in white at `fillOpacity` with a hairline at `borderOpacity` (the
+// contact pickers).
+void paintHubCapsule(QPainter& painter, const QRectF& rect, double fillOpacity,
+                     double borderOpacity);
 
 // A hub popover's frame: `width` wide on the popover grey, its column 7 in from every side.
 QVBoxLayout* hubPopoverColumn(QWidget& popover, int width, int spacing);
