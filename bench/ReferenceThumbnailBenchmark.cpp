@@ -52,9 +52,10 @@ int main(int argc, char** argv) {
     std::printf("ratio %.3f (goal at most 0.25)\n", measured / baseline);
 
     if (std::system("command -v convert >/dev/null 2>&1") == 0) {
-        const std::string command = "convert '" + (scratch.path() / "IMG_*.JPG").string() +
-                                    "' -thumbnail 140x140 '" +
-                                    (scratch.path() / "thumb_%03d.jpg").string() + "'";
+        // One file a call: a glob would load every frame into one image list at once.
+        const std::string command = "for file in '" + scratch.path().string() +
+                                    "'/IMG_*.JPG; do convert \"$file\" -thumbnail 140x140 "
+                                    "\"$file.thumb.jpg\" || exit 1; done";
         const auto start = std::chrono::steady_clock::now();
         const int status = std::system(command.c_str());
         const double seconds =
