@@ -1,13 +1,12 @@
 // Pixel sizes of 200 large JPEGs through the image probe's header read, against reading
 // the first 64 KiB of each file. Goal: at most 3.
 #include <QGuiApplication>
-#include <QImage>
-#include <QRandomGenerator>
 #include <QString>
 #include <cstdio>
 #include <fstream>
 #include <vector>
 
+#include "BenchJpegs.h"
 #include "BenchTrees.h"
 #include "platform/qt/QtImageProbe.h"
 
@@ -18,27 +17,11 @@ int main(int argc, char** argv) {
     QGuiApplication application(argc, argv);
     bench::ScratchFolder scratch;
 
-    // A 24-megapixel frame with grain, so that the file is as large as a camera's.
-    QImage frame(6000, 4000, QImage::Format_RGB32);
-    auto* random = QRandomGenerator::global();
-    for (int y = 0; y < frame.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(frame.scanLine(y));
-        for (int x = 0; x < frame.width(); ++x) {
-            line[x] = qRgb((x / 24) % 256, (y / 16) % 256, static_cast<int>(random->bounded(256)));
-        }
-    }
-    const auto first = scratch.path() / "IMG_0000.JPG";
-    if (!frame.save(QString::fromStdString(first.string()), "JPEG", 90)) {
-        std::fprintf(stderr, "could not write the JPEG\n");
+    const auto files = bench::writeCameraJpegs(scratch.path(), 200);
+    if (files.empty()) {
         return 1;
     }
-    std::vector<std::filesystem::path> files{first};
-    for (int index = 1; index < 200; ++index) {
-        char name[32];
-        std::snprintf(name, sizeof name, "IMG_%04d.JPG", index);
-        files.push_back(scratch.path() / name);
-        std::filesystem::copy_file(first, files.back());
-    }
+    const auto& first = files.front();
 
     platform::QtImageProbe probe;
     int sized = 0;

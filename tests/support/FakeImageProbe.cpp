@@ -39,4 +39,67 @@ std::optional<std::vector<std::string>> FakeImageProbe::pdfPageTexts(
     return found->second;
 }
 
+void FakeImageProbe::setImageThumbnail(const std::filesystem::path& file, RasterImage image) {
+    std::lock_guard lock(mutex_);
+    imageThumbnails_[file] = std::move(image);
+}
+
+void FakeImageProbe::setPdfFirstPage(const std::filesystem::path& file, RasterImage image) {
+    std::lock_guard lock(mutex_);
+    pdfPages_[file] = std::move(image);
+}
+
+void FakeImageProbe::setDesktopThumbnail(const std::filesystem::path& file, RasterImage image) {
+    std::lock_guard lock(mutex_);
+    desktopThumbnails_[file] = std::move(image);
+}
+
+std::vector<std::string> FakeImageProbe::thumbnailRequests() const {
+    std::lock_guard lock(mutex_);
+    return thumbnailRequests_;
+}
+
+RasterImage FakeImageProbe::solidImage(int width, int height) {
+    RasterImage image{width, height, {}};
+    image.rgba.assign(static_cast<std::size_t>(width) * height * 4, 0x80);
+    for (std::size_t alpha = 3; alpha < image.rgba.size(); alpha += 4) {
+        image.rgba[alpha] = 0xff;
+    }
+    return image;
+}
+
+std::optional<RasterImage> FakeImageProbe::answer(
+    const std::string& kind, const std::map<std::filesystem::path, RasterImage>& images,
+    const std::filesystem::path& file) {
+    thumbnailRequests_.push_back(kind + ":" + file.string());
+    const auto found = images.find(file);
+    if (found == images.end()) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+std::optional<RasterImage> FakeImageProbe::imageThumbnail(const std::filesystem::path& file, int) {
+    std::lock_guard lock(mutex_);
+    return answer("image", imageThumbnails_, file);
+}
+
+std::optional<RasterImage> FakeImageProbe::pdfFirstPageThumbnail(const std::filesystem::path& file,
+                                                                 int, int) {
+    std::lock_guard lock(mutex_);
+    return answer("pdf", pdfPages_, file);
+}
+
+std::optional<RasterImage> FakeImageProbe::desktopThumbnail(const std::filesystem::path& file,
+                                                            int) {
+    std::lock_guard lock(mutex_);
+    return answer("desktop", desktopThumbnails_, file);
+}
+
+RasterImage FakeImageProbe::fileTypeIcon(const std::filesystem::path& file, int pixelSize) {
+    std::lock_guard lock(mutex_);
+    thumbnailRequests_.push_back("icon:" + file.string());
+    return solidImage(pixelSize, pixelSize);
+}
+
 }  // namespace lumora::platform

@@ -687,6 +687,90 @@ const std::map<std::string, Drawing, std::less<>>& drawings() {
              p.drawLine(QPointF(3, 6), QPointF(13.5, 6));
              p.drawLine(QPointF(2.5, 10), QPointF(13, 10));
          }},
+        {"photo.stack",
+         [](QPainter& p, const QColor& c) {
+             p.setPen(strokePen(c, 1.2));
+             p.drawRoundedRect(QRectF(4, 1.5, 10, 8), 1.2, 1.2);
+             p.setPen(Qt::NoPen);
+             p.setBrush(c);
+             p.drawRoundedRect(QRectF(2, 4.5, 11, 9.5), 1.5, 1.5);
+             p.setBrush(QColor(0, 0, 0, 140));
+             p.drawPolygon(
+                 QPolygonF({{3.5, 12.5}, {6.5, 8.5}, {8.5, 10.8}, {9.8, 9.5}, {11.5, 12.5}}));
+             p.drawEllipse(QPointF(10, 7), 1, 1);
+         }},
+        {"person.text.rectangle",
+         [](QPainter& p, const QColor& c) {
+             p.setPen(strokePen(c, 1.2));
+             p.drawRoundedRect(QRectF(1.5, 3, 13, 10), 1.8, 1.8);
+             p.setPen(Qt::NoPen);
+             p.setBrush(c);
+             p.drawEllipse(QPointF(5.2, 6.6), 1.5, 1.5);
+             p.drawChord(QRectF(2.8, 8.6, 4.8, 4.4), 0, 180 * 16);
+             p.setPen(strokePen(c, 1.1));
+             p.drawLine(QPointF(9, 6.5), QPointF(12.5, 6.5));
+             p.drawLine(QPointF(9, 9.5), QPointF(12.5, 9.5));
+         }},
+        {"list.clipboard",
+         [](QPainter& p, const QColor& c) {
+             p.setPen(strokePen(c, 1.2));
+             p.drawRoundedRect(QRectF(2.5, 2.5, 11, 12), 1.5, 1.5);
+             p.setPen(Qt::NoPen);
+             p.setBrush(c);
+             p.drawRoundedRect(QRectF(5.5, 1, 5, 3), 1, 1);
+             for (const double y : {7.0, 9.5, 12.0}) {
+                 p.drawEllipse(QPointF(5.2, y), 0.8, 0.8);
+             }
+             p.setPen(strokePen(c, 1.1));
+             for (const double y : {7.0, 9.5, 12.0}) {
+                 p.drawLine(QPointF(7.2, y), QPointF(11.2, y));
+             }
+         }},
+        {"camera.viewfinder",
+         [](QPainter& p, const QColor& c) {
+             p.setPen(strokePen(c, 1.3));
+             p.drawPolyline(QPolygonF({{1.5, 5}, {1.5, 1.5}, {5, 1.5}}));
+             p.drawPolyline(QPolygonF({{11, 1.5}, {14.5, 1.5}, {14.5, 5}}));
+             p.drawPolyline(QPolygonF({{14.5, 11}, {14.5, 14.5}, {11, 14.5}}));
+             p.drawPolyline(QPolygonF({{5, 14.5}, {1.5, 14.5}, {1.5, 11}}));
+             p.setPen(Qt::NoPen);
+             p.setBrush(c);
+             p.drawRoundedRect(QRectF(4, 5.5, 8, 6), 1.2, 1.2);
+             p.drawRect(QRectF(6.5, 4.5, 3, 1.2));
+             p.setBrush(QColor(0, 0, 0, 140));
+             p.drawEllipse(QPointF(8, 8.5), 1.6, 1.6);
+         }},
+        {"line.3.horizontal.decrease.circle",
+         [](QPainter& p, const QColor& c) {
+             p.setPen(strokePen(c, 1.2));
+             p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+             p.drawLine(QPointF(4.5, 5.8), QPointF(11.5, 5.8));
+             p.drawLine(QPointF(5.8, 8.2), QPointF(10.2, 8.2));
+             p.drawLine(QPointF(7, 10.6), QPointF(9, 10.6));
+         }},
+        {"chevron.up.chevron.down",
+         [](QPainter& p, const QColor& c) {
+             p.setPen(strokePen(c, 1.6));
+             p.drawPolyline(QPolygonF({{4.5, 6.5}, {8, 3}, {11.5, 6.5}}));
+             p.drawPolyline(QPolygonF({{4.5, 9.5}, {8, 13}, {11.5, 9.5}}));
+         }},
+        {"pencil",
+         [](QPainter& p, const QColor& c) {
+             p.setPen(strokePen(c, 1.3));
+             p.drawPolygon(QPolygonF({{3, 13}, {3.6, 10}, {11, 2.6}, {13.4, 5}, {6, 12.4}}));
+             p.drawLine(QPointF(9.4, 4.2), QPointF(11.8, 6.6));
+         }},
+        {"person.crop.circle.badge.pencil",
+         [](QPainter& p, const QColor& c) {
+             p.setPen(strokePen(c, 1.3));
+             p.drawEllipse(QRectF(1, 1.5, 12, 12));
+             p.setPen(Qt::NoPen);
+             p.setBrush(c);
+             p.drawEllipse(QPointF(7, 6), 2.2, 2.2);
+             p.drawChord(QRectF(3, 8.6, 8, 6.4), 0, 180 * 16);
+             p.setPen(strokePen(c, 1.4));
+             p.drawLine(QPointF(10.5, 14.5), QPointF(15, 10));
+         }},
     };
     return table;
 }

@@ -18,6 +18,7 @@
 #include "ui/kit/Popover.h"
 #include "ui/kit/QtColors.h"
 #include "ui/kit/WindowDragHandle.h"
+#include "ui/references/ReferenceHubStrip.h"
 #include "ui/session/SessionPanelTitleSelector.h"
 #include "ui/session/SessionRefreshButton.h"
 #include "ui/session/SessionTotalSizeBadge.h"
@@ -79,8 +80,7 @@ SessionRegionView::SessionRegionView(DockViewModel& viewModel, QWidget* parent)
       refreshButton_(new SessionRefreshButton(this)),
       comparePlace_(new LabelledPlace(QStringLiteral("FolderCompareSectionPlace"),
                                       QStringLiteral("Compare"), this)),
-      referencesPlace_(new LabelledPlace(QStringLiteral("ReferenceHubStripPlace"),
-                                         QStringLiteral("References"), this)) {
+      referenceHub_(new ReferenceHubStrip(viewModel, this)) {
     setObjectName(QStringLiteral("SessionRegionView"));
     markAsWindowDragHandle(*this);
     const std::array<const char*, 3> tileNames = {"SelectFilterTile", "CaptureTile", "OutputTile"};
@@ -129,7 +129,10 @@ Popover& SessionRegionView::tilePopover(Tile tile) const {
 }
 
 QWidget& SessionRegionView::sectionPlace(MacSessionSection section) const {
-    return section == MacSessionSection::compare ? *comparePlace_ : *referencesPlace_;
+    if (section == MacSessionSection::compare) {
+        return *comparePlace_;
+    }
+    return *referenceHub_;
 }
 
 double SessionRegionView::tileWidth() const {
@@ -145,9 +148,8 @@ void SessionRegionView::setScales(double stripScale, double typographyScale) {
     titleSelector_->setScales(stripScale, typographyScale);
     badge_->setScales(stripScale, typographyScale);
     refreshButton_->setScales(stripScale);
-    for (auto* place : {comparePlace_, referencesPlace_}) {
-        static_cast<LabelledPlace*>(place)->setScale(stripScale);
-    }
+    static_cast<LabelledPlace*>(comparePlace_)->setScale(stripScale);
+    referenceHub_->setScale(stripScale);
     refreshTiles();
     layoutContent();
 }
@@ -216,7 +218,7 @@ void SessionRegionView::refresh() {
         }
     }
     comparePlace_->setVisible(selectedSection_ == MacSessionSection::compare);
-    referencesPlace_->setVisible(selectedSection_ == MacSessionSection::references);
+    referenceHub_->setVisible(selectedSection_ == MacSessionSection::references);
     layoutContent();
 }
 
@@ -339,9 +341,10 @@ void SessionRegionView::layoutContent() {
     }
     // The compare popover points at the middle of the compare section.
     comparePresenter_->move(comparePlace_->width() / 2, comparePlace_->height() / 2);
-    for (auto* place : {comparePlace_, referencesPlace_}) {
-        place->setGeometry(QRectF(left, contentTop, contentWidth, contentHeight).toRect());
-    }
+    comparePlace_->setGeometry(QRectF(left, contentTop, contentWidth, contentHeight).toRect());
+    // The hub keeps its own height.
+    referenceHub_->setGeometry(
+        QRectF(left, contentTop, contentWidth, ReferenceHubStrip::stripHeight * s).toRect());
 }
 
 }  // namespace lumora::ui

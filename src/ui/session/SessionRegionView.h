@@ -17,6 +17,7 @@ class FolderTile;
 class FolderTreePopover;
 class Popover;
 class SelectFilterPopover;
+class ReferenceHubStrip;
 class SessionPanelTitleSelector;
 class StableComparePopoverPresenter;
 class SessionRefreshButton;
@@ -53,7 +54,7 @@ public:
     // The Capture or Output folder's tree.
     FolderTreePopover& folderTreePopover(Tile tile) const;
     StableComparePopoverPresenter& comparePresenter() const { return *comparePresenter_; }
-    // The places of the compare section and the reference hub.
+    // The place of the compare section, or the reference hub.
     QWidget& sectionPlace(MacSessionSection section) const;
 
 protected:
@@ -86,7 +87,7 @@ private:
     std::array<FolderTreePopover*, 2> treePopovers_{};
     QWidget* comparePlace_;
     StableComparePopoverPresenter* comparePresenter_;
-    QWidget* referencesPlace_;
+    ReferenceHubStrip* referenceHub_;
 };
 
 }  // namespace lumora::ui

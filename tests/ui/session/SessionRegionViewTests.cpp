@@ -7,6 +7,7 @@
 #include "ui/folders/SelectFilterPopover.h"
 #include "ui/folders/StableComparePopoverPresenter.h"
 #include "ui/kit/Popover.h"
+#include "ui/references/ReferenceHubStrip.h"
 #include "ui/session/SessionPanelTitleSelector.h"
 #include "ui/session/SessionRefreshButton.h"
 #include "ui/session/SessionRegionView.h"
@@ -56,6 +57,18 @@ TEST_F(SessionRegionViewTest, NeverComesBackInCompare) {
     titles.titleButton(MacSessionSection::compare).click();
     reappear();
     EXPECT_EQ(region().selectedSection(), MacSessionSection::folders);
+}
+
+TEST_F(SessionRegionViewTest, ReferencesShowTheHubStripAtItsOwnHeight) {
+    region().titleSelector().titleButton(MacSessionSection::references).click();
+    auto* hub =
+        qobject_cast<ui::ReferenceHubStrip*>(&region().sectionPlace(MacSessionSection::references));
+    ASSERT_NE(hub, nullptr);
+    EXPECT_TRUE(hub->isVisible());
+    EXPECT_EQ(hub->height(), 48);
+    EXPECT_EQ(hub->width(), 442 - 16);
+    region().titleSelector().titleButton(MacSessionSection::folders).click();
+    EXPECT_FALSE(hub->isVisible());
 }
 
 TEST_F(SessionRegionViewTest, BadgeAndRefreshKeepTheirPlaceOutsideFolder) {

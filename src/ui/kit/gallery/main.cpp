@@ -20,11 +20,13 @@
 #include "ui/kit/DockDivider.h"
 #include "ui/kit/DockFont.h"
 #include "ui/kit/DockRegion.h"
+#include "ui/kit/DockTileSymbol.h"
 #include "ui/kit/FittedLabel.h"
 #include "ui/kit/PopoverHeader.h"
 #include "ui/kit/PopoverRow.h"
 #include "ui/kit/PopoverStyle.h"
 #include "ui/kit/QtColors.h"
+#include "ui/kit/RemoveBadgeButton.h"
 #include "ui/kit/SettingsPickerOptionRow.h"
 #include "ui/kit/SmallSpinner.h"
 #include "ui/kit/SymbolIcons.h"
@@ -150,6 +152,17 @@ int main(int argc, char** argv) {
                 row.addLayout(tools);
             },
             {360, 190}));
+    pages.emplace_back("tile-symbols", sheet([](QHBoxLayout& row) {
+                           for (const char* name : {"airdrop", "photo.stack",
+                                                    "person.text.rectangle", "list.clipboard"}) {
+                               auto* symbol =
+                                   new DockTileSymbol(name, 22, QFont::Black, white(0.8));
+                               symbol->setFixedSize(40, 30);
+                               row.addWidget(symbol);
+                           }
+                           row.addWidget(new RemoveBadgeButton);
+                           row.addStretch(1);
+                       }));
 
     for (auto& [name, page] : pages) {
         page->show();

@@ -1,0 +1,42 @@
+#include "ui/references/HubCountBadge.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <cmath>
+
+#include "ui/kit/DockBorders.h"
+#include "ui/kit/DockFont.h"
+#include "ui/kit/QtColors.h"
+
+namespace lumora::ui {
+
+HubCountBadge::HubCountBadge(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("HubCountBadge"));
+    setFont(systemFont(9, QFont::Black));
+    setFixedHeight(20);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void HubCountBadge::setCount(std::size_t count) {
+    const QString text = QString::number(count);
+    if (text != text_) {
+        text_ = text;
+        updateGeometry();
+        update();
+    }
+}
+
+QSize HubCountBadge::sizeHint() const {
+    return {static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(text_) + 16)), 20};
+}
+
+void HubCountBadge::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF frame(rect());
+    painter.fillPath(roundedShape(frame, frame.height() / 2), white(0.065));
+    painter.setPen(white(0.52));
+    painter.drawText(frame, Qt::AlignCenter, text_);
+}
+
+}  // namespace lumora::ui

@@ -1,0 +1,312 @@
+#include "ui/references/HubFileGrid.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QHelpEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+#include <QUrl>
+#include <QVariantAnimation>
+#include <cmath>
+
+#include "platform/qt/QtText.h"
+#include "ui/ReferenceHubLook.h"
+#include "ui/references/ReferenceFileThumbnail.h"
+
+namespace lumora::ui {
+
+namespace {
+
+constexpr double hubFileGridRowSpacing = 8;
+constexpr double hubFileGridPadding = 3;
+constexpr double hubFileGridRowHeight = ReferenceFileCarouselGeometry::cardHeight;
+
+}  // namespace
+
+HubFileGrid::HubFileGrid(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("HubFileGrid"));
+    setMouseTracking(true);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+QVariantAnimation* HubFileGrid::makeSpring(double value) {
+    auto* animation = new QVariantAnimation(this);
+    animation->setDuration(springDuration);
+    // A spring of response 0.18 s and damping 0.72 settles with a small overshoot.
+    QEasingCurve curve(QEasingCurve::OutBack);
+    curve.setOvershoot(0.9);
+    animation->setEasingCurve(curve);
+    animation->setStartValue(value);
+    animation->setEndValue(value);
+    connect(animation, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    return animation;
+}
+
+void HubFileGrid::springTo(QVariantAnimation& animation, double target) {
+    if (animation.endValue().toDouble() == target) {
+        return;
+    }
+    const double from = animation.currentValue().toDouble();
+    animation.stop();
+    animation.setStartValue(from);
+    animation.setEndValue(target);
+    animation.start();
+}
+
+void HubFileGrid::setItems(std::vector<ReferenceFileCarouselItem> items) {
+    std::map<Uuid, Tile> kept;
+    for (const auto& item : items) {
+        const auto found = tiles_.find(item.asset.id);
+        Tile tile;
+        if (found != tiles_.end()) {
+            tile = found->second;
+            tiles_.erase(found);
+            tile.thumbnail->setUrl(item.url);
+            springTo(*tile.hover, item.isHovered ? 1 : 0);
+            springTo(*tile.selection, item.isSelected ? 1 : 0);
+        } else {
+            tile.thumbnail = new ReferenceFileThumbnail(item.url, this);
+            connect(tile.thumbnail, &ReferenceFileThumbnail::imageChanged, this,
+                    [this] { update(); });
+            tile.hover = makeSpring(item.isHovered ? 1 : 0);
+            tile.selection = makeSpring(item.isSelected ? 1 : 0);
+        }
+        kept[item.asset.id] = tile;
+    }
+    for (auto& [id, tile] : tiles_) {
+        delete tile.thumbnail;
+        delete tile.hover;
+        delete tile.selection;
+    }
+    tiles_ = std::move(kept);
+    const bool countChanged = items.size() != items_.size();
+    items_ = std::move(items);
+    if (pointerItem_ && !tiles_.contains(*pointerItem_)) {
+        pointerItem_.reset();
+    }
+    if (countChanged) {
+        updateGeometry();
+    }
+    update();
+}
+
+void HubFileGrid::setHoverHandler(std::function<void(const ReferenceFileAsset&, bool)> hover) {
+    hover_ = std::move(hover);
+}
+
+int HubFileGrid::heightForWidth(int width) const {
+    if (items_.empty()) {
+        return 0;
+    }
+    const int columns = hubFileGridColumns(width).count;
+    const auto rows = static_cast<double>((items_.size() + columns - 1) / columns);
+    return static_cast<int>(std::ceil(2 * hubFileGridPadding + rows * hubFileGridRowHeight +
+                                      (rows - 1) * hubFileGridRowSpacing));
+}
+
+QSize HubFileGrid::sizeHint() const {
+    return {width(), heightForWidth(width())};
+}
+
+QRectF HubFileGrid::cellAt(std::size_t index) const {
+    const auto columns = hubFileGridColumns(width());
+    const auto row = index / static_cast<std::size_t>(columns.count);
+    const auto column = index % static_cast<std::size_t>(columns.count);
+    return {column * (columns.width + 8),
+            hubFileGridPadding + row * (hubFileGridRowHeight + hubFileGridRowSpacing),
+            columns.width, hubFileGridRowHeight};
+}
+
+std::optional<QRectF> HubFileGrid::cellFrame(const Uuid& id) const {
+    for (std::size_t index = 0; index < items_.size(); ++index) {
+        if (items_[index].asset.id == id) {
+            return cellAt(index);
+        }
+    }
+    return std::nullopt;
+}
+
+ReferenceFileThumbnail* HubFileGrid::thumbnail(const Uuid& id) const {
+    const auto found = tiles_.find(id);
+    return found == tiles_.end() ? nullptr : found->second.thumbnail;
+}
+
+QVariantAnimation* HubFileGrid::hoverAnimation(const Uuid& id) const {
+    const auto found = tiles_.find(id);
+    return found == tiles_.end() ? nullptr : found->second.hover;
+}
+
+QVariantAnimation* HubFileGrid::selectionAnimation(const Uuid& id) const {
+    const auto found = tiles_.find(id);
+    return found == tiles_.end() ? nullptr : found->second.selection;
+}
+
+ReferenceFileCarouselMotion HubFileGrid::motion(const Uuid& id) const {
+    const auto found = tiles_.find(id);
+    if (found == tiles_.end()) {
+        return {};
+    }
+    return {found->second.hover->currentValue().toDouble(),
+            found->second.selection->currentValue().toDouble()};
+}
+
+std::optional<std::size_t> HubFileGrid::indexAt(const QPointF& point) const {
+    // The whole cell takes clicks, its transparent parts included.
+    for (std::size_t index = 0; index < items_.size(); ++index) {
+        if (cellAt(index).contains(point)) {
+            return index;
+        }
+    }
+    return std::nullopt;
+}
+
+bool HubFileGrid::isOnRemoveBadge(std::size_t index, const QPointF& point) const {
+    if (!items_[index].showsRemoveBadge()) {
+        return false;
+    }
+    const auto& tile = tiles_.at(items_[index].asset.id);
+    const QRectF card = ReferenceFileCarouselGeometry::card(cellAt(index));
+    const double hover = tile.hover->currentValue().toDouble();
+    const double scale = referenceFileCarouselScale(hover);
+    // The badge moves with the tile's scale and lift.
+    const QPointF centre = card.center() + QPointF(0, -3 * hover);
+    const QRectF badge = ReferenceFileCarouselGeometry::removeBadge(card);
+    const QRectF scaled(centre + (badge.topLeft() - card.center()) * scale, badge.size() * scale);
+    return scaled.contains(point);
+}
+
+void HubFileGrid::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QRect visible = visibleRegion().boundingRect();
+    for (std::size_t index = 0; index < items_.size(); ++index) {
+        const QRectF cell = cellAt(index);
+        if (!visible.intersects(cell.toAlignedRect())) {
+            continue;
+        }
+        const auto& item = items_[index];
+        const auto& tile = tiles_.at(item.asset.id);
+        tile.thumbnail->request();
+        paintReferenceFileCarouselItem(
+            painter, cell, item, *tile.thumbnail,
+            {tile.hover->currentValue().toDouble(), tile.selection->currentValue().toDouble()});
+    }
+}
+
+void HubFileGrid::hoverAt(std::optional<std::size_t> index) {
+    const std::optional<Uuid> now =
+        index ? std::optional<Uuid>(items_[*index].asset.id) : std::nullopt;
+    if (now == pointerItem_) {
+        return;
+    }
+    const auto previous = pointerItem_;
+    pointerItem_ = now;
+    if (!hover_) {
+        return;
+    }
+    if (previous) {
+        for (const auto& item : items_) {
+            if (item.asset.id == *previous) {
+                hover_(item.asset, false);
+                break;
+            }
+        }
+    }
+    if (index) {
+        hover_(items_[*index].asset, true);
+    }
+}
+
+void HubFileGrid::mouseMoveEvent(QMouseEvent* event) {
+    const QPointF point = event->position();
+    if (pressedIndex_ && !isDragging_ && (event->buttons() & Qt::LeftButton) != 0 &&
+        (point - pressPoint_).manhattanLength() >= QApplication::startDragDistance()) {
+        const std::size_t index = *pressedIndex_;
+        pressedIndex_.reset();
+        if (index < items_.size() && items_[index].dragItemProvider) {
+            startDrag(index);
+            return;
+        }
+    }
+    hoverAt(indexAt(point));
+}
+
+void HubFileGrid::startDrag(std::size_t index) {
+    isDragging_ = true;
+    const auto file = items_[index].dragItemProvider();
+    auto* mime = new QMimeData;
+    mime->setUrls({QUrl::fromLocalFile(QString::fromStdString(file.string()))});
+    auto* drag = new QDrag(this);
+    drag->setMimeData(mime);
+    drag->exec(Qt::CopyAction);
+    isDragging_ = false;
+}
+
+void HubFileGrid::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    pressedIndex_ = indexAt(event->position());
+    pressPoint_ = event->position();
+}
+
+void HubFileGrid::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !pressedIndex_) {
+        return;
+    }
+    const std::size_t index = *pressedIndex_;
+    pressedIndex_.reset();
+    if (index >= items_.size() || indexAt(event->position()) != index) {
+        return;
+    }
+    // Copies: the action may replace the items.
+    const auto item = items_[index];
+    if (isOnRemoveBadge(index, event->position())) {
+        if (item.remove) {
+            item.remove();
+        }
+    } else if (item.select) {
+        item.select();
+    }
+}
+
+void HubFileGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+    const auto index = indexAt(event->position());
+    if (event->button() != Qt::LeftButton || !index || isOnRemoveBadge(*index, event->position())) {
+        return;
+    }
+    const auto item = items_[*index];
+    if (item.open) {
+        item.open();
+    }
+}
+
+void HubFileGrid::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    hoverAt(std::nullopt);
+}
+
+bool HubFileGrid::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const auto index = indexAt(help->pos());
+        if (!index) {
+            QToolTip::hideText();
+            event->ignore();
+            return true;
+        }
+        const auto& asset = items_[*index].asset;
+        const QString tip =
+            isOnRemoveBadge(*index, help->pos())
+                ? QStringLiteral("Remove ") + qt(referenceFileDisplayName(asset.originalFilename))
+                : qt(asset.originalFilename);
+        QToolTip::showText(help->globalPos(), tip, this);
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+}  // namespace lumora::ui

@@ -1,0 +1,147 @@
+#include "ui/references/ReferenceHubTile.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFontMetricsF>
+#include <QMimeData>
+#include <QPainter>
+#include <QUrl>
+
+#include "ui/ReferenceHubLook.h"
+#include "ui/TextFit.h"
+#include "ui/kit/DockBorders.h"
+#include "ui/kit/DockFont.h"
+#include "ui/kit/DockTileSymbol.h"
+#include "ui/kit/QtColors.h"
+
+namespace lumora::ui {
+
+namespace {
+
+bool referenceHubTileCarriesFiles(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls()) {
+        return false;
+    }
+    const auto urls = data->urls();
+    return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
+}
+
+}  // namespace
+
+ReferenceHubTile::ReferenceHubTile(QWidget* parent) : QAbstractButton(parent) {
+    setCursor(Qt::ArrowCursor);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+void ReferenceHubTile::setContent(const Content& content) {
+    const bool changed = content.title != content_.title || content.subtitle != content_.subtitle ||
+                         content.systemImage != content_.systemImage ||
+                         content.accent != content_.accent ||
+                         content.isDropTargeted != content_.isDropTargeted ||
+                         content.isProminent != content_.isProminent ||
+                         content.trailingText != content_.trailingText;
+    content_ = content;
+    setText(content.title);
+    if (changed) {
+        update();
+    }
+}
+
+void ReferenceHubTile::setScale(double scale) {
+    if (scale_ != scale) {
+        scale_ = scale;
+        update();
+    }
+}
+
+void ReferenceHubTile::acceptFileDrops(std::function<void(bool)> targeted,
+                                       std::function<bool(const std::vector<std::string>&)> drop) {
+    targeted_ = std::move(targeted);
+    drop_ = std::move(drop);
+    setAcceptDrops(true);
+}
+
+void ReferenceHubTile::dragEnterEvent(QDragEnterEvent* event) {
+    if (!referenceHubTileCarriesFiles(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    targeted_(true);
+}
+
+void ReferenceHubTile::dragMoveEvent(QDragMoveEvent* event) {
+    if (referenceHubTileCarriesFiles(event->mimeData())) {
+        event->acceptProposedAction();
+    } else {
+        event->ignore();
+    }
+}
+
+void ReferenceHubTile::dragLeaveEvent(QDragLeaveEvent*) {
+    targeted_(false);
+}
+
+void ReferenceHubTile::dropEvent(QDropEvent* event) {
+    targeted_(false);
+    std::vector<std::string> items;
+    if (event->mimeData() != nullptr) {
+        for (const QUrl& url : event->mimeData()->urls()) {
+            items.push_back(url.toString(QUrl::FullyEncoded).toStdString());
+        }
+    }
+    const bool accepted = drop_(items);
+    event->setDropAction(accepted ? Qt::CopyAction : Qt::IgnoreAction);
+    event->setAccepted(accepted);
+}
+
+void ReferenceHubTile::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double s = scale_;
+    const QRectF frame(rect());
+    const auto look =
+        referenceHubTileLook(content_.accent, content_.isDropTargeted, content_.isProminent);
+    painter.fillPath(roundedShape(frame, 10 * s), toQColor(look.fill));
+    QPen border(toQColor(look.border), 1);
+    border.setMiterLimit(10);
+    if (look.isBorderDashed) {
+        border.setDashPattern({5, 4});
+    }
+    painter.setPen(border);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(roundedShape(frame.adjusted(0.5, 0.5, -0.5, -0.5), 10 * s - 0.5));
+
+    const QRectF content = frame.adjusted(10 * s, 0, -10 * s, 0);
+    const QFont subtitleFont = systemFont(7.7 * s, QFont::Bold);
+    QFont titleFont = systemFont(9.4 * s, QFont::Black);
+    const TextFit fit = fitTextScale(
+        [&](double scale) {
+            QFont scaled = titleFont;
+            scaled.setPointSizeF(titleFont.pointSizeF() * scale);
+            return QFontMetricsF(scaled).horizontalAdvance(content_.title) <= content.width();
+        },
+        0.72);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * fit.scale);
+    const double glyphHeight = 15 * s;
+    const double titleHeight = QFontMetricsF(titleFont).height();
+    const double subtitleHeight = QFontMetricsF(subtitleFont).height();
+    const double column = glyphHeight + 2 * s + titleHeight + 2 * s + subtitleHeight;
+    double y = frame.center().y() - column / 2;
+    paintDockTileSymbol(painter, QRectF(content.x(), y, content.width(), glyphHeight),
+                        content_.systemImage, 13 * s, QFont::Black, toQColor(look.glyph));
+    y += glyphHeight + 2 * s;
+    painter.setFont(titleFont);
+    painter.setPen(white(0.8));
+    painter.drawText(
+        QRectF(content.x(), y, content.width(), titleHeight), Qt::AlignCenter,
+        QFontMetricsF(titleFont).elidedText(content_.title, Qt::ElideRight, content.width()));
+    y += titleHeight + 2 * s;
+    painter.setFont(subtitleFont);
+    painter.setPen(white(0.42));
+    painter.drawText(QRectF(content.x(), y, content.width(), subtitleHeight), Qt::AlignCenter,
+                     QFontMetricsF(subtitleFont)
+                         .elidedText(content_.subtitle, Qt::ElideMiddle, content.width()));
+}
+
+}  // namespace lumora::ui

@@ -1,0 +1,47 @@
+#include "ui/references/ReferenceThumbnailServices.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <atomic>
+
+#include "platform/qt/QtImageProbe.h"
+
+namespace lumora::ui {
+
+namespace {
+
+std::atomic<ReferenceThumbnailServices*> referenceThumbnailOverride{nullptr};
+
+}  // namespace
+
+ReferenceThumbnailServices& referenceThumbnailServices() {
+    if (auto* services = referenceThumbnailOverride.load()) {
+        return *services;
+    }
+    static platform::QtImageProbe probe;
+    static ReferenceFileThumbnailCache cache(probe);
+    static platform::ThreadPoolExecutor executor(2);
+    static ReferenceThumbnailServices own{cache, executor};
+    return own;
+}
+
+void useReferenceThumbnailServices(ReferenceThumbnailServices* services) {
+    referenceThumbnailOverride.store(services);
+}
+
+double referenceThumbnailScreenScale() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->devicePixelRatio() : 2.0;
+}
+
+QImage toQImage(const platform::RasterImage& image) {
+    if (image.isEmpty() ||
+        image.rgba.size() < static_cast<std::size_t>(image.width) * image.height * 4) {
+        return {};
+    }
+    return QImage(image.rgba.data(), image.width, image.height, image.width * 4,
+                  QImage::Format_RGBA8888)
+        .copy();
+}
+
+}  // namespace lumora::ui

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include "references/ReferenceFileLibraryStore.h"
+#include "references/ReferenceFileThumbnailCache.h"
+#include "support/QueuedExecutor.h"
+#include "ui/references/ReferenceThumbnailServices.h"
+#include "workspace/WorkspaceFixture.h"
+
+namespace lumora::testing {
+
+// A strip on the workspace fixture whose file tiles render their thumbnails through the fake
+// image probe on an executor the test runs by hand.
+class ReferenceHubFixture : public WorkspaceFixture {
+protected:
+    ReferenceHubFixture() { ui::useReferenceThumbnailServices(&thumbnails); }
+    ~ReferenceHubFixture() override { ui::useReferenceThumbnailServices(nullptr); }
+
+    DockViewModel& model() {
+        if (viewModel == nullptr) {
+            viewModel = &open();
+        }
+        return *viewModel;
+    }
+
+    // Files stored in the shown Set's list of a library, as an import leaves them.
+    std::vector<ReferenceFileAsset> addFiles(ReferenceLibraryKind kind,
+                                             const std::vector<std::string>& names) {
+        auto& store = model().references().store(kind);
+        std::vector<std::filesystem::path> sources;
+        for (const auto& name : names) {
+            writeFile(folder / name, "stand-in of " + name);
+            sources.push_back(folder / name);
+        }
+        const auto change = store.importFiles(sources, ReferenceFileScope::bySet, 1, std::nullopt);
+        EXPECT_TRUE(change.has_value());
+        model().references().reloadLibraryLists();
+        return std::vector<ReferenceFileAsset>(change->assets.end() - names.size(),
+                                               change->assets.end());
+    }
+
+    // A call sheet whose only page reads as given.
+    void addCallSheet(const std::string& name, const std::string& pageText) {
+        const auto asset = addFiles(ReferenceLibraryKind::callSheets, {name}).front();
+        imageProbe.setPdfPageTexts(
+            model().references().store(ReferenceLibraryKind::callSheets).fileURL(asset),
+            {pageText});
+    }
+
+    // The analysis of the shown call sheets, run to its end.
+    void analyzeCallSheets() {
+        model().callSheetContacts().analyzeCallSheets();
+        releaseBridgeCalls();
+    }
+
+    static void press(QWidget& widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(&widget, &event);
+    }
+
+    static void click(QWidget& widget, QPointF point) {
+        QMouseEvent down(QEvent::MouseButtonPress, point, widget.mapToGlobal(point), Qt::LeftButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&widget, &down);
+        QMouseEvent up(QEvent::MouseButtonRelease, point, widget.mapToGlobal(point), Qt::LeftButton,
+                       Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&widget, &up);
+    }
+
+    static void doubleClick(QWidget& widget, QPointF point) {
+        QMouseEvent event(QEvent::MouseButtonDblClick, point, widget.mapToGlobal(point),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&widget, &event);
+    }
+
+    platform::QueuedExecutor thumbnailExecutor;
+    ReferenceFileThumbnailCache thumbnailCache{imageProbe};
+    ui::ReferenceThumbnailServices thumbnails{thumbnailCache, thumbnailExecutor};
+    DockViewModel* viewModel = nullptr;
+};
+
+}  // namespace lumora::testing
