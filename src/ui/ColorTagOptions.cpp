@@ -12,11 +12,6 @@ constexpr SrgbColor systemGrey = makeSRGBColor(0.557, 0.557, 0.576);
 constexpr SrgbColor systemPink = makeSRGBColor(1.0, 0.216, 0.373);
 constexpr SrgbColor systemPurple = makeSRGBColor(0.749, 0.353, 0.949);
 
-constexpr SrgbColor withOpacity(SrgbColor colour, double opacity) {
-    colour.opacity = opacity;
-    return colour;
-}
-
 }  // namespace
 
 std::span<const ColorTagOption> colorTagOptions() {
