@@ -74,7 +74,7 @@ TEST(CameraControlRequestTests, VerifiedNeedsReadBackAndNoFailure) {
                      .isVerified());
 }
 
-class ApplyFailureMessageTests : public testing::Test {
+class ApplyFailureMessageTests : public ::testing::Test {
 protected:
     const CameraSettings previous = settings("100", "1/125", "8");
 };

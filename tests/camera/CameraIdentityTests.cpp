@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "identityCamera/values/CameraIdentity.h"
+#include "camera/values/CameraIdentity.h"
 
 namespace lumora {
 namespace {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "camera/link/MacUsbLinkSpeedSource.h"
+#include "camera/link/PropertyListReader.h"
+#include "camera/link/UsbFixtures.h"
+#include "camera/link/UsbRecords.h"
 #include "platform/linux/UsbSysfsLinkSpeedSource.h"
-#include "usbCamera/link/MacUsbLinkSpeedSource.h"
-#include "usbCamera/link/PropertyListReader.h"
-#include "usbCamera/link/UsbFixtures.h"
-#include "usbCamera/link/UsbRecords.h"
 
 namespace lumora {
 namespace {
