@@ -105,6 +105,10 @@ function(lumora_test_executable target label)
   target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} ${qt_libraries} lumora_testsupport
                         GTest::gtest GTest::gmock ${gtest_main})
   lumora_warnings(${target} TESTS)
+  # Test code keeps line tables only: a failure, a debugger's backtrace and a sanitizer report
+  # still name file and line, and full debug information of the test code was about a third of
+  # its compile time. The product code the tests link keeps its full debug information.
+  target_compile_options(${target} PRIVATE -g1)
   gtest_discover_tests(${target}
     PROPERTIES LABELS ${label}
     ENVIRONMENT "LUMORA_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR}/tests"

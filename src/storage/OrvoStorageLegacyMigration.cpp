@@ -4,6 +4,7 @@
 #include "platform/Log.h"
 #include "storage/OrvoStorage.h"
 #include "storage/detail/FileErrors.h"
+#include "storage/detail/FileItems.h"
 
 namespace lumora {
 
@@ -19,12 +20,6 @@ std::filesystem::file_type itemType(const std::filesystem::path& item) {
     return std::filesystem::symlink_status(item, ignored).type();
 }
 
-bool somethingExists(const std::filesystem::path& item) {
-    const auto type = itemType(item);
-    return type != std::filesystem::file_type::not_found &&
-           type != std::filesystem::file_type::none;
-}
-
 }  // namespace
 
 void OrvoStorage::migrateLegacyStorage(const std::filesystem::path& applicationSupportURL,
@@ -32,7 +27,7 @@ void OrvoStorage::migrateLegacyStorage(const std::filesystem::path& applicationS
                                        const platform::WriteStepObserver& observer) {
     for (auto name : legacyFolderNames) {
         const auto legacyFolder = applicationSupportURL / name;
-        if (!somethingExists(legacyFolder)) {
+        if (!detail::somethingExists(legacyFolder)) {
             continue;
         }
         if (auto merged = mergeLegacyItem(legacyFolder, rootURL, observer); !merged) {
@@ -85,7 +80,7 @@ std::expected<void, std::string> OrvoStorage::mergeLegacyItem(
     }
     // The root's own copy always wins, whatever its age or content: every copy is whole, so a
     // file there is never the remains of a copy cut short.
-    if (somethingExists(target)) {
+    if (detail::somethingExists(target)) {
         return {};
     }
     if (auto created = detail::createFolder(target.parent_path()); !created) {

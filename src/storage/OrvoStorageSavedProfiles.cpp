@@ -6,6 +6,7 @@
 #include "storage/OrvoStorage.h"
 #include "storage/OrvoStorageValues.h"
 #include "storage/detail/FileErrors.h"
+#include "storage/detail/FileItems.h"
 #include "text/Text.h"
 
 namespace lumora {
@@ -48,11 +49,6 @@ bool isExcludedFromSnapshot(const std::string& name) {
         return lowercased == excluded ||
                lowercased.starts_with(std::string(excluded) + std::string(unreadableCopyMarker));
     });
-}
-
-bool somethingExists(const std::filesystem::path& item) {
-    std::error_code ignored;
-    return std::filesystem::exists(std::filesystem::symlink_status(item, ignored));
 }
 
 // The items directly in a folder, hidden ones left out, by name; nothing when it cannot be
@@ -209,8 +205,8 @@ std::expected<void, std::string> OrvoStorage::switchInStagedProfile(
     // short; the snapshot in place is the new one then.
     bool snapshotMovedIn = false;
     bool formerSnapshotMoved = false;
-    if (somethingExists(stagedSnapshot)) {
-        if (somethingExists(snapshotFolder)) {
+    if (detail::somethingExists(stagedSnapshot)) {
+        if (detail::somethingExists(snapshotFolder)) {
             if (auto moved = moveItem(snapshotFolder, backupFolder); !moved) {
                 return moved;
             }
@@ -293,8 +289,8 @@ std::optional<OrvoSavedProfile> OrvoStorage::loadSavedProfile(std::string_view n
 bool OrvoStorage::savedProfileExists(std::string_view name, SessionWorkflowMode mode) const {
     requireMainThread();
     const auto fileName = sanitizedProfileFileName(name) + ".json";
-    return somethingExists(profileModeFolder(mode) / fileName) ||
-           somethingExists(profilesURL_ / fileName);
+    return detail::somethingExists(profileModeFolder(mode) / fileName) ||
+           detail::somethingExists(profilesURL_ / fileName);
 }
 
 std::optional<std::filesystem::path> OrvoStorage::savedProfileAssetsURL(
@@ -302,7 +298,7 @@ std::optional<std::filesystem::path> OrvoStorage::savedProfileAssetsURL(
     requireMainThread();
     const auto folderName = sanitizedProfileFileName(name) + ".assets";
     for (const auto& folder : {profileModeFolder(mode), profilesURL_}) {
-        if (somethingExists(folder / folderName)) {
+        if (detail::somethingExists(folder / folderName)) {
             return folder / folderName;
         }
     }

@@ -306,6 +306,10 @@ LocaleScope::~LocaleScope() {
     state.pinned = previous_;
 }
 
+bool containsCaseInsensitive(std::string_view text, std::string_view part) {
+    return lowercased(text).find(lowercased(part)) != std::string::npos;
+}
+
 bool containsControlCharacter(std::string_view text) {
     for (std::size_t index = 0; index < text.size(); ++index) {
         const auto byte = static_cast<unsigned char>(text[index]);

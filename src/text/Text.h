@@ -33,6 +33,8 @@ std::string replacingAll(std::string_view text, std::string_view target,
 std::size_t graphemeCount(std::string_view text);
 // A count with the current locale's grouping ("12,345" in English).
 std::string groupedCount(std::int64_t count);
+// Whether `part` occurs in `text`, both lower-cased.
+bool containsCaseInsensitive(std::string_view text, std::string_view part);
 // Whether UTF-8 text holds a C0 control, DEL or a C1 control (U+0080 to U+009F).
 bool containsControlCharacter(std::string_view text);
 

@@ -8,7 +8,7 @@ namespace lumora {
 
 std::span<const ColorTagOption> colorTagOptions() {
     static const std::array<ColorTagOption, 8> options{{
-        {0, "None", srgbWithOpacity(systemGrey, 0.45)},
+        {0, "None", withOpacity(systemGrey, 0.45)},
         {1, "Red", makeSRGBColor(0.94, 0.32, 0.30)},
         {2, "Orange", makeSRGBColor(0.96, 0.55, 0.13)},
         {3, "Yellow", makeSRGBColor(0.95, 0.78, 0.24)},

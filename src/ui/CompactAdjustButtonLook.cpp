@@ -2,15 +2,6 @@
 
 namespace lumora {
 
-namespace {
-
-SrgbColor withOpacity(SrgbColor colour, double opacity) {
-    colour.opacity = opacity;
-    return colour;
-}
-
-}  // namespace
-
 CompactAdjustButtonLook compactAdjustButtonLook(bool isActive, bool pressed,
                                                 const SrgbColor& activeTint) {
     const SrgbColor white = makeSRGBColor(1, 1, 1);

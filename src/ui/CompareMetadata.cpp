@@ -53,9 +53,9 @@ SrgbColor compareTagColor(int colorTag) {
     static constexpr SrgbColor colours[] = {systemRed,  systemOrange, systemYellow, systemGreen,
                                             systemBlue, systemPink,   systemPurple};
     if (colorTag >= 1 && colorTag <= 7) {
-        return srgbWithOpacity(colours[colorTag - 1], 0.92);
+        return withOpacity(colours[colorTag - 1], 0.92);
     }
-    return srgbWithOpacity(whiteColour, 0.42);
+    return withOpacity(whiteColour, 0.42);
 }
 
 std::string starText(int count) {
@@ -84,7 +84,7 @@ std::vector<MetadataBreakdownRow> starRatingBreakdownRows(const std::map<int, in
                     CompareMetadataFilter::rating(0)});
     for (int rating = 1; rating <= 5; ++rating) {
         rows.push_back({std::to_string(rating) + (rating == 1 ? " star" : " stars"),
-                        srgbWithOpacity(systemYellow, 0.88),
+                        withOpacity(systemYellow, 0.88),
                         compareMetadataCountOf(ratingCounts, rating),
                         CompareMetadataFilter::rating(rating)});
     }

@@ -40,27 +40,27 @@ std::vector<CompareTableRow> compareIssueRows(const FolderCompareReport& report)
     const auto grouped = [](int count) { return text::groupedCount(count); };
     const auto& overview = report.overview;
     std::vector<CompareTableRow> rows;
-    rows.push_back({"Matching Names", "checkmark.circle.fill", srgbWithOpacity(systemGreen, 0.92),
+    rows.push_back({"Matching Names", "checkmark.circle.fill", withOpacity(systemGreen, 0.92),
                     grouped(overview.captureCleanMatchFiles + overview.captureMultiMatchFiles),
                     grouped(overview.outputCleanMatchFiles + overview.outputMultiMatchFiles)});
-    rows.push_back({"Missing Files", "xmark.circle.fill", srgbWithOpacity(systemRed, 0.86),
+    rows.push_back({"Missing Files", "xmark.circle.fill", withOpacity(systemRed, 0.86),
                     grouped(report.missingFileCount()), grouped(report.outputOnlyFileCount())});
     if (const int mismatches = report.sizeMismatchCount(); mismatches >= 1) {
         rows.push_back({"Size Differences", "exclamationmark.circle.fill",
-                        srgbWithOpacity(systemRed, 0.86), grouped(mismatches),
+                        withOpacity(systemRed, 0.86), grouped(mismatches),
                         grouped(mismatches)});
     }
-    rows.push_back({"Duplicates", "plus.circle.fill", srgbWithOpacity(systemOrange, 0.86),
+    rows.push_back({"Duplicates", "plus.circle.fill", withOpacity(systemOrange, 0.86),
                     grouped(report.captureDuplicateCount()),
                     grouped(report.outputDuplicateCount())});
     const int empty = report.emptyFolderCount();
     rows.push_back({"Empty Folders", "exclamationmark.triangle.fill",
-                    srgbWithOpacity(systemYellow, 0.88), grouped(empty), grouped(empty)});
+                    withOpacity(systemYellow, 0.88), grouped(empty), grouped(empty)});
     return rows;
 }
 
 std::vector<CompareTableRow> compareTotalsRows(const FolderCompareReport& report) {
-    const auto white = srgbWithOpacity(whiteColour, 0.88);
+    const auto white = withOpacity(whiteColour, 0.88);
     return {
         {"Total files", "", white, text::groupedCount(report.captureRootCount.fileCount),
          text::groupedCount(report.outputRootCount.fileCount)},

@@ -8,11 +8,6 @@ namespace lumora {
 
 namespace {
 
-SrgbColor withOpacity(SrgbColor colour, double opacity) {
-    colour.opacity = opacity;
-    return colour;
-}
-
 double mix(double from, double to, double progress) {
     return (1 - progress) * from + progress * to;
 }

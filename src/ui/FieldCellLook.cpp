@@ -8,18 +8,7 @@
 
 namespace lumora {
 
-namespace {
-
-constexpr SrgbColor whiteAt(double opacity) {
-    return {1, 1, 1, opacity};
-}
-
-SrgbColor withOpacity(SrgbColor colour, double opacity) {
-    colour.opacity = opacity;
-    return colour;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::string fieldDisplayText(FieldKey key, std::string_view value) {
     if (key == FieldKey::aperture) {

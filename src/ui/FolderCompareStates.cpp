@@ -137,14 +137,14 @@ int issueRowCount(const FolderCompareReport& report, FolderCompareIssueFilter fi
 CompareStateLook visualStateLook(FolderCompareVisualState state) {
     switch (state) {
         case FolderCompareVisualState::matched:
-            return {srgbWithOpacity(systemGreen, 0.86), "checkmark.circle.fill"};
+            return {withOpacity(systemGreen, 0.86), "checkmark.circle.fill"};
         case FolderCompareVisualState::mismatched:
         case FolderCompareVisualState::missing:
-            return {srgbWithOpacity(systemRed, 0.86), "xmark.circle.fill"};
+            return {withOpacity(systemRed, 0.86), "xmark.circle.fill"};
         case FolderCompareVisualState::empty:
-            return {srgbWithOpacity(systemYellow, 0.88), "exclamationmark.triangle.fill"};
+            return {withOpacity(systemYellow, 0.88), "exclamationmark.triangle.fill"};
         case FolderCompareVisualState::duplicate:
-            return {srgbWithOpacity(systemOrange, 0.86), "plus.circle.fill"};
+            return {withOpacity(systemOrange, 0.86), "plus.circle.fill"};
     }
     return {};
 }
@@ -152,15 +152,15 @@ CompareStateLook visualStateLook(FolderCompareVisualState state) {
 CompareFileStatusLook compareFileStatusLook(CompareFileStatus status) {
     switch (status) {
         case CompareFileStatus::matched:
-            return {srgbWithOpacity(systemGreen, 0.86), "checkmark.circle.fill", ""};
+            return {withOpacity(systemGreen, 0.86), "checkmark.circle.fill", ""};
         case CompareFileStatus::missing:
-            return {srgbWithOpacity(systemRed, 0.86), "xmark.circle.fill", "missing"};
+            return {withOpacity(systemRed, 0.86), "xmark.circle.fill", "missing"};
         case CompareFileStatus::extra:
-            return {srgbWithOpacity(systemRed, 0.86), "xmark.circle.fill", "extra"};
+            return {withOpacity(systemRed, 0.86), "xmark.circle.fill", "extra"};
         case CompareFileStatus::duplicate:
-            return {srgbWithOpacity(systemOrange, 0.86), "plus.circle.fill", "duplicate"};
+            return {withOpacity(systemOrange, 0.86), "plus.circle.fill", "duplicate"};
         case CompareFileStatus::sizeMismatch:
-            return {srgbWithOpacity(systemRed, 0.86), "exclamationmark.circle.fill",
+            return {withOpacity(systemRed, 0.86), "exclamationmark.circle.fill",
                     "size differs"};
     }
     return {};

@@ -20,15 +20,6 @@ double clampedQuality(double sample) {
     return std::clamp(sample, 0.0, 1.0);
 }
 
-SrgbColor withOpacity(SrgbColor colour, double opacity) {
-    colour.opacity = opacity;
-    return colour;
-}
-
-constexpr SrgbColor whiteAt(double opacity) {
-    return {1, 1, 1, opacity};
-}
-
 // The newest `count` samples, oldest first, clamped.
 std::vector<double> newestSamples(const std::vector<double>& samples, std::size_t count) {
     const auto first = samples.size() > count ? samples.end() - static_cast<std::ptrdiff_t>(count)

@@ -16,10 +16,4 @@ inline constexpr SrgbColor systemPurple = makeSRGBColor(0.749, 0.353, 0.949);
 inline constexpr SrgbColor systemGrey = makeSRGBColor(0.557, 0.557, 0.576);
 inline constexpr SrgbColor whiteColour = makeSRGBColor(1, 1, 1);
 
-// The colour with its opacity replaced.
-constexpr SrgbColor srgbWithOpacity(SrgbColor colour, double opacity) {
-    colour.opacity = opacity;
-    return colour;
-}
-
 }  // namespace lumora

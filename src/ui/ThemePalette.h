@@ -19,6 +19,16 @@ constexpr SrgbColor makeSRGBColor(double red, double green, double blue) {
     return {red, green, blue, 1};
 }
 
+// The colour with its opacity replaced.
+constexpr SrgbColor withOpacity(SrgbColor colour, double opacity) {
+    colour.opacity = opacity;
+    return colour;
+}
+
+constexpr SrgbColor whiteAt(double opacity) {
+    return {1, 1, 1, opacity};
+}
+
 // The highlight colour of a theme; `captureOne` and `orange` differ, and `clearShaded` is a pale
 // blue-grey, not white.
 SrgbColor accentColor(ThemeColor theme);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "camera/ExposureFixtures.h"
 #include "camera/values/CameraControlRequest.h"
 
 namespace lumora {
@@ -12,12 +13,7 @@ namespace {
 using Field = CameraControlField;
 using Fields = std::vector<CameraControlField>;
 
-CameraSettings settings(std::string iso, std::string shutter, std::string aperture) {
-    return {.iso = std::move(iso),
-            .shutter = std::move(shutter),
-            .aperture = std::move(aperture),
-            .lens = "-"};
-}
+using testing::settings;
 
 const std::optional<std::string> none;
 
@@ -78,7 +74,7 @@ TEST(CameraControlRequestTests, VerifiedNeedsReadBackAndNoFailure) {
                      .isVerified());
 }
 
-class ApplyFailureMessageTests : public testing::Test {
+class ApplyFailureMessageTests : public ::testing::Test {
 protected:
     const CameraSettings previous = settings("100", "1/125", "8");
 };

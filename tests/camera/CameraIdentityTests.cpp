@@ -9,9 +9,9 @@
 namespace lumora {
 namespace {
 
-CameraDescriptor camera(std::string identifier, std::string hiddenID, std::string modelName,
-                        std::string displayName,
-                        std::optional<std::string> captureOneIdentifier = std::nullopt) {
+CameraDescriptor identityCamera(std::string identifier, std::string hiddenID, std::string modelName,
+                                std::string displayName,
+                                std::optional<std::string> captureOneIdentifier = std::nullopt) {
     return {.identifier = std::move(identifier),
             .hiddenID = std::move(hiddenID),
             .modelName = std::move(modelName),
@@ -34,7 +34,7 @@ TEST(CameraIdentityTests, NameKeys) {
         {"  Sony \u03b17 III ", "sony alpha7 iii"},
         {"ILCE-7M3", "ilce 7m3"},
         {"Canon EOS R5 (2)", "canon eos r5 2"},
-        {"Capture-One__Camera", "capture one camera"},
+        {"Capture-One__Camera", "capture one identityCamera"},
         {"Fujifilm\tX-T4\n", "fujifilm x t4"},
         {"", ""},
         {"!!!", ""}};
@@ -70,7 +70,7 @@ TEST(CameraIdentityTests, IdentifierMatching) {
                                                {"Canon EOS R5", std::nullopt, false},
                                                {"uuid:AB-CD", "cam abcd", true},
                                                {"uuid:AB-CD", "cam ab", false},
-                                               {"uuid:-", "any camera", false},
+                                               {"uuid:-", "any identityCamera", false},
                                                {"Serial:X1", "serial:x1", true},
                                                {"Canon 1234", "serial:1234", false},
                                                {"serial:1234", "Canon 1234", true},
@@ -129,7 +129,7 @@ TEST(CameraIdentityTests, SerialMatchesOnlyAWholeNumber) {
 TEST(CameraIdentityTests, KeySets) {
     EXPECT_EQ(identityKeySet({" Serial:ABC ", "", "  ", "serial:abc", "Canon"}),
               (std::set<std::string>{"serial:abc", "canon"}));
-    EXPECT_EQ(identityKeys(camera("serial:1", "SERIAL:1", "R5", "R5", "Canon EOS R5")),
+    EXPECT_EQ(identityKeys(identityCamera("serial:1", "SERIAL:1", "R5", "R5", "Canon EOS R5")),
               (std::set<std::string>{"serial:1", "canon eos r5"}));
     EXPECT_EQ(identityKeys(assignment("serial:1", "R5", "R5", "Canon EOS R5")),
               (std::set<std::string>{"serial:1"}));
@@ -138,15 +138,15 @@ TEST(CameraIdentityTests, KeySets) {
 }
 
 TEST(CameraIdentityTests, OneIdentifierAgainstACamera) {
-    const auto detected =
-        camera("serial:0042", "serial:0042", "Canon EOS R5", "Canon EOS R5", "Canon EOS R5 #42");
+    const auto detected = identityCamera("serial:0042", "serial:0042", "Canon EOS R5",
+                                         "Canon EOS R5", "Canon EOS R5 #42");
     EXPECT_TRUE(matchesIdentifier(detected, "EOS R5 42"));
     EXPECT_TRUE(matchesIdentifier(detected, "canon eos r5 42"));
     EXPECT_FALSE(matchesIdentifier(detected, "Nikon Z 8"));
 }
 
 TEST(CameraIdentityTests, ConflictingHardwareIdentifier) {
-    const auto keyed = camera("serial:111", "serial:111", "Canon EOS R5", "Canon EOS R5");
+    const auto keyed = identityCamera("serial:111", "serial:111", "Canon EOS R5", "Canon EOS R5");
     EXPECT_TRUE(hasConflictingHardwareIdentifier(keyed, "Canon EOS R5__222__X"));
     EXPECT_FALSE(hasConflictingHardwareIdentifier(keyed, "Canon EOS R5"));
     EXPECT_FALSE(hasConflictingHardwareIdentifier(keyed, "Canon EOS R5__111__X"));
@@ -154,17 +154,18 @@ TEST(CameraIdentityTests, ConflictingHardwareIdentifier) {
     EXPECT_TRUE(
         hasConflictingHardwareIdentifier(keyed, "cam 0a1b2c3d-aaaa-bbbb-cccc-dddd4e5f6a7b"));
 
-    const auto unkeyed = camera("Canon EOS R5", "Canon EOS R5", "Canon EOS R5", "Canon EOS R5");
+    const auto unkeyed =
+        identityCamera("Canon EOS R5", "Canon EOS R5", "Canon EOS R5", "Canon EOS R5");
     EXPECT_FALSE(hasConflictingHardwareIdentifier(unkeyed, "Canon EOS R5__222__X"));
     EXPECT_FALSE(hasConflictingHardwareIdentifier(unkeyed, "EOS R5 12345678"));
 }
 
 TEST(CameraIdentityTests, HardwareKeyedAssignmentMatchesByIdentityOnly) {
     const auto keyed = assignment("serial:123", "Canon EOS R5", "Canon EOS R5");
-    const auto sameBody =
-        camera("EOS", "Canon EOS R5 123", "Canon EOS R5", "Canon EOS R5", "Canon EOS R5 123");
-    const auto otherBody =
-        camera("EOS", "Canon EOS R5 999", "Canon EOS R5", "Canon EOS R5", "Canon EOS R5 999");
+    const auto sameBody = identityCamera("EOS", "Canon EOS R5 123", "Canon EOS R5", "Canon EOS R5",
+                                         "Canon EOS R5 123");
+    const auto otherBody = identityCamera("EOS", "Canon EOS R5 999", "Canon EOS R5", "Canon EOS R5",
+                                          "Canon EOS R5 999");
 
     EXPECT_TRUE(matchesIdentity(keyed, sameBody));
     EXPECT_FALSE(matchesIdentity(keyed, otherBody));
@@ -176,7 +177,7 @@ TEST(CameraIdentityTests, HardwareKeyedAssignmentMatchesByIdentityOnly) {
 
 TEST(CameraIdentityTests, AssignmentAndCameraWithoutCaptureOneIdentifiersMatch) {
     const auto assigned = assignment("Canon EOS R5", "Canon EOS R5", "Canon EOS R5");
-    const auto nikon = camera("Nikon Z 8", "Nikon Z 8", "Nikon Z 8", "Nikon Z 8");
+    const auto nikon = identityCamera("Nikon Z 8", "Nikon Z 8", "Nikon Z 8", "Nikon Z 8");
     EXPECT_TRUE(matchesIdentity(assigned, nikon));
     EXPECT_TRUE(matches(assigned, nikon, false));
     EXPECT_TRUE(matches(assigned, nikon, true));
@@ -184,12 +185,12 @@ TEST(CameraIdentityTests, AssignmentAndCameraWithoutCaptureOneIdentifiersMatch) 
 
 TEST(CameraIdentityTests, CaptureOneIdentifiersDecideBeforeNames) {
     const auto assigned = assignment("Canon EOS R5", "Canon EOS R5", "Canon EOS R5", "R5-A");
-    EXPECT_TRUE(matchesIdentity(assigned, camera("x", "y", "m", "d", "R5-A")));
-    EXPECT_TRUE(matchesIdentity(assigned, camera("R5-A", "y", "m", "d", "other")));
-    EXPECT_TRUE(matchesIdentity(assigned, camera("x", "y", "m", "d", "r5 a")));
-    EXPECT_FALSE(matchesIdentity(assigned, camera("x", "y", "m", "d", "Nikon Z 8")));
+    EXPECT_TRUE(matchesIdentity(assigned, identityCamera("x", "y", "m", "d", "R5-A")));
+    EXPECT_TRUE(matchesIdentity(assigned, identityCamera("R5-A", "y", "m", "d", "other")));
+    EXPECT_TRUE(matchesIdentity(assigned, identityCamera("x", "y", "m", "d", "r5 a")));
+    EXPECT_FALSE(matchesIdentity(assigned, identityCamera("x", "y", "m", "d", "Nikon Z 8")));
     // The cameraID still names the body when Capture One's identifiers differ.
-    EXPECT_TRUE(matchesIdentity(assigned, camera("canon-eos-r5", "y", "m", "d", "R5-B")));
+    EXPECT_TRUE(matchesIdentity(assigned, identityCamera("canon-eos-r5", "y", "m", "d", "R5-B")));
 }
 
 TEST(CameraIdentityTests, NameMatching) {
@@ -223,8 +224,8 @@ TEST(CameraIdentityTests, DigitGroups) {
 TEST(CameraIdentityTests, IdentityMatchAnywhereWinsOverEarlierNameMatch) {
     const auto keyed = assignment("serial:555", "Canon EOS R5", "Canon EOS R5");
     const std::vector<CameraDescriptor> cameras = {
-        camera("Canon EOS R5", "Canon EOS R5", "Canon EOS R5", "Canon EOS R5"),
-        camera("serial:555", "serial:555", "Canon EOS R5", "Canon EOS R5 (2)")};
+        identityCamera("Canon EOS R5", "Canon EOS R5", "Canon EOS R5", "Canon EOS R5"),
+        identityCamera("serial:555", "serial:555", "Canon EOS R5", "Canon EOS R5 (2)")};
     EXPECT_EQ(cameraMatchingAssignment(keyed, cameras, false), cameras[1]);
 
     const auto byName = assignment("serial:999", "Canon EOS R5", "Canon EOS R5");
@@ -234,10 +235,10 @@ TEST(CameraIdentityTests, IdentityMatchAnywhereWinsOverEarlierNameMatch) {
 
 TEST(CameraIdentityTests, GroupingByModel) {
     const std::vector<CameraDescriptor> cameras = {
-        camera("a", "a", "Canon EOS R5", "Canon EOS R5"),
-        camera("b", "b", "Nikon Z 8", "Nikon Z 8"),
-        camera("c", "c", "canon eos-r5", "Canon EOS R5 (2)"), camera("d", "d", "", ""),
-        camera("e", "e", "", "")};
+        identityCamera("a", "a", "Canon EOS R5", "Canon EOS R5"),
+        identityCamera("b", "b", "Nikon Z 8", "Nikon Z 8"),
+        identityCamera("c", "c", "canon eos-r5", "Canon EOS R5 (2)"),
+        identityCamera("d", "d", "", ""), identityCamera("e", "e", "", "")};
     const auto groups = camerasByModelKey(cameras);
     ASSERT_EQ(groups.size(), 3u);
     EXPECT_EQ(groups.at("canon eos r5"), (std::vector<CameraDescriptor>{cameras[0], cameras[2]}));
@@ -250,10 +251,10 @@ TEST(CameraIdentityTests, GroupingByModel) {
 
 TEST(CameraIdentityTests, CaptureOnePlaceholderCamerasAreDropped) {
     const std::vector<CameraDescriptor> cameras = {
-        camera("Canon EOS R5", "Canon EOS R5", "Canon EOS R5", "Canon EOS R5"),
-        camera("x", "x", "x", " CAPTURE ONE CAMERA "),
-        camera("y", "y", "y", "y", "capture one camera"),
-        camera("Nikon Z 8", "Nikon Z 8", "Nikon Z 8", "Nikon Z 8")};
+        identityCamera("Canon EOS R5", "Canon EOS R5", "Canon EOS R5", "Canon EOS R5"),
+        identityCamera("x", "x", "x", " CAPTURE ONE CAMERA "),
+        identityCamera("y", "y", "y", "y", "capture one identityCamera"),
+        identityCamera("Nikon Z 8", "Nikon Z 8", "Nikon Z 8", "Nikon Z 8")};
     EXPECT_FALSE(isGenericCaptureOneName(cameras[0]));
     EXPECT_TRUE(isGenericCaptureOneName(cameras[1]));
     EXPECT_EQ(removingGenericCaptureOneCameras(cameras),

@@ -13,7 +13,7 @@ namespace {
 using testing::LibraryFixture;
 using testing::readFile;
 using testing::writeFile;
-constexpr auto bySet = ReferenceFileScope::bySet;
+constexpr auto bySetScope = ReferenceFileScope::bySet;
 constexpr auto general = ReferenceFileScope::general;
 
 class ReferenceFileLibraryStoreTests : public LibraryFixture {
@@ -33,7 +33,7 @@ TEST_F(ReferenceFileLibraryStoreTests, ImportCopiesFilesIntoTheSessionAndScopeFo
     const auto odd = outsideFile("%%%");
 
     const auto change =
-        library.importFiles({brief, odd}, bySet, 3, std::string("Shoot 12.cosessiondb"));
+        library.importFiles({brief, odd}, bySetScope, 3, std::string("Shoot 12.cosessiondb"));
 
     ASSERT_TRUE(change);
     EXPECT_EQ(change->addedCount, 2u);
@@ -48,11 +48,11 @@ TEST_F(ReferenceFileLibraryStoreTests, ImportCopiesFilesIntoTheSessionAndScopeFo
     EXPECT_EQ(readFile(library.fileURL(first)), "12345");
     EXPECT_EQ(change->assets[1].storedRelativePath,
               "ReferenceFileLibrary/Shoot 12/slot3/" + storedName(3, "Reference File"));
-    EXPECT_EQ(library.assets(bySet, 3), change->assets);
+    EXPECT_EQ(library.assets(bySetScope, 3), change->assets);
 
     // A blank session name files the copy without a session level; a second import of the
     // same file is a second entry with its own copy.
-    const auto again = library.importFiles({brief}, bySet, 3, std::string(" \n"));
+    const auto again = library.importFiles({brief}, bySetScope, 3, std::string(" \n"));
     ASSERT_TRUE(again);
     ASSERT_EQ(again->assets.size(), 3u);
     EXPECT_EQ(again->assets[2].storedRelativePath,
@@ -76,8 +76,8 @@ TEST_F(ReferenceFileLibraryStoreTests, AddedCountLeavesOutFoldersMissingPathsAnd
 
 TEST_F(ReferenceFileLibraryStoreTests, NoUrlsWriteNothing) {
     auto library = store();
-    EXPECT_TRUE(library.importFiles({}, bySet, 1, std::nullopt)->assets.empty());
-    EXPECT_TRUE(library.registerLibraryFiles({}, bySet, 1)->assets.empty());
+    EXPECT_TRUE(library.importFiles({}, bySetScope, 1, std::nullopt)->assets.empty());
+    EXPECT_TRUE(library.registerLibraryFiles({}, bySetScope, 1)->assets.empty());
     EXPECT_FALSE(std::filesystem::exists(library.indexURL()));
 }
 
@@ -87,12 +87,12 @@ TEST_F(ReferenceFileLibraryStoreTests, IndexEntryMissingAKeyReadsAsEmptyAndIsKep
         R"({"slot1": [{"id": "00000000-0000-4000-8000-000000000009", "originalFilename": "a.pdf",)"
         R"( "storedRelativePath": "ReferenceFileLibrary/slot1/a.pdf", "byteCount": 1}]})";
     writeFile(library.indexURL(), damaged);
-    EXPECT_TRUE(library.assets(bySet, 1).empty());
+    EXPECT_TRUE(library.assets(bySetScope, 1).empty());
 
-    ASSERT_TRUE(library.importFiles({outsideFile("b.pdf")}, bySet, 1, std::nullopt));
+    ASSERT_TRUE(library.importFiles({outsideFile("b.pdf")}, bySetScope, 1, std::nullopt));
 
     EXPECT_EQ(readFile(root() / "referenceFileLibrary.json.unreadable"), damaged);
-    EXPECT_EQ(library.assets(bySet, 1).size(), 1u);
+    EXPECT_EQ(library.assets(bySetScope, 1).size(), 1u);
     EXPECT_EQ(logLines(), std::vector<std::string>{"Lumora storage kept an unreadable file as "
                                                    "referenceFileLibrary.json.unreadable"});
 }
@@ -102,7 +102,7 @@ TEST_F(ReferenceFileLibraryStoreTests, FailedIndexWriteIsReportedAndRemovesTheCo
     // A folder where the index belongs: it reads as nothing and cannot be replaced.
     std::filesystem::create_directories(library.indexURL() / "blocked");
 
-    const auto change = library.importFiles({outsideFile("a.pdf")}, bySet, 1, std::nullopt);
+    const auto change = library.importFiles({outsideFile("a.pdf")}, bySetScope, 1, std::nullopt);
 
     EXPECT_FALSE(change);
     EXPECT_TRUE(std::filesystem::is_empty(library.filesFolderURL() / "slot1"));
@@ -160,7 +160,7 @@ TEST_F(ReferenceFileLibraryStoreTests, RegisterListsOnlyUnlistedFilesInsideTheFi
     const auto first = library.registerLibraryFiles(
         {exportFolder / "A.jpg", exportFolder / "." / "A.jpg", outsideFile("C.jpg"), exportFolder,
          exportFolder / "missing.jpg"},
-        bySet, 2);
+        bySetScope, 2);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->addedCount, 1u);
     ASSERT_EQ(first->assets.size(), 1u);
@@ -168,8 +168,8 @@ TEST_F(ReferenceFileLibraryStoreTests, RegisterListsOnlyUnlistedFilesInsideTheFi
               "ReferenceFileLibrary/Shoot/Capture One 20260102-030405/A.jpg");
     EXPECT_EQ(first->assets[0].byteCount, 2);
 
-    const auto second =
-        library.registerLibraryFiles({exportFolder / "A.jpg", exportFolder / "B.jpg"}, bySet, 2);
+    const auto second = library.registerLibraryFiles(
+        {exportFolder / "A.jpg", exportFolder / "B.jpg"}, bySetScope, 2);
     ASSERT_TRUE(second);
     EXPECT_EQ(second->addedCount, 1u);
     EXPECT_EQ(second->assets.size(), 2u);
@@ -177,16 +177,16 @@ TEST_F(ReferenceFileLibraryStoreTests, RegisterListsOnlyUnlistedFilesInsideTheFi
 
 TEST_F(ReferenceFileLibraryStoreTests, RemoveAssetGivesTheListNothingOrTheWriteFailure) {
     auto library = store();
-    const auto listed =
-        library.importFiles({outsideFile("a.pdf"), outsideFile("b.pdf")}, bySet, 1, std::nullopt);
-    const auto elsewhere = library.importFiles({outsideFile("c.pdf")}, bySet, 2, std::nullopt);
+    const auto listed = library.importFiles({outsideFile("a.pdf"), outsideFile("b.pdf")},
+                                            bySetScope, 1, std::nullopt);
+    const auto elsewhere = library.importFiles({outsideFile("c.pdf")}, bySetScope, 2, std::nullopt);
     ASSERT_TRUE(listed && elsewhere);
     const auto a = listed->assets[0];
     const auto c = elsewhere->assets[0];
 
     // Listed under another key only: nothing, and nothing written.
     const auto indexBefore = readFile(library.indexURL());
-    const auto missing = library.removeAsset(c.id, bySet, 1);
+    const auto missing = library.removeAsset(c.id, bySetScope, 1);
     ASSERT_TRUE(missing);
     EXPECT_FALSE(*missing);
     EXPECT_EQ(readFile(library.indexURL()), indexBefore);
@@ -195,7 +195,7 @@ TEST_F(ReferenceFileLibraryStoreTests, RemoveAssetGivesTheListNothingOrTheWriteF
     {
         testing::ReadOnlyFolder readOnly(root());
         const auto outcome = testing::asUnprivilegedUser([&]() -> std::expected<void, std::string> {
-            if (library.removeAsset(a.id, bySet, 1)) {
+            if (library.removeAsset(a.id, bySetScope, 1)) {
                 return std::unexpected("a failed write was reported as a removal");
             }
             return {};
@@ -205,7 +205,7 @@ TEST_F(ReferenceFileLibraryStoreTests, RemoveAssetGivesTheListNothingOrTheWriteF
     EXPECT_EQ(readFile(library.indexURL()), indexBefore);
     EXPECT_TRUE(std::filesystem::exists(library.fileURL(a)));
 
-    const auto removed = library.removeAsset(a.id, bySet, 1);
+    const auto removed = library.removeAsset(a.id, bySetScope, 1);
     ASSERT_TRUE(removed && *removed);
     EXPECT_EQ(**removed, std::vector{listed->assets[1]});
     EXPECT_FALSE(std::filesystem::exists(library.fileURL(a)));
@@ -224,8 +224,8 @@ TEST_F(ReferenceFileLibraryStoreTests, EntriesPointingOutsideTheFilesFolderKeepT
     };
     writeFile(library.indexURL(), encodeStoredValue(index));
 
-    EXPECT_EQ(library.removeFile(countedUuid(90), bySet, 1).size(), 1u);
-    EXPECT_TRUE(library.removeAll(bySet, 1));
+    EXPECT_EQ(library.removeFile(countedUuid(90), bySetScope, 1).size(), 1u);
+    EXPECT_TRUE(library.removeAll(bySetScope, 1));
     EXPECT_TRUE(std::filesystem::exists(outside));
     EXPECT_EQ(*parseJson(readFile(library.indexURL())), Json::parse(R"({"slot1": []})"));
 }
@@ -234,15 +234,16 @@ TEST_F(ReferenceFileLibraryStoreTests, RestoreCopiesTheSnapshotListIntoTheTarget
     testing::TemporaryDirectory snapshot;
     ReferenceFileLibraryStore source(snapshot.path(), ReferenceFileLibraryNames::referenceFiles(),
                                      clock(), uuids());
-    const auto stored = source.importFiles(
-        {outsideFile("brief.pdf", "abc"), outsideFile("gone.pdf")}, bySet, 2, std::string("Shoot"));
+    const auto stored =
+        source.importFiles({outsideFile("brief.pdf", "abc"), outsideFile("gone.pdf")}, bySetScope,
+                           2, std::string("Shoot"));
     ASSERT_TRUE(stored);
     std::filesystem::remove(source.fileURL(stored->assets[1]));
     clock().advance(3600);
 
     auto library = store();
-    const auto former = library.importFiles({outsideFile("old.pdf")}, bySet, 5, std::nullopt);
-    const auto restored = library.restoreFromPreset(bySet, 5, source, 2);
+    const auto former = library.importFiles({outsideFile("old.pdf")}, bySetScope, 5, std::nullopt);
+    const auto restored = library.restoreFromPreset(bySetScope, 5, source, 2);
 
     ASSERT_TRUE(restored);
     ASSERT_EQ(restored->size(), 1u);
@@ -255,8 +256,8 @@ TEST_F(ReferenceFileLibraryStoreTests, RestoreCopiesTheSnapshotListIntoTheTarget
     EXPECT_FALSE(std::filesystem::exists(library.fileURL(former->assets[0])));
 
     // An empty source list still empties the target.
-    EXPECT_TRUE(library.restoreFromPreset(bySet, 5, source, 7)->empty());
-    EXPECT_TRUE(library.assets(bySet, 5).empty());
+    EXPECT_TRUE(library.restoreFromPreset(bySetScope, 5, source, 7)->empty());
+    EXPECT_TRUE(library.assets(bySetScope, 5).empty());
     EXPECT_FALSE(std::filesystem::exists(library.fileURL(entry)));
 }
 

@@ -34,8 +34,8 @@ TEST(CompareMetadataTest, BadgesListColourTagsAscendingThenRatingsZeroFirstThenD
     const CompareMetadataSummary outside{{}, {{9, 2}}};
     ASSERT_EQ(outside.badges().size(), 1u);
     EXPECT_EQ(outside.badges()[0].count, 2);
-    EXPECT_EQ(compareTagColor(9), srgbWithOpacity(whiteColour, 0.42));
-    EXPECT_EQ(compareTagColor(3), srgbWithOpacity(systemYellow, 0.92));
+    EXPECT_EQ(compareTagColor(9), withOpacity(whiteColour, 0.42));
+    EXPECT_EQ(compareTagColor(3), withOpacity(systemYellow, 0.92));
 
     const CompareMetadataSummary zeros{{{0, 0}}, {{2, 0}}};
     EXPECT_FALSE(zeros.hasAnyCounts());

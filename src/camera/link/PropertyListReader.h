@@ -1,8 +1,11 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
+
+// The project's JSON with its own conversions (an optional as a value or null): every file that
+// holds a JSON value in an optional must see them, or two files would convert it differently.
+#include "model/StoredJson.h"
 
 namespace lumora {
 

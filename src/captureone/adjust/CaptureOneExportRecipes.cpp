@@ -23,7 +23,7 @@ constexpr double recipeNamesTimeout = 1.5;
 constexpr double recipeNamesPacing = 0.1;
 constexpr int outlineExpansionRetries = 6;
 constexpr double outlineExpansionInterval = 0.035;
-constexpr int activationChecks = 10;
+constexpr int exportRecipeActivationChecks = 10;
 constexpr double activationInterval = 0.025;
 
 constexpr std::string_view nothingToApply = "No saved export recipes to apply";
@@ -186,7 +186,7 @@ CaptureOneExportRecipes::restoreCheckedExportRecipes(
     platform::Clock& clock = context_.runner().clock();
     if (!context_.toolPanels().isActiveApplication(application.processID)) {
         context_.workspace().activate(application.processID);
-        for (int check = 0; check < activationChecks; ++check) {
+        for (int check = 0; check < exportRecipeActivationChecks; ++check) {
             if (context_.toolPanels().isActiveApplication(application.processID)) {
                 break;
             }

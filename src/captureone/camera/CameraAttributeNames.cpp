@@ -9,21 +9,13 @@ namespace lumora {
 
 namespace {
 
-bool containsAny(std::string_view text, std::initializer_list<std::string_view> parts) {
+bool attributeKeyContainsAny(std::string_view text, std::initializer_list<std::string_view> parts) {
     for (std::string_view part : parts) {
         if (text.find(part) != std::string_view::npos) {
             return true;
         }
     }
     return false;
-}
-
-// Lists, ranges, limits, defaults, the lens and the battery are attributes about a value, not
-// the value itself.
-bool isPlainValueAttributeKey(std::string_view key) {
-    return !containsAny(
-        key, {"available", "possible", "supported", "minimum", "maximum", "min", "max", "count",
-              "counter", "range", "list", "default", "lens", "battery"});
 }
 
 const text::Regex& nonAlphanumericRuns() {
@@ -43,13 +35,30 @@ std::string normalizedAttributeName(std::string_view name) {
     return nonAlphanumericRuns().replacingAll(lowered, "");
 }
 
+bool isPlainValueAttributeKey(std::string_view key) {
+    return !attributeKeyContainsAny(
+        key, {"available", "possible", "supported", "minimum", "maximum", "min", "max", "count",
+              "counter", "range", "list", "default", "lens", "battery"});
+}
+
+bool isISOAttributeKey(std::string_view key) {
+    return key == "iso" ||
+           attributeKeyContainsAny(key, {"isosensitivity", "isospeed", "isosetting"});
+}
+
+bool isShutterAttributeKey(std::string_view key) {
+    return attributeKeyContainsAny(key, {"shutter", "exposuretime"}) || key == "tv" ||
+           key == "tvvalue" || key == "timevalue";
+}
+
+bool isApertureAttributeKey(std::string_view key) {
+    return attributeKeyContainsAny(key, {"aperture", "fnumber", "fstop"}) || key == "av" ||
+           key == "avvalue" || key == "iris";
+}
+
 bool isApertureAttributeName(std::string_view name) {
     const std::string key = normalizedAttributeName(name);
-    if (!isPlainValueAttributeKey(key)) {
-        return false;
-    }
-    return containsAny(key, {"aperture", "fnumber", "fstop"}) || key == "av" || key == "avvalue" ||
-           key == "iris";
+    return isPlainValueAttributeKey(key) && isApertureAttributeKey(key);
 }
 
 bool isCameraBrandText(std::string_view text) {
@@ -57,8 +66,8 @@ bool isCameraBrandText(std::string_view text) {
     if (lowered.empty()) {
         return false;
     }
-    return containsAny(lowered, {"nikon", "canon", "sony", "phase one", "fujifilm", "fuji", "leica",
-                                 "hasselblad"});
+    return attributeKeyContainsAny(lowered, {"nikon", "canon", "sony", "phase one", "fujifilm",
+                                             "fuji", "leica", "hasselblad"});
 }
 
 std::optional<std::string> digitsOnly(std::string_view text) {

@@ -15,6 +15,17 @@ namespace lumora {
 // "F-Number" gives "fnumber".
 std::string normalizedAttributeName(std::string_view name);
 
+// A normalised name of a value itself, not of a list, a range, a limit, a default, the lens or
+// the battery that describe one.
+bool isPlainValueAttributeKey(std::string_view key);
+
+// Whether a normalised name speaks of the ISO ("iso", "isospeed"), the shutter ("shutter",
+// "exposuretime", "tv") or the aperture ("aperture", "fnumber", "fstop", "av", "iris"); whether
+// it names the value itself is `isPlainValueAttributeKey`'s to say.
+bool isISOAttributeKey(std::string_view key);
+bool isShutterAttributeKey(std::string_view key);
+bool isApertureAttributeKey(std::string_view key);
+
 // A plain value attribute (not a list, a range, a limit, the lens or the battery) whose
 // normalised name speaks of the aperture: "Aperture", "F-Number", "f/stop", "Av", "Iris".
 bool isApertureAttributeName(std::string_view name);

@@ -3,16 +3,15 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <initializer_list>
 #include <utility>
 #include <vector>
 
 #include "camera/values/ExposureValues.h"
 #include "camera/values/LensText.h"
+#include "captureone/camera/CameraAttributeNames.h"
 #include "captureone/camera/CaptureOneCameraScripts.h"
 #include "captureone/runner/BridgeContext.h"
 #include "captureone/runner/detail/CameraReplyText.h"
-#include "text/Regex.h"
 #include "text/Text.h"
 
 namespace lumora {
@@ -43,48 +42,6 @@ std::optional<double> decimalNumber(std::string_view text) {
         return std::nullopt;
     }
     return value;
-}
-
-// Trimmed, lower-cased, every run of characters that are neither letters nor digits removed:
-// "Lens/Max. aperture value" gives "lensmaxaperturevalue".
-std::string attributeKey(std::string_view name) {
-    static const text::Regex separators = *text::Regex::compile("[^\\p{L}\\p{N}]+");
-    return separators.replacingAll(text::lowercased(text::trimmedWhiteSpace(name)), "");
-}
-
-// Counts, ranges, defaults, the lens and the battery name values that are not the current
-// exposure.
-bool isIgnoredAttributeKey(std::string_view key) {
-    static constexpr std::string_view ignoredWords[] = {
-        "available", "possible", "supported", "minimum", "maximum", "min",  "max",
-        "count",     "counter",  "range",     "list",    "default", "lens", "battery"};
-    return std::any_of(
-        std::begin(ignoredWords), std::end(ignoredWords),
-        [&](std::string_view word) { return key.find(word) != std::string_view::npos; });
-}
-
-bool containsAny(std::string_view key, std::initializer_list<std::string_view> words) {
-    return std::any_of(words.begin(), words.end(), [&](std::string_view word) {
-        return key.find(word) != std::string_view::npos;
-    });
-}
-
-bool equalsAny(std::string_view key, std::initializer_list<std::string_view> words) {
-    return std::find(words.begin(), words.end(), key) != words.end();
-}
-
-bool isISOKey(std::string_view key) {
-    return key == "iso" || containsAny(key, {"isosensitivity", "isospeed", "isosetting"});
-}
-
-bool isShutterKey(std::string_view key) {
-    return containsAny(key, {"shutter", "exposuretime"}) ||
-           equalsAny(key, {"tv", "tvvalue", "timevalue"});
-}
-
-bool isApertureKey(std::string_view key) {
-    return containsAny(key, {"aperture", "fnumber", "fstop"}) ||
-           equalsAny(key, {"av", "avvalue", "iris"});
 }
 
 }  // namespace
@@ -193,15 +150,15 @@ std::optional<CameraSettings> CameraSettingsReplies::parseCameraAttributeReply(
     std::optional<std::string> shutter;
     std::optional<std::string> aperture;
     for (const auto& [name, value] : entries) {
-        const std::string key = attributeKey(name);
-        if (isIgnoredAttributeKey(key)) {
+        const std::string key = normalizedAttributeName(name);
+        if (!isPlainValueAttributeKey(key)) {
             continue;
         }
-        if (!iso && isISOKey(key)) {
+        if (!iso && isISOAttributeKey(key)) {
             iso = normalizedField(value, normalizedISO);
-        } else if (!shutter && isShutterKey(key)) {
+        } else if (!shutter && isShutterAttributeKey(key)) {
             shutter = normalizedField(value, normalizedShutter);
-        } else if (!aperture && isApertureKey(key)) {
+        } else if (!aperture && isApertureAttributeKey(key)) {
             aperture = normalizedField(value, normalizedAperture);
         }
     }

@@ -23,29 +23,6 @@ bool isWithin(const std::optional<double>& since, double now, double age) {
     return since && now - *since < age;
 }
 
-bool containsAny(std::string_view key, std::initializer_list<std::string_view> words) {
-    return std::any_of(words.begin(), words.end(), [&](std::string_view word) {
-        return key.find(word) != std::string_view::npos;
-    });
-}
-
-// Lists, limits, defaults, the lens and the battery describe a value; they are not the value.
-bool isValueKey(std::string_view key) {
-    return !containsAny(
-        key, {"available", "possible", "supported", "minimum", "maximum", "min", "max", "count",
-              "counter", "range", "list", "default", "lens", "battery"});
-}
-
-bool isISOKey(std::string_view key) {
-    return isValueKey(key) &&
-           (key == "iso" || containsAny(key, {"isosensitivity", "isospeed", "isosetting"}));
-}
-
-bool isShutterKey(std::string_view key) {
-    return isValueKey(key) && (containsAny(key, {"shutter", "exposuretime"}) || key == "tv" ||
-                               key == "tvvalue" || key == "timevalue");
-}
-
 std::string normalizedPanelValue(const std::string& value,
                                  std::string (*fieldNormaliser)(std::string_view)) {
     const std::string usable = normalizedCameraValue(value);
@@ -228,10 +205,12 @@ std::optional<CaptureOneUISnapshot> CaptureOneCameraPanel::parseCameraSettingsOu
     }
 
     const std::string none(noCameraValue);
-    const auto iso =
-        valueOf([](const std::string& key, const std::string&) { return isISOKey(key); });
-    const auto shutter =
-        valueOf([](const std::string& key, const std::string&) { return isShutterKey(key); });
+    const auto iso = valueOf([](const std::string& key, const std::string&) {
+        return isPlainValueAttributeKey(key) && isISOAttributeKey(key);
+    });
+    const auto shutter = valueOf([](const std::string& key, const std::string&) {
+        return isPlainValueAttributeKey(key) && isShutterAttributeKey(key);
+    });
     const auto aperture = valueOf(
         [](const std::string&, const std::string& name) { return isApertureAttributeName(name); });
     CameraSettings settings{

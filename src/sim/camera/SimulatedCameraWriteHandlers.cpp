@@ -13,7 +13,7 @@ namespace {
 namespace names = scripts::templates;
 using detail::scriptCamera;
 
-std::string cleanedFields(const std::vector<std::string>& fields) {
+std::string cleanedWriteReplyFields(const std::vector<std::string>& fields) {
     return lumora::detail::joinedCleanedReplyFields(fields, "||",
                                                     scripts::replies::cameraReplySeparators());
 }
@@ -85,7 +85,7 @@ SimulatedReply cameraLockReadAndCorrect(SimulatedCaptureOneState& state,
     }
     SimulatedCamera* camera = target->camera;
     const std::string mismatch =
-        "CAMERA_MISMATCH||" + cleanedFields({camera->identifier, camera->name});
+        "CAMERA_MISMATCH||" + cleanedWriteReplyFields({camera->identifier, camera->name});
     if (auto serial = script.textArgument("expectedCameraContains");
         serial && !identifierContainsSerial(camera->identifier, *serial)) {
         return SimulatedReply::returning(mismatch);
@@ -117,9 +117,10 @@ SimulatedReply cameraLockReadAndCorrect(SimulatedCaptureOneState& state,
     const std::string status = !correctionFailure.empty() ? correctionFailure
                                : correctionSent           ? std::string("SENT")
                                                           : std::string("UNCHANGED");
-    return SimulatedReply::returning(cleanedFields({camera->identifier, camera->name, camera->iso,
-                                                    camera->shutter, camera->aperture}) +
-                                     "||" + status);
+    return SimulatedReply::returning(
+        cleanedWriteReplyFields(
+            {camera->identifier, camera->name, camera->iso, camera->shutter, camera->aperture}) +
+        "||" + status);
 }
 
 }  // namespace

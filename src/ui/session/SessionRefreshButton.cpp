@@ -14,9 +14,9 @@ namespace lumora::ui {
 
 namespace {
 
-constexpr double padding = 8;
-constexpr double spacing = 5;
-constexpr double symbolSize = 8.5;
+constexpr double refreshButtonPadding = 8;
+constexpr double refreshButtonSpacing = 5;
+constexpr double refreshButtonSymbolSize = 8.5;
 constexpr double spinnerSize = 9;
 
 }  // namespace
@@ -55,7 +55,7 @@ bool SessionRefreshButton::showsSpinner() const {
 
 QSize SessionRefreshButton::sizeHint() const {
     const double s = stripScale_;
-    const double width = (2 * padding + spinnerSize + spacing) * s +
+    const double width = (2 * refreshButtonPadding + spinnerSize + refreshButtonSpacing) * s +
                          QFontMetricsF(labelFont()).horizontalAdvance(text());
     return {static_cast<int>(std::ceil(width)), static_cast<int>(std::lround(17 * s))};
 }
@@ -64,7 +64,7 @@ void SessionRefreshButton::resizeEvent(QResizeEvent* event) {
     QAbstractButton::resizeEvent(event);
     const double size = spinnerSize * stripScale_;
     spinner_->setGeometry(
-        QRectF(padding * stripScale_, (height() - size) / 2, size, size).toRect());
+        QRectF(refreshButtonPadding * stripScale_, (height() - size) / 2, size, size).toRect());
 }
 
 void SessionRefreshButton::paintEvent(QPaintEvent*) {
@@ -77,19 +77,20 @@ void SessionRefreshButton::paintEvent(QPaintEvent*) {
     painter.setOpacity(opacity_ * (isRefreshing_ ? 0.72 : 1.0));
     paintCapsule(painter, QRectF(rect()), 0.055, 0.1);
     if (!isRefreshing_) {
-        const double symbol = symbolSize * s;
+        const double symbol = refreshButtonSymbolSize * s;
         QColor colour = accent_;
         colour.setAlphaF(0.86f);
-        painter.drawPixmap(QRectF(padding * s + (spinnerSize * s - symbol) / 2,
+        painter.drawPixmap(QRectF(refreshButtonPadding * s + (spinnerSize * s - symbol) / 2,
                                   (height() - symbol) / 2, symbol, symbol),
                            symbolPixmap("arrow.clockwise", symbol, colour, devicePixelRatioF()),
                            QRectF());
     }
     painter.setFont(labelFont());
     painter.setPen(white(0.62));
-    const double x = (padding + spinnerSize + spacing) * s;
-    painter.drawText(QRectF(x, 0, std::max(0.0, width() - x - padding * s + 1), height()),
-                     Qt::AlignLeft | Qt::AlignVCenter, text());
+    const double x = (refreshButtonPadding + spinnerSize + refreshButtonSpacing) * s;
+    painter.drawText(
+        QRectF(x, 0, std::max(0.0, width() - x - refreshButtonPadding * s + 1), height()),
+        Qt::AlignLeft | Qt::AlignVCenter, text());
 }
 
 }  // namespace lumora::ui

@@ -13,9 +13,9 @@ namespace lumora::ui {
 
 namespace {
 
-constexpr double padding = 7;
-constexpr double spacing = 4;
-constexpr double symbolSize = 7.5;
+constexpr double sizeBadgePadding = 7;
+constexpr double sizeBadgeSpacing = 4;
+constexpr double sizeBadgeSymbolSize = 7.5;
 
 }  // namespace
 
@@ -52,7 +52,7 @@ QFont SessionTotalSizeBadge::valueFont() const {
 QSize SessionTotalSizeBadge::sizeHint() const {
     const double s = stripScale_;
     const double width =
-        (2 * padding + symbolSize + 2 * spacing) * s +
+        (2 * sizeBadgePadding + sizeBadgeSymbolSize + 2 * sizeBadgeSpacing) * s +
         QFontMetricsF(captionFont()).horizontalAdvance(QStringLiteral("Session Size")) +
         QFontMetricsF(valueFont()).horizontalAdvance(value_);
     return {static_cast<int>(std::ceil(width)), static_cast<int>(std::lround(17 * s))};
@@ -67,23 +67,23 @@ void SessionTotalSizeBadge::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(opacity_);
     paintCapsule(painter, QRectF(rect()), 0.04, 0.075);
-    double x = padding * s;
-    const double symbol = symbolSize * s;
+    double x = sizeBadgePadding * s;
+    const double symbol = sizeBadgeSymbolSize * s;
     QColor symbolColour = accent_;
     symbolColour.setAlphaF(0.82f);
     painter.drawPixmap(QRectF(x, (height() - symbol) / 2, symbol, symbol),
                        symbolPixmap("externaldrive", symbol, symbolColour, devicePixelRatioF()),
                        QRectF());
-    x += symbol + spacing * s;
+    x += symbol + sizeBadgeSpacing * s;
     painter.setPen(white(0.78));
     painter.setFont(captionFont());
     const QString caption = QStringLiteral("Session Size");
     const double captionWidth = QFontMetricsF(captionFont()).horizontalAdvance(caption);
     painter.drawText(QRectF(x, 0, captionWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter,
                      caption);
-    x += captionWidth + spacing * s;
+    x += captionWidth + sizeBadgeSpacing * s;
     // The value shrinks to 0.62 of its size before it is cut.
-    const double room = std::max(0.0, width() - x - padding * s + 1);
+    const double room = std::max(0.0, width() - x - sizeBadgePadding * s + 1);
     QFont font = valueFont();
     const double natural = QFontMetricsF(font).horizontalAdvance(value_);
     if (natural > room && natural > 0) {

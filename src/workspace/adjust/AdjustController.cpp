@@ -101,7 +101,8 @@ void AdjustController::runAdjustment(bool apply, CaptureOneAdjustTool tool, cons
         .apply = apply,
         .tool = tool,
         .guideService = guideService(),
-        .assetFolderName = sessionFolderName(session->sessionName),
+        // The asset store's rule for the folder name, not the reference libraries'.
+        .assetFolderName = sessionFolderName(std::optional<std::string>(session->sessionName)),
         .entryIdentifier = newID.string(),
         .overlayService = overlayService(),
         .styleBridge = styleBridge(),

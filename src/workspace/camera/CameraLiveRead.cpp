@@ -42,11 +42,6 @@ std::vector<CameraDescriptor> outcomeCameras(const LiveRefreshOutcome& outcome) 
         outcome);
 }
 
-bool containsCaseInsensitive(std::string_view text, std::string_view part) {
-    return text::lowercased(std::string(text)).find(text::lowercased(std::string(part))) !=
-           std::string::npos;
-}
-
 // The assignment's name as the status line gives it.
 std::string assignmentName(const CameraAssignment& assignment) {
     if (auto name = trimmedNonEmpty(assignment.displayName)) {
@@ -477,7 +472,7 @@ CameraSettings CameraController::verifiedLiveValues() const {
 
 int CameraController::lockCheckCondition() const {
     const auto& live = state_.liveSettings;
-    if (containsCaseInsensitive(context_.statusMessage(), "Capture One") &&
+    if (text::containsCaseInsensitive(context_.statusMessage(), "Capture One") &&
         currentCameraAssignment() && live.iso.empty() && live.shutter.empty() &&
         live.aperture.empty() && live.lens.empty()) {
         return 4;

@@ -14,18 +14,9 @@
 
 namespace lumora {
 
-namespace {
-
-bool containsCaseInsensitive(std::string_view text, std::string_view part) {
-    return text::lowercased(std::string(text)).find(text::lowercased(std::string(part))) !=
-           std::string::npos;
-}
-
-}  // namespace
-
 void CameraController::handleCameraDisconnected(const std::string& message) {
     cameraMissCount_ = 0;
-    if (containsCaseInsensitive(message, "no camera")) {
+    if (text::containsCaseInsensitive(message, "no camera")) {
         suppressAutoCameraAssignmentUntilNoCameras_ = false;
     }
     context_.publish(state_, &CameraState::detectedCameras, std::vector<CameraDescriptor>{});
@@ -35,7 +26,7 @@ void CameraController::handleCameraDisconnected(const std::string& message) {
         // A camera that went away holds automatic assignment back until every camera is gone,
         // so another body is not taken for it.
         suppressAutoCameraAssignmentUntilNoCameras_ =
-            containsCaseInsensitive(message, "disconnected");
+            text::containsCaseInsensitive(message, "disconnected");
     }
     clearLiveState();
     context_.showStatus(steps_.isLockEnabledForCurrentSet() ? message + " - Lock remains armed"

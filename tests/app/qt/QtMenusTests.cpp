@@ -5,6 +5,7 @@
 #include "app/MainMenu.h"
 #include "app/qt/QtApplicationShell.h"
 #include "app/qt/QtMenus.h"
+#include "support/qt/ShownTitle.h"
 
 namespace lumora {
 namespace {
@@ -33,10 +34,7 @@ TEST(QtMenusTest, RendersTitlesChecksShortcutsAndDisabledItems) {
     EXPECT_EQ(performed, std::vector<MenuCommand>{MenuCommand::closeFrontWindow});
 }
 
-// What Qt draws for a title: the title without its mnemonic markers ("&&" draws one "&").
-QString shownTitle(const QString& title) {
-    return QAction(title).iconText();
-}
+using testing::shownTitle;
 
 TEST(QtMenusTest, AmpersandsInTitlesAreShownAndMarkNoMnemonic) {
     QMenu menu;

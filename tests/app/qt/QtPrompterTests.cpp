@@ -11,14 +11,12 @@
 #include <optional>
 
 #include "platform/qt/QtPrompter.h"
+#include "support/qt/ShownTitle.h"
 
 namespace lumora::platform {
 namespace {
 
-// What Qt draws for a button title: the title without its mnemonic markers.
-QString shownTitle(const QString& title) {
-    return QAction(title).iconText();
-}
+using testing::shownTitle;
 
 TEST(QtPrompterTest, ButtonsAndTextsShowAmpersandsAndAngleBracketsAsTheyAre) {
     QtPrompter prompter;

@@ -11,7 +11,7 @@ namespace {
 
 using nlohmann::json;
 
-CameraDescriptor camera(std::string identifier, std::string modelName) {
+CameraDescriptor usbCamera(std::string identifier, std::string modelName) {
     return {.identifier = std::move(identifier),
             .modelName = modelName,
             .displayName = modelName,
@@ -76,13 +76,13 @@ TEST(UsbRecordsTest, ValuesReadAsTextsAndNumbers) {
 
 TEST(UsbRecordsTest, SerialKeysComeFromPrefixedAndMentionedSerials) {
     const std::vector<std::pair<CameraDescriptor, std::set<std::string>>> cases = {
-        {camera("serial:AB-12 34", "Canon EOS R5"), {"ab1234", "12", "34"}},
-        {camera("uuid:1234", "Canon EOS R5"), {}},
+        {usbCamera("serial:AB-12 34", "Canon EOS R5"), {"ab1234", "12", "34"}},
+        {usbCamera("uuid:1234", "Canon EOS R5"), {}},
         {{.identifier = "name:Nikon Z 8",
           .hiddenID = "Nikon Z 8 SN 3001234",
           .captureOneIdentifier = "camera_sn-X9Y8"},
          {"3001234", "8", "x9y8"}},
-        {camera("serial:", "Canon EOS R5"), {}},
+        {usbCamera("serial:", "Canon EOS R5"), {}},
     };
     for (const auto& [descriptor, keys] : cases) {
         EXPECT_EQ(usbSerialKeys(descriptor), keys) << descriptor.identifier;
@@ -93,10 +93,10 @@ TEST(UsbRecordsTest, ProductKeysDropShortAndRepeatedKeys) {
     EXPECT_EQ(usbProductKey("NIKON DSC Z 8"), "nikonz8");
     EXPECT_EQ(usbProductKey("Canon Digital  Camera"), "canon");
     EXPECT_EQ(usbProductKey("DSC"), "");
-    auto nikon = camera("serial:1", "NIKON Z 8");
+    auto nikon = usbCamera("serial:1", "NIKON Z 8");
     nikon.captureOneIdentifier = "Nikon Z8 (tethered)";
     EXPECT_EQ(usbProductKeys(nikon), (std::vector<std::string>{"nikonz8", "nikonz8tethered"}));
-    EXPECT_TRUE(usbProductKeys(camera("serial:1", "DSC X1")).empty());
+    EXPECT_TRUE(usbProductKeys(usbCamera("serial:1", "DSC X1")).empty());
 }
 
 TEST(UsbRecordsTest, ProductMatchesByEqualityOrContainmentButNeverByAnEmptyKey) {
@@ -131,7 +131,7 @@ TEST(UsbRecordsTest, SerialMatchWithoutSpeedFallsBackToProductMatch) {
         {{"serial_num", "ab-1234"}, {"device_speed", "super_speed"}},
         {{"_name", "Canon EOS R5"}, {"device_speed", "high_speed"}},
     });
-    const auto canon = camera("serial:AB1234", "Canon EOS R5");
+    const auto canon = usbCamera("serial:AB1234", "Canon EOS R5");
     // The second serial match is not tried; the product match decides.
     EXPECT_EQ(matchedUSBSpeedLabel(collectUSBRecords(tree), canon), "480 Mbps Link");
     EXPECT_EQ(matchedUSBSpeedLabel({}, canon), std::nullopt);
@@ -158,11 +158,11 @@ private:
 TEST_P(UsbRegistryFixtureTest, CamerasMatchBySerialOrProduct) {
     const auto records = collectUSBRecords(tree());
     const std::vector<std::pair<CameraDescriptor, std::optional<std::string>>> cases = {
-        {camera("serial:AB-12 34", "Canon EOS R5"), "480 Mbps Link"},
-        {camera("serial:3001234", "Nikon Z 8"), "5 Gbps Link"},
-        {camera("name:Nikon Z 8", "Nikon Z 8"), "5 Gbps Link"},
-        {camera("name:Sony ILCE-7RM5", "Sony ILCE-7RM5"), "10 Gbps Link"},
-        {camera("serial:999", "Fujifilm GFX100"), std::nullopt},
+        {usbCamera("serial:AB-12 34", "Canon EOS R5"), "480 Mbps Link"},
+        {usbCamera("serial:3001234", "Nikon Z 8"), "5 Gbps Link"},
+        {usbCamera("name:Nikon Z 8", "Nikon Z 8"), "5 Gbps Link"},
+        {usbCamera("name:Sony ILCE-7RM5", "Sony ILCE-7RM5"), "10 Gbps Link"},
+        {usbCamera("serial:999", "Fujifilm GFX100"), std::nullopt},
     };
     for (const auto& [descriptor, label] : cases) {
         EXPECT_EQ(matchedUSBSpeedLabel(records, descriptor), label) << descriptor.identifier;

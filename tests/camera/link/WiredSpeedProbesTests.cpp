@@ -11,7 +11,7 @@ namespace {
 
 using nlohmann::json;
 
-const CameraDescriptor canon{.identifier = "serial:AB1234", .modelName = "Canon EOS R5"};
+const CameraDescriptor canonBody{.identifier = "serial:AB1234", .modelName = "Canon EOS R5"};
 const CameraDescriptor nikon{.identifier = "serial:3001234", .modelName = "Nikon Z 8"};
 
 json deviceAt(const std::string& serial, long long bitsPerSecond) {
@@ -35,51 +35,51 @@ protected:
 
 TEST_F(WiredSpeedProbesTest, ProbesAtOnceThenAtMostEveryThirtySecondsPerCamera) {
     source.setTrees({deviceAt("AB1234", 480'000'000)});
-    probes.startWiredSpeedProbeIfDue(canon);
-    EXPECT_TRUE(probes.isProbeInFlight(canon.identifier));
+    probes.startWiredSpeedProbeIfDue(canonBody);
+    EXPECT_TRUE(probes.isProbeInFlight(canonBody.identifier));
     finishProbes();
     EXPECT_EQ(probes.cameraWiredSpeedLabelByID(),
-              (std::map<std::string, std::string>{{canon.identifier, "480 Mbps Link"}}));
+              (std::map<std::string, std::string>{{canonBody.identifier, "480 Mbps Link"}}));
 
     clock.advance(29.9);
-    probes.startWiredSpeedProbeIfDue(canon);
+    probes.startWiredSpeedProbeIfDue(canonBody);
     // Another camera has its own interval.
     probes.startWiredSpeedProbeIfDue(nikon);
     finishProbes();
     EXPECT_EQ(source.readCount(), 2);
 
     clock.advance(0.1);
-    probes.startWiredSpeedProbeIfDue(canon);
+    probes.startWiredSpeedProbeIfDue(canonBody);
     finishProbes();
     EXPECT_EQ(source.readCount(), 3);
 }
 
 TEST_F(WiredSpeedProbesTest, ProbeThatFindsNothingKeepsTheLabelAndStillWaits) {
     source.setTrees({deviceAt("AB1234", 5'000'000'000)});
-    probes.startWiredSpeedProbeIfDue(canon);
+    probes.startWiredSpeedProbeIfDue(canonBody);
     finishProbes();
     const auto published = probes.changes().changeCount();
 
     source.setTrees({json::array()});
     clock.advance(30);
-    probes.startWiredSpeedProbeIfDue(canon);
+    probes.startWiredSpeedProbeIfDue(canonBody);
     finishProbes();
-    EXPECT_EQ(probes.cameraWiredSpeedLabelByID().at(canon.identifier), "5 Gbps Link");
+    EXPECT_EQ(probes.cameraWiredSpeedLabelByID().at(canonBody.identifier), "5 Gbps Link");
     EXPECT_EQ(probes.changes().changeCount(), published);
 
     clock.advance(10);
-    probes.startWiredSpeedProbeIfDue(canon);
+    probes.startWiredSpeedProbeIfDue(canonBody);
     EXPECT_EQ(background.pendingCount(), 0u);
 }
 
 TEST_F(WiredSpeedProbesTest, RunningProbeIsNeverDoubled) {
-    probes.startWiredSpeedProbeIfDue(canon);
+    probes.startWiredSpeedProbeIfDue(canonBody);
     clock.advance(45);
-    probes.startWiredSpeedProbeIfDue(canon);
+    probes.startWiredSpeedProbeIfDue(canonBody);
     EXPECT_EQ(background.pendingCount(), 1u);
     finishProbes();
-    EXPECT_FALSE(probes.isProbeInFlight(canon.identifier));
-    probes.startWiredSpeedProbeIfDue(canon);
+    EXPECT_FALSE(probes.isProbeInFlight(canonBody.identifier));
+    probes.startWiredSpeedProbeIfDue(canonBody);
     EXPECT_EQ(background.pendingCount(), 1u);
 }
 
@@ -91,7 +91,7 @@ TEST(WiredSpeedProbesLifetimeTest, ResultOfAProbeOutlivingItsOwnerIsDropped) {
     source.setTrees({deviceAt("AB1234", 480'000'000)});
     {
         WiredSpeedProbes probes{source, background, runLoop, clock};
-        probes.startWiredSpeedProbeIfDue(canon);
+        probes.startWiredSpeedProbeIfDue(canonBody);
     }
     EXPECT_EQ(background.runAll(), 1u);
     runLoop.runUntilIdle();

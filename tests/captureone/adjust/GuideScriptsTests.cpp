@@ -3,17 +3,18 @@
 #include <cmath>
 #include <limits>
 
+#include "captureone/CaptureOneTestBundle.h"
 #include "captureone/adjust/GuideScripts.h"
 
 namespace lumora {
 namespace {
 
-constexpr std::string_view bundle = "com.captureone.captureone16";
+using testing::captureOneBundle;
 
 TEST(GuideScriptsTests, GuideSettings) {
-    const Script script = scripts::guideSettingsScript(bundle, std::nullopt);
+    const Script script = scripts::guideSettingsScript(captureOneBundle, std::nullopt);
     EXPECT_EQ(script.templateName, "guideSettings");
-    EXPECT_EQ(script.textArgument("bundleIdentifier"), std::string(bundle));
+    EXPECT_EQ(script.textArgument("bundleIdentifier"), std::string(captureOneBundle));
     EXPECT_FALSE(script.textArgument("selectCamera"));
     EXPECT_EQ(script.text,
               "tell application id \"com.captureone.captureone16\"\n"
@@ -50,7 +51,7 @@ TEST(GuideScriptsTests, GuideSettings) {
 
 TEST(GuideScriptsTests, CameraSelectionFollowsTheDocumentGuard) {
     const scripts::CameraSelection selection{.target = "CAM-1", .failOnError = false};
-    const Script script = scripts::guideSettingsScript(bundle, selection);
+    const Script script = scripts::guideSettingsScript(captureOneBundle, selection);
     EXPECT_EQ(script.textArgument("selectCamera"), "CAM-1");
     EXPECT_EQ(script.booleanArgument("selectCameraFailOnError"), false);
     const std::string guard = "    if (count of documents) is 0 then return \"NO_DOCUMENT\"\n";
@@ -61,7 +62,8 @@ TEST(GuideScriptsTests, CameraSelectionFollowsTheDocumentGuard) {
 }
 
 TEST(GuideScriptsTests, ResetGuides) {
-    const Script script = scripts::resetGuidesScript(bundle, std::nullopt, true, false, 3);
+    const Script script =
+        scripts::resetGuidesScript(captureOneBundle, std::nullopt, true, false, 3);
     EXPECT_EQ(script.templateName, "resetGuides");
     EXPECT_EQ(script.booleanArgument("visible"), true);
     EXPECT_EQ(script.booleanArgument("followCrop"), false);
@@ -92,7 +94,7 @@ TEST(GuideScriptsTests, ResetGuides) {
 
 TEST(GuideScriptsTests, MakeGuidesAddsEachGuideAfterTheReset) {
     const Script script =
-        scripts::makeGuidesScript(bundle, std::nullopt, false, true, 0,
+        scripts::makeGuidesScript(captureOneBundle, std::nullopt, false, true, 0,
                                   {{"top", "percent", 12.5}, {"left", "millimeters", -3}})
             .value();
     EXPECT_EQ(script.templateName, "makeGuides");
@@ -138,8 +140,9 @@ TEST(GuideScriptsTests, MakeGuidesAddsEachGuideAfterTheReset) {
 }
 
 TEST(GuideScriptsTests, MakeGuidesWithoutGuidesIsTheReset) {
-    EXPECT_EQ(scripts::makeGuidesScript(bundle, std::nullopt, true, false, 3, {}).value().text,
-              scripts::resetGuidesScript(bundle, std::nullopt, true, false, 3).text);
+    EXPECT_EQ(
+        scripts::makeGuidesScript(captureOneBundle, std::nullopt, true, false, 3, {}).value().text,
+        scripts::resetGuidesScript(captureOneBundle, std::nullopt, true, false, 3).text);
 }
 
 TEST(GuideScriptsTests, MakeGuidesWritesOnlyTheDictionarysWords) {
@@ -156,21 +159,21 @@ TEST(GuideScriptsTests, MakeGuidesWritesOnlyTheDictionarysWords) {
         {"top", "pixels", std::numeric_limits<double>::infinity()},
     };
     for (const auto& guide : refused) {
-        EXPECT_FALSE(scripts::makeGuidesScript(bundle, std::nullopt, true, false, 0,
+        EXPECT_FALSE(scripts::makeGuidesScript(captureOneBundle, std::nullopt, true, false, 0,
                                                {{"left", "inches", 2}, guide}))
             << guide.edge << " / " << guide.units;
     }
     for (const auto* edge : {"top", "bottom", "left", "right"}) {
         for (const auto* units : {"pixels", "inches", "millimeters", "centimeters", "percent"}) {
-            EXPECT_TRUE(
-                scripts::makeGuidesScript(bundle, std::nullopt, true, false, 0, {{edge, units, 1}}))
+            EXPECT_TRUE(scripts::makeGuidesScript(captureOneBundle, std::nullopt, true, false, 0,
+                                                  {{edge, units, 1}}))
                 << edge << " / " << units;
         }
     }
 }
 
 TEST(GuideScriptsTests, ShowGuidesTool) {
-    const Script script = scripts::showGuidesToolScript(bundle, std::nullopt);
+    const Script script = scripts::showGuidesToolScript(captureOneBundle, std::nullopt);
     EXPECT_EQ(script.templateName, "showGuidesTool");
     EXPECT_EQ(
         script.text,

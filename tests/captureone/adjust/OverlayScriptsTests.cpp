@@ -1,16 +1,17 @@
 #include <gtest/gtest.h>
 
+#include "captureone/CaptureOneTestBundle.h"
 #include "captureone/adjust/OverlayScripts.h"
 
 namespace lumora {
 namespace {
 
-constexpr std::string_view bundle = "com.captureone.captureone16";
+using testing::captureOneBundle;
 
 TEST(OverlayScriptsTests, OverlaySettings) {
-    const Script script = scripts::overlaySettingsScript(bundle, std::nullopt);
+    const Script script = scripts::overlaySettingsScript(captureOneBundle, std::nullopt);
     EXPECT_EQ(script.templateName, "overlaySettings");
-    EXPECT_EQ(script.textArgument("bundleIdentifier"), std::string(bundle));
+    EXPECT_EQ(script.textArgument("bundleIdentifier"), std::string(captureOneBundle));
     EXPECT_EQ(script.text,
               "tell application id \"com.captureone.captureone16\"\n"
               "    if (count of documents) is 0 then return \"NO_DOCUMENT\"\n"
@@ -26,8 +27,8 @@ TEST(OverlayScriptsTests, OverlaySettings) {
 }
 
 TEST(OverlayScriptsTests, ApplyOverlaySetsItsTargetsBeforeTheApplicationBlock) {
-    const Script script =
-        scripts::applyOverlayScript(bundle, std::nullopt, true, false, "/Users/a \"b\"\\c.png");
+    const Script script = scripts::applyOverlayScript(captureOneBundle, std::nullopt, true, false,
+                                                      "/Users/a \"b\"\\c.png");
     EXPECT_EQ(script.templateName, "applyOverlay");
     EXPECT_EQ(script.textArgument("imagePath"), "/Users/a \"b\"\\c.png");
     EXPECT_EQ(script.booleanArgument("visible"), true);
@@ -65,7 +66,8 @@ TEST(OverlayScriptsTests, ApplyOverlaySetsItsTargetsBeforeTheApplicationBlock) {
 
 TEST(OverlayScriptsTests, ApplyOverlaySelectsTheCameraAfterTheDocumentGuard) {
     const scripts::CameraSelection selection{.target = "CAM-1", .failOnError = false};
-    const Script script = scripts::applyOverlayScript(bundle, selection, false, false, "");
+    const Script script =
+        scripts::applyOverlayScript(captureOneBundle, selection, false, false, "");
     EXPECT_EQ(script.textArgument("selectCamera"), "CAM-1");
     const std::string guard = "    if (count of documents) is 0 then return \"NO_DOCUMENT\"\n";
     const std::string clause =
@@ -76,7 +78,7 @@ TEST(OverlayScriptsTests, ApplyOverlaySelectsTheCameraAfterTheDocumentGuard) {
 }
 
 TEST(OverlayScriptsTests, ShowOverlayToolHasNoDocumentGuard) {
-    const Script script = scripts::showOverlayToolScript(bundle);
+    const Script script = scripts::showOverlayToolScript(captureOneBundle);
     EXPECT_EQ(script.templateName, "showOverlayTool");
     EXPECT_EQ(
         script.text,

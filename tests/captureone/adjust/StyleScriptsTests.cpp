@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "captureone/CaptureOneTestBundle.h"
 #include "captureone/GoldenScript.h"
 #include "captureone/adjust/StyleScripts.h"
 
@@ -8,24 +9,25 @@ namespace {
 
 using testing::goldenScript;
 
-constexpr std::string_view bundle = "com.captureone.captureone16";
+using testing::captureOneBundle;
 
 TEST(StyleScriptsTest, SelectedVariantReference) {
-    const Script script = scripts::selectedVariantReferenceScript(bundle, std::nullopt);
+    const Script script = scripts::selectedVariantReferenceScript(captureOneBundle, std::nullopt);
     EXPECT_EQ(script.templateName, "selectedVariantReference");
     testing::expectGoldenScript("selectedVariantReference", script.text);
 }
 
 TEST(StyleScriptsTest, ApplyStyleByNameEscapesTheName) {
-    const Script script = scripts::applyStyleByNameScript(bundle, "Client \"A\\B\"", std::nullopt);
+    const Script script =
+        scripts::applyStyleByNameScript(captureOneBundle, "Client \"A\\B\"", std::nullopt);
     EXPECT_EQ(script.templateName, "applyStyleByName");
     EXPECT_EQ(script.textArgument("styleName"), "Client \"A\\B\"");
     EXPECT_EQ(script.text, goldenScript("applyStyleByName"));
 }
 
 TEST(StyleScriptsTest, CopyStyleAdjustments) {
-    const Script script =
-        scripts::copyStyleAdjustmentsScript(bundle, "VAR-1", "/Shoot/Capture/A \"1\".IIQ", {});
+    const Script script = scripts::copyStyleAdjustmentsScript(captureOneBundle, "VAR-1",
+                                                              "/Shoot/Capture/A \"1\".IIQ", {});
     EXPECT_EQ(script.templateName, "copyStyleAdjustments");
     EXPECT_EQ(script.textArgument("variantID"), "VAR-1");
     EXPECT_EQ(script.textArgument("imagePath"), "/Shoot/Capture/A \"1\".IIQ");
@@ -33,7 +35,7 @@ TEST(StyleScriptsTest, CopyStyleAdjustments) {
 }
 
 TEST(StyleScriptsTest, PrepareStyleMenuTarget) {
-    const Script script = scripts::prepareStyleMenuTargetScript(bundle, std::nullopt);
+    const Script script = scripts::prepareStyleMenuTargetScript(captureOneBundle, std::nullopt);
     EXPECT_EQ(script.templateName, "prepareStyleMenuTarget");
     EXPECT_EQ(script.text,
               "tell application id \"com.captureone.captureone16\"\n"
@@ -51,7 +53,8 @@ TEST(StyleScriptsTest, PrepareStyleMenuTarget) {
 }
 
 TEST(StyleScriptsTest, ACameraIsSelectedAfterTheDocumentGuard) {
-    const Script script = scripts::prepareStyleMenuTargetScript(bundle, std::string(" CAM-1 "));
+    const Script script =
+        scripts::prepareStyleMenuTargetScript(captureOneBundle, std::string(" CAM-1 "));
     EXPECT_EQ(script.textArgument("selectCamera"), "CAM-1");
     EXPECT_EQ(script.booleanArgument("selectCameraFailOnError"), false);
     const auto guard = script.text.find("NO_DOCUMENT");
@@ -62,7 +65,7 @@ TEST(StyleScriptsTest, ACameraIsSelectedAfterTheDocumentGuard) {
 }
 
 TEST(StyleScriptsTest, AvailableStyleNames) {
-    const Script script = scripts::availableStyleNamesScript(bundle);
+    const Script script = scripts::availableStyleNamesScript(captureOneBundle);
     EXPECT_EQ(script.templateName, "availableStyleNames");
     EXPECT_EQ(script.text,
               "tell application id \"com.captureone.captureone16\"\n"
@@ -80,15 +83,16 @@ TEST(StyleScriptsTest, AvailableStyleNames) {
 }
 
 TEST(StyleScriptsTest, NextCaptureStyleForADocument) {
-    const Script script =
-        scripts::setNextCaptureStyleScript(bundle, "Portrait \"Warm\"", std::string("DOC-1"));
+    const Script script = scripts::setNextCaptureStyleScript(captureOneBundle, "Portrait \"Warm\"",
+                                                             std::string("DOC-1"));
     EXPECT_EQ(script.templateName, "setNextCaptureStyle");
     EXPECT_EQ(script.textArgument("documentID"), "DOC-1");
     EXPECT_EQ(script.text, goldenScript("setNextCaptureStyle"));
 }
 
 TEST(StyleScriptsTest, NextCaptureStyleForTheCurrentDocument) {
-    const Script script = scripts::setNextCaptureStyleScript(bundle, "Portrait", std::nullopt);
+    const Script script =
+        scripts::setNextCaptureStyleScript(captureOneBundle, "Portrait", std::nullopt);
     EXPECT_EQ(script.text.substr(0, script.text.find("    tell next")),
               "set targetStyles to {\"Portrait\"}\n"
               "tell application id \"com.captureone.captureone16\"\n"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "captureone/CaptureOneTestBundle.h"
 #include "captureone/GoldenScript.h"
 #include "captureone/camera/CaptureOneCameraWriteScripts.h"
 
@@ -8,13 +9,13 @@ namespace {
 
 using namespace scripts;
 
-constexpr std::string_view bundle = "com.captureone.captureone16";
-const std::optional<std::string> document = std::string("DOC-1");
+using testing::captureOneBundle;
+const std::optional<std::string> writeDocument = std::string("DOC-1");
 
 TEST(CaptureOneCameraWriteScriptsTests, WriteStopsAtTheFirstRefusedField) {
     const Script script =
-        cameraSettingsWriteScript(CameraControlRequest{"200", "1/125", "5.6"}, bundle,
-                                  CameraSelection{"Z8", true}, document, false);
+        cameraSettingsWriteScript(CameraControlRequest{"200", "1/125", "5.6"}, captureOneBundle,
+                                  CameraSelection{"Z8", true}, writeDocument, false);
     EXPECT_EQ(script.templateName, "cameraSettingsWrite");
     testing::expectGoldenScript("cameraSettingsWrite", script.text);
     EXPECT_EQ(script.textArgument("iso"), "200");
@@ -27,8 +28,9 @@ TEST(CaptureOneCameraWriteScriptsTests, WriteStopsAtTheFirstRefusedField) {
 
 TEST(CaptureOneCameraWriteScriptsTests, CollectingWriteGoesOnAndLeavesOutUnrequestedFields) {
     // An aperture of "0" cannot be set: it is not requested.
-    const Script script = cameraSettingsWriteScript(CameraControlRequest{"200", std::nullopt, "0"},
-                                                    bundle, std::nullopt, std::nullopt, true);
+    const Script script =
+        cameraSettingsWriteScript(CameraControlRequest{"200", std::nullopt, "0"}, captureOneBundle,
+                                  std::nullopt, std::nullopt, true);
     testing::expectGoldenScript("cameraSettingsWriteCollecting", script.text);
     EXPECT_FALSE(script.textArgument("shutter"));
     EXPECT_FALSE(script.textArgument("aperture"));
@@ -41,7 +43,7 @@ TEST(CaptureOneCameraWriteScriptsTests, ValuesWithQuotesAreEscapedAlikeInWriteAn
     const std::string escaped = R"("2\"")";
 
     const Script write =
-        cameraSettingsWriteScript(request, bundle, std::nullopt, std::nullopt, false);
+        cameraSettingsWriteScript(request, captureOneBundle, std::nullopt, std::nullopt, false);
     EXPECT_NE(write.text.find("set shutter speed of targetCamera to " + escaped),
               std::string::npos);
     EXPECT_EQ(write.textArgument("shutter"), "2\"");
@@ -53,8 +55,9 @@ TEST(CaptureOneCameraWriteScriptsTests, ValuesWithQuotesAreEscapedAlikeInWriteAn
 }
 
 TEST(CaptureOneCameraWriteScriptsTests, LockReadChecksTheCameraCorrectsAndReadsAgain) {
-    const Script script = cameraLockScript(CameraControlRequest{"200", "1/125", "5.6"}, bundle,
-                                           document, std::string("serial:000123"));
+    const Script script =
+        cameraLockScript(CameraControlRequest{"200", "1/125", "5.6"}, captureOneBundle,
+                         writeDocument, std::string("serial:000123"));
     EXPECT_EQ(script.templateName, "cameraLockReadAndCorrect");
     testing::expectGoldenScript("cameraLockReadAndCorrect", script.text);
     EXPECT_EQ(script.textArgument("expectedCameraContains"), "123");
@@ -62,7 +65,7 @@ TEST(CaptureOneCameraWriteScriptsTests, LockReadChecksTheCameraCorrectsAndReadsA
 
 TEST(CaptureOneCameraWriteScriptsTests, AnEmptyRequestMakesAPlainRead) {
     const Script script =
-        cameraLockScript(CameraControlRequest{}, bundle, std::nullopt, std::nullopt);
+        cameraLockScript(CameraControlRequest{}, captureOneBundle, std::nullopt, std::nullopt);
     testing::expectGoldenScript("cameraLockPlainRead", script.text);
     EXPECT_FALSE(lockCorrectionClause(CameraControlField::iso, CameraControlRequest{}));
 }

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "captureone/CaptureOneService.h"
+#include "captureone/CaptureOneTestBundle.h"
 #include "captureone/SimulatedCameraBridge.h"
 #include "captureone/camera/CameraSettingsReplies.h"
 #include "captureone/camera/CaptureOneCameraAttributes.h"
@@ -13,7 +14,7 @@ namespace {
 using sim::SimulatedCamera;
 using testing::SimulatedCameraBridge;
 
-constexpr std::string_view bundle = "com.captureone.captureone16";
+using testing::captureOneBundle;
 
 std::string attributeRows(const std::vector<std::pair<std::string, std::string>>& rows) {
     std::string reply;
@@ -74,7 +75,8 @@ protected:
 };
 
 TEST_F(CaptureOneServiceCameraAttributesTest, TheLensIsLookedUpByNameBeforeTheWalk) {
-    EXPECT_EQ(service->cameraAttributes().lensText(bundle, bridge.documentID), "24-70mm f/2.8");
+    EXPECT_EQ(service->cameraAttributes().lensText(captureOneBundle, bridge.documentID),
+              "24-70mm f/2.8");
     EXPECT_EQ(bridge.templatesRun(), std::vector<std::string>{"cameraLensByName"});
 
     // No named lens: the first lookup's focal range answers.
@@ -83,7 +85,8 @@ TEST_F(CaptureOneServiceCameraAttributesTest, TheLensIsLookedUpByNameBeforeTheWa
                              {.name = "Max. focal length", .value = "70 mm"},
                              {.name = "Max. aperture value", .value = "4"}};
     });
-    EXPECT_EQ(service->cameraAttributes().lensText(bundle, bridge.documentID), "24-70mm f/4.0");
+    EXPECT_EQ(service->cameraAttributes().lensText(captureOneBundle, bridge.documentID),
+              "24-70mm f/4.0");
 
     // Only the walk sees names outside the lookup's order; the last lens attribute wins there.
     changeNikon([](SimulatedCamera& camera) {
@@ -91,7 +94,7 @@ TEST_F(CaptureOneServiceCameraAttributesTest, TheLensIsLookedUpByNameBeforeTheWa
                              {.name = "Lens/Description", .value = "Portrait lens f/1.4"}};
     });
     bridge.executor.clear();
-    EXPECT_EQ(service->cameraAttributes().lensText(bundle, bridge.documentID),
+    EXPECT_EQ(service->cameraAttributes().lensText(captureOneBundle, bridge.documentID),
               "Portrait lens f/1.4");
     const auto runs = bridge.executor.runs();
     ASSERT_EQ(runs.size(), 2u);
@@ -100,7 +103,7 @@ TEST_F(CaptureOneServiceCameraAttributesTest, TheLensIsLookedUpByNameBeforeTheWa
     EXPECT_DOUBLE_EQ(runs[1].timeout, 3.25);
 
     changeNikon([](SimulatedCamera& camera) { camera.attributes.clear(); });
-    EXPECT_FALSE(service->cameraAttributes().lensText(bundle, bridge.documentID));
+    EXPECT_FALSE(service->cameraAttributes().lensText(captureOneBundle, bridge.documentID));
 }
 
 TEST_F(CaptureOneServiceCameraAttributesTest, PropertyValuesOfTheNamedCamera) {

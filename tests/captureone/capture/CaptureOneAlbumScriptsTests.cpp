@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "captureone/CaptureOneTestBundle.h"
 #include "captureone/GoldenScript.h"
 #include "captureone/capture/CaptureOneAlbumScripts.h"
 
 namespace lumora {
 namespace {
 
-constexpr std::string_view bundle = "com.captureone.captureone16";
+using testing::captureOneBundle;
 const std::string field = "<<LUM_FIELD>>";
 const std::string row = "<<LUM_ROW>>";
 const std::string section = "<<LUM_SECTION>>";
@@ -20,14 +21,15 @@ std::string fields(std::initializer_list<std::string> parts) {
 }
 
 TEST(CaptureOneAlbumScriptsTests, AlbumsOfEveryDocument) {
-    const Script script = scripts::albumDescriptorsScript(bundle, std::nullopt);
+    const Script script = scripts::albumDescriptorsScript(captureOneBundle, std::nullopt);
     EXPECT_EQ(script.templateName, "albumDescriptors");
     EXPECT_FALSE(script.textArgument("documentID"));
     testing::expectGoldenScript("albumDescriptors", script.text);
 }
 
 TEST(CaptureOneAlbumScriptsTests, AlbumsOfOneDocumentLookItUpByEscapedTrimmedID) {
-    const Script script = scripts::albumDescriptorsScript(bundle, std::string(" DOC \"7\" "));
+    const Script script =
+        scripts::albumDescriptorsScript(captureOneBundle, std::string(" DOC \"7\" "));
     EXPECT_EQ(script.textArgument("documentID"), "DOC \"7\"");
     EXPECT_NE(script.text.find("        set targetDocuments to {}\n"
                                "        try\n"
@@ -38,15 +40,15 @@ TEST(CaptureOneAlbumScriptsTests, AlbumsOfOneDocumentLookItUpByEscapedTrimmedID)
                                "        end try\n"),
               std::string::npos);
     EXPECT_EQ(script.text.find("set targetDocuments to documents"), std::string::npos);
-    EXPECT_EQ(scripts::albumDescriptorsScript(bundle, std::string("  ")).text,
-              scripts::albumDescriptorsScript(bundle, std::nullopt).text);
+    EXPECT_EQ(scripts::albumDescriptorsScript(captureOneBundle, std::string("  ")).text,
+              scripts::albumDescriptorsScript(captureOneBundle, std::nullopt).text);
 }
 
 TEST(CaptureOneAlbumScriptsTests, AlbumImages) {
     CaptureOneAlbumDescriptor album;
     album.documentID = "DOC\\1";
     album.albumID = " ALB\"2";
-    const Script script = scripts::albumImagesScript(bundle, album);
+    const Script script = scripts::albumImagesScript(captureOneBundle, album);
     EXPECT_EQ(script.templateName, "albumImages");
     EXPECT_EQ(script.textArgument("documentID"), "DOC\\1");
     EXPECT_EQ(script.textArgument("albumID"), " ALB\"2");

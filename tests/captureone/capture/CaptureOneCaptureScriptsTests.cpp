@@ -1,22 +1,24 @@
 #include <gtest/gtest.h>
 
+#include "captureone/CaptureOneTestBundle.h"
 #include "captureone/GoldenScript.h"
 #include "captureone/capture/CaptureOneCaptureScripts.h"
 
 namespace lumora {
 namespace {
 
-constexpr std::string_view bundle = "com.captureone.captureone16";
+using testing::captureOneBundle;
 
 TEST(CaptureOneCaptureScriptsTests, NamingStateOfANamedDocument) {
-    const Script script = scripts::captureNamingStateScript(bundle, std::string("DOC-\"1\""));
+    const Script script =
+        scripts::captureNamingStateScript(captureOneBundle, std::string("DOC-\"1\""));
     EXPECT_EQ(script.templateName, "captureNamingState");
     EXPECT_EQ(script.textArgument("documentID"), "DOC-\"1\"");
     testing::expectGoldenScript("captureNamingState", script.text);
 }
 
 TEST(CaptureOneCaptureScriptsTests, NameFormatOfTheCurrentDocument) {
-    const Script script = scripts::captureNameFormatScript(bundle, std::nullopt);
+    const Script script = scripts::captureNameFormatScript(captureOneBundle, std::nullopt);
     EXPECT_EQ(script.templateName, "captureNameFormat");
     EXPECT_FALSE(script.textArgument("documentID"));
     EXPECT_EQ(script.text,
@@ -28,14 +30,14 @@ TEST(CaptureOneCaptureScriptsTests, NameFormatOfTheCurrentDocument) {
 }
 
 TEST(CaptureOneCaptureScriptsTests, CaptureAnswersFalseWithoutTheDocument) {
-    const Script script = scripts::captureScript(bundle, std::string("DOC-1"));
+    const Script script = scripts::captureScript(captureOneBundle, std::string("DOC-1"));
     EXPECT_EQ(script.templateName, "capture");
     testing::expectGoldenScript("capture", script.text);
 }
 
 TEST(CaptureOneCaptureScriptsTests, KnownPathIsEscapedBackslashesFirst) {
     const Script script =
-        scripts::lastCaptureWithCounterScript(bundle, "/C/a\\\"b\".CR3", std::nullopt);
+        scripts::lastCaptureWithCounterScript(captureOneBundle, "/C/a\\\"b\".CR3", std::nullopt);
     EXPECT_EQ(script.templateName, "lastCaptureWithCounter");
     EXPECT_EQ(script.textArgument("knownPath"), "/C/a\\\"b\".CR3");
     EXPECT_NE(script.text.find(R"(if capturePath is "/C/a\\\"b\".CR3" then return "")"),
@@ -44,7 +46,7 @@ TEST(CaptureOneCaptureScriptsTests, KnownPathIsEscapedBackslashesFirst) {
 }
 
 TEST(CaptureOneCaptureScriptsTests, LastCaptureDetails) {
-    const Script script = scripts::lastCaptureDetailsScript(bundle, std::nullopt);
+    const Script script = scripts::lastCaptureDetailsScript(captureOneBundle, std::nullopt);
     EXPECT_EQ(script.templateName, "lastCaptureDetails");
     testing::expectGoldenScript("lastCaptureDetails", script.text);
 }
@@ -52,7 +54,8 @@ TEST(CaptureOneCaptureScriptsTests, LastCaptureDetails) {
 TEST(CaptureOneCaptureScriptsTests, RenameAndTag) {
     const auto request = scripts::preparedCaptureRenameRequest(
         "/Shoot/Capture/./IMG \"1\".CR3", std::nullopt, std::string(" F03 "), true, 300);
-    const Script script = scripts::renameAndTagCaptureScript(bundle, request, std::string("D1"));
+    const Script script =
+        scripts::renameAndTagCaptureScript(captureOneBundle, request, std::string("D1"));
     EXPECT_EQ(script.templateName, "renameAndTagCapture");
     EXPECT_EQ(script.textArgument("targetPath"), "/Shoot/Capture/IMG \"1\".CR3");
     EXPECT_EQ(script.textArgument("directName"), "");
@@ -84,7 +87,8 @@ TEST(CaptureOneCaptureScriptsTests, RenameRequestPreparation) {
 }
 
 TEST(CaptureOneCaptureScriptsTests, LastCapturedFilePathFallsBackToTheSelectionOnlyForTheCurrent) {
-    const Script current = scripts::lastCapturedFilePathScript(bundle, true, std::nullopt);
+    const Script current =
+        scripts::lastCapturedFilePathScript(captureOneBundle, true, std::nullopt);
     EXPECT_EQ(current.templateName, "lastCapturedFilePath");
     EXPECT_EQ(current.booleanArgument("fallbackToSelection"), true);
     EXPECT_EQ(current.text,
@@ -112,7 +116,8 @@ TEST(CaptureOneCaptureScriptsTests, LastCapturedFilePathFallsBackToTheSelectionO
               "    return \"\"\n"
               "end tell");
 
-    const Script named = scripts::lastCapturedFilePathScript(bundle, true, std::string("D1"));
+    const Script named =
+        scripts::lastCapturedFilePathScript(captureOneBundle, true, std::string("D1"));
     EXPECT_EQ(named.booleanArgument("fallbackToSelection"), false);
     EXPECT_EQ(named.text.find("primary variant"), std::string::npos);
     EXPECT_EQ(named.text.find("selected variants"), std::string::npos);

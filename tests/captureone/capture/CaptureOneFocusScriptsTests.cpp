@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "captureone/CaptureOneTestBundle.h"
 #include "captureone/GoldenScript.h"
 #include "captureone/capture/CaptureOneFocusScripts.h"
 
@@ -8,25 +9,26 @@ namespace {
 
 using namespace scripts;
 
-constexpr std::string_view bundle = "com.captureone.captureone16";
+using testing::captureOneBundle;
 const std::optional<std::string> document = std::string("DOC-1");
 
 TEST(CaptureOneFocusScriptsTests, FocusMoveWaitsForTheCameraAndReportsItsError) {
-    const Script script = adjustFocusScript(bundle, document, -3);
+    const Script script = adjustFocusScript(captureOneBundle, document, -3);
     testing::expectGoldenScript("adjustFocus", script.text);
     EXPECT_EQ(script.integerArgument("amount"), -3);
 }
 
 TEST(CaptureOneFocusScriptsTests, LiveViewStartAndStatus) {
-    testing::expectGoldenScript("beginLiveView", beginLiveViewScript(bundle, std::nullopt).text);
-    testing::expectGoldenScript("liveViewStatus", liveViewStatusScript(bundle).text);
+    testing::expectGoldenScript("beginLiveView",
+                                beginLiveViewScript(captureOneBundle, std::nullopt).text);
+    testing::expectGoldenScript("liveViewStatus", liveViewStatusScript(captureOneBundle).text);
 }
 
 TEST(CaptureOneFocusScriptsTests, SingleFocusSetupChangesFocusModeAndDriveAndKeepsOldValues) {
-    const Script script = singleFocusSetupScript(bundle, document, true);
+    const Script script = singleFocusSetupScript(captureOneBundle, document, true);
     testing::expectGoldenScript("singleFocusSetup", script.text);
     EXPECT_EQ(script.booleanArgument("startLiveView"), true);
-    EXPECT_NE(singleFocusSetupScript(bundle, document, false)
+    EXPECT_NE(singleFocusSetupScript(captureOneBundle, document, false)
                   .text.find("    if false and oldLiveViewStatus"),
               std::string::npos);
 }
@@ -36,7 +38,7 @@ TEST(CaptureOneFocusScriptsTests, RestorePutsAttributesBackInReverseOrder) {
     state.afDrive = "On";
     state.endLiveViewOnRestore = true;
     state.attributes = {{"AF mode", "AF-C"}, {"AF Drive", "On"}};
-    const Script script = restoreFocusAttributesScript(bundle, document, state);
+    const Script script = restoreFocusAttributesScript(captureOneBundle, document, state);
     testing::expectGoldenScript("restoreFocusAttributes", script.text);
     EXPECT_EQ(script.listArgument("attributeNames"),
               (std::vector<std::string>{"AF Drive", "AF mode"}));
@@ -44,7 +46,7 @@ TEST(CaptureOneFocusScriptsTests, RestorePutsAttributesBackInReverseOrder) {
 
     state.endLiveViewOnRestore = false;
     state.attributes = {{"Focus \"mode\"", "AF\\C"}};
-    const Script quiet = restoreFocusAttributesScript(bundle, document, state);
+    const Script quiet = restoreFocusAttributesScript(captureOneBundle, document, state);
     EXPECT_EQ(quiet.text.find("end live view"), std::string::npos);
     EXPECT_NE(quiet.text.find(R"(whose name is "Focus \"mode\"" to "AF\\C")"), std::string::npos);
 }

@@ -1,15 +1,16 @@
 #include <gtest/gtest.h>
 
+#include "captureone/CaptureOneTestBundle.h"
 #include "captureone/GoldenScript.h"
 #include "captureone/capture/CaptureOneSelectionScripts.h"
 
 namespace lumora {
 namespace {
 
-constexpr std::string_view bundle = "com.captureone.captureone16";
+using testing::captureOneBundle;
 
 TEST(CaptureOneSelectionScriptsTests, ExportToolTab) {
-    const Script script = scripts::showExportToolTabScript(bundle);
+    const Script script = scripts::showExportToolTabScript(captureOneBundle);
     EXPECT_EQ(script.templateName, "showExportToolTab");
     EXPECT_EQ(script.text,
               "tell application id \"com.captureone.captureone16\"\n"
@@ -29,7 +30,7 @@ TEST(CaptureOneSelectionScriptsTests, ExportToolTab) {
 
 TEST(CaptureOneSelectionScriptsTests, SelectFilterWalk) {
     const Script script = scripts::selectFilterWalkScript(
-        bundle, false, {3, 0, 5}, {2},
+        captureOneBundle, false, {3, 0, 5}, {2},
         {{3, RatingFilterComparison::atLeast}, {0, RatingFilterComparison::atMost}});
     EXPECT_EQ(script.templateName, "selectFilterWalk");
     EXPECT_EQ(script.listArgument("allowedRatings"), (std::vector<std::string>{"0", "3", "5"}));
@@ -42,7 +43,7 @@ TEST(CaptureOneSelectionScriptsTests, SelectFilterWalk) {
 }
 
 TEST(CaptureOneSelectionScriptsTests, SelectFilterWalkWithoutCriteria) {
-    const Script script = scripts::selectFilterWalkScript(bundle, true, {}, {}, {});
+    const Script script = scripts::selectFilterWalkScript(captureOneBundle, true, {}, {}, {});
     EXPECT_NE(script.text.find("set allowedRatings to {}\n"
                                "set ratingComparisons to {}\n"
                                "set allowedTags to {}\n"

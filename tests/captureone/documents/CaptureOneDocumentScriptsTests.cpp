@@ -1,15 +1,16 @@
 #include <gtest/gtest.h>
 
+#include "captureone/CaptureOneTestBundle.h"
 #include "captureone/GoldenScript.h"
 #include "captureone/documents/CaptureOneDocumentScripts.h"
 
 namespace lumora {
 namespace {
 
-constexpr std::string_view bundle = "com.captureone.captureone16";
+using testing::captureOneBundle;
 
 TEST(CaptureOneDocumentScriptsTests, ApplicationName) {
-    const Script script = scripts::applicationNameScript(bundle);
+    const Script script = scripts::applicationNameScript(captureOneBundle);
     EXPECT_EQ(script.templateName, "applicationName");
     EXPECT_EQ(script.text,
               "tell application id \"com.captureone.captureone16\"\n"
@@ -18,9 +19,9 @@ TEST(CaptureOneDocumentScriptsTests, ApplicationName) {
 }
 
 TEST(CaptureOneDocumentScriptsTests, CurrentDocumentName) {
-    const Script script = scripts::currentDocumentNameScript(bundle);
+    const Script script = scripts::currentDocumentNameScript(captureOneBundle);
     EXPECT_EQ(script.templateName, "currentDocumentName");
-    EXPECT_EQ(script.textArgument("bundleIdentifier"), std::string(bundle));
+    EXPECT_EQ(script.textArgument("bundleIdentifier"), std::string(captureOneBundle));
     EXPECT_EQ(script.text,
               "tell application id \"com.captureone.captureone16\"\n"
               "    if (count of documents) is 0 then return \"\"\n"
@@ -34,21 +35,22 @@ TEST(CaptureOneDocumentScriptsTests, CurrentDocumentName) {
 }
 
 TEST(CaptureOneDocumentScriptsTests, DocumentFoldersOfANamedDocument) {
-    const Script script = scripts::documentFoldersScript(bundle, std::string("DOC-\"7\""));
+    const Script script =
+        scripts::documentFoldersScript(captureOneBundle, std::string("DOC-\"7\""));
     EXPECT_EQ(script.templateName, "documentFolders");
     EXPECT_EQ(script.textArgument("documentID"), "DOC-\"7\"");
     testing::expectGoldenScript("documentFolders", script.text);
 }
 
 TEST(CaptureOneDocumentScriptsTests, DocumentFoldersOfTheCurrentDocument) {
-    const Script script = scripts::documentFoldersScript(bundle, std::nullopt);
+    const Script script = scripts::documentFoldersScript(captureOneBundle, std::nullopt);
     EXPECT_FALSE(script.textArgument("documentID"));
     EXPECT_NE(script.text.find("\n    set docRef to current document\n"), std::string::npos);
     EXPECT_EQ(script.text.find("first document whose id"), std::string::npos);
 }
 
 TEST(CaptureOneDocumentScriptsTests, ActivateDocument) {
-    const Script script = scripts::activateDocumentScript(bundle, "DOC-1");
+    const Script script = scripts::activateDocumentScript(captureOneBundle, "DOC-1");
     EXPECT_EQ(script.templateName, "activateDocument");
     EXPECT_EQ(script.textArgument("documentID"), "DOC-1");
     testing::expectGoldenScript("activateDocument", script.text);
@@ -56,7 +58,7 @@ TEST(CaptureOneDocumentScriptsTests, ActivateDocument) {
 
 TEST(CaptureOneDocumentScriptsTests, ShowFolderStandardizesAndEscapesThePath) {
     const Script script =
-        scripts::showFolderScript("/Shoots/Day \"1\"/./Capture/../Back\\slash/", bundle);
+        scripts::showFolderScript("/Shoots/Day \"1\"/./Capture/../Back\\slash/", captureOneBundle);
     EXPECT_EQ(script.templateName, "showFolder");
     EXPECT_EQ(script.textArgument("folderPath"), "/Shoots/Day \"1\"/Back\\slash");
     EXPECT_EQ(script.text,
@@ -74,7 +76,8 @@ TEST(CaptureOneDocumentScriptsTests, ShowFolderStandardizesAndEscapesThePath) {
 }
 
 TEST(CaptureOneDocumentScriptsTests, ShowFile) {
-    const Script script = scripts::showFileScript("/Shoots/Day 1/Capture/A\"1.cr3", bundle);
+    const Script script =
+        scripts::showFileScript("/Shoots/Day 1/Capture/A\"1.cr3", captureOneBundle);
     EXPECT_EQ(script.templateName, "showFile");
     EXPECT_EQ(script.textArgument("filePath"), "/Shoots/Day 1/Capture/A\"1.cr3");
     EXPECT_EQ(script.textArgument("folderPath"), "/Shoots/Day 1/Capture");

@@ -1,16 +1,17 @@
 #include <gtest/gtest.h>
 
+#include "captureone/CaptureOneTestBundle.h"
 #include "captureone/GoldenScript.h"
 #include "captureone/export/CaptureOneManagedExport.h"
 
 namespace lumora {
 namespace {
 
-constexpr std::string_view bundle = "com.captureone.captureone16";
+using testing::captureOneBundle;
 
 TEST(CaptureOneManagedExportTests, PrepareManagedRecipes) {
-    const Script script =
-        scripts::prepareManagedRecipesScript(bundle, "/Root/AirDrop/", "/Root/Ref \"Files\"");
+    const Script script = scripts::prepareManagedRecipesScript(captureOneBundle, "/Root/AirDrop/",
+                                                               "/Root/Ref \"Files\"");
     EXPECT_EQ(script.templateName, "prepareManagedRecipes");
     EXPECT_EQ(script.textArgument("airDropFolder"), "/Root/AirDrop");
     EXPECT_EQ(script.textArgument("referenceFilesFolder"), "/Root/Ref \"Files\"");
@@ -19,7 +20,7 @@ TEST(CaptureOneManagedExportTests, PrepareManagedRecipes) {
 
 TEST(CaptureOneManagedExportTests, ReferenceExport) {
     const Script script = scripts::exportSelectionWithManagedRecipeScript(
-        bundle, "/Root/ReferenceFileLibrary", "Import \"7\"", true, std::string("DOC-1"));
+        captureOneBundle, "/Root/ReferenceFileLibrary", "Import \"7\"", true, std::string("DOC-1"));
     EXPECT_EQ(script.templateName, "exportSelectionWithManagedRecipe");
     EXPECT_EQ(script.textArgument("exportFolder"), "/Root/ReferenceFileLibrary");
     EXPECT_EQ(script.textArgument("subfolderName"), "Import \"7\"");
@@ -30,8 +31,8 @@ TEST(CaptureOneManagedExportTests, ReferenceExport) {
 }
 
 TEST(CaptureOneManagedExportTests, AirDropExportKeepsTheDocumentSubFolder) {
-    const Script script = scripts::exportSelectionWithManagedRecipeScript(bundle, "/Root/AirDrop",
-                                                                          "", false, std::nullopt);
+    const Script script = scripts::exportSelectionWithManagedRecipeScript(
+        captureOneBundle, "/Root/AirDrop", "", false, std::nullopt);
     EXPECT_EQ(script.textArgument("subfolderName"), "[Document Name]");
     EXPECT_EQ(script.textArgument("recipeName"), "Lumora Airdrop");
     EXPECT_FALSE(script.textArgument("documentID"));

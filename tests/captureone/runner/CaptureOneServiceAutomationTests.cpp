@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "captureone/CaptureOneService.h"
+#include "captureone/CaptureOneTestBundle.h"
 #include "captureone/SimulatedBridge.h"
 #include "captureone/runner/CaptureOneAutomation.h"
 
@@ -25,7 +26,7 @@ public:
     std::vector<Question> questions;
 };
 
-constexpr const char* bundle = "com.captureone.captureone16";
+using testing::captureOneBundle;
 
 class CaptureOneServiceAutomationTest : public ::testing::Test {
 protected:
@@ -35,33 +36,35 @@ protected:
 };
 
 TEST_F(CaptureOneServiceAutomationTest, AsksTheUserOnlyOncePerBundleIdentifier) {
-    EXPECT_FALSE(service->automation().ensureAutomationAccess(bundle, true));
-    EXPECT_FALSE(service->automation().ensureAutomationAccess(bundle, true));
+    EXPECT_FALSE(service->automation().ensureAutomationAccess(std::string(captureOneBundle), true));
+    EXPECT_FALSE(service->automation().ensureAutomationAccess(std::string(captureOneBundle), true));
     EXPECT_FALSE(
         service->automation().ensureAutomationAccess("com.captureone.captureone15", false));
     using Question = RecordingAutomationPermission::Question;
     EXPECT_EQ(permission.questions,
-              (std::vector<Question>{
-                  {bundle, true}, {bundle, false}, {"com.captureone.captureone15", false}}));
+              (std::vector<Question>{{std::string(captureOneBundle), true},
+                                     {std::string(captureOneBundle), false},
+                                     {"com.captureone.captureone15", false}}));
     EXPECT_TRUE(bridge.loggedLines().empty()) << "an undecided consent is not logged";
 }
 
 TEST_F(CaptureOneServiceAutomationTest, AccessFoundAllowedIsNotProbedAgain) {
     permission.status = AutomationPermission::allowed;
-    EXPECT_TRUE(service->automation().ensureAutomationAccess(bundle, true));
+    EXPECT_TRUE(service->automation().ensureAutomationAccess(std::string(captureOneBundle), true));
     permission.status = AutomationPermission::consentRequired;
-    EXPECT_TRUE(service->automation().ensureAutomationAccess(bundle, true));
+    EXPECT_TRUE(service->automation().ensureAutomationAccess(std::string(captureOneBundle), true));
     EXPECT_EQ(permission.questions.size(), 1u);
 
     // A new service object starts over.
     auto another = bridge.makeService(&permission);
-    EXPECT_FALSE(another->automation().ensureAutomationAccess(bundle, true));
+    EXPECT_FALSE(another->automation().ensureAutomationAccess(std::string(captureOneBundle), true));
 }
 
 TEST_F(CaptureOneServiceAutomationTest, ARefusalIsLoggedWithTheSystemStatus) {
     permission.status = -1743;
-    EXPECT_EQ(service->automation().automationPermissionStatus(bundle, false),
-              CaptureOneAutomationAccessStatus::needsPermission);
+    EXPECT_EQ(
+        service->automation().automationPermissionStatus(std::string(captureOneBundle), false),
+        CaptureOneAutomationAccessStatus::needsPermission);
     EXPECT_EQ(bridge.loggedLines(),
               std::vector<std::string>{"Capture One automation permission status: -1743"});
 }
@@ -72,7 +75,9 @@ TEST_F(CaptureOneServiceAutomationTest, PreparingAsksThenTouchesCaptureOneOnce) 
               CaptureOneAutomationAccessStatus::allowed);
     EXPECT_EQ(bridge.captureOne.templateNamesRun(), std::vector<std::string>{"applicationName"});
     using Question = RecordingAutomationPermission::Question;
-    EXPECT_EQ(permission.questions, (std::vector<Question>{{bundle, true}, {bundle, false}}));
+    EXPECT_EQ(permission.questions,
+              (std::vector<Question>{{std::string(captureOneBundle), true},
+                                     {std::string(captureOneBundle), false}}));
 }
 
 TEST_F(CaptureOneServiceAutomationTest, PreparingWithoutConsentRunsNoScript) {

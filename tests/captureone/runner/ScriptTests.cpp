@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "captureone/CaptureOneTestBundle.h"
 #include "captureone/adjust/GuideScripts.h"
 #include "captureone/adjust/OverlayScripts.h"
 #include "captureone/adjust/StyleScripts.h"
@@ -111,7 +112,7 @@ TEST(ScriptTests, EveryTemplateKeepsTheLineBreaksOfItsValuesAsTheyAre) {
     const std::string value = "/x\ny\rz\r\nw";
     const std::string expression =
         "(\"/x\" & linefeed & \"y\" & return & \"z\" & return & linefeed & \"w\")";
-    const std::string_view bundle = "com.captureone.captureone16";
+    const std::string_view captureOneBundle = "com.captureone.captureone16";
     const CameraSelection selection{.target = value};
     const CameraControlRequest request{"200", "1/125", "5.6"};
     const CaptureOneAlbumDescriptor album{.albumID = value, .documentID = value};
@@ -119,42 +120,43 @@ TEST(ScriptTests, EveryTemplateKeepsTheLineBreaksOfItsValuesAsTheyAre) {
         .liveViewAFMode = value, .afDrive = value, .attributes = {{.name = value, .value = value}}};
     const CaptureRenameRequest rename{.path = value, .directName = value, .renameSuffix = value};
     const std::vector<std::pair<std::string, Script>> templates = {
-        {"cameraSettings", cameraSettingsScript(bundle, value, true)},
-        {"documentCameraState", documentCameraStateScript(bundle, value)},
-        {"availableCameraIdentifiers", availableCameraIdentifiersScript(bundle, value)},
-        {"availableCameraValues", availableCameraValuesScript(bundle, value, selection)},
-        {"selectCamera", selectCameraScript(bundle, value, value)},
-        {"cameraAttributes", cameraAttributesScript(bundle, value)},
-        {"cameraLensByName", cameraLensByNameScript(bundle, value)},
-        {"cameraLensByWalk", cameraLensByWalkScript(bundle, value)},
+        {"cameraSettings", cameraSettingsScript(captureOneBundle, value, true)},
+        {"documentCameraState", documentCameraStateScript(captureOneBundle, value)},
+        {"availableCameraIdentifiers", availableCameraIdentifiersScript(captureOneBundle, value)},
+        {"availableCameraValues", availableCameraValuesScript(captureOneBundle, value, selection)},
+        {"selectCamera", selectCameraScript(captureOneBundle, value, value)},
+        {"cameraAttributes", cameraAttributesScript(captureOneBundle, value)},
+        {"cameraLensByName", cameraLensByNameScript(captureOneBundle, value)},
+        {"cameraLensByWalk", cameraLensByWalkScript(captureOneBundle, value)},
         {"cameraPropertyValues",
-         cameraPropertyValuesScript(bundle, value, CameraValueListProperty::availableISOSettings,
-                                    selection)},
-        {"capturedExposure", capturedExposureScript(bundle, value, value)},
-        {"cameraSettingsWrite", cameraSettingsWriteScript(request, bundle, selection, value, true)},
-        {"cameraLockReadAndCorrect", cameraLockScript(request, bundle, value, value)},
-        {"captureNamingState", captureNamingStateScript(bundle, value)},
-        {"capture", captureScript(bundle, value)},
-        {"lastCaptureWithCounter", lastCaptureWithCounterScript(bundle, value, value)},
-        {"renameAndTagCapture", renameAndTagCaptureScript(bundle, rename, value)},
-        {"documentFolders", documentFoldersScript(bundle, value)},
-        {"activateDocument", activateDocumentScript(bundle, value)},
-        {"showFolder", showFolderScript(value, bundle)},
-        {"showFile", showFileScript(value, bundle)},
-        {"beginLiveView", beginLiveViewScript(bundle, value)},
-        {"restoreFocusAttributes", restoreFocusAttributesScript(bundle, value, focus)},
-        {"albumDescriptors", albumDescriptorsScript(bundle, value)},
-        {"albumImages", albumImagesScript(bundle, album)},
-        {"guideSettings", guideSettingsScript(bundle, selection)},
-        {"applyOverlay", applyOverlayScript(bundle, selection, true, false, value)},
-        {"selectedVariantReference", selectedVariantReferenceScript(bundle, value)},
-        {"applyStyleByName", applyStyleByNameScript(bundle, value, value)},
-        {"copyStyleAdjustments", copyStyleAdjustmentsScript(bundle, value, value, value)},
-        {"setNextCaptureStyle", setNextCaptureStyleScript(bundle, value, value)},
-        {"prepareManagedRecipes", prepareManagedRecipesScript(bundle, value, value)},
+         cameraPropertyValuesScript(captureOneBundle, value,
+                                    CameraValueListProperty::availableISOSettings, selection)},
+        {"capturedExposure", capturedExposureScript(captureOneBundle, value, value)},
+        {"cameraSettingsWrite",
+         cameraSettingsWriteScript(request, captureOneBundle, selection, value, true)},
+        {"cameraLockReadAndCorrect", cameraLockScript(request, captureOneBundle, value, value)},
+        {"captureNamingState", captureNamingStateScript(captureOneBundle, value)},
+        {"capture", captureScript(captureOneBundle, value)},
+        {"lastCaptureWithCounter", lastCaptureWithCounterScript(captureOneBundle, value, value)},
+        {"renameAndTagCapture", renameAndTagCaptureScript(captureOneBundle, rename, value)},
+        {"documentFolders", documentFoldersScript(captureOneBundle, value)},
+        {"activateDocument", activateDocumentScript(captureOneBundle, value)},
+        {"showFolder", showFolderScript(value, captureOneBundle)},
+        {"showFile", showFileScript(value, captureOneBundle)},
+        {"beginLiveView", beginLiveViewScript(captureOneBundle, value)},
+        {"restoreFocusAttributes", restoreFocusAttributesScript(captureOneBundle, value, focus)},
+        {"albumDescriptors", albumDescriptorsScript(captureOneBundle, value)},
+        {"albumImages", albumImagesScript(captureOneBundle, album)},
+        {"guideSettings", guideSettingsScript(captureOneBundle, selection)},
+        {"applyOverlay", applyOverlayScript(captureOneBundle, selection, true, false, value)},
+        {"selectedVariantReference", selectedVariantReferenceScript(captureOneBundle, value)},
+        {"applyStyleByName", applyStyleByNameScript(captureOneBundle, value, value)},
+        {"copyStyleAdjustments", copyStyleAdjustmentsScript(captureOneBundle, value, value, value)},
+        {"setNextCaptureStyle", setNextCaptureStyleScript(captureOneBundle, value, value)},
+        {"prepareManagedRecipes", prepareManagedRecipesScript(captureOneBundle, value, value)},
         {"exportSelectionWithManagedRecipe",
-         exportSelectionWithManagedRecipeScript(bundle, value, value, false, value)},
-        {"registerCaptureDoneScript", registerCaptureDoneScriptScript(bundle, value)},
+         exportSelectionWithManagedRecipeScript(captureOneBundle, value, value, false, value)},
+        {"registerCaptureDoneScript", registerCaptureDoneScriptScript(captureOneBundle, value)},
     };
     for (const auto& [name, script] : templates) {
         EXPECT_EQ(lineBreaksInsideLiterals(script.text), std::vector<std::size_t>{}) << name;

@@ -7,13 +7,13 @@
 namespace lumora::references {
 namespace {
 
-struct RecognizerCase {
+struct ContactLineCase {
     const char* line;
     std::vector<ExpectedCandidate> expected;
 };
 
 TEST(ContactLineRecognizerTest, SingleLineCandidate) {
-    const RecognizerCase cases[] = {
+    const ContactLineCase cases[] = {
         {"7:00 AM PRODUCER Jane Doe 555-123-4567",
          {{"Jane Doe", "PRODUCER", {"555-123-4567"}, {}}}},
         {"Jane Doe Producer 555-123-4567", {{"Jane Doe", "Producer", {"555-123-4567"}, {}}}},
@@ -34,7 +34,7 @@ TEST(ContactLineRecognizerTest, SingleLineCandidate) {
 }
 
 TEST(ContactLineRecognizerTest, EmailRowCandidates) {
-    const RecognizerCase cases[] = {
+    const ContactLineCase cases[] = {
         {"KEY GRIP Sam Poe 555-123-4567 Sam.Poe@Example.com",
          {{"Sam Poe", "KEY GRIP", {"555-123-4567"}, {"sam.poe@example.com"}}}},
         {"Call 7:00 AM | 1ST AC Ann Lee - ann@example.com Stage 4 Camera Dept KEY GRIP Sam Poe "

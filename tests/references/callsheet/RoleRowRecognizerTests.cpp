@@ -6,13 +6,13 @@
 namespace lumora::references {
 namespace {
 
-struct RecognizerCase {
+struct RoleRowCase {
     const char* line;
     std::vector<ExpectedCandidate> expected;
 };
 
 TEST(RoleRowRecognizerTest, RoleRowCandidates) {
-    const RecognizerCase cases[] = {
+    const RoleRowCase cases[] = {
         {"1ST AD Jane Doe 555-123-4567 2ND AD John Roe 555-987-6543",
          {{"Jane Doe", "1st AD", {"555-123-4567"}, {}},
           {"John Roe", "2nd AD", {"555-987-6543"}, {}}}},
@@ -41,7 +41,7 @@ TEST(RoleRowRecognizerTest, RoleRowCandidates) {
 }
 
 TEST(RoleRowRecognizerTest, BackgroundCandidates) {
-    const RecognizerCase cases[] = {
+    const RoleRowCase cases[] = {
         {"Jane Doe - 7:00 AM", {{"Jane Doe", "Background", {}, {}}}},
         {"Jane Doe - 7:00 am", {}},
         {"KEY GRIP - 7:00 AM", {}},

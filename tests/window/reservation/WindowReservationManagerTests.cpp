@@ -23,7 +23,7 @@ constexpr std::int32_t viewerPid = 300;
 
 // One 1440 x 900 screen with a 25-point panel at the top; the strip lies along the top of the
 // visible frame: display (top-down) y 25 to 107.
-const platform::Screen laptop{1, {0, 0, 1440, 900}, {0, 0, 1440, 875}};
+const platform::Screen laptopScreen{1, {0, 0, 1440, 900}, {0, 0, 1440, 875}};
 const Rect topStrip{0, 793, 1440, 82};
 // Display frames: over the strip, and where the push puts it (just below the strip).
 const Rect overStrip{100, 50, 600, 400};
@@ -68,7 +68,7 @@ protected:
 
     platform::TestClock clock;
     platform::ManualRunLoop runLoop{clock};
-    platform::FixedScreens screens{{laptop}};
+    platform::FixedScreens screens{{laptopScreen}};
     FakeForeignWindows windows{clock};
     std::unique_ptr<WindowReservationManager> manager = makeManager();
 };

@@ -10,10 +10,10 @@ namespace lumora::testing {
 namespace {
 
 // The body as the device browser reports it.
-const CameraDescriptor tetheredBody{.identifier = "serial:3012345",
-                                    .modelName = "NIKON Z 8",
-                                    .displayName = "NIKON Z 8",
-                                    .batteryText = "80%"};
+const CameraDescriptor refreshedBody{.identifier = "serial:3012345",
+                                     .modelName = "NIKON Z 8",
+                                     .displayName = "NIKON Z 8",
+                                     .batteryText = "80%"};
 
 // A second body, as the strip's resolved list gives it beside the first.
 const CameraDescriptor canonBody{.identifier = "Canon EOS R5 (42)",
@@ -51,7 +51,7 @@ protected:
 
     DockViewModel& openTethered() {
         auto& model = openConnected();
-        discovery().cameras = {tetheredBody};
+        discovery().cameras = {refreshedBody};
         return model;
     }
     FakeCameraDiscovery& discovery() { return windows.back()->cameraDiscovery; }
@@ -158,7 +158,7 @@ TEST_F(CameraRefreshTest, AnEmptyAutomaticSlotTakesTheFirstCameraAndCaptureOneSe
     model.settings().changeAndStore(
         [](OrvoSettings& settings) { settings.slotLabelStyle = "LOOK"; });
 
-    model.camera().autoAssignDetectedCameras({canonBody, tetheredBody});
+    model.camera().autoAssignDetectedCameras({canonBody, refreshedBody});
     EXPECT_EQ(model.state().statusMessage, "Canon EOS R5 assigned to LOOK 1");
     EXPECT_EQ(assigned(model)->cameraID, canonBody.identifier);
     EXPECT_EQ(storage().loadCameraAssignments().at(1).cameraID, canonBody.identifier);
@@ -170,7 +170,7 @@ TEST_F(CameraRefreshTest, AnEmptyAutomaticSlotTakesTheFirstCameraAndCaptureOneSe
     captureOne.withState([&](sim::SimulatedCaptureOneState& state) {
         state.document(session.sessionID)->refusesCameraSelection = true;
     });
-    model.camera().autoAssignDetectedCameras({tetheredBody});
+    model.camera().autoAssignDetectedCameras({refreshedBody});
     EXPECT_EQ(model.state().statusMessage, "NIKON Z 8 assigned to LOOK 1");
     drain();
     EXPECT_EQ(model.state().statusMessage, "Selected camera is not connected");
@@ -196,7 +196,7 @@ TEST_F(CameraRefreshTest, AnAutomaticSlotWhoseCameraIsAwayTakesOnlyAnUnambiguous
     auto& model = openConnected();
     const auto own = *assigned(model);
     // The same body under the name Capture One gives it now: the assignment follows quietly.
-    auto renamed = tetheredBody;
+    auto renamed = refreshedBody;
     renamed.identifier = own.cameraID;
     renamed.displayName = "Studio Z8";
     const auto status = model.state().statusMessage;
@@ -220,7 +220,7 @@ TEST_F(CameraRefreshTest, AnAutomaticSlotWhoseCameraIsAwayTakesOnlyAnUnambiguous
     // The one Capture One selected is taken; so is the only camera there is.
     auto selected = canonBody;
     selected.isSelected = true;
-    model.camera().autoAssignDetectedCameras({tetheredBody, selected});
+    model.camera().autoAssignDetectedCameras({refreshedBody, selected});
     EXPECT_EQ(assigned(model)->cameraID, canonBody.identifier);
     model.camera().autoAssignDetectedCameras({sonyBody});
     EXPECT_EQ(assigned(model)->cameraID, sonyBody.identifier);
@@ -237,7 +237,7 @@ TEST_F(CameraRefreshTest, AManualSlotIsNeverFilledAutomatically) {
 
     // An assigned camera that is away stays assigned, even with a single other body there.
     model.cameraAssignments().assignCamera(canonBody, 1);
-    model.camera().autoAssignDetectedCameras({tetheredBody});
+    model.camera().autoAssignDetectedCameras({refreshedBody});
     EXPECT_EQ(assigned(model)->cameraID, canonBody.identifier);
     drain();
 }
@@ -246,7 +246,7 @@ TEST_F(CameraRefreshTest, TheShownListMarksOnlyTheLiveCameraSelected) {
     auto& model = openConnected();
     auto canon = canonBody;
     canon.isSelected = true;
-    auto nikon = tetheredBody;
+    auto nikon = refreshedBody;
     nikon.captureOneIdentifier = std::string(bodyID);
     nikon.displayName = "Nikon (USB)";
     const auto selection = [&] {

@@ -8,7 +8,7 @@
 namespace lumora::testing {
 namespace {
 
-constexpr std::string_view secondBodyID = "NIKON Z 6 (7654321)";
+constexpr std::string_view secondCameraID = "NIKON Z 6 (7654321)";
 
 // Vura Zezarud: the body in workspace 1's session and a second session, bound to workspace 2,
 // whose document uses a second body.
@@ -18,7 +18,7 @@ protected:
         auto& model = openConnected();
         second = openSession("Second");
         auto other = body();
-        other.identifier = std::string(secondBodyID);
+        other.identifier = std::string(secondCameraID);
         other.name = "NIKON Z 6";
         other.serial = "7654321";
         captureOne.connectCamera(other);
@@ -58,7 +58,7 @@ protected:
         return assignments.contains(2) ? assignments.at(2).cameraID : std::string();
     }
 
-    sim::SimulatedCamera secondBody() const { return *captureOne.camera(secondBodyID); }
+    sim::SimulatedCamera secondBody() const { return *captureOne.camera(secondCameraID); }
 
     void turnDial(std::string_view identifier, std::string iso) {
         captureOne.withCamera(identifier, [&](sim::SimulatedCamera& body) { body.iso = iso; });
@@ -71,7 +71,7 @@ protected:
         auto& model = openTwoSessions();
         lockWorkspace2(model, {.iso = "200"});
         const auto key = secondCameraKey(model);
-        turnDial(secondBodyID, "400");
+        turnDial(secondCameraID, "400");
         StatusHistory statuses(model);
 
         model.lock().pollDualSessionLocks();
@@ -124,7 +124,7 @@ TEST_F(DualSessionLockTest, ThePollCorrectsWorkspace2sDriftOnItsOwnBody) {
     EXPECT_FALSE(model.lock().dualSessionPollDue(1, clock.now())) << "the strip's own workspace";
     // Both bodies are off the target; only workspace 2's is its camera.
     turnDial(bodyID, "800");
-    turnDial(secondBodyID, "400");
+    turnDial(secondCameraID, "400");
     StatusHistory statuses(model);
 
     model.lock().pollDualSessionLocks();
@@ -147,7 +147,7 @@ TEST_F(DualSessionLockTest, ThePollCorrectsWorkspace2sDriftOnItsOwnBody) {
     EXPECT_FALSE(model.lock().dualSessionPollDue(2, verifiedAt));
 
     // A refused correction says so without the reason, and the next tick tries again.
-    captureOne.withCamera(secondBodyID, [](sim::SimulatedCamera& body) {
+    captureOne.withCamera(secondCameraID, [](sim::SimulatedCamera& body) {
         body.iso = "400";
         body.refusedProperties = {sim::SimulatedExposureProperty::iso};
     });
@@ -159,8 +159,8 @@ TEST_F(DualSessionLockTest, ThePollCorrectsWorkspace2sDriftOnItsOwnBody) {
 
     // Unlocked, workspace 2 is read and never written.
     lockSet(set, false);
-    turnDial(secondBodyID, "800");
-    captureOne.withCamera(secondBodyID,
+    turnDial(secondCameraID, "800");
+    captureOne.withCamera(secondCameraID,
                           [](sim::SimulatedCamera& body) { body.refusedProperties.clear(); });
     model.lock().pollDualSessionLocks();
     drain();

@@ -20,7 +20,7 @@
 namespace lumora {
 namespace {
 
-const OrvoHelperClientDevice kPhone{"PHONE-1", "Studio iPhone", "iPhone", "phone token"};
+const OrvoHelperClientDevice approvedPhone{"PHONE-1", "Studio iPhone", "iPhone", "phone token"};
 const OrvoHelperClientDevice kTablet{"TABLET-1", "Studio iPad", "iPad", "tablet token"};
 
 const std::string kInformative =
@@ -71,7 +71,7 @@ TEST_F(HelperServiceControllerTest, EveryAccessRequestPathRepliesAndRecordsAsSho
     EXPECT_TRUE(prompter.presented().empty());
 
     // An unknown device: the alert, waiting for its answer.
-    requestAccess(kPhone);
+    requestAccess(approvedPhone);
     EXPECT_EQ(reply, std::nullopt);
     ASSERT_EQ(prompter.presented().size(), 1u);
     EXPECT_EQ(prompter.presented()[0]->alert,
@@ -94,25 +94,25 @@ TEST_F(HelperServiceControllerTest, EveryAccessRequestPathRepliesAndRecordsAsSho
     // Approved: no alert, at most one save per 30 s while nothing changes.
     const auto seen = helper().state().helperDeviceAuthorizations[0].lastSeenAt;
     clock.advance(10);
-    requestAccess(kPhone);
+    requestAccess(approvedPhone);
     EXPECT_EQ(reply, (HelperAccessReply{true, "Access approved by this Mac."}));
     EXPECT_EQ(helper().state().helperDeviceAuthorizations[0].lastSeenAt, seen);
     clock.advance(30);
-    requestAccess(kPhone);
+    requestAccess(approvedPhone);
     EXPECT_EQ(reply, (HelperAccessReply{true, "Access approved by this Mac."}));
     EXPECT_GT(helper().state().helperDeviceAuthorizations[0].lastSeenAt, seen);
     EXPECT_EQ(prompter.presented().size(), 1u);
 
     // The same ID with a new token is asked again, told its key would be replaced.
     clock.advance(30);
-    auto reinstalled = kPhone;
+    auto reinstalled = approvedPhone;
     reinstalled.authorizationToken = "new phone token";
     approve(reinstalled, 1);
     EXPECT_EQ(prompter.presented().back()->alert.informativeText, kInformative + kReplacesKey);
     EXPECT_EQ(reply, (HelperAccessReply{true, "Control access approved by this Mac."}));
     EXPECT_EQ(helper().state().helperDeviceAuthorizations[0].authorizationToken, "new phone token");
     EXPECT_TRUE(helper().helperAllowsChanges(reinstalled));
-    EXPECT_FALSE(helper().isApprovedHelperDevice(kPhone));
+    EXPECT_FALSE(helper().isApprovedHelperDevice(approvedPhone));
     EXPECT_EQ(helperServices.credentialUpdates.back(),
               (HelperCredentialMap{{"PHONE-1", "new phone token"}}));
 
@@ -129,7 +129,7 @@ TEST_F(HelperServiceControllerTest, ControlIsOnlyGrantedWhileDeviceControlIsOn) 
     helper().setAllowMobileHelperChanges(false);
     EXPECT_EQ(model.state().statusMessage, "All mobile devices set to view-only");
     EXPECT_FALSE(model.settings().readStoredSettings()->allowMobileHelperChanges);
-    requestAccess(kPhone);
+    requestAccess(approvedPhone);
     const auto& shown = prompter.presented().back()->alert;
     EXPECT_EQ(shown.informativeText, kInformative + kPausedNote);
     EXPECT_EQ(shown.disabledButtons, std::vector<int>{1});
@@ -147,7 +147,7 @@ TEST_F(HelperServiceControllerTest, ControlIsOnlyGrantedWhileDeviceControlIsOn) 
 }
 
 TEST_F(HelperServiceControllerTest, OneAlertAtATimeWithSpacingAndADeadline) {
-    requestAccess(kPhone);
+    requestAccess(approvedPhone);
 
     // Another device meanwhile: refused at once; the first alert stays.
     std::optional<HelperAccessReply> tabletReply;
@@ -200,7 +200,7 @@ TEST_F(HelperServiceControllerTest, TheListIsSortedControlFirstThenByNameIgnorin
 
 TEST_F(HelperServiceControllerTest, AFailedSaveKeepsTheListAndSaysSo) {
     credentials.makeUnavailable();
-    approve(kPhone, 0);
+    approve(approvedPhone, 0);
     const std::string failure =
         "The Mac could not securely save this device's connection. Please try connecting again.";
     EXPECT_EQ(reply, (HelperAccessReply{false, failure}));
@@ -209,7 +209,7 @@ TEST_F(HelperServiceControllerTest, AFailedSaveKeepsTheListAndSaysSo) {
 }
 
 TEST_F(HelperServiceControllerTest, DeviceSwitchesAndForgettingSaveAndSayWhatHappened) {
-    approve(kPhone, 1);
+    approve(approvedPhone, 1);
     runLoop.advance(HelperServiceController::kAccessRequestSpacing);
     approve(kTablet, 0);
 
@@ -221,16 +221,16 @@ TEST_F(HelperServiceControllerTest, DeviceSwitchesAndForgettingSaveAndSayWhatHap
     helper().setHelperDeviceControl("PHONE-1", true);
     EXPECT_EQ(model.state().statusMessage,
               "Control saved for Studio iPhone. Device Control is currently paused.");
-    EXPECT_FALSE(helper().helperAllowsChanges(kPhone));
+    EXPECT_FALSE(helper().helperAllowsChanges(approvedPhone));
     helper().setAllowMobileHelperChanges(true);
-    EXPECT_TRUE(helper().helperAllowsChanges(kPhone));
+    EXPECT_TRUE(helper().helperAllowsChanges(approvedPhone));
     EXPECT_EQ(storage().loadHelperDeviceAuthorizations(),
               helper().state().helperDeviceAuthorizations);
 
     // A change that cannot be saved leaves the device View Only until one is saved.
     credentials.makeUnavailable();
     helper().setHelperDeviceControl("PHONE-1", true);
-    EXPECT_FALSE(helper().helperDeviceCanControl(kPhone));
+    EXPECT_FALSE(helper().helperDeviceCanControl(approvedPhone));
     EXPECT_EQ(model.state().statusMessage,
               "The access change for Studio iPhone was not saved. It is view-only for now.");
     credentials.clearFailures();
@@ -262,13 +262,13 @@ TEST_F(HelperServiceControllerTest, DeviceSwitchesAndForgettingSaveAndSayWhatHap
 
 TEST_F(HelperServiceControllerTest, BothStripsFollowTheStoredList) {
     auto& second = open(DockViewModelRole::secondaryWindow);
-    approve(kPhone, 0);
+    approve(approvedPhone, 0);
     runLoop.runUntilIdle();
-    EXPECT_TRUE(second.helperService().isApprovedHelperDevice(kPhone));
+    EXPECT_TRUE(second.helperService().isApprovedHelperDevice(approvedPhone));
     second.helperService().setAllowMobileHelperChanges(false);
     second.helperService().forgetHelperDevice("PHONE-1");
     runLoop.runUntilIdle();
-    EXPECT_FALSE(helper().isApprovedHelperDevice(kPhone));
+    EXPECT_FALSE(helper().isApprovedHelperDevice(approvedPhone));
     EXPECT_FALSE(model.settings().state().orvoSettings.allowMobileHelperChanges);
     EXPECT_EQ(helperServices.credentialUpdates.back(), HelperCredentialMap{});
 }

@@ -17,7 +17,7 @@ namespace lumora {
 
 namespace {
 
-constexpr int iconSide = 31;
+constexpr int highlightIconSide = 31;
 
 QFont detailFont() {
     return ui::systemFont(12, QFont::Medium);
@@ -32,7 +32,7 @@ WelcomeHighlightRow::WelcomeHighlightRow(const WelcomeHighlight& highlight, cons
       detailText_(QString::fromStdString(highlight.detail)),
       accent_(accent) {
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(12 + iconSide + 13, 9, 12, 9);
+    row->setContentsMargins(12 + highlightIconSide + 13, 9, 12, 9);
     row->setSpacing(0);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -50,7 +50,7 @@ WelcomeHighlightRow::WelcomeHighlightRow(const WelcomeHighlight& highlight, cons
     texts->addWidget(detail_);
     texts->addStretch(1);
     row->addLayout(texts, 1);
-    setMinimumHeight(iconSide + 18);
+    setMinimumHeight(highlightIconSide + 18);
 }
 
 void WelcomeHighlightRow::resizeEvent(QResizeEvent* event) {
@@ -76,7 +76,8 @@ void WelcomeHighlightRow::paintEvent(QPaintEvent*) {
     painter.setPen(QPen(ui::white(0.055), 1));
     painter.drawPath(shape);
 
-    const QRectF tile(12, (height() - iconSide) / 2.0, iconSide, iconSide);
+    const QRectF tile(12, (height() - highlightIconSide) / 2.0, highlightIconSide,
+                      highlightIconSide);
     QPainterPath tileShape;
     tileShape.addRoundedRect(tile, 9, 9);
     painter.fillPath(tileShape, ui::toQColor(accent_, 0.13));

@@ -19,7 +19,7 @@ using Mock = WelcomeIllustration::Mock;
 constexpr double cardRadius = 28;
 constexpr double contentPadding = 28;
 constexpr double contentSpacing = 23;
-constexpr double iconSide = 118;
+constexpr double illustrationIconSide = 118;
 constexpr double symbolFrameHeight = 100;
 constexpr double symbolSide = 72;
 
@@ -85,7 +85,7 @@ double WelcomeIllustrationView::contentHeight() const {
 }
 
 double WelcomeIllustrationView::headHeight() const {
-    return illustration_.head == WelcomeIllustration::Head::applicationIcon ? iconSide
+    return illustration_.head == WelcomeIllustration::Head::applicationIcon ? illustrationIconSide
                                                                             : symbolFrameHeight;
 }
 
@@ -136,11 +136,12 @@ void WelcomeIllustrationView::paintCard(QPainter& painter, const QRectF& card) c
 void WelcomeIllustrationView::paintHead(QPainter& painter, const QRectF& area) const {
     const QPointF centre = area.center();
     if (illustration_.head == WelcomeIllustration::Head::applicationIcon) {
-        paintGlow(painter, centre, iconSide / 2, 28, ui::toQColor(accent_, 0.45));
-        const QRectF frame(centre.x() - iconSide / 2, centre.y() - iconSide / 2, iconSide,
-                           iconSide);
+        paintGlow(painter, centre, illustrationIconSide / 2, 28, ui::toQColor(accent_, 0.45));
+        const QRectF frame(centre.x() - illustrationIconSide / 2,
+                           centre.y() - illustrationIconSide / 2, illustrationIconSide,
+                           illustrationIconSide);
         const qreal ratio = painter.device()->devicePixelRatioF();
-        QPixmap icon = ui::applicationIconPixmap(static_cast<int>(iconSide * ratio));
+        QPixmap icon = ui::applicationIconPixmap(static_cast<int>(illustrationIconSide * ratio));
         painter.save();
         QPainterPath clip;
         clip.addRoundedRect(frame, cardRadius, cardRadius);
