@@ -5,10 +5,6 @@
 namespace lumora {
 namespace {
 
-constexpr SrgbColor whiteAt(double opacity) {
-    return {1, 1, 1, opacity};
-}
-
 TEST(FieldCellLookTest, DisplayTextAndSavedValue) {
     const std::tuple<FieldKey, const char*, const char*> texts[] = {
         {FieldKey::iso, " 200 ", "200"},
