@@ -67,10 +67,10 @@ std::expected<void, std::string> ScripterFileManager::copyItem(
         return std::unexpected(fmt::format("“{}” couldn’t be copied: it is not a file or a folder.",
                                            source.filename().string()));
     }
-    std::filesystem::copy(resolved, target,
-                          std::filesystem::copy_options::recursive |
-                              std::filesystem::copy_options::copy_symlinks,
-                          error);
+    std::filesystem::copy(
+        resolved, target,
+        std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks,
+        error);
     if (error) {
         std::error_code ignored;
         std::filesystem::remove_all(target, ignored);
@@ -92,7 +92,8 @@ std::expected<void, std::string> ScripterFileManager::moveItem(
     return {};
 }
 
-std::expected<void, std::string> ScripterFileManager::removeItem(const std::filesystem::path& item) {
+std::expected<void, std::string> ScripterFileManager::removeItem(
+    const std::filesystem::path& item) {
     std::error_code error;
     std::filesystem::remove_all(item, error);
     if (error) {

@@ -20,10 +20,8 @@ using ScripterResourceLookup =
 // The five default scripts, in the order they fill empty slots, and the support helper that
 // Capture One runs after each capture while Auto Export Latest Capture is on.
 inline constexpr std::array<std::string_view, 5> scripterDefaultScriptNames = {
-    "New Capture Folder.applescript",
-    "New Capture Subfolder.applescript",
-    "Filter by Adjustment.applescript",
-    "Auto Export Latest Capture.applescript",
+    "New Capture Folder.applescript",    "New Capture Subfolder.applescript",
+    "Filter by Adjustment.applescript",  "Auto Export Latest Capture.applescript",
     "Rename Before Counter.applescript",
 };
 inline constexpr std::string_view scripterSupportScriptName =

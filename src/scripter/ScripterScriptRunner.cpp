@@ -34,13 +34,13 @@ void ScripterScriptRunner::run(const std::filesystem::path& script, Done done) {
         std::expected<void, ScripterExecutionError> outcome;
         auto loaded = scripts_.load(script);
         if (!loaded) {
-            outcome = std::unexpected(ScripterExecutionError{
-                ScripterExecutionError::Kind::couldNotLoad,
-                errorMessage(loaded.error(), scripterRunnerLoadFallback)});
+            outcome = std::unexpected(
+                ScripterExecutionError{ScripterExecutionError::Kind::couldNotLoad,
+                                       errorMessage(loaded.error(), scripterRunnerLoadFallback)});
         } else if (auto failure = (*loaded)->execute()) {
-            outcome = std::unexpected(ScripterExecutionError{
-                ScripterExecutionError::Kind::executionFailed,
-                errorMessage(failure, scripterRunnerExecuteFallback)});
+            outcome = std::unexpected(
+                ScripterExecutionError{ScripterExecutionError::Kind::executionFailed,
+                                       errorMessage(failure, scripterRunnerExecuteFallback)});
         }
         runLoop_.post([done = std::move(done), outcome = std::move(outcome)] { done(outcome); });
     });

@@ -74,7 +74,9 @@ ScripterStore::ScripterStore(ScripterStoreServices services)
     installDefaultScripts();
 }
 
-ScripterStore::~ScripterStore() { lifeline_.reset(); }
+ScripterStore::~ScripterStore() {
+    lifeline_.reset();
+}
 
 const std::set<std::string>& ScripterStore::supportedExtensions() {
     static const std::set<std::string> extensions{"applescript", "scpt", "scptd"};
@@ -215,21 +217,20 @@ void ScripterStore::importScript(const std::filesystem::path& file, int index) {
 std::expected<std::filesystem::path, ScripterError> ScripterStore::assignScript(
     const std::filesystem::path& source, int index) {
     const auto name = scripterStoreWithoutTrailingSeparator(source).filename();
-    return replaceSlotFolder(
-        index,
-        [&](const std::filesystem::path& staging)
-            -> std::expected<std::filesystem::path, std::string> {
-            if (auto copied = files_.copyItem(source, staging / name); !copied) {
-                return std::unexpected(copied.error());
-            }
-            return name;
-        });
+    return replaceSlotFolder(index,
+                             [&](const std::filesystem::path& staging)
+                                 -> std::expected<std::filesystem::path, std::string> {
+                                 if (auto copied = files_.copyItem(source, staging / name);
+                                     !copied) {
+                                     return std::unexpected(copied.error());
+                                 }
+                                 return name;
+                             });
 }
 
 std::expected<std::filesystem::path, ScripterError> ScripterStore::replaceSlotFolder(
-    int index,
-    const std::function<std::expected<std::filesystem::path, std::string>(
-        const std::filesystem::path& staging)>& fill) {
+    int index, const std::function<std::expected<std::filesystem::path, std::string>(
+                   const std::filesystem::path& staging)>& fill) {
     if (auto created = files_.createFolder(folder_); !created) {
         return std::unexpected(ScripterError::files(created.error()));
     }

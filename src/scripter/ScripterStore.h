@@ -81,7 +81,8 @@ public:
     static const std::vector<std::string>& dropTypeIdentifiers();
     // A URL from a dropped item: a URL as it is, the URL bytes hold, a text that parses as a
     // URL, or a file URL for an absolute path; none for anything else.
-    static std::optional<std::string> droppedFileURL(const std::optional<ScripterDroppedItem>& item);
+    static std::optional<std::string> droppedFileURL(
+        const std::optional<ScripterDroppedItem>& item);
 
     const std::filesystem::path& scripterFolderURL() const { return folder_; }
     std::vector<ScripterSlot> loadSlots() const;
@@ -141,9 +142,8 @@ private:
     std::filesystem::path hiddenFolder(std::string_view prefix) const;
     // Replaces the slot's folder as a whole by a staging folder that `fill` fills.
     std::expected<std::filesystem::path, ScripterError> replaceSlotFolder(
-        int index,
-        const std::function<std::expected<std::filesystem::path, std::string>(
-            const std::filesystem::path& staging)>& fill);
+        int index, const std::function<std::expected<std::filesystem::path, std::string>(
+                       const std::filesystem::path& staging)>& fill);
     void setScriptURL(int index, std::optional<std::filesystem::path> url);
 
     std::filesystem::path folder_;

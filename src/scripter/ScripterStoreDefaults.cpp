@@ -34,17 +34,17 @@ std::filesystem::path ScripterStore::supportScriptURL() const {
 
 void ScripterStore::installDefaultScripts() {
     std::set<std::string> taken;
-    std::vector<int> free;
+    std::vector<int> freeSlots;
     for (const auto& slot : slots_) {
         if (slot.scriptURL) {
             taken.insert(text::lowercased(slot.scriptURL->filename().string()));
         } else {
-            free.push_back(slot.id);
+            freeSlots.push_back(slot.id);
         }
     }
     for (const auto name : scripterDefaultScriptNames) {
         const auto key = text::lowercased(name);
-        if (taken.contains(key) || free.empty() || !resources_) {
+        if (taken.contains(key) || freeSlots.empty() || !resources_) {
             continue;
         }
         const auto resource = resources_(name);
@@ -53,7 +53,7 @@ void ScripterStore::installDefaultScripts() {
         }
         const auto& bytes = **resource;
         auto installed = replaceSlotFolder(
-            free.front(),
+            freeSlots.front(),
             [&](const std::filesystem::path& staging)
                 -> std::expected<std::filesystem::path, std::string> {
                 const std::filesystem::path file(std::string{name});
@@ -65,9 +65,9 @@ void ScripterStore::installDefaultScripts() {
         if (!installed) {
             continue;
         }
-        setScriptURL(free.front(), *installed);
+        setScriptURL(freeSlots.front(), *installed);
         taken.insert(key);
-        free.erase(free.begin());
+        freeSlots.erase(freeSlots.begin());
     }
 }
 

@@ -8,7 +8,9 @@ namespace lumora {
 
 namespace {
 
-std::string scripterPresetsSlotName(int number) { return "Slot " + std::to_string(number); }
+std::string scripterPresetsSlotName(int number) {
+    return "Slot " + std::to_string(number);
+}
 
 // A name a folder can take as one path component: never a separator or a link upwards.
 bool scripterPresetsIsFolderName(const std::string& name) {
@@ -169,15 +171,14 @@ std::expected<void, ScripterError> ScripterStore::restorePreset(const std::strin
         if (!ScripterFileManager::itemExists(slot)) {
             continue;
         }
-        if (auto step = files_.moveItem(slot, backup / scripterPresetsSlotName(index + 1));
-            !step) {
+        if (auto step = files_.moveItem(slot, backup / scripterPresetsSlotName(index + 1)); !step) {
             return rollBack(step.error());
         }
         moved.push_back(index);
     }
     for (int index = 0; index < slotCount; ++index) {
-        if (auto step = files_.moveItem(staging / scripterPresetsSlotName(index + 1),
-                                        slotFolder(index));
+        if (auto step =
+                files_.moveItem(staging / scripterPresetsSlotName(index + 1), slotFolder(index));
             !step) {
             return rollBack(step.error());
         }

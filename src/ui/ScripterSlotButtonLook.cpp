@@ -21,8 +21,8 @@ ScripterSlotButtonMetrics scripterSlotButtonMetrics(ScripterSlotButtonForm form)
 }
 
 ScripterSlotButtonLook scripterSlotButtonLook(const ScripterSlot& slot,
-                                              std::optional<int> runningSlotID,
-                                              bool isDropTarget, const SrgbColor& accent) {
+                                              std::optional<int> runningSlotID, bool isDropTarget,
+                                              const SrgbColor& accent) {
     const bool hasScript = slot.hasScript();
     const bool runningHere = runningSlotID == slot.id;
     const bool runningElsewhere = runningSlotID.has_value() && !runningHere;

@@ -50,8 +50,8 @@ inline constexpr double scripterSlotNameMinimumScale = 0.55;
 ScripterSlotButtonMetrics scripterSlotButtonMetrics(ScripterSlotButtonForm form);
 
 ScripterSlotButtonLook scripterSlotButtonLook(const ScripterSlot& slot,
-                                              std::optional<int> runningSlotID,
-                                              bool isDropTarget, const SrgbColor& accent);
+                                              std::optional<int> runningSlotID, bool isDropTarget,
+                                              const SrgbColor& accent);
 
 // The Save button of the save-preset alert: enabled once the name has more than blanks.
 bool scripterPresetNameCanBeSaved(std::string_view typedName);

@@ -52,10 +52,9 @@ TEST_F(ScripterDefaultScriptsTest, AClearedDefaultReturnsToTheLowestEmptySlotUnl
         store->importScript(userScript("FILTER BY ADJUSTMENT.APPLESCRIPT"), 5);
     }
     auto store = makeStore();
-    EXPECT_THAT(names(*store),
-                ElementsAre("New Capture Folder", "New Capture Subfolder", "Slot 3",
-                            "Auto Export Latest Capture", "Rename Before Counter",
-                            "FILTER BY ADJUSTMENT"));
+    EXPECT_THAT(names(*store), ElementsAre("New Capture Folder", "New Capture Subfolder", "Slot 3",
+                                           "Auto Export Latest Capture", "Rename Before Counter",
+                                           "FILTER BY ADJUSTMENT"));
 }
 
 TEST_F(ScripterDefaultScriptsTest, SixUserScriptsKeepEveryDefaultOut) {
@@ -153,10 +152,9 @@ TEST_F(ScripterDefaultScriptsTest, AFailedDefaultAssignmentLeavesItsSlotToTheNex
         },
         .fileManager = &firstWriteFails,
     });
-    EXPECT_THAT(names(store),
-                ElementsAre("New Capture Subfolder", "Filter by Adjustment",
-                            "Auto Export Latest Capture", "Rename Before Counter", "Slot 5",
-                            "Slot 6"));
+    EXPECT_THAT(names(store), ElementsAre("New Capture Subfolder", "Filter by Adjustment",
+                                          "Auto Export Latest Capture", "Rename Before Counter",
+                                          "Slot 5", "Slot 6"));
     EXPECT_FALSE(store.presentedError());
     EXPECT_THAT(hiddenEntries(), ::testing::IsEmpty());
 }

@@ -44,8 +44,8 @@ TEST(ScripterPresetName, TypedNamesAreCleanedIntoFolderNames) {
             EXPECT_EQ(cleaned, *name) << typed;
         } else {
             ASSERT_FALSE(cleaned) << typed;
-            EXPECT_EQ(cleaned.error(), (ScripterError{"Lumora.Scripter", 1,
-                                                      "Enter a name for this preset."}));
+            EXPECT_EQ(cleaned.error(),
+                      (ScripterError{"Lumora.Scripter", 1, "Enter a name for this preset."}));
         }
     }
 }
@@ -138,8 +138,8 @@ TEST_F(ScripterPresetTest, ARestoreFailingAtAnyStepLeavesTheOldSlotsOnDiskAndPub
         if (!files.failed) {
             break;
         }
-        SCOPED_TRACE(files.log.back());
-        if (files.log.back().starts_with("remove .restore")) {
+        SCOPED_TRACE(files.failedStep);
+        if (files.failedStep.starts_with("remove .restore")) {
             // Only the clean-up failed: the preset is in place.
             EXPECT_EQ(store->slots()[2].displayName(), "Preset Three");
         } else {

@@ -93,8 +93,7 @@ TEST_F(ScripterRunTest, OnlyOneScriptRunsAndAnEmptySlotStillOpensThePanel) {
 }
 
 TEST_F(ScripterRunTest, AScriptRemovedFromItsFolderStillTriesToRun) {
-    scripts.setOutcome({.loads = false,
-                        .loadError = ScriptErrorInfo{"No such file.", -43}});
+    scripts.setOutcome({.loads = false, .loadError = ScriptErrorInfo{"No such file.", -43}});
     auto store = makeStore();
     store->importScript(userScript("Vanishing.scpt"), 2);
     std::filesystem::remove(slotFolder(3) / "Vanishing.scpt");

@@ -54,12 +54,14 @@ public:
         failAt = step;
         steps = 0;
         failed = false;
+        failedStep.clear();
     }
 
     std::optional<int> failAt;
     int steps = 0;
     int writes = 0;
     bool failed = false;
+    std::string failedStep;
     std::vector<std::string> log;
 
 private:
@@ -68,6 +70,7 @@ private:
         log.push_back(name);
         if (failAt && ++steps == *failAt) {
             failed = true;
+            failedStep = name;
             return std::unexpected("Forced failure at " + name);
         }
         return work();
@@ -85,15 +88,14 @@ protected:
             .runnerQueue = std::move(queue),
             .scripts = scripts,
             .fileChooser = fileChooser,
-            .resources =
-                [this](std::string_view name) -> std::optional<ScripterResourceBytes> {
+            .resources = [this](std::string_view name) -> std::optional<ScripterResourceBytes> {
                 if (auto found = resources.find(std::string(name)); found != resources.end()) {
                     return found->second;
                 }
                 return std::nullopt;
             },
-            .captureOneScriptsFolder = folder / "home" / "Library" / "Scripts" /
-                                       "Capture One Scripts",
+            .captureOneScriptsFolder =
+                folder / "home" / "Library" / "Scripts" / "Capture One Scripts",
             .fileManager = &files,
         });
     }
@@ -103,7 +105,8 @@ protected:
     }
 
     // A file to assign, outside the Scripter folder.
-    std::filesystem::path userScript(const std::string& name, const std::string& bytes = "on run\nend run\n") {
+    std::filesystem::path userScript(const std::string& name,
+                                     const std::string& bytes = "on run\nend run\n") {
         const auto file = folder / "user" / name;
         std::filesystem::create_directories(file.parent_path());
         writeFile(file, bytes);

@@ -90,8 +90,8 @@ TEST_F(ScripterStoreTest, AFailureAtAnyStepOfAnAssignmentLeavesTheOldFolderAndNo
             ASSERT_TRUE(assigned) << assigned.error().localizedDescription;
             break;
         }
-        SCOPED_TRACE(files.log.back());
-        if (files.log.back().starts_with("remove .slot-1-backup-")) {
+        SCOPED_TRACE(files.failedStep);
+        if (files.failedStep.starts_with("remove .slot-1-backup-")) {
             // Past the point of no return: the new folder is in place and only the backup's
             // removal failed, which leaves a hidden folder behind.
             EXPECT_TRUE(assigned);
@@ -99,7 +99,7 @@ TEST_F(ScripterStoreTest, AFailureAtAnyStepOfAnAssignmentLeavesTheOldFolderAndNo
             for (const auto& hidden : hiddenEntries()) {
                 std::filesystem::remove_all(scripterFolder / hidden);
             }
-            store->clearSlot(0);
+            std::filesystem::remove_all(slotFolder(1));
             std::filesystem::create_directories(slotFolder(1));
             writeFile(slotFolder(1) / "Old.scpt", "old");
             continue;

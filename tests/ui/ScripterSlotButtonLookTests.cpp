@@ -15,7 +15,8 @@ SrgbColor accentAt(double opacity) {
 
 TEST(ScripterSlotButtonLook, ShowsTheSlotTheRunAndTheDrag) {
     const ScripterSlot empty{.id = 3};
-    const ScripterSlot assigned{.id = 1, .scriptURL = "/s/Slot 2/Rename Before Counter.applescript"};
+    const ScripterSlot assigned{.id = 1,
+                                .scriptURL = "/s/Slot 2/Rename Before Counter.applescript"};
     auto hairline = dockHairline;
     hairline.opacity = 0.7;
     struct Case {
@@ -26,14 +27,20 @@ TEST(ScripterSlotButtonLook, ShowsTheSlotTheRunAndTheDrag) {
         ScripterSlotButtonLook look;
     };
     const std::vector<Case> cases = {
-        {"empty", empty, std::nullopt, false,
+        {"empty",
+         empty,
+         std::nullopt,
+         false,
          {.name = "Slot 4",
           .nameOpacity = 0.52,
           .fill = dockControlFill,
           .border = hairline,
           .helpText = "Drop a script here or click to choose one.",
           .accessibilityLabel = "Empty script slot 4"}},
-        {"assigned", assigned, std::nullopt, false,
+        {"assigned",
+         assigned,
+         std::nullopt,
+         false,
          {.name = "Rename Before Counter",
           .nameOpacity = 0.84,
           .fill = dockControlFill,
@@ -41,7 +48,10 @@ TEST(ScripterSlotButtonLook, ShowsTheSlotTheRunAndTheDrag) {
           .helpText = "Run Rename Before Counter",
           .accessibilityLabel = "Rename Before Counter",
           .canClear = true}},
-        {"running here", assigned, 1, false,
+        {"running here",
+         assigned,
+         1,
+         false,
          {.name = "Rename Before Counter",
           .nameOpacity = 0.84,
           .showsSpinner = true,
@@ -50,7 +60,10 @@ TEST(ScripterSlotButtonLook, ShowsTheSlotTheRunAndTheDrag) {
           .helpText = "Run Rename Before Counter",
           .accessibilityLabel = "Rename Before Counter",
           .canClear = true}},
-        {"running elsewhere, dragged over", empty, 0, true,
+        {"running elsewhere, dragged over",
+         empty,
+         0,
+         true,
          {.name = "Slot 4",
           .nameOpacity = 0.52,
           .opacity = 0.46,

@@ -49,12 +49,11 @@ std::expected<std::unique_ptr<LumoraServices>, std::string> LumoraServices::crea
         std::vector<std::string>{std::string(loginItemLaunchArgument)});
     services->loginItems = std::make_unique<LoginItemManager>(*services->loginItem);
     services->scripterScripts = std::make_unique<sim::SimulatedInProcessScriptRunner>(
-        *services->captureOne,
-        sim::SimulatedScripterOptions{
-            .shippedScripts = embeddedScripterScripts(),
-            .scripterFolder = paths->scripterFolder(),
-            .captureDoneHook =
-                paths->storageRoot() / "Scripts" / std::string(CaptureDoneHook::hookFileName)});
+        *services->captureOne, sim::SimulatedScripterOptions{
+                                   .shippedScripts = embeddedScripterScripts(),
+                                   .scripterFolder = paths->scripterFolder(),
+                                   .captureDoneHook = paths->storageRoot() / "Scripts" /
+                                                      std::string(CaptureDoneHook::hookFileName)});
     return services;
 }
 

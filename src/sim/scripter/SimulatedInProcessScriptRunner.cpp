@@ -7,6 +7,7 @@
 
 #include "platform/AtomicFile.h"
 #include "sim/SimulatedCaptureOne.h"
+#include "sim/capture/detail/WorkflowHandlerSupport.h"
 
 namespace lumora::sim {
 
@@ -21,11 +22,6 @@ using ShippedScriptEffect =
 // AppleScript's own numbers: a missing object, a missing file.
 constexpr double simulatedScripterNoObject = -1728;
 constexpr double simulatedScripterFileNotFound = -43;
-
-bool simulatedScripterExists(const fs::path& path) {
-    std::error_code error;
-    return !path.empty() && fs::exists(fs::symlink_status(path, error));
-}
 
 ScriptOutcome simulatedScripterFailure(std::string message, double number) {
     return ScriptErrorInfo{std::move(message), number};
@@ -74,7 +70,7 @@ ScriptOutcome simulatedScripterNewCaptureFolder(SimulatedCaptureOneState& state,
     std::strftime(date, sizeof date, "%Y-%m-%d", &local);
     const auto root = (*document)->folder / "Capture";
     std::string name = date;
-    for (int suffix = 2; simulatedScripterExists(root / name); ++suffix) {
+    for (int suffix = 2; detail::fileExists(root / name); ++suffix) {
         name = fmt::format("{} {}", date, suffix);
     }
     return simulatedScripterMakeCaptureFolder(**document, root / name);
@@ -89,7 +85,7 @@ ScriptOutcome simulatedScripterNewCaptureSubfolder(SimulatedCaptureOneState& sta
     const auto parent = (*document)->captures;
     for (int number = 1; number <= 999; ++number) {
         const auto folder = parent / fmt::format("{:03}", number);
-        if (!simulatedScripterExists(folder)) {
+        if (!detail::fileExists(folder)) {
             return simulatedScripterMakeCaptureFolder(**document, folder);
         }
     }
@@ -131,19 +127,19 @@ ScriptOutcome simulatedScripterAutoExport(SimulatedCaptureOneState& state,
                                           const SimulatedScripterOptions& options) {
     const auto marker = simulatedScripterMarker(options);
     std::error_code error;
-    if (simulatedScripterExists(marker)) {
+    if (detail::fileExists(marker)) {
         fs::remove(marker, error);
         if (error) {
             return simulatedScripterFailure(
                 fmt::format("Auto Export couldn't be switched off: {}.", error.message()), -5000);
         }
-        state.captureDoneScript = simulatedScripterExists(options.captureDoneHook)
+        state.captureDoneScript = detail::fileExists(options.captureDoneHook)
                                       ? std::optional(options.captureDoneHook)
                                       : std::nullopt;
         return std::nullopt;
     }
     const auto helper = simulatedScripterHelper(options);
-    if (!simulatedScripterExists(helper)) {
+    if (!detail::fileExists(helper)) {
         return simulatedScripterFailure(
             "Lumora's Auto Export helper is missing. Start Lumora once to install it again.",
             simulatedScripterFileNotFound);
@@ -277,8 +273,8 @@ SimulatedInProcessScriptRunner::load(const fs::path& file) {
                         file.filename().string()),
             simulatedScripterFileNotFound});
     }
-    const auto bytes = fs::is_regular_file(file, error) ? platform::readWholeFile(file)
-                                                        : std::nullopt;
+    const auto bytes =
+        fs::is_regular_file(file, error) ? platform::readWholeFile(file) : std::nullopt;
     if (bytes) {
         for (const auto& [name, shipped] : options_.shippedScripts) {
             const auto effect = simulatedScripterEffects().find(name);

@@ -55,9 +55,13 @@ ScripterErrorAlert::~ScripterErrorAlert() {
     }
 }
 
-QString ScripterErrorAlert::titleText() const { return title_->text(); }
+QString ScripterErrorAlert::titleText() const {
+    return title_->text();
+}
 
-QString ScripterErrorAlert::messageText() const { return message_->text(); }
+QString ScripterErrorAlert::messageText() const {
+    return message_->text();
+}
 
 void ScripterErrorAlert::refresh() {
     auto& store = viewModel_.scripter().store();

@@ -16,8 +16,7 @@ constexpr int scripterPanelColumns = 3;
 
 }  // namespace
 
-ScripterPanelView::ScripterPanelView(DockViewModel& viewModel, QWidget* parent)
-    : QWidget(parent) {
+ScripterPanelView::ScripterPanelView(DockViewModel& viewModel, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("ScripterPanel"));
     setFixedHeight(static_cast<int>(scripterGridHeight));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

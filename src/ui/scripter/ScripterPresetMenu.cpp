@@ -51,14 +51,17 @@ ScripterPresetActionLabel::ScripterPresetActionLabel(const QString& title,
     setMinimumHeight(26);
 }
 
-QSize ScripterPresetActionLabel::sizeHint() const { return {176, 26}; }
+QSize ScripterPresetActionLabel::sizeHint() const {
+    return {176, 26};
+}
 
 void ScripterPresetActionLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const auto colour = white(0.76);
-    const QRectF icon(7, (height() - 14) / 2.0, 14, 14);
-    painter.drawPixmap(icon.toRect(), symbolPixmap(systemImage_.toStdString(), 9, colour));
+    // A 9-point symbol centred in its 14-point column.
+    painter.drawPixmap(QPointF(7 + (14 - 9) / 2.0, (height() - 9) / 2.0),
+                       symbolPixmap(systemImage_.toStdString(), 9, colour, devicePixelRatioF()));
     painter.setPen(colour);
     painter.setFont(systemFont(10, QFont::DemiBold));
     const QRect title(7 + 14 + 7, 0, width() - 7 - 14 - 7 - 7, height());
@@ -81,7 +84,8 @@ ScripterSavePresetDialog::ScripterSavePresetDialog(QWidget* parent)
     auto* title = new QLabel(QStringLiteral("Save Scripter Preset"), this);
     title->setFont(systemFont(13, QFont::Bold));
     setTextColour(*title, white(0.92));
-    auto* message = new QLabel(QStringLiteral("Save the current six script slots as a preset."), this);
+    auto* message =
+        new QLabel(QStringLiteral("Save the current six script slots as a preset."), this);
     message->setFont(systemFont(11, QFont::Normal));
     setTextColour(*message, white(0.76));
     name_->setPlaceholderText(QStringLiteral("Preset Name"));
@@ -137,17 +141,20 @@ ScripterPresetMenu::ScripterPresetMenu(DockViewModel& viewModel, bool compact, Q
     saveDialog_ = new ScripterSavePresetDialog(this);
     connect(saveDialog_->nameField(), &QLineEdit::textChanged, this,
             [this](const QString& text) { presetName_ = text; });
-    connect(saveDialog_, &QDialog::accepted, this, [this] {
-        viewModel_.scripter().savePreset(presetName_.toStdString());
-    });
+    connect(saveDialog_, &QDialog::accepted, this,
+            [this] { viewModel_.scripter().savePreset(presetName_.toStdString()); });
 
     subscription_ = viewModel_.changes().subscribe([this] { refresh(); });
     refresh();
 }
 
-bool ScripterPresetMenu::isShowingPresetActions() const { return popover_->isPresented(); }
+bool ScripterPresetMenu::isShowingPresetActions() const {
+    return popover_->isPresented();
+}
 
-bool ScripterPresetMenu::isShowingSavePreset() const { return saveDialog_->isVisible(); }
+bool ScripterPresetMenu::isShowingSavePreset() const {
+    return saveDialog_->isVisible();
+}
 
 void ScripterPresetMenu::setShowingPresetActions(bool showing) {
     if (showing) {
@@ -205,8 +212,8 @@ void ScripterPresetMenu::rebuildList() {
                                                      QFont::Medium, 0.36, 5, 5, list_));
     }
     for (const auto& preset : presets) {
-        auto* row = new ScripterPresetActionLabel(qt(preset.name),
-                                                  QStringLiteral("arrow.down.doc"), list_);
+        auto* row =
+            new ScripterPresetActionLabel(qt(preset.name), QStringLiteral("arrow.down.doc"), list_);
         runOnClick(*row, [this, name = preset.name] {
             viewModel_.scripter().loadPreset(name);
             setShowingPresetActions(false);

@@ -23,7 +23,8 @@ void ScripterController::dropOnSlot(int index, ScripterDropLoad loaded) {
         }
         const auto url = ScripterStore::droppedFileURL(*loaded);
         if (!url) {
-            scripter.presentError("Script Wasn't Assigned", "Lumora couldn't read the dropped file.");
+            scripter.presentError("Script Wasn't Assigned",
+                                  "Lumora couldn't read the dropped file.");
             return;
         }
         scripter.importScriptURL(*url, index);

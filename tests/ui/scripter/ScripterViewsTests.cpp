@@ -156,17 +156,16 @@ TEST_F(ScripterViewsTest, DropsTakeTheFirstFileAndRefuseWhatCarriesNone) {
 
     const auto first = userScript("First.scpt");
     const auto second = userScript("Second.scpt");
-    EXPECT_TRUE(drop(*button,
-                     {QUrl::fromLocalFile(QString::fromStdString(first.string())),
-                      QUrl::fromLocalFile(QString::fromStdString(second.string())),
-                      QUrl(QStringLiteral("https://example.com/third.scpt"))}));
+    EXPECT_TRUE(drop(*button, {QUrl::fromLocalFile(QString::fromStdString(first.string())),
+                               QUrl::fromLocalFile(QString::fromStdString(second.string())),
+                               QUrl(QStringLiteral("https://example.com/third.scpt"))}));
     runLoop.runUntilIdle();
     EXPECT_EQ(button->nameLabel()->text(), QStringLiteral("First"));
     EXPECT_FALSE(button->isDropTarget());
 
     // Accepted by the button, refused by the store.
-    EXPECT_TRUE(drop(*button, {QUrl::fromLocalFile(QString::fromStdString(
-                                   userScript("Readme.txt").string()))}));
+    EXPECT_TRUE(drop(
+        *button, {QUrl::fromLocalFile(QString::fromStdString(userScript("Readme.txt").string()))}));
     runLoop.runUntilIdle();
     ASSERT_TRUE(model.scripter().presentedError());
     EXPECT_EQ(model.scripter().presentedError()->title, "Unsupported Script");

@@ -104,7 +104,9 @@ TEST_F(ScripterControllerTest, EachDefaultScriptActsOnTheSimulatedCaptureOne) {
         for (const auto* name : {"A.CR3", "B.CR3", "C.CR3"}) {
             sim::addSimulatedImage(captures, "img", session / "Capture", name);
         }
-        const auto variant = [&](int image) { return captures.images[image].variants[0].identifier; };
+        const auto variant = [&](int image) {
+            return captures.images[image].variants[0].identifier;
+        };
         state.styles.appliedStyles[variant(0)] = {"Warm"};
         state.styles.appliedStyles[variant(2)] = {"Warm"};
         captures.primaryVariantID = variant(0);
@@ -146,8 +148,7 @@ TEST_F(ScripterControllerTest, EachDefaultScriptActsOnTheSimulatedCaptureOne) {
          }},
         {4, "Rename Before Counter",
          [&] {
-             EXPECT_EQ(inDocument(id, [](auto& d) { return d.captureState.naming.name; }),
-                       "001");
+             EXPECT_EQ(inDocument(id, [](auto& d) { return d.captureState.naming.name; }), "001");
          }},
     };
     for (const auto& [slot, name, check] : cases) {
@@ -182,9 +183,8 @@ TEST_F(ScripterControllerTest, AutoExportRegistersTheInstalledHelperWhichExports
     fs::create_directories(hook.parent_path());
     writeFile(hook, "hook");
     const auto payloadFile = root() / "captureDonePayload.json";
-    captureOne.withState([&](sim::SimulatedCaptureOneState& state) {
-        state.captureDonePayloadFile = payloadFile;
-    });
+    captureOne.withState(
+        [&](sim::SimulatedCaptureOneState& state) { state.captureDonePayloadFile = payloadFile; });
     CaptureOneService bridge(CaptureOneServiceContext{
         .runner = runner,
         .workspace = desktop,
