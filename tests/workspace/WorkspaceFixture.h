@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "captureone/CaptureOneService.h"
+#include "captureone/documents/CaptureDoneHook.h"
 #include "captureone/documents/CaptureOneSessions.h"
 #include "captureone/runner/AutomationPermission.h"
 #include "captureone/runner/ScriptRunnerState.h"
@@ -152,33 +153,33 @@ protected:
             .inputEvents = captureOneInput,
         });
         window->viewModel = std::make_unique<DockViewModel>(
-            DockViewModelServices{
-                .storage = storage(),
-                .captureOneService = *window->captureOne,
-                .cameraDiscoveryService = cameraDiscoveryService != nullptr
-                                              ? *cameraDiscoveryService
-                                              : window->cameraDiscovery,
-                .usbLinkSpeedSource = usbLinkSpeedSource,
-                .runLoop = runLoop,
-                .clock = clock,
-                .executor = *executor,
-                .notificationCenter = notifications,
-                .prompter = prompter,
-                .fileChooser = fileChooser,
-                .workspace = desktop,
-                .sharingService = sharing,
-                .imageProbe = imageProbe,
-                .contactsStore = contactsStore,
-                .bookmarks = bookmarks,
-                .processState = processState,
-                .makeHelperService =
-                    [this](HelperCredentialMap) {
-                        ++helperServices.created;
-                        return std::make_unique<FakeHelperService>(helperServices);
-                    },
-                .helperCredentials = &credentials,
-                .captureModeRunner = captureModeRunner,
-                .scripterStore = [this]() -> ScripterStore& { return scripterStore(); }},
+            DockViewModelServices{.storage = storage(),
+                                  .captureOneService = *window->captureOne,
+                                  .cameraDiscoveryService = cameraDiscoveryService != nullptr
+                                                                ? *cameraDiscoveryService
+                                                                : window->cameraDiscovery,
+                                  .usbLinkSpeedSource = usbLinkSpeedSource,
+                                  .runLoop = runLoop,
+                                  .clock = clock,
+                                  .executor = *executor,
+                                  .notificationCenter = notifications,
+                                  .prompter = prompter,
+                                  .fileChooser = fileChooser,
+                                  .workspace = desktop,
+                                  .sharingService = sharing,
+                                  .imageProbe = imageProbe,
+                                  .contactsStore = contactsStore,
+                                  .bookmarks = bookmarks,
+                                  .processState = processState,
+                                  .makeHelperService =
+                                      [this](HelperCredentialMap) {
+                                          ++helperServices.created;
+                                          return std::make_unique<FakeHelperService>(
+                                              helperServices);
+                                      },
+                                  .helperCredentials = &credentials,
+                                  .captureModeRunner = captureModeRunner,
+                                  .scripterStore = scripterStoreProvider()},
             role, preferredSetSlot);
         windows.push_back(std::move(window));
         return *windows.back();
@@ -225,11 +226,11 @@ protected:
         if (!scripter) {
             if (scripterScripts == nullptr) {
                 simulatedScripterScripts = std::make_unique<sim::SimulatedInProcessScriptRunner>(
-                    captureOne,
-                    sim::SimulatedScripterOptions{
-                        .shippedScripts = embeddedScripterScripts(),
-                        .scripterFolder = scripterFolder(),
-                        .captureDoneHook = root() / "Scripts" / "Lumora_TetherCaptureDone.scpt"});
+                    captureOne, sim::SimulatedScripterOptions{
+                                    .shippedScripts = embeddedScripterScripts(),
+                                    .scripterFolder = scripterFolder(),
+                                    .captureDoneHook = root() / "Scripts" /
+                                                       std::string(CaptureDoneHook::hookFileName)});
                 scripterScripts = simulatedScripterScripts.get();
             }
             scripter = std::make_unique<ScripterStore>(ScripterStoreServices{
@@ -245,6 +246,9 @@ protected:
         return *scripter;
     }
     std::filesystem::path scripterFolder() const { return folder / "Scripter"; }
+    std::function<ScripterStore&()> scripterStoreProvider() {
+        return [this]() -> ScripterStore& { return scripterStore(); };
+    }
 
     OrvoSettings storedSettings() {
         return storage()
