@@ -239,32 +239,44 @@ std::expected<std::filesystem::path, ScripterError> ScripterStore::replaceSlotFo
     if (auto created = files_.createFolder(staging); !created) {
         return std::unexpected(ScripterError::files(created.error()));
     }
+    auto name = fill(staging);
+    if (!name) {
+        (void)files_.removeItem(staging);
+        return std::unexpected(ScripterError::files(name.error()));
+    }
+    const auto slot = slotFolder(index);
+    if (auto installed = installStagedFolder(staging, slot, ".slot-" + number + "-backup-");
+        !installed) {
+        return std::unexpected(installed.error());
+    }
+    return slot / *name;
+}
+
+std::expected<void, ScripterError> ScripterStore::installStagedFolder(
+    const std::filesystem::path& staging, const std::filesystem::path& target,
+    std::string_view backupPrefix) {
     const auto failStaged = [&](std::string error) {
         (void)files_.removeItem(staging);
         return std::unexpected(ScripterError::files(std::move(error)));
     };
-    auto name = fill(staging);
-    if (!name) {
-        return failStaged(name.error());
-    }
-    const auto slot = slotFolder(index);
-    const auto backup = hiddenFolder(".slot-" + number + "-backup-");
-    const bool hadFolder = ScripterFileManager::itemExists(slot);
-    if (hadFolder) {
-        if (auto moved = files_.moveItem(slot, backup); !moved) {
+    const auto backup = hiddenFolder(backupPrefix);
+    const bool hadTarget = ScripterFileManager::itemExists(target);
+    if (hadTarget) {
+        if (auto moved = files_.moveItem(target, backup); !moved) {
             return failStaged(moved.error());
         }
     }
-    if (auto moved = files_.moveItem(staging, slot); !moved) {
-        if (hadFolder && !ScripterFileManager::itemExists(slot)) {
-            (void)files_.moveItem(backup, slot);
+    if (auto moved = files_.moveItem(staging, target); !moved) {
+        if (hadTarget && !ScripterFileManager::itemExists(target)) {
+            (void)files_.moveItem(backup, target);
         }
         return failStaged(moved.error());
     }
-    if (hadFolder) {
+    if (hadTarget) {
+        // A backup that cannot be removed stays behind as a hidden folder.
         (void)files_.removeItem(backup);
     }
-    return slot / *name;
+    return {};
 }
 
 void ScripterStore::clearSlot(int index) {

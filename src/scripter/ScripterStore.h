@@ -144,6 +144,11 @@ private:
     std::expected<std::filesystem::path, ScripterError> replaceSlotFolder(
         int index, const std::function<std::expected<std::filesystem::path, std::string>(
                        const std::filesystem::path& staging)>& fill);
+    // Puts the staging folder in the target's place; the old target is moved aside and removed
+    // once the new one is in. On failure the old target is back and the staging folder gone.
+    std::expected<void, ScripterError> installStagedFolder(const std::filesystem::path& staging,
+                                                           const std::filesystem::path& target,
+                                                           std::string_view backupPrefix);
     void setScriptURL(int index, std::optional<std::filesystem::path> url);
 
     std::filesystem::path folder_;

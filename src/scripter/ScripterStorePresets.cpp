@@ -86,24 +86,7 @@ std::expected<void, ScripterError> ScripterStore::writePreset(std::string_view t
             return failStaged(step.error());
         }
     }
-    const auto target = presetsFolder / *name;
-    const auto backup = hiddenFolder(".preset-backup-");
-    const bool hadPreset = ScripterFileManager::itemExists(target);
-    if (hadPreset) {
-        if (auto moved = files_.moveItem(target, backup); !moved) {
-            return failStaged(moved.error());
-        }
-    }
-    if (auto moved = files_.moveItem(staging, target); !moved) {
-        if (hadPreset && !ScripterFileManager::itemExists(target)) {
-            (void)files_.moveItem(backup, target);
-        }
-        return failStaged(moved.error());
-    }
-    if (hadPreset) {
-        (void)files_.removeItem(backup);
-    }
-    return {};
+    return installStagedFolder(staging, presetsFolder / *name, ".preset-backup-");
 }
 
 void ScripterStore::loadPreset(const std::string& name) {

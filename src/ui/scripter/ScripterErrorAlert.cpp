@@ -3,13 +3,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 #include <utility>
 
 #include "platform/qt/QtText.h"
-#include "ui/kit/DockFont.h"
-#include "ui/kit/PopoverStyle.h"
-#include "ui/kit/QtColors.h"
+#include "ui/scripter/ScripterAlertLayout.h"
 #include "workspace/DockViewModel.h"
 
 namespace lumora::ui {
@@ -17,29 +14,13 @@ namespace lumora::ui {
 ScripterErrorAlert::ScripterErrorAlert(DockViewModel& viewModel, QWidget* parent)
     : QDialog(parent, Qt::Dialog),
       viewModel_(viewModel),
-      title_(new QLabel(this)),
-      message_(new QLabel(this)),
       ok_(new QPushButton(QStringLiteral("OK"), this)) {
     setObjectName(QStringLiteral("ScripterErrorAlert"));
-    setWindowModality(Qt::WindowModal);
-    fillWithPopoverBackground(*this);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(18, 16, 18, 14);
-    column->setSpacing(8);
-    title_->setFont(systemFont(13, QFont::Bold));
-    setTextColour(*title_, white(0.92));
-    message_->setFont(systemFont(11, QFont::Normal));
-    message_->setWordWrap(true);
-    message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    setTextColour(*message_, white(0.76));
-    column->addWidget(title_);
-    column->addWidget(message_);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
+    const auto layout = layOutScripterAlert(*this);
+    title_ = layout.title;
+    message_ = layout.message;
     ok_->setDefault(true);
-    buttons->addWidget(ok_);
-    column->addLayout(buttons);
-    setMinimumWidth(300);
+    layout.buttons->addWidget(ok_);
     connect(ok_, &QPushButton::clicked, this, [this] { acknowledge(); });
     // Escape or the window's close button dismiss the alert as OK does.
     connect(this, &QDialog::rejected, this, [this] { acknowledge(); });

@@ -38,9 +38,9 @@ private:
 
     DockViewModel& viewModel_;
     std::optional<Uuid> shownID_;
-    QLabel* title_;
-    QLabel* message_;
     QPushButton* ok_;
+    QLabel* title_ = nullptr;
+    QLabel* message_ = nullptr;
     platform::Observable::Subscription subscription_;
 };
 

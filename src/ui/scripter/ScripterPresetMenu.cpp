@@ -17,6 +17,7 @@
 #include "ui/kit/QtColors.h"
 #include "ui/kit/SymbolIcons.h"
 #include "ui/kit/UtilityPanelHamburgerButton.h"
+#include "ui/scripter/ScripterAlertLayout.h"
 #include "workspace/DockViewModel.h"
 
 namespace lumora::ui {
@@ -76,29 +77,15 @@ ScripterSavePresetDialog::ScripterSavePresetDialog(QWidget* parent)
       cancel_(new QPushButton(QStringLiteral("Cancel"), this)) {
     setObjectName(QStringLiteral("ScripterSavePresetDialog"));
     setWindowTitle(QStringLiteral("Save Scripter Preset"));
-    setWindowModality(Qt::WindowModal);
-    fillWithPopoverBackground(*this);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(18, 16, 18, 14);
-    column->setSpacing(8);
-    auto* title = new QLabel(QStringLiteral("Save Scripter Preset"), this);
-    title->setFont(systemFont(13, QFont::Bold));
-    setTextColour(*title, white(0.92));
-    auto* message =
-        new QLabel(QStringLiteral("Save the current six script slots as a preset."), this);
-    message->setFont(systemFont(11, QFont::Normal));
-    setTextColour(*message, white(0.76));
+    const auto layout = layOutScripterAlert(*this);
+    layout.title->setText(QStringLiteral("Save Scripter Preset"));
+    layout.message->setText(QStringLiteral("Save the current six script slots as a preset."));
     name_->setPlaceholderText(QStringLiteral("Preset Name"));
-    column->addWidget(title);
-    column->addWidget(message);
-    column->addWidget(name_);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cancel_);
+    // The field goes between the message and the buttons.
+    layout.column->insertWidget(2, name_);
+    layout.buttons->addWidget(cancel_);
     save_->setDefault(true);
-    buttons->addWidget(save_);
-    column->addLayout(buttons);
-    setMinimumWidth(300);
+    layout.buttons->addWidget(save_);
     const auto updateSave = [this] {
         save_->setEnabled(scripterPresetNameCanBeSaved(name_->text().toStdString()));
     };

@@ -44,8 +44,10 @@ protected:
         return file;
     }
 
-    // A drag of these URLs entering the button, then dropped or leaving.
-    static bool dragOver(QWidget& target, const QList<QUrl>& urls, const QString& text = {}) {
+    // A drag carrying these URLs (and text) entering the widget, or dropped on it; whether the
+    // widget took it.
+    template <typename Event>
+    static bool sendDrag(QWidget& target, const QList<QUrl>& urls, const QString& text) {
         QMimeData data;
         if (!urls.isEmpty()) {
             data.setUrls(urls);
@@ -53,21 +55,15 @@ protected:
         if (!text.isEmpty()) {
             data.setText(text);
         }
-        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&target, &enter);
-        return enter.isAccepted();
-    }
-    static bool drop(QWidget& target, const QList<QUrl>& urls, const QString& text = {}) {
-        QMimeData data;
-        if (!urls.isEmpty()) {
-            data.setUrls(urls);
-        }
-        if (!text.isEmpty()) {
-            data.setText(text);
-        }
-        QDropEvent event(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        Event event(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&target, &event);
         return event.isAccepted();
+    }
+    static bool dragOver(QWidget& target, const QList<QUrl>& urls, const QString& text = {}) {
+        return sendDrag<QDragEnterEvent>(target, urls, text);
+    }
+    static bool drop(QWidget& target, const QList<QUrl>& urls, const QString& text = {}) {
+        return sendDrag<QDropEvent>(target, urls, text);
     }
 
     platform::FakeInProcessScriptRunner scripts;
