@@ -15,15 +15,15 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::ScriptErrorInfo;
-using ScriptOutcome = std::optional<ScriptErrorInfo>;
-using ShippedScriptEffect =
-    std::function<ScriptOutcome(SimulatedCaptureOneState&, const SimulatedScripterOptions&)>;
+using SimulatedScripterOutcome = std::optional<ScriptErrorInfo>;
+using SimulatedScripterEffect =
+    std::function<SimulatedScripterOutcome(SimulatedCaptureOneState&, const SimulatedScripterOptions&)>;
 
 // AppleScript's own numbers: a missing object, a missing file.
 constexpr double simulatedScripterNoObject = -1728;
 constexpr double simulatedScripterFileNotFound = -43;
 
-ScriptOutcome simulatedScripterFailure(std::string message, double number) {
+SimulatedScripterOutcome simulatedScripterFailure(std::string message, double number) {
     return ScriptErrorInfo{std::move(message), number};
 }
 
@@ -43,7 +43,7 @@ std::expected<SimulatedDocument*, ScriptErrorInfo> simulatedScripterSession(
     return document;
 }
 
-ScriptOutcome simulatedScripterMakeCaptureFolder(SimulatedDocument& document,
+SimulatedScripterOutcome simulatedScripterMakeCaptureFolder(SimulatedDocument& document,
                                                  const fs::path& folder) {
     std::error_code error;
     fs::create_directories(folder, error);
@@ -56,7 +56,7 @@ ScriptOutcome simulatedScripterMakeCaptureFolder(SimulatedDocument& document,
     return std::nullopt;
 }
 
-ScriptOutcome simulatedScripterNewCaptureFolder(SimulatedCaptureOneState& state,
+SimulatedScripterOutcome simulatedScripterNewCaptureFolder(SimulatedCaptureOneState& state,
                                                 const SimulatedScripterOptions&) {
     auto document = simulatedScripterSession(state, "New Capture Folder");
     if (!document) {
@@ -76,7 +76,7 @@ ScriptOutcome simulatedScripterNewCaptureFolder(SimulatedCaptureOneState& state,
     return simulatedScripterMakeCaptureFolder(**document, root / name);
 }
 
-ScriptOutcome simulatedScripterNewCaptureSubfolder(SimulatedCaptureOneState& state,
+SimulatedScripterOutcome simulatedScripterNewCaptureSubfolder(SimulatedCaptureOneState& state,
                                                    const SimulatedScripterOptions&) {
     auto document = simulatedScripterSession(state, "New Capture Subfolder");
     if (!document) {
@@ -92,7 +92,7 @@ ScriptOutcome simulatedScripterNewCaptureSubfolder(SimulatedCaptureOneState& sta
     return simulatedScripterFailure("Every subfolder from 001 to 999 exists already.", -48);
 }
 
-ScriptOutcome simulatedScripterFilterByAdjustment(SimulatedCaptureOneState& state,
+SimulatedScripterOutcome simulatedScripterFilterByAdjustment(SimulatedCaptureOneState& state,
                                                   const SimulatedScripterOptions&) {
     SimulatedDocument* document = state.currentDocument();
     const auto shown = document != nullptr ? document->captureState.primaryVariantID : std::nullopt;
@@ -123,7 +123,7 @@ fs::path simulatedScripterHelper(const SimulatedScripterOptions& options) {
     return options.scripterFolder / "Support" / "Auto Export Latest Capture Helper.scpt";
 }
 
-ScriptOutcome simulatedScripterAutoExport(SimulatedCaptureOneState& state,
+SimulatedScripterOutcome simulatedScripterAutoExport(SimulatedCaptureOneState& state,
                                           const SimulatedScripterOptions& options) {
     const auto marker = simulatedScripterMarker(options);
     std::error_code error;
@@ -153,7 +153,7 @@ ScriptOutcome simulatedScripterAutoExport(SimulatedCaptureOneState& state,
     return std::nullopt;
 }
 
-ScriptOutcome simulatedScripterRenameBeforeCounter(SimulatedCaptureOneState& state,
+SimulatedScripterOutcome simulatedScripterRenameBeforeCounter(SimulatedCaptureOneState& state,
                                                    const SimulatedScripterOptions&) {
     auto document = simulatedScripterSession(state, "Rename Before Counter");
     if (!document) {
@@ -200,7 +200,7 @@ void simulatedScripterExportCapture(SimulatedCaptureOneState& state, const fs::p
     }
 }
 
-ScriptOutcome simulatedScripterHelperRun(SimulatedCaptureOneState& state,
+SimulatedScripterOutcome simulatedScripterHelperRun(SimulatedCaptureOneState& state,
                                          const SimulatedScripterOptions&) {
     SimulatedDocument* document = state.currentDocument();
     if (document == nullptr || !document->captureState.lastCapturedFile) {
@@ -211,8 +211,8 @@ ScriptOutcome simulatedScripterHelperRun(SimulatedCaptureOneState& state,
     return std::nullopt;
 }
 
-const std::map<std::string, ShippedScriptEffect, std::less<>>& simulatedScripterEffects() {
-    static const std::map<std::string, ShippedScriptEffect, std::less<>> effects{
+const std::map<std::string, SimulatedScripterEffect, std::less<>>& simulatedScripterEffects() {
+    static const std::map<std::string, SimulatedScripterEffect, std::less<>> effects{
         {"New Capture Folder.applescript", simulatedScripterNewCaptureFolder},
         {"New Capture Subfolder.applescript", simulatedScripterNewCaptureSubfolder},
         {"Filter by Adjustment.applescript", simulatedScripterFilterByAdjustment},
@@ -226,7 +226,7 @@ const std::map<std::string, ShippedScriptEffect, std::less<>>& simulatedScripter
 class SimulatedShippedScript final : public platform::LoadedScript {
 public:
     SimulatedShippedScript(SimulatedCaptureOne& captureOne, const SimulatedScripterOptions& options,
-                           ShippedScriptEffect effect)
+                           SimulatedScripterEffect effect)
         : captureOne_(captureOne), options_(options), effect_(std::move(effect)) {}
 
     std::optional<ScriptErrorInfo> execute() override {
@@ -237,7 +237,7 @@ public:
 private:
     SimulatedCaptureOne& captureOne_;
     const SimulatedScripterOptions& options_;
-    ShippedScriptEffect effect_;
+    SimulatedScripterEffect effect_;
 };
 
 }  // namespace
