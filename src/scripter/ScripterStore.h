@@ -68,8 +68,8 @@ public:
     // Fires after any published field changed.
     platform::Observable& changes() { return changes_; }
 
-    // Always six, ids 0 to 5 in order.
-    const std::vector<ScripterSlot>& slots() const { return slots_; }
+    // Always six, ids 0 to 5 in order. (Not named `slots`: Qt takes that word for a macro.)
+    const std::vector<ScripterSlot>& slotList() const { return slots_; }
     // Sorted by name.
     const std::vector<ScripterPreset>& presets() const { return presets_; }
     std::optional<int> runningSlotID() const { return runningSlotID_; }

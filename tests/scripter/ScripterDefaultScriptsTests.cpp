@@ -18,7 +18,7 @@ protected:
 
     static std::vector<std::string> names(const ScripterStore& store) {
         std::vector<std::string> shown;
-        for (const auto& slot : store.slots()) {
+        for (const auto& slot : store.slotList()) {
             shown.push_back(slot.displayName());
         }
         return shown;
@@ -45,7 +45,7 @@ TEST_F(ScripterDefaultScriptsTest, AClearedDefaultReturnsToTheLowestEmptySlotUnl
     makeStore()->clearSlot(1);
     {
         auto store = makeStore();
-        EXPECT_EQ(store->slots()[1].displayName(), "New Capture Subfolder");
+        EXPECT_EQ(store->slotList()[1].displayName(), "New Capture Subfolder");
         store->clearSlot(1);
         store->clearSlot(2);
         // A user's file named like a default, in another case, keeps that default out.
@@ -65,8 +65,8 @@ TEST_F(ScripterDefaultScriptsTest, SixUserScriptsKeepEveryDefaultOut) {
         }
     }
     auto store = makeStore();
-    EXPECT_EQ(store->slots()[0].displayName(), "Mine 0");
-    EXPECT_EQ(store->slots()[5].displayName(), "Mine 5");
+    EXPECT_EQ(store->slotList()[0].displayName(), "Mine 0");
+    EXPECT_EQ(store->slotList()[5].displayName(), "Mine 5");
 }
 
 TEST_F(ScripterDefaultScriptsTest, TheHelperIsRewrittenOnlyWhenItDiffers) {

@@ -88,9 +88,9 @@ TEST_F(ScripterPresetTest, SavingOverANameReplacesThePresetAndRestoringBringsIts
     store->importScript(userScript("Other.scpt"), 5);
     store->loadPreset("Look");
     EXPECT_FALSE(store->presentedError());
-    EXPECT_EQ(store->slots()[0].displayName(), "Second");
-    EXPECT_EQ(store->slots()[2].displayName(), "Third");
-    EXPECT_FALSE(store->slots()[5].scriptURL);
+    EXPECT_EQ(store->slotList()[0].displayName(), "Second");
+    EXPECT_EQ(store->slotList()[2].displayName(), "Third");
+    EXPECT_FALSE(store->slotList()[5].scriptURL);
     EXPECT_THAT(hiddenEntries(), IsEmpty());
 }
 
@@ -99,7 +99,7 @@ TEST_F(ScripterPresetTest, AMissingPresetIsReportedWithTheScripterDomainAndChang
     store->importScript(userScript("Keep.scpt"), 1);
     store->savePreset("Gone");
     std::filesystem::remove_all(scripterFolder / "Presets" / "Gone");
-    const auto before = store->slots();
+    const auto before = store->slotList();
 
     const auto restored = store->restorePreset("Gone");
     ASSERT_FALSE(restored);
@@ -109,7 +109,7 @@ TEST_F(ScripterPresetTest, AMissingPresetIsReportedWithTheScripterDomainAndChang
     ASSERT_TRUE(store->presentedError());
     EXPECT_EQ(store->presentedError()->title, "Preset Wasn't Loaded");
     EXPECT_EQ(store->presentedError()->message, "The saved preset could not be found.");
-    EXPECT_EQ(store->slots(), before);
+    EXPECT_EQ(store->slotList(), before);
     EXPECT_TRUE(std::filesystem::exists(slotFolder(2) / "Keep.scpt"));
 }
 
@@ -122,7 +122,7 @@ TEST_F(ScripterPresetTest, ARestoreFailingAtAnyStepLeavesTheOldSlotsOnDiskAndPub
     store->importScript(userScript("Current One.scpt", "c1"), 0);
     store->importScript(userScript("Current Two.scpt", "c2"), 1);
     store->importScript(userScript("Current Five.scpt", "c5"), 4);
-    const auto before = store->slots();
+    const auto before = store->slotList();
     const auto onDisk = [&] {
         std::vector<std::set<std::string>> folders;
         for (int number = 1; number <= 6; ++number) {
@@ -141,11 +141,11 @@ TEST_F(ScripterPresetTest, ARestoreFailingAtAnyStepLeavesTheOldSlotsOnDiskAndPub
         SCOPED_TRACE(files.failedStep);
         if (files.failedStep.starts_with("remove .restore")) {
             // Only the clean-up failed: the preset is in place.
-            EXPECT_EQ(store->slots()[2].displayName(), "Preset Three");
+            EXPECT_EQ(store->slotList()[2].displayName(), "Preset Three");
         } else {
             ASSERT_TRUE(store->presentedError());
             EXPECT_EQ(store->presentedError()->title, "Preset Wasn't Loaded");
-            EXPECT_EQ(store->slots(), before);
+            EXPECT_EQ(store->slotList(), before);
             EXPECT_EQ(onDisk(), diskBefore);
             EXPECT_THAT(hiddenEntries(), IsEmpty());
             continue;
@@ -159,9 +159,9 @@ TEST_F(ScripterPresetTest, ARestoreFailingAtAnyStepLeavesTheOldSlotsOnDiskAndPub
         store->importScript(userScript("Current Two.scpt", "c2"), 1);
         store->importScript(userScript("Current Five.scpt", "c5"), 4);
     }
-    EXPECT_EQ(store->slots()[0].displayName(), "Preset One");
-    EXPECT_FALSE(store->slots()[1].scriptURL);
-    EXPECT_EQ(store->slots()[2].displayName(), "Preset Three");
+    EXPECT_EQ(store->slotList()[0].displayName(), "Preset One");
+    EXPECT_FALSE(store->slotList()[1].scriptURL);
+    EXPECT_EQ(store->slotList()[2].displayName(), "Preset Three");
     EXPECT_THAT(hiddenEntries(), IsEmpty());
 }
 

@@ -82,7 +82,7 @@ TEST_F(ScripterRunTest, OnlyOneScriptRunsAndAnEmptySlotStillOpensThePanel) {
     store->runSlot(4);
     ASSERT_EQ(fileChooser.openCount(), 1u);
     ASSERT_TRUE(fileChooser.answerOpen(userScript("Later.scpt")));
-    EXPECT_EQ(store->slots()[4].displayName(), "Later");
+    EXPECT_EQ(store->slotList()[4].displayName(), "Later");
 
     scripts.releaseRuns();
     runQueue->sync([] {});

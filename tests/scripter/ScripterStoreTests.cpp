@@ -25,7 +25,7 @@ TEST_F(ScripterStoreTest, SlotsAreReadFromTheirFoldersByExtensionIgnoringCase) {
     writeFile(slotFolder(3) / "Export.SCPT", "e");
 
     auto store = makeStore();
-    const auto& slots = store->slots();
+    const auto& slots = store->slotList();
     ASSERT_EQ(slots.size(), 6u);
     for (int index = 0; index < 6; ++index) {
         EXPECT_EQ(slots[index].id, index);
@@ -53,7 +53,7 @@ TEST_F(ScripterStoreTest, AssigningReplacesTheWholeSlotFolderForAFileAndABundle)
     std::filesystem::create_symlink(target, link);
     store->importScript(link, 1);
     EXPECT_FALSE(store->presentedError());
-    EXPECT_EQ(store->slots()[1].scriptURL, slotFolder(2) / "Linked.applescript");
+    EXPECT_EQ(store->slotList()[1].scriptURL, slotFolder(2) / "Linked.applescript");
     EXPECT_THAT(entries(slotFolder(2)), ElementsAre("Linked.applescript"));
     EXPECT_FALSE(std::filesystem::is_symlink(slotFolder(2) / "Linked.applescript"));
     EXPECT_EQ(readFile(slotFolder(2) / "Linked.applescript"), "tell me");
@@ -65,8 +65,8 @@ TEST_F(ScripterStoreTest, AssigningReplacesTheWholeSlotFolderForAFileAndABundle)
     std::filesystem::create_symlink("main.scpt", bundle / "Contents" / "Resources" / "alias.scpt");
     store->importScript(bundle / "", 1);
     EXPECT_FALSE(store->presentedError());
-    EXPECT_EQ(store->slots()[1].scriptURL, slotFolder(2) / "Batch.scptd");
-    EXPECT_EQ(store->slots()[1].displayName(), "Batch");
+    EXPECT_EQ(store->slotList()[1].scriptURL, slotFolder(2) / "Batch.scptd");
+    EXPECT_EQ(store->slotList()[1].displayName(), "Batch");
     EXPECT_THAT(entries(slotFolder(2)), ElementsAre("Batch.scptd"));
     EXPECT_EQ(readFile(slotFolder(2) / "Batch.scptd" / "Contents" / "Resources" / "main.scpt"),
               "main");
@@ -80,7 +80,7 @@ TEST_F(ScripterStoreTest, AFailureAtAnyStepOfAnAssignmentLeavesTheOldFolderAndNo
     std::filesystem::create_directories(slotFolder(1));
     writeFile(slotFolder(1) / "Old.scpt", "old");
     auto store = makeStore();
-    const auto before = store->slots();
+    const auto before = store->slotList();
 
     for (int step = 1;; ++step) {
         files.failStep(step);
@@ -108,7 +108,7 @@ TEST_F(ScripterStoreTest, AFailureAtAnyStepOfAnAssignmentLeavesTheOldFolderAndNo
         EXPECT_THAT(entries(slotFolder(1)), ElementsAre("Old.scpt"));
         EXPECT_EQ(readFile(slotFolder(1) / "Old.scpt"), "old");
         EXPECT_THAT(hiddenEntries(), IsEmpty());
-        EXPECT_EQ(store->slots(), before);
+        EXPECT_EQ(store->slotList(), before);
     }
     EXPECT_THAT(entries(slotFolder(1)), ElementsAre("New.scpt"));
     EXPECT_THAT(hiddenEntries(), IsEmpty());
@@ -133,17 +133,17 @@ TEST_F(ScripterStoreTest, ImportAndClearReportTheirFailuresAndIgnoreIndexesOutOf
     store->importScript(folder / "user" / "Missing.scpt", 0);
     EXPECT_EQ(store->presentedError()->title, "Script Wasn't Assigned");
     EXPECT_THAT(store->presentedError()->message, HasSubstr("Missing.scpt"));
-    EXPECT_FALSE(store->slots()[0].scriptURL);
+    EXPECT_FALSE(store->slotList()[0].scriptURL);
 
     store->importScript(userScript("Keep.scpt"), 0);
-    ASSERT_TRUE(store->slots()[0].scriptURL);
+    ASSERT_TRUE(store->slotList()[0].scriptURL);
     files.failStep(1);
     store->clearSlot(0);
     EXPECT_EQ(store->presentedError()->title, "Script Wasn't Removed");
-    EXPECT_TRUE(store->slots()[0].scriptURL);
+    EXPECT_TRUE(store->slotList()[0].scriptURL);
     files.failStep(std::nullopt);
     store->clearSlot(0);
-    EXPECT_FALSE(store->slots()[0].scriptURL);
+    EXPECT_FALSE(store->slotList()[0].scriptURL);
     EXPECT_FALSE(std::filesystem::exists(slotFolder(1)));
     // Clearing an empty slot without a folder changes nothing on disk.
     store->clearSlot(0);
@@ -180,13 +180,13 @@ TEST_F(ScripterStoreTest, OnlyALocalFileURLReachesACopy) {
     store->importScriptURL("https://example.com" + local.string(), 0);
     ASSERT_TRUE(store->presentedError());
     EXPECT_EQ(store->presentedError()->title, "Script Wasn't Assigned");
-    EXPECT_FALSE(store->slots()[0].scriptURL);
+    EXPECT_FALSE(store->slotList()[0].scriptURL);
     EXPECT_FALSE(std::filesystem::exists(slotFolder(1)));
 
     store->importScriptURL(*ScripterStore::droppedFileURL(ScripterDroppedItem{
                                ScripterDroppedItem::Kind::text, local.string()}),
                            0);
-    EXPECT_EQ(store->slots()[0].scriptURL, slotFolder(1) / "Local Script.scpt");
+    EXPECT_EQ(store->slotList()[0].scriptURL, slotFolder(1) / "Local Script.scpt");
 }
 
 TEST_F(ScripterStoreTest, TheOpenPanelAsksForOneScriptAndAssignsIt) {
@@ -207,11 +207,11 @@ TEST_F(ScripterStoreTest, TheOpenPanelAsksForOneScriptAndAssignsIt) {
     EXPECT_EQ(store->scriptPanelStartFolderURL(), start / "Capture One Scripts");
 
     ASSERT_TRUE(fileChooser.answerOpen(userScript("Chosen.applescript")));
-    EXPECT_EQ(store->slots()[2].displayName(), "Chosen");
+    EXPECT_EQ(store->slotList()[2].displayName(), "Chosen");
     // Cancel changes nothing.
     store->chooseScript(2);
     ASSERT_TRUE(fileChooser.answerOpen(std::nullopt));
-    EXPECT_EQ(store->slots()[2].displayName(), "Chosen");
+    EXPECT_EQ(store->slotList()[2].displayName(), "Chosen");
 }
 
 }  // namespace

@@ -67,12 +67,12 @@ ScripterSlotButton::ScripterSlotButton(DockViewModel& viewModel, int slotIndex,
 
 void ScripterSlotButton::refresh() {
     auto& scripter = viewModel_.scripter();
-    const auto& slots = scripter.slots();
-    if (slotIndex_ < 0 || slotIndex_ >= static_cast<int>(slots.size())) {
+    const auto& storeSlots = scripter.slotList();
+    if (slotIndex_ < 0 || slotIndex_ >= static_cast<int>(storeSlots.size())) {
         return;
     }
     const auto accent = accentColor(viewModel_.settings().state().orvoSettings.themeColor);
-    auto look = scripterSlotButtonLook(slots[static_cast<std::size_t>(slotIndex_)],
+    auto look = scripterSlotButtonLook(storeSlots[static_cast<std::size_t>(slotIndex_)],
                                        scripter.runningSlotID(), isDropTarget_, accent);
     if (look == look_) {
         return;

@@ -31,7 +31,7 @@ public:
 
     // The store, made on first use; from then on its changes redraw this strip.
     ScripterStore& store();
-    const std::vector<ScripterSlot>& slots() { return store().slots(); }
+    const std::vector<ScripterSlot>& slotList() { return store().slotList(); }
     const std::vector<ScripterPreset>& presets() { return store().presets(); }
     std::optional<int> runningSlotID() { return store().runningSlotID(); }
     const std::optional<ScripterPresentedError>& presentedError() {

@@ -209,7 +209,7 @@ TEST_F(ScripterViewsTest, ThePresetMenuSavesAfterThePopoverClosesAndLoadsAPreset
     EXPECT_EQ(menu->captionTexts(), (QStringList{"LOAD PRESET"}));
     menu->presetRows()[0]->click();
     EXPECT_FALSE(menu->isShowingPresetActions());
-    EXPECT_EQ(model.scripter().slots()[0].displayName(), "New Capture Folder");
+    EXPECT_EQ(model.scripter().slotList()[0].displayName(), "New Capture Folder");
 
     menu->menuButton()->click();
     menu->saveRow()->click();

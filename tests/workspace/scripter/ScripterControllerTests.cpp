@@ -48,9 +48,9 @@ TEST_F(ScripterControllerTest, ADropIsImportedOnTheNextTurnIntoTheSlotItLandedOn
     scripter.dropOnSlot(
         3, ScripterDroppedItem{ScripterDroppedItem::Kind::url,
                                "file://" + platform::percentEncoded(file.string(), "/")});
-    EXPECT_FALSE(scripter.slots()[3].scriptURL);
+    EXPECT_FALSE(scripter.slotList()[3].scriptURL);
     runLoop.runUntilIdle();
-    EXPECT_EQ(scripter.slots()[3].displayName(), "Dropped Script");
+    EXPECT_EQ(scripter.slotList()[3].displayName(), "Dropped Script");
 
     struct Case {
         ScripterDropLoad loaded;
@@ -69,7 +69,7 @@ TEST_F(ScripterControllerTest, ADropIsImportedOnTheNextTurnIntoTheSlotItLandedOn
         EXPECT_EQ(scripter.presentedError()->title, "Script Wasn't Assigned");
         EXPECT_EQ(scripter.presentedError()->message, message);
     }
-    EXPECT_FALSE(scripter.slots()[5].scriptURL);
+    EXPECT_FALSE(scripter.slotList()[5].scriptURL);
 }
 
 TEST_F(ScripterControllerTest, BothStripsShareOneStoreAndRedrawOnItsChanges) {
@@ -79,7 +79,7 @@ TEST_F(ScripterControllerTest, BothStripsShareOneStoreAndRedrawOnItsChanges) {
     const auto redraws = second.changes().changeCount();
     first.scripter().clearSlot(0);
     EXPECT_GT(second.changes().changeCount(), redraws);
-    EXPECT_FALSE(second.scripter().slots()[0].scriptURL);
+    EXPECT_FALSE(second.scripter().slotList()[0].scriptURL);
 
     first.scripter().savePreset("");
     ASSERT_TRUE(second.scripter().presentedError());
@@ -153,7 +153,7 @@ TEST_F(ScripterControllerTest, EachDefaultScriptActsOnTheSimulatedCaptureOne) {
     };
     for (const auto& [slot, name, check] : cases) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(model.scripter().slots()[slot].displayName(), name);
+        EXPECT_EQ(model.scripter().slotList()[slot].displayName(), name);
         const auto error = run(model, slot);
         EXPECT_FALSE(error) << (error ? error->message : "");
         check();
@@ -165,7 +165,7 @@ TEST_F(ScripterControllerTest, OnlyLumorasOwnScriptsRunHere) {
     auto& scripter = model.scripter();
     scripter.store().importScript(userScript("Mine.applescript"), 5);
     // An edited default is a user's script as far as this system goes.
-    const auto edited = *scripter.slots()[4].scriptURL;
+    const auto edited = *scripter.slotList()[4].scriptURL;
     writeFile(edited, platform::readWholeFile(edited).value() + "\n-- my change\n");
     for (const int slot : {5, 4}) {
         const auto error = run(model, slot);
