@@ -31,6 +31,11 @@ struct XdgPaths {
     // The folder that holds the storage root and, beside it, the legacy storage folders.
     std::filesystem::path applicationSupportFolder() const { return dataHome; }
     std::filesystem::path storageRoot() const { return dataHome / "Lumora"; }
+    // The Scripter's slots, presets and support script; the bridge reads Auto Export's marker
+    // and helper there.
+    std::filesystem::path scripterFolder() const {
+        return applicationSupportFolder() / "Lumora" / "Scripter";
+    }
     std::filesystem::path configFolder() const { return configHome / "Lumora"; }
     std::filesystem::path defaultsFile() const { return configFolder() / "defaults.json"; }
     // Where the desktop looks for the programs to start at login.

@@ -91,6 +91,12 @@ struct SimulatedCaptureOneState {
     // Where that script writes the last capture's payload (the storage root's
     // "captureDonePayload.json"); none: the script writes nothing the simulator can know of.
     std::optional<std::filesystem::path> captureDonePayloadFile;
+    // The registered script's work beyond that report, for scripts the simulator can run (the
+    // Scripter's Auto Export helper); told the script and the captured file, with the state
+    // locked. None: no registered script does more.
+    std::function<void(SimulatedCaptureOneState& state, const std::filesystem::path& script,
+                       const std::filesystem::path& capturedFile)>
+        captureDoneScriptEffect;
 
     // Captures the application took, in every document, since it was made.
     std::int64_t capturesTaken = 0;

@@ -108,7 +108,8 @@ DockViewModel::DockViewModel(DockViewModelServices services, DockViewModelRole r
       setCameraCommands_(context_, services.captureOneService, camera_, cameraSettings_, lock_,
                          settings_.access(), setCameraCommandSteps()),
       cameraPresets_(context_, services.captureOneService, services.storage, camera_,
-                     cameraSettings_, lock_, cameraPresetSteps()) {
+                     cameraSettings_, lock_, cameraPresetSteps()),
+      scripter_(context_, services.scripterStore) {
     loadStoredState(preferredSetSlot);
     observeStore();
 }

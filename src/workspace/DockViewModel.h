@@ -35,6 +35,7 @@
 #include "workspace/references/CallSheetContactsController.h"
 #include "workspace/references/ContactSheetController.h"
 #include "workspace/references/ReferenceLibraryController.h"
+#include "workspace/scripter/ScripterController.h"
 #include "workspace/sessions/SessionBindingController.h"
 #include "workspace/sets/SetTextsController.h"
 #include "workspace/sets/SetsController.h"
@@ -127,6 +128,8 @@ public:
     SetCameraCommands& setCameraCommands() { return setCameraCommands_; }
     NamedCameraPresetActions& cameraPresets() { return cameraPresets_; }
     const NamedCameraPresetActions& cameraPresets() const { return cameraPresets_; }
+    // The Scripter's slots and presets, shared with the other strip and the mobile helper.
+    ScripterController& scripter() { return scripter_; }
     // Where the strip's views ask their own questions (a confirmation before a removal).
     platform::Prompter& prompter() { return services_.prompter; }
     // Where the strip asks for a folder or a file.
@@ -227,6 +230,7 @@ private:
     CameraSettingsController cameraSettings_;
     SetCameraCommands setCameraCommands_;
     NamedCameraPresetActions cameraPresets_;
+    ScripterController scripter_;
 
     // Store observers.
     platform::ObserverToken sharedSessionStateObserver_;

@@ -10,6 +10,7 @@ namespace lumora {
 
 class CaptureOneService;
 class OrvoStorage;
+class ScripterStore;
 class WorkspaceProcessState;
 
 namespace platform {
@@ -62,6 +63,9 @@ struct DockViewModelServices {
     std::function<std::optional<std::string>()> computerName;
     // Where the capture modes' bracket runs block; none: a thread of the strip's own.
     platform::Executor* captureModeRunner = nullptr;
+    // The process's one Scripter store, shared by both strips and the mobile helper; made the
+    // first time a strip asks for it.
+    std::function<ScripterStore&()> scripterStore;
 };
 
 }  // namespace lumora

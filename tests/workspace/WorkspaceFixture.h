@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "captureone/CaptureOneService.h"
+#include "captureone/documents/CaptureDoneHook.h"
 #include "captureone/documents/CaptureOneSessions.h"
 #include "captureone/runner/AutomationPermission.h"
 #include "captureone/runner/ScriptRunnerState.h"
@@ -17,7 +18,9 @@
 #include "platform/Log.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SharingService.h"
+#include "scripter/ScripterStore.h"
 #include "sim/SimulatedCaptureOne.h"
+#include "sim/scripter/SimulatedInProcessScriptRunner.h"
 #include "storage/OrvoStorage.h"
 #include "storage/OrvoStorageValues.h"
 #include "support/FakeContactsStore.h"
@@ -175,7 +178,8 @@ protected:
                                               helperServices);
                                       },
                                   .helperCredentials = &credentials,
-                                  .captureModeRunner = captureModeRunner},
+                                  .captureModeRunner = captureModeRunner,
+                                  .scripterStore = scripterStoreProvider()},
             role, preferredSetSlot);
         windows.push_back(std::move(window));
         return *windows.back();
@@ -213,6 +217,37 @@ protected:
     void writeStored(const T& value, const std::filesystem::path& target) {
         storage().writeStoredValue(value, target);
         runLoop.runUntilIdle();
+    }
+
+    // The process's one Scripter store, made the first time a strip asks for it, its folder in
+    // the test's folder; its scripts run on the simulated Capture One unless a test sets
+    // `scripterScripts` first.
+    ScripterStore& scripterStore() {
+        if (!scripter) {
+            if (scripterScripts == nullptr) {
+                simulatedScripterScripts = std::make_unique<sim::SimulatedInProcessScriptRunner>(
+                    captureOne, sim::SimulatedScripterOptions{
+                                    .shippedScripts = embeddedScripterScripts(),
+                                    .scripterFolder = scripterFolder(),
+                                    .captureDoneHook = root() / "Scripts" /
+                                                       std::string(CaptureDoneHook::hookFileName)});
+                scripterScripts = simulatedScripterScripts.get();
+            }
+            scripter = std::make_unique<ScripterStore>(ScripterStoreServices{
+                .scripterFolder = scripterFolder(),
+                .runLoop = runLoop,
+                .runnerQueue = scripterQueues->makeSerialQueue("scripter"),
+                .scripts = *scripterScripts,
+                .fileChooser = fileChooser,
+                .resources = embeddedScripterResources(),
+                .captureOneScriptsFolder = captureOnePaths.scriptsFolder(),
+            });
+        }
+        return *scripter;
+    }
+    std::filesystem::path scripterFolder() const { return folder / "Scripter"; }
+    std::function<ScripterStore&()> scripterStoreProvider() {
+        return [this]() -> ScripterStore& { return scripterStore(); };
     }
 
     OrvoSettings storedSettings() {
@@ -254,6 +289,13 @@ protected:
     AlwaysAllowedAutomationPermission automationPermission;
     sim::SimulatedCaptureOne captureOne{clock, &desktop};
     ScriptRunnerState runner{captureOne, clock};
+
+    // The Scripter's scripts; none: the simulated Capture One runs them. They run inline unless
+    // a test gives the store other queues.
+    platform::InProcessScriptRunner* scripterScripts = nullptr;
+    const platform::SerialQueueFactory* scripterQueues = &platform::inlineSerialQueueFactory();
+    std::unique_ptr<sim::SimulatedInProcessScriptRunner> simulatedScripterScripts;
+    std::unique_ptr<ScripterStore> scripter;
 
     std::unique_ptr<OrvoStorage> store;
     std::unique_ptr<CaptureOneService> probe;

@@ -3,6 +3,7 @@
 #include "adjust/AdjustmentAssetStore.h"
 #include "app/LaunchContext.h"
 #include "captureone/CaptureOneService.h"
+#include "captureone/documents/CaptureDoneHook.h"
 
 namespace lumora {
 
@@ -47,7 +48,28 @@ std::expected<std::unique_ptr<LumoraServices>, std::string> LumoraServices::crea
         paths->autostartFolder(), platform::XdgAutostartLoginItem::ownExecutable(),
         std::vector<std::string>{std::string(loginItemLaunchArgument)});
     services->loginItems = std::make_unique<LoginItemManager>(*services->loginItem);
+    services->scripterScripts = std::make_unique<sim::SimulatedInProcessScriptRunner>(
+        *services->captureOne, sim::SimulatedScripterOptions{
+                                   .shippedScripts = embeddedScripterScripts(),
+                                   .scripterFolder = paths->scripterFolder(),
+                                   .captureDoneHook = paths->storageRoot() / "Scripts" /
+                                                      std::string(CaptureDoneHook::hookFileName)});
     return services;
+}
+
+ScripterStore& LumoraServices::scripterStore() {
+    if (!scripterStore_) {
+        scripterStore_ = std::make_unique<ScripterStore>(ScripterStoreServices{
+            .scripterFolder = paths.scripterFolder(),
+            .runLoop = runLoop,
+            .runnerQueue = serialQueues.makeSerialQueue("lumora.scripter.runner"),
+            .scripts = *scripterScripts,
+            .fileChooser = fileChooser,
+            .resources = embeddedScripterResources(),
+            .captureOneScriptsFolder = captureOnePaths.scriptsFolder(),
+        });
+    }
+    return *scripterStore_;
 }
 
 LumoraServices::~LumoraServices() = default;
@@ -60,6 +82,7 @@ std::unique_ptr<CaptureOneService> LumoraServices::makeCaptureOneService() {
         .automationPermission = automationPermission,
         .captureOnePaths = captureOnePaths,
         .storageRoot = paths.storageRoot(),
+        .scripterFolder = paths.scripterFolder(),
         .accessibility = captureOneInterface.get(),
         .inputEvents = inputEvents.get(),
         .fileSearch = &fileSearch,

@@ -34,8 +34,10 @@
 #include "platform/qt/QtPrompter.h"
 #include "platform/qt/QtRunLoop.h"
 #include "platform/qt/QtScreens.h"
+#include "scripter/ScripterStore.h"
 #include "sim/SimulatedCaptureOne.h"
 #include "sim/accessibility/SimulatedAccessibilityTree.h"
+#include "sim/scripter/SimulatedInProcessScriptRunner.h"
 #include "storage/OrvoStorage.h"
 #include "window/WindowReservation.h"
 #include "workspace/WorkspaceProcessState.h"
@@ -53,6 +55,9 @@ public:
 
     // A bridge of its own for one strip, or for the one-off consent request.
     std::unique_ptr<CaptureOneService> makeCaptureOneService();
+    // The Scripter's one store, shared by both strips and the mobile helper; made on first use,
+    // which installs the support and default scripts.
+    ScripterStore& scripterStore();
 
     platform::XdgPaths paths;
     platform::SystemClock clock;
@@ -99,9 +104,15 @@ public:
     std::unique_ptr<LoginItemManager> loginItems;
     // The devices' approved folders, shared by both strips' grant stores.
     platform::FileIdentityBookmarks bookmarks;
+    // Scripter scripts run in process; here only Lumora's own, answered by the simulated
+    // Capture One.
+    std::unique_ptr<sim::SimulatedInProcessScriptRunner> scripterScripts;
 
 private:
     LumoraServices() = default;
+
+    // Last, so that it goes first: a script still running finishes before its runner goes.
+    std::unique_ptr<ScripterStore> scripterStore_;
 };
 
 }  // namespace lumora

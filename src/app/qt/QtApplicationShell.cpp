@@ -290,6 +290,7 @@ std::unique_ptr<DockWindowController> QtApplicationShell::makeStrip(
             },
             .helperCredentials = &services.credentials,
             .computerName = [&services] { return services.networkInterfaces.computerName(); },
+            .scripterStore = [&services]() -> ScripterStore& { return services.scripterStore(); },
         },
         primary ? DockViewModelRole::primary : DockViewModelRole::secondaryWindow,
         primary ? std::nullopt : std::optional<int>(request.startingSetSlot));

@@ -15,7 +15,6 @@ namespace lumora {
 namespace {
 
 constexpr double registrationTimeout = 2.5;
-constexpr std::string_view hookFileName = "Lumora_TetherCaptureDone.scpt";
 
 // Moves a file the way the system's file manager does: never over an existing item, and across
 // file systems by copying first.
@@ -110,10 +109,10 @@ std::optional<std::filesystem::path> CaptureDoneHook::relocatedCaptureDoneHookUR
 
 std::filesystem::path CaptureDoneHook::captureDoneScriptURL(
     const std::filesystem::path& hook) const {
-    const auto scripter = context_.storageRoot() / "Scripter";
+    const auto& scripter = context_.scripterFolder();
     const auto marker = scripter / "Auto Export Latest Capture" / "enabled";
     const auto helper = scripter / "Support" / "Auto Export Latest Capture Helper.scpt";
-    if (!context_.storageRoot().empty() && itemExists(marker) && itemExists(helper)) {
+    if (!scripter.empty() && itemExists(marker) && itemExists(helper)) {
         return helper;
     }
     return hook;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "platform/SerialQueue.h"
 
@@ -16,6 +17,9 @@ class BridgeContext;
 // identifier.
 class CaptureDoneHook final {
 public:
+    // The hook's file in the storage root's "Scripts" folder.
+    static constexpr std::string_view hookFileName = "Lumora_TetherCaptureDone.scpt";
+
     explicit CaptureDoneHook(BridgeContext& context);
 
     bool registerCaptureDoneHook(const std::string& bundleIdentifier);

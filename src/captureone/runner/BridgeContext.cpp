@@ -15,6 +15,7 @@ BridgeContext::BridgeContext(CaptureOneServiceContext context)
       processRunner_(context.processRunner),
       captureOnePaths_(std::move(context.captureOnePaths)),
       storageRoot_(std::move(context.storageRoot)),
+      scripterFolder_(std::move(context.scripterFolder)),
       serialQueueFactory_(context.serialQueueFactory ? *context.serialQueueFactory
                                                      : threadedSerialQueues_),
       fileSearch_(context.fileSearch),

@@ -98,6 +98,7 @@ public:
     const AccessibilityWalker& accessibilityWalker() const { return toolPanels_.walker(); }
     const platform::CaptureOnePaths& captureOnePaths() const { return captureOnePaths_; }
     const std::filesystem::path& storageRoot() const { return storageRoot_; }
+    const std::filesystem::path& scripterFolder() const { return scripterFolder_; }
     platform::FileSearch* fileSearch() const { return fileSearch_; }
     platform::RunLoop* mainRunLoop() const { return mainRunLoop_; }
     std::unique_ptr<platform::SerialQueue> makeSerialQueue(std::string label) const {
@@ -110,6 +111,7 @@ private:
     platform::ProcessRunner& processRunner_;
     platform::CaptureOnePaths captureOnePaths_;
     std::filesystem::path storageRoot_;
+    std::filesystem::path scripterFolder_;
     platform::ThreadedSerialQueueFactory threadedSerialQueues_;
     const platform::SerialQueueFactory& serialQueueFactory_;
     platform::FileSearch* fileSearch_ = nullptr;

@@ -29,6 +29,9 @@ struct CaptureOneServiceContext {
     // kept in the root's "Scripts" folder. An empty root means no hook.
     platform::CaptureOnePaths captureOnePaths{};
     std::filesystem::path storageRoot{};
+    // The Scripter's folder, where Auto Export keeps its marker and its helper script. Empty:
+    // the hook is always the one registered.
+    std::filesystem::path scripterFolder{};
     // The session catalogue reader's tool.
     std::filesystem::path sqliteToolPath = std::filesystem::path(SessionCatalogue::defaultToolPath);
     // Capture One's user interface, posted input and the file search; without them every

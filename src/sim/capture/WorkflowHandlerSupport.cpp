@@ -16,9 +16,15 @@ double workflowUptime(const SimulatedCaptureOneState& state) {
 namespace {
 
 // What the registered capture-done script writes once Capture One lists a new capture.
-void runCaptureDoneScript(const SimulatedCaptureOneState& state,
+void runCaptureDoneScript(SimulatedCaptureOneState& state,
                           const std::filesystem::path& capturedFile) {
-    if (!state.captureDoneScript || !state.captureDonePayloadFile || state.clock == nullptr) {
+    if (!state.captureDoneScript) {
+        return;
+    }
+    if (state.captureDoneScriptEffect) {
+        state.captureDoneScriptEffect(state, *state.captureDoneScript, capturedFile);
+    }
+    if (!state.captureDonePayloadFile || state.clock == nullptr) {
         return;
     }
     const std::chrono::duration<double> finishedAt = state.clock->now().time_since_epoch();

@@ -5,6 +5,7 @@
 #include "ui/adjust/CaptureOneAdjustPanelView.h"
 #include "ui/capture/CaptureModePanelView.h"
 #include "ui/kit/WindowDragHandle.h"
+#include "ui/scripter/ScripterPanelView.h"
 #include "ui/utility/LightSettingsPanelView.h"
 #include "ui/utility/UtilityPanelPlace.h"
 #include "ui/utility/UtilityPanelTitleSelector.h"
@@ -84,14 +85,12 @@ QWidget* UtilityPanelRegionView::makePanel(UtilityPanel panel) {
             adjustPanel->setTypographyScale(typographyScale_);
             return adjustPanel;
         }
-        // These panels come with their own views; until then a labelled place keeps the
-        // region's shape.
+        case UtilityPanel::scripter:
+            return new ScripterPanelView(viewModel_, this);
+        // This panel comes with its own views; until then a labelled place keeps the region's
+        // shape.
         case UtilityPanel::captureMode:
             shown = new CaptureModePanelView(viewModel_, this);
-            break;
-        case UtilityPanel::scripter:
-            shown = new UtilityPanelPlace(QStringLiteral("ScripterPanelPlace"),
-                                          QStringLiteral("Scripter Panel"), this);
             break;
     }
     shown->setFixedHeight(panelHeight);

@@ -8,8 +8,8 @@
 #include "ui/kit/Popover.h"
 #include "ui/kit/QtColors.h"
 #include "ui/kit/UtilityPanelHamburgerButton.h"
+#include "ui/scripter/ScripterPresetMenu.h"
 #include "ui/utility/LightSettingsPopover.h"
-#include "ui/utility/UtilityPanelPlace.h"
 #include "ui/utility/UtilityPanelTitleButton.h"
 #include "workspace/DockViewModel.h"
 
@@ -128,11 +128,7 @@ void UtilityPanelTitleSelector::rebuildAccessory(UtilityPanel panel) {
             [&lightTable](bool open) { lightTable.setLightSettingsPopoverOpen(open); });
         accessory_ = lightTableButton_;
     } else if (panel == UtilityPanel::scripter) {
-        // The Scripter preset menu comes with the Scripter views.
-        accessory_ = new UtilityPanelPlace(QStringLiteral("ScripterPresetMenuPlace"),
-                                           QStringLiteral("Menu"), this);
-        accessory_->setToolTip(QStringLiteral("Scripter preset menu"));
-        accessory_->setFixedSize(34, 16);
+        accessory_ = new ScripterPresetMenu(viewModel_, true, this);
     }
     if (accessory_ != nullptr) {
         row_->addWidget(accessory_, 0, Qt::AlignVCenter);

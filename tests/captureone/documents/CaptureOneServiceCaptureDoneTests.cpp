@@ -27,6 +27,7 @@ protected:
             .serialQueueFactory = &platform::inlineSerialQueueFactory(),
             .captureOnePaths = paths,
             .storageRoot = storageRoot,
+            .scripterFolder = scripterFolder,
         });
     }
 
@@ -46,6 +47,8 @@ protected:
     testing::SimulatedBridge bridge;
     platform::CaptureOnePaths paths{folder / "home"};
     std::filesystem::path storageRoot = folder / "data" / "Lumora";
+    // Apart from the storage root: the bridge reads the folder it is given.
+    std::filesystem::path scripterFolder = folder / "support" / "Scripter";
     std::filesystem::path hook = storageRoot / "Scripts" / "Lumora_TetherCaptureDone.scpt";
     std::filesystem::path legacyHook =
         paths.backgroundScriptsFolder() / "Lumora_TetherCaptureDone.scpt";
@@ -104,9 +107,8 @@ TEST_F(CaptureDoneRegistrationTest, ACopyLeftInBackgroundScriptsIsMovedAsideAfte
 
 TEST_F(CaptureDoneRegistrationTest, TheEnabledScripterHelperIsRegisteredInsteadOfTheHook) {
     place(hook, "hook");
-    const auto marker = storageRoot / "Scripter" / "Auto Export Latest Capture" / "enabled";
-    const auto helper =
-        storageRoot / "Scripter" / "Support" / "Auto Export Latest Capture Helper.scpt";
+    const auto marker = scripterFolder / "Auto Export Latest Capture" / "enabled";
+    const auto helper = scripterFolder / "Support" / "Auto Export Latest Capture Helper.scpt";
     place(marker, "");
     EXPECT_EQ(service->captureDoneHook().captureDoneScriptURL(hook), hook);
     place(helper, "helper");

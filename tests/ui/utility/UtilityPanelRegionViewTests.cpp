@@ -80,7 +80,7 @@ TEST_F(UtilityPanelRegionViewTest, ATitleClickSelectsThePanelAndSwapsItAtOnce) {
 
     // A choice made elsewhere swaps the panel too; each showing starts afresh.
     model->preferences().selectUtilityPanel(UtilityPanel::scripter);
-    EXPECT_EQ(region->panel()->objectName(), QStringLiteral("ScripterPanelPlace"));
+    EXPECT_EQ(region->panel()->objectName(), QStringLiteral("ScripterPanel"));
     model->preferences().selectUtilityPanel(UtilityPanel::captureOneAdjust);
     EXPECT_EQ(region->panel()->objectName(), QStringLiteral("CaptureOneAdjustPanelView"));
     selector().titleButton(UtilityPanel::lightSettings)->click();
@@ -127,7 +127,7 @@ TEST_F(UtilityPanelRegionViewTest, AccessoryFollowsTheSelectedPanel) {
     model->preferences().selectUtilityPanel(UtilityPanel::scripter);
     EXPECT_EQ(selector().lightTableButton(), nullptr);
     ASSERT_NE(selector().accessory(), nullptr);
-    EXPECT_EQ(selector().accessory()->objectName(), QStringLiteral("ScripterPresetMenuPlace"));
+    EXPECT_EQ(selector().accessory()->objectName(), QStringLiteral("ScripterPresetMenu"));
 
     model->preferences().selectUtilityPanel(UtilityPanel::captureOneAdjust);
     EXPECT_EQ(selector().accessory(), nullptr);

@@ -1,0 +1,174 @@
+#include <algorithm>
+
+#include "scripter/ScripterStore.h"
+#include "text/Text.h"
+#include "text/Utf8.h"
+
+namespace lumora {
+
+namespace {
+
+std::string scripterPresetsSlotName(int number) {
+    return "Slot " + std::to_string(number);
+}
+
+// A name a folder can take as one path component: never a separator or a link upwards.
+bool scripterPresetsIsFolderName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
+}  // namespace
+
+std::vector<ScripterPreset> ScripterStore::loadPresets() const {
+    std::vector<ScripterPreset> presets;
+    for (const auto& entry : ScripterFileManager::visibleEntries(folder_ / "Presets")) {
+        std::error_code error;
+        if (std::filesystem::is_directory(entry, error) && !error) {
+            presets.push_back(ScripterPreset{entry.filename().string()});
+        }
+    }
+    std::stable_sort(presets.begin(), presets.end(), [](const auto& a, const auto& b) {
+        return text::compareLocalized(text::lowercased(a.name), text::lowercased(b.name)) < 0;
+    });
+    return presets;
+}
+
+std::expected<std::string, ScripterError> ScripterStore::validatedPresetName(
+    std::string_view typed) {
+    auto units = text::utf16(text::trimmedWhiteSpace(typed));
+    for (auto& unit : units) {
+        // Control characters, "/" and ":" are all single units, never halves of a pair.
+        if (unit == u'/' || unit == u':' || unit < 0x20 || (unit >= 0x7F && unit <= 0x9F)) {
+            unit = u'-';
+        }
+    }
+    auto name = text::trimmedWhiteSpace(text::utf8(units));
+    if (name.empty() || name == "." || name == "..") {
+        return std::unexpected(ScripterError{ScripterError::scripterDomain,
+                                             ScripterError::invalidPresetName,
+                                             "Enter a name for this preset."});
+    }
+    return name;
+}
+
+void ScripterStore::savePreset(std::string_view typed) {
+    if (auto written = writePreset(typed); !written) {
+        presentError("Preset Wasn't Saved", written.error().localizedDescription);
+        return;
+    }
+    presets_ = loadPresets();
+    changes_.notifyChanged();
+}
+
+std::expected<void, ScripterError> ScripterStore::writePreset(std::string_view typed) {
+    auto name = validatedPresetName(typed);
+    if (!name) {
+        return std::unexpected(name.error());
+    }
+    const auto presetsFolder = folder_ / "Presets";
+    if (auto created = files_.createFolder(presetsFolder); !created) {
+        return std::unexpected(ScripterError::files(created.error()));
+    }
+    const auto staging = hiddenFolder(".preset-");
+    if (auto created = files_.createFolder(staging); !created) {
+        return std::unexpected(ScripterError::files(created.error()));
+    }
+    const auto failStaged = [&](std::string error) {
+        (void)files_.removeItem(staging);
+        return std::unexpected(ScripterError::files(std::move(error)));
+    };
+    for (int index = 0; index < slotCount; ++index) {
+        const auto copy = staging / scripterPresetsSlotName(index + 1);
+        const auto slot = slotFolder(index);
+        auto step = ScripterFileManager::itemExists(slot) ? files_.copyItem(slot, copy)
+                                                          : files_.createFolder(copy);
+        if (!step) {
+            return failStaged(step.error());
+        }
+    }
+    return installStagedFolder(staging, presetsFolder / *name, ".preset-backup-");
+}
+
+void ScripterStore::loadPreset(const std::string& name) {
+    if (auto restored = restorePreset(name); !restored) {
+        presentError("Preset Wasn't Loaded", restored.error().localizedDescription);
+        return;
+    }
+    const auto loaded = loadSlots();
+    if (loaded != slots_) {
+        slots_ = loaded;
+        changes_.notifyChanged();
+    }
+}
+
+std::expected<void, ScripterError> ScripterStore::restorePreset(const std::string& name) {
+    const auto source = folder_ / "Presets" / name;
+    if (!scripterPresetsIsFolderName(name) || !ScripterFileManager::itemExists(source)) {
+        return std::unexpected(ScripterError{ScripterError::scripterDomain,
+                                             ScripterError::presetNotFound,
+                                             "The saved preset could not be found."});
+    }
+    if (auto created = files_.createFolder(folder_); !created) {
+        return std::unexpected(ScripterError::files(created.error()));
+    }
+    const auto staging = hiddenFolder(".restore-");
+    const auto backup = hiddenFolder(".restore-backup-");
+    if (auto created = files_.createFolder(staging); !created) {
+        return std::unexpected(ScripterError::files(created.error()));
+    }
+    if (auto created = files_.createFolder(backup); !created) {
+        (void)files_.removeItem(staging);
+        return std::unexpected(ScripterError::files(created.error()));
+    }
+    const auto removeWorkFolders = [&] {
+        (void)files_.removeItem(staging);
+        (void)files_.removeItem(backup);
+    };
+    for (int index = 0; index < slotCount; ++index) {
+        const auto slotName = scripterPresetsSlotName(index + 1);
+        auto step = ScripterFileManager::itemExists(source / slotName)
+                        ? files_.copyItem(source / slotName, staging / slotName)
+                        : files_.createFolder(staging / slotName);
+        if (!step) {
+            removeWorkFolders();
+            return std::unexpected(ScripterError::files(step.error()));
+        }
+    }
+    std::vector<int> moved;
+    std::vector<int> installed;
+    const auto rollBack = [&](std::string error) {
+        for (const int index : installed) {
+            (void)files_.removeItem(slotFolder(index));
+        }
+        for (const int index : moved) {
+            const auto saved = backup / scripterPresetsSlotName(index + 1);
+            if (ScripterFileManager::itemExists(saved)) {
+                (void)files_.moveItem(saved, slotFolder(index));
+            }
+        }
+        removeWorkFolders();
+        return std::unexpected(ScripterError::files(std::move(error)));
+    };
+    for (int index = 0; index < slotCount; ++index) {
+        const auto slot = slotFolder(index);
+        if (!ScripterFileManager::itemExists(slot)) {
+            continue;
+        }
+        if (auto step = files_.moveItem(slot, backup / scripterPresetsSlotName(index + 1)); !step) {
+            return rollBack(step.error());
+        }
+        moved.push_back(index);
+    }
+    for (int index = 0; index < slotCount; ++index) {
+        if (auto step =
+                files_.moveItem(staging / scripterPresetsSlotName(index + 1), slotFolder(index));
+            !step) {
+            return rollBack(step.error());
+        }
+        installed.push_back(index);
+    }
+    removeWorkFolders();
+    return {};
+}
+
+}  // namespace lumora
