@@ -9,6 +9,7 @@
 #include "model/CaptureOneSessionDescriptor.h"
 #include "model/TrimmedText.h"
 #include "text/Text.h"
+#include "text/Utf8.h"
 
 namespace lumora::folders {
 
@@ -128,7 +129,7 @@ std::string_view nameStem(std::string_view name) {
 
 std::string lowercasedName(std::string_view name) {
     if (!isAscii(name)) {
-        return text::lowercased(name);
+        return text::mappingValidRuns(name, text::lowercased);
     }
     std::string lower(name);
     std::ranges::transform(lower, lower.begin(),
@@ -138,7 +139,7 @@ std::string lowercasedName(std::string_view name) {
 
 std::string uppercasedName(std::string_view name) {
     if (!isAscii(name)) {
-        return text::uppercased(name);
+        return text::mappingValidRuns(name, text::uppercased);
     }
     std::string upper(name);
     std::ranges::transform(upper, upper.begin(),
@@ -148,7 +149,7 @@ std::string uppercasedName(std::string_view name) {
 
 std::string foldedName(std::string_view name) {
     // ASCII has no marks to strip and folds to its lower case.
-    return isAscii(name) ? lowercasedName(name) : text::folded(name);
+    return isAscii(name) ? lowercasedName(name) : text::mappingValidRuns(name, text::folded);
 }
 
 void sortByFinderOrder(std::vector<std::string>& names) {

@@ -29,10 +29,12 @@ std::string parentPath(std::string_view path);
 std::string_view nameExtension(std::string_view name);
 // The name without its extension.
 std::string_view nameStem(std::string_view name);
-// Full Unicode case mapping, with a quick path for ASCII.
+// Full Unicode case mapping, with a quick path for ASCII. Bytes that are not UTF-8 are kept
+// as they are, so names that differ only in them never share a key.
 std::string lowercasedName(std::string_view name);
 std::string uppercasedName(std::string_view name);
-// Case and diacritic folding for matching names, with a quick path for ASCII.
+// Case and diacritic folding for matching names, with a quick path for ASCII; bytes that are
+// not UTF-8 are kept as they are.
 std::string foldedName(std::string_view name);
 
 // The file manager's order (case-insensitive, digit runs by value), stable.

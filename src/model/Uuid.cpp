@@ -21,15 +21,21 @@ Uuid Uuid::random() {
 }
 
 std::optional<Uuid> Uuid::parse(std::string_view text) {
-    if (text.size() != 36 || text[8] != '-' || text[13] != '-' || text[18] != '-' ||
-        text[23] != '-') {
+    // Exactly 8-4-4-4-12 hex digits: a hyphen anywhere else, or a character that is neither,
+    // refuses the whole text, so that no two different texts read as one identifier.
+    if (text.size() != 36) {
         return std::nullopt;
     }
     Uuid uuid;
     std::size_t byteIndex = 0;
     int high = -1;
-    for (char character : text) {
-        if (character == '-') {
+    for (std::size_t index = 0; index < text.size(); ++index) {
+        const char character = text[index];
+        const bool hyphenPosition = index == 8 || index == 13 || index == 18 || index == 23;
+        if (hyphenPosition) {
+            if (character != '-') {
+                return std::nullopt;
+            }
             continue;
         }
         int value;

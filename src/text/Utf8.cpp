@@ -74,6 +74,28 @@ std::string repairedUtf8(std::string_view bytes) {
     return repaired;
 }
 
+std::string mappingValidRuns(std::string_view bytes, std::string (*map)(std::string_view)) {
+    std::string mapped;
+    mapped.reserve(bytes.size());
+    std::size_t runStart = 0;
+    for (std::size_t index = 0; index < bytes.size();) {
+        const auto length = sequenceLength(bytes, index);
+        if (length != 0) {
+            index += length;
+            continue;
+        }
+        if (index > runStart) {
+            mapped += map(bytes.substr(runStart, index - runStart));
+        }
+        mapped.push_back(bytes[index]);
+        runStart = ++index;
+    }
+    if (runStart < bytes.size()) {
+        mapped += map(bytes.substr(runStart));
+    }
+    return mapped;
+}
+
 std::u16string utf16(std::string_view text) {
     const auto unicode = detail::unicode(text);
     return std::u16string(unicode.getBuffer(), std::size_t(unicode.length()));

@@ -549,11 +549,8 @@ ReferenceLibraryHooks DockViewModel::referencesHooks() {
             [this](int workspace) { return sessions_.sessionDescriptor(workspace); },
         .currentSessionAssignment = [this] { return sessions_.currentSessionAssignment(); },
         .sessionUnavailableMessage = [this] { return sessions_.sessionUnavailableMessage(); },
-        .referenceFileScopeChanged =
-            [this] {
-                contactSheet_.reloadMoodboard();
-                callSheetContacts_.callSheetListReloaded();
-            },
+        .referenceFileScopeChanged = [this] { contactSheet_.reloadMoodboard(); },
+        .callSheetListReloaded = [this] { callSheetContacts_.callSheetListReloaded(); },
         .callSheetsAdded = [this] { callSheetContacts_.callSheetFilesAdded(true); },
         .callSheetsRemoved = [this] { callSheetContacts_.callSheetFilesRemoved(); },
     };

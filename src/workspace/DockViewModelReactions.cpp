@@ -13,9 +13,8 @@ void DockViewModel::reloadSelectedSetStores() {
     lock_.refreshSavedPreset();
     lightTable_.reloadLightSettingsTable();
     adjust_.reloadCaptureOneAdjustState();
+    // Another Set shows another call-sheet list: its reload drops the contacts parsed before.
     reloadReferenceCollections();
-    // Another Set shows another call-sheet list: its parsed contacts go with it.
-    callSheetContacts_.callSheetListReloaded();
 }
 
 void DockViewModel::releaseCamera(int workspace) {

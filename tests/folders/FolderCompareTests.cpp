@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "folders/FolderPaths.h"
 #include "folders/FolderScanner.h"
 #include "folders/FolderTree.h"
 
@@ -149,6 +150,50 @@ TEST(CompareFilesTest, PairsByFoldedNameAndComparesSizes) {
     EXPECT_THAT(FolderScanner::duplicateFilenames(
                     {file("Photo.jpg"), file("photo.jpg"), file("Été.jpg"), file("ete.JPG")}),
                 ElementsAre("ete.JPG", "Été.jpg", "Photo.jpg", "photo.jpg"));
+}
+
+TEST(CompareFilesTest, NamesShareAKeyOnlyWhereTheirTextFoldsAlike) {
+    struct Case {
+        const char* a;
+        const char* b;
+        bool sameKey;
+    };
+    const Case cases[] = {
+        // Bytes that are not UTF-8 are kept, not all turned into one replacement character.
+        {"shot\xff.CR3", "shot\xfe.CR3", false},
+        {"shot\xff.CR3", "SHOT\xff.cr3", true},
+        {"\xc3\xa9t\xc3\xa9\xff.jpg", "\xc3\xa9t\xc3\xa9\xfe.jpg", false},
+        {"\xc3\x89t\xc3\xa9\xff.jpg", "ete\xff.JPG", true},
+        {"caf\xc3.jpg", "caf\xc3\xa9.jpg", false},  // a cut sequence is not the letter
+        {"shot\xef\xbf\xbd.CR3", "shot\xff.CR3", false},
+        // Composed and decomposed accents, and accents against none, match.
+        {"\xc3\x89t\xc3\xa9.jpg", "E\xcc\x81te\xcc\x81.jpg", true},
+        {"\xc3\x89t\xc3\xa9.jpg", "ete.JPG", true},
+        {"E\xcc\x81\xff.jpg", "e\xff.jpg", true},
+        // A line break is part of the name.
+        {"shot\n.CR3", "shot.CR3", false},
+        {"shot\n.CR3", "SHOT\n.cr3", true},
+        {"\xc3\xa9\r\n.CR3", "E\r\n.cr3", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(folders::foldedName(c.a) == folders::foldedName(c.b), c.sameKey)
+            << ::testing::PrintToString(std::string(c.a)) << " / "
+            << ::testing::PrintToString(std::string(c.b));
+    }
+    // The stems that carry ratings, colour tags and Select counts keep the bytes too.
+    EXPECT_EQ(folders::lowercasedName("SHOT\xff"), "shot\xff");
+    EXPECT_NE(folders::lowercasedName("\xc3\x89\xff"), folders::lowercasedName("\xc3\x89\xfe"));
+    EXPECT_EQ(folders::uppercasedName("cr\xff"), "CR\xff");
+
+    // A capture never copied to the output is missing, not matched, and no Perfect Match.
+    auto file = [](std::string name) { return ComparableFile{.filename = name, .byteCount = 1}; };
+    const auto compared =
+        FolderScanner::compareFiles({file("shot\xff.CR3")}, {file("shot\xfe.CR3")});
+    EXPECT_EQ(compared.matchedCount, 0);
+    EXPECT_THAT(compared.missingFilenames, ElementsAre("shot\xff.CR3"));
+    EXPECT_THAT(compared.outputOnlyFilenames, ElementsAre("shot\xfe.CR3"));
+    EXPECT_THAT(FolderScanner::duplicateFilenames({file("a\xff.jpg"), file("a\xfe.jpg")}),
+                IsEmpty());
 }
 
 class CompareEngineTest : public ::testing::Test {

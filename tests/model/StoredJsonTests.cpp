@@ -119,5 +119,26 @@ TEST(StoredJson, UuidRoundTripsUpperCase) {
     EXPECT_FALSE(Uuid::parse("not-a-uuid"));
 }
 
+TEST(StoredJson, MalformedUuidsAreRefusedWhole) {
+    // Each has the right length; a stray or missing hyphen or a foreign character used to be
+    // skipped, so that several of these read as one identifier with a changed last byte.
+    for (const char* text : {
+             "8C3A0F49-96A4-4B6B-9F57-1D2E3C4B5A6-",   // hyphen in place of the last digit
+             "8C3A0F49-96A4-4B6B-9F57-1D2E3C4B5-69",   // hyphen inside the last group
+             "8C3A0F4996A4-4B6B-9F57-1D2E3C4B5A6-9",   // hyphen moved
+             "8C3A0F49-96A4-4B6B-9F57-1D2E3C4B5A6G",   // not a hex digit
+             "8C3A0F49-96A4-4B6B-9F57-1D2E3C4B5A6 ",   // trailing blank
+             " 8C3A0F49-96A4-4B6B-9F57-1D2E3C4B5A6",   // leading blank
+             "{8C3A0F49-96A4-4B6B-9F57-1D2E3C4B5A}",   // braces
+             "8C3A0F49-96A4-4B6B-9F57-1D2E3C4B5A69A",  // one digit too many
+             "------------------------------------",
+         }) {
+        EXPECT_FALSE(Uuid::parse(text)) << text;
+        EXPECT_FALSE(decodeStored<Uuid>(Json(text).dump())) << text;
+    }
+    EXPECT_EQ(Uuid::parse("8c3a0f49-96a4-4b6b-9f57-1d2e3c4b5a69")->string(),
+              "8C3A0F49-96A4-4B6B-9F57-1D2E3C4B5A69");
+}
+
 }  // namespace
 }  // namespace lumora

@@ -4,6 +4,7 @@
 #include <fmt/ranges.h>
 
 #include "camera/values/CameraSettingValues.h"
+#include "camera/values/ExposureValues.h"
 #include "camera/values/detail/ValueText.h"
 
 namespace lumora {
@@ -22,8 +23,13 @@ std::string queuedApplyMessage(const CameraSettings& requested, const CameraSett
     std::vector<std::string> parts;
     for (auto field :
          {CameraControlField::iso, CameraControlField::shutter, CameraControlField::aperture}) {
-        if (cameraValueComparisonKey(settingValue(requested, field), field) !=
-            cameraValueComparisonKey(settingValue(applied, field), field)) {
+        const auto requestedKey = cameraValueComparisonKey(settingValue(requested, field), field);
+        // A field the queue left blank was not written: whatever the camera reads there was
+        // not applied and is not reported.
+        if (requestedKey == noCameraValue) {
+            continue;
+        }
+        if (requestedKey != cameraValueComparisonKey(settingValue(applied, field), field)) {
             // The message names ISO by its title and the others in running text.
             auto label = field == CameraControlField::iso
                              ? std::string(fieldTitle(field))

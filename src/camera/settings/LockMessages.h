@@ -16,7 +16,7 @@ std::string lockWarningMessage(const std::vector<CameraControlField>& fields,
 
 // "Applied queued camera settings" when the camera took the queued values, else which values it
 // ended up at after snapping to what it offers: "Applied queued settings at ISO 100, shutter
-// 1/60". A value that cannot be read on one side only counts as different.
+// 1/60". Only the queued fields are named; a value read back as none counts as different.
 std::string queuedApplyMessage(const CameraSettings& requested, const CameraSettings& applied);
 
 }  // namespace lumora

@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "captureone/accessibility/CaptureOneInterfaceNames.h"
 #include "captureone/runner/detail/ScriptReplyFields.h"
 #include "text/Text.h"
 
@@ -213,12 +214,14 @@ std::vector<Element> AccessibilityWalker::walk(const Element& root,
 
 std::optional<Element> AccessibilityWalker::findToolsArea(const Element& root,
                                                           AccessibilitySearchLimits limits) const {
-    return breadthFirstSearch(root, limits, attributeIs(*this, "AXIdentifier", "toolsArea"));
+    return breadthFirstSearch(root, limits,
+                              attributeIs(*this, "AXIdentifier", captureone_names::toolsArea));
 }
 
 std::optional<Element> AccessibilityWalker::findOverlayTool(
     const Element& root, AccessibilitySearchLimits limits) const {
-    return breadthFirstSearch(root, limits, attributeIs(*this, "AXIdentifier", "Tools_Overlay"));
+    return breadthFirstSearch(root, limits,
+                              attributeIs(*this, "AXIdentifier", captureone_names::overlayTool));
 }
 
 std::optional<Element> AccessibilityWalker::findExportRecipeList(
@@ -234,7 +237,8 @@ std::optional<Element> AccessibilityWalker::findOutline(const Element& root,
 
 std::optional<Element> AccessibilityWalker::findCollapseButton(
     const Element& root, AccessibilitySearchLimits limits) const {
-    return breadthFirstSearch(root, limits, attributeIs(*this, "AXIdentifier", "collapsedState"));
+    return breadthFirstSearch(
+        root, limits, attributeIs(*this, "AXIdentifier", captureone_names::toolCollapseButton));
 }
 
 std::optional<Element> AccessibilityWalker::findDisclosureControl(
@@ -264,13 +268,13 @@ std::optional<Element> AccessibilityWalker::findTextField(const Element& root,
 
 std::optional<Element> AccessibilityWalker::findSaveAsNameField(
     const Element& root, AccessibilitySearchLimits limits) const {
-    return breadthFirstSearch(root, limits,
-                              attributeIs(*this, "AXIdentifier", "saveAsNameTextField"));
+    return breadthFirstSearch(
+        root, limits, attributeIs(*this, "AXIdentifier", captureone_names::saveStyleNameField));
 }
 
 bool AccessibilityWalker::isExportRecipeList(const Element& element) const {
     for (const auto name : {"AXIdentifier", "AXTitle", "AXDescription", "AXValue", "AXLabel"}) {
-        if (hasText(stringAttribute(name, element), "ExportDialogRecipeList")) {
+        if (hasText(stringAttribute(name, element), captureone_names::exportRecipeList)) {
             return true;
         }
     }
@@ -305,8 +309,9 @@ std::optional<Element> AccessibilityWalker::guideToolAddButton(const Element& to
             continue;
         }
         const auto identifier = stringAttribute("AXIdentifier", child);
-        if (identifier && (*identifier == "collapsedState" || *identifier == "localCopyAndApply" ||
-                           *identifier == "resetToDefaults")) {
+        if (identifier && (*identifier == captureone_names::toolCollapseButton ||
+                           *identifier == captureone_names::toolLocalCopyButton ||
+                           *identifier == captureone_names::toolResetButton)) {
             continue;
         }
         return child;

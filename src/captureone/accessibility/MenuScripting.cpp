@@ -1,20 +1,24 @@
 #include "captureone/accessibility/MenuScripting.h"
 
+#include <algorithm>
+
+#include "captureone/accessibility/CaptureOneInterfaceNames.h"
 #include "captureone/runner/detail/ScriptReplyFields.h"
 #include "text/Text.h"
 
 namespace lumora {
 
 const std::vector<std::string>& saveStyleMenuPath() {
-    static const std::vector<std::string> path = {"Adjustments", "Styles",
-                                                  "Save Custom Style\u2026"};
+    static const std::vector<std::string> path(captureone_names::saveCustomStyleMenuPath.begin(),
+                                               captureone_names::saveCustomStyleMenuPath.end());
     return path;
 }
 
 bool isSaveStyleDialogTitle(const std::optional<std::string>& title) {
     const std::string folded = text::lowercased(text::trimmedWhiteSpace(title.value_or("")));
-    return folded == "save" || folded == "save as" || folded == "save style" ||
-           folded == "save custom style";
+    return std::ranges::any_of(
+        captureone_names::saveStyleDialogTitles,
+        [&](std::string_view known) { return text::lowercased(known) == folded; });
 }
 
 std::optional<std::string> systemEventsMenuClickLine(const std::vector<std::string>& menuPath) {

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "captureone/accessibility/CaptureOneInterfaceNames.h"
 #include "captureone/accessibility/CaptureOneMenus.h"
 #include "captureone/adjust/GuidePreset.h"
 #include "captureone/adjust/GuideScripts.h"
@@ -28,10 +29,6 @@ constexpr double toolWaitLimit = 1.2;
 constexpr double toolLocateLimit = 1.4;
 constexpr double menuItemWaitLimit = 1;
 constexpr double pollInterval = 0.04;
-
-constexpr std::string_view guidesToolIdentifier = "Tools_Guides";
-constexpr std::string_view guideTableIdentifier = "guidesprobe-tableview";
-constexpr std::string_view coordinateFieldIdentifier = "guidesprobe-coordinate-field";
 
 constexpr std::string_view notRunning = captureOneNotRunningMessage;
 constexpr std::string_view noDocument = "Capture One has no open document";
@@ -284,7 +281,7 @@ std::optional<Element> CaptureOneGuides::guidesToolElement(
         searched.push_back(window);
         // A tool found scrolled out of view ends the search of that window.
         const auto tool = walker.findElementWithIdentifier(window, AccessibilityWalker::fullSearch,
-                                                           guidesToolIdentifier);
+                                                           captureone_names::guidesTool);
         if (tool && isVisibleElement(*tool)) {
             return tool;
         }
@@ -308,7 +305,7 @@ std::optional<Element> CaptureOneGuides::waitForGuidesToolElement(
 std::vector<Element> CaptureOneGuides::guideRows(const Element& tool) {
     const auto& walker = context_.accessibilityWalker();
     const auto table = walker.findElementWithIdentifier(tool, AccessibilityWalker::fullSearch,
-                                                        guideTableIdentifier);
+                                                        captureone_names::guideTable);
     if (!table) {
         return {};
     }
@@ -351,7 +348,7 @@ std::optional<CaptureOneGuides::GuideRowControls> CaptureOneGuides::guideRowCont
         return std::nullopt;
     }
     const auto field = walker.findElementWithIdentifier(row, AccessibilityWalker::fullSearch,
-                                                        coordinateFieldIdentifier);
+                                                        captureone_names::guideCoordinateField);
     if (!field) {
         return std::nullopt;
     }
@@ -363,10 +360,14 @@ std::optional<CaptureOneGuides::GuideRowControls> CaptureOneGuides::guideRowCont
             shown = walker.stringAttribute("AXTitle", popUp);
         }
         shown = text::trimmedWhiteSpace(shown.value_or(""));
-        if (isOneOf(*shown, {"%", "px", "mm", "cm", "in"})) {
+        if (isOneOf(*shown, {captureone_names::guidePercent, captureone_names::guidePixels,
+                             captureone_names::guideMillimeters, captureone_names::guideCentimeters,
+                             captureone_names::guideInches})) {
             units = popUp;
         }
-        if (isOneOf(*shown, {"From Top", "From Left", "From Right", "From Bottom"})) {
+        if (isOneOf(*shown,
+                    {captureone_names::guideFromTop, captureone_names::guideFromLeft,
+                     captureone_names::guideFromRight, captureone_names::guideFromBottom})) {
             direction = popUp;
         }
     }

@@ -5,6 +5,7 @@
 #include <limits>
 #include <system_error>
 
+#include "captureone/accessibility/CaptureOneInterfaceNames.h"
 #include "captureone/accessibility/CaptureOneMenus.h"
 #include "captureone/accessibility/MenuScripting.h"
 #include "captureone/adjust/GuidePreset.h"
@@ -110,8 +111,8 @@ bool CaptureOneStyles::focusSaveStyleNameField() {
         walker.findSaveAsNameField(match->dialog, AccessibilityWalker::saveAsNameFieldSearch);
     if (!field) {
         if (!isSaveStyleDialogTitle(walker.stringAttribute("AXTitle", match->dialog)) ||
-            !walker.findButton("Save", match->dialog) ||
-            !walker.findButton("Cancel", match->dialog)) {
+            !walker.findButton(captureone_names::saveButtonTitle, match->dialog) ||
+            !walker.findButton(captureone_names::cancelButtonTitle, match->dialog)) {
             return false;
         }
         field = walker.findElementWithRole(match->dialog, AccessibilityWalker::fullSearch,
@@ -355,7 +356,8 @@ std::optional<std::vector<std::string>> CaptureOneStyles::styleMenuPath(
     for (const auto& file : nativeStyleFileCandidates(style)) {
         const auto components = customStyleMenuComponents(file);
         if (components && !components->empty()) {
-            std::vector<std::string> path = {"Adjustments", "Styles", "Custom Styles"};
+            std::vector<std::string> path(captureone_names::customStylesMenuPath.begin(),
+                                          captureone_names::customStylesMenuPath.end());
             path.insert(path.end(), components->begin(), components->end());
             return path;
         }

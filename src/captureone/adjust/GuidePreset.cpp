@@ -10,6 +10,7 @@
 #include <map>
 #include <system_error>
 
+#include "captureone/accessibility/CaptureOneInterfaceNames.h"
 #include "captureone/runner/detail/Utf8Text.h"
 #include "model/Uuid.h"
 #include "platform/AtomicFile.h"
@@ -29,18 +30,18 @@ struct Word {
 };
 
 constexpr std::array<Word, 4> edges = {{
-    {"top", "1", "From Top"},
-    {"bottom", "2", "From Bottom"},
-    {"left", "3", "From Left"},
-    {"right", "4", "From Right"},
+    {"top", "1", captureone_names::guideFromTop},
+    {"bottom", "2", captureone_names::guideFromBottom},
+    {"left", "3", captureone_names::guideFromLeft},
+    {"right", "4", captureone_names::guideFromRight},
 }};
 
 constexpr std::array<Word, 5> units = {{
-    {"pixels", "1", "px"},
-    {"inches", "2", "in"},
-    {"millimeters", "3", "mm"},
-    {"centimeters", "4", "cm"},
-    {"percent", "5", "%"},
+    {"pixels", "1", captureone_names::guidePixels},
+    {"inches", "2", captureone_names::guideInches},
+    {"millimeters", "3", captureone_names::guideMillimeters},
+    {"centimeters", "4", captureone_names::guideCentimeters},
+    {"percent", "5", captureone_names::guidePercent},
 }};
 
 template <std::size_t N>

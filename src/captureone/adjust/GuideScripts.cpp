@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "captureone/accessibility/CaptureOneInterfaceNames.h"
 #include "captureone/adjust/GuidePreset.h"
 #include "captureone/runner/detail/ReplyLines.h"
 #include "captureone/runner/detail/ScriptReplyFields.h"
@@ -167,8 +168,8 @@ Script showGuidesToolScript(std::string_view bundleIdentifier,
         "        set targetTool to missing value",
         "        repeat with candidateTab in tool tabs",
     };
-    const auto lookup =
-        detail::toolLookupLines("candidateTab", "candidateTool", "Guides", "            ");
+    const auto lookup = detail::toolLookupLines("candidateTab", "candidateTool",
+                                                captureone_names::guidesToolTitle, "            ");
     body.insert(body.end(), lookup.begin(), lookup.end());
     body.insert(body.end(), {
                                 "            if candidateTool is not missing value then",

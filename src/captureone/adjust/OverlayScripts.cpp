@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "captureone/accessibility/CaptureOneInterfaceNames.h"
 #include "captureone/runner/detail/ToolScriptLines.h"
 #include "text/Text.h"
 
@@ -69,8 +70,8 @@ Script showOverlayToolScript(std::string_view bundleIdentifier) {
         "    tell current document",
         "        repeat with candidate in tool tabs",
     };
-    const auto lookup =
-        detail::toolLookupLines("candidate", "overlayTool", "Overlay", "            ");
+    const auto lookup = detail::toolLookupLines("candidate", "overlayTool",
+                                                captureone_names::overlayToolTitle, "            ");
     lines.insert(lines.end(), lookup.begin(), lookup.end());
     lines.insert(lines.end(), {
                                   "            if overlayTool is not missing value then",

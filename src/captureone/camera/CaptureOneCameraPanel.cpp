@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "camera/values/ExposureValues.h"
+#include "captureone/accessibility/CaptureOneInterfaceNames.h"
 #include "captureone/camera/CameraAttributeNames.h"
 #include "captureone/runner/BridgeContext.h"
 #include "text/Text.h"
@@ -90,7 +91,7 @@ std::optional<CaptureOneUISnapshot> CaptureOneCameraPanel::buildAccessibilityCam
     std::optional<AccessibilityElement> outline;
     if (const auto window = walker.focusedOrFirstWindow(applicationElement)) {
         if (const auto panel = walker.findElementWithIdentifier(
-                *window, AccessibilityWalker::fullSearch, "CameraSettings")) {
+                *window, AccessibilityWalker::fullSearch, captureone_names::cameraSettingsTool)) {
             outline =
                 walker.findElementWithRole(*panel, AccessibilityWalker::fullSearch, "AXOutline");
         }

@@ -13,6 +13,7 @@
 #include "captureone/runner/detail/CameraReplyText.h"
 #include "model/StoredJson.h"
 #include "text/Text.h"
+#include "text/Utf8.h"
 
 namespace lumora {
 
@@ -126,7 +127,9 @@ std::string lowercasedStem(std::string_view path) {
     if (const auto slash = name.rfind('/'); slash != std::string_view::npos && name.size() > 1) {
         name.remove_prefix(slash + 1);
     }
-    return text::lowercased(std::filesystem::path(std::string(name)).stem().string());
+    // Keyed as the folder walks key the files on disk, raw bytes kept.
+    return text::mappingValidRuns(std::filesystem::path(std::string(name)).stem().string(),
+                                  text::lowercased);
 }
 
 std::string appendingComponent(std::string_view folder, std::string_view component) {

@@ -18,7 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::vector<std::string>& customStylesPrefix() {
-    static const std::vector<std::string> prefix = {"Adjustments", "Styles", "Custom Styles"};
+    static const std::vector<std::string> prefix(captureone_names::customStylesMenuPath.begin(),
+                                                 captureone_names::customStylesMenuPath.end());
     return prefix;
 }
 
@@ -96,8 +97,8 @@ double simulatedUptime(const SimulatedCaptureOneState& state) {
 }
 
 const std::vector<std::string>& simulatedMenuBarTitles() {
-    static const std::vector<std::string> titles = {"Capture One", "File", "Edit", "Adjustments",
-                                                    "Window"};
+    static const std::vector<std::string> titles = {"Capture One", "File", "Edit",
+                                                    std::string(adjustmentsMenu), "Window"};
     return titles;
 }
 
@@ -106,14 +107,15 @@ std::vector<SimulatedMenuItem> simulatedMenuBar(const SimulatedCaptureOneState& 
         {"Capture One", {{"About Capture One", {}}, {"Quit Capture One", {}}}},
         {"File", {{"New Session\u2026", {}}, {"Open\u2026", {}}}},
         {"Edit", {{"Undo", {}}, {"Redo", {}}}},
-        {"Adjustments",
+        {std::string(adjustmentsMenu),
          {
              {"Copy Adjustments", {}},
              {"Apply Adjustments", {}},
-             {"Styles",
+             {std::string(stylesMenu),
               {
                   {std::string(saveCustomStyleMenuTitle), {}},
-                  {"Custom Styles", customStyleItems(state.styles.paths.stylesFolder()), true},
+                  {std::string(customStylesMenu),
+                   customStyleItems(state.styles.paths.stylesFolder()), true},
               }},
          }},
         {"Window", {{"Minimize", {}}}},

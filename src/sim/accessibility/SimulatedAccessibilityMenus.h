@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "captureone/accessibility/CaptureOneInterfaceNames.h"
 #include "sim/accessibility/SimulatedAccessibilityState.h"
 #include "sim/runner/ScriptHandlerRegistry.h"
 
@@ -14,7 +15,11 @@ struct SimulatedCaptureOneState;
 // The simulated application's menus and its Save Style dialog, as operations on its state that
 // both the element tree and System Events' menu clicks use.
 
-inline constexpr std::string_view saveCustomStyleMenuTitle = "Save Custom Style\u2026";
+inline constexpr std::string_view adjustmentsMenu = captureone_names::customStylesMenuPath[0];
+inline constexpr std::string_view stylesMenu = captureone_names::customStylesMenuPath[1];
+inline constexpr std::string_view customStylesMenu = captureone_names::customStylesMenuPath[2];
+inline constexpr std::string_view saveCustomStyleMenuTitle =
+    captureone_names::saveCustomStyleMenuPath[2];
 
 // The clock's uptime, 0 without a clock.
 double simulatedUptime(const SimulatedCaptureOneState& state);

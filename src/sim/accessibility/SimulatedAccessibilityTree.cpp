@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "captureone/accessibility/CaptureOneInterfaceNames.h"
 #include "sim/SimulatedCaptureOne.h"
 #include "sim/accessibility/SimulatedAccessibilityMenus.h"
 #include "sim/accessibility/SimulatedTools.h"
@@ -124,7 +125,7 @@ void buildSaveStyleDialog(SimulatedInterfaceBuilder& builder, const InterfaceLay
     SimulatedElement& field = builder.add(content, key + "/name", "AXTextField",
                                           SimulatedFrame{610, frame.y + 30, 460, 24});
     if (layout.nameFieldHasIdentifier) {
-        field.values["AXIdentifier"] = std::string("saveAsNameTextField");
+        field.values["AXIdentifier"] = std::string(captureone_names::saveStyleNameField);
     }
     field.focusable = true;
     field.computed["AXValue"] =
@@ -153,11 +154,12 @@ void buildSaveStyleDialog(SimulatedInterfaceBuilder& builder, const InterfaceLay
         button.click = press;
         button.actions["AXPress"] = std::move(press);
     };
-    addButton("cancel", "Cancel", 860, [](SimulatedCaptureOneState& state) -> SimulatedResult {
-        cancelSaveStyleDialog(state);
-        return {};
-    });
-    addButton("save", "Save", 970, confirm);
+    addButton("cancel", std::string(captureone_names::cancelButtonTitle), 860,
+              [](SimulatedCaptureOneState& state) -> SimulatedResult {
+                  cancelSaveStyleDialog(state);
+                  return {};
+              });
+    addButton("save", std::string(captureone_names::saveButtonTitle), 970, confirm);
 }
 
 void buildInterface(SimulatedInterfaceBuilder& builder, const InterfaceLayout& layout) {

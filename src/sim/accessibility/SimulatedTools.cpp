@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "captureone/accessibility/CaptureOneInterfaceNames.h"
 #include "captureone/adjust/GuidePreset.h"
 #include "sim/SimulatedCaptureOne.h"
 #include "sim/accessibility/SimulatedAccessibilityMenus.h"
@@ -29,17 +30,17 @@ struct Label {
 
 // The Guides tool's own words for the edges and units the state holds.
 constexpr std::array<Label, 4> edgeLabels = {{
-    {"top", "From Top"},
-    {"bottom", "From Bottom"},
-    {"left", "From Left"},
-    {"right", "From Right"},
+    {"top", captureone_names::guideFromTop},
+    {"bottom", captureone_names::guideFromBottom},
+    {"left", captureone_names::guideFromLeft},
+    {"right", captureone_names::guideFromRight},
 }};
 constexpr std::array<Label, 5> unitLabels = {{
-    {"pixels", "px"},
-    {"inches", "in"},
-    {"millimeters", "mm"},
-    {"centimeters", "cm"},
-    {"percent", "%"},
+    {"pixels", captureone_names::guidePixels},
+    {"inches", captureone_names::guideInches},
+    {"millimeters", captureone_names::guideMillimeters},
+    {"centimeters", captureone_names::guideCentimeters},
+    {"percent", captureone_names::guidePercent},
 }};
 
 template <std::size_t N>
@@ -105,10 +106,10 @@ AccessibilityValue shownCheckBoxValue(const SimulatedCaptureOneState& state, con
 }
 
 void addButton(SimulatedInterfaceBuilder& builder, std::string_view parent, std::string key,
-               std::string identifier, std::string title, SimulatedFrame frame,
+               std::string_view identifier, std::string title, SimulatedFrame frame,
                SimulatedElement::Action press = {}) {
     SimulatedElement& button = builder.add(parent, std::move(key), "AXButton", frame);
-    button.values["AXIdentifier"] = std::move(identifier);
+    button.values["AXIdentifier"] = std::string(identifier);
     button.values["AXTitle"] = std::move(title);
     if (!press) {
         press = [](SimulatedCaptureOneState&) -> SimulatedResult { return {}; };
@@ -170,20 +171,21 @@ void buildGuidesTool(SimulatedInterfaceBuilder& builder, SimulatedFrame frame,
                      const SimulatedToolsLayout& layout) {
     const std::string tool = "tools/guides";
     SimulatedElement& element = builder.add("toolsArea", tool, "AXGroup", frame);
-    element.values["AXIdentifier"] = std::string("Tools_Guides");
-    element.values["AXTitle"] = std::string("Guides");
+    element.values["AXIdentifier"] = std::string(captureone_names::guidesTool);
+    element.values["AXTitle"] = std::string(captureone_names::guidesToolTitle);
     const double x = frame.x;
     const double y = frame.y;
-    addButton(builder, tool, tool + "/collapse", "collapsedState", "", {x + 4, y + 4, 16, 16});
-    addButton(builder, tool, tool + "/localCopy", "localCopyAndApply", "",
+    addButton(builder, tool, tool + "/collapse", captureone_names::toolCollapseButton, "",
+              {x + 4, y + 4, 16, 16});
+    addButton(builder, tool, tool + "/localCopy", captureone_names::toolLocalCopyButton, "",
               {x + 300, y + 4, 16, 16});
-    addButton(builder, tool, tool + "/reset", "resetToDefaults", "", {x + 320, y + 4, 16, 16},
-              [](SimulatedCaptureOneState& state) -> SimulatedResult {
+    addButton(builder, tool, tool + "/reset", captureone_names::toolResetButton, "",
+              {x + 320, y + 4, 16, 16}, [](SimulatedCaptureOneState& state) -> SimulatedResult {
                   state.tools.guides.rows.clear();
                   return {};
               });
-    addButton(builder, tool, tool + "/add", "guidesprobe-add-button", "+", {x + 340, y + 4, 16, 16},
-              [](SimulatedCaptureOneState& state) -> SimulatedResult {
+    addButton(builder, tool, tool + "/add", captureone_names::guideAddButton, "+",
+              {x + 340, y + 4, 16, 16}, [](SimulatedCaptureOneState& state) -> SimulatedResult {
                   state.tools.guides.rows.push_back({});
                   return {};
               });
@@ -192,7 +194,7 @@ void buildGuidesTool(SimulatedInterfaceBuilder& builder, SimulatedFrame frame,
     builder.add(tool, tool + "/scroll", "AXScrollArea", tableFrame);
     const std::string table = tool + "/table";
     SimulatedElement& tableElement = builder.add(tool + "/scroll", table, "AXTable", tableFrame);
-    tableElement.values["AXIdentifier"] = std::string("guidesprobe-tableview");
+    tableElement.values["AXIdentifier"] = std::string(captureone_names::guideTable);
     for (std::size_t index = 0; index < layout.guideRowCount; ++index) {
         const std::string row = fmt::format("{}/row{}", table, index);
         const double rowY = tableFrame.y + rowHeight * static_cast<double>(index);
@@ -206,7 +208,7 @@ void buildGuidesTool(SimulatedInterfaceBuilder& builder, SimulatedFrame frame,
         const std::string fieldKey = row + "/coordinate";
         SimulatedElement& field =
             builder.add(row, fieldKey, "AXTextField", SimulatedFrame{x + 204, rowY + 2, 90, 24});
-        field.values["AXIdentifier"] = std::string("guidesprobe-coordinate-field");
+        field.values["AXIdentifier"] = std::string(captureone_names::guideCoordinateField);
         field.focusable = true;
         field.computed["AXValue"] =
             [index,
@@ -249,8 +251,8 @@ void buildGuidesTool(SimulatedInterfaceBuilder& builder, SimulatedFrame frame,
 void buildOverlayTool(SimulatedInterfaceBuilder& builder, SimulatedFrame frame) {
     const std::string tool = "tools/overlay";
     SimulatedElement& element = builder.add("toolsArea", tool, "AXGroup", frame);
-    element.values["AXIdentifier"] = std::string("Tools_Overlay");
-    element.values["AXTitle"] = std::string("Overlay");
+    element.values["AXIdentifier"] = std::string(captureone_names::overlayTool);
+    element.values["AXTitle"] = std::string(captureone_names::overlayToolTitle);
     struct Slider {
         std::string_view name;
         double SimulatedOverlay::*value;
@@ -258,10 +260,10 @@ void buildOverlayTool(SimulatedInterfaceBuilder& builder, SimulatedFrame frame) 
         double maximum;
     };
     constexpr std::array<Slider, 4> sliders = {{
-        {"Scale", &SimulatedOverlay::scale, 1, 400},
-        {"Horizontal", &SimulatedOverlay::horizontal, -100, 100},
-        {"Vertical", &SimulatedOverlay::vertical, -100, 100},
-        {"Opacity", &SimulatedOverlay::opacity, 0, 100},
+        {captureone_names::overlayScale, &SimulatedOverlay::scale, 1, 400},
+        {captureone_names::overlayHorizontal, &SimulatedOverlay::horizontal, -100, 100},
+        {captureone_names::overlayVertical, &SimulatedOverlay::vertical, -100, 100},
+        {captureone_names::overlayOpacity, &SimulatedOverlay::opacity, 0, 100},
     }};
     double y = frame.y + 28;
     for (const auto& slider : sliders) {
@@ -304,14 +306,14 @@ void buildExportTool(SimulatedInterfaceBuilder& builder, SimulatedFrame frame,
                      const SimulatedToolsLayout& layout) {
     const std::string tool = "tools/export";
     SimulatedElement& element = builder.add("toolsArea", tool, "AXGroup", frame);
-    element.values["AXIdentifier"] = std::string("Tools_ExportRecipes");
-    element.values["AXTitle"] = std::string("Export Recipes");
+    element.values["AXIdentifier"] = std::string(captureone_names::exportRecipesTool);
+    element.values["AXTitle"] = std::string(captureone_names::exportRecipesToolTitle);
     const std::string list = tool + "/recipes";
     SimulatedElement& listElement = builder.add(tool, list, "AXGroup");
-    listElement.values["AXIdentifier"] = std::string("ExportDialogRecipeList");
+    listElement.values["AXIdentifier"] = std::string(captureone_names::exportRecipeList);
     SimulatedElement& collapse = builder.add(list, list + "/collapse", "AXButton",
                                              SimulatedFrame{frame.x + 4, frame.y + 4, 16, 16});
-    collapse.values["AXIdentifier"] = std::string("collapsedState");
+    collapse.values["AXIdentifier"] = std::string(captureone_names::toolCollapseButton);
     collapse.computed["AXValue"] =
         [](const SimulatedCaptureOneState& state) -> std::optional<AccessibilityValue> {
         return state.tools.exportRecipeListCollapsed ? 0.0 : 1.0;
@@ -397,7 +399,7 @@ void buildSimulatedTools(SimulatedInterfaceBuilder& builder, std::string_view wi
         return;
     }
     SimulatedElement& toolsArea = builder.add(windowKey, "toolsArea", "AXScrollArea", area);
-    toolsArea.values["AXIdentifier"] = std::string("toolsArea");
+    toolsArea.values["AXIdentifier"] = std::string(captureone_names::toolsArea);
     double y = area.y + 8;
     if (layout.guidesShown) {
         const double height = 40 + rowHeight * static_cast<double>(layout.guideRowCount);

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "captureone/accessibility/CaptureOneInterfaceNames.h"
 #include "sim/SimulatedCaptureOne.h"
 
 namespace lumora::sim {
@@ -87,8 +88,8 @@ void buildSimulatedCameraPanel(SimulatedInterfaceBuilder& builder, std::string_v
     }
     const std::string panel = "cameraSettings";
     SimulatedElement& group = builder.add(windowKey, panel, "AXGroup", area);
-    group.values["AXIdentifier"] = std::string("CameraSettings");
-    group.values["AXTitle"] = std::string("Camera Settings");
+    group.values["AXIdentifier"] = std::string(captureone_names::cameraSettingsTool);
+    group.values["AXTitle"] = std::string(captureone_names::cameraSettingsToolTitle);
     const std::string outline = panel + "/outline";
     builder.add(panel, outline, "AXOutline");
 

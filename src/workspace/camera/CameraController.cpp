@@ -526,22 +526,18 @@ void CameraController::recordAssignedCameraDrop() {
 }
 
 void CameraController::updateCameraConnectionStatus() {
+    ++cameraMissCount_;
+    // A camera known by its serial or device id is gone as soon as a check misses it; one
+    // known only by Capture One's name may be a slow list, so it gets a few checks first.
     const auto assignment = currentCameraAssignment();
-    if (!assignment) {
-        context_.showStatus("No camera connected");
-        return;
-    }
-    const auto keys = identityKeys(*assignment);
-    const bool lost = std::any_of(keys.begin(), keys.end(), [&](const std::string& key) {
-        return state_.disconnectedAfterSeenCameraIDs.contains(key);
-    });
-    if (lost) {
-        context_.showStatus("Camera disconnected");
-    } else if (isHardwareCameraKey(assignment->cameraID)) {
-        context_.showStatus("Connecting " + displayTitle(cameraDescriptor(*assignment, false)) +
-                            "...");
+    if (assignment && isCameraIdentityKey(assignment->cameraID)) {
+        handleCameraDisconnected("Camera disconnected");
+    } else if (cameraMissCount_ >= cameraDisconnectMissThreshold) {
+        handleCameraDisconnected("No camera connected");
     } else {
-        context_.showStatus("Checking camera...");
+        context_.showStatus(state_.liveCamera || !state_.detectedCameras.empty()
+                                ? "Checking camera..."
+                                : "No camera connected");
     }
 }
 

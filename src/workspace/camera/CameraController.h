@@ -178,6 +178,8 @@ public:
     void handleCameraDisconnected(const std::string& message);
     // Automatic assignment waits until no camera is connected.
     void holdAutoAssignment(bool held) { suppressAutoCameraAssignmentUntilNoCameras_ = held; }
+    // A camera check in one session found no camera: counts the miss, and declares a camera
+    // known by its hardware identity gone at once, any other after the third miss in a row.
     void updateCameraConnectionStatus();
     // The session in whose context camera names are matched; a new one drops the cached list.
     void setCameraAliasSessionName(const std::optional<std::string>& sessionName);

@@ -129,6 +129,9 @@ void ReferenceLibraryController::setReferenceFileScope(ReferenceFileScope scope)
 
 void ReferenceLibraryController::reloadReferenceLibraryList(ReferenceLibraryKind kind) {
     publishList(kind, store(kind).assets(scope(), hooks_.selectedSetSlot()));
+    if (kind == ReferenceLibraryKind::callSheets) {
+        hooks_.callSheetListReloaded();
+    }
 }
 
 void ReferenceLibraryController::reloadLibraryLists() {

@@ -51,7 +51,9 @@ struct ReferenceLibraryHooks {
     std::function<std::string()> sessionUnavailableMessage;
     // The scope changed: the contact sheet follows it.
     std::function<void()> referenceFileScopeChanged = [] {};
-    // Call sheets were added, or removed or cleared; the call-sheet contacts follow.
+    // The call-sheet list was read again, added to, or removed from or cleared; the call-sheet
+    // contacts follow.
+    std::function<void()> callSheetListReloaded = [] {};
     std::function<void()> callSheetsAdded = [] {};
     std::function<void()> callSheetsRemoved = [] {};
 };
@@ -82,6 +84,8 @@ public:
 
     // Scope.
     void setReferenceFileScope(ReferenceFileScope scope);
+    // Every reload of a list goes through here; one of the call-sheet list drops the contacts
+    // parsed from the list shown before.
     void reloadReferenceLibraryList(ReferenceLibraryKind kind);
     void reloadCallSheetLibraryList() {
         reloadReferenceLibraryList(ReferenceLibraryKind::callSheets);

@@ -118,10 +118,21 @@ TEST(LockFieldStatesTests, MessagesNameTheValuesAsRead) {
          "Applied queued settings at ISO 100"},
         {settings("125", "1/50", "7.1"), settings("100", "1/60", "8"),
          "Applied queued settings at ISO 100, shutter 1/60, aperture 8"},
-        {settings("", "1/125", "5.6"), settings("100", "1/125", "5.6"),
+        // Only the queued fields count: one, two or three of them, the others read back
+        // as the camera happens to stand.
+        {settings("400", "", "-"), settings("400", "1/125", "5.6"),
+         "Applied queued camera settings"},
+        {settings("125", "", ""), settings("100", "1/125", "5.6"),
          "Applied queued settings at ISO 100"},
+        {settings("", "1/50", "7.1"), settings("100", "1/60", "8"),
+         "Applied queued settings at shutter 1/60, aperture 8"},
+        {settings("125", "1/50", ""), settings("100", "1/60", "5.6"),
+         "Applied queued settings at ISO 100, shutter 1/60"},
         {settings("", "1/125", "5.6"), settings("-", "1/125", "5.6"),
          "Applied queued camera settings"},
+        // A queued value the read-back could not see is reported as read.
+        {settings("400", "1/125", "5.6"), settings("-", "1/125", "5.6"),
+         "Applied queued settings at ISO -"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(queuedApplyMessage(c.requested, c.applied), c.message);

@@ -134,13 +134,14 @@ TEST_F(AccessibilityWalkerTest, DepthFirstTakesTheLastListFirstAndEachElementOnc
     // The same identifier in two branches: the one reached through the visible children comes
     // first, and an element listed by two attributes is tested once.
     const auto root = element("AXGroup");
-    const auto viaChildren = element("AXTextField", "guidesprobe-coordinate-field");
-    const auto viaVisible = element("AXTextField", "guidesprobe-coordinate-field");
+    const auto viaChildren = element("AXTextField", "guidesinspector-coordinate-field");
+    const auto viaVisible = element("AXTextField", "guidesinspector-coordinate-field");
     const auto shared = element("AXGroup");
     list(root, "AXChildren", {shared, viaChildren});
     list(root, "AXVisibleChildren", {viaVisible, shared});
-    EXPECT_EQ(walker.findElementWithIdentifier(root, {80, 4000}, "guidesprobe-coordinate-field"),
-              viaVisible);
+    EXPECT_EQ(
+        walker.findElementWithIdentifier(root, {80, 4000}, "guidesinspector-coordinate-field"),
+        viaVisible);
 
     const std::size_t before = accessibility.attributeReadCount();
     EXPECT_EQ(walker.findElementWithRole(root, {80, 4000}, "AXButton"), std::nullopt);

@@ -194,6 +194,19 @@ TEST_F(OrvoHelperServerTest, RefusesMalformedExpiredAndDuplicateRequestsWithoutS
         EXPECT_NE(answer->requestID.string(), "8C3A0F49-96A4-4B6B-9F57-1D2E3C4B5A69");
     }
 
+    // A sound request whose ID has a hyphen in place of its last digit.
+    {
+        const auto sound = requestFrom(kPhone);
+        auto text = line(sound);
+        const auto id = sound.requestID.string();
+        ASSERT_NE(text.find(id), std::string::npos);
+        text.replace(text.find(id), id.size(), id.substr(0, 35) + "-");
+        const auto answer = answerOn(send(text));
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_EQ(answer->message, "Malformed helper request");
+        EXPECT_EQ(commands_.calls, 0);
+    }
+
     struct Age {
         const char* what;
         std::optional<double> offset;  // seconds from now; none: no issuedAt

@@ -131,6 +131,46 @@ TEST_F(CameraRefreshTest, VuraZezarudWithNoCameraSaysWhetherTheSlotHadOne) {
     EXPECT_EQ(model.state().statusMessage, "No camera connected");
 }
 
+TEST_F(CameraRefreshTest, ACheckMissingAnIdentityKeyedCameraDeclaresItGoneAtOnce) {
+    auto& model = openTethered();
+    model.camera().checkCamera();
+    ASSERT_EQ(model.camera().currentCameraAssignment()->cameraID, tetheredBody.identifier);
+    model.camera().refreshLiveSettings();
+    drain();
+    ASSERT_EQ(model.camera().state().liveSettings.iso, "200");
+    model.lock().setLockEnabled(true);
+    drain();
+
+    discovery().cameras.clear();
+    captureOne.disconnectCamera(bodyID);
+    runLoop.advance(1);
+    model.camera().checkCamera();
+
+    EXPECT_EQ(model.state().statusMessage, "Camera disconnected - Lock remains armed");
+    EXPECT_FALSE(model.camera().state().liveCamera);
+    EXPECT_EQ(model.camera().state().liveSettings, CameraSettings{});
+    EXPECT_EQ(model.camera().cameraMissCount(), 0);
+}
+
+TEST_F(CameraRefreshTest, ACameraWithoutIdentityKeyIsGoneOnTheThirdMissedCheck) {
+    auto& model = openConnected();
+    ASSERT_EQ(model.camera().currentCameraAssignment()->cameraID, std::string(bodyID));
+    ASSERT_TRUE(model.camera().state().liveCamera);
+    captureOne.disconnectCamera(bodyID);
+
+    const char* expected[] = {"Checking camera...", "Checking camera...", "No camera connected",
+                              "No camera connected"};
+    const int misses[] = {1, 2, 0, 1};
+    for (int check = 0; check < 4; ++check) {
+        runLoop.advance(1);
+        model.camera().checkCamera();
+        EXPECT_EQ(model.state().statusMessage, expected[check]) << "check " << check + 1;
+        EXPECT_EQ(model.camera().cameraMissCount(), misses[check]) << "check " << check + 1;
+    }
+    // The third miss let the camera go; the fourth finds nothing shown and says so.
+    EXPECT_FALSE(model.camera().state().liveCamera);
+}
+
 TEST_F(CameraRefreshTest, UnpluggingTheLastCameraRemembersEverySeenKeyAsLost) {
     auto& model = openTethered();
     model.camera().refreshLiveSettings();

@@ -55,6 +55,29 @@ TEST_F(QueuedSettingsTest, ValuesTheCameraTookAsQueuedSayNothingWasAdjusted) {
     EXPECT_TRUE(statuses.contains("Applied queued camera settings"));
 }
 
+TEST_F(QueuedSettingsTest, TheMessageNamesOnlyTheQueuedFields) {
+    auto& model = openConnected();
+    struct Case {
+        CameraSettings queued;
+        const char* message;
+    };
+    // The camera stands at ISO 200, 1/125, 5.6; it offers no ISO 125 and no aperture 7.1.
+    const Case cases[] = {
+        {{.iso = "400"}, "Applied queued camera settings"},
+        {{.iso = "125", .shutter = "1/250"}, "Applied queued settings at ISO 100"},
+        {{.iso = "125", .shutter = "1/60", .aperture = "7.1"},
+         "Applied queued settings at ISO 100, aperture 8"},
+    };
+    for (const auto& c : cases) {
+        const auto queued = queue(model, c.queued);
+        StatusHistory statuses(model);
+        model.cameraSettings().applyQueuedSettings(queued);
+        runLoop.advance(0.15);
+        drain();
+        EXPECT_TRUE(statuses.contains(c.message)) << c.message;
+    }
+}
+
 TEST_F(QueuedSettingsTest, AnAttemptDroppedBeforeTheWriteSaysTheSettingsStillWait) {
     auto& model = openConnected();
     const auto queued = queue(model, {.iso = "400", .shutter = "1/250", .aperture = "8"});

@@ -2,6 +2,7 @@
 
 #include "references/ReferenceFileLibraryStore.h"
 #include "workspace/WorkspaceFixture.h"
+#include "workspace/references/ReferenceLibraryController.h"
 
 namespace lumora::testing {
 namespace {
@@ -149,6 +150,21 @@ TEST_F(CallSheetContactsControllerTest, ListChangesDiscardTheContacts) {
     analyze();
     controller.callSheetFilesAdded(false);
     runLoop.runUntilIdle();
+    EXPECT_TRUE(contacts().callSheetContacts.empty());
+}
+
+TEST_F(CallSheetContactsControllerTest, OpeningAMissingCallSheetReloadsTheListAndItsContacts) {
+    model = &open();
+    const auto stored = addCallSheet("day1.pdf", {"Kim Day 555-123-4567"});
+    auto& references = model->references();
+    references.reloadCallSheetLibraryList();
+    analyze();
+    ASSERT_EQ(contactNames(), std::vector<std::string>{"Kim Day"});
+
+    std::filesystem::remove(stored);
+    references.openLibraryFile(references.state().callSheetFiles.front(),
+                               ReferenceLibraryKind::callSheets, "Call sheet file missing");
+    EXPECT_EQ(model->state().statusMessage, "Call sheet file missing");
     EXPECT_TRUE(contacts().callSheetContacts.empty());
 }
 
