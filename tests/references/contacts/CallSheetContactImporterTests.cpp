@@ -8,9 +8,10 @@ namespace {
 
 using platform::FakeContactsStore;
 
-CallSheetContactCandidate candidate(std::string name, std::string position, bool selected = true,
-                                    std::vector<std::string> phones = {},
-                                    std::vector<std::string> emails = {}) {
+CallSheetContactCandidate importedCandidate(std::string name, std::string position,
+                                            bool selected = true,
+                                            std::vector<std::string> phones = {},
+                                            std::vector<std::string> emails = {}) {
     return {Uuid::random(),    std::move(name),   std::move(position),
             std::move(phones), std::move(emails), selected};
 }
@@ -46,10 +47,10 @@ TEST(CallSheetContactImporterTest, BuildsOneContactPerSelectedCandidateInOrder) 
     CallSheetContactImporter importer(store);
 
     const auto added = importer.importSelectedContacts({
-        candidate("Jane Doe", "Director   of\nPhotography", true, {"555-123-4567", "555 000 1111"},
-                  {"jane@example.com"}),
-        candidate("Sam Poe", "Grip", false),
-        candidate("Kim Day", "", true, {}, {"KIM@example.com"}),
+        importedCandidate("Jane Doe", "Director   of\nPhotography", true,
+                          {"555-123-4567", "555 000 1111"}, {"jane@example.com"}),
+        importedCandidate("Sam Poe", "Grip", false),
+        importedCandidate("Kim Day", "", true, {}, {"KIM@example.com"}),
     });
 
     ASSERT_EQ(added, 2);
@@ -64,7 +65,7 @@ TEST(CallSheetContactImporterTest, BuildsOneContactPerSelectedCandidateInOrder) 
                                      }));
 
     // Importing again adds the same people again.
-    EXPECT_EQ(importer.importSelectedContacts({candidate("Jane Doe", "")}), 1);
+    EXPECT_EQ(importer.importSelectedContacts({importedCandidate("Jane Doe", "")}), 1);
     EXPECT_EQ(store.saves().size(), 2u);
 }
 
@@ -88,7 +89,8 @@ TEST(CallSheetContactImporterTest, EachAccessOutcomeAndAFailedSaveAddNothing) {
         store.setSaveFailure(item.saveFailure);
         CallSheetContactImporter importer(store);
 
-        EXPECT_EQ(importer.importSelectedContacts({candidate("Jane Doe", "")}), item.expected);
+        EXPECT_EQ(importer.importSelectedContacts({importedCandidate("Jane Doe", "")}),
+                  item.expected);
         EXPECT_EQ(store.accessRequests(), 1);
         EXPECT_EQ(store.saves().size(), item.expected ? 1u : 0u);
     }
@@ -98,7 +100,7 @@ TEST(CallSheetContactImporterTest, NothingSelectedFailsBeforeAskingForAccess) {
     FakeContactsStore store;
     CallSheetContactImporter importer(store);
 
-    EXPECT_EQ(importer.importSelectedContacts({candidate("Jane Doe", "", false)}),
+    EXPECT_EQ(importer.importSelectedContacts({importedCandidate("Jane Doe", "", false)}),
               std::unexpected(std::string("No call sheet contacts were selected.")));
     EXPECT_EQ(importer.importSelectedContacts({}),
               std::unexpected(std::string("No call sheet contacts were selected.")));
