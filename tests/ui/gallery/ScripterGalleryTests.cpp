@@ -4,6 +4,7 @@
 #include "support/FakeInProcessScriptRunner.h"
 #include "ui/gallery/ViewGallery.h"
 #include "ui/kit/Popover.h"
+#include "ui/kit/UtilityPanelHamburgerButton.h"
 #include "ui/scripter/ScripterErrorAlert.h"
 #include "ui/scripter/ScripterPanelView.h"
 #include "ui/scripter/ScripterPresetMenu.h"

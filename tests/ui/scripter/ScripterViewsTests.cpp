@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include "support/FakeInProcessScriptRunner.h"
+#include "ui/kit/FittedLabel.h"
 #include "ui/kit/Popover.h"
 #include "ui/kit/SmallSpinner.h"
 #include "ui/kit/UtilityPanelHamburgerButton.h"
