@@ -34,7 +34,7 @@ TEST(CameraIdentityTests, NameKeys) {
         {"  Sony \u03b17 III ", "sony alpha7 iii"},
         {"ILCE-7M3", "ilce 7m3"},
         {"Canon EOS R5 (2)", "canon eos r5 2"},
-        {"Capture-One__Camera", "capture one identityCamera"},
+        {"Capture-One__Camera", "capture one camera"},
         {"Fujifilm\tX-T4\n", "fujifilm x t4"},
         {"", ""},
         {"!!!", ""}};
@@ -70,7 +70,7 @@ TEST(CameraIdentityTests, IdentifierMatching) {
                                                {"Canon EOS R5", std::nullopt, false},
                                                {"uuid:AB-CD", "cam abcd", true},
                                                {"uuid:AB-CD", "cam ab", false},
-                                               {"uuid:-", "any identityCamera", false},
+                                               {"uuid:-", "any camera", false},
                                                {"Serial:X1", "serial:x1", true},
                                                {"Canon 1234", "serial:1234", false},
                                                {"serial:1234", "Canon 1234", true},
@@ -253,7 +253,7 @@ TEST(CameraIdentityTests, CaptureOnePlaceholderCamerasAreDropped) {
     const std::vector<CameraDescriptor> cameras = {
         identityCamera("Canon EOS R5", "Canon EOS R5", "Canon EOS R5", "Canon EOS R5"),
         identityCamera("x", "x", "x", " CAPTURE ONE CAMERA "),
-        identityCamera("y", "y", "y", "y", "capture one identityCamera"),
+        identityCamera("y", "y", "y", "y", "capture one camera"),
         identityCamera("Nikon Z 8", "Nikon Z 8", "Nikon Z 8", "Nikon Z 8")};
     EXPECT_FALSE(isGenericCaptureOneName(cameras[0]));
     EXPECT_TRUE(isGenericCaptureOneName(cameras[1]));

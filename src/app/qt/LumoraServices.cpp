@@ -54,6 +54,9 @@ std::expected<std::unique_ptr<LumoraServices>, std::string> LumoraServices::crea
                                    .scripterFolder = paths->scripterFolder(),
                                    .captureDoneHook = paths->storageRoot() / "Scripts" /
                                                       std::string(CaptureDoneHook::hookFileName)});
+    // The default scripts and the support helper are installed at every start, before a strip
+    // asks for the store and before the bridge registers the helper.
+    services->scripterStore();
     return services;
 }
 

@@ -82,10 +82,14 @@ std::optional<std::string> shapeFault(std::string_view bytes) {
 }  // namespace
 
 double secondsSince2001(Date date) {
-    // In long double the nanosecond count is exact, so the nearest double is the one written.
-    const auto nanoseconds =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(date - Date(epoch2001)).count();
-    return static_cast<double>(static_cast<long double>(nanoseconds) / 1e9L);
+    // In long double the nanosecond counts are exact, so the nearest double is the one written;
+    // the difference is taken there too, so a date near the clock's limits cannot overflow.
+    const auto since1970 = static_cast<long double>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(date.time_since_epoch()).count());
+    const auto epochSince1970 = static_cast<long double>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(Date(epoch2001).time_since_epoch())
+            .count());
+    return static_cast<double>((since1970 - epochSince1970) / 1e9L);
 }
 
 std::optional<Date> dateFromSecondsSince2001(double seconds) {

@@ -173,8 +173,10 @@ void RecallController::applyAllAdjustments(std::shared_ptr<ApplyAllRun> run, int
         ++step;
     }
     if (step >= 4) {
-        applyAllEnd(run, run->multi ? "Applied current session" : "Applied current set");
+        // The live read starts while the claim is held, as it did when Apply All ran in one
+        // step, so its own status comes after and does not cover the apply's.
         camera_.refreshLiveSettings();
+        applyAllEnd(run, run->multi ? "Applied current session" : "Applied current set");
         return;
     }
     auto& service = captureOneService_;

@@ -63,7 +63,9 @@ protected:
     static bool dragOver(QWidget& target, const QList<QUrl>& urls, const QString& text = {}) {
         return sendDrag<QDragEnterEvent>(target, urls, text);
     }
+    // Qt delivers a drop only to the widget that took the drag's entry, as a real drag does.
     static bool drop(QWidget& target, const QList<QUrl>& urls, const QString& text = {}) {
+        sendDrag<QDragEnterEvent>(target, urls, text);
         return sendDrag<QDropEvent>(target, urls, text);
     }
 

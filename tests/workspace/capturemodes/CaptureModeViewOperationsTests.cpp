@@ -168,10 +168,12 @@ TEST_F(CaptureModeViewOperationsTest, ThePlateTokensComeOutWithTheirBareWordsOrG
         bool namingAfter;
     };
     const std::vector<Case> cases = {
-        {"A_[plate]_Plate_B", true, "A_B", false},
+        // "_" is a word character, so a bare word between underscores is not a token.
+        {"A_[plate]_Plate_B", true, "A_Plate_B", false},
+        {"A_[plate] Plate", true, "A", false},
         {"", true, "[PLATE]", true},
         {"A", true, "A_[PLATE]", true},
-        {"A_[Counter]_counter_B", false, "A_B", false},
+        {"A_[Counter]_counter_B", false, "A_counter_B", false},
         // A bare word followed by "]" is not taken.
         {"A_[Counter]_[COUNTER]", false, "A", false},
         {"A", false, "A_[COUNTER]", true},

@@ -152,6 +152,8 @@ TEST_F(DockViewModelApplyTest, TheStripKeepsTurningWhileCaptureOneHoldsItsReply)
         queuedExecutor.runAll();
     }
 
+    // The write's answer starts the export recipes, which are held in turn.
+    drain();
     drain();
     EXPECT_EQ(camera().iso, "800");
     EXPECT_EQ(checkedRecipes(), Names{"JPEG"});

@@ -45,10 +45,12 @@ TEST_F(ScripterControllerTest, ADropIsImportedOnTheNextTurnIntoTheSlotItLandedOn
     auto& model = open();
     auto& scripter = model.scripter();
     const auto file = userScript("Dropped Script.scpt");
+    // The slot may hold a default script from the first start; it keeps it until the next turn.
+    const auto before = scripter.slotList()[3].displayName();
     scripter.dropOnSlot(
         3, ScripterDroppedItem{ScripterDroppedItem::Kind::url,
                                "file://" + platform::percentEncoded(file.string(), "/")});
-    EXPECT_FALSE(scripter.slotList()[3].scriptURL);
+    EXPECT_EQ(scripter.slotList()[3].displayName(), before);
     runLoop.runUntilIdle();
     EXPECT_EQ(scripter.slotList()[3].displayName(), "Dropped Script");
 
@@ -194,6 +196,8 @@ TEST_F(ScripterControllerTest, AutoExportRegistersTheInstalledHelperWhichExports
         .storageRoot = root(),
         .scripterFolder = scripterFolder(),
     });
+    // The store installs its scripts when it is made, at the application's start.
+    model.scripter().slotList();
     const auto helper = scripterFolder() / "Support" / "Auto Export Latest Capture Helper.scpt";
     ASSERT_EQ(platform::readWholeFile(helper),
               std::string(*embeddedScripterResource(scripterSupportScriptName)));
