@@ -47,8 +47,7 @@ std::vector<CompareTableRow> compareIssueRows(const FolderCompareReport& report)
                     grouped(report.missingFileCount()), grouped(report.outputOnlyFileCount())});
     if (const int mismatches = report.sizeMismatchCount(); mismatches >= 1) {
         rows.push_back({"Size Differences", "exclamationmark.circle.fill",
-                        withOpacity(systemRed, 0.86), grouped(mismatches),
-                        grouped(mismatches)});
+                        withOpacity(systemRed, 0.86), grouped(mismatches), grouped(mismatches)});
     }
     rows.push_back({"Duplicates", "plus.circle.fill", withOpacity(systemOrange, 0.86),
                     grouped(report.captureDuplicateCount()),

@@ -160,8 +160,7 @@ CompareFileStatusLook compareFileStatusLook(CompareFileStatus status) {
         case CompareFileStatus::duplicate:
             return {withOpacity(systemOrange, 0.86), "plus.circle.fill", "duplicate"};
         case CompareFileStatus::sizeMismatch:
-            return {withOpacity(systemRed, 0.86), "exclamationmark.circle.fill",
-                    "size differs"};
+            return {withOpacity(systemRed, 0.86), "exclamationmark.circle.fill", "size differs"};
     }
     return {};
 }

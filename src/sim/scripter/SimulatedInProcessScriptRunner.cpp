@@ -16,8 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 using platform::ScriptErrorInfo;
 using SimulatedScripterOutcome = std::optional<ScriptErrorInfo>;
-using SimulatedScripterEffect =
-    std::function<SimulatedScripterOutcome(SimulatedCaptureOneState&, const SimulatedScripterOptions&)>;
+using SimulatedScripterEffect = std::function<SimulatedScripterOutcome(
+    SimulatedCaptureOneState&, const SimulatedScripterOptions&)>;
 
 // AppleScript's own numbers: a missing object, a missing file.
 constexpr double simulatedScripterNoObject = -1728;
@@ -44,7 +44,7 @@ std::expected<SimulatedDocument*, ScriptErrorInfo> simulatedScripterSession(
 }
 
 SimulatedScripterOutcome simulatedScripterMakeCaptureFolder(SimulatedDocument& document,
-                                                 const fs::path& folder) {
+                                                            const fs::path& folder) {
     std::error_code error;
     fs::create_directories(folder, error);
     if (error) {
@@ -57,7 +57,7 @@ SimulatedScripterOutcome simulatedScripterMakeCaptureFolder(SimulatedDocument& d
 }
 
 SimulatedScripterOutcome simulatedScripterNewCaptureFolder(SimulatedCaptureOneState& state,
-                                                const SimulatedScripterOptions&) {
+                                                           const SimulatedScripterOptions&) {
     auto document = simulatedScripterSession(state, "New Capture Folder");
     if (!document) {
         return document.error();
@@ -77,7 +77,7 @@ SimulatedScripterOutcome simulatedScripterNewCaptureFolder(SimulatedCaptureOneSt
 }
 
 SimulatedScripterOutcome simulatedScripterNewCaptureSubfolder(SimulatedCaptureOneState& state,
-                                                   const SimulatedScripterOptions&) {
+                                                              const SimulatedScripterOptions&) {
     auto document = simulatedScripterSession(state, "New Capture Subfolder");
     if (!document) {
         return document.error();
@@ -93,7 +93,7 @@ SimulatedScripterOutcome simulatedScripterNewCaptureSubfolder(SimulatedCaptureOn
 }
 
 SimulatedScripterOutcome simulatedScripterFilterByAdjustment(SimulatedCaptureOneState& state,
-                                                  const SimulatedScripterOptions&) {
+                                                             const SimulatedScripterOptions&) {
     SimulatedDocument* document = state.currentDocument();
     const auto shown = document != nullptr ? document->captureState.primaryVariantID : std::nullopt;
     if (!shown) {
@@ -124,7 +124,7 @@ fs::path simulatedScripterHelper(const SimulatedScripterOptions& options) {
 }
 
 SimulatedScripterOutcome simulatedScripterAutoExport(SimulatedCaptureOneState& state,
-                                          const SimulatedScripterOptions& options) {
+                                                     const SimulatedScripterOptions& options) {
     const auto marker = simulatedScripterMarker(options);
     std::error_code error;
     if (detail::fileExists(marker)) {
@@ -154,7 +154,7 @@ SimulatedScripterOutcome simulatedScripterAutoExport(SimulatedCaptureOneState& s
 }
 
 SimulatedScripterOutcome simulatedScripterRenameBeforeCounter(SimulatedCaptureOneState& state,
-                                                   const SimulatedScripterOptions&) {
+                                                              const SimulatedScripterOptions&) {
     auto document = simulatedScripterSession(state, "Rename Before Counter");
     if (!document) {
         return document.error();
@@ -201,7 +201,7 @@ void simulatedScripterExportCapture(SimulatedCaptureOneState& state, const fs::p
 }
 
 SimulatedScripterOutcome simulatedScripterHelperRun(SimulatedCaptureOneState& state,
-                                         const SimulatedScripterOptions&) {
+                                                    const SimulatedScripterOptions&) {
     SimulatedDocument* document = state.currentDocument();
     if (document == nullptr || !document->captureState.lastCapturedFile) {
         return simulatedScripterFailure("The session has no capture to export yet.",
