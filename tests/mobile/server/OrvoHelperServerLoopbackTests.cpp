@@ -306,7 +306,12 @@ TEST_F(OrvoHelperServerLoopbackTest, AFloodOfLargeRequestsStaysBoundedWhileThePh
         const auto message = messageOf(sender.get());
         EXPECT_TRUE(message.empty() || message == kBusy) << message;
     }
-    turn();
+    // The reader gives a closed connection's buffer back on its own thread.
+    const auto closing = Clock::now() + std::chrono::seconds(30);
+    while (server_->bufferedRequestBytes() != 0 && Clock::now() < closing) {
+        turn();
+        std::this_thread::yield();
+    }
     EXPECT_LE(mostBuffered_, 2 * OrvoHelperServer::kBufferedBytesLimit);
     EXPECT_EQ(server_->bufferedRequestBytes(), 0u) << "every buffer was given back";
 }
