@@ -173,6 +173,18 @@ TEST_F(HelperFolderApprovalControllerTest, ARefusedRequestShowsOnlyAsTheDevicesM
     EXPECT_EQ(folderApprovalChoosers.openCount(), 0u);
 }
 
+TEST_F(HelperFolderApprovalControllerTest, ReadingTheStateEndsAnOverdueRequestFirst) {
+    grant(kFolderPhone, {folder / "Shoot"});
+    clock.advance(mobile::HelperFolderApprovalCoordinator::kRequestSpacing);
+    approval().requestHelperFolderApproval(kFolderPhone);
+    // The timeout has not run yet (the loop is busy), but the deadline has passed.
+    clock.advance(mobile::HelperFolderApprovalCoordinator::kApprovalDeadline);
+    const auto state = stateOf(kFolderPhone);
+    EXPECT_EQ(state.folderAccessStatus, "approved") << "the earlier grant still holds";
+    EXPECT_EQ(state.folderAccessMessage, kApprovalExpiredMessage);
+    EXPECT_TRUE(folderApprovalChoosers.last().dismissed);
+}
+
 TEST_F(HelperFolderApprovalControllerTest, TheSecondStripSharesTheOneChooser) {
     auto& second = open(DockViewModelRole::secondaryWindow);
     approval().requestHelperFolderApproval(kFolderPhone);
