@@ -50,6 +50,11 @@ void Popover::setPresented(bool presented) {
         return;
     }
     if (presented) {
+        // The strip and the sidebar share some open flags (the notes, the light table); the
+        // layout the window hides keeps its regions but opens no popover of its own.
+        if (anchor_->window()->isVisible() && !anchor_->isVisible()) {
+            return;
+        }
         place();
         show();
     } else {

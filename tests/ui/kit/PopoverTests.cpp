@@ -48,6 +48,17 @@ TEST_F(PopoverFixture, OpensBelowItsAnchorWithRoomForTheArrow) {
     EXPECT_FALSE(written.has_value());
 }
 
+TEST_F(PopoverFixture, AnAnchorHiddenInAShownWindowOpensNothing) {
+    // The layout the window does not show (the strip while the dock is upright) shares flags
+    // with the one it shows; only the shown one's popover opens.
+    anchor->hide();
+    popover->setPresented(true);
+    EXPECT_FALSE(popover->isPresented());
+    anchor->show();
+    popover->setPresented(true);
+    EXPECT_TRUE(popover->isPresented());
+}
+
 TEST_F(PopoverFixture, AClickOutsideClosesItAndWritesTheFlagBack) {
     popover->setPresented(true);
     clickAt(popover->geometry().center());
