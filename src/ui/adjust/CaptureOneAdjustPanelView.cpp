@@ -67,7 +67,7 @@ CaptureOneAdjustPanelView::CaptureOneAdjustPanelView(DockViewModel& viewModel, b
 
         auto* popover = new Popover(entry.surface, PopoverEdge::bottom);
         popover->setObjectName(QStringLiteral("AdjustToolPopover-") + qt(toRawValue(tool)));
-        popovers_.add(popover, [this, tool]() -> QWidget* {
+        popovers_.add(tool, popover, [this, tool]() -> QWidget* {
             return new CaptureOneAdjustPopover(viewModel_, tool,
                                                [this] { setSelectedTool(std::nullopt); });
         });
@@ -101,20 +101,13 @@ QColor CaptureOneAdjustPanelView::symbolColour(CaptureOneAdjustTool tool) const 
     return slot(tool).symbolColour;
 }
 
-std::optional<CaptureOneAdjustTool> CaptureOneAdjustPanelView::selectedTool() const {
-    const auto chosen = popovers_.chosen();
-    return chosen ? std::optional(captureOneAdjustToolsInOrder()[static_cast<std::size_t>(*chosen)])
-                  : std::nullopt;
-}
-
 Popover* CaptureOneAdjustPanelView::popover(CaptureOneAdjustTool tool) const {
-    return popovers_.popover(static_cast<int>(indexOf(tool)));
+    return popovers_.popover(tool);
 }
 
 CaptureOneAdjustPopover* CaptureOneAdjustPanelView::popoverContent(
     CaptureOneAdjustTool tool) const {
-    return qobject_cast<CaptureOneAdjustPopover*>(
-        popovers_.content(static_cast<int>(indexOf(tool))));
+    return popovers_.content<CaptureOneAdjustPopover>(tool);
 }
 
 void CaptureOneAdjustPanelView::setTypographyScale(double typographyScale) {
@@ -172,7 +165,7 @@ void CaptureOneAdjustPanelView::resizeEvent(QResizeEvent* event) {
 }
 
 void CaptureOneAdjustPanelView::setSelectedTool(std::optional<CaptureOneAdjustTool> tool) {
-    popovers_.choose(tool ? std::optional(static_cast<int>(indexOf(*tool))) : std::nullopt);
+    popovers_.choose(tool);
 }
 
 }  // namespace lumora::ui

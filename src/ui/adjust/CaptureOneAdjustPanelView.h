@@ -38,7 +38,7 @@ public:
     bool isCompact() const { return compact_; }
 
     // The tool whose popover is open.
-    std::optional<CaptureOneAdjustTool> selectedTool() const;
+    std::optional<CaptureOneAdjustTool> selectedTool() const { return popovers_.chosen(); }
     DockButton* button(CaptureOneAdjustTool tool) const;
     FittedLabel* label(CaptureOneAdjustTool tool) const;
     QColor symbolColour(CaptureOneAdjustTool tool) const;
@@ -70,7 +70,7 @@ private:
     // The first state shows at once; later changes ease in.
     bool hasRefreshed_ = false;
     std::array<ToolButton, 4> tools_;
-    PopoverChoice popovers_;
+    PopoverChoice<CaptureOneAdjustTool> popovers_;
     platform::Observable::Subscription subscription_;
 };
 

@@ -37,7 +37,7 @@ CaptureModePanelView::CaptureModePanelView(DockViewModel& viewModel, QWidget* pa
         buttons_[captureModePanelIndex(mode)] = button;
         auto* popover = new Popover(button->surface(), PopoverEdge::bottom);
         popover->setObjectName(QStringLiteral("CaptureModePopover"));
-        popovers_.add(popover, [this, mode]() -> QWidget* {
+        popovers_.add(mode, popover, [this, mode]() -> QWidget* {
             auto* content = new CaptureModeDetailPopover(viewModel_, mode, {},
                                                          [this] { setSelectedMode(std::nullopt); });
             contentSize_ = content->sizeHint();
@@ -52,23 +52,16 @@ CaptureModePanelView::~CaptureModePanelView() {
     subscription_.cancel();
 }
 
-std::optional<CaptureMode> CaptureModePanelView::selectedMode() const {
-    const auto chosen = popovers_.chosen();
-    return chosen ? std::optional(captureModePanelModes[static_cast<std::size_t>(*chosen)])
-                  : std::nullopt;
-}
-
 CaptureModeButton* CaptureModePanelView::button(CaptureMode mode) const {
     return buttons_[captureModePanelIndex(mode)];
 }
 
 Popover* CaptureModePanelView::popover(CaptureMode mode) const {
-    return popovers_.popover(static_cast<int>(captureModePanelIndex(mode)));
+    return popovers_.popover(mode);
 }
 
 CaptureModeDetailPopover* CaptureModePanelView::popoverContent(CaptureMode mode) const {
-    return qobject_cast<CaptureModeDetailPopover*>(
-        popovers_.content(static_cast<int>(captureModePanelIndex(mode))));
+    return popovers_.content<CaptureModeDetailPopover>(mode);
 }
 
 void CaptureModePanelView::setTypographyScale(double typographyScale) {
@@ -110,8 +103,7 @@ void CaptureModePanelView::resizeEvent(QResizeEvent* event) {
 }
 
 void CaptureModePanelView::setSelectedMode(std::optional<CaptureMode> mode) {
-    popovers_.choose(mode ? std::optional(static_cast<int>(captureModePanelIndex(*mode)))
-                          : std::nullopt);
+    popovers_.choose(mode);
 }
 
 }  // namespace lumora::ui

@@ -34,7 +34,7 @@ public:
     void setTypographyScale(double typographyScale);
 
     // The mode whose popover is open.
-    std::optional<CaptureMode> selectedMode() const;
+    std::optional<CaptureMode> selectedMode() const { return popovers_.chosen(); }
     CaptureModeButton* button(CaptureMode mode) const;
     Popover* popover(CaptureMode mode) const;
     // The popover's content while it is open.
@@ -50,7 +50,7 @@ private:
     DockViewModel& viewModel_;
     bool hasRefreshed_ = false;
     std::array<CaptureModeButton*, 3> buttons_{};
-    PopoverChoice popovers_;
+    PopoverChoice<CaptureMode> popovers_;
     // The open popover's content size when last placed.
     QSize contentSize_;
     platform::Observable::Subscription subscription_;

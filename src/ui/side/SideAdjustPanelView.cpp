@@ -42,7 +42,7 @@ SideAdjustPanelView::SideAdjustPanelView(DockViewModel& viewModel, int width,
         // Beside the sidebar: the arrow on the tile's trailing edge.
         auto* popover = new Popover(tile, PopoverEdge::right);
         popover->setObjectName(QStringLiteral("SideAdjustPopover-") + qt(toRawValue(tool)));
-        popovers_.add(popover, [this, tool]() -> QWidget* {
+        popovers_.add(tool, popover, [this, tool]() -> QWidget* {
             return new CaptureOneAdjustPopover(viewModel_, tool,
                                                [this] { setSelectedTool(std::nullopt); });
         });
@@ -58,23 +58,16 @@ SideAdjustPanelView::~SideAdjustPanelView() {
     subscription_.cancel();
 }
 
-std::optional<CaptureOneAdjustTool> SideAdjustPanelView::selectedTool() const {
-    const auto chosen = popovers_.chosen();
-    return chosen ? std::optional(captureOneAdjustToolsInOrder()[static_cast<std::size_t>(*chosen)])
-                  : std::nullopt;
-}
-
 SideToolTile* SideAdjustPanelView::tile(CaptureOneAdjustTool tool) const {
     return tiles_[sideAdjustPanelIndex(tool)];
 }
 
 Popover* SideAdjustPanelView::popover(CaptureOneAdjustTool tool) const {
-    return popovers_.popover(static_cast<int>(sideAdjustPanelIndex(tool)));
+    return popovers_.popover(tool);
 }
 
 CaptureOneAdjustPopover* SideAdjustPanelView::popoverContent(CaptureOneAdjustTool tool) const {
-    return qobject_cast<CaptureOneAdjustPopover*>(
-        popovers_.content(static_cast<int>(sideAdjustPanelIndex(tool))));
+    return popovers_.content<CaptureOneAdjustPopover>(tool);
 }
 
 void SideAdjustPanelView::refresh() {
@@ -86,8 +79,7 @@ void SideAdjustPanelView::refresh() {
 }
 
 void SideAdjustPanelView::setSelectedTool(std::optional<CaptureOneAdjustTool> tool) {
-    popovers_.choose(tool ? std::optional(static_cast<int>(sideAdjustPanelIndex(*tool)))
-                          : std::nullopt);
+    popovers_.choose(tool);
 }
 
 }  // namespace lumora::ui

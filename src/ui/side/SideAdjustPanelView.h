@@ -32,7 +32,7 @@ public:
                         QWidget* parent = nullptr);
     ~SideAdjustPanelView() override;
 
-    std::optional<CaptureOneAdjustTool> selectedTool() const;
+    std::optional<CaptureOneAdjustTool> selectedTool() const { return popovers_.chosen(); }
     SideToolTile* tile(CaptureOneAdjustTool tool) const;
     Popover* popover(CaptureOneAdjustTool tool) const;
     // The content of the tool's popover while it is open.
@@ -45,7 +45,7 @@ private:
 
     DockViewModel& viewModel_;
     std::array<SideToolTile*, 4> tiles_{};
-    PopoverChoice popovers_;
+    PopoverChoice<CaptureOneAdjustTool> popovers_;
     SideAdjustActionRow* actionRow_;
     platform::Observable::Subscription subscription_;
 };

@@ -42,7 +42,7 @@ SideCaptureModePanelView::SideCaptureModePanelView(DockViewModel& viewModel, int
         // Beside the sidebar: the arrow on the tile's trailing edge.
         auto* popover = new Popover(button, PopoverEdge::right);
         popover->setObjectName(QStringLiteral("SideCaptureModePopover"));
-        popovers_.add(popover, [this, mode]() -> QWidget* {
+        popovers_.add(mode, popover, [this, mode]() -> QWidget* {
             auto* content = new CaptureModeDetailPopover(viewModel_, mode, {},
                                                          [this] { setSelectedMode(std::nullopt); });
             contentSize_ = content->sizeHint();
@@ -58,23 +58,16 @@ SideCaptureModePanelView::~SideCaptureModePanelView() {
     subscription_.cancel();
 }
 
-std::optional<CaptureMode> SideCaptureModePanelView::selectedMode() const {
-    const auto chosen = popovers_.chosen();
-    return chosen ? std::optional(sideCaptureModePanelModes[static_cast<std::size_t>(*chosen)])
-                  : std::nullopt;
-}
-
 SideCaptureModeButton* SideCaptureModePanelView::button(CaptureMode mode) const {
     return buttons_[sideCaptureModePanelIndex(mode)];
 }
 
 Popover* SideCaptureModePanelView::popover(CaptureMode mode) const {
-    return popovers_.popover(static_cast<int>(sideCaptureModePanelIndex(mode)));
+    return popovers_.popover(mode);
 }
 
 CaptureModeDetailPopover* SideCaptureModePanelView::popoverContent(CaptureMode mode) const {
-    return qobject_cast<CaptureModeDetailPopover*>(
-        popovers_.content(static_cast<int>(sideCaptureModePanelIndex(mode))));
+    return popovers_.content<CaptureModeDetailPopover>(mode);
 }
 
 void SideCaptureModePanelView::refresh() {
@@ -95,8 +88,7 @@ void SideCaptureModePanelView::refresh() {
 }
 
 void SideCaptureModePanelView::setSelectedMode(std::optional<CaptureMode> mode) {
-    popovers_.choose(mode ? std::optional(static_cast<int>(sideCaptureModePanelIndex(*mode)))
-                          : std::nullopt);
+    popovers_.choose(mode);
 }
 
 }  // namespace lumora::ui

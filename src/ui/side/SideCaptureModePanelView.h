@@ -30,7 +30,7 @@ public:
                              QWidget* parent = nullptr);
     ~SideCaptureModePanelView() override;
 
-    std::optional<CaptureMode> selectedMode() const;
+    std::optional<CaptureMode> selectedMode() const { return popovers_.chosen(); }
     SideCaptureModeButton* button(CaptureMode mode) const;
     Popover* popover(CaptureMode mode) const;
     // The popover's content while it is open.
@@ -42,7 +42,7 @@ private:
 
     DockViewModel& viewModel_;
     std::array<SideCaptureModeButton*, 3> buttons_{};
-    PopoverChoice popovers_;
+    PopoverChoice<CaptureMode> popovers_;
     // Each open popover's content size when last placed.
     QSize contentSize_;
     platform::Observable::Subscription subscription_;
