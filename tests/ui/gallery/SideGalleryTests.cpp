@@ -34,10 +34,13 @@ protected:
 
     DockViewModel& openFurnished() {
         auto& model = open();
+        const auto session = openSession("Spring Lookbook");
         captureOne.connectCamera(body());
-        model.sessions().assignSession(openSession("Spring Lookbook"));
+        model.sessions().assignSession(session);
         settle();
-        model.sets().addSet(model.workspaceNumber());
+        runLoop.advance(1);
+        model.camera().refreshLiveSettings();
+        settle();
         model.setTexts().setNotes("Key light 45° camera left, fill at -1.", 1);
         storeAdjustState(storage(), model, model.sets().selectedSetSlot(), sampleAdjustState());
         fillLightTable(model);
