@@ -9,7 +9,7 @@
 #include "ui/camera/CameraPopover.h"
 #include "ui/camera/CameraPopoverRefresh.h"
 #include "ui/kit/ConnectionDot.h"
-#include "ui/kit/DockBorders.h"
+#include "ui/kit/ControlSurface.h"
 #include "ui/kit/DockFont.h"
 #include "ui/kit/FittedLabel.h"
 #include "ui/kit/Popover.h"
@@ -37,10 +37,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF frame(rect());
-        painter.fillPath(roundedShape(frame, 8), toQColor(dockControlFill));
-        paintDockHairlineRoundedBorder(painter, frame, 8, 0.7);
+        paintControlSurface(painter, rect());
     }
 };
 

@@ -5,6 +5,7 @@
 
 #include "platform/qt/QtText.h"
 #include "ui/SideRegionTexts.h"
+#include "ui/kit/ControlSurface.h"
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockFont.h"
 #include "ui/kit/FittedLabel.h"
@@ -94,9 +95,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF frame(rect());
-        painter.fillPath(roundedShape(frame, 8), toQColor(dockControlFill));
-        paintDockHairlineRoundedBorder(painter, frame, 8, 0.7);
+        paintControlSurface(painter, rect());
 
         // A 12-point rounded square turned by 45 degrees, glowing in the accent at 0.6.
         const QRectF diamond = diamondFrame(titleHeight_);
