@@ -38,6 +38,16 @@ TEST(SymbolIconsTests, EverySymbolTheStripViewsNameIsDrawn) {
     }
 }
 
+TEST(SymbolIconsTests, EverySymbolTheSidebarRegionsNameIsDrawn) {
+    for (const char* name :
+         {"camera.aperture", "chevron.down", "chevron.up", "note.text", "paintpalette", "plusminus",
+          "rectangle.stack", "ruler", "scope", "shippingbox", "slider.horizontal.3",
+          "square.on.square", "tablecells", "terminal"}) {
+        SCOPED_TRACE(name);
+        EXPECT_GT(paintedPixels(symbolPixmap(name, 16, Qt::white)), 8);
+    }
+}
+
 TEST(SymbolIconsTests, UnknownSymbolDrawsNothingAtTheAskedSize) {
     const QPixmap pixmap = symbolPixmap("no.such.symbol", 11, Qt::white, 2);
     EXPECT_EQ(pixmap.width(), 22);
