@@ -12,25 +12,21 @@
 
 namespace lumora::ui {
 
-namespace {
-
-OrvoHelperClientDevice mobileHelperRowClientDevice(const HelperDeviceAuthorization& device) {
-    return {.id = device.deviceID,
-            .name = device.deviceName,
-            .platform = device.platform,
-            .authorizationToken = device.authorizationToken};
-}
-
-}  // namespace
-
 MobileHelperSettingsRow::MobileHelperSettingsRow(DockViewModel& viewModel, QWidget* parent)
     : PreferenceRowFrame(parent), viewModel_(viewModel) {
     setObjectName(QStringLiteral("MobileHelperSettingsRow"));
     auto& helper = viewModel_.helperService();
+    auto& folders = viewModel_.helperFolderApproval();
     actions_ = {
         .setControl = [&helper](
                           const std::string& deviceID,
                           bool canControl) { helper.setHelperDeviceControl(deviceID, canControl); },
+        .chooseFolders =
+            [&folders](const HelperDeviceAuthorization& device) {
+                folders.chooseHelperFolders(helperClientDevice(device));
+            },
+        .removeFolderAccess =
+            [&folders](const std::string& deviceID) { folders.removeHelperFolderAccess(deviceID); },
         .forget = [&helper](const std::string& deviceID) { helper.forgetHelperDevice(deviceID); },
     };
 
@@ -97,12 +93,11 @@ void MobileHelperSettingsRow::refresh() {
     }
     const auto& settings = viewModel_.settings().state().orvoSettings;
     auto& grants = viewModel_.helperFolderGrants();
-    auto next =
-        mobileHelperRowModel(viewModel_.helperService().state().helperDeviceAuthorizations,
-                             settings.allowMobileHelperChanges, settings.themeColor,
-                             [&grants](const HelperDeviceAuthorization& device) {
-                                 return grants.hasValidGrant(mobileHelperRowClientDevice(device));
-                             });
+    auto next = mobileHelperRowModel(viewModel_.helperService().state().helperDeviceAuthorizations,
+                                     settings.allowMobileHelperChanges, settings.themeColor,
+                                     [&grants](const HelperDeviceAuthorization& device) {
+                                         return grants.hasValidGrant(helperClientDevice(device));
+                                     });
     if (hasShown_ && next == shown_) {
         return;
     }

@@ -122,6 +122,23 @@ TEST_F(MobileHelperSettingsRowTest, FolderMinusShowsOnlyForAGrantOfTheCurrentTok
               "Remove this device's file and folder access. It will need approval again.");
 }
 
+TEST_F(MobileHelperSettingsRowTest, FolderButtonsAskForApprovalAndRemoveTheGrantAtOnce) {
+    approve(kPhone, HelperDeviceAccessLevel::control);
+    EXPECT_EQ(card(0).chooseFoldersButton()->accessibleName(), "Choose folders for Studio iPhone");
+    card(0).chooseFoldersButton()->click();
+    ASSERT_EQ(folderApprovalChoosers.shown().size(), 1u);
+    EXPECT_EQ(folderApprovalChoosers.last().deviceName, "Studio iPhone");
+
+    ASSERT_TRUE(grant(kPhone));
+    announce();
+    ASSERT_NE(card(0).removeFolderAccessButton(), nullptr);
+    card(0).removeFolderAccessButton()->click();
+    EXPECT_EQ(status(), "Mobile file and folder access removed");
+    EXPECT_TRUE(prompter.presented().empty());
+    EXPECT_FALSE(model().helperFolderGrants().hasValidGrant(kPhone));
+    EXPECT_EQ(card(0).removeFolderAccessButton(), nullptr);
+}
+
 TEST_F(MobileHelperSettingsRowTest, CardsAreBuiltAgainOnlyWhenWhatTheyShowChanges) {
     approve(kPhone, HelperDeviceAccessLevel::control);
     auto* first = &card(0);
