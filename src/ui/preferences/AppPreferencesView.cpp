@@ -143,8 +143,8 @@ AppPreferencesView::AppPreferencesView(DockViewModel& viewModel, LoginItemManage
     }
     sidebarStack->addStretch(1);
     sidebarStack->addSpacing(12);
-    auto* note = preferencesLabel(QStringLiteral("Changes are saved automatically."), 10,
-                                  QFont::Normal, white(0.48), sidebar);
+    auto* note = preferencesWrappedLabel(QStringLiteral("Changes are saved automatically."), 10,
+                                         QFont::Normal, white(0.48), 0, sidebar);
     note->setContentsMargins(10, 0, 10, 0);
     sidebarStack->addWidget(note);
     columns->addWidget(sidebar);
@@ -219,6 +219,9 @@ void AppPreferencesView::showSection(AppPreferencesSection section) {
     stack->addStretch(1);
     scrollArea_->setWidget(content);
     layout->insertWidget(1, scrollArea_, 1);
+    // Shown now, not on the next turn of the event loop: the page is complete when the click
+    // returns.
+    scrollArea_->show();
 }
 
 QWidget* AppPreferencesView::makeRow(PreferencesRow row, QWidget* parent) {

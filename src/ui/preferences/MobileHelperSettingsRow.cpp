@@ -79,6 +79,8 @@ MobileHelperSettingsRow::MobileHelperSettingsRow(DockViewModel& viewModel, QWidg
     stack->addWidget(explanation_);
 
     subscription_ = viewModel_.changes().subscribe([this] { refresh(); });
+    // Built with its cards, so that the first layout holds them.
+    refresh();
 }
 
 void MobileHelperSettingsRow::showEvent(QShowEvent* event) {
@@ -87,8 +89,8 @@ void MobileHelperSettingsRow::showEvent(QShowEvent* event) {
 }
 
 void MobileHelperSettingsRow::refresh() {
-    // Off screen it reads nothing: each grant check reads the grant file.
-    if (!isVisible()) {
+    // Off screen it reads nothing after its first look: each grant check reads the grant file.
+    if (hasShown_ && !isVisible()) {
         return;
     }
     const auto& settings = viewModel_.settings().state().orvoSettings;
@@ -123,6 +125,7 @@ void MobileHelperSettingsRow::rebuildCards() {
     for (const auto& model : shown_.cards) {
         auto* card = new HelperDeviceCard(model, accent, actions_, cardBox_);
         cardStack_->addWidget(card);
+        card->show();
         cards_.push_back(card);
     }
     const bool empty = cards_.empty();

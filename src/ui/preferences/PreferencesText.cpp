@@ -24,7 +24,12 @@ QLabel* preferencesWrappedLabel(const QString& text, double size, QFont::Weight 
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     if (maximumLines > 0) {
-        label->setMaximumHeight(label->fontMetrics().lineSpacing() * maximumLines);
+        // As high as that many lines of this font, measured as the label measures them.
+        QLabel probe;
+        probe.setFont(label->font());
+        probe.setWordWrap(true);
+        probe.setText(QStringLiteral("X\n").repeated(maximumLines - 1) + QStringLiteral("X"));
+        label->setMaximumHeight(probe.heightForWidth(1000));
     }
     return label;
 }

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <filesystem>
 
 #include "app/LoginItemManager.h"
@@ -35,6 +36,7 @@ TEST_F(PreferencesGallery, EachSection) {
     view.show();
     for (const auto& info : appPreferencesSections()) {
         view.sidebarRow(info.section)->click();
+        QApplication::processEvents();
         save(view, "preferences-" + std::string(info.rawValue));
     }
 }
@@ -50,6 +52,7 @@ TEST_F(PreferencesGallery, DropdownOpen) {
         host.resize(460, 420);
         dropdown->setGeometry(16, 16, 428, 388);
         host.show();
+        QApplication::processEvents();
         save(host, which == SettingDropdown::themeColor ? "preferences-theme-dropdown-open"
                                                         : "preferences-camera-dropdown-open");
     }
@@ -66,6 +69,7 @@ TEST_F(PreferencesGallery, DeviceCards) {
         host.resize(460, 260);
         row->setGeometry(16, 16, 428, 228);
         host.show();
+        QApplication::processEvents();
         save(host, deviceControl ? "preferences-device-cards" : "preferences-device-cards-paused");
     }
 }
