@@ -22,6 +22,21 @@ QPen strokePen(const QColor& colour, double width = 1.6) {
     return pen;
 }
 
+// A camera outline open at its lower right corner, where a badge goes.
+void symbolIconsBadgedCamera(QPainter& p, const QColor& c) {
+    p.setPen(strokePen(c, 1.2));
+    p.drawPolyline(QPolygonF({{9, 13},
+                              {1.5, 13},
+                              {1.5, 4.5},
+                              {4.5, 4.5},
+                              {5.7, 2.6},
+                              {9.3, 2.6},
+                              {10.5, 4.5},
+                              {13.5, 4.5},
+                              {13.5, 7}}));
+    p.drawEllipse(QPointF(7, 8.6), 2.2, 2.2);
+}
+
 const std::map<std::string, Drawing, std::less<>>& drawings() {
     static const std::map<std::string, Drawing, std::less<>> table{
         {"checkmark",
@@ -116,33 +131,13 @@ const std::map<std::string, Drawing, std::less<>>& drawings() {
          }},
         {"camera.badge.clock",
          [](QPainter& p, const QColor& c) {
-             p.setPen(strokePen(c, 1.2));
-             p.drawPolyline(QPolygonF({{9, 13},
-                                       {1.5, 13},
-                                       {1.5, 4.5},
-                                       {4.5, 4.5},
-                                       {5.7, 2.6},
-                                       {9.3, 2.6},
-                                       {10.5, 4.5},
-                                       {13.5, 4.5},
-                                       {13.5, 7}}));
-             p.drawEllipse(QPointF(7, 8.6), 2.2, 2.2);
+             symbolIconsBadgedCamera(p, c);
              p.drawEllipse(QPointF(12.3, 12), 3, 3);
              p.drawPolyline(QPolygonF({{12.3, 10.4}, {12.3, 12}, {13.5, 12.8}}));
          }},
         {"camera.badge.ellipsis",
          [](QPainter& p, const QColor& c) {
-             p.setPen(strokePen(c, 1.2));
-             p.drawPolyline(QPolygonF({{9, 13},
-                                       {1.5, 13},
-                                       {1.5, 4.5},
-                                       {4.5, 4.5},
-                                       {5.7, 2.6},
-                                       {9.3, 2.6},
-                                       {10.5, 4.5},
-                                       {13.5, 4.5},
-                                       {13.5, 7}}));
-             p.drawEllipse(QPointF(7, 8.6), 2.2, 2.2);
+             symbolIconsBadgedCamera(p, c);
              p.setPen(Qt::NoPen);
              p.setBrush(c);
              for (const double x : {10.5, 12.5, 14.5}) {
