@@ -222,9 +222,11 @@ void HelperFolderApprovalController::loadHelperFolderCompareState(
         return;
     }
     const auto target = resourcePath ? resourcePath : built.state.captureRootPath;
+    // Copied apart: the lease itself moves into the continuation below.
+    auto roots = built.lease->roots;
     // The lease stays open (and is let go on the main loop) until the listing's result is in.
     context_.runInBackground(
-        [roots = built.lease->roots, target] { return mobile::listApprovedFolder(roots, target); },
+        [roots = std::move(roots), target] { return mobile::listApprovedFolder(roots, target); },
         [this, device = *device, lease = std::move(*built.lease),
          done = std::move(done)](std::vector<OrvoHelperFolderNode> nodes) {
             // The grants may have changed while the folders were read: a listing of folders

@@ -21,6 +21,8 @@ using Outcome = mobile::HelperFolderApprovalCoordinator::Outcome;
 
 class HelperFolderApprovalDialogTest : public ::testing::Test {
 protected:
+    ~HelperFolderApprovalDialogTest() override { delete dialog.data(); }
+
     HelperFolderApprovalDialog& makeDialog() {
         dialog = new HelperFolderApprovalDialog(
             "Studio iPhone", chooser, "/home/studio",

@@ -15,27 +15,27 @@ namespace {
 namespace fs = std::filesystem;
 using Outcome = mobile::HelperFolderApprovalCoordinator::Outcome;
 
-const OrvoHelperClientDevice kPhone{"PHONE-1", "Studio iPhone", "iPhone", "phone token"};
-const OrvoHelperClientDevice kTablet{"TABLET-1", "Studio iPad", "iPad", "tablet token"};
+const OrvoHelperClientDevice kFolderPhone{"PHONE-1", "Studio iPhone", "iPhone", "phone token"};
+const OrvoHelperClientDevice kFolderTablet{"TABLET-1", "Studio iPad", "iPad", "tablet token"};
 
-constexpr const char* kCancelledMessage =
+constexpr const char* kApprovalCancelledMessage =
     "Folder selection was cancelled. On your Mac, open Preferences > Devices and click Choose "
     "Folders for this device.";
-constexpr const char* kExpiredMessage =
+constexpr const char* kApprovalExpiredMessage =
     "Folder selection expired. On your Mac, open Preferences > Devices, click Choose Folders for "
     "this device, then click Allow Selected Folders.";
-constexpr const char* kChangedMessage =
+constexpr const char* kApprovalChangedMessage =
     "Device or folder permissions changed. On your Mac, open Preferences > Devices and click "
     "Choose Folders for this device again.";
-constexpr const char* kNotSavedMessage =
+constexpr const char* kApprovalNotSavedMessage =
     "Couldn't save access. Choose specific folders or a drive, not the entire Mac, and try again.";
-constexpr const char* kSavedMessage = "Only folders approved on your Mac are available.";
-constexpr const char* kBusyMessage =
+constexpr const char* kApprovalSavedMessage = "Only folders approved on your Mac are available.";
+constexpr const char* kApprovalBusyMessage =
     "Another device is waiting for folder approval on your Mac. Try again after that request is "
     "answered.";
-constexpr const char* kTooSoonMessage =
+constexpr const char* kApprovalTooSoonMessage =
     "Please wait a few seconds before requesting folder access again.";
-constexpr const char* kUnavailableMessage =
+constexpr const char* kApprovalUnavailableMessage =
     "Your approved folders are unavailable. Connect their drive or choose folders again in "
     "Preferences > Devices on your Mac.";
 
@@ -49,8 +49,8 @@ protected:
              {"Shoot/Capture/Day 1", "Shoot/Capture/Day 2", "Shoot/Output", "Private"}) {
             fs::create_directories(folder / name);
         }
-        approve(kPhone);
-        approve(kTablet);
+        approve(kFolderPhone);
+        approve(kFolderTablet);
     }
 
     DockViewModel& openHoldingBackgroundWork() {
@@ -108,29 +108,29 @@ TEST_F(HelperFolderApprovalControllerTest, EachOutcomeLeavesItsMessageForThePhon
         bool granted;
     };
     const std::vector<Case> cases{
-        {"cancelled", {}, Outcome::cancelled(), kCancelledMessage, false},
-        {"no answer in time", {}, std::nullopt, kExpiredMessage, false},
-        {"folders chosen", {}, Outcome::selected({folder / "Shoot"}), kSavedMessage, true},
-        {"the whole disk", {}, Outcome::selected({"/"}), kNotSavedMessage, false},
+        {"cancelled", {}, Outcome::cancelled(), kApprovalCancelledMessage, false},
+        {"no answer in time", {}, std::nullopt, kApprovalExpiredMessage, false},
+        {"folders chosen", {}, Outcome::selected({folder / "Shoot"}), kApprovalSavedMessage, true},
+        {"the whole disk", {}, Outcome::selected({"/"}), kApprovalNotSavedMessage, false},
         {"a file", [this] { testing::writeFile(folder / "notes.txt", "x"); },
-         Outcome::selected({folder / "notes.txt"}), kNotSavedMessage, false},
+         Outcome::selected({folder / "notes.txt"}), kApprovalNotSavedMessage, false},
         {"another device's grant removed meanwhile",
-         [this] { approval().removeHelperFolderAccess(kTablet.id); },
-         Outcome::selected({folder / "Shoot"}), kChangedMessage, false},
+         [this] { approval().removeHelperFolderAccess(kFolderTablet.id); },
+         Outcome::selected({folder / "Shoot"}), kApprovalChangedMessage, false},
         {"the phone forgotten meanwhile",
-         [this] { model.helperService().forgetHelperDevice(kPhone.id); },
-         Outcome::selected({folder / "Shoot"}), kChangedMessage, false},
+         [this] { model.helperService().forgetHelperDevice(kFolderPhone.id); },
+         Outcome::selected({folder / "Shoot"}), kApprovalChangedMessage, false},
     };
     for (const auto& current : cases) {
         SCOPED_TRACE(current.name);
-        approval().removeHelperFolderAccess(kPhone.id);
+        approval().removeHelperFolderAccess(kFolderPhone.id);
         clock.advance(mobile::HelperFolderApprovalCoordinator::kRequestSpacing);
         log::clearForTests();
         const auto revision = syncRevision();
 
-        approval().requestHelperFolderApproval(kPhone);
-        EXPECT_EQ(messageOf(kPhone), std::nullopt) << "asking clears the last message";
-        EXPECT_EQ(stateOf(kPhone).folderAccessStatus, "pending");
+        approval().requestHelperFolderApproval(kFolderPhone);
+        EXPECT_EQ(messageOf(kFolderPhone), std::nullopt) << "asking clears the last message";
+        EXPECT_EQ(stateOf(kFolderPhone).folderAccessStatus, "pending");
         EXPECT_EQ(syncRevision(), revision + 1);
         if (current.meanwhile) {
             current.meanwhile();
@@ -141,53 +141,55 @@ TEST_F(HelperFolderApprovalControllerTest, EachOutcomeLeavesItsMessageForThePhon
             runLoop.advance(mobile::HelperFolderApprovalCoordinator::kApprovalDeadline);
         }
 
-        EXPECT_EQ(messageOf(kPhone), current.message);
+        EXPECT_EQ(messageOf(kFolderPhone), current.message);
         EXPECT_GT(syncRevision(), revision + 1) << "the phone is told to read its state again";
-        EXPECT_EQ(model.helperFolderGrants().hasValidGrant(kPhone), current.granted);
+        EXPECT_EQ(model.helperFolderGrants().hasValidGrant(kFolderPhone), current.granted);
         const bool logged = std::ranges::any_of(log::recentEntries(), [](const auto& entry) {
             return entry.text.starts_with("Lumora folder approval failed: ");
         });
-        EXPECT_EQ(logged, std::string(current.message) == kNotSavedMessage);
-        if (!model.helperService().isApprovedHelperDevice(kPhone)) {
-            approve(kPhone);
+        EXPECT_EQ(logged, std::string(current.message) == kApprovalNotSavedMessage);
+        if (!model.helperService().isApprovedHelperDevice(kFolderPhone)) {
+            approve(kFolderPhone);
         }
     }
 }
 
 TEST_F(HelperFolderApprovalControllerTest, ARefusedRequestShowsOnlyAsTheDevicesMessage) {
-    approval().requestHelperFolderApproval(kPhone);
-    approval().requestHelperFolderApproval(kTablet);
-    EXPECT_EQ(messageOf(kTablet), kBusyMessage);
-    EXPECT_EQ(stateOf(kTablet).folderAccessMessage, kBusyMessage);
-    EXPECT_EQ(stateOf(kTablet).folderAccessStatus, "required");
+    approval().requestHelperFolderApproval(kFolderPhone);
+    approval().requestHelperFolderApproval(kFolderTablet);
+    EXPECT_EQ(messageOf(kFolderTablet), kApprovalBusyMessage);
+    EXPECT_EQ(stateOf(kFolderTablet).folderAccessMessage, kApprovalBusyMessage);
+    EXPECT_EQ(stateOf(kFolderTablet).folderAccessStatus, "required");
     EXPECT_EQ(folderApprovalChoosers.openCount(), 1u) << "the phone's chooser stays";
 
-    approval().requestHelperFolderApproval(kPhone);
+    approval().requestHelperFolderApproval(kFolderPhone);
     EXPECT_EQ(folderApprovalChoosers.last().broughtForward, 1);
-    EXPECT_EQ(messageOf(kPhone), std::nullopt);
+    EXPECT_EQ(messageOf(kFolderPhone), std::nullopt);
 
     folderApprovalChoosers.answer(Outcome::cancelled());
     clock.advance(mobile::HelperFolderApprovalCoordinator::kRequestSpacing - 1);
-    approval().requestHelperFolderApproval(kPhone);
-    EXPECT_EQ(messageOf(kPhone), kTooSoonMessage);
+    approval().requestHelperFolderApproval(kFolderPhone);
+    EXPECT_EQ(messageOf(kFolderPhone), kApprovalTooSoonMessage);
     EXPECT_EQ(folderApprovalChoosers.openCount(), 0u);
 }
 
 TEST_F(HelperFolderApprovalControllerTest, TheSecondStripSharesTheOneChooser) {
     auto& second = open(DockViewModelRole::secondaryWindow);
-    approval().requestHelperFolderApproval(kPhone);
-    second.helperFolderApproval().requestHelperFolderApproval(kTablet);
-    EXPECT_EQ(second.helperFolderApproval().folderAccessMessages().at(kTablet.id), kBusyMessage);
+    approval().requestHelperFolderApproval(kFolderPhone);
+    second.helperFolderApproval().requestHelperFolderApproval(kFolderTablet);
+    EXPECT_EQ(second.helperFolderApproval().folderAccessMessages().at(kFolderTablet.id),
+              kApprovalBusyMessage);
 
     // The answer reaches the strip that asked, and its grant the other strip through the file.
     folderApprovalChoosers.answer(Outcome::selected({folder / "Shoot"}));
-    EXPECT_EQ(messageOf(kPhone), kSavedMessage);
-    EXPECT_EQ(second.helperFolderApproval().makeHelperFolderCompareState(kPhone).folderAccessStatus,
-              "approved");
+    EXPECT_EQ(messageOf(kFolderPhone), kApprovalSavedMessage);
+    EXPECT_EQ(
+        second.helperFolderApproval().makeHelperFolderCompareState(kFolderPhone).folderAccessStatus,
+        "approved");
 }
 
 TEST_F(HelperFolderApprovalControllerTest, AnAnswerAfterTheStripClosedChangesNothing) {
-    approval().requestHelperFolderApproval(kPhone);
+    approval().requestHelperFolderApproval(kFolderPhone);
     windows.clear();
     folderApprovalChoosers.answer(Outcome::selected({folder / "Shoot"}));
     EXPECT_FALSE(fs::exists(root() / "helperFolderAccess.json"));
@@ -195,20 +197,20 @@ TEST_F(HelperFolderApprovalControllerTest, AnAnswerAfterTheStripClosedChangesNot
 
 TEST_F(HelperFolderApprovalControllerTest, TheFourAccessStates) {
     const OrvoHelperClientDevice stranger{"STRANGER", "Unknown", "iPhone", "stranger token"};
-    auto repaired = kPhone;
+    auto repaired = kFolderPhone;
     repaired.authorizationToken = "new token";
     for (const auto& device : {std::optional<OrvoHelperClientDevice>{}, std::optional(stranger),
-                               std::optional(kPhone)}) {
+                               std::optional(kFolderPhone)}) {
         const auto state = stateOf(device);
         EXPECT_EQ(state.folderAccessStatus, "required");
         EXPECT_EQ(state.folderAccessMessage, std::nullopt);
         EXPECT_EQ(state.captureRootPath, std::nullopt);
     }
 
-    grant(kPhone, {folder / "Shoot"});
-    auto approved = stateOf(kPhone);
+    grant(kFolderPhone, {folder / "Shoot"});
+    auto approved = stateOf(kFolderPhone);
     EXPECT_EQ(approved.folderAccessStatus, "approved");
-    EXPECT_EQ(approved.folderAccessMessage, kSavedMessage);
+    EXPECT_EQ(approved.folderAccessMessage, kApprovalSavedMessage);
     EXPECT_TRUE(approved.availableNodes.empty()) << "listed only when loaded";
 
     // A new pairing replaced the token: the grant stays in the file but no longer counts.
@@ -222,13 +224,13 @@ TEST_F(HelperFolderApprovalControllerTest, TheFourAccessStates) {
     EXPECT_EQ(stateOf(repaired).folderAccessStatus, "pending");
     folderApprovalChoosers.answer(Outcome::cancelled());
     EXPECT_EQ(stateOf(repaired).folderAccessStatus, "approved");
-    EXPECT_EQ(stateOf(repaired).folderAccessMessage, kCancelledMessage);
+    EXPECT_EQ(stateOf(repaired).folderAccessMessage, kApprovalCancelledMessage);
 
     // The approved folder gone (a drive unplugged), then back.
     fs::rename(folder / "Shoot", folder / "Shoot unplugged");
     const auto unavailable = stateOf(repaired);
     EXPECT_EQ(unavailable.folderAccessStatus, "unavailable");
-    EXPECT_EQ(unavailable.folderAccessMessage, kUnavailableMessage);
+    EXPECT_EQ(unavailable.folderAccessMessage, kApprovalUnavailableMessage);
     EXPECT_EQ(unavailable.captureRootPath, std::nullopt);
     fs::rename(folder / "Shoot unplugged", folder / "Shoot");
     EXPECT_EQ(stateOf(repaired).folderAccessStatus, "approved");
@@ -239,13 +241,13 @@ TEST_F(HelperFolderApprovalControllerTest, TheCompareRootsReachThePhoneOnlyInsid
     const auto session = openSession("Shoot Session");
     model.sessions().assignSession(session);
     releaseBridgeCalls();
-    grant(kPhone, {folder / "Shoot", folder / "Sessions"});
+    grant(kFolderPhone, {folder / "Shoot", folder / "Sessions"});
     const auto sessionFolder = model.folders().sessionDocumentFolderPath();
     ASSERT_TRUE(sessionFolder);
 
     model.folders().setCompareCaptureRootPath(path("Private"));
     model.folders().setCompareOutputRootPath(path("Shoot/Output"));
-    auto state = stateOf(kPhone);
+    auto state = stateOf(kFolderPhone);
     EXPECT_EQ(state.defaultCaptureRootPath, sessionFolder);
     EXPECT_EQ(state.captureRootPath, sessionFolder) << "outside: the default instead";
     EXPECT_EQ(state.outputRootPath, path("Shoot/Output"));
@@ -253,15 +255,15 @@ TEST_F(HelperFolderApprovalControllerTest, TheCompareRootsReachThePhoneOnlyInsid
     EXPECT_FALSE(state.isComparing);
 
     model.folders().setCompareOutputRootPath(path("Private"));
-    state = stateOf(kPhone);
+    state = stateOf(kFolderPhone);
     EXPECT_EQ(state.outputRootPath, std::nullopt);
 
-    grant(kPhone, {folder / "Shoot"});
-    EXPECT_EQ(stateOf(kPhone).defaultCaptureRootPath, std::nullopt);
+    grant(kFolderPhone, {folder / "Shoot"});
+    EXPECT_EQ(stateOf(kFolderPhone).defaultCaptureRootPath, std::nullopt);
 }
 
 TEST_F(HelperFolderApprovalControllerTest, TheListingExpandsTowardsTheFolderAskedFor) {
-    grant(kPhone, {folder / "Shoot"});
+    grant(kFolderPhone, {folder / "Shoot"});
     model.folders().setCompareCaptureRootPath(path("Shoot/Capture"));
     const auto names = [](const std::vector<OrvoHelperFolderNode>& nodes) {
         std::vector<std::string> found;
@@ -271,7 +273,7 @@ TEST_F(HelperFolderApprovalControllerTest, TheListingExpandsTowardsTheFolderAske
         return found;
     };
 
-    auto answers = load(kPhone);
+    auto answers = load(kFolderPhone);
     ASSERT_EQ(answers.size(), 1u);
     ASSERT_EQ(answers[0].availableNodes.size(), 1u);
     const auto& shoot = answers[0].availableNodes[0];
@@ -279,12 +281,13 @@ TEST_F(HelperFolderApprovalControllerTest, TheListingExpandsTowardsTheFolderAske
     EXPECT_EQ(names(shoot.children[0].children), (std::vector<std::string>{"Day 1", "Day 2"}))
         << "down to the capture root";
 
-    answers = load(kPhone, path("Private"));
+    answers = load(kFolderPhone, path("Private"));
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_TRUE(answers[0].availableNodes[0].children[0].children.empty())
         << "a folder outside: the roots and their sub-folders only";
 
-    for (const auto& device : {std::optional<OrvoHelperClientDevice>{}, std::optional(kTablet)}) {
+    for (const auto& device :
+         {std::optional<OrvoHelperClientDevice>{}, std::optional(kFolderTablet)}) {
         answers = load(device);
         ASSERT_EQ(answers.size(), 1u);
         EXPECT_EQ(answers[0].folderAccessStatus, "required");
@@ -294,22 +297,22 @@ TEST_F(HelperFolderApprovalControllerTest, TheListingExpandsTowardsTheFolderAske
 }
 
 TEST_F(HelperFolderApprovalControllerTest, AListingIsDiscardedWhenTheGrantsChangeMeanwhile) {
-    grant(kPhone, {folder / "Shoot"});
-    grant(kTablet, {folder / "Shoot"});
+    grant(kFolderPhone, {folder / "Shoot"});
+    grant(kFolderTablet, {folder / "Shoot"});
     std::vector<OrvoHelperFolderCompareState> answers;
-    approval().loadHelperFolderCompareState(kPhone, std::nullopt,
+    approval().loadHelperFolderCompareState(kFolderPhone, std::nullopt,
                                             [&](auto state) { answers.push_back(state); });
     EXPECT_TRUE(answers.empty()) << "the listing runs in the background";
     EXPECT_EQ(bookmarks.openAccessCount(), 1) << "the lease is held while it runs";
 
-    approval().removeHelperFolderAccess(kTablet.id);
+    approval().removeHelperFolderAccess(kFolderTablet.id);
     releaseBridgeCalls();
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0].folderAccessStatus, "approved");
     EXPECT_TRUE(answers[0].availableNodes.empty()) << "read under a grant that has changed";
     EXPECT_EQ(bookmarks.openAccessCount(), 0);
 
-    approval().loadHelperFolderCompareState(kPhone, std::nullopt,
+    approval().loadHelperFolderCompareState(kFolderPhone, std::nullopt,
                                             [&](auto state) { answers.push_back(state); });
     releaseBridgeCalls();
     ASSERT_EQ(answers.size(), 2u);
@@ -317,7 +320,7 @@ TEST_F(HelperFolderApprovalControllerTest, AListingIsDiscardedWhenTheGrantsChang
 }
 
 TEST_F(HelperFolderApprovalControllerTest, AReportGoesOutOnlyWhenAllItsFoldersAreApproved) {
-    grant(kPhone, {folder / "Shoot"});
+    grant(kFolderPhone, {folder / "Shoot"});
     struct Case {
         const char* capture;
         const char* output;
@@ -330,7 +333,7 @@ TEST_F(HelperFolderApprovalControllerTest, AReportGoesOutOnlyWhenAllItsFoldersAr
         model.folders().compareFolders(path(current.capture), path(current.output), false);
         releaseBridgeCalls();
         ASSERT_TRUE(model.folders().state().folderCompareReport);
-        const auto answers = load(kPhone);
+        const auto answers = load(kFolderPhone);
         ASSERT_EQ(answers.size(), 1u);
         EXPECT_EQ(answers[0].report.has_value(), current.sent);
         EXPECT_FALSE(answers[0].availableNodes.empty()) << "the rest of the state is sent";
@@ -341,24 +344,28 @@ TEST_F(HelperFolderApprovalControllerTest, AReportGoesOutOnlyWhenAllItsFoldersAr
 }
 
 TEST_F(HelperFolderApprovalControllerTest, RemovingAccessAndChoosingFoldersFromThePreferences) {
-    grant(kPhone, {folder / "Shoot"});
+    grant(kFolderPhone, {folder / "Shoot"});
     const auto revision = syncRevision();
-    approval().removeHelperFolderAccess(kPhone.id);
-    EXPECT_FALSE(model.helperFolderGrants().hasValidGrant(kPhone));
-    EXPECT_EQ(messageOf(kPhone),
+    approval().removeHelperFolderAccess(kFolderPhone.id);
+    EXPECT_FALSE(model.helperFolderGrants().hasValidGrant(kFolderPhone));
+    EXPECT_EQ(messageOf(kFolderPhone),
               "File and folder access was removed. On your Mac, open Preferences > Devices and "
               "click Choose Folders for this device, then Refresh on mobile.");
     EXPECT_EQ(model.state().statusMessage, "Mobile file and folder access removed");
     EXPECT_EQ(syncRevision(), revision + 1);
 
-    // A grant file that cannot be written: nothing else changes.
-    fs::remove(root() / "helperFolderAccess.json");
-    fs::create_directories(root() / "helperFolderAccess.json" / "in the way");
-    approval().removeHelperFolderAccess(kTablet.id);
+    // A grant file that cannot be written (folders in the way of the file and of the copy that
+    // an unreadable file is kept as): nothing else changes.
+    const auto grantFile = root() / "helperFolderAccess.json";
+    fs::remove(grantFile);
+    for (const auto* blocker : {"helperFolderAccess.json", "helperFolderAccess.json.unreadable"}) {
+        fs::create_directories(root() / blocker / "in the way");
+    }
+    approval().removeHelperFolderAccess(kFolderTablet.id);
     EXPECT_EQ(model.state().statusMessage, "Couldn't remove folder access. Please try again.");
-    EXPECT_EQ(messageOf(kTablet), std::nullopt);
+    EXPECT_EQ(messageOf(kFolderTablet), std::nullopt);
     EXPECT_EQ(syncRevision(), revision + 1);
-    fs::remove_all(root() / "helperFolderAccess.json");
+    fs::remove_all(grantFile);
 
     const OrvoHelperClientDevice stranger{"STRANGER", "Unknown", "iPhone", "stranger token"};
     approval().chooseHelperFolders(stranger);
@@ -367,7 +374,8 @@ TEST_F(HelperFolderApprovalControllerTest, RemovingAccessAndChoosingFoldersFromT
     EXPECT_EQ(folderApprovalChoosers.shown().size(), 1u) << "only the phone's chooser";
 
     const auto& stored = model.helperService().state().helperDeviceAuthorizations;
-    const auto tablet = std::ranges::find(stored, kTablet.id, &HelperDeviceAuthorization::deviceID);
+    const auto tablet =
+        std::ranges::find(stored, kFolderTablet.id, &HelperDeviceAuthorization::deviceID);
     ASSERT_NE(tablet, stored.end());
     approval().chooseHelperFolders(helperClientDevice(*tablet));
     EXPECT_EQ(folderApprovalChoosers.shown().size(), 2u);
