@@ -23,6 +23,10 @@ void LoginItemManager::refreshStatus() {
     publish(service_.status(), errorMessage_);
 }
 
+void LoginItemManager::openSystemSettingsLoginItems() {
+    service_.openLoginItemsSettings();
+}
+
 void LoginItemManager::publish(platform::LoginItemStatus status,
                                std::optional<std::string> errorMessage) {
     if (status == status_ && errorMessage == errorMessage_) {

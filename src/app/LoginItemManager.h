@@ -24,6 +24,8 @@ public:
 
     void setEnabled(bool enabled);
     void refreshStatus();
+    // Where the user gives the approval the desktop waits for.
+    void openSystemSettingsLoginItems();
 
 private:
     void publish(platform::LoginItemStatus status, std::optional<std::string> errorMessage);

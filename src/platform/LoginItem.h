@@ -16,6 +16,9 @@ public:
     // A failure carries a description for the user.
     virtual std::expected<void, std::string> registerItem() = 0;
     virtual std::expected<void, std::string> unregisterItem() = 0;
+    // Opens the desktop's own list of the programs started at login, where the user approves
+    // an entry that waits for approval.
+    virtual void openLoginItemsSettings() = 0;
 };
 
 }  // namespace lumora::platform

@@ -123,6 +123,10 @@ DockViewModel::~DockViewModel() {
     contactSheet_.stopMoodboardAlbumWatchTimer();
 }
 
+const std::filesystem::path& DockViewModel::storageRoot() const {
+    return storage_.rootURL();
+}
+
 HelperServiceHooks DockViewModel::helperServiceHooks(
     std::function<std::optional<std::string>()> computerName) {
     return HelperServiceHooks{

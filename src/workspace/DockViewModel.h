@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -142,6 +143,8 @@ public:
     platform::FileChooser& fileChooser() { return services_.fileChooser; }
     // The desktop: running applications, opening files, revealing them in the file manager.
     platform::Workspace& systemWorkspace() { return services_.workspace; }
+    // The folder the strip's files are stored in.
+    const std::filesystem::path& storageRoot() const;
 
 private:
     using Weak = std::weak_ptr<DockViewModel*>;

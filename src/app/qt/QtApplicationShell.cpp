@@ -26,6 +26,7 @@
 #include "platform/linux/UdevCameraBrowser.h"
 #include "sim/camera/SimulatedCameraBrowser.h"
 #include "sim/camera/SimulatedScenario.h"
+#include "ui/preferences/AppPreferencesView.h"
 #include "ui/shell/DockShellView.h"
 #include "window/DockWindowController.h"
 #include "window/reservation/WindowReservationManager.h"
@@ -343,10 +344,29 @@ void QtApplicationShell::showRequestedWindow() {
     if (!requested || !app_) {
         return;
     }
-    if (std::string_view(requested) == "about") {
+    const std::string_view shown(requested);
+    if (shown == "about") {
         app_->showAboutPanel();
-    } else if (std::string_view(requested) == "preferences") {
-        app_->showPreferencesWindow();
+        return;
+    }
+    // "preferences", or "preferences:<section>" for another section than the first.
+    constexpr std::string_view preferences = "preferences";
+    if (!shown.starts_with(preferences)) {
+        return;
+    }
+    app_->showPreferencesWindow();
+    if (shown.size() <= preferences.size() || shown[preferences.size()] != ':') {
+        return;
+    }
+    const auto wanted = shown.substr(preferences.size() + 1);
+    auto* controller =
+        dynamic_cast<QtPreferencesWindowController*>(app_->preferencesWindowController());
+    auto* content =
+        controller ? controller->window()->findChild<ui::AppPreferencesView*>() : nullptr;
+    for (const auto& info : appPreferencesSections()) {
+        if (content && info.rawValue == wanted) {
+            content->sidebarRow(info.section)->click();
+        }
     }
 }
 

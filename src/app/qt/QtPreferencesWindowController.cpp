@@ -7,8 +7,8 @@
 #include <QVBoxLayout>
 #include <functional>
 
-#include "app/qt/AppPreferencesView.h"
 #include "platform/Defaults.h"
+#include "ui/preferences/AppPreferencesView.h"
 
 namespace lumora {
 
@@ -69,10 +69,15 @@ QtPreferencesWindowController::~QtPreferencesWindowController() {
 void QtPreferencesWindowController::rebuildContent() {
     auto* layout = window_->layout();
     while (auto* item = layout->takeAt(0)) {
-        delete item->widget();
+        // A choice in the old content may be what switched the strip: it goes once that click
+        // has returned.
+        if (auto* old = item->widget()) {
+            old->hide();
+            old->deleteLater();
+        }
         delete item;
     }
-    layout->addWidget(new AppPreferencesView(viewModel(), loginItems_, [this] { close(); }));
+    layout->addWidget(new ui::AppPreferencesView(viewModel(), loginItems_, [this] { close(); }));
 }
 
 bool QtPreferencesWindowController::isKeyWindow() const {

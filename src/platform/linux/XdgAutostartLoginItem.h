@@ -33,6 +33,9 @@ public:
     LoginItemStatus status() const override;
     std::expected<void, std::string> registerItem() override;
     std::expected<void, std::string> unregisterItem() override;
+    // An autostart entry never waits for approval, and the desktops have no one page listing
+    // these entries: nothing to open.
+    void openLoginItemsSettings() override {}
 
 private:
     std::filesystem::path autostartFolder_;

@@ -3,7 +3,6 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 
 #include "ui/kit/DockFont.h"
 #include "ui/kit/PopoverStyle.h"
@@ -11,38 +10,6 @@
 #include "ui/kit/SymbolIcons.h"
 
 namespace lumora::ui {
-
-ModeSwitch::ModeSwitch(std::function<void(bool)> setOn, QWidget* parent) : QAbstractButton(parent) {
-    setObjectName(QStringLiteral("ModeSwitch"));
-    setFocusPolicy(Qt::NoFocus);
-    setFixedSize(sizeHint());
-    connect(this, &QAbstractButton::clicked, this, [this, setOn = std::move(setOn)] {
-        if (setOn) {
-            setOn(!on_);
-        }
-    });
-}
-
-void ModeSwitch::setOn(bool on) {
-    if (on_ != on) {
-        on_ = on;
-        update();
-    }
-}
-
-void ModeSwitch::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF track = QRectF(rect()).adjusted(1, 2, -1, -2);
-    const double radius = track.height() / 2;
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(on_ ? QColor(52, 199, 89) : white(0.18));
-    painter.drawRoundedRect(track, radius, radius);
-    const double knob = track.height() - 2;
-    const double left = on_ ? track.right() - knob - 1 : track.left() + 1;
-    painter.setBrush(Qt::white);
-    painter.drawEllipse(QRectF(left, track.top() + 1, knob, knob));
-}
 
 ModeToggleRow::ModeToggleRow(const QString& title, std::optional<std::string> systemImage,
                              std::function<void(bool)> setOn, QWidget* parent)
@@ -69,7 +36,8 @@ ModeToggleRow::ModeToggleRow(const QString& title, std::optional<std::string> sy
     title_->setMaximumHeight(title_->fontMetrics().lineSpacing() * 2);
     row->addWidget(title_, 1);
     row->addSpacing(12 - row->spacing());
-    switch_ = new ModeSwitch(std::move(setOn), this);
+    switch_ = new ToggleSwitch(std::move(setOn), this);
+    switch_->setTint(QColor(52, 199, 89));
     row->addWidget(switch_);
     applyColours();
 }

@@ -6,10 +6,8 @@
 
 namespace lumora::ui {
 
-namespace {
-
-void strokeRounded(QPainter& painter, const QRectF& rect, double cornerRadius,
-                   const QColor& colour) {
+void paintRoundedBorder(QPainter& painter, const QRectF& rect, double cornerRadius,
+                        const QColor& colour) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     QPen pen(colour, 1);
@@ -23,8 +21,6 @@ void strokeRounded(QPainter& painter, const QRectF& rect, double cornerRadius,
     painter.restore();
 }
 
-}  // namespace
-
 QPainterPath roundedShape(const QRectF& rect, double cornerRadius) {
     QPainterPath path;
     path.addRoundedRect(rect, cornerRadius, cornerRadius);
@@ -33,19 +29,19 @@ QPainterPath roundedShape(const QRectF& rect, double cornerRadius) {
 
 void paintHairlineRoundedBorder(QPainter& painter, const QRectF& rect, double cornerRadius,
                                 double opacity) {
-    strokeRounded(painter, rect, cornerRadius, white(opacity));
+    paintRoundedBorder(painter, rect, cornerRadius, white(opacity));
 }
 
 void paintDockHairlineRoundedBorder(QPainter& painter, const QRectF& rect, double cornerRadius,
                                     double opacity) {
-    strokeRounded(painter, rect, cornerRadius, toQColor(dockHairline, opacity));
+    paintRoundedBorder(painter, rect, cornerRadius, toQColor(dockHairline, opacity));
 }
 
 void paintTileOutlineBorder(QPainter& painter, const QRectF& rect, bool isActive,
                             const QColor& accent) {
     QColor colour = accent;
     colour.setAlphaF(0.44F);
-    strokeRounded(painter, rect, 8, isActive ? colour : toQColor(dockHairline, 0.5));
+    paintRoundedBorder(painter, rect, 8, isActive ? colour : toQColor(dockHairline, 0.5));
 }
 
 }  // namespace lumora::ui

@@ -13,6 +13,9 @@ namespace lumora::ui {
 // A rounded rectangle with the strip's corner shape.
 QPainterPath roundedShape(const QRectF& rect, double cornerRadius);
 
+// A 1-point border in `colour` along the inside of the rounded rectangle.
+void paintRoundedBorder(QPainter& painter, const QRectF& rect, double cornerRadius,
+                        const QColor& colour);
 // White at `opacity` (capture-mode cards, preference rows and buttons, the compare overview).
 void paintHairlineRoundedBorder(QPainter& painter, const QRectF& rect, double cornerRadius,
                                 double opacity);

@@ -12,10 +12,12 @@ namespace lumora::ui {
 
 namespace {
 
-constexpr int padding = 8;
-constexpr int markSize = 12;
-constexpr int swatchSize = 10;
-constexpr int spacing = 8;
+constexpr int optionRowPadding = 9;
+constexpr int optionRowHeight = 30;
+constexpr int optionRowMarkColumn = 14;
+constexpr double optionRowMarkSize = 11;
+constexpr int optionRowSwatchSize = 10;
+constexpr int optionRowSpacing = 8;
 
 }  // namespace
 
@@ -25,7 +27,9 @@ SettingsPickerOptionRow::SettingsPickerOptionRow(const QString& title, bool sele
     : QAbstractButton(parent), selected_(selected), colour_(std::move(colour)) {
     setObjectName(QStringLiteral("SettingsPickerOptionRow"));
     setText(title);
-    setFont(systemFont(12, QFont::Medium));
+    setFont(systemFont(11.5, QFont::DemiBold));
+    setFixedHeight(optionRowHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     runOnClick(*this, std::move(action));
 }
 
@@ -36,35 +40,51 @@ void SettingsPickerOptionRow::setSelected(bool selected) {
     }
 }
 
+void SettingsPickerOptionRow::setOpacity(double opacity) {
+    if (opacity_ != opacity) {
+        opacity_ = opacity;
+        update();
+    }
+}
+
+int SettingsPickerOptionRow::titleX() const {
+    const int swatch = colour_ ? optionRowSwatchSize + optionRowSpacing : 0;
+    return optionRowPadding + optionRowMarkColumn + optionRowSpacing + swatch;
+}
+
 QSize SettingsPickerOptionRow::sizeHint() const {
-    const int swatch = colour_ ? swatchSize + spacing : 0;
-    return {
-        padding + markSize + spacing + swatch + fontMetrics().horizontalAdvance(text()) + padding,
-        std::max(26, fontMetrics().height() + 10)};
+    return {titleX() + fontMetrics().horizontalAdvance(text()) + optionRowPadding, optionRowHeight};
 }
 
 void SettingsPickerOptionRow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(opacity_);
     if (selected_) {
         painter.fillPath(roundedShape(rect(), 7), white(0.075));
     }
-    const int middle = height() / 2;
-    int x = padding;
-    painter.drawPixmap(x, middle - markSize / 2,
-                       symbolPixmap(selected_ ? "checkmark" : "circle", markSize, white(0.86),
-                                    devicePixelRatioF()));
-    x += markSize + spacing;
+    const double middle = height() / 2.0;
+    const double markX = optionRowPadding + (optionRowMarkColumn - optionRowMarkSize) / 2;
+    painter.drawPixmap(QPointF(markX, middle - optionRowMarkSize / 2),
+                       symbolPixmap(selected_ ? "checkmark" : "circle", optionRowMarkSize,
+                                    white(selected_ ? 0.82 : 0.34), devicePixelRatioF()));
     if (colour_) {
+        const QRectF swatch(optionRowPadding + optionRowMarkColumn + optionRowSpacing,
+                            middle - optionRowSwatchSize / 2.0, optionRowSwatchSize,
+                            optionRowSwatchSize);
         painter.setPen(Qt::NoPen);
         painter.setBrush(*colour_);
-        painter.drawEllipse(QRectF(x, middle - swatchSize / 2.0, swatchSize, swatchSize));
-        x += swatchSize + spacing;
+        painter.drawEllipse(swatch);
+        painter.setPen(QPen(white(0.22), 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(swatch.adjusted(0.5, 0.5, -0.5, -0.5));
     }
-    painter.setPen(white(0.86));
+    const int x = titleX();
+    const QRect titleRect(x, 0, std::max(0, width() - x - optionRowPadding), height());
+    painter.setPen(white(0.84));
     painter.setFont(font());
-    painter.drawText(QRect(x, 0, width() - x - padding, height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     text());
+    painter.drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter,
+                     fontMetrics().elidedText(text(), Qt::ElideRight, titleRect.width()));
 }
 
 }  // namespace lumora::ui

@@ -7,9 +7,9 @@
 
 namespace lumora::ui {
 
-// One option of a picker: a check mark when selected and an empty circle otherwise, an optional
-// colour swatch and the title; the selected row sits on a faint rounded background. A click runs
-// the action.
+// One option of a picker, 30 high: a check mark when selected and an empty circle otherwise in
+// a 14-wide column, an optional colour swatch and the title on one line; the selected row sits
+// on a faint rounded background. A click anywhere in the row runs the action.
 class SettingsPickerOptionRow final : public QAbstractButton {
     Q_OBJECT
 
@@ -19,6 +19,12 @@ public:
 
     void setSelected(bool selected);
     bool isSelected() const { return selected_; }
+    const std::optional<QColor>& colour() const { return colour_; }
+    // The whole row is drawn at this opacity (a disabled choice is dimmed by its list).
+    void setOpacity(double opacity);
+    double opacity() const { return opacity_; }
+    // Where the title starts.
+    int titleX() const;
 
     QSize sizeHint() const override;
 
@@ -28,6 +34,7 @@ protected:
 private:
     bool selected_;
     std::optional<QColor> colour_;
+    double opacity_ = 1;
 };
 
 }  // namespace lumora::ui

@@ -22,6 +22,21 @@ QPen strokePen(const QColor& colour, double width = 1.6) {
     return pen;
 }
 
+// A camera outline open at its lower right corner, where a badge goes.
+void symbolIconsBadgedCamera(QPainter& p, const QColor& c) {
+    p.setPen(strokePen(c, 1.2));
+    p.drawPolyline(QPolygonF({{9, 13},
+                              {1.5, 13},
+                              {1.5, 4.5},
+                              {4.5, 4.5},
+                              {5.7, 2.6},
+                              {9.3, 2.6},
+                              {10.5, 4.5},
+                              {13.5, 4.5},
+                              {13.5, 7}}));
+    p.drawEllipse(QPointF(7, 8.6), 2.2, 2.2);
+}
+
 const std::map<std::string, Drawing, std::less<>>& drawings() {
     static const std::map<std::string, Drawing, std::less<>> table{
         {"checkmark",
@@ -93,6 +108,106 @@ const std::map<std::string, Drawing, std::less<>>& drawings() {
              p.setPen(Qt::NoPen);
              p.setBrush(c);
              p.drawRoundedRect(QRectF(4, 10, 8, 2), 1, 1);
+         }},
+        // The preferences window's section, row and device symbols.
+        {"macwindow",
+         [](QPainter& p, const QColor& c) {
+             p.setPen(strokePen(c, 1.3));
+             p.drawRoundedRect(QRectF(1.5, 2.5, 13, 11), 1.8, 1.8);
+             p.drawLine(QPointF(1.5, 5.5), QPointF(14.5, 5.5));
+             p.setPen(Qt::NoPen);
+             p.setBrush(c);
+             for (const double x : {3.4, 5.2, 7.0}) {
+                 p.drawEllipse(QPointF(x, 4), 0.65, 0.65);
+             }
+         }},
+        {"menubar.rectangle",
+         [](QPainter& p, const QColor& c) {
+             p.setPen(strokePen(c, 1.3));
+             p.drawRoundedRect(QRectF(1.5, 2.5, 13, 11), 1.8, 1.8);
+             p.setPen(Qt::NoPen);
+             p.setBrush(c);
+             p.drawRect(QRectF(2, 3, 12, 2.6));
+         }},
+        {"camera.badge.clock",
+         [](QPainter& p, const QColor& c) {
+             symbolIconsBadgedCamera(p, c);
+             p.drawEllipse(QPointF(12.3, 12), 3, 3);
+             p.drawPolyline(QPolygonF({{12.3, 10.4}, {12.3, 12}, {13.5, 12.8}}));
+         }},
+        {"camera.badge.ellipsis",
+         [](QPainter& p, const QColor& c) {
+             symbolIconsBadgedCamera(p, c);
+             p.setPen(Qt::NoPen);
+             p.setBrush(c);
+             for (const double x : {10.5, 12.5, 14.5}) {
+                 p.drawEllipse(QPointF(x, 12.5), 0.9, 0.9);
+             }
+         }},
+        {"rectangle.3.group",
+         [](QPainter& p, const QColor& c) {
+             p.setPen(strokePen(c, 1.2));
+             p.drawRoundedRect(QRectF(1.5, 2, 5.5, 5), 1, 1);
+             p.drawRoundedRect(QRectF(9, 2, 5.5, 5), 1, 1);
+             p.drawRoundedRect(QRectF(5.25, 9, 5.5, 5), 1, 1);
+         }},
+        {"hand.tap",
+         [](QPainter& p, const QColor& c) {
+             p.setPen(strokePen(c, 1.2));
+             p.drawArc(QRectF(3.5, 1, 6, 6), 20 * 16, 140 * 16);
+             QPainterPath hand;
+             hand.moveTo(5.5, 14.5);
+             hand.lineTo(4, 10);
+             hand.cubicTo(3.6, 8.8, 5, 8.3, 5.6, 9.3);
+             hand.lineTo(5.6, 4.6);
+             hand.cubicTo(5.6, 3.4, 7.4, 3.4, 7.4, 4.6);
+             hand.lineTo(7.4, 8);
+             hand.lineTo(11.5, 8.8);
+             hand.cubicTo(12.6, 9, 13, 9.8, 12.8, 10.8);
+             hand.lineTo(12.2, 14.5);
+             p.drawPath(hand);
+         }},
+        {"tray.full",
+         [](QPainter& p, const QColor& c) {
+             p.setPen(strokePen(c, 1.3));
+             p.drawPolygon(QPolygonF(
+                 {{1.5, 9}, {3.5, 3.5}, {12.5, 3.5}, {14.5, 9}, {14.5, 13.5}, {1.5, 13.5}}));
+             p.drawPolyline(
+                 QPolygonF({{1.5, 9}, {5.5, 9}, {6.5, 10.8}, {9.5, 10.8}, {10.5, 9}, {14.5, 9}}));
+             p.drawLine(QPointF(5, 5.5), QPointF(11, 5.5));
+             p.drawLine(QPointF(4.5, 7.3), QPointF(11.5, 7.3));
+         }},
+        {"rectangle.stack.badge.person.crop",
+         [](QPainter& p, const QColor& c) {
+             p.setPen(strokePen(c, 1.2));
+             p.drawPolyline(QPolygonF({{8, 14.5}, {1.5, 14.5}, {1.5, 6}, {12.5, 6}, {12.5, 8}}));
+             p.drawLine(QPointF(3, 4), QPointF(11, 4));
+             p.drawLine(QPointF(4.5, 2), QPointF(9.5, 2));
+             p.drawEllipse(QPointF(12.3, 10.2), 1.4, 1.4);
+             p.drawArc(QRectF(9.5, 12.3, 5.6, 4.4), 0, 180 * 16);
+         }},
+        {"ipad",
+         [](QPainter& p, const QColor& c) {
+             p.setPen(strokePen(c, 1.3));
+             p.drawRoundedRect(QRectF(3, 1.5, 10, 13), 1.6, 1.6);
+             p.drawRoundedRect(QRectF(4.6, 3.1, 6.8, 9.8), 0.5, 0.5);
+         }},
+        {"folder.badge.minus",
+         [](QPainter& p, const QColor& c) {
+             p.setPen(strokePen(c, 1.3));
+             p.drawPolyline(QPolygonF(
+                 {{8.5, 13}, {1.5, 13}, {1.5, 3.5}, {6, 3.5}, {7.5, 5}, {14.5, 5}, {14.5, 8}}));
+             p.setPen(strokePen(c, 1.6));
+             p.drawLine(QPointF(10, 12), QPointF(15, 12));
+         }},
+        {"trash",
+         [](QPainter& p, const QColor& c) {
+             p.setPen(strokePen(c, 1.3));
+             p.drawLine(QPointF(2, 4), QPointF(14, 4));
+             p.drawPolyline(QPolygonF({{6, 4}, {6.5, 2}, {9.5, 2}, {10, 4}}));
+             p.drawPolyline(QPolygonF({{3.5, 4}, {4.5, 14.5}, {11.5, 14.5}, {12.5, 4}}));
+             p.drawLine(QPointF(6.5, 6.5), QPointF(6.8, 12));
+             p.drawLine(QPointF(9.5, 6.5), QPointF(9.2, 12));
          }},
         // The welcome guide's page, highlight and illustration symbols.
         {"arrow.left.arrow.right",

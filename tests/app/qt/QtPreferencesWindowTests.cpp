@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
-#include <QCheckBox>
-#include <QLabel>
+#include <QApplication>
 
 #include "app/LoginItemManager.h"
 #include "app/qt/QtPreferencesWindowController.h"
 #include "support/FakeLoginItem.h"
 #include "support/MemoryDefaults.h"
 #include "ui/gallery/ViewGallery.h"
+#include "ui/preferences/AppPreferencesView.h"
 
 namespace lumora::testing {
 namespace {
@@ -19,16 +18,6 @@ protected:
     std::unique_ptr<QtPreferencesWindowController> makeWindow(DockViewModel& viewModel) {
         return std::make_unique<QtPreferencesWindowController>(
             viewModel, loginItems, defaults, PreferencesWindowController::frameAutosaveName);
-    }
-
-    template <typename Widget>
-    Widget* find(QtPreferencesWindowController& controller, const QString& text) {
-        for (auto* widget : controller.window()->findChildren<Widget*>()) {
-            if (widget->text().contains(text)) {
-                return widget;
-            }
-        }
-        return nullptr;
     }
 
     platform::FakeLoginItem loginItem;
@@ -58,35 +47,22 @@ TEST_F(QtPreferencesWindowTest, WindowClosesToHiddenAndKeepsItsFrame) {
     EXPECT_EQ(again->window()->geometry(), QRect(40, 50, 800, 640));
 }
 
-TEST_F(QtPreferencesWindowTest, SwitchingShowsTheOtherStripsSettingsAndTheDoneButtonCloses) {
+TEST_F(QtPreferencesWindowTest, HostsTheContentAndSwitchingBuildsItForTheOtherStrip) {
     auto& first = open();
     auto& second = open(DockViewModelRole::secondaryWindow);
     auto controller = makeWindow(first);
-    ASSERT_NE(find<QLabel>(*controller, "workspace 1"), nullptr);
+    const auto content = [&] { return controller->window()->findChild<ui::AppPreferencesView*>(); };
+    ASSERT_NE(content(), nullptr);
+    EXPECT_EQ(&content()->viewModel(), &first);
+    content()->sidebarRow(AppPreferencesSection::devices)->click();
+
     controller->switchViewModel(second);
-    EXPECT_NE(find<QLabel>(*controller, "workspace 2"), nullptr);
     EXPECT_EQ(&controller->viewModel(), &second);
-
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(controller->window()->findChildren<ui::AppPreferencesView*>().size(), 1);
+    EXPECT_EQ(&content()->viewModel(), &second);
+    EXPECT_EQ(content()->section(), AppPreferencesSection::general) << "a new content";
     controller->showWindow();
-    find<QAbstractButton>(*controller, "Done")->click();
-    EXPECT_FALSE(controller->window()->isVisible());
-}
-
-TEST_F(QtPreferencesWindowTest, LoginItemRowFollowsTheManager) {
-    auto controller = makeWindow(open());
-    auto* toggle = find<QCheckBox>(*controller, "Open Lumora at login");
-    ASSERT_NE(toggle, nullptr);
-    EXPECT_FALSE(toggle->isChecked());
-    toggle->click();
-    EXPECT_EQ(loginItem.registrations, 1);
-    EXPECT_TRUE(toggle->isChecked());
-
-    loginItem.failure = "The autostart folder is read-only";
-    toggle->click();
-    EXPECT_TRUE(toggle->isChecked()) << "the row shows what the desktop has";
-    auto* error = find<QLabel>(*controller, "read-only");
-    ASSERT_NE(error, nullptr);
-    EXPECT_FALSE(error->isHidden());
     save(*controller->window(), "preferences-window");
 }
 

@@ -1,16 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QVBoxLayout>
+#include <vector>
 
 #include "RenderedImage.h"
 #include "support/ManualRunLoop.h"
 #include "support/TestClock.h"
 #include "ui/kit/PopoverInitialFocusClearer.h"
 #include "ui/kit/SmallSpinner.h"
+#include "ui/kit/ToggleSwitch.h"
 #include "ui/kit/UtilityPanelHamburgerButton.h"
 
 namespace lumora::ui {
@@ -87,6 +90,37 @@ TEST_F(FocusClearerFixture, LaterTriesDoNothingOnceThePopoverIsGone) {
     delete clearer;
     runLoop.advance(0.2);  // the held tries find no view and do nothing
     EXPECT_EQ(runLoop.pendingTimerCount(), 0U);
+}
+
+TEST(KitControlTests, ToggleSwitchAsksForTheOtherValueAndShowsOnlyWhatItIsGiven) {
+    std::vector<bool> asked;
+    ToggleSwitch toggle([&](bool on) { asked.push_back(on); });
+    EXPECT_EQ(toggle.size(), QSize(30, 18));
+    toggle.click();
+    EXPECT_EQ(asked, std::vector<bool>{true});
+    EXPECT_FALSE(toggle.isOn()) << "the owner decides";
+
+    toggle.setOn(true);
+    toggle.click();
+    EXPECT_EQ(asked, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(toggle.isOn());
+    auto* accessible = QAccessible::queryAccessibleInterface(&toggle);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_TRUE(accessible->state().checkable);
+    EXPECT_TRUE(accessible->state().checked);
+
+    // The track is the tint while on, the palette's highlight unless one is set; the knob
+    // covers the other end.
+    const QPoint track(5, 9);
+    QPalette colours = toggle.palette();
+    colours.setColor(QPalette::Highlight, Qt::blue);
+    toggle.setPalette(colours);
+    EXPECT_EQ(renderedImage(toggle).pixelColor(track), QColor(Qt::blue));
+    toggle.setTint(Qt::red);
+    EXPECT_EQ(renderedImage(toggle).pixelColor(track), QColor(Qt::red));
+    toggle.setOn(false);
+    EXPECT_EQ(renderedImage(toggle).pixelColor(track), QColor(Qt::white)) << "the knob";
+    EXPECT_LT(renderedImage(toggle).pixelColor(22, 9).alpha(), 80) << "a faint track";
 }
 
 TEST(KitControlTests, SmallSpinnerTurnsOnlyWhileShown) {

@@ -41,18 +41,33 @@ TEST(KitRowTests, PopoverRowIsThirtyHighAndClickableAcrossItsContent) {
     EXPECT_EQ(clicks, 2);
 }
 
-TEST(KitRowTests, PickerOptionRowMarksTheSelectionAndRunsItsAction) {
+TEST(KitRowTests, PickerOptionRowMarksTheSelectionAndRunsItsActionAcrossTheRow) {
     int chosen = 0;
     SettingsPickerOptionRow row(QStringLiteral("Orange"), false,
                                 QColor::fromRgbF(0.96F, 0.55F, 0.13F), [&] { ++chosen; });
-    row.resize(200, 26);
-    const auto background = [&] { return renderedImage(row).pixelColor(190, 13).alpha(); };
+    row.resize(200, 30);
+    EXPECT_EQ(row.height(), 30);
+    const auto background = [&] { return renderedImage(row).pixelColor(190, 15).alpha(); };
     EXPECT_EQ(background(), 0);
     row.setSelected(true);
     EXPECT_GT(background(), 0);
 
-    clickAt(row, QPoint(100, 13));
-    EXPECT_EQ(chosen, 1);
+    clickAt(row, QPoint(100, 15));
+    clickAt(row, QPoint(195, 3));  // the empty space beside the title
+    EXPECT_EQ(chosen, 2);
+}
+
+TEST(KitRowTests, PickerOptionRowPutsTheSwatchBetweenMarkAndTitle) {
+    SettingsPickerOptionRow plain(QStringLiteral("By Set"), false, std::nullopt, {});
+    SettingsPickerOptionRow coloured(QStringLiteral("Blue"), false, QColor(74, 158, 255), {});
+    // Padding 9, the 14-wide mark column, 8 apart; a swatch of 10 and 8 more.
+    EXPECT_EQ(plain.titleX(), 31);
+    EXPECT_EQ(coloured.titleX(), 49);
+    coloured.resize(160, 30);
+    EXPECT_EQ(renderedImage(coloured).pixelColor(36, 15).blue(), 255) << "the swatch";
+    plain.resize(160, 30);
+    const QColor noSwatch = renderedImage(plain).pixelColor(36, 15);
+    EXPECT_EQ(noSwatch.red(), noSwatch.blue()) << "the white title, or nothing";
 }
 
 TEST(KitRowTests, CompactSymbolIconIsTwentyFourWideAtTheCallersHeight) {

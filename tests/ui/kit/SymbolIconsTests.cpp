@@ -48,6 +48,34 @@ TEST(SymbolIconsTests, EverySymbolTheSidebarRegionsNameIsDrawn) {
     }
 }
 
+TEST(SymbolIconsTests, EverySymbolThePreferencesNameIsDrawn) {
+    for (const char* name : {"applewatch",
+                             "arrow.clockwise",
+                             "camera",
+                             "camera.badge.clock",
+                             "camera.badge.ellipsis",
+                             "dock.rectangle",
+                             "folder.badge.minus",
+                             "hand.tap",
+                             "ipad",
+                             "ipad.and.iphone",
+                             "iphone",
+                             "macwindow",
+                             "menubar.rectangle",
+                             "paintpalette",
+                             "rectangle.3.group",
+                             "rectangle.on.rectangle",
+                             "rectangle.stack",
+                             "rectangle.stack.badge.person.crop",
+                             "slider.horizontal.3",
+                             "tag",
+                             "trash",
+                             "tray.full"}) {
+        SCOPED_TRACE(name);
+        EXPECT_GT(paintedPixels(symbolPixmap(name, 16, Qt::white)), 8);
+    }
+}
+
 TEST(SymbolIconsTests, UnknownSymbolDrawsNothingAtTheAskedSize) {
     const QPixmap pixmap = symbolPixmap("no.such.symbol", 11, Qt::white, 2);
     EXPECT_EQ(pixmap.width(), 22);

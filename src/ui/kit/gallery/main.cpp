@@ -30,6 +30,7 @@
 #include "ui/kit/SettingsPickerOptionRow.h"
 #include "ui/kit/SmallSpinner.h"
 #include "ui/kit/SymbolIcons.h"
+#include "ui/kit/ToggleSwitch.h"
 #include "ui/kit/UtilityPanelHamburgerButton.h"
 
 namespace {
@@ -149,9 +150,14 @@ int main(int argc, char** argv) {
                 tools->addWidget(menu);
                 tools->addWidget(new UtilityPanelHamburgerButton(accent, false, {}, {}));
                 tools->addWidget(new SmallSpinner);
+                auto* on = new ToggleSwitch({});
+                on->setTint(accent);
+                on->setOn(true);
+                tools->addWidget(on);
+                tools->addWidget(new ToggleSwitch({}));
                 row.addLayout(tools);
             },
-            {360, 190}));
+            {360, 240}));
     pages.emplace_back("tile-symbols", sheet([](QHBoxLayout& row) {
                            for (const char* name : {"airdrop", "photo.stack",
                                                     "person.text.rectangle", "list.clipboard"}) {

@@ -1,0 +1,46 @@
+#include "ui/preferences/PreferencesStorageLine.h"
+
+#include <QFocusEvent>
+
+#include "ui/kit/DockFont.h"
+#include "ui/kit/QtColors.h"
+
+namespace lumora::ui {
+
+PreferencesStorageLine::PreferencesStorageLine(const QString& path, QWidget* parent)
+    : QLineEdit(parent), full_(QStringLiteral("Storage: ") + path) {
+    setObjectName(QStringLiteral("PreferencesStorageLine"));
+    setReadOnly(true);
+    setFrame(false);
+    setFont(systemFont(9.5, QFont::Normal));
+    setStyleSheet(
+        QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0;"
+                       " color: rgba(255,255,255,97); }"));
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    showFitted();
+}
+
+void PreferencesStorageLine::resizeEvent(QResizeEvent* event) {
+    QLineEdit::resizeEvent(event);
+    if (!hasFocus()) {
+        showFitted();
+    }
+}
+
+void PreferencesStorageLine::focusInEvent(QFocusEvent* event) {
+    setText(full_);
+    QLineEdit::focusInEvent(event);
+}
+
+void PreferencesStorageLine::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    showFitted();
+}
+
+void PreferencesStorageLine::showFitted() {
+    const int available = std::max(0, contentsRect().width() - 4);
+    setText(fontMetrics().elidedText(full_, Qt::ElideMiddle, available));
+    setCursorPosition(0);
+}
+
+}  // namespace lumora::ui
