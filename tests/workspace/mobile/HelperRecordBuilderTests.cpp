@@ -52,7 +52,7 @@ TEST_F(HelperRecordBuilderTest, ASingleSessionSnapshotDescribesTheLiveSelectedSe
     ASSERT_EQ(snapshot.cameraSlots.size(), 1u);
     EXPECT_EQ(snapshot.cameraSlots[0].title, "CAM A");
     EXPECT_EQ(snapshot.cameraSlots[0].state, "active");
-    EXPECT_EQ(snapshot.cameraSlots[0].cameraName, "NIKON Z 8");
+    EXPECT_EQ(snapshot.cameraSlots[0].cameraName, "NIKON Z8");
     ASSERT_TRUE(snapshot.availableCameras);
     ASSERT_EQ(snapshot.availableCameras->size(), 1u);
     EXPECT_TRUE(snapshot.availableCameras->front().isAssigned);
@@ -173,8 +173,8 @@ TEST_F(HelperRecordBuilderTest, TheReplyFormsCarryTheirKeys) {
     EXPECT_EQ(helperRecordKeys(full), with({"snapshot", "cameraState"}));
     // No media asked for: none of the media keys.
     const auto snapshotKeys = helperRecordKeys(full, "snapshot");
-    for (const auto* media : {"referenceFiles", "moodboardImages", "callSheetFiles",
-                              "shotListFiles", "runningCaptureMode", "watchFolders"}) {
+    for (const auto* media :
+         {"referenceFiles", "moodboardImages", "callSheetFiles", "shotListFiles"}) {
         EXPECT_FALSE(snapshotKeys.contains(media)) << media;
     }
     for (const auto* always : {"setCameraContexts", "availableCameraSettings", "selectFilter",

@@ -46,9 +46,14 @@ TEST_F(HelperRecordsDualSessionTest, TheOtherWorkspacesSetIsReadFromTheDocumentC
     auto& records = model.helperRecords();
 
     const auto camera = records.makeHelperCameraState(std::nullopt, other);
+    EXPECT_EQ(captureOne.templateNamesRun(), std::vector<std::string>{})
+        << "the camera state runs no script";
     const auto snapshot =
         records.makeHelperSnapshot(std::nullopt, std::nullopt, other, std::nullopt);
-    EXPECT_TRUE(captureOne.templateNamesRun().empty()) << "no script runs for a description";
+    // The snapshot only starts the loads of the value lists, for the next one.
+    for (const auto& name : captureOne.templateNamesRun()) {
+        EXPECT_EQ(name, "cameraPropertyValues");
+    }
 
     EXPECT_EQ(camera.selectedSetID, other);
     EXPECT_EQ(camera.sessionWorkflowMode, "multi");
@@ -76,13 +81,14 @@ TEST_F(HelperRecordsDualSessionTest, TheOtherWorkspacesSetIsReadFromTheDocumentC
     EXPECT_EQ(snapshot.sets[1].workspaceName, "Second");
 
     // An expired cache no longer tells the other workspace's camera.
+    captureOne.clearScriptsRun();
     sim::ageFastDocumentCache(runner, 2);
     const auto stale = records.makeHelperCameraState(std::nullopt, other);
     EXPECT_EQ(stale.cameraSlots[0].state, "disconnected");
     EXPECT_EQ(stale.cameraSettings, OrvoHelperCameraSettings{});
     EXPECT_EQ((*stale.setCameraContexts)[1].connectionState, "disconnected");
     EXPECT_EQ((*stale.setCameraContexts)[1].currentSettings, std::nullopt);
-    EXPECT_TRUE(captureOne.templateNamesRun().empty());
+    EXPECT_EQ(captureOne.templateNamesRun(), std::vector<std::string>{});
 }
 
 TEST_F(HelperRecordsDualSessionTest, AContextReportsDriftAgainstTheSetsSavedValues) {

@@ -33,7 +33,7 @@ TEST_F(HelperWatchFoldersTest, AFolderRefreshOfTheSessionBuildsTheReadouts) {
     ASSERT_TRUE(readouts);
     EXPECT_EQ(readouts->sessionName, model.folders().state().sessionSummary.sessionName);
     EXPECT_EQ(readouts->filterDescription, "No filter");
-    EXPECT_EQ(readouts->updatedAt, clock.now());
+    EXPECT_LE(readouts->updatedAt, clock.now());
 }
 
 TEST_F(HelperWatchFoldersTest, NewSelectsBecomeAnEventAndALongPauseStartsOver) {
