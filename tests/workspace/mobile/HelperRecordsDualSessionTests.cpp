@@ -108,6 +108,37 @@ TEST_F(HelperRecordsDualSessionTest, AContextReportsDriftAgainstTheSetsSavedValu
     EXPECT_EQ(contexts[0].isDrifting, false);
 }
 
+TEST_F(HelperRecordsDualSessionTest, Workspace2sWatchReadoutsComeFromTheStripShowingIt) {
+    auto& model = openTwoSessions();
+    const int other = model.sets().selectedSetSlot(2);
+    auto& secondStrip = open(DockViewModelRole::secondaryWindow);
+    drain();
+    const auto secondSession = secondStrip.sessions().currentSessionDescriptor();
+    ASSERT_TRUE(secondSession);
+    ASSERT_EQ(secondSession->identityKey(), second.identityKey());
+    secondStrip.helperWatch().clear();
+    secondStrip.helperWatch().updateWatchFolderReadouts(
+        {"/second/a"}, *secondSession, secondStrip.folders().state().folderConfig.selectFilter,
+        secondStrip.folders().state().sessionSummary);
+    const auto readouts = secondStrip.helperWatch().state().watchFolderReadouts;
+    ASSERT_TRUE(readouts);
+
+    // Without the shell's introduction the primary strip cannot reach them.
+    EXPECT_FALSE(model.helperRecords().makeHelperCameraState(std::nullopt, other).watchFolders);
+
+    auto provider = [&model, &secondStrip](int workspace) -> DockViewModel* {
+        return workspace == 1 ? &model : &secondStrip;
+    };
+    model.helperProfileWorkspaceProvider = provider;
+    const auto camera = model.helperRecords().makeHelperCameraState(std::nullopt, other);
+    EXPECT_EQ(camera.watchFolders, readouts);
+    EXPECT_EQ(camera.setCameraContexts->at(1).watchFolders, readouts);
+    // Workspace 1's Set keeps the primary strip's own readouts (none here).
+    model.helperWatch().clear();
+    EXPECT_FALSE(
+        model.helperRecords().makeHelperCameraState(std::nullopt, std::nullopt).watchFolders);
+}
+
 TEST_F(HelperRecordsDualSessionTest, WithoutASecondCameraOnlyWorkspace1HasAContext) {
     auto& model = openConnected();
     second = openSession("Second");
