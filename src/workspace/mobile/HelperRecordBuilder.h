@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -144,6 +145,9 @@ private:
     std::vector<ReferenceFileAsset> currentReferenceAssets(std::int64_t setSlot);
     OrvoHelperReferenceLibraryState referenceLibraryState(
         std::int64_t setSlot, const std::vector<ReferenceFileAsset>& assets) const;
+    // A library file or contact-sheet image with its preview.
+    template <typename Asset>
+    OrvoHelperMediaAsset helperMediaAsset(const Asset& asset, const std::filesystem::path& file);
 
     DockViewModel& viewModel_;
     HelperRecordServices services_;

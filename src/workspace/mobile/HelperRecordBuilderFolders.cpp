@@ -104,18 +104,24 @@ OrvoHelperSelectFilter HelperRecordBuilder::helperSelectFilterRecord(const Selec
     return record;
 }
 
+template <typename Asset>
+OrvoHelperMediaAsset HelperRecordBuilder::helperMediaAsset(const Asset& asset,
+                                                           const std::filesystem::path& file) {
+    // The size the library recorded; a file that is gone is still listed, without preview.
+    return OrvoHelperMediaAsset{
+        .id = asset.id,
+        .filename = asset.originalFilename,
+        .fileExtension = helperRecordUpperExtension(file),
+        .byteCount = asset.byteCount,
+        .previewData = previews_.makeHelperMediaPreview(file),
+    };
+}
+
 std::vector<OrvoHelperMediaAsset> HelperRecordBuilder::makeHelperMediaAssets(
     const std::vector<ReferenceFileAsset>& assets, const ReferenceFileLibraryStore& store) {
     std::vector<OrvoHelperMediaAsset> media;
     for (const auto& asset : assets) {
-        const auto file = store.rootURL() / asset.storedRelativePath;
-        media.push_back(OrvoHelperMediaAsset{
-            .id = asset.id,
-            .filename = asset.originalFilename,
-            .fileExtension = helperRecordUpperExtension(file),
-            .byteCount = asset.byteCount,
-            .previewData = previews_.makeHelperMediaPreview(file),
-        });
+        media.push_back(helperMediaAsset(asset, store.rootURL() / asset.storedRelativePath));
     }
     return media;
 }
@@ -129,17 +135,12 @@ std::vector<OrvoHelperMediaAsset> HelperRecordBuilder::makeHelperMoodboardAssets
         const auto file = external
                               ? std::filesystem::path(*external)
                               : contactSheet.moodboardStore().rootURL() / asset.storedRelativePath;
-        media.push_back(OrvoHelperMediaAsset{
-            .id = asset.id,
-            .filename = asset.originalFilename,
-            .fileExtension = helperRecordUpperExtension(file),
-            .byteCount = asset.byteCount,
-            .previewData = previews_.makeHelperMediaPreview(file),
-            .starRating = asset.starRating,
-            .colorTagName = asset.colorTagName,
-            .pixelWidth = asset.pixelWidth,
-            .pixelHeight = asset.pixelHeight,
-        });
+        auto image = helperMediaAsset(asset, file);
+        image.starRating = asset.starRating;
+        image.colorTagName = asset.colorTagName;
+        image.pixelWidth = asset.pixelWidth;
+        image.pixelHeight = asset.pixelHeight;
+        media.push_back(std::move(image));
     }
     return media;
 }
