@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "mobile/records/HelperCaptureModeVocabulary.h"
+
 namespace lumora {
 
 namespace {
@@ -53,20 +55,13 @@ CaptureModeTexts captureModeTexts(CaptureMode mode) {
     return {};
 }
 
+// The strip shows the texts the mobile apps are sent, so both always agree.
 std::string_view exposureDriverText(ExposureBracketDriver driver) {
-    return driver == ExposureBracketDriver::iso ? "ISO" : "Shutter";
+    return helperExposureDriverText(driver);
 }
 
 std::string exposureOrderMenuText(ExposureBracketOrder order) {
-    switch (order) {
-        case ExposureBracketOrder::lowNeutralHigh:
-            return "- > = > +";
-        case ExposureBracketOrder::neutralLowHigh:
-            return "= > - > +";
-        case ExposureBracketOrder::lowHighNeutral:
-            return "- > + > =";
-    }
-    return {};
+    return std::string(helperExposureOrderText(order));
 }
 
 std::string exposureOrderCardText(ExposureBracketOrder order) {

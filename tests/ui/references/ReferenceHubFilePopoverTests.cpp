@@ -213,7 +213,7 @@ TEST_F(ReferenceHubFilePopoverTest, APathChangeCancelsTheRunningRequest) {
     imageProbe.setImageThumbnail(folder / "first.jpg", platform::FakeImageProbe::solidImage(8, 8));
     imageProbe.setImageThumbnail(folder / "second.jpg",
                                  platform::FakeImageProbe::solidImage(12, 6));
-    ui::ReferenceFileThumbnail thumbnail(folder / "first.jpg");
+    ui::ReferenceFileThumbnail thumbnail(folder / "first.jpg", thumbnails);
     thumbnail.request();
     EXPECT_TRUE(thumbnail.isLoading());
     thumbnail.setUrl(folder / "second.jpg");
