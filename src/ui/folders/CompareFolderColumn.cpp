@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "model/FileKinds.h"
+#include "references/DroppedFileURL.h"
 #include "ui/FolderComparePopoverRules.h"
 #include "ui/SystemColors.h"
 #include "ui/folders/FolderViewText.h"
@@ -549,7 +550,8 @@ void CompareFolderColumn::dropEvent(QDropEvent* event) {
     setDropTargeted(false);
     // Only the first item counts, and the drop is accepted only once it names a local folder.
     const auto url = droppedItemURL(
-        event->mimeData() != nullptr ? compareDroppedItem(*event->mimeData()) : std::nullopt);
+        event->mimeData() != nullptr ? compareDroppedItem(*event->mimeData()) : std::nullopt,
+        DroppedTextRule::trimmedPath);
     const auto folder = url ? droppedFolderPath(*url) : std::nullopt;
     if (!folder) {
         event->ignore();

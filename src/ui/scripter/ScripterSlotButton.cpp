@@ -141,8 +141,8 @@ void ScripterSlotButton::dropEvent(QDropEvent* event) {
     event->acceptProposedAction();
     viewModel_.scripter().dropOnSlot(
         slotIndex_,
-        ScripterDroppedItem{.kind = ScripterDroppedItem::Kind::url,
-                            .value = urls.front().toString(QUrl::FullyEncoded).toStdString()});
+        DroppedItem{.kind = DroppedItem::Kind::url,
+                    .value = urls.front().toString(QUrl::FullyEncoded).toStdString()});
 }
 
 }  // namespace lumora::ui
