@@ -11,22 +11,11 @@
 #include "ui/TextFit.h"
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockFont.h"
+#include "ui/kit/FileDrops.h"
 #include "ui/kit/DockTileSymbol.h"
 #include "ui/kit/QtColors.h"
 
 namespace lumora::ui {
-
-namespace {
-
-bool referenceHubTileCarriesFiles(const QMimeData* data) {
-    if (data == nullptr || !data->hasUrls()) {
-        return false;
-    }
-    const auto urls = data->urls();
-    return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
-}
-
-}  // namespace
 
 ReferenceHubTile::ReferenceHubTile(QWidget* parent) : QAbstractButton(parent) {
     setCursor(Qt::ArrowCursor);
@@ -62,7 +51,7 @@ void ReferenceHubTile::acceptFileDrops(std::function<void(bool)> targeted,
 }
 
 void ReferenceHubTile::dragEnterEvent(QDragEnterEvent* event) {
-    if (!referenceHubTileCarriesFiles(event->mimeData())) {
+    if (!mimeCarriesLocalFiles(event->mimeData())) {
         event->ignore();
         return;
     }
@@ -71,7 +60,7 @@ void ReferenceHubTile::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void ReferenceHubTile::dragMoveEvent(QDragMoveEvent* event) {
-    if (referenceHubTileCarriesFiles(event->mimeData())) {
+    if (mimeCarriesLocalFiles(event->mimeData())) {
         event->acceptProposedAction();
     } else {
         event->ignore();
@@ -84,13 +73,7 @@ void ReferenceHubTile::dragLeaveEvent(QDragLeaveEvent*) {
 
 void ReferenceHubTile::dropEvent(QDropEvent* event) {
     targeted_(false);
-    std::vector<std::string> items;
-    if (event->mimeData() != nullptr) {
-        for (const QUrl& url : event->mimeData()->urls()) {
-            items.push_back(url.toString(QUrl::FullyEncoded).toStdString());
-        }
-    }
-    const bool accepted = drop_(items);
+    const bool accepted = drop_(droppedURLTexts(event->mimeData()));
     event->setDropAction(accepted ? Qt::CopyAction : Qt::IgnoreAction);
     event->setAccepted(accepted);
 }

@@ -38,6 +38,16 @@ TEST(SymbolIconsTests, EverySymbolTheStripViewsNameIsDrawn) {
     }
 }
 
+TEST(SymbolIconsTests, EverySymbolTheSidebarSessionRegionNamesIsDrawn) {
+    for (const char* name :
+         {"airdrop", "arrow.clockwise", "camera.viewfinder", "checklist.checked", "chevron.down",
+          "chevron.up", "folder", "folder.badge.plus", "folder.fill", "list.clipboard",
+          "person.text.rectangle", "photo.stack", "plus.rectangle.on.folder", "trash", "xmark"}) {
+        SCOPED_TRACE(name);
+        EXPECT_GT(paintedPixels(symbolPixmap(name, 16, Qt::white)), 8);
+    }
+}
+
 TEST(SymbolIconsTests, UnknownSymbolDrawsNothingAtTheAskedSize) {
     const QPixmap pixmap = symbolPixmap("no.such.symbol", 11, Qt::white, 2);
     EXPECT_EQ(pixmap.width(), 22);
