@@ -1,6 +1,7 @@
 #include "ui/SideSessionRules.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace lumora {
 
@@ -49,8 +50,12 @@ SideStackedTextMetrics sideStackedTextMetrics(std::size_t lineCount) {
     return lineCount < 3 ? SideStackedTextMetrics{7.8, 30} : SideStackedTextMetrics{7.1, 42};
 }
 
-bool sideCallSheetOpeningStartsAnalysis(bool isShown, bool hasFiles, bool hasContacts) {
-    return isShown && hasFiles && !hasContacts;
+SideReferenceGridColumns sideReferenceGridColumns(double availableWidth) {
+    constexpr double minimumWidth = 48;
+    constexpr double spacing = 6;
+    const int count =
+        std::max(1, static_cast<int>(std::floor((availableWidth + spacing) / (minimumWidth + spacing))));
+    return {count, std::max(0.0, (availableWidth - spacing * (count - 1)) / count)};
 }
 
 }  // namespace lumora

@@ -11,8 +11,7 @@
 #include "ui/SessionRegionLayout.h"
 
 // What the sidebar's session region decides: its accordion's sections and what opening one
-// stores, the reference column's scope label, stacked text tiles and selection, and when the
-// call-sheet popover starts an analysis.
+// stores, and the reference column's scope label, grid, stacked text tiles and selection.
 namespace lumora {
 
 // "folder", "checklist.checked", "photo.stack".
@@ -45,7 +44,14 @@ struct SideStackedTextMetrics {
 };
 SideStackedTextMetrics sideStackedTextMetrics(std::size_t lineCount);
 
-// The Call Sheet tile opened its popover over files whose contacts were not read yet.
-bool sideCallSheetOpeningStartsAnalysis(bool isShown, bool hasFiles, bool hasContacts);
+// The reference grid's adaptive columns: as many as fit at least 48 wide with 6 between them
+// (one at the least), sharing the width equally.
+struct SideReferenceGridColumns {
+    int count = 1;
+    double width = 0;
+
+    bool operator==(const SideReferenceGridColumns&) const = default;
+};
+SideReferenceGridColumns sideReferenceGridColumns(double availableWidth);
 
 }  // namespace lumora

@@ -43,10 +43,10 @@ TEST(SideSessionRulesTest, ReferenceColumnLabelsSelectionAndStackedText) {
     EXPECT_EQ(sideStackedTextMetrics(2), (SideStackedTextMetrics{7.8, 30}));
     EXPECT_EQ(sideStackedTextMetrics(4), (SideStackedTextMetrics{7.1, 42}));
 
-    EXPECT_TRUE(sideCallSheetOpeningStartsAnalysis(true, true, false));
-    EXPECT_FALSE(sideCallSheetOpeningStartsAnalysis(false, true, false)) << "closing";
-    EXPECT_FALSE(sideCallSheetOpeningStartsAnalysis(true, false, false)) << "no files";
-    EXPECT_FALSE(sideCallSheetOpeningStartsAnalysis(true, true, true)) << "contacts found";
+    // A 120-wide column has 106 inside its padding: two columns of 50 with 6 between.
+    EXPECT_EQ(sideReferenceGridColumns(106), (SideReferenceGridColumns{2, 50}));
+    EXPECT_EQ(sideReferenceGridColumns(40), (SideReferenceGridColumns{1, 40}));
+    EXPECT_EQ(sideReferenceGridColumns(156), (SideReferenceGridColumns{3, 48}));
 }
 
 TEST(SideSessionRulesTest, TheDeleteKeyActsOnlyOnAPlainDeleteInTheLibrarysWindow) {

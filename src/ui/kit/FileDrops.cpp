@@ -1,6 +1,8 @@
 #include "ui/kit/FileDrops.h"
 
+#include <QDropEvent>
 #include <QMimeData>
+#include <QWidget>
 #include <QUrl>
 #include <algorithm>
 
@@ -49,6 +51,44 @@ std::optional<DroppedItem> firstDroppedItem(const QMimeData* data) {
         return DroppedItem{DroppedItem::Kind::text, data->text().toStdString()};
     }
     return std::nullopt;
+}
+
+LocalFileDropTarget::LocalFileDropTarget(QWidget& widget, std::function<void(bool)> targeted,
+                                         std::function<bool(const std::vector<std::string>&)> drop)
+    : QObject(&widget), targeted_(std::move(targeted)), drop_(std::move(drop)) {
+    widget.setAcceptDrops(true);
+    widget.installEventFilter(this);
+}
+
+bool LocalFileDropTarget::eventFilter(QObject*, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            if (!mimeCarriesLocalFiles(drag->mimeData())) {
+                drag->ignore();
+                return true;
+            }
+            drag->acceptProposedAction();
+            if (event->type() == QEvent::DragEnter) {
+                targeted_(true);
+            }
+            return true;
+        }
+        case QEvent::DragLeave:
+            targeted_(false);
+            return true;
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            targeted_(false);
+            const bool accepted = drop_(droppedURLTexts(drop->mimeData()));
+            drop->setDropAction(accepted ? Qt::CopyAction : Qt::IgnoreAction);
+            drop->setAccepted(accepted);
+            return true;
+        }
+        default:
+            return false;
+    }
 }
 
 }  // namespace lumora::ui

@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include <QObject>
+#include <functional>
+
 #include "references/DroppedFileURL.h"
 
 class QMimeData;
@@ -21,5 +24,23 @@ bool mimeCarriesFolderDropType(const QMimeData* data);
 // The drop's first item by the first type it offers: a URL (a scheme-less one as the path text
 // it is), else the text.
 std::optional<DroppedItem> firstDroppedItem(const QMimeData* data);
+
+// Makes a widget a drop target for local files: while a drag carrying one hovers over it,
+// `targeted` is told true (false when it leaves or drops); a drop hands the URL texts to
+// `drop`, whose answer accepts or refuses it. Other drags are refused.
+class LocalFileDropTarget final : public QObject {
+    Q_OBJECT
+
+public:
+    LocalFileDropTarget(QWidget& widget, std::function<void(bool)> targeted,
+                        std::function<bool(const std::vector<std::string>&)> drop);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::function<void(bool)> targeted_;
+    std::function<bool(const std::vector<std::string>&)> drop_;
+};
 
 }  // namespace lumora::ui

@@ -1,11 +1,7 @@
 #include "ui/references/ReferenceHubTile.h"
 
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFontMetricsF>
-#include <QMimeData>
 #include <QPainter>
-#include <QUrl>
 
 #include "ui/ReferenceHubLook.h"
 #include "ui/TextFit.h"
@@ -45,37 +41,7 @@ void ReferenceHubTile::setScale(double scale) {
 
 void ReferenceHubTile::acceptFileDrops(std::function<void(bool)> targeted,
                                        std::function<bool(const std::vector<std::string>&)> drop) {
-    targeted_ = std::move(targeted);
-    drop_ = std::move(drop);
-    setAcceptDrops(true);
-}
-
-void ReferenceHubTile::dragEnterEvent(QDragEnterEvent* event) {
-    if (!mimeCarriesLocalFiles(event->mimeData())) {
-        event->ignore();
-        return;
-    }
-    event->acceptProposedAction();
-    targeted_(true);
-}
-
-void ReferenceHubTile::dragMoveEvent(QDragMoveEvent* event) {
-    if (mimeCarriesLocalFiles(event->mimeData())) {
-        event->acceptProposedAction();
-    } else {
-        event->ignore();
-    }
-}
-
-void ReferenceHubTile::dragLeaveEvent(QDragLeaveEvent*) {
-    targeted_(false);
-}
-
-void ReferenceHubTile::dropEvent(QDropEvent* event) {
-    targeted_(false);
-    const bool accepted = drop_(droppedURLTexts(event->mimeData()));
-    event->setDropAction(accepted ? Qt::CopyAction : Qt::IgnoreAction);
-    event->setAccepted(accepted);
+    new LocalFileDropTarget(*this, std::move(targeted), std::move(drop));
 }
 
 void ReferenceHubTile::paintEvent(QPaintEvent*) {

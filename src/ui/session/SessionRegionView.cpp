@@ -12,7 +12,6 @@
 #include "ui/folders/FolderTile.h"
 #include "ui/folders/FolderTreePopover.h"
 #include "ui/folders/SelectFilterPopover.h"
-#include "ui/folders/StableComparePopoverPresenter.h"
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockFont.h"
 #include "ui/kit/Popover.h"
@@ -22,6 +21,7 @@
 #include "ui/session/SessionPanelTitleSelector.h"
 #include "ui/session/SessionRefreshButton.h"
 #include "ui/session/SessionTotalSizeBadge.h"
+#include "ui/side/FolderCompareSection.h"
 #include "workspace/DockViewModel.h"
 
 namespace lumora::ui {
@@ -31,39 +31,6 @@ namespace {
 constexpr double sidePadding = 8;
 constexpr double rowSpacing = 5;
 constexpr double titleRowHeight = 17;
-
-// The place of a view another part of the strip fills in: a quiet rounded surface and its name.
-class LabelledPlace final : public QAbstractButton {
-public:
-    LabelledPlace(const QString& name, const QString& caption, QWidget* parent)
-        : QAbstractButton(parent), caption_(caption) {
-        setObjectName(name);
-        setText(caption);
-    }
-
-    void setScale(double scale) {
-        scale_ = scale;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        painter.fillPath(roundedShape(frame, 8 * scale_), white(0.04));
-        paintDockHairlineRoundedBorder(painter, frame, 8 * scale_, 0.5);
-        QFont font = systemFont(8 * scale_, QFont::Bold);
-        font.setLetterSpacing(QFont::AbsoluteSpacing, 1 * scale_);
-        painter.setFont(font);
-        painter.setPen(white(0.36));
-        painter.drawText(frame, Qt::AlignCenter, caption_.toUpper());
-    }
-
-private:
-    QString caption_;
-    double scale_ = 1;
-};
 
 std::size_t indexOf(SessionRegionView::Tile tile) {
     return static_cast<std::size_t>(tile);
@@ -78,8 +45,8 @@ SessionRegionView::SessionRegionView(DockViewModel& viewModel, QWidget* parent)
           [this](MacSessionSection section) { choose(section); }, this)),
       badge_(new SessionTotalSizeBadge(this)),
       refreshButton_(new SessionRefreshButton(this)),
-      comparePlace_(new LabelledPlace(QStringLiteral("FolderCompareSectionPlace"),
-                                      QStringLiteral("Compare"), this)),
+      compareSection_(
+          new FolderCompareSection(viewModel, FolderCompareSectionLayout::banner(), this)),
       referenceHub_(new ReferenceHubStrip(viewModel, this)) {
     setObjectName(QStringLiteral("SessionRegionView"));
     markAsWindowDragHandle(*this);
@@ -103,8 +70,6 @@ SessionRegionView::SessionRegionView(DockViewModel& viewModel, QWidget* parent)
         treePopovers_[indexOf(tile) - 1] = new FolderTreePopover;
         popovers_[indexOf(tile)]->setContent(treePopovers_[indexOf(tile) - 1]);
     }
-    comparePresenter_ =
-        new StableComparePopoverPresenter(viewModel_, PopoverEdge::bottom, comparePlace_);
     connect(refreshButton_, &QAbstractButton::clicked, this,
             [this] { viewModel_.folders().refreshSessionFolders(true); });
 
@@ -130,7 +95,7 @@ Popover& SessionRegionView::tilePopover(Tile tile) const {
 
 QWidget& SessionRegionView::sectionPlace(MacSessionSection section) const {
     if (section == MacSessionSection::compare) {
-        return *comparePlace_;
+        return *compareSection_;
     }
     return *referenceHub_;
 }
@@ -148,7 +113,7 @@ void SessionRegionView::setScales(double stripScale, double typographyScale) {
     titleSelector_->setScales(stripScale, typographyScale);
     badge_->setScales(stripScale, typographyScale);
     refreshButton_->setScales(stripScale);
-    static_cast<LabelledPlace*>(comparePlace_)->setScale(stripScale);
+    compareSection_->setScale(stripScale);
     referenceHub_->setScale(stripScale);
     refreshTiles();
     layoutContent();
@@ -217,7 +182,7 @@ void SessionRegionView::refresh() {
             popovers_[indexOf(tile)]->refit();
         }
     }
-    comparePlace_->setVisible(selectedSection_ == MacSessionSection::compare);
+    compareSection_->setVisible(selectedSection_ == MacSessionSection::compare);
     referenceHub_->setVisible(selectedSection_ == MacSessionSection::references);
     layoutContent();
 }
@@ -339,9 +304,9 @@ void SessionRegionView::layoutContent() {
         place->setGeometry(QRectF(x, contentTop, tile, contentHeight).toRect());
         x += tile + spacing;
     }
-    // The compare popover points at the middle of the compare section.
-    comparePresenter_->move(comparePlace_->width() / 2, comparePlace_->height() / 2);
-    comparePlace_->setGeometry(QRectF(left, contentTop, contentWidth, contentHeight).toRect());
+    // The compare section keeps its own height, like the hub.
+    compareSection_->setGeometry(
+        QRectF(left, contentTop, contentWidth, FolderCompareSection::bannerHeight * s).toRect());
     // The hub keeps its own height.
     referenceHub_->setGeometry(
         QRectF(left, contentTop, contentWidth, ReferenceHubStrip::stripHeight * s).toRect());

@@ -31,23 +31,30 @@ namespace {
 constexpr double folderCompareSectionSpacing = 8;
 constexpr double folderCompareSectionColumnSpacing = 5;
 
+// Scales the painter by the section's scale and gives the widget's frame in unscaled points.
+QRectF folderCompareSectionUnscaled(QPainter& painter, const QWidget& widget, double scale) {
+    painter.scale(scale, scale);
+    return {0, 0, widget.width() / scale, widget.height() / scale};
+}
+
 // A surface the section paints itself: the compare column's control surface or tile, and the
 // progress strip.
 class FolderCompareSectionSurface final : public QWidget {
 public:
     using Paint = std::function<void(QPainter&, const QRectF&)>;
 
-    FolderCompareSectionSurface(Paint paint, QWidget* parent)
-        : QWidget(parent), paint_(std::move(paint)) {}
+    FolderCompareSectionSurface(const FolderCompareSection& section, Paint paint, QWidget* parent)
+        : QWidget(parent), section_(section), paint_(std::move(paint)) {}
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        paint_(painter, QRectF(rect()));
+        paint_(painter, folderCompareSectionUnscaled(painter, *this, section_.scale()));
     }
 
 private:
+    const FolderCompareSection& section_;
     Paint paint_;
 };
 
@@ -131,6 +138,7 @@ void CompareFolderTarget::dropEvent(QDropEvent* event) {
 void CompareFolderTarget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    folderCompareSectionUnscaled(painter, *this, section_.scale());
     if (section_.layout().kind == FolderCompareSectionLayout::Kind::banner) {
         paintBanner(painter);
     } else {
@@ -142,7 +150,8 @@ void CompareFolderTarget::paintBanner(QPainter& painter) {
     const auto& root = section_.storedRoot(slot_);
     const bool hasFolder = compareSectionRootPath(root).has_value();
     const QColor accent = section_.accent();
-    const QRectF frame(rect());
+    const double scale = section_.scale();
+    const QRectF frame(0, 0, width() / scale, height() / scale);
     // The control surface is 41 high in the 48-high hit area.
     const QRectF surface(frame.left(), frame.center().y() - 20.5, frame.width(), 41);
     painter.fillPath(roundedShape(surface, 8), toQColor(dockControlFill));
@@ -213,7 +222,7 @@ FolderCompareSection::FolderCompareSection(DockViewModel& viewModel,
     targets_[0] = new CompareFolderTarget(*this, CompareSectionSlot::first);
     targets_[1] = new CompareFolderTarget(*this, CompareSectionSlot::second);
     compareColumn_ = new FolderCompareSectionSurface(
-        [this](QPainter& painter, const QRectF& frame) {
+        *this, [this](QPainter& painter, const QRectF& frame) {
             if (layout_.kind == FolderCompareSectionLayout::Kind::banner) {
                 painter.fillPath(roundedShape(frame, 8), toQColor(dockControlFill));
                 paintDockHairlineRoundedBorder(painter, frame, 8, 0.7);
@@ -229,8 +238,9 @@ FolderCompareSection::FolderCompareSection(DockViewModel& viewModel,
         this);
     compareColumn_->setObjectName(QStringLiteral("FolderCompareButtons"));
     openButton_ = new PaintedButton(
-        [this](QPainter& painter, const QRectF& frame, const PaintedButton&) {
+        [this](QPainter& painter, const QRectF&, const PaintedButton& button) {
             painter.setOpacity(1);
+            const QRectF frame = folderCompareSectionUnscaled(painter, button, scale_);
             folderCompareSectionText(painter, frame, QStringLiteral("Open"),
                                      systemFont(9.5, QFont::Black),
                                      white(canOpenReport() ? 0.72 : 0.28));
@@ -240,8 +250,9 @@ FolderCompareSection::FolderCompareSection(DockViewModel& viewModel,
     openButton_->setToolTip(QStringLiteral("Open the last folder comparison report"));
     connect(openButton_, &QAbstractButton::clicked, this, [this] { openLastReport(); });
     compareButton_ = new PaintedButton(
-        [this](QPainter& painter, const QRectF& frame, const PaintedButton&) {
+        [this](QPainter& painter, const QRectF&, const PaintedButton& button) {
             painter.setOpacity(canCompare() ? 1 : 0.46);
+            const QRectF frame = folderCompareSectionUnscaled(painter, button, scale_);
             const bool comparing = viewModel_.folders().state().isComparingFolders;
             folderCompareSectionText(painter, frame, QStringLiteral("Compare"),
                                      systemFont(9.5, QFont::Black), white(comparing ? 0.26 : 0.72));
@@ -253,7 +264,7 @@ FolderCompareSection::FolderCompareSection(DockViewModel& viewModel,
     spinner_ = new SmallSpinner(compareButton_);
     spinner_->hide();
     progress_ = new FolderCompareSectionSurface(
-        [this](QPainter& painter, const QRectF& frame) {
+        *this, [this](QPainter& painter, const QRectF& frame) {
             if (!viewModel_.folders().state().isComparingFolders) {
                 return;
             }
@@ -357,22 +368,33 @@ void FolderCompareSection::refresh() {
     progress_->update();
 }
 
+void FolderCompareSection::setScale(double scale) {
+    if (scale > 0 && scale != scale_ && layout_.kind == FolderCompareSectionLayout::Kind::banner) {
+        scale_ = scale;
+        layoutContent();
+        for (auto* child : findChildren<QWidget*>()) {
+            child->update();
+        }
+    }
+}
+
 void FolderCompareSection::layoutContent() {
-    const double width = layout_.kind == FolderCompareSectionLayout::Kind::side
-                             ? std::max(1.0, layout_.width)
-                             : double(this->width());
+    const double s = scale_;
     QRectF column;
     if (layout_.kind == FolderCompareSectionLayout::Kind::banner) {
+        const double width = this->width();
         const double targetWidth = std::max(
-            0.0, (width - bannerCompareWidth - 2 * folderCompareSectionSpacing) / 2);
-        targets_[0]->setGeometry(QRectF(0, 0, targetWidth, bannerHeight).toRect());
+            0.0, (width - (bannerCompareWidth + 2 * folderCompareSectionSpacing) * s) / 2);
+        const double height = bannerHeight * s;
+        targets_[0]->setGeometry(QRectF(0, 0, targetWidth, height).toRect());
         targets_[1]->setGeometry(
-            QRectF(targetWidth + folderCompareSectionSpacing, 0, targetWidth, bannerHeight)
+            QRectF(targetWidth + folderCompareSectionSpacing * s, 0, targetWidth, height)
                 .toRect());
-        column = QRectF(width - bannerCompareWidth, 0, bannerCompareWidth, bannerHeight);
+        column = QRectF(width - bannerCompareWidth * s, 0, bannerCompareWidth * s, height);
         progress_->setGeometry(
-            QRectF(0, bannerHeight - progressHeight, width, progressHeight).toRect());
+            QRectF(0, height - progressHeight * s, width, progressHeight * s).toRect());
     } else {
+        const double width = std::max(1.0, layout_.width);
         double y = 0;
         for (auto* target : targets_) {
             target->setGeometry(QRectF(0, y, width, sideTargetHeight).toRect());
@@ -384,13 +406,14 @@ void FolderCompareSection::layoutContent() {
     }
     compareColumn_->setGeometry(column.toRect());
     // Open and Compare share what the 1-point divider leaves.
-    const double inset = layout_.kind == FolderCompareSectionLayout::Kind::banner ? 10 : 0;
-    const double half = (column.height() - 1) / 2;
+    const double inset = (layout_.kind == FolderCompareSectionLayout::Kind::banner ? 10 : 0) * s;
+    const double half = (column.height() - s) / 2;
     openButton_->setGeometry(QRectF(inset, 0, column.width() - 2 * inset, half).toRect());
     compareButton_->setGeometry(
-        QRectF(inset, half + 1, column.width() - 2 * inset, half).toRect());
-    spinner_->move(static_cast<int>(compareButton_->width() / 2.0 + 35 - spinner_->width() / 2.0),
-                   (compareButton_->height() - spinner_->height()) / 2);
+        QRectF(inset, half + s, column.width() - 2 * inset, half).toRect());
+    spinner_->move(
+        static_cast<int>(compareButton_->width() / 2.0 + 35 * s - spinner_->width() / 2.0),
+        (compareButton_->height() - spinner_->height()) / 2);
     presenter_->move(compareColumn_->width() / 2, compareColumn_->height() / 2);
     progress_->raise();
 }

@@ -82,6 +82,9 @@ public:
     ~FolderCompareSection() override;
 
     const FolderCompareSectionLayout& layout() const { return layout_; }
+    // The strip's drawing scale (the banner layout only; the sidebar draws at 1).
+    void setScale(double scale);
+    double scale() const { return scale_; }
     DockViewModel& viewModel() const { return viewModel_; }
     QColor accent() const;
     // The slot's root as the view model stores it.
@@ -119,6 +122,7 @@ private:
 
     DockViewModel& viewModel_;
     FolderCompareSectionLayout layout_;
+    double scale_ = 1;
     platform::Observable::Subscription subscription_;
     platform::DismissChooser dismissChooser_;
     std::array<CompareFolderTarget*, 2> targets_{};
