@@ -4,14 +4,13 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
-#include "platform/Workspace.h"
 #include "platform/qt/QtText.h"
 #include "ui/ThemePalette.h"
 #include "ui/folders/FolderTile.h"
 #include "ui/folders/FolderTreePopover.h"
 #include "ui/folders/SelectFilterPopover.h"
+#include "ui/folders/SessionFolderTreeInputs.h"
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockFont.h"
 #include "ui/kit/Popover.h"
@@ -230,43 +229,9 @@ void SessionRegionView::refreshTiles() {
 }
 
 void SessionRegionView::refreshTreePopover(Tile tile) {
-    auto& folders = viewModel_.folders();
-    const auto& state = folders.state();
-    const bool capture = tile == Tile::capture;
     const auto index = indexOf(tile);
-    folderTreePopover(tile).setInputs({
-        .title = capture ? "Capture Folder" : "Output Folder",
-        .nodes = capture ? state.captureTree : state.outputTree,
-        .selectedPath =
-            capture ? state.sessionSummary.capturePath : state.sessionSummary.outputPath,
-        .formatCount = capture ? state.sessionSummary.capture : state.sessionSummary.output,
-        .showsSelectsTotal = capture,
-        .selectsTotal = capture ? folders.captureSelectsTotal() : std::nullopt,
-        .defaultOpenFolderNames = {capture ? "capture" : "output"},
-        .reset =
-            [this, capture] {
-                if (capture) {
-                    viewModel_.folders().setCaptureFolderPath(std::nullopt);
-                } else {
-                    viewModel_.folders().setOutputFolderPath(std::nullopt);
-                }
-            },
-        .select =
-            [this, capture, index](const std::string& path) {
-                if (capture) {
-                    viewModel_.folders().setCaptureFolderPath(path);
-                } else {
-                    viewModel_.folders().setOutputFolderPath(path);
-                }
-                popovers_[index]->hide();
-            },
-        .showFolderInCaptureOne =
-            [this](const std::string& path) { viewModel_.folders().showFolderInCaptureOne(path); },
-        .reveal =
-            [this](const std::string& path) {
-                viewModel_.systemWorkspace().revealInFileManager({std::filesystem::path(path)});
-            },
-    });
+    folderTreePopover(tile).setInputs(sessionFolderTreeInputs(
+        viewModel_, tile == Tile::capture, [this, index] { popovers_[index]->hide(); }));
 }
 
 void SessionRegionView::resizeEvent(QResizeEvent* event) {

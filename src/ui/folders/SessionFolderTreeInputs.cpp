@@ -1,0 +1,53 @@
+#include "ui/folders/SessionFolderTreeInputs.h"
+
+#include <filesystem>
+
+#include "platform/Workspace.h"
+#include "workspace/DockViewModel.h"
+
+namespace lumora::ui {
+
+FolderTreePopover::Inputs sessionFolderTreeInputs(DockViewModel& viewModel, bool capture,
+                                                  std::function<void()> picked) {
+    auto& folders = viewModel.folders();
+    const auto& state = folders.state();
+    return {
+        .title = capture ? "Capture Folder" : "Output Folder",
+        .nodes = capture ? state.captureTree : state.outputTree,
+        .selectedPath =
+            capture ? state.sessionSummary.capturePath : state.sessionSummary.outputPath,
+        .formatCount = capture ? state.sessionSummary.capture : state.sessionSummary.output,
+        .showsSelectsTotal = capture,
+        .selectsTotal = capture ? folders.captureSelectsTotal() : std::nullopt,
+        .defaultOpenFolderNames = {capture ? "capture" : "output"},
+        .reset =
+            [&viewModel, capture] {
+                if (capture) {
+                    viewModel.folders().setCaptureFolderPath(std::nullopt);
+                } else {
+                    viewModel.folders().setOutputFolderPath(std::nullopt);
+                }
+            },
+        .select =
+            [&viewModel, capture, picked = std::move(picked)](const std::string& path) {
+                if (capture) {
+                    viewModel.folders().setCaptureFolderPath(path);
+                } else {
+                    viewModel.folders().setOutputFolderPath(path);
+                }
+                if (picked) {
+                    picked();
+                }
+            },
+        .showFolderInCaptureOne =
+            [&viewModel](const std::string& path) {
+                viewModel.folders().showFolderInCaptureOne(path);
+            },
+        .reveal =
+            [&viewModel](const std::string& path) {
+                viewModel.systemWorkspace().revealInFileManager({std::filesystem::path(path)});
+            },
+    };
+}
+
+}  // namespace lumora::ui
