@@ -1,3 +1,4 @@
+#include "folders/FolderPaths.h"
 #include "platform/qt/QtText.h"
 #include "ui/side/SideViewFixture.h"
 #include "ui/folders/PaintedButton.h"
@@ -10,6 +11,11 @@ namespace {
 
 using Layout = ui::FolderCompareSectionLayout;
 using Slot = CompareSectionSlot;
+
+// Capture One lists folders with a trailing "/"; the compare keeps them standardized.
+std::string standard(const std::optional<std::string>& path) {
+    return folders::standardized(path.value_or(""));
+}
 
 const std::vector<Layout> bothLayouts = {Layout::banner(), Layout::side(120)};
 
@@ -66,7 +72,7 @@ TEST_F(FolderCompareSectionTest, BlankRootsCountAsMissingAndAreFilledOnAppearanc
 
     const auto session = assignShoot();
     auto shown = section(Layout::banner());
-    EXPECT_EQ(folders().compareCaptureRootPath, session.documentFolderPath)
+    EXPECT_EQ(folders().compareCaptureRootPath, standard(session.documentFolderPath))
         << "the first from the session's folder";
     EXPECT_EQ(folders().compareOutputRootPath, std::nullopt);
 
@@ -74,7 +80,7 @@ TEST_F(FolderCompareSectionTest, BlankRootsCountAsMissingAndAreFilledOnAppearanc
     model().folders().setCompareOutputRootPath(" " + *session.outputPath + " ");
     shown->hide();
     shown->show();
-    EXPECT_EQ(folders().compareCaptureRootPath, session.documentFolderPath);
+    EXPECT_EQ(folders().compareCaptureRootPath, standard(session.documentFolderPath));
     EXPECT_EQ(folders().compareOutputRootPath, " " + *session.outputPath + " ");
     EXPECT_EQ(shown->target(Slot::second).toolTip(), qt("Folder 2: " + *session.outputPath))
         << "the trimmed path";
@@ -104,7 +110,7 @@ TEST_F(FolderCompareSectionTest, OneFolderPanelAtATimeAcrossTheSectionsOfAViewMo
     // The same folder again still drops the report and moves the revision.
     ASSERT_TRUE(fileChooser.answerOpen(std::filesystem::path(*session.outputPath + "/")));
     EXPECT_FALSE(folders().isChoosingCompareFolder);
-    EXPECT_EQ(folders().compareOutputRootPath, session.outputPath);
+    EXPECT_EQ(folders().compareOutputRootPath, standard(session.outputPath));
     EXPECT_EQ(folders().folderCompareReport, std::nullopt);
     EXPECT_EQ(folders().folderCompareSyncRevision, revision + 1);
     EXPECT_FALSE(banner->openButton().isEnabled()) << "no report to open";
@@ -183,7 +189,7 @@ TEST_F(FolderCompareSectionTest, CompareClosesThePopoverAndReportsOnTheShootsFol
 
     settle();
     ASSERT_TRUE(folders().folderCompareReport);
-    EXPECT_EQ(folders().folderCompareReport->captureRootPath, session.capturePath);
+    EXPECT_EQ(folders().folderCompareReport->captureRootPath, standard(session.capturePath));
     EXPECT_TRUE(folders().isFolderComparePopoverOpen) << "the new report opens the popover";
     EXPECT_TRUE(shown->presenter().isShowingPopover());
     EXPECT_TRUE(shown->isCompareTileTinted()) << "the shoot's folders differ";
