@@ -812,6 +812,25 @@ const std::map<std::string, Drawing, std::less<>>& drawings() {
              p.drawPolygon(QPolygonF({{4, 4}, {5, 14}, {11, 14}, {12, 4}}));
              p.drawLine(QPointF(7, 6.5), QPointF(7.2, 11.5));
              p.drawLine(QPointF(9, 6.5), QPointF(8.8, 11.5));
+        // The sidebar's tools accordion.
+        {"camera.aperture",
+         [](QPainter& p, const QColor& c) {
+             p.setPen(strokePen(c, 1.3));
+             p.drawEllipse(QRectF(1.8, 1.8, 12.4, 12.4));
+             // Six blades: each edge runs from the rim towards the next blade's edge.
+             for (int blade = 0; blade < 6; ++blade) {
+                 const double angle = blade * M_PI / 3;
+                 const double next = angle + M_PI / 3;
+                 p.drawLine(QPointF(8 + 6.2 * std::cos(angle), 8 + 6.2 * std::sin(angle)),
+                            QPointF(8 + 2.6 * std::cos(next), 8 + 2.6 * std::sin(next)));
+             }
+         }},
+        {"terminal",
+         [](QPainter& p, const QColor& c) {
+             p.setPen(strokePen(c, 1.3));
+             p.drawRoundedRect(QRectF(1.5, 2.5, 13, 11), 2, 2);
+             p.drawPolyline(QPolygonF({{4.5, 6}, {7, 8}, {4.5, 10}}));
+             p.drawLine(QPointF(8.5, 10.5), QPointF(11.5, 10.5));
          }},
     };
     return table;
