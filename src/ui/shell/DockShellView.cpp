@@ -25,6 +25,7 @@
 #include "ui/shell/DockBannerBackground.h"
 #include "ui/shell/LaunchEstablishmentOverlay.h"
 #include "ui/shell/StripRegionPlace.h"
+#include "ui/side/SideSessionRegionView.h"
 #include "ui/utility/UtilityPanelRegionView.h"
 #include "workspace/DockViewModel.h"
 
@@ -97,6 +98,14 @@ DockShellView::DockShellView(DockViewModel& viewModel, platform::RunLoop& runLoo
         new CameraSettingsRegionView(viewModel_, runLoop_, CameraSettingsRegionLayout::horizontal));
     sidebarRegions_[2]->setView(
         new CameraSettingsRegionView(viewModel_, runLoop_, CameraSettingsRegionLayout::sideStrip));
+    // The sidebar's session region grows and shrinks as its sections open and close.
+    auto* sideSession = new SideSessionRegionView(viewModel_, sidebarContentWidth(width()));
+    sidebarRegions_[4]->setView(sideSession);
+    connect(sideSession, &SideSessionRegionView::sizeChanged, this, [this] {
+        if (sidebar_->isVisibleTo(this)) {
+            layoutSidebar();
+        }
+    });
     for (std::size_t index = 0; index < stripDividers_.size(); ++index) {
         stripDividers_[index] = new DockDivider(strip_);
         sidebarDividers_[index] = new SideDockDivider(sidebarColumn_);
@@ -235,6 +244,9 @@ void DockShellView::layoutSidebar() {
     const int left = std::max(0, rounded((width() - columnWidth) / 2));
     if (auto* settings = qobject_cast<CameraSettingsRegionView*>(sidebarRegions_[2]->view())) {
         settings->setFieldWidth(columnWidth);
+    }
+    if (auto* session = qobject_cast<SideSessionRegionView*>(sidebarRegions_[4]->view())) {
+        session->setRegionWidth(columnWidth);
     }
     int y = 10;
     for (std::size_t index = 0; index < sidebarRegions_.size(); ++index) {
