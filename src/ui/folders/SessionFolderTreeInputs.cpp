@@ -30,13 +30,18 @@ FolderTreePopover::Inputs sessionFolderTreeInputs(DockViewModel& viewModel, bool
             },
         .select =
             [&viewModel, capture, picked = std::move(picked)](const std::string& path) {
+                // The new folder redraws the popover with new inputs, which replace this very
+                // action and the row's path: what it still needs is copied first.
+                auto& folders = viewModel.folders();
+                const auto done = picked;
+                std::string chosen = path;
                 if (capture) {
-                    viewModel.folders().setCaptureFolderPath(path);
+                    folders.setCaptureFolderPath(std::move(chosen));
                 } else {
-                    viewModel.folders().setOutputFolderPath(path);
+                    folders.setOutputFolderPath(std::move(chosen));
                 }
-                if (picked) {
-                    picked();
+                if (done) {
+                    done();
                 }
             },
         .showFolderInCaptureOne =

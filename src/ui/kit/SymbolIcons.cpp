@@ -812,6 +812,7 @@ const std::map<std::string, Drawing, std::less<>>& drawings() {
              p.drawPolygon(QPolygonF({{4, 4}, {5, 14}, {11, 14}, {12, 4}}));
              p.drawLine(QPointF(7, 6.5), QPointF(7.2, 11.5));
              p.drawLine(QPointF(9, 6.5), QPointF(8.8, 11.5));
+         }},
         // The sidebar's tools accordion.
         {"camera.aperture",
          [](QPainter& p, const QColor& c) {

@@ -44,7 +44,6 @@ SideSessionRegionView::SideSessionRegionView(DockViewModel& viewModel, double wi
              .width = sideSessionRegionRounded(width_),
              .showsChevron = true},
             [this, section] { toggle(section); }, this);
-        header->setToolTip(qt(sessionSectionHelp(section)));
         headers_[sideSessionRegionIndex(section)] = header;
         layout_->addWidget(header, 0, Qt::AlignHCenter);
     }
@@ -98,6 +97,8 @@ void SideSessionRegionView::refreshHeaders() {
         if (section == MacSessionSection::folders) {
             shown.setSubtitle(viewModel_.folders().state().sessionSummary.compactTotalsText());
         }
+        // The region's own help in place of the header's Expand or Collapse.
+        shown.setToolTip(qt(sessionSectionHelp(section)));
     }
 }
 

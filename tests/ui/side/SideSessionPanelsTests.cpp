@@ -1,5 +1,6 @@
 #include <QMouseEvent>
 
+#include "folders/FolderPaths.h"
 #include "ui/folders/FolderNodeRowList.h"
 #include "ui/folders/FolderTreePopover.h"
 #include "ui/folders/SelectFilterPopover.h"
@@ -95,7 +96,8 @@ TEST_F(SideSessionPanelsTest, CaptureAndOutputToggleTheirTreesAndAlwaysRefresh) 
     QMouseEvent press(QEvent::MouseButtonPress, name, rows.viewport()->mapToGlobal(name),
                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(rows.viewport(), &press);
-    EXPECT_EQ(model().folders().state().folderConfig.outputPath, session.outputPath);
+    EXPECT_EQ(model().folders().state().folderConfig.outputPath,
+              folders::standardized(*session.outputPath));
     EXPECT_FALSE(panel->isShowingPopover(FolderTile::output));
 }
 
