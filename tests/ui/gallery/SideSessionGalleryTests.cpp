@@ -7,7 +7,9 @@
 #include "ui/side/SideFolderTile.h"
 #include "ui/side/SideReferenceLibraryColumn.h"
 #include "ui/side/SideSessionActionTile.h"
+#include "ui/side/SideAccordionSectionHeader.h"
 #include "ui/side/SideSessionRefreshButton.h"
+#include "ui/side/SideSessionRegionView.h"
 
 namespace lumora::testing {
 namespace {
@@ -39,7 +41,7 @@ TEST_F(SideSessionGallery, FolderCompareSection) {
     frame.resize(460, 300);
     ui::FolderCompareSection banner(model, ui::FolderCompareSectionLayout::banner(), &frame);
     banner.setGeometry(8, 8, 444, 48);
-    ui::FolderCompareSection side(model, ui::FolderCompareSectionLayout::side(136), &frame);
+    ui::FolderCompareSection side(model, ui::FolderCompareSectionLayout::side(62), &frame);
     side.setGeometry(QRect(QPoint(8, 64), side.sizeHint()));
     frame.show();
     save(frame, "side-compare-empty");
@@ -60,9 +62,9 @@ TEST_F(SideSessionGallery, FolderCompareSection) {
 
 TEST_F(SideSessionGallery, FolderAndActionTiles) {
     auto& model = open();
-    frame.resize(152, 420);
+    frame.resize(78, 420);
     const QColor accent = QColor::fromRgbF(0.96F, 0.55F, 0.13F);
-    ui::SideSessionRefreshButton refresh(model, 136, &frame);
+    ui::SideSessionRefreshButton refresh(model, 62, &frame);
     refresh.move(8, 8);
     SelectFilter filter;
     filter.ratings = {0, 3, 5};
@@ -79,13 +81,13 @@ TEST_F(SideSessionGallery, FolderAndActionTiles) {
                         .isFiltered = true,
                         .hidesIcon = true,
                         .accent = accent,
-                        .width = 136});
+                        .width = 62});
     filters.move(8, 61);
     ui::SideFolderTile capture(&frame);
     capture.setContent({.title = "Capture",
                         .summary = "1,204 CR3\n96 JPG",
                         .accent = accent,
-                        .width = 136});
+                        .width = 62});
     capture.move(8, 140);
     ui::SideFolderTile noFilter(&frame);
     noFilter.setContent({.title = "Filters",
@@ -93,20 +95,20 @@ TEST_F(SideSessionGallery, FolderAndActionTiles) {
                          .metadataFilter = SelectFilter{},
                          .hidesIcon = true,
                          .accent = accent,
-                         .width = 136});
+                         .width = 62});
     noFilter.move(8, 219);
     ui::SideSessionActionTile callSheet(&frame);
     callSheet.setContent({.title = QStringLiteral("Call Sheet"),
                           .subtitle = QStringLiteral("2 files"),
                           .systemImage = "person.text.rectangle",
-                          .width = 136,
+                          .width = 62,
                           .accent = accent});
     callSheet.move(8, 298);
     ui::SideSessionActionTile airDrop(&frame);
     airDrop.setContent({.title = QStringLiteral("AirDrop"),
                         .subtitle = QStringLiteral("Preparing images"),
                         .systemImage = "airdrop",
-                        .width = 136,
+                        .width = 62,
                         .accent = accent,
                         .isActive = true});
     airDrop.move(8, 357);
@@ -114,10 +116,26 @@ TEST_F(SideSessionGallery, FolderAndActionTiles) {
     save(frame, "side-folder-and-action-tiles");
 }
 
+TEST_F(SideSessionGallery, SessionRegionSections) {
+    auto& model = open();
+    comparedShoot(model);
+    fill(model);
+    frame.resize(90, 560);
+    ui::SideSessionRegionView region(model, 76, &frame);
+    region.move(7, 8);
+    frame.show();
+    save(frame, "side-session-region-folder");
+    for (const auto section : {MacSessionSection::compare, MacSessionSection::references}) {
+        region.header(section).click();
+        QApplication::sendPostedEvents();
+        saveWithThumbnails(frame, "side-session-region-" + std::string(sessionSectionTitle(section)));
+    }
+}
+
 TEST_F(SideSessionGallery, ReferenceColumn) {
     auto& model = open();
-    frame.resize(152, 320);
-    ui::SideReferenceLibraryColumn column(model, 136, &frame);
+    frame.resize(92, 320);
+    ui::SideReferenceLibraryColumn column(model, 76, &frame);
     column.move(8, 8);
     frame.show();
     save(frame, "side-reference-column-empty");
