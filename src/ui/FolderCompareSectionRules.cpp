@@ -56,8 +56,8 @@ CompareSectionRootFill filledCompareSectionRoots(const std::optional<std::string
                                                  const std::optional<std::string>& sessionFolder) {
     CompareSectionRootFill fill;
     if (!compareSectionRootPath(captureRoot)) {
-        auto fromReport = report != nullptr ? compareSectionRootPath(report->captureRootPath)
-                                            : std::nullopt;
+        auto fromReport =
+            report != nullptr ? compareSectionRootPath(report->captureRootPath) : std::nullopt;
         fill.captureRoot = fromReport ? fromReport : sessionFolder;
     }
     if (!compareSectionRootPath(outputRoot)) {

@@ -38,9 +38,8 @@ std::string sideReferenceScopeLabel(ReferenceFileScope scope, int workspaceNumbe
 
 std::optional<Uuid> sideReferenceSelectionAfterChange(
     const std::optional<Uuid>& selected, const std::vector<ReferenceFileAsset>& assets) {
-    if (!selected || std::none_of(assets.begin(), assets.end(), [&](const auto& asset) {
-            return asset.id == *selected;
-        })) {
+    if (!selected || std::none_of(assets.begin(), assets.end(),
+                                  [&](const auto& asset) { return asset.id == *selected; })) {
         return std::nullopt;
     }
     return selected;
@@ -53,8 +52,8 @@ SideStackedTextMetrics sideStackedTextMetrics(std::size_t lineCount) {
 SideReferenceGridColumns sideReferenceGridColumns(double availableWidth) {
     constexpr double minimumWidth = 48;
     constexpr double spacing = 6;
-    const int count =
-        std::max(1, static_cast<int>(std::floor((availableWidth + spacing) / (minimumWidth + spacing))));
+    const int count = std::max(
+        1, static_cast<int>(std::floor((availableWidth + spacing) / (minimumWidth + spacing))));
     return {count, std::max(0.0, (availableWidth - spacing * (count - 1)) / count)};
 }
 

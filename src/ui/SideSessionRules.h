@@ -32,8 +32,8 @@ SideSessionSectionToggle toggledSideSessionSection(std::optional<MacSessionSecti
 std::string sideReferenceScopeLabel(ReferenceFileScope scope, int workspaceNumber);
 
 // The selection after the list changed: kept while an asset of the list has its id.
-std::optional<Uuid> sideReferenceSelectionAfterChange(const std::optional<Uuid>& selected,
-                                                      const std::vector<ReferenceFileAsset>& assets);
+std::optional<Uuid> sideReferenceSelectionAfterChange(
+    const std::optional<Uuid>& selected, const std::vector<ReferenceFileAsset>& assets);
 
 // A tile of one word per line: 7.8-point text 30 high under 3 lines, else 7.1 points 42 high.
 struct SideStackedTextMetrics {

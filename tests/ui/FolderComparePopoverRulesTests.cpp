@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-
 #include "text/Text.h"
 #include "ui/FolderComparePopoverRules.h"
 

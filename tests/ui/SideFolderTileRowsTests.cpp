@@ -53,14 +53,22 @@ TEST(SideFolderTileRowsTest, ChipsCountTheMatchingImagesThreeAColumn) {
          {},
          std::nullopt},
         {"unrated images", filter({0}, {}), counts, {{"side-rating-0", 4}}, {}, std::nullopt},
-        {"no unrated image", filter({0, 3}, {}), [] {
+        {"no unrated image",
+         filter({0, 3}, {}),
+         [] {
              FolderCount rated;
              rated.ratingCounts = {{2, 1}};
              return rated;
          }(),
-         {}, {}, "No matches"},
-        {"the three lowest colour tags", filter({}, {1, 2, 4, 7}), counts, {},
-         {{"side-color-1", 2}, {"side-color-2", 1}, {"side-color-4", 5}}, std::nullopt},
+         {},
+         {},
+         "No matches"},
+        {"the three lowest colour tags",
+         filter({}, {1, 2, 4, 7}),
+         counts,
+         {},
+         {{"side-color-1", 2}, {"side-color-2", 1}, {"side-color-4", 5}},
+         std::nullopt},
         {"a tag without images", filter({}, {3}), counts, {}, {}, "No matches"},
         {"no counts", filter({5}, {1}), std::nullopt, {}, {}, "No matches"},
     };

@@ -2,8 +2,8 @@
 
 #include <QDropEvent>
 #include <QMimeData>
-#include <QWidget>
 #include <QUrl>
+#include <QWidget>
 #include <algorithm>
 
 #include "ui/FolderComparePopoverRules.h"

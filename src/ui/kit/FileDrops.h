@@ -1,11 +1,10 @@
 #pragma once
 
+#include <QObject>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <QObject>
-#include <functional>
 
 #include "references/DroppedFileURL.h"
 

@@ -7,8 +7,8 @@
 #include "ui/TextFit.h"
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockFont.h"
-#include "ui/kit/FileDrops.h"
 #include "ui/kit/DockTileSymbol.h"
+#include "ui/kit/FileDrops.h"
 #include "ui/kit/QtColors.h"
 
 namespace lumora::ui {

@@ -222,7 +222,8 @@ FolderCompareSection::FolderCompareSection(DockViewModel& viewModel,
     targets_[0] = new CompareFolderTarget(*this, CompareSectionSlot::first);
     targets_[1] = new CompareFolderTarget(*this, CompareSectionSlot::second);
     compareColumn_ = new FolderCompareSectionSurface(
-        *this, [this](QPainter& painter, const QRectF& frame) {
+        *this,
+        [this](QPainter& painter, const QRectF& frame) {
             if (layout_.kind == FolderCompareSectionLayout::Kind::banner) {
                 painter.fillPath(roundedShape(frame, 8), toQColor(dockControlFill));
                 paintDockHairlineRoundedBorder(painter, frame, 8, 0.7);
@@ -264,15 +265,16 @@ FolderCompareSection::FolderCompareSection(DockViewModel& viewModel,
     spinner_ = new SmallSpinner(compareButton_);
     spinner_->hide();
     progress_ = new FolderCompareSectionSurface(
-        *this, [this](QPainter& painter, const QRectF& frame) {
+        *this,
+        [this](QPainter& painter, const QRectF& frame) {
             if (!viewModel_.folders().state().isComparingFolders) {
                 return;
             }
             painter.fillPath(roundedShape(frame, 1.5), white(0.1));
-            painter.fillPath(roundedShape(QRectF(frame.left(), frame.top(), frame.width() * 0.4,
-                                                 frame.height()),
-                                          1.5),
-                             accent());
+            painter.fillPath(
+                roundedShape(QRectF(frame.left(), frame.top(), frame.width() * 0.4, frame.height()),
+                             1.5),
+                accent());
         },
         this);
     progress_->setObjectName(QStringLiteral("FolderCompareProgress"));
@@ -383,13 +385,12 @@ void FolderCompareSection::layoutContent() {
     QRectF column;
     if (layout_.kind == FolderCompareSectionLayout::Kind::banner) {
         const double width = this->width();
-        const double targetWidth = std::max(
-            0.0, (width - (bannerCompareWidth + 2 * folderCompareSectionSpacing) * s) / 2);
+        const double targetWidth =
+            std::max(0.0, (width - (bannerCompareWidth + 2 * folderCompareSectionSpacing) * s) / 2);
         const double height = bannerHeight * s;
         targets_[0]->setGeometry(QRectF(0, 0, targetWidth, height).toRect());
         targets_[1]->setGeometry(
-            QRectF(targetWidth + folderCompareSectionSpacing * s, 0, targetWidth, height)
-                .toRect());
+            QRectF(targetWidth + folderCompareSectionSpacing * s, 0, targetWidth, height).toRect());
         column = QRectF(width - bannerCompareWidth * s, 0, bannerCompareWidth * s, height);
         progress_->setGeometry(
             QRectF(0, height - progressHeight * s, width, progressHeight * s).toRect());
@@ -409,8 +410,7 @@ void FolderCompareSection::layoutContent() {
     const double inset = (layout_.kind == FolderCompareSectionLayout::Kind::banner ? 10 : 0) * s;
     const double half = (column.height() - s) / 2;
     openButton_->setGeometry(QRectF(inset, 0, column.width() - 2 * inset, half).toRect());
-    compareButton_->setGeometry(
-        QRectF(inset, half + s, column.width() - 2 * inset, half).toRect());
+    compareButton_->setGeometry(QRectF(inset, half + s, column.width() - 2 * inset, half).toRect());
     spinner_->move(
         static_cast<int>(compareButton_->width() / 2.0 + 35 * s - spinner_->width() / 2.0),
         (compareButton_->height() - spinner_->height()) / 2);
@@ -421,10 +421,10 @@ void FolderCompareSection::layoutContent() {
 void FolderCompareSection::fillMissingCompareRoots() {
     auto& folders = viewModel_.folders();
     const auto& state = folders.state();
-    const auto fill = filledCompareSectionRoots(
-        state.compareCaptureRootPath, state.compareOutputRootPath,
-        state.folderCompareReport ? &*state.folderCompareReport : nullptr,
-        folders.sessionDocumentFolderPath());
+    const auto fill =
+        filledCompareSectionRoots(state.compareCaptureRootPath, state.compareOutputRootPath,
+                                  state.folderCompareReport ? &*state.folderCompareReport : nullptr,
+                                  folders.sessionDocumentFolderPath());
     if (fill.captureRoot) {
         folders.setCompareCaptureRootPath(*fill.captureRoot);
     }
@@ -438,8 +438,8 @@ void FolderCompareSection::chooseCompareFolder(CompareSectionSlot slot) {
     if (folders.state().isChoosingCompareFolder) {
         return;
     }
-    const auto other = slot == CompareSectionSlot::first ? CompareSectionSlot::second
-                                                         : CompareSectionSlot::first;
+    const auto other =
+        slot == CompareSectionSlot::first ? CompareSectionSlot::second : CompareSectionSlot::first;
     platform::FileChooserRequest request;
     request.kind = platform::FileChooserRequest::Kind::folder;
     request.message = std::string(compareSectionPanelMessage(slot));

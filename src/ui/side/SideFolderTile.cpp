@@ -86,21 +86,21 @@ void SideFolderTile::paintEvent(QPaintEvent*) {
                                                   Qt::AlignHCenter | Qt::TextWordWrap, body);
     double bodyHeight = 0;
     if (showsChips) {
-        const auto rows = double(
-            std::max(shownChips->ratingRows.size(), shownChips->colorTagRows.size()));
+        const auto rows =
+            double(std::max(shownChips->ratingRows.size(), shownChips->colorTagRows.size()));
         bodyHeight = rows * sideFolderTileChipLineHeight + (rows - 1);
     } else if (!body.isEmpty()) {
         bodyHeight = std::min(bodyBounds.height(), 4 * bodyMetrics.lineSpacing());
     }
     const double titleHeight = QFontMetricsF(titleFont).height();
     const double iconSize = content_.hidesIcon ? 0 : 12;
-    const double stack =
-        (content_.hidesIcon ? 0 : iconSize + 4) + titleHeight + (bodyHeight > 0 ? 1 + bodyHeight : 0);
+    const double stack = (content_.hidesIcon ? 0 : iconSize + 4) + titleHeight +
+                         (bodyHeight > 0 ? 1 + bodyHeight : 0);
     double y = frame.center().y() - stack / 2;
     if (!content_.hidesIcon) {
-        painter.drawPixmap(QPointF(frame.center().x() - iconSize / 2, y),
-                           symbolPixmap("folder", iconSize, white(0.58),
-                                        painter.device()->devicePixelRatioF()));
+        painter.drawPixmap(
+            QPointF(frame.center().x() - iconSize / 2, y),
+            symbolPixmap("folder", iconSize, white(0.58), painter.device()->devicePixelRatioF()));
         y += iconSize + 4;
     }
     painter.setFont(titleFont);

@@ -127,16 +127,18 @@ void SideLibraryEmptyState::paintEvent(QPaintEvent*) {
     y += titleHeight + 4;
     painter.setFont(subtitleFont);
     painter.setPen(white(0.38));
-    painter.drawText(QRectF(frame.left(), y, frame.width(), subtitleHeight), Qt::AlignCenter,
-                     QFontMetricsF(subtitleFont).elidedText(subtitle_, Qt::ElideRight,
-                                                            frame.width()));
+    painter.drawText(
+        QRectF(frame.left(), y, frame.width(), subtitleHeight), Qt::AlignCenter,
+        QFontMetricsF(subtitleFont).elidedText(subtitle_, Qt::ElideRight, frame.width()));
 }
 
 // ---- Action label
 
 SideLibraryActionLabel::SideLibraryActionLabel(QString title, std::string systemImage,
                                                QWidget* parent)
-    : QAbstractButton(parent), systemImage_(std::move(systemImage)), spinner_(new SmallSpinner(this)) {
+    : QAbstractButton(parent),
+      systemImage_(std::move(systemImage)),
+      spinner_(new SmallSpinner(this)) {
     setObjectName(QStringLiteral("SideLibraryActionLabel"));
     setText(title);
     setCursor(Qt::PointingHandCursor);
@@ -173,9 +175,9 @@ void SideLibraryActionLabel::paintEvent(QPaintEvent*) {
     const QString title = metrics.elidedText(text(), Qt::ElideRight, available);
     const double width = 8 + 4 + metrics.horizontalAdvance(title);
     const double left = frame.center().x() - width / 2;
-    painter.drawPixmap(QPointF(left, frame.center().y() - 4),
-                       symbolPixmap(systemImage_, 8, white(0.84),
-                                    painter.device()->devicePixelRatioF()));
+    painter.drawPixmap(
+        QPointF(left, frame.center().y() - 4),
+        symbolPixmap(systemImage_, 8, white(0.84), painter.device()->devicePixelRatioF()));
     painter.setFont(font);
     painter.setPen(white(0.84));
     painter.drawText(QRectF(left + 12, frame.top(), width - 12, frame.height()),

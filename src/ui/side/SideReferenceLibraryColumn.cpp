@@ -33,12 +33,12 @@ SideReferenceLibraryColumn::SideReferenceLibraryColumn(DockViewModel& viewModel,
     : QWidget(parent),
       viewModel_(viewModel),
       width_(width),
-      emptyState_(
-          new SideLibraryEmptyState("plus.rectangle.on.folder", QStringLiteral("Drop images"), this)),
-      captureOneButton_(new SideLibraryStackedTextButton(
-          {QStringLiteral("Add"), QStringLiteral("from"), QStringLiteral("Capture"),
-           QStringLiteral("One")},
-          this)),
+      emptyState_(new SideLibraryEmptyState("plus.rectangle.on.folder",
+                                            QStringLiteral("Drop images"), this)),
+      captureOneButton_(
+          new SideLibraryStackedTextButton({QStringLiteral("Add"), QStringLiteral("from"),
+                                            QStringLiteral("Capture"), QStringLiteral("One")},
+                                           this)),
       renderingLabel_(
           new SideLibraryActionLabel(QStringLiteral("Rendering"), "camera.viewfinder", this)),
       clearButton_(new SideLibraryActionLabel(QStringLiteral("Clear"), "trash", this)),

@@ -30,8 +30,7 @@ SideReferenceLibraryItem::SideReferenceLibraryItem(QWidget* parent)
             content_.select();
         }
     });
-    connect(thumbnail_, &ReferenceFileThumbnail::imageChanged, this,
-            qOverload<>(&QWidget::update));
+    connect(thumbnail_, &ReferenceFileThumbnail::imageChanged, this, qOverload<>(&QWidget::update));
 }
 
 SideReferenceLibraryItem::~SideReferenceLibraryItem() = default;
@@ -86,9 +85,7 @@ void SideReferenceLibraryItem::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF tile = tileFrame();
     const auto shape = roundedShape(tile.adjusted(0.75, 0.75, -0.75, -0.75), 9);
-    painter.fillPath(shape, white(content_.isSelected  ? 0.15
-                                  : content_.isHovered ? 0.11
-                                                       : 0.035));
+    painter.fillPath(shape, white(content_.isSelected ? 0.15 : content_.isHovered ? 0.11 : 0.035));
     if (content_.isSelected) {
         painter.setPen(QPen(white(0.42), 1.5));
         painter.setBrush(Qt::NoBrush);

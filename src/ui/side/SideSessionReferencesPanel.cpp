@@ -118,21 +118,21 @@ void SideSessionReferencesPanel::refresh() {
                      .isActive = airDropping});
     tile(Tile::airDrop).setEnabled(!airDropping);
     tile(Tile::callSheet)
-        .setContent({.title = QStringLiteral("Call Sheet"),
-                     .subtitle = qt(fileTileSubtitle(libraries.callSheetFiles.size(),
-                                                     "Drop call sheet")),
-                     .systemImage = "person.text.rectangle",
-                     .width = width_,
-                     .accent = accent,
-                     .isActive = isDropTargeted(Tile::callSheet)});
+        .setContent(
+            {.title = QStringLiteral("Call Sheet"),
+             .subtitle = qt(fileTileSubtitle(libraries.callSheetFiles.size(), "Drop call sheet")),
+             .systemImage = "person.text.rectangle",
+             .width = width_,
+             .accent = accent,
+             .isActive = isDropTargeted(Tile::callSheet)});
     tile(Tile::shotList)
-        .setContent({.title = QStringLiteral("Shot List"),
-                     .subtitle = qt(fileTileSubtitle(libraries.shotListFiles.size(),
-                                                     "Drop shot list")),
-                     .systemImage = "list.clipboard",
-                     .width = width_,
-                     .accent = accent,
-                     .isActive = isDropTargeted(Tile::shotList)});
+        .setContent(
+            {.title = QStringLiteral("Shot List"),
+             .subtitle = qt(fileTileSubtitle(libraries.shotListFiles.size(), "Drop shot list")),
+             .systemImage = "list.clipboard",
+             .width = width_,
+             .accent = accent,
+             .isActive = isDropTargeted(Tile::shotList)});
 }
 
 }  // namespace lumora::ui

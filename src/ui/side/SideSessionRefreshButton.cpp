@@ -34,7 +34,10 @@ double sideRefreshStackTop(const QRectF& frame) {
 
 SideSessionRefreshButton::SideSessionRefreshButton(DockViewModel& viewModel, double width,
                                                    QWidget* parent)
-    : QAbstractButton(parent), viewModel_(viewModel), width_(width), spinner_(new SmallSpinner(this)) {
+    : QAbstractButton(parent),
+      viewModel_(viewModel),
+      width_(width),
+      spinner_(new SmallSpinner(this)) {
     setObjectName(QStringLiteral("SideSessionRefreshButton"));
     setText(QStringLiteral("Refresh"));
     setToolTip(QStringLiteral("Refresh session folder counts now"));
@@ -69,9 +72,9 @@ void SideSessionRefreshButton::refresh() {
 void SideSessionRefreshButton::resizeEvent(QResizeEvent* event) {
     QAbstractButton::resizeEvent(event);
     const double top = sideRefreshStackTop(QRectF(rect()));
-    spinner_->move(static_cast<int>(std::lround(width() / 2.0 - spinner_->width() / 2.0)),
-                   static_cast<int>(std::lround(top + (sideRefreshSymbolSize -
-                                                        spinner_->height()) / 2)));
+    spinner_->move(
+        static_cast<int>(std::lround(width() / 2.0 - spinner_->width() / 2.0)),
+        static_cast<int>(std::lround(top + (sideRefreshSymbolSize - spinner_->height()) / 2)));
 }
 
 void SideSessionRefreshButton::paintEvent(QPaintEvent*) {

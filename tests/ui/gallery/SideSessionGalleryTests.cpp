@@ -4,10 +4,10 @@
 
 #include "ui/gallery/ReferencesGallery.h"
 #include "ui/side/FolderCompareSection.h"
+#include "ui/side/SideAccordionSectionHeader.h"
 #include "ui/side/SideFolderTile.h"
 #include "ui/side/SideReferenceLibraryColumn.h"
 #include "ui/side/SideSessionActionTile.h"
-#include "ui/side/SideAccordionSectionHeader.h"
 #include "ui/side/SideSessionRefreshButton.h"
 #include "ui/side/SideSessionRegionView.h"
 
@@ -84,10 +84,8 @@ TEST_F(SideSessionGallery, FolderAndActionTiles) {
                         .width = 62});
     filters.move(8, 61);
     ui::SideFolderTile capture(&frame);
-    capture.setContent({.title = "Capture",
-                        .summary = "1,204 CR3\n96 JPG",
-                        .accent = accent,
-                        .width = 62});
+    capture.setContent(
+        {.title = "Capture", .summary = "1,204 CR3\n96 JPG", .accent = accent, .width = 62});
     capture.move(8, 140);
     ui::SideFolderTile noFilter(&frame);
     noFilter.setContent({.title = "Filters",
@@ -128,7 +126,8 @@ TEST_F(SideSessionGallery, SessionRegionSections) {
     for (const auto section : {MacSessionSection::compare, MacSessionSection::references}) {
         region.header(section).click();
         QApplication::sendPostedEvents();
-        saveWithThumbnails(frame, "side-session-region-" + std::string(sessionSectionTitle(section)));
+        saveWithThumbnails(frame,
+                           "side-session-region-" + std::string(sessionSectionTitle(section)));
     }
 }
 

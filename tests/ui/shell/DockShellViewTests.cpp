@@ -7,13 +7,13 @@
 #include <QToolButton>
 
 #include "model/NotificationNames.h"
+#include "ui/session/SessionRegionView.h"
 #include "ui/shell/CameraNoticeBanner.h"
 #include "ui/shell/DockShellView.h"
 #include "ui/shell/LaunchEstablishmentOverlay.h"
-#include "ui/session/SessionRegionView.h"
 #include "ui/shell/StripRegionPlace.h"
-#include "ui/side/SideSessionRegionView.h"
 #include "ui/side/SideAccordionSectionHeader.h"
+#include "ui/side/SideSessionRegionView.h"
 #include "ui/utility/UtilityPanelRegionView.h"
 #include "workspace/WorkspaceFixture.h"
 

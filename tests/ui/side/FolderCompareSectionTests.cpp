@@ -1,10 +1,10 @@
 #include "folders/FolderPaths.h"
 #include "platform/qt/QtText.h"
-#include "ui/side/SideViewFixture.h"
 #include "ui/folders/PaintedButton.h"
 #include "ui/folders/StableComparePopoverPresenter.h"
 #include "ui/kit/SmallSpinner.h"
 #include "ui/side/FolderCompareSection.h"
+#include "ui/side/SideViewFixture.h"
 
 namespace lumora::testing {
 namespace {

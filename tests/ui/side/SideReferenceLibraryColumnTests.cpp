@@ -67,8 +67,7 @@ TEST_F(SideReferenceLibraryColumnTest, AnEmptyLibraryNamesItsScopeAndHasNoClear)
 }
 
 TEST_F(SideReferenceLibraryColumnTest, TilesSelectOpenAndRemoveAndTheSelectionFollowsTheList) {
-    const auto assets =
-        addFiles(ReferenceLibraryKind::referenceFiles, {"a.jpg", "b.jpg", "c.jpg"});
+    const auto assets = addFiles(ReferenceLibraryKind::referenceFiles, {"a.jpg", "b.jpg", "c.jpg"});
     // 106 inside the padding: two columns.
     const auto first = column().item(assets[0].id)->geometry();
     EXPECT_EQ(column().item(assets[1].id)->geometry().top(), first.top());
@@ -122,10 +121,10 @@ TEST_F(SideReferenceLibraryColumnTest, TheDeleteKeyRemovesOnlyTheSelectionOnAPla
 
     // Editing text in the column's window keeps the key for the text.
     for (QWidget* editor : std::initializer_list<QWidget*>{new QLineEdit(&window), [&] {
-             auto* combo = new QComboBox(&window);
-             combo->setEditable(true);
-             return combo;
-         }()}) {
+                                                               auto* combo = new QComboBox(&window);
+                                                               combo->setEditable(true);
+                                                               return combo;
+                                                           }()}) {
         editor->show();
         editor->setFocus();
         press(*editor, Qt::Key_Backspace);

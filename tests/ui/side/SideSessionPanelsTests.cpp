@@ -8,8 +8,8 @@
 #include "ui/side/SideFolderTile.h"
 #include "ui/side/SideSessionActionTile.h"
 #include "ui/side/SideSessionFolderPanel.h"
-#include "ui/side/SideSessionRefreshButton.h"
 #include "ui/side/SideSessionReferencesPanel.h"
+#include "ui/side/SideSessionRefreshButton.h"
 #include "ui/side/SideViewFixture.h"
 
 namespace lumora::testing {

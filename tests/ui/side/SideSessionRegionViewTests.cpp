@@ -1,10 +1,10 @@
+#include "ui/kit/Popover.h"
 #include "ui/side/FolderCompareSection.h"
 #include "ui/side/SideAccordionSectionHeader.h"
 #include "ui/side/SideSessionFolderPanel.h"
 #include "ui/side/SideSessionReferencesPanel.h"
 #include "ui/side/SideSessionRegionView.h"
 #include "ui/side/SideViewFixture.h"
-#include "ui/kit/Popover.h"
 
 namespace lumora::testing {
 namespace {
