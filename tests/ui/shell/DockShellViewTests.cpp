@@ -7,11 +7,13 @@
 #include <QToolButton>
 
 #include "model/NotificationNames.h"
+#include "ui/folders/StableComparePopoverPresenter.h"
 #include "ui/session/SessionRegionView.h"
 #include "ui/shell/CameraNoticeBanner.h"
 #include "ui/shell/DockShellView.h"
 #include "ui/shell/LaunchEstablishmentOverlay.h"
 #include "ui/shell/StripRegionPlace.h"
+#include "ui/side/FolderCompareSection.h"
 #include "ui/side/SideAccordionSectionHeader.h"
 #include "ui/side/SideSessionRegionView.h"
 #include "ui/utility/UtilityPanelRegionView.h"
@@ -118,10 +120,17 @@ TEST_F(DockShellViewTest, ASessionPanelOpenedInTheSidebarIsTheStripsAfterASwitch
     EXPECT_GT(session->height(), collapsed);
     EXPECT_EQ(session->parentWidget()->height(), session->height()) << "its place follows";
 
-    settings.modifySettings([](OrvoSettings& stored) { stored.dockEdge = DockEdge::top; });
-    view.resize(1800, 82);
+    // Only the compare section on screen presents the report.
+    session->header(MacSessionSection::compare).click();
     auto* strip = view.findChild<ui::SessionRegionView*>();
     ASSERT_NE(strip, nullptr);
+    view.viewModel().folders().setFolderComparePopoverOpen(true);
+    EXPECT_TRUE(session->compareSection()->presenter().isShowingPopover());
+    EXPECT_FALSE(strip->compareSection().presenter().isShowingPopover());
+    view.viewModel().folders().setFolderComparePopoverOpen(false);
+
+    settings.modifySettings([](OrvoSettings& stored) { stored.dockEdge = DockEdge::top; });
+    view.resize(1800, 82);
     strip->hide();
     strip->show();
     EXPECT_EQ(strip->selectedSection(), MacSessionSection::references);
