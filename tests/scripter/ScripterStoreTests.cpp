@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "references/DroppedFileURL.h"
 #include "scripter/ScripterStoreFixture.h"
 
 namespace lumora::testing {
