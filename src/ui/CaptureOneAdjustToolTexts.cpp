@@ -1,5 +1,7 @@
 #include "ui/CaptureOneAdjustToolTexts.h"
 
+#include <algorithm>
+
 #include "mobile/wire/OrvoHelperAdjustState.h"
 #include "ui/AdjustPopoverContent.h"
 
@@ -34,6 +36,12 @@ std::vector<CaptureOneAdjustTool> captureOneAdjustToolsInOrder() {
 
 bool hasSelectedPreset(CaptureOneAdjustTool tool, const CaptureOneAdjustState& state) {
     return adjustSelectedPresetName(helperPresetBank(state, tool)).has_value();
+}
+
+bool hasAnySelectedPreset(const CaptureOneAdjustState& state) {
+    const auto tools = captureOneAdjustToolsInOrder();
+    return std::ranges::any_of(
+        tools, [&state](CaptureOneAdjustTool tool) { return hasSelectedPreset(tool, state); });
 }
 
 AdjustPanelLabelFont adjustPanelLabelFont(bool compact) {

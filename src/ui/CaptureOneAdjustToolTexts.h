@@ -28,6 +28,8 @@ std::vector<CaptureOneAdjustTool> captureOneAdjustToolsInOrder();
 // True when the tool's bank in the Set's state has a selected entry; a selected id that names
 // no entry counts as none.
 bool hasSelectedPreset(CaptureOneAdjustTool tool, const CaptureOneAdjustState& state);
+// True when any of the four tools has a selected preset.
+bool hasAnySelectedPreset(const CaptureOneAdjustState& state);
 
 // The panel label's font: regular 9 on the compact strip, bold 9.2 otherwise.
 struct AdjustPanelLabelFont {

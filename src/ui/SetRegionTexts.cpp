@@ -5,6 +5,7 @@
 
 #include "text/Graphemes.h"
 #include "text/Regex.h"
+#include "text/Text.h"
 
 namespace lumora {
 
@@ -51,6 +52,11 @@ std::string sessionButtonTitle(const std::optional<CaptureOneSessionAssignment>&
         }
     }
     return title;
+}
+
+bool setHasNotes(const SlotMap<std::string>& setNotes, int setSlot) {
+    const auto notes = setNotes.find(setSlot);
+    return notes != setNotes.end() && !text::trimmedWhiteSpace(notes->second).empty();
 }
 
 std::string setCountTitle(int setCount) {

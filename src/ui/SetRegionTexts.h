@@ -4,6 +4,7 @@
 #include <string>
 
 #include "model/CaptureOneSessionDescriptor.h"
+#include "model/SlotMap.h"
 
 // The texts the Set region and its popovers show that are worth a table of cases: the caption
 // of the session button, the Set count of the add row and the notes of the session chooser.
@@ -15,6 +16,9 @@ namespace lumora {
 // with a hyphen but never at its spaces. Characters are user-perceived ones, kept whole.
 std::string sessionButtonTitle(const std::optional<CaptureOneSessionAssignment>& assignment,
                                const std::optional<CaptureOneSessionDescriptor>& descriptor);
+
+// Whether the Set's notes hold more than white space; a Set without notes has none.
+bool setHasNotes(const SlotMap<std::string>& setNotes, int setSlot);
 
 // The count clamped to 1...10, " set", and "s" from two Sets on: "1 set", "3 sets", "10 sets".
 std::string setCountTitle(int setCount);

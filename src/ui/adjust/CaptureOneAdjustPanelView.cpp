@@ -65,14 +65,11 @@ CaptureOneAdjustPanelView::CaptureOneAdjustPanelView(DockViewModel& viewModel, b
         connect(entry.button, &QAbstractButton::clicked, this,
                 [this, tool] { setSelectedTool(tool); });
 
-        entry.popover = new Popover(entry.surface, PopoverEdge::bottom);
-        entry.popover->setObjectName(QStringLiteral("AdjustToolPopover-") + qt(toRawValue(tool)));
-        // Closed by a click outside or Escape: forget the tool only while it is still the open
-        // one, so a click on another tool's button keeps that newer choice.
-        entry.popover->setOpenFlagWriter([this, tool](bool open) {
-            if (!open && selectedTool_ == tool) {
-                selectedTool_.reset();
-            }
+        auto* popover = new Popover(entry.surface, PopoverEdge::bottom);
+        popover->setObjectName(QStringLiteral("AdjustToolPopover-") + qt(toRawValue(tool)));
+        popovers_.add(tool, popover, [this, tool]() -> QWidget* {
+            return new CaptureOneAdjustPopover(viewModel_, tool,
+                                               [this] { setSelectedTool(std::nullopt); });
         });
     }
     subscription_ = viewModel_.changes().subscribe([this] { refresh(); });
@@ -105,13 +102,12 @@ QColor CaptureOneAdjustPanelView::symbolColour(CaptureOneAdjustTool tool) const 
 }
 
 Popover* CaptureOneAdjustPanelView::popover(CaptureOneAdjustTool tool) const {
-    return slot(tool).popover;
+    return popovers_.popover(tool);
 }
 
 CaptureOneAdjustPopover* CaptureOneAdjustPanelView::popoverContent(
     CaptureOneAdjustTool tool) const {
-    const auto& entry = slot(tool);
-    return entry.popover->isPresented() ? entry.content : nullptr;
+    return popovers_.content<CaptureOneAdjustPopover>(tool);
 }
 
 void CaptureOneAdjustPanelView::setTypographyScale(double typographyScale) {
@@ -168,23 +164,8 @@ void CaptureOneAdjustPanelView::resizeEvent(QResizeEvent* event) {
     placeButtons();
 }
 
-// A button always opens its own tool; the popover that was open closes because it is no
-// longer the chosen one.
 void CaptureOneAdjustPanelView::setSelectedTool(std::optional<CaptureOneAdjustTool> tool) {
-    selectedTool_ = tool;
-    for (const auto each : captureOneAdjustToolsInOrder()) {
-        auto& entry = slot(each);
-        const bool open = each == tool;
-        if (open == entry.popover->isPresented()) {
-            continue;
-        }
-        if (open) {
-            entry.content = new CaptureOneAdjustPopover(viewModel_, each,
-                                                        [this] { setSelectedTool(std::nullopt); });
-            entry.popover->setContent(entry.content);
-        }
-        entry.popover->setPresented(open);
-    }
+    popovers_.choose(tool);
 }
 
 }  // namespace lumora::ui

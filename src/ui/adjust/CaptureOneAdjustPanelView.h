@@ -6,6 +6,7 @@
 
 #include "model/CaptureOneAdjustState.h"
 #include "platform/Observable.h"
+#include "ui/kit/PopoverChoice.h"
 
 class QLabel;
 
@@ -37,7 +38,7 @@ public:
     bool isCompact() const { return compact_; }
 
     // The tool whose popover is open.
-    std::optional<CaptureOneAdjustTool> selectedTool() const { return selectedTool_; }
+    std::optional<CaptureOneAdjustTool> selectedTool() const { return popovers_.chosen(); }
     DockButton* button(CaptureOneAdjustTool tool) const;
     FittedLabel* label(CaptureOneAdjustTool tool) const;
     QColor symbolColour(CaptureOneAdjustTool tool) const;
@@ -55,8 +56,6 @@ private:
         FittedLabel* label = nullptr;
         QLabel* symbol = nullptr;
         QColor symbolColour;
-        Popover* popover = nullptr;
-        CaptureOneAdjustPopover* content = nullptr;
     };
 
     void refresh();
@@ -70,8 +69,8 @@ private:
     double typographyScale_ = 1;
     // The first state shows at once; later changes ease in.
     bool hasRefreshed_ = false;
-    std::optional<CaptureOneAdjustTool> selectedTool_;
     std::array<ToolButton, 4> tools_;
+    PopoverChoice<CaptureOneAdjustTool> popovers_;
     platform::Observable::Subscription subscription_;
 };
 

@@ -3,13 +3,13 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QVBoxLayout>
 
 #include "platform/RunLoop.h"
 #include "platform/qt/QtText.h"
 #include "ui/CameraPopoverTexts.h"
 #include "ui/camera/CameraPopover.h"
+#include "ui/camera/CameraPopoverRefresh.h"
 #include "ui/camera/LinkHealthPressureGauge.h"
 #include "ui/kit/ConnectionDot.h"
 #include "ui/kit/DockFont.h"
@@ -177,20 +177,8 @@ void CameraRegionView::togglePopover() {
     if (!isShowingCameraPopover_) {
         return;
     }
-    // Yield once, then wait; ask only if the popover is still open by then.
-    const QPointer<CameraRegionView> view(this);
-    auto* model = &viewModel_;
-    auto& runLoop = runLoop_;
-    runLoop_.post([view, model, &runLoop] {
-        if (!view) {
-            return;
-        }
-        runLoop.schedule(popoverRefreshDelay, 0, false, [view, model] {
-            if (view && view->isShowingCameraPopover()) {
-                model->camera().refreshDetectedCameras();
-            }
-        });
-    });
+    refreshDetectedCamerasAfterOpening(runLoop_, viewModel_, this,
+                                       [this] { return isShowingCameraPopover_; });
 }
 
 void CameraRegionView::setShowingCameraPopover(bool showing) {

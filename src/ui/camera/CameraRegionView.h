@@ -32,9 +32,6 @@ class CameraRegionView final : public QWidget {
     Q_OBJECT
 
 public:
-    // Seconds after opening before the popover asks for the detected cameras.
-    static constexpr double popoverRefreshDelay = 0.09;
-
     CameraRegionView(DockViewModel& viewModel, platform::RunLoop& runLoop,
                      QWidget* parent = nullptr);
     ~CameraRegionView() override;

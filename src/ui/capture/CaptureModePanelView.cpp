@@ -26,8 +26,7 @@ CaptureModePanelView::CaptureModePanelView(DockViewModel& viewModel, QWidget* pa
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(CaptureModeButton::buttonHeight);
     for (const auto mode : captureModePanelModes) {
-        auto& slot = modes_[captureModePanelIndex(mode)];
-        slot.button = new CaptureModeButton(
+        auto* button = new CaptureModeButton(
             mode,
             [this, mode] {
                 // The popover lists the presets as stored right now.
@@ -35,14 +34,14 @@ CaptureModePanelView::CaptureModePanelView(DockViewModel& viewModel, QWidget* pa
                 setSelectedMode(mode);
             },
             this);
-        slot.popover = new Popover(slot.button->surface(), PopoverEdge::bottom);
-        slot.popover->setObjectName(QStringLiteral("CaptureModePopover"));
-        // Closed by a click outside or Escape: forget the mode only while it is still the open
-        // one, so a press on another mode's button keeps that newer choice.
-        slot.popover->setOpenFlagWriter([this, mode](bool open) {
-            if (!open && selectedMode_ == mode) {
-                selectedMode_.reset();
-            }
+        buttons_[captureModePanelIndex(mode)] = button;
+        auto* popover = new Popover(button->surface(), PopoverEdge::bottom);
+        popover->setObjectName(QStringLiteral("CaptureModePopover"));
+        popovers_.add(mode, popover, [this, mode]() -> QWidget* {
+            auto* content = new CaptureModeDetailPopover(viewModel_, mode, {},
+                                                         [this] { setSelectedMode(std::nullopt); });
+            contentSize_ = content->sizeHint();
+            return content;
         });
     }
     subscription_ = viewModel_.changes().subscribe([this] { refresh(); });
@@ -54,21 +53,20 @@ CaptureModePanelView::~CaptureModePanelView() {
 }
 
 CaptureModeButton* CaptureModePanelView::button(CaptureMode mode) const {
-    return modes_[captureModePanelIndex(mode)].button;
+    return buttons_[captureModePanelIndex(mode)];
 }
 
 Popover* CaptureModePanelView::popover(CaptureMode mode) const {
-    return modes_[captureModePanelIndex(mode)].popover;
+    return popovers_.popover(mode);
 }
 
 CaptureModeDetailPopover* CaptureModePanelView::popoverContent(CaptureMode mode) const {
-    const auto& slot = modes_[captureModePanelIndex(mode)];
-    return slot.popover->isPresented() ? slot.content : nullptr;
+    return popovers_.content<CaptureModeDetailPopover>(mode);
 }
 
 void CaptureModePanelView::setTypographyScale(double typographyScale) {
-    for (auto& slot : modes_) {
-        slot.button->setTypographyScale(typographyScale);
+    for (auto* button : buttons_) {
+        button->setTypographyScale(typographyScale);
     }
 }
 
@@ -76,14 +74,15 @@ void CaptureModePanelView::refresh() {
     const auto& modes = viewModel_.captureModes();
     const QColor accent = captureModeAccent(viewModel_);
     for (const auto mode : captureModePanelModes) {
-        auto& slot = modes_[captureModePanelIndex(mode)];
-        slot.button->setState(modes.isCaptureModeRunning(mode), modes.isCaptureModeActive(mode),
-                              accent, hasRefreshed_);
-        // A popover whose content grew or shrank (a banner, a longer template) is placed again.
-        if (slot.popover->isPresented() && slot.content != nullptr &&
-            slot.content->sizeHint() != slot.contentSize) {
-            slot.contentSize = slot.content->sizeHint();
-            slot.popover->refit();
+        button(mode)->setState(modes.isCaptureModeRunning(mode), modes.isCaptureModeActive(mode),
+                               accent, hasRefreshed_);
+    }
+    // A popover whose content grew or shrank (a banner, a longer template) is placed again.
+    if (const auto open = selectedMode()) {
+        if (auto* content = popoverContent(*open);
+            content != nullptr && content->sizeHint() != contentSize_) {
+            contentSize_ = content->sizeHint();
+            popover(*open)->refit();
         }
     }
     hasRefreshed_ = true;
@@ -95,32 +94,16 @@ void CaptureModePanelView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     const int margin = DockButton::glowMargin;
     const double surfaceWidth = (width() - buttonSpacing * 2.0) / 3;
-    for (std::size_t index = 0; index < modes_.size(); ++index) {
+    for (std::size_t index = 0; index < buttons_.size(); ++index) {
         const int left = static_cast<int>(index * (surfaceWidth + buttonSpacing));
         const int right = static_cast<int>((index + 1) * surfaceWidth + index * buttonSpacing);
-        modes_[index].button->setGeometry(left - margin, -margin, right - left + 2 * margin,
-                                          height() + 2 * margin);
+        buttons_[index]->setGeometry(left - margin, -margin, right - left + 2 * margin,
+                                     height() + 2 * margin);
     }
 }
 
-// Opening a mode replaces the open one; the one that was open closes because it is no longer
-// the chosen one.
 void CaptureModePanelView::setSelectedMode(std::optional<CaptureMode> mode) {
-    selectedMode_ = mode;
-    for (const auto each : captureModePanelModes) {
-        auto& slot = modes_[captureModePanelIndex(each)];
-        const bool open = each == mode;
-        if (open == slot.popover->isPresented()) {
-            continue;
-        }
-        if (open) {
-            slot.content = new CaptureModeDetailPopover(viewModel_, each, {},
-                                                        [this] { setSelectedMode(std::nullopt); });
-            slot.popover->setContent(slot.content);
-            slot.contentSize = slot.content->sizeHint();
-        }
-        slot.popover->setPresented(open);
-    }
+    popovers_.choose(mode);
 }
 
 }  // namespace lumora::ui

@@ -6,6 +6,7 @@
 
 #include "model/SettingsEnumerations.h"
 #include "platform/Observable.h"
+#include "ui/kit/PopoverChoice.h"
 
 namespace lumora {
 class DockViewModel;
@@ -33,7 +34,7 @@ public:
     void setTypographyScale(double typographyScale);
 
     // The mode whose popover is open.
-    std::optional<CaptureMode> selectedMode() const { return selectedMode_; }
+    std::optional<CaptureMode> selectedMode() const { return popovers_.chosen(); }
     CaptureModeButton* button(CaptureMode mode) const;
     Popover* popover(CaptureMode mode) const;
     // The popover's content while it is open.
@@ -43,20 +44,15 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    struct ModeSlot {
-        CaptureModeButton* button = nullptr;
-        Popover* popover = nullptr;
-        CaptureModeDetailPopover* content = nullptr;
-        QSize contentSize;
-    };
-
     void refresh();
     void setSelectedMode(std::optional<CaptureMode> mode);
 
     DockViewModel& viewModel_;
     bool hasRefreshed_ = false;
-    std::optional<CaptureMode> selectedMode_;
-    std::array<ModeSlot, 3> modes_;
+    std::array<CaptureModeButton*, 3> buttons_{};
+    PopoverChoice<CaptureMode> popovers_;
+    // The open popover's content size when last placed.
+    QSize contentSize_;
     platform::Observable::Subscription subscription_;
 };
 

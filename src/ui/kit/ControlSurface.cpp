@@ -16,11 +16,17 @@ ControlSurface::ControlSurface(QWidget* content, QWidget* parent)
     layout->addWidget(content_);
 }
 
+void paintControlSurface(QPainter& painter, const QRectF& rect) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(roundedShape(rect, 8), toQColor(dockControlFill));
+    paintDockHairlineRoundedBorder(painter, rect, 8, 0.7);
+    painter.restore();
+}
+
 void ControlSurface::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(roundedShape(rect(), 8), toQColor(dockControlFill));
-    paintDockHairlineRoundedBorder(painter, rect(), 8, 0.7);
+    paintControlSurface(painter, rect());
 }
 
 }  // namespace lumora::ui

@@ -50,6 +50,14 @@ void Popover::setPresented(bool presented) {
         return;
     }
     if (presented) {
+        // The strip and the sidebar share some open flags (the notes, the light table); the
+        // layout the window hides keeps its regions but opens no popover of its own. An anchor
+        // may itself be a hidden marker of a painted part of a shown view.
+        const QWidget* surroundings = anchor_->parentWidget();
+        if (surroundings != nullptr && anchor_->window()->isVisible() &&
+            !surroundings->isVisible()) {
+            return;
+        }
         place();
         show();
     } else {

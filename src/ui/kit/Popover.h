@@ -21,7 +21,8 @@ public:
 
     void setContent(QWidget* content);
     void setOpenFlagWriter(std::function<void(bool)> writeOpen);
-    // Shows the popover beside the anchor, or hides it, without writing the flag.
+    // Shows the popover beside the anchor, or hides it, without writing the flag. An anchor in
+    // a part of a shown window that is hidden gets no popover.
     void setPresented(bool presented);
     bool isPresented() const { return isVisible(); }
     // Places a shown popover again after its content changed size.

@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "platform/qt/QtText.h"
-#include "text/Text.h"
 #include "ui/SetRegionTexts.h"
 #include "ui/ThemePalette.h"
 #include "ui/kit/DockBorders.h"
@@ -19,6 +18,7 @@
 #include "ui/kit/WindowDragHandle.h"
 #include "ui/sets/SetNotesPopover.h"
 #include "ui/sets/SetPopover.h"
+#include "ui/sets/SetPopoverBinding.h"
 #include "workspace/DockViewModel.h"
 
 namespace lumora::ui {
@@ -195,17 +195,7 @@ SetRegionView::SetRegionView(DockViewModel& viewModel, platform::RunLoop& runLoo
     sessionLabel_->setColour(white(0.92));
     sessionLabel_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
-    // The notes follow the selected Set by themselves, so one content serves every opening.
-    notesPopover_->setContent(new SetNotesPopover(viewModel_));
-    connect(notesButton_, &QAbstractButton::clicked, this, [this] {
-        auto& texts = viewModel_.setTexts();
-        texts.setSetNotesPopoverOpen(!texts.state().isSetNotesPopoverOpen);
-    });
-    notesPopover_->setOpenFlagWriter([this](bool open) {
-        if (viewModel_.setTexts().state().isSetNotesPopoverOpen != open) {
-            viewModel_.setTexts().setSetNotesPopoverOpen(open);
-        }
-    });
+    bindSetNotesPopover(*notesPopover_, *notesButton_, viewModel_);
     connect(sessionButton_, &QAbstractButton::clicked, this,
             [this] { showSetPopover(!isShowingSetPopover_); });
     setPopover_->setOpenFlagWriter([this](bool open) {
@@ -239,14 +229,7 @@ void SetRegionView::setScales(double stripScale, double typographyScale) {
 
 void SetRegionView::showSetPopover(bool shown) {
     isShowingSetPopover_ = shown;
-    if (!shown) {
-        setPopover_->setPresented(false);
-        return;
-    }
-    // The chooser starts collapsed each time the popover's content is built.
-    setPopover_->setContent(
-        new SetPopover(viewModel_, runLoop_, [this] { showSetPopover(false); }));
-    setPopover_->setPresented(true);
+    presentSetPopover(*setPopover_, viewModel_, runLoop_, shown, [this] { showSetPopover(false); });
 }
 
 void SetRegionView::refresh() {
@@ -254,10 +237,8 @@ void SetRegionView::refresh() {
     const QColor accent = toQColor(accentColor(settings.themeColor));
     const double s = stripScale_;
 
-    const auto& notes = viewModel_.setTexts().state().setNotes;
-    const auto selectedNotes = notes.find(viewModel_.sets().selectedSetSlot());
     const bool hasNotes =
-        selectedNotes != notes.end() && !text::trimmedWhiteSpace(selectedNotes->second).empty();
+        setHasNotes(viewModel_.setTexts().state().setNotes, viewModel_.sets().selectedSetSlot());
     static_cast<NotesButton*>(notesButton_)->setLook(hasNotes ? accent : white(0.46), s);
     static_cast<RegionCaption*>(caption_)->setFont(
         scaled(dockResponsiveFont(8, QFont::Bold, typographyScale_), s), 1.3 * s);

@@ -1,10 +1,12 @@
 #include "ui/shell/DockShellView.h"
 
 #include <QContextMenuEvent>
+#include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QMenu>
 #include <QPropertyAnimation>
 #include <QScrollArea>
+#include <algorithm>
 #include <cmath>
 
 #include "model/NotificationNames.h"
@@ -25,7 +27,10 @@
 #include "ui/shell/DockBannerBackground.h"
 #include "ui/shell/LaunchEstablishmentOverlay.h"
 #include "ui/shell/StripRegionPlace.h"
+#include "ui/side/SideCameraRegionView.h"
 #include "ui/side/SideSessionRegionView.h"
+#include "ui/side/SideSetRegionView.h"
+#include "ui/side/SideUtilityPanelRegionView.h"
 #include "ui/utility/UtilityPanelRegionView.h"
 #include "workspace/DockViewModel.h"
 
@@ -90,6 +95,8 @@ DockShellView::DockShellView(DockViewModel& viewModel, platform::RunLoop& runLoo
         stripRegions_[index] = new StripRegionPlace(name.objectName, name.caption, strip_);
         sidebarRegions_[index] =
             new StripRegionPlace(name.objectName, name.caption, sidebarColumn_);
+        // A region that grows or shrinks (an accordion section opening) asks for a new layout.
+        sidebarRegions_[index]->installEventFilter(this);
     }
     stripRegions_[1]->setView(cameraRegion_);
     stripRegions_[0]->setView(new SetRegionView(viewModel_, runLoop_));
@@ -98,14 +105,6 @@ DockShellView::DockShellView(DockViewModel& viewModel, platform::RunLoop& runLoo
         new CameraSettingsRegionView(viewModel_, runLoop_, CameraSettingsRegionLayout::horizontal));
     sidebarRegions_[2]->setView(
         new CameraSettingsRegionView(viewModel_, runLoop_, CameraSettingsRegionLayout::sideStrip));
-    // The sidebar's session region grows and shrinks as its sections open and close.
-    auto* sideSession = new SideSessionRegionView(viewModel_, sidebarContentWidth(width()));
-    sidebarRegions_[4]->setView(sideSession);
-    connect(sideSession, &SideSessionRegionView::sizeChanged, this, [this] {
-        if (sidebar_->isVisibleTo(this)) {
-            layoutSidebar();
-        }
-    });
     for (std::size_t index = 0; index < stripDividers_.size(); ++index) {
         stripDividers_[index] = new DockDivider(strip_);
         sidebarDividers_[index] = new SideDockDivider(sidebarColumn_);
@@ -175,8 +174,10 @@ void DockShellView::refresh() {
     strip_->setVisible(!vertical);
     sidebar_->setVisible(vertical);
     if (vertical) {
+        makeSidebarRegions(rounded(sidebarContentWidth(width())));
         layoutSidebar();
     } else {
+        dropSidebarRegions();
         layoutStrip();
     }
     updateOverlay();
@@ -245,9 +246,6 @@ void DockShellView::layoutSidebar() {
     if (auto* settings = qobject_cast<CameraSettingsRegionView*>(sidebarRegions_[2]->view())) {
         settings->setFieldWidth(columnWidth);
     }
-    if (auto* session = qobject_cast<SideSessionRegionView*>(sidebarRegions_[4]->view())) {
-        session->setRegionWidth(columnWidth);
-    }
     int y = 10;
     for (std::size_t index = 0; index < sidebarRegions_.size(); ++index) {
         auto* place = sidebarRegions_[index];
@@ -264,6 +262,38 @@ void DockShellView::layoutSidebar() {
     }
     sidebarRegions_[2]->setProperty("fieldWidth", columnWidth);
     sidebarColumn_->setFixedSize(std::max(width(), rounded(columnWidth) + 6), y + 3);
+}
+
+void DockShellView::makeSidebarRegions(int columnWidth) {
+    if (sidebarRegionsWidth_ == columnWidth) {
+        return;
+    }
+    sidebarRegionsWidth_ = columnWidth;
+    sidebarRegions_[0]->setView(new SideSetRegionView(viewModel_, runLoop_, columnWidth));
+    sidebarRegions_[1]->setView(new SideCameraRegionView(viewModel_, runLoop_, columnWidth));
+    // A fresh sidebar opens the Capture section.
+    sidebarRegions_[3]->setView(
+        new SideUtilityPanelRegionView(viewModel_, columnWidth, UtilityPanel::captureMode));
+    // A fresh session region opens the Folder section.
+    sidebarRegions_[4]->setView(new SideSessionRegionView(viewModel_, columnWidth));
+}
+
+void DockShellView::dropSidebarRegions() {
+    if (!sidebarRegionsWidth_) {
+        return;
+    }
+    sidebarRegionsWidth_.reset();
+    for (const std::size_t index : {0, 1, 3, 4}) {
+        sidebarRegions_[index]->setView(nullptr);
+    }
+}
+
+bool DockShellView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::LayoutRequest && sidebar_->isVisibleTo(this) &&
+        std::ranges::find(sidebarRegions_, watched) != sidebarRegions_.end()) {
+        layoutSidebar();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void DockShellView::updateOverlay() {

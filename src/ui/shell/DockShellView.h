@@ -66,11 +66,16 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void refresh();
     void layoutStrip();
     void layoutSidebar();
+    // The sidebar's own regions live while the dock is upright and are made anew, in their
+    // first state, each time it turns upright or its column changes width.
+    void makeSidebarRegions(int columnWidth);
+    void dropSidebarRegions();
     void updateOverlay();
     void updateNotice();
 
@@ -93,6 +98,7 @@ private:
     QWidget* sidebarColumn_;
     std::array<StripRegionPlace*, 5> sidebarRegions_{};
     std::array<SideDockDivider*, 4> sidebarDividers_{};
+    std::optional<int> sidebarRegionsWidth_;
     LaunchEstablishmentOverlay* overlay_;
     QGraphicsOpacityEffect* overlayOpacity_;
     QPropertyAnimation* overlayFade_;

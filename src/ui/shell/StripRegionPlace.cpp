@@ -27,10 +27,17 @@ void StripRegionPlace::setScales(double stripScale, double typographyScale) {
 }
 
 void StripRegionPlace::setView(QWidget* view) {
+    // The sidebar's regions are made anew each time the dock turns upright.
+    delete view_;
     view_ = view;
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(view_);
+    auto* column = qobject_cast<QVBoxLayout*>(layout());
+    if (column == nullptr) {
+        column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+    }
+    if (view_ != nullptr) {
+        column->addWidget(view_);
+    }
     update();
 }
 

@@ -17,7 +17,8 @@ public:
     void setScales(double stripScale, double typographyScale);
     double stripScale() const { return stripScale_; }
     double typographyScale() const { return typographyScale_; }
-    // The region's own view, filling the place; the place then draws nothing itself.
+    // The region's own view, filling the place; the place then draws nothing itself. A view set
+    // before is deleted; none empties the place.
     void setView(QWidget* view);
     QWidget* view() const { return view_; }
 

@@ -62,20 +62,6 @@ SideAccordionSectionHeader& SideSessionRegionView::header(MacSessionSection sect
     return *headers_[sideSessionRegionIndex(section)];
 }
 
-void SideSessionRegionView::setRegionWidth(double width) {
-    if (width == width_) {
-        return;
-    }
-    width_ = width;
-    refreshHeaders();
-    buildOpenSection();
-}
-
-void SideSessionRegionView::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    emit sizeChanged();
-}
-
 void SideSessionRegionView::toggle(MacSessionSection section) {
     const auto toggle = toggledSideSessionSection(expandedSection_, section);
     expandedSection_ = toggle.expandedSection;

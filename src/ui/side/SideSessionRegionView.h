@@ -34,8 +34,6 @@ public:
     SideSessionRegionView(DockViewModel& viewModel, double width, QWidget* parent = nullptr);
     ~SideSessionRegionView() override;
 
-    // A new width builds the open section again at it.
-    void setRegionWidth(double width);
     double regionWidth() const { return width_; }
     // max(width - 14, 42): the width of everything inside an open section.
     double innerWidth() const;
@@ -48,13 +46,6 @@ public:
     SideSessionReferencesPanel* referencesPanel() const { return referencesPanel_; }
 
     void toggle(MacSessionSection section);
-
-signals:
-    // The region took a new size: a section opened or closed, or its contents grew.
-    void sizeChanged();
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void refreshHeaders();

@@ -48,6 +48,25 @@ TEST_F(PopoverFixture, OpensBelowItsAnchorWithRoomForTheArrow) {
     EXPECT_FALSE(written.has_value());
 }
 
+TEST_F(PopoverFixture, AnAnchorInAHiddenPartOfAShownWindowOpensNothing) {
+    // The layout the window does not show (the strip while the dock is upright) shares flags
+    // with the one it shows; only the shown one's popover opens.
+    auto* layout = new QWidget(&window);
+    auto* hiddenAnchor = new QWidget(layout);
+    layout->hide();
+    Popover hidden(hiddenAnchor);
+    hidden.setPresented(true);
+    EXPECT_FALSE(hidden.isPresented());
+    layout->show();
+    hidden.setPresented(true);
+    EXPECT_TRUE(hidden.isPresented());
+
+    // A hidden marker anchor in a shown view still opens its popover.
+    anchor->hide();
+    popover->setPresented(true);
+    EXPECT_TRUE(popover->isPresented());
+}
+
 TEST_F(PopoverFixture, AClickOutsideClosesItAndWritesTheFlagBack) {
     popover->setPresented(true);
     clickAt(popover->geometry().center());
