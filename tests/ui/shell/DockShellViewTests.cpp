@@ -107,6 +107,7 @@ TEST_F(DockShellViewTest, ASessionPanelOpenedInTheSidebarIsTheStripsAfterASwitch
     auto& view = makeShell(82, 979);
     auto& settings = view.viewModel().settings();
     settings.modifySettings([](OrvoSettings& stored) { stored.dockEdge = DockEdge::left; });
+    QApplication::sendPostedEvents();
     auto* session = view.findChild<ui::SideSessionRegionView*>();
     ASSERT_NE(session, nullptr);
     EXPECT_TRUE(session->isVisibleTo(&view));
