@@ -3,6 +3,7 @@
 #include "sim/accessibility/SimulatedAccessibilityTree.h"
 #include "ui/gallery/ReferencesGallery.h"
 #include "ui/shell/DockShellView.h"
+#include "ui/shell/LaunchEstablishmentOverlay.h"
 #include "ui/side/SideAccordionSectionHeader.h"
 #include "ui/side/SideSessionRegionView.h"
 #include "workspace/ConnectedWorkspaceFixture.h"
@@ -50,9 +51,13 @@ TEST_F(SidebarGallery, WholeSidebarAtTheLeftEdge) {
     settle();
 
     ui::DockShellView shell(model, runLoop, notifications, [] {});
-    shell.resize(82, 1060);
+    shell.resize(82, 2000);
     shell.show();
+    ASSERT_TRUE(runLoop.advanceUntil(
+        [&] { return !model.launch().state().isEstablishingAfterLaunch; }, 30));
     settle();
+    // The overlay's fade runs on the wall clock; the page shows the sidebar after it.
+    shell.overlay()->hide();
     save(shell, "sidebar-left-edge");
     auto* region = shell.findChild<ui::SideSessionRegionView*>();
     ASSERT_NE(region, nullptr);
