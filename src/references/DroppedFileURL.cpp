@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "model/CaptureOneSessionDescriptor.h"
+#include "platform/PercentEncoding.h"
 #include "text/Text.h"
+#include "text/Utf8.h"
 
 namespace lumora {
 
@@ -42,7 +45,82 @@ std::optional<std::string> percentDecoded(std::string_view text) {
     return decoded;
 }
 
+// A URL scheme as URLs spell it: a letter, then letters, digits, "+", "-" or ".", then ":".
+bool droppedFileURLHasScheme(std::string_view text) {
+    const auto colon = text.find(':');
+    if (colon == std::string_view::npos || colon == 0) {
+        return false;
+    }
+    const auto isLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    if (!isLetter(text.front())) {
+        return false;
+    }
+    for (const char c : text.substr(0, colon)) {
+        if (!isLetter(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.') {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool droppedFileURLLooksLikeURL(std::string_view text) {
+    if (text.empty() || !text::isValidUtf8(text)) {
+        return false;
+    }
+    for (const unsigned char c : text) {
+        if (c <= 0x20 || c == 0x7F) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<std::string> droppedFileURLTextURL(const std::string& text, DroppedTextRule rule) {
+    switch (rule) {
+        case DroppedTextRule::absolutePath:
+            if (droppedFileURLLooksLikeURL(text) && droppedFileURLHasScheme(text)) {
+                return text;
+            }
+            if (!text.empty() && text.front() == '/' && text::isValidUtf8(text)) {
+                return "file://" + platform::percentEncoded(text, "/");
+            }
+            return std::nullopt;
+        case DroppedTextRule::trimmedPath: {
+            const auto trimmed = text::trimmedWhiteSpace(text);
+            if (droppedFileURLHasScheme(trimmed)) {
+                return trimmed;
+            }
+            if (trimmed.empty()) {
+                return std::nullopt;
+            }
+            return "file://" + platform::percentEncoded(trimmed, "/");
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<std::string> droppedItemURL(const std::optional<DroppedItem>& item,
+                                          DroppedTextRule textRule) {
+    if (!item) {
+        return std::nullopt;
+    }
+    switch (item->kind) {
+        case DroppedItem::Kind::url:
+            return item->value;
+        case DroppedItem::Kind::data:
+            if (droppedFileURLLooksLikeURL(item->value)) {
+                return item->value;
+            }
+            return std::nullopt;
+        case DroppedItem::Kind::text:
+            return droppedFileURLTextURL(item->value, textRule);
+        case DroppedItem::Kind::other:
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
 
 std::optional<std::filesystem::path> droppedFileURL(std::string_view text) {
     constexpr std::string_view scheme = "file://";
@@ -66,6 +144,19 @@ std::optional<std::filesystem::path> droppedFileURL(std::string_view text) {
         return std::nullopt;
     }
     return std::filesystem::path(*decoded);
+}
+
+std::optional<std::string> droppedFolderPath(std::string_view url) {
+    const auto path = droppedFileURL(url);
+    if (!path) {
+        return std::nullopt;
+    }
+    auto standardized = standardizedPath(path->string());
+    std::error_code error;
+    if (!std::filesystem::is_directory(standardized, error)) {
+        return std::nullopt;
+    }
+    return standardized;
 }
 
 }  // namespace lumora

@@ -2,44 +2,12 @@
 
 #include <fmt/format.h>
 
-#include "platform/PercentEncoding.h"
 #include "references/DroppedFileURL.h"
 #include "text/Text.h"
-#include "text/Utf8.h"
 
 namespace lumora {
 
 namespace {
-
-// A URL scheme as URLs spell it: a letter, then letters, digits, "+", "-" or ".", then ":".
-bool scripterStoreHasURLScheme(std::string_view text) {
-    const auto colon = text.find(':');
-    if (colon == std::string_view::npos || colon == 0) {
-        return false;
-    }
-    const auto isLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
-    if (!isLetter(text.front())) {
-        return false;
-    }
-    for (const char c : text.substr(0, colon)) {
-        if (!isLetter(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.') {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool scripterStoreLooksLikeURL(std::string_view text) {
-    if (text.empty() || !text::isValidUtf8(text)) {
-        return false;
-    }
-    for (const unsigned char c : text) {
-        if (c <= 0x20 || c == 0x7F) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // A bundle's path may end with a separator; its name is the last component all the same.
 std::filesystem::path scripterStoreWithoutTrailingSeparator(std::filesystem::path path) {
@@ -86,35 +54,6 @@ const std::set<std::string>& ScripterStore::supportedExtensions() {
 const std::vector<std::string>& ScripterStore::dropTypeIdentifiers() {
     static const std::vector<std::string> types{"text/uri-list"};
     return types;
-}
-
-std::optional<std::string> ScripterStore::droppedFileURL(
-    const std::optional<ScripterDroppedItem>& item) {
-    if (!item) {
-        return std::nullopt;
-    }
-    switch (item->kind) {
-        case ScripterDroppedItem::Kind::url:
-            return item->value;
-        case ScripterDroppedItem::Kind::data:
-            if (scripterStoreLooksLikeURL(item->value)) {
-                return item->value;
-            }
-            return std::nullopt;
-        case ScripterDroppedItem::Kind::text:
-            if (scripterStoreLooksLikeURL(item->value) && scripterStoreHasURLScheme(item->value)) {
-                return item->value;
-            }
-            // A relative path would be read against whatever folder the process is in.
-            if (!item->value.empty() && item->value.front() == '/' &&
-                text::isValidUtf8(item->value)) {
-                return "file://" + platform::percentEncoded(item->value, "/");
-            }
-            return std::nullopt;
-        case ScripterDroppedItem::Kind::other:
-            return std::nullopt;
-    }
-    return std::nullopt;
 }
 
 std::filesystem::path ScripterStore::slotFolder(int index) const {

@@ -40,15 +40,6 @@ struct ScripterStoreServices {
     ScripterFileManager* fileManager = nullptr;
 };
 
-// What a drop delivered for the file-URL type: a URL, the bytes of one, a text, or something
-// else.
-struct ScripterDroppedItem {
-    enum class Kind { url, data, text, other };
-
-    Kind kind = Kind::other;
-    std::string value;
-};
-
 // The six Scripter slots, their presets, the one script that may be running and the error
 // waiting to be shown. One store serves the whole process (both strips and the mobile helper);
 // main thread only. Each slot keeps a private copy of its script in a folder of its own, so a
@@ -79,11 +70,6 @@ public:
     static const std::set<std::string>& supportedExtensions();
     // The drop types a slot accepts: file URLs.
     static const std::vector<std::string>& dropTypeIdentifiers();
-    // A URL from a dropped item: a URL as it is, the URL bytes hold, a text that parses as a
-    // URL, or a file URL for an absolute path; none for anything else.
-    static std::optional<std::string> droppedFileURL(
-        const std::optional<ScripterDroppedItem>& item);
-
     const std::filesystem::path& scripterFolderURL() const { return folder_; }
     std::vector<ScripterSlot> loadSlots() const;
     ScripterSlot loadSlot(int index) const;

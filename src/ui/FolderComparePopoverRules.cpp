@@ -1,15 +1,12 @@
 #include "ui/FolderComparePopoverRules.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <vector>
 
 #include "folders/FolderPaths.h"
 #include "model/FileKinds.h"
 #include "model/TrimmedText.h"
-#include "platform/PercentEncoding.h"
-#include "references/DroppedFileURL.h"
 #include "text/Text.h"
 
 namespace lumora {
@@ -30,21 +27,6 @@ std::vector<std::string> comparePopoverRulesComponents(const std::string& path) 
         start = end + 1;
     }
     return components;
-}
-
-// The scheme of URL text ("file", "https"), when it starts with one.
-std::optional<std::string> comparePopoverRulesScheme(std::string_view url) {
-    const auto colon = url.find(':');
-    if (colon == std::string_view::npos || colon == 0 ||
-        !std::isalpha(static_cast<unsigned char>(url[0]))) {
-        return std::nullopt;
-    }
-    for (const char c : url.substr(0, colon)) {
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') {
-            return std::nullopt;
-        }
-    }
-    return text::lowercased(url.substr(0, colon));
 }
 
 }  // namespace
@@ -136,47 +118,6 @@ std::string compareFileCountText(const std::optional<FolderCount>& rootCount) {
 std::span<const char* const> folderDropMimeTypes() {
     static constexpr const char* types[] = {"text/uri-list", "text/plain"};
     return types;
-}
-
-std::optional<std::string> droppedItemURL(const std::optional<DroppedItem>& item) {
-    if (!item) {
-        return std::nullopt;
-    }
-    switch (item->kind) {
-        case DroppedItem::Kind::url:
-            return item->content;
-        case DroppedItem::Kind::data:
-            if (comparePopoverRulesScheme(item->content)) {
-                return item->content;
-            }
-            return std::nullopt;
-        case DroppedItem::Kind::text: {
-            const auto trimmed = text::trimmedWhiteSpace(item->content);
-            if (comparePopoverRulesScheme(trimmed)) {
-                return trimmed;
-            }
-            if (trimmed.empty()) {
-                return std::nullopt;
-            }
-            return "file://" + platform::percentEncoded(trimmed, "/");
-        }
-        case DroppedItem::Kind::other:
-            return std::nullopt;
-    }
-    return std::nullopt;
-}
-
-std::optional<std::string> droppedFolderPath(std::string_view url) {
-    const auto path = droppedFileURL(url);
-    if (!path) {
-        return std::nullopt;
-    }
-    const auto standardized = folders::standardized(path->string());
-    std::error_code error;
-    if (!std::filesystem::is_directory(standardized, error)) {
-        return std::nullopt;
-    }
-    return standardized;
 }
 
 }  // namespace lumora

@@ -9,7 +9,7 @@
 
 // The compare popover's own decisions: when Compare is possible, when it prepares its folders
 // again, where the folder panel opens, how tall its columns and its window are, which clicks
-// keep it open, the column captions and which dropped items become a column's root.
+// keep it open and the column captions.
 namespace lumora {
 
 // Both roots non-blank and no comparison running.
@@ -58,21 +58,5 @@ std::string compareFileCountText(const std::optional<FolderCount>& rootCount);
 // The drop types a folder target takes, in order: file URLs, then text holding a URL or a path.
 // (A folder has no type of its own here.)
 std::span<const char* const> folderDropMimeTypes();
-
-// What a drop delivered for one item, by the type it was loaded as.
-struct DroppedItem {
-    enum class Kind { url, data, text, other };
-
-    Kind kind = Kind::other;
-    // The URL text, the data's bytes or the text.
-    std::string content;
-};
-// The item as URL text: a URL unchanged; data read as URL text; text parsed as a URL, or else
-// taken as a file path and made a file URL. None for anything else.
-std::optional<std::string> droppedItemURL(const std::optional<DroppedItem>& item);
-// The standardized path of an existing local folder named by a file URL or an absolute path;
-// none for a file, a missing path or a URL of any other kind (a web link naming a local path
-// included).
-std::optional<std::string> droppedFolderPath(std::string_view url);
 
 }  // namespace lumora

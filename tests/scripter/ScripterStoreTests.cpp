@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "references/DroppedFileURL.h"
 #include "scripter/ScripterStoreFixture.h"
 
 namespace lumora::testing {
@@ -150,29 +151,6 @@ TEST_F(ScripterStoreTest, ImportAndClearReportTheirFailuresAndIgnoreIndexesOutOf
     EXPECT_FALSE(std::filesystem::exists(slotFolder(1)));
 }
 
-TEST_F(ScripterStoreTest, DroppedItemsBecomeURLs) {
-    using Kind = ScripterDroppedItem::Kind;
-    struct Case {
-        std::optional<ScripterDroppedItem> item;
-        std::optional<std::string> url;
-    };
-    const std::vector<Case> cases = {
-        {std::nullopt, std::nullopt},
-        {ScripterDroppedItem{Kind::url, "file:///tmp/a.scpt"}, "file:///tmp/a.scpt"},
-        {ScripterDroppedItem{Kind::url, "https://example.com/a.scpt"},
-         "https://example.com/a.scpt"},
-        {ScripterDroppedItem{Kind::data, "file:///tmp/b.scpt"}, "file:///tmp/b.scpt"},
-        {ScripterDroppedItem{Kind::data, std::string("\xff\xfe", 2)}, std::nullopt},
-        {ScripterDroppedItem{Kind::text, "ftp://host/c.scpt"}, "ftp://host/c.scpt"},
-        {ScripterDroppedItem{Kind::text, "/tmp/My Script.scpt"}, "file:///tmp/My%20Script.scpt"},
-        {ScripterDroppedItem{Kind::text, "relative/d.scpt"}, std::nullopt},
-        {ScripterDroppedItem{Kind::other, "file:///tmp/e.scpt"}, std::nullopt},
-    };
-    for (const auto& [item, url] : cases) {
-        EXPECT_EQ(ScripterStore::droppedFileURL(item), url) << (item ? item->value : "none");
-    }
-}
-
 TEST_F(ScripterStoreTest, OnlyALocalFileURLReachesACopy) {
     auto store = makeStore();
     const auto local = userScript("Local Script.scpt", "local");
@@ -183,8 +161,8 @@ TEST_F(ScripterStoreTest, OnlyALocalFileURLReachesACopy) {
     EXPECT_FALSE(store->slotList()[0].scriptURL);
     EXPECT_FALSE(std::filesystem::exists(slotFolder(1)));
 
-    store->importScriptURL(*ScripterStore::droppedFileURL(ScripterDroppedItem{
-                               ScripterDroppedItem::Kind::text, local.string()}),
+    store->importScriptURL(*droppedItemURL(DroppedItem{DroppedItem::Kind::text, local.string()},
+                                           DroppedTextRule::absolutePath),
                            0);
     EXPECT_EQ(store->slotList()[0].scriptURL, slotFolder(1) / "Local Script.scpt");
 }

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include "support/TemporaryDirectory.h"
 #include "text/Text.h"
 #include "ui/FolderComparePopoverRules.h"
 
@@ -68,41 +65,6 @@ TEST(FolderComparePopoverRulesTest, ColumnCaptions) {
     count.fileCount = 12;
     EXPECT_EQ(compareSizeText(count), "Size 1.5 MB");
     EXPECT_EQ(compareFileCountText(count), "Files 12");
-}
-
-TEST(FolderComparePopoverRulesTest, OnlyALocalFolderBecomesADroppedRoot) {
-    testing::TemporaryDirectory folder;
-    const auto shoot = folder / "My Shoot";
-    std::filesystem::create_directories(shoot);
-    testing::writeFile(folder / "photo.CR3", "x");
-    const auto path = shoot.string();
-    const auto fileURL = "file://" + std::string(folder.path().string()) + "/My%20Shoot";
-    using Kind = DroppedItem::Kind;
-    struct Case {
-        const char* name;
-        std::optional<DroppedItem> item;
-        std::optional<std::string> folder;
-    };
-    const std::vector<Case> cases = {
-        {"URL object", DroppedItem{Kind::url, fileURL}, path},
-        {"URL data", DroppedItem{Kind::data, fileURL}, path},
-        {"file URL text", DroppedItem{Kind::text, fileURL}, path},
-        {"bare path", DroppedItem{Kind::text, path + "/"}, path},
-        {"localhost", DroppedItem{Kind::url, "file://localhost" + path}, path},
-        {"a file", DroppedItem{Kind::text, (folder / "photo.CR3").string()}, std::nullopt},
-        {"a missing folder", DroppedItem{Kind::text, path + "-gone"}, std::nullopt},
-        {"a web link naming the folder", DroppedItem{Kind::url, "https://example.com" + path},
-         std::nullopt},
-        {"a remote host", DroppedItem{Kind::url, "file://server" + path}, std::nullopt},
-        {"a relative path", DroppedItem{Kind::text, "My Shoot"}, std::nullopt},
-        {"data that is no URL", DroppedItem{Kind::data, "\x01\x02"}, std::nullopt},
-        {"another kind", DroppedItem{Kind::other, path}, std::nullopt},
-        {"nothing", std::nullopt, std::nullopt},
-    };
-    for (const auto& c : cases) {
-        const auto url = droppedItemURL(c.item);
-        EXPECT_EQ(url ? droppedFolderPath(*url) : std::nullopt, c.folder) << c.name;
-    }
 }
 
 }  // namespace

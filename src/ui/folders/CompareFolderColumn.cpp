@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "model/FileKinds.h"
+#include "references/DroppedFileURL.h"
 #include "ui/FolderComparePopoverRules.h"
 #include "ui/SystemColors.h"
 #include "ui/folders/FolderViewText.h"
@@ -20,6 +21,7 @@
 #include "ui/folders/PaintedButton.h"
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockFont.h"
+#include "ui/kit/FileDrops.h"
 #include "ui/kit/ModeCaptionStyle.h"
 #include "ui/kit/Popover.h"
 #include "ui/kit/PopoverStyle.h"
@@ -66,22 +68,6 @@ double compareBadgeWidth(const CompareMetadataBadge& badge) {
            QFontMetricsF(systemFont(8.2, QFont::Black))
                .horizontalAdvance(groupedText(badge.count)) +
            4;
-}
-
-// The drop's first item, by the first type it offers: a URL, else text.
-std::optional<DroppedItem> compareDroppedItem(const QMimeData& data) {
-    if (data.hasUrls() && !data.urls().isEmpty()) {
-        const QUrl url = data.urls().front();
-        // A URL without a scheme is a path given as text.
-        return DroppedItem{
-            url.scheme().isEmpty() ? DroppedItem::Kind::text : DroppedItem::Kind::url,
-            url.scheme().isEmpty() ? url.toString().toStdString()
-                                   : url.toString(QUrl::FullyEncoded).toStdString()};
-    }
-    if (data.hasText()) {
-        return DroppedItem{DroppedItem::Kind::text, data.text().toStdString()};
-    }
-    return std::nullopt;
 }
 
 }  // namespace
@@ -528,11 +514,7 @@ void CompareFolderColumn::setDropTargeted(bool targeted) {
 }
 
 void CompareFolderColumn::dragEnterEvent(QDragEnterEvent* event) {
-    const auto* data = event->mimeData();
-    const auto types = folderDropMimeTypes();
-    if (data != nullptr && std::any_of(types.begin(), types.end(), [data](const char* type) {
-            return data->hasFormat(QString::fromLatin1(type));
-        })) {
+    if (mimeCarriesFolderDropType(event->mimeData())) {
         setDropTargeted(true);
         event->acceptProposedAction();
         return;
@@ -548,8 +530,8 @@ void CompareFolderColumn::dragLeaveEvent(QDragLeaveEvent* event) {
 void CompareFolderColumn::dropEvent(QDropEvent* event) {
     setDropTargeted(false);
     // Only the first item counts, and the drop is accepted only once it names a local folder.
-    const auto url = droppedItemURL(
-        event->mimeData() != nullptr ? compareDroppedItem(*event->mimeData()) : std::nullopt);
+    const auto url =
+        droppedItemURL(firstDroppedItem(event->mimeData()), DroppedTextRule::trimmedPath);
     const auto folder = url ? droppedFolderPath(*url) : std::nullopt;
     if (!folder) {
         event->ignore();

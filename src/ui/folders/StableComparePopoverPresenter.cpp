@@ -59,8 +59,20 @@ bool StableComparePopoverPresenter::isShowingPopover() const {
     return window_ != nullptr && window_->isVisible();
 }
 
+void StableComparePopoverPresenter::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    followOpenFlag();
+}
+
+void StableComparePopoverPresenter::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    dismiss();
+}
+
 void StableComparePopoverPresenter::followOpenFlag() {
-    if (viewModel_.folders().state().isFolderComparePopoverOpen) {
+    // Only a presenter on screen shows the popover: the strip and the sidebar each hold one,
+    // and one of them is always hidden.
+    if (viewModel_.folders().state().isFolderComparePopoverOpen && isVisible()) {
         present();
     } else {
         dismiss();

@@ -14,7 +14,8 @@ namespace lumora::ui {
 
 class FolderComparePopover;
 
-// Shows the compare popover beside this 1 x 1 anchor while the view model says it is open, in
+// Shows the compare popover beside this 1 x 1 anchor while the view model says it is open and
+// the anchor is on screen (the strip's and the sidebar's compare sections each hold one), in
 // a window of its own that strip updates never close: only Escape, a click in the strip outside
 // it, or the application going inactive (a click in another application) close it, and none of
 // them while a folder panel is up. Clicks in the popover or in another window of the
@@ -35,6 +36,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void followOpenFlag();

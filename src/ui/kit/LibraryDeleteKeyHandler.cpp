@@ -1,6 +1,7 @@
 #include "ui/kit/LibraryDeleteKeyHandler.h"
 
 #include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -8,15 +9,31 @@
 #include <QTextEdit>
 #include <QWidget>
 
+#include "ui/LibraryDeleteKeyRule.h"
+
 namespace lumora::ui {
 
 namespace {
 
 bool libraryDeleteKeyEditsText(const QWidget* focus) {
+    if (const auto* combo = qobject_cast<const QComboBox*>(focus)) {
+        return combo->isEditable();
+    }
     return qobject_cast<const QLineEdit*>(focus) != nullptr ||
            qobject_cast<const QTextEdit*>(focus) != nullptr ||
            qobject_cast<const QPlainTextEdit*>(focus) != nullptr ||
            qobject_cast<const QAbstractSpinBox*>(focus) != nullptr;
+}
+
+LibraryDeleteKeyPress::Key libraryDeleteKeyOf(int key) {
+    switch (key) {
+        case Qt::Key_Backspace:
+            return LibraryDeleteKeyPress::Key::deleteBackward;
+        case Qt::Key_Delete:
+            return LibraryDeleteKeyPress::Key::deleteForward;
+        default:
+            return LibraryDeleteKeyPress::Key::other;
+    }
 }
 
 }  // namespace
@@ -38,19 +55,21 @@ bool LibraryDeleteKeyHandler::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     const auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() != Qt::Key_Backspace && key->key() != Qt::Key_Delete) {
-        return false;
-    }
-    if ((key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0) {
-        return false;
-    }
     const auto* target = qobject_cast<QWidget*>(watched);
-    if (target == nullptr || !host_.isVisible() || target->window() != host_.window()) {
-        return false;
-    }
-    // The window's own focus widget, which it keeps while another window is active.
-    if (libraryDeleteKeyEditsText(target) ||
-        libraryDeleteKeyEditsText(host_.window()->focusWidget())) {
+    // The widget the press went to, and the window's own focus widget, which it keeps while
+    // another window is active.
+    const bool editsText = libraryDeleteKeyEditsText(target) ||
+                           libraryDeleteKeyEditsText(host_.window()->focusWidget());
+    const LibraryDeleteKeyPress press{
+        .isEnabled = isEnabled_,
+        .isHostInWindow = host_.isVisible(),
+        .isInHostWindow = target != nullptr && target->window() == host_.window(),
+        .key = libraryDeleteKeyOf(key->key()),
+        .hasCommandModifier =
+            (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0,
+        .focusEditsText = editsText,
+    };
+    if (!libraryDeleteKeyRemovesSelection(press)) {
         return false;
     }
     deleteSelectedItem_();

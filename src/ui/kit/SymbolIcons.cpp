@@ -886,6 +886,48 @@ const std::map<std::string, Drawing, std::less<>>& drawings() {
              p.setPen(strokePen(c, 1.4));
              p.drawLine(QPointF(10.5, 14.5), QPointF(15, 10));
          }},
+        // The sidebar's session region: the compare targets, the section header and the
+        // reference column.
+        {"folder.badge.plus",
+         [](QPainter& p, const QColor& c) {
+             QPainterPath folder;
+             folder.addPolygon(
+                 QPolygonF({{1, 3.5}, {5.5, 3.5}, {7, 5}, {13, 5}, {13, 12}, {1, 12}, {1, 3.5}}));
+             QPainterPath badge;
+             badge.addEllipse(QPointF(12, 11.5), 4, 4);
+             p.setPen(Qt::NoPen);
+             p.setBrush(c);
+             p.drawPath(folder.subtracted(badge));
+             p.setPen(strokePen(c, 1.3));
+             p.drawLine(QPointF(12, 9.5), QPointF(12, 13.5));
+             p.drawLine(QPointF(10, 11.5), QPointF(14, 11.5));
+         }},
+        {"checklist.checked",
+         [](QPainter& p, const QColor& c) {
+             p.setPen(strokePen(c, 1.4));
+             for (const double y : {3.5, 8.0, 12.5}) {
+                 p.drawPolyline(QPolygonF({{1.5, y}, {2.8, y + 1.3}, {5, y - 1.3}}));
+                 p.drawLine(QPointF(7.5, y), QPointF(14.5, y));
+             }
+         }},
+        {"plus.rectangle.on.folder",
+         [](QPainter& p, const QColor& c) {
+             p.setPen(strokePen(c, 1.2));
+             p.drawPolygon(
+                 QPolygonF({{1.5, 5.5}, {5, 5.5}, {6.3, 7}, {11, 7}, {11, 14}, {1.5, 14}}));
+             p.drawRoundedRect(QRectF(6.5, 1.5, 8, 6.5), 1.2, 1.2);
+             p.drawLine(QPointF(10.5, 3), QPointF(10.5, 6.5));
+             p.drawLine(QPointF(8.8, 4.75), QPointF(12.2, 4.75));
+         }},
+        {"trash",
+         [](QPainter& p, const QColor& c) {
+             p.setPen(strokePen(c, 1.3));
+             p.drawLine(QPointF(2.5, 4), QPointF(13.5, 4));
+             p.drawPolyline(QPolygonF({{6, 4}, {6.5, 2}, {9.5, 2}, {10, 4}}));
+             p.drawPolygon(QPolygonF({{4, 4}, {5, 14}, {11, 14}, {12, 4}}));
+             p.drawLine(QPointF(7, 6.5), QPointF(7.2, 11.5));
+             p.drawLine(QPointF(9, 6.5), QPointF(8.8, 11.5));
+         }},
         // The sidebar's tools accordion.
         {"camera.aperture",
          [](QPainter& p, const QColor& c) {

@@ -1,32 +1,17 @@
 #include "ui/references/ReferenceHubTile.h"
 
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFontMetricsF>
-#include <QMimeData>
 #include <QPainter>
-#include <QUrl>
 
 #include "ui/ReferenceHubLook.h"
 #include "ui/TextFit.h"
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockFont.h"
 #include "ui/kit/DockTileSymbol.h"
+#include "ui/kit/FileDrops.h"
 #include "ui/kit/QtColors.h"
 
 namespace lumora::ui {
-
-namespace {
-
-bool referenceHubTileCarriesFiles(const QMimeData* data) {
-    if (data == nullptr || !data->hasUrls()) {
-        return false;
-    }
-    const auto urls = data->urls();
-    return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
-}
-
-}  // namespace
 
 ReferenceHubTile::ReferenceHubTile(QWidget* parent) : QAbstractButton(parent) {
     setCursor(Qt::ArrowCursor);
@@ -56,43 +41,7 @@ void ReferenceHubTile::setScale(double scale) {
 
 void ReferenceHubTile::acceptFileDrops(std::function<void(bool)> targeted,
                                        std::function<bool(const std::vector<std::string>&)> drop) {
-    targeted_ = std::move(targeted);
-    drop_ = std::move(drop);
-    setAcceptDrops(true);
-}
-
-void ReferenceHubTile::dragEnterEvent(QDragEnterEvent* event) {
-    if (!referenceHubTileCarriesFiles(event->mimeData())) {
-        event->ignore();
-        return;
-    }
-    event->acceptProposedAction();
-    targeted_(true);
-}
-
-void ReferenceHubTile::dragMoveEvent(QDragMoveEvent* event) {
-    if (referenceHubTileCarriesFiles(event->mimeData())) {
-        event->acceptProposedAction();
-    } else {
-        event->ignore();
-    }
-}
-
-void ReferenceHubTile::dragLeaveEvent(QDragLeaveEvent*) {
-    targeted_(false);
-}
-
-void ReferenceHubTile::dropEvent(QDropEvent* event) {
-    targeted_(false);
-    std::vector<std::string> items;
-    if (event->mimeData() != nullptr) {
-        for (const QUrl& url : event->mimeData()->urls()) {
-            items.push_back(url.toString(QUrl::FullyEncoded).toStdString());
-        }
-    }
-    const bool accepted = drop_(items);
-    event->setDropAction(accepted ? Qt::CopyAction : Qt::IgnoreAction);
-    event->setAccepted(accepted);
+    new LocalFileDropTarget(*this, std::move(targeted), std::move(drop));
 }
 
 void ReferenceHubTile::paintEvent(QPaintEvent*) {

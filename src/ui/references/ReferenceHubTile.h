@@ -44,16 +44,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dragLeaveEvent(QDragLeaveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
 
 private:
     Content content_;
     double scale_ = 1;
-    std::function<void(bool)> targeted_;
-    std::function<bool(const std::vector<std::string>&)> drop_;
 };
 
 }  // namespace lumora::ui

@@ -140,9 +140,8 @@ void ScripterSlotButton::dropEvent(QDropEvent* event) {
     // Only the first file of a drop of several is taken.
     event->acceptProposedAction();
     viewModel_.scripter().dropOnSlot(
-        slotIndex_,
-        ScripterDroppedItem{.kind = ScripterDroppedItem::Kind::url,
-                            .value = urls.front().toString(QUrl::FullyEncoded).toStdString()});
+        slotIndex_, DroppedItem{.kind = DroppedItem::Kind::url,
+                                .value = urls.front().toString(QUrl::FullyEncoded).toStdString()});
 }
 
 }  // namespace lumora::ui

@@ -4,15 +4,13 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
-#include "platform/Workspace.h"
 #include "platform/qt/QtText.h"
 #include "ui/ThemePalette.h"
 #include "ui/folders/FolderTile.h"
 #include "ui/folders/FolderTreePopover.h"
 #include "ui/folders/SelectFilterPopover.h"
-#include "ui/folders/StableComparePopoverPresenter.h"
+#include "ui/folders/SessionFolderTreeInputs.h"
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockFont.h"
 #include "ui/kit/Popover.h"
@@ -22,6 +20,7 @@
 #include "ui/session/SessionPanelTitleSelector.h"
 #include "ui/session/SessionRefreshButton.h"
 #include "ui/session/SessionTotalSizeBadge.h"
+#include "ui/side/FolderCompareSection.h"
 #include "workspace/DockViewModel.h"
 
 namespace lumora::ui {
@@ -31,39 +30,6 @@ namespace {
 constexpr double sidePadding = 8;
 constexpr double rowSpacing = 5;
 constexpr double titleRowHeight = 17;
-
-// The place of a view another part of the strip fills in: a quiet rounded surface and its name.
-class LabelledPlace final : public QAbstractButton {
-public:
-    LabelledPlace(const QString& name, const QString& caption, QWidget* parent)
-        : QAbstractButton(parent), caption_(caption) {
-        setObjectName(name);
-        setText(caption);
-    }
-
-    void setScale(double scale) {
-        scale_ = scale;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        painter.fillPath(roundedShape(frame, 8 * scale_), white(0.04));
-        paintDockHairlineRoundedBorder(painter, frame, 8 * scale_, 0.5);
-        QFont font = systemFont(8 * scale_, QFont::Bold);
-        font.setLetterSpacing(QFont::AbsoluteSpacing, 1 * scale_);
-        painter.setFont(font);
-        painter.setPen(white(0.36));
-        painter.drawText(frame, Qt::AlignCenter, caption_.toUpper());
-    }
-
-private:
-    QString caption_;
-    double scale_ = 1;
-};
 
 std::size_t indexOf(SessionRegionView::Tile tile) {
     return static_cast<std::size_t>(tile);
@@ -78,8 +44,8 @@ SessionRegionView::SessionRegionView(DockViewModel& viewModel, QWidget* parent)
           [this](MacSessionSection section) { choose(section); }, this)),
       badge_(new SessionTotalSizeBadge(this)),
       refreshButton_(new SessionRefreshButton(this)),
-      comparePlace_(new LabelledPlace(QStringLiteral("FolderCompareSectionPlace"),
-                                      QStringLiteral("Compare"), this)),
+      compareSection_(
+          new FolderCompareSection(viewModel, FolderCompareSectionLayout::banner(), this)),
       referenceHub_(new ReferenceHubStrip(viewModel, this)) {
     setObjectName(QStringLiteral("SessionRegionView"));
     markAsWindowDragHandle(*this);
@@ -103,8 +69,6 @@ SessionRegionView::SessionRegionView(DockViewModel& viewModel, QWidget* parent)
         treePopovers_[indexOf(tile) - 1] = new FolderTreePopover;
         popovers_[indexOf(tile)]->setContent(treePopovers_[indexOf(tile) - 1]);
     }
-    comparePresenter_ =
-        new StableComparePopoverPresenter(viewModel_, PopoverEdge::bottom, comparePlace_);
     connect(refreshButton_, &QAbstractButton::clicked, this,
             [this] { viewModel_.folders().refreshSessionFolders(true); });
 
@@ -130,7 +94,7 @@ Popover& SessionRegionView::tilePopover(Tile tile) const {
 
 QWidget& SessionRegionView::sectionPlace(MacSessionSection section) const {
     if (section == MacSessionSection::compare) {
-        return *comparePlace_;
+        return *compareSection_;
     }
     return *referenceHub_;
 }
@@ -148,7 +112,7 @@ void SessionRegionView::setScales(double stripScale, double typographyScale) {
     titleSelector_->setScales(stripScale, typographyScale);
     badge_->setScales(stripScale, typographyScale);
     refreshButton_->setScales(stripScale);
-    static_cast<LabelledPlace*>(comparePlace_)->setScale(stripScale);
+    compareSection_->setScale(stripScale);
     referenceHub_->setScale(stripScale);
     refreshTiles();
     layoutContent();
@@ -217,7 +181,7 @@ void SessionRegionView::refresh() {
             popovers_[indexOf(tile)]->refit();
         }
     }
-    comparePlace_->setVisible(selectedSection_ == MacSessionSection::compare);
+    compareSection_->setVisible(selectedSection_ == MacSessionSection::compare);
     referenceHub_->setVisible(selectedSection_ == MacSessionSection::references);
     layoutContent();
 }
@@ -265,43 +229,9 @@ void SessionRegionView::refreshTiles() {
 }
 
 void SessionRegionView::refreshTreePopover(Tile tile) {
-    auto& folders = viewModel_.folders();
-    const auto& state = folders.state();
-    const bool capture = tile == Tile::capture;
     const auto index = indexOf(tile);
-    folderTreePopover(tile).setInputs({
-        .title = capture ? "Capture Folder" : "Output Folder",
-        .nodes = capture ? state.captureTree : state.outputTree,
-        .selectedPath =
-            capture ? state.sessionSummary.capturePath : state.sessionSummary.outputPath,
-        .formatCount = capture ? state.sessionSummary.capture : state.sessionSummary.output,
-        .showsSelectsTotal = capture,
-        .selectsTotal = capture ? folders.captureSelectsTotal() : std::nullopt,
-        .defaultOpenFolderNames = {capture ? "capture" : "output"},
-        .reset =
-            [this, capture] {
-                if (capture) {
-                    viewModel_.folders().setCaptureFolderPath(std::nullopt);
-                } else {
-                    viewModel_.folders().setOutputFolderPath(std::nullopt);
-                }
-            },
-        .select =
-            [this, capture, index](const std::string& path) {
-                if (capture) {
-                    viewModel_.folders().setCaptureFolderPath(path);
-                } else {
-                    viewModel_.folders().setOutputFolderPath(path);
-                }
-                popovers_[index]->hide();
-            },
-        .showFolderInCaptureOne =
-            [this](const std::string& path) { viewModel_.folders().showFolderInCaptureOne(path); },
-        .reveal =
-            [this](const std::string& path) {
-                viewModel_.systemWorkspace().revealInFileManager({std::filesystem::path(path)});
-            },
-    });
+    folderTreePopover(tile).setInputs(sessionFolderTreeInputs(
+        viewModel_, tile == Tile::capture, [this, index] { popovers_[index]->hide(); }));
 }
 
 void SessionRegionView::resizeEvent(QResizeEvent* event) {
@@ -339,9 +269,9 @@ void SessionRegionView::layoutContent() {
         place->setGeometry(QRectF(x, contentTop, tile, contentHeight).toRect());
         x += tile + spacing;
     }
-    // The compare popover points at the middle of the compare section.
-    comparePresenter_->move(comparePlace_->width() / 2, comparePlace_->height() / 2);
-    comparePlace_->setGeometry(QRectF(left, contentTop, contentWidth, contentHeight).toRect());
+    // The compare section keeps its own height, like the hub.
+    compareSection_->setGeometry(
+        QRectF(left, contentTop, contentWidth, FolderCompareSection::bannerHeight * s).toRect());
     // The hub keeps its own height.
     referenceHub_->setGeometry(
         QRectF(left, contentTop, contentWidth, ReferenceHubStrip::stripHeight * s).toRect());

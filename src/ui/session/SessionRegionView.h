@@ -13,22 +13,22 @@ class DockViewModel;
 
 namespace lumora::ui {
 
+class FolderCompareSection;
 class FolderTile;
 class FolderTreePopover;
 class Popover;
 class SelectFilterPopover;
 class ReferenceHubStrip;
 class SessionPanelTitleSelector;
-class StableComparePopoverPresenter;
 class SessionRefreshButton;
 class SessionTotalSizeBadge;
 
 // The last region of the strip: Folder, Compare and References for the workspace's session.
 // Folder shows the select filter, Capture and Output tiles (each with its popover: the select
 // filter editor, the folder trees), the session size and the folder refresh; those two stay in
-// place, invisible, in the other sections. The compare popover is presented at the compare
-// section's place. It comes on screen in the stored section, never in Compare, which is not
-// stored.
+// place, invisible, in the other sections. Compare shows the folder compare section as one row,
+// with the compare popover presented beside its buttons. It comes on screen in the stored
+// section, never in Compare, which is not stored.
 class SessionRegionView final : public QWidget {
     Q_OBJECT
 
@@ -53,8 +53,8 @@ public:
     SelectFilterPopover& selectFilterPopover() const { return *selectFilterPopover_; }
     // The Capture or Output folder's tree.
     FolderTreePopover& folderTreePopover(Tile tile) const;
-    StableComparePopoverPresenter& comparePresenter() const { return *comparePresenter_; }
-    // The place of the compare section, or the reference hub.
+    FolderCompareSection& compareSection() const { return *compareSection_; }
+    // The compare section, or the reference hub.
     QWidget& sectionPlace(MacSessionSection section) const;
 
 protected:
@@ -85,8 +85,7 @@ private:
     std::array<Popover*, 3> popovers_{};
     SelectFilterPopover* selectFilterPopover_ = nullptr;
     std::array<FolderTreePopover*, 2> treePopovers_{};
-    QWidget* comparePlace_;
-    StableComparePopoverPresenter* comparePresenter_;
+    FolderCompareSection* compareSection_;
     ReferenceHubStrip* referenceHub_;
 };
 

@@ -28,6 +28,7 @@
 #include "ui/shell/LaunchEstablishmentOverlay.h"
 #include "ui/shell/StripRegionPlace.h"
 #include "ui/side/SideCameraRegionView.h"
+#include "ui/side/SideSessionRegionView.h"
 #include "ui/side/SideSetRegionView.h"
 #include "ui/side/SideUtilityPanelRegionView.h"
 #include "ui/utility/UtilityPanelRegionView.h"
@@ -273,6 +274,8 @@ void DockShellView::makeSidebarRegions(int columnWidth) {
     // A fresh sidebar opens the Capture section.
     sidebarRegions_[3]->setView(
         new SideUtilityPanelRegionView(viewModel_, columnWidth, UtilityPanel::captureMode));
+    // A fresh session region opens the Folder section.
+    sidebarRegions_[4]->setView(new SideSessionRegionView(viewModel_, columnWidth));
 }
 
 void DockShellView::dropSidebarRegions() {
@@ -280,7 +283,7 @@ void DockShellView::dropSidebarRegions() {
         return;
     }
     sidebarRegionsWidth_.reset();
-    for (const std::size_t index : {0, 1, 3}) {
+    for (const std::size_t index : {0, 1, 3, 4}) {
         sidebarRegions_[index]->setView(nullptr);
     }
 }

@@ -15,6 +15,7 @@
 #include "model/Uuid.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
+#include "references/DroppedFileURL.h"
 #include "storage/OrvoStorage.h"
 #include "storage/OrvoStorageValues.h"
 #include "workspace/WorkspaceContext.h"
@@ -525,6 +526,19 @@ void SessionFoldersController::chooseCompareRoot(CompareSide side, std::string p
     context_.publish(state_, &SessionFoldersState::folderCompareReport,
                      std::optional<FolderCompareReport>{});
     bumpCompareRevision();
+}
+
+void SessionFoldersController::dropCompareRoot(CompareSide side, std::string url) {
+    // A web link whose path names a local folder must not reach the disk.
+    if (!droppedFileURL(url)) {
+        return;
+    }
+    context_.runInBackground([url = std::move(url)] { return droppedFolderPath(url); },
+                             [this, side](std::optional<std::string> folder) {
+                                 if (folder) {
+                                     chooseCompareRoot(side, std::move(*folder));
+                                 }
+                             });
 }
 
 platform::TimerHandle SessionFoldersController::prepareCompareFolders(std::function<void()> ready) {

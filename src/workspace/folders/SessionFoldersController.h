@@ -143,6 +143,10 @@ public:
     // A column's new root chosen or dropped by the user: that side's root becomes the path,
     // the report is dropped and the revision moves, so nothing shows a report of other roots.
     void chooseCompareRoot(CompareSide side, std::string path);
+    // A drop on a compare folder target, already accepted: only a local file URL goes on to the
+    // folder check, which runs in the background; an existing folder then becomes that side's
+    // root as `chooseCompareRoot` makes it. Anything else changes nothing.
+    void dropCompareRoot(CompareSide side, std::string url);
     // The compare popover came up with other folders than last time: a folder refresh with
     // removable-volume access is asked for, and `ready` runs on the main loop 0.08 s later,
     // without waiting for the refresh. Cancel the handle when the caller goes.

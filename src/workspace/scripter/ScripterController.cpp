@@ -21,7 +21,7 @@ void ScripterController::dropOnSlot(int index, ScripterDropLoad loaded) {
             scripter.presentError("Script Wasn't Assigned", loaded.error());
             return;
         }
-        const auto url = ScripterStore::droppedFileURL(*loaded);
+        const auto url = droppedItemURL(*loaded, DroppedTextRule::absolutePath);
         if (!url) {
             scripter.presentError("Script Wasn't Assigned",
                                   "Lumora couldn't read the dropped file.");

@@ -10,6 +10,7 @@
 
 #include "mobile/wire/OrvoHelperScripterSlot.h"
 #include "platform/Observable.h"
+#include "references/DroppedFileURL.h"
 #include "scripter/ScripterStore.h"
 #include "workspace/WorkspaceContext.h"
 
@@ -20,7 +21,7 @@ using ScripterStoreProvider = std::function<ScripterStore&()>;
 
 // What a drop onto a slot delivered: the item of the first provider that offered a file URL, or
 // the error its loading failed with.
-using ScripterDropLoad = std::expected<std::optional<ScripterDroppedItem>, std::string>;
+using ScripterDropLoad = std::expected<std::optional<DroppedItem>, std::string>;
 
 // The strip's side of the Scripter: it reaches the shared store (slots, presets, the running
 // slot and the error to show) and makes the strip redraw when the store changes, whichever

@@ -39,10 +39,33 @@ TEST(SymbolIconsTests, EverySymbolTheStripViewsNameIsDrawn) {
 }
 
 TEST(SymbolIconsTests, EverySymbolTheSidebarRegionsNameIsDrawn) {
-    for (const char* name :
-         {"camera.aperture", "chevron.down", "chevron.up", "note.text", "paintpalette", "plusminus",
-          "rectangle.stack", "ruler", "scope", "shippingbox", "slider.horizontal.3",
-          "square.on.square", "tablecells", "terminal"}) {
+    for (const char* name : {"airdrop",
+                             "arrow.clockwise",
+                             "camera.aperture",
+                             "camera.viewfinder",
+                             "checklist.checked",
+                             "chevron.down",
+                             "chevron.up",
+                             "folder",
+                             "folder.badge.plus",
+                             "folder.fill",
+                             "list.clipboard",
+                             "note.text",
+                             "paintpalette",
+                             "person.text.rectangle",
+                             "photo.stack",
+                             "plus.rectangle.on.folder",
+                             "plusminus",
+                             "rectangle.stack",
+                             "ruler",
+                             "scope",
+                             "shippingbox",
+                             "slider.horizontal.3",
+                             "square.on.square",
+                             "tablecells",
+                             "terminal",
+                             "trash",
+                             "xmark"}) {
         SCOPED_TRACE(name);
         EXPECT_GT(paintedPixels(symbolPixmap(name, 16, Qt::white)), 8);
     }

@@ -12,6 +12,7 @@
 #include "ui/session/SessionRefreshButton.h"
 #include "ui/session/SessionRegionView.h"
 #include "ui/session/SessionTotalSizeBadge.h"
+#include "ui/side/FolderCompareSection.h"
 #include "workspace/WorkspaceFixture.h"
 
 namespace lumora::testing {
@@ -154,14 +155,21 @@ TEST_F(SessionRegionViewTest, TilesShowTheSessionFoldersAndOpenTheirEditors) {
     EXPECT_EQ(region().selectFilterPopover().draft(), filter);
 }
 
-TEST_F(SessionRegionViewTest, TheComparePopoverOpensAtTheComparePlace) {
+TEST_F(SessionRegionViewTest, CompareShowsTheBannerSectionWithThePopoverAtItsButtons) {
     auto& model = (region(), *viewModel);
+    region().titleSelector().titleButton(MacSessionSection::compare).click();
+    auto& section = region().compareSection();
+    EXPECT_EQ(&region().sectionPlace(MacSessionSection::compare), &section);
+    EXPECT_TRUE(section.isVisible());
+    EXPECT_EQ(section.layout().kind, ui::FolderCompareSectionLayout::Kind::banner);
+    EXPECT_EQ(section.height(), 48);
+    EXPECT_EQ(section.width(), 442 - 16);
     model.folders().setFolderComparePopoverOpen(true);
-    EXPECT_TRUE(region().comparePresenter().isShowingPopover());
-    EXPECT_EQ(region().comparePresenter().parentWidget(),
-              &region().sectionPlace(MacSessionSection::compare));
+    EXPECT_TRUE(section.presenter().isShowingPopover());
     model.folders().setFolderComparePopoverOpen(false);
-    EXPECT_FALSE(region().comparePresenter().isShowingPopover());
+    EXPECT_FALSE(section.presenter().isShowingPopover());
+    region().titleSelector().titleButton(MacSessionSection::folders).click();
+    EXPECT_FALSE(section.isVisible());
 }
 
 TEST_F(SessionRegionViewTest, TilesFillTheRegionInsideItsPadding) {

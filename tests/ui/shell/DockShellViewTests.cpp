@@ -7,10 +7,15 @@
 #include <QToolButton>
 
 #include "model/NotificationNames.h"
+#include "ui/folders/StableComparePopoverPresenter.h"
+#include "ui/session/SessionRegionView.h"
 #include "ui/shell/CameraNoticeBanner.h"
 #include "ui/shell/DockShellView.h"
 #include "ui/shell/LaunchEstablishmentOverlay.h"
 #include "ui/shell/StripRegionPlace.h"
+#include "ui/side/FolderCompareSection.h"
+#include "ui/side/SideAccordionSectionHeader.h"
+#include "ui/side/SideSessionRegionView.h"
 #include "ui/utility/UtilityPanelRegionView.h"
 #include "workspace/WorkspaceFixture.h"
 
@@ -96,6 +101,40 @@ TEST_F(DockShellViewTest, SidebarStacksTheRegionsInAScrollingColumn) {
     }
     view.resize(82, 980);
     EXPECT_EQ(sidebar->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+}
+
+TEST_F(DockShellViewTest, ASessionPanelOpenedInTheSidebarIsTheStripsAfterASwitchBack) {
+    auto& view = makeShell(82, 979);
+    auto& settings = view.viewModel().settings();
+    settings.modifySettings([](OrvoSettings& stored) { stored.dockEdge = DockEdge::left; });
+    QApplication::sendPostedEvents();
+    auto* session = view.findChild<ui::SideSessionRegionView*>();
+    ASSERT_NE(session, nullptr);
+    EXPECT_TRUE(session->isVisibleTo(&view));
+    EXPECT_DOUBLE_EQ(session->regionWidth(), 76);
+    const int collapsed = [&] {
+        session->header(MacSessionSection::folders).click();
+        return session->height();
+    }();
+    session->header(MacSessionSection::references).click();
+    QApplication::sendPostedEvents();
+    EXPECT_GT(session->height(), collapsed);
+    EXPECT_EQ(session->parentWidget()->height(), session->height()) << "its place follows";
+
+    // Only the compare section on screen presents the report.
+    session->header(MacSessionSection::compare).click();
+    auto* strip = view.findChild<ui::SessionRegionView*>();
+    ASSERT_NE(strip, nullptr);
+    view.viewModel().folders().setFolderComparePopoverOpen(true);
+    EXPECT_TRUE(session->compareSection()->presenter().isShowingPopover());
+    EXPECT_FALSE(strip->compareSection().presenter().isShowingPopover());
+    view.viewModel().folders().setFolderComparePopoverOpen(false);
+
+    settings.modifySettings([](OrvoSettings& stored) { stored.dockEdge = DockEdge::top; });
+    view.resize(1800, 82);
+    strip->hide();
+    strip->show();
+    EXPECT_EQ(strip->selectedSection(), MacSessionSection::references);
 }
 
 TEST_F(DockShellViewTest, OverlayCoversTheStripUntilTheLaunchEnds) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ui/kit/DockTileSymbol.h"
 #include "ui/kit/FittedLabel.h"
 #include "ui/kit/Popover.h"
 #include "ui/scripter/SideScripterPanelView.h"

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/PercentEncoding.h"
 #include "sim/documents/SimulatedBrowsing.h"
 #include "storage/OrvoStorageValues.h"
 #include "workspace/folders/SessionFoldersFixture.h"
@@ -331,6 +332,38 @@ TEST_F(SessionFoldersControllerTest, ChoosingACompareRootDropsTheReportOfTheOldR
     EXPECT_EQ(state().folderCompareReport, std::nullopt);
     EXPECT_EQ(state().folderCompareSyncRevision, revision + 1);
     EXPECT_EQ(folders().sessionDocumentFolderPath(), session.string());
+}
+
+TEST_F(SessionFoldersControllerTest, ADroppedCompareRootMustBeALocalFolderCheckedInTheBackground) {
+    assign();
+    folders().compareFolders(path("Capture"), path("Output"), false);
+    finishBackgroundWork();
+    ASSERT_TRUE(state().folderCompareReport);
+    const auto revision = state().folderCompareSyncRevision;
+    const auto fileURL = [](const std::string& local) {
+        return "file://" + platform::percentEncoded(local, "/");
+    };
+
+    // Refused before any disk access: a web link whose path names a local folder.
+    folders().dropCompareRoot(CompareSide::output, "https://example.com" + path("Selects"));
+    EXPECT_EQ(executor.pendingCount(), 0u);
+    // Checked in the background and found wanting: a regular file, a missing folder.
+    testing::writeFile(session / "notes.txt", "x");
+    folders().dropCompareRoot(CompareSide::output, fileURL((session / "notes.txt").string()));
+    folders().dropCompareRoot(CompareSide::output, fileURL(path("Gone")));
+    finishBackgroundWork();
+    EXPECT_EQ(state().compareOutputRootPath, path("Output"));
+    EXPECT_TRUE(state().folderCompareReport);
+    EXPECT_EQ(state().folderCompareSyncRevision, revision);
+
+    // A folder: nothing changes until the check came back on the main loop; then the same
+    // root again still drops the report and moves the revision.
+    folders().dropCompareRoot(CompareSide::output, fileURL(path("Output") + "/"));
+    EXPECT_TRUE(state().folderCompareReport);
+    EXPECT_EQ(finishBackgroundWork(), 1u);
+    EXPECT_EQ(state().compareOutputRootPath, path("Output"));
+    EXPECT_EQ(state().folderCompareReport, std::nullopt);
+    EXPECT_EQ(state().folderCompareSyncRevision, revision + 1);
 }
 
 TEST_F(SessionFoldersControllerTest, ComparePreparationRefreshesAndIsReadyWithoutWaitingForIt) {

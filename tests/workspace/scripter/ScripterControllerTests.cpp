@@ -47,9 +47,8 @@ TEST_F(ScripterControllerTest, ADropIsImportedOnTheNextTurnIntoTheSlotItLandedOn
     const auto file = userScript("Dropped Script.scpt");
     // The slot may hold a default script from the first start; it keeps it until the next turn.
     const auto before = scripter.slotList()[3].displayName();
-    scripter.dropOnSlot(
-        3, ScripterDroppedItem{ScripterDroppedItem::Kind::url,
-                               "file://" + platform::percentEncoded(file.string(), "/")});
+    scripter.dropOnSlot(3, DroppedItem{DroppedItem::Kind::url,
+                                       "file://" + platform::percentEncoded(file.string(), "/")});
     EXPECT_EQ(scripter.slotList()[3].displayName(), before);
     runLoop.runUntilIdle();
     EXPECT_EQ(scripter.slotList()[3].displayName(), "Dropped Script");
@@ -60,9 +59,8 @@ TEST_F(ScripterControllerTest, ADropIsImportedOnTheNextTurnIntoTheSlotItLandedOn
     };
     const std::vector<Case> failures = {
         {std::unexpected(std::string("The file couldn't be read.")), "The file couldn't be read."},
-        {std::optional<ScripterDroppedItem>{}, "Lumora couldn't read the dropped file."},
-        {ScripterDroppedItem{ScripterDroppedItem::Kind::other, "x"},
-         "Lumora couldn't read the dropped file."},
+        {std::optional<DroppedItem>{}, "Lumora couldn't read the dropped file."},
+        {DroppedItem{DroppedItem::Kind::other, "x"}, "Lumora couldn't read the dropped file."},
     };
     for (const auto& [loaded, message] : failures) {
         scripter.dropOnSlot(5, loaded);
