@@ -1,5 +1,6 @@
 #include "mobile/grants/HelperFolderAccessStore.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -110,11 +111,30 @@ HelperFolderAccessStore::HelperFolderAccessStore(std::filesystem::path fileURL,
     unreadableFileInTheWay_ = read.unreadable;
 }
 
+HelperFolderAccessStore::FileStamp HelperFolderAccessStore::fileStamp(
+    const std::filesystem::path& file) {
+    struct stat status {};
+    if (::stat(file.c_str(), &status) != 0) {
+        return {};
+    }
+    return {
+        .exists = true,
+        .inode = static_cast<std::uint64_t>(status.st_ino),
+        .size = static_cast<std::uint64_t>(status.st_size),
+        .modifiedNanoseconds = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 +
+                               status.st_mtim.tv_nsec};
+}
+
 std::string HelperFolderAccessStore::credentialDigest(const std::string& token) {
     return mobile::secretDigest(token);
 }
 
 void HelperFolderAccessStore::reload() {
+    const auto now = fileStamp(fileURL_);
+    if (lastRead_ == now) {
+        return;
+    }
+    lastRead_ = now;
     auto read = readGrants(fileURL_);
     unreadableFileInTheWay_ = read.unreadable;
     if (read.grants != grants_) {

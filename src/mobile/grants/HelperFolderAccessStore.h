@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,19 @@ private:
     platform::WriteStepObserver writeStepObserver_;
     std::map<std::string, Grant> grants_;
     std::uint64_t currentRevision_ = 0;
+    // The file as it was when last read: the preferences ask for grants on every redraw of the
+    // device rows, ten times a second with the Lock on, and an unchanged file need not be
+    // parsed again. Every write replaces the file, so a change always moves the inode.
+    struct FileStamp {
+        bool exists = false;
+        std::uint64_t inode = 0;
+        std::uint64_t size = 0;
+        std::int64_t modifiedNanoseconds = 0;
+
+        bool operator==(const FileStamp&) const = default;
+    };
+    static FileStamp fileStamp(const std::filesystem::path& file);
+    std::optional<FileStamp> lastRead_;
     // The file held something that was not JSON: it is moved aside before it is written over.
     bool unreadableFileInTheWay_ = false;
 };
