@@ -50,6 +50,8 @@ DockViewModel::DockViewModel(DockViewModelServices services, DockViewModelRole r
                           }),
       helperService_(context_, services.storage, services.makeHelperService, services.prompter,
                      services.helperCredentials, helperServiceHooks(services.computerName)),
+      helperFolderApproval_(context_, services.helperFolderApproval, helperFolderGrants_,
+                            helperFolderApprovalHooks()),
       setTexts_(context_, services.storage),
       sets_(context_, services.storage, settings_, setTexts_, role_, setsHooks()),
       sessions_(context_, services.storage, services.captureOneService, services.notificationCenter,
@@ -134,11 +136,16 @@ HelperServiceHooks DockViewModel::helperServiceHooks(
         .computerName = std::move(computerName),
         .removeFolderAccess =
             [this](const std::string& deviceID) {
-                if (auto removed = helperFolderGrants_.removeGrant(deviceID); !removed) {
-                    log::line("Lumora could not remove the folder access of a forgotten device: " +
-                              removed.error());
-                }
+                helperFolderApproval_.removeHelperFolderAccess(deviceID);
             },
+    };
+}
+
+HelperFolderApprovalHooks DockViewModel::helperFolderApprovalHooks() {
+    return HelperFolderApprovalHooks{
+        .folderCompare = [this]() -> const SessionFoldersState& { return folders_.state(); },
+        .sessionDocumentFolderPath = [this] { return folders_.sessionDocumentFolderPath(); },
+        .folderAccessChanged = [this] { folders_.noteFolderAccessChanged(); },
     };
 }
 

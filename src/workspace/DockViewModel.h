@@ -26,6 +26,7 @@
 #include "workspace/lighttable/LightTableController.h"
 #include "workspace/lock/LockController.h"
 #include "workspace/lock/NamedCameraPresetActions.h"
+#include "workspace/mobile/HelperFolderApprovalController.h"
 #include "workspace/mobile/HelperFolderGrants.h"
 #include "workspace/mobile/HelperServiceController.h"
 #include "workspace/polling/PollingController.h"
@@ -101,6 +102,11 @@ public:
     // The devices' folder grants as this strip reads them.
     HelperFolderGrants& helperFolderGrants() { return helperFolderGrants_; }
     const HelperServiceController& helperService() const { return helperService_; }
+    // The devices' folder approval and the folder state they receive.
+    HelperFolderApprovalController& helperFolderApproval() { return helperFolderApproval_; }
+    const HelperFolderApprovalController& helperFolderApproval() const {
+        return helperFolderApproval_;
+    }
     CameraController& camera() { return camera_; }
     const CameraController& camera() const { return camera_; }
     PollingController& polling() { return polling_; }
@@ -161,6 +167,7 @@ private:
     // Wiring of the controllers.
     LaunchSteps launchSteps();
     HelperServiceHooks helperServiceHooks(std::function<std::optional<std::string>()> computerName);
+    HelperFolderApprovalHooks helperFolderApprovalHooks();
     SetsHooks setsHooks();
     SessionBindingHooks sessionBindingHooks();
     CameraSteps cameraSteps();
@@ -213,6 +220,7 @@ private:
     PreferencesController preferences_;
     HelperFolderGrants helperFolderGrants_;
     HelperServiceController helperService_;
+    HelperFolderApprovalController helperFolderApproval_;
     SetTextsController setTexts_;
     SetsController sets_;
     SessionBindingController sessions_;

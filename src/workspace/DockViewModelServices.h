@@ -13,6 +13,10 @@ class OrvoStorage;
 class ScripterStore;
 class WorkspaceProcessState;
 
+namespace mobile {
+class HelperFolderApprovalCoordinator;
+}
+
 namespace platform {
 class Bookmarks;
 class Clock;
@@ -54,6 +58,8 @@ struct DockViewModelServices {
     platform::ContactsStore& contactsStore;
     // How the mobile devices' approved folders are remembered.
     platform::Bookmarks& bookmarks;
+    // The process's one folder approval of the mobile devices, shared by both strips.
+    mobile::HelperFolderApprovalCoordinator& helperFolderApproval;
     WorkspaceProcessState& processState;
     // None: the primary strip runs without the mobile helper service.
     HelperServiceFactory makeHelperService;

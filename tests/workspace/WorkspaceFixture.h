@@ -13,6 +13,7 @@
 #include "captureone/documents/CaptureOneSessions.h"
 #include "captureone/runner/AutomationPermission.h"
 #include "captureone/runner/ScriptRunnerState.h"
+#include "mobile/grants/HelperFolderApprovalCoordinator.h"
 #include "platform/Bookmarks.h"
 #include "platform/Executor.h"
 #include "platform/Log.h"
@@ -34,6 +35,7 @@
 #include "support/MemoryCredentialStore.h"
 #include "support/QueuedExecutor.h"
 #include "support/ScriptedFileChooser.h"
+#include "support/ScriptedFolderApproval.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TemporaryDirectory.h"
 #include "support/TestClock.h"
@@ -175,6 +177,7 @@ protected:
                                   .imageProbe = imageProbe,
                                   .contactsStore = contactsStore,
                                   .bookmarks = bookmarks,
+                                  .helperFolderApproval = folderApproval,
                                   .processState = processState,
                                   .makeHelperService =
                                       helperServiceFactory
@@ -274,6 +277,10 @@ protected:
     platform::FakeImageProbe imageProbe;
     platform::FakeContactsStore contactsStore;
     platform::FileIdentityBookmarks bookmarks;
+    // The process's one folder approval; its choosers are scripted.
+    ScriptedFolderApproval folderApprovalChoosers;
+    mobile::HelperFolderApprovalCoordinator folderApproval{runLoop, clock,
+                                                           folderApprovalChoosers.factory()};
     WorkspaceProcessState processState;
     platform::InlineExecutor inlineExecutor;
     platform::QueuedExecutor queuedExecutor;

@@ -9,6 +9,7 @@
 #include "app/Updater.h"
 #include "captureone/runner/AutomationPermission.h"
 #include "captureone/runner/ScriptRunnerState.h"
+#include "mobile/grants/HelperFolderApprovalCoordinator.h"
 #include "platform/Bookmarks.h"
 #include "platform/CaptureOnePaths.h"
 #include "platform/Clock.h"
@@ -39,6 +40,7 @@
 #include "sim/accessibility/SimulatedAccessibilityTree.h"
 #include "sim/scripter/SimulatedInProcessScriptRunner.h"
 #include "storage/OrvoStorage.h"
+#include "ui/mobile/HelperFolderApprovalDialog.h"
 #include "window/WindowReservation.h"
 #include "workspace/WorkspaceProcessState.h"
 
@@ -104,6 +106,11 @@ public:
     std::unique_ptr<LoginItemManager> loginItems;
     // The devices' approved folders, shared by both strips' grant stores.
     platform::FileIdentityBookmarks bookmarks;
+    // The devices' folder approval, one for both strips; its chooser is the approval dialog.
+    mobile::HelperFolderApprovalCoordinator helperFolderApproval{
+        runLoop, clock, [this](const std::string& deviceName) {
+            return ui::helperFolderApprovalDialogPresentation(deviceName, fileChooser);
+        }};
     // Scripter scripts run in process; here only Lumora's own, answered by the simulated
     // Capture One.
     std::unique_ptr<sim::SimulatedInProcessScriptRunner> scripterScripts;

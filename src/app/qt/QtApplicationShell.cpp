@@ -276,6 +276,7 @@ std::unique_ptr<DockWindowController> QtApplicationShell::makeStrip(
             .imageProbe = services.imageProbe,
             .contactsStore = *services.contacts,
             .bookmarks = services.bookmarks,
+            .helperFolderApproval = services.helperFolderApproval,
             .processState = services.processState,
             .makeHelperService =
                 [&services](HelperCredentialMap credentials) -> std::unique_ptr<HelperService> {

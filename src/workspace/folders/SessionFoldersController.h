@@ -156,6 +156,9 @@ public:
     void setChoosingCompareFolder(bool choosing);
     // A device's compare is running: a clear is refused meanwhile.
     bool hasHelperFolderCompareTask() const { return helperCompareCount_ > 0; }
+    // A device's folder access or its message for the phone changed: the sync revision moves, so
+    // the devices ask for their folder state again.
+    void noteFolderAccessChanged() { bumpCompareRevision(); }
 
     // ---- Show in Capture One
     using ShowDone = std::function<void(const std::string& status)>;
