@@ -19,4 +19,8 @@ RasterImage ImageProbe::fileTypeIcon(const std::filesystem::path&, int) {
     return {};
 }
 
+std::optional<std::string> ImageProbe::jpegData(const RasterImage&, int) {
+    return std::nullopt;
+}
+
 }  // namespace lumora::platform

@@ -60,6 +60,10 @@ public:
                                                         int maxPixelSize);
     // The icon of the file's type, `pixelSize` square; empty when there is none to draw.
     virtual RasterImage fileTypeIcon(const std::filesystem::path& file, int pixelSize);
+
+    // The pixels encoded as a JPEG file's bytes at a quality from 0 to 100; none when the image
+    // is empty or cannot be encoded. The default encodes nothing.
+    virtual std::optional<std::string> jpegData(const RasterImage& image, int quality);
 };
 
 }  // namespace lumora::platform

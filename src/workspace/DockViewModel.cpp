@@ -111,7 +111,22 @@ DockViewModel::DockViewModel(DockViewModelServices services, DockViewModelRole r
                          settings_.access(), setCameraCommandSteps()),
       cameraPresets_(context_, services.captureOneService, services.storage, camera_,
                      cameraSettings_, lock_, cameraPresetSteps()),
-      scripter_(context_, services.scripterStore) {
+      scripter_(context_, services.scripterStore),
+      ownReferenceThumbnailCache_(
+          services.referenceThumbnails
+              ? nullptr
+              : std::make_unique<ReferenceFileThumbnailCache>(services.imageProbe)),
+      referenceThumbnails_(
+          services.referenceThumbnails
+              ? *services.referenceThumbnails
+              : ReferenceThumbnailServices{*ownReferenceThumbnailCache_, services.executor}),
+      helperWatch_(services.clock),
+      helperRecords_(*this, HelperRecordServices{
+                                .storage = services.storage,
+                                .captureOneService = services.captureOneService,
+                                .previews = {.thumbnails = referenceThumbnails_.cache,
+                                             .encoder = services.imageProbe},
+                            }) {
     loadStoredState(preferredSetSlot);
     observeStore();
 }
@@ -255,6 +270,8 @@ SessionBindingHooks DockViewModel::sessionBindingHooks() {
                 lock_.resetLockCaptureVerification();
                 camera_.clearLiveSettings();
                 lock_.refreshSavedPreset();
+                // The Watch readouts described the session that went.
+                helperWatch_.clear();
             },
         .refreshAfterSessionChange = [this] { refreshAfterSessionChange(); },
         .onSessionWorkflowModeChanged =
@@ -507,10 +524,14 @@ SessionFoldersHooks DockViewModel::sessionFoldersHooks() {
                     [cadence](OrvoSettings& settings) { settings.folderRefreshCadence = cadence; });
                 settings_.persistSettings();
             },
-        // The cameras take no alias from the session name yet, and the watch-folder readouts
-        // come with the mobile helper's dispatch.
+        // The cameras take no alias from the session name yet.
         .setCameraAliasSessionName = {},
-        .updateWatchFolderReadouts = {},
+        .updateWatchFolderReadouts =
+            [this](const std::vector<std::string>& selectPaths,
+                   const CaptureOneSessionDescriptor& session, const SelectFilter& filter) {
+                helperWatch_.updateWatchFolderReadouts(selectPaths, session, filter,
+                                                       folders_.state().sessionSummary);
+            },
         .helperFolderAccess = &helperFolderGrants_,
     };
 }

@@ -10,6 +10,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/Observable.h"
 #include "platform/RunLoop.h"
+#include "references/ReferenceThumbnailServices.h"
 #include "workspace/DockViewModelRole.h"
 #include "workspace/DockViewModelServices.h"
 #include "workspace/WorkspaceBusyOwners.h"
@@ -28,7 +29,9 @@
 #include "workspace/lock/NamedCameraPresetActions.h"
 #include "workspace/mobile/HelperFolderApprovalController.h"
 #include "workspace/mobile/HelperFolderGrants.h"
+#include "workspace/mobile/HelperRecordBuilder.h"
 #include "workspace/mobile/HelperServiceController.h"
+#include "workspace/mobile/HelperWatchFolders.h"
 #include "workspace/polling/PollingController.h"
 #include "workspace/preferences/PreferencesController.h"
 #include "workspace/presets/WorkspacePresetsController.h"
@@ -136,6 +139,13 @@ public:
     const NamedCameraPresetActions& cameraPresets() const { return cameraPresets_; }
     // The Scripter's slots and presets, shared with the other strip and the mobile helper.
     ScripterController& scripter() { return scripter_; }
+    // The mobile helper's records of this strip (snapshot, camera state, replies) and the
+    // Watch's folder readouts they carry.
+    HelperRecordBuilder& helperRecords() { return helperRecords_; }
+    HelperWatchFolders& helperWatch() { return helperWatch_; }
+    const HelperWatchFolders& helperWatch() const { return helperWatch_; }
+    // The file thumbnails shared by the views and the mobile previews.
+    const ReferenceThumbnailServices& referenceThumbnails() const { return referenceThumbnails_; }
     // Where the strip's views ask their own questions (a confirmation before a removal).
     platform::Prompter& prompter() { return services_.prompter; }
     // Where the strip asks for a folder or a file.
@@ -239,6 +249,11 @@ private:
     SetCameraCommands setCameraCommands_;
     NamedCameraPresetActions cameraPresets_;
     ScripterController scripter_;
+    // The mobile helper's records and the Watch readouts.
+    std::unique_ptr<ReferenceFileThumbnailCache> ownReferenceThumbnailCache_;
+    ReferenceThumbnailServices referenceThumbnails_;
+    HelperWatchFolders helperWatch_;
+    HelperRecordBuilder helperRecords_;
 
     // Store observers.
     platform::ObserverToken sharedSessionStateObserver_;

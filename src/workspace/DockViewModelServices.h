@@ -10,6 +10,7 @@ namespace lumora {
 
 class CaptureOneService;
 class OrvoStorage;
+struct ReferenceThumbnailServices;
 class ScripterStore;
 class WorkspaceProcessState;
 
@@ -72,6 +73,10 @@ struct DockViewModelServices {
     // The process's one Scripter store, shared by both strips and the mobile helper; made the
     // first time a strip asks for it.
     std::function<ScripterStore&()> scripterStore;
+    // The process's file thumbnails, shared by the strips' views and the mobile helper's
+    // previews; none: the strip keeps a cache of its own over `imageProbe`, rendered on
+    // `executor`.
+    const ReferenceThumbnailServices* referenceThumbnails = nullptr;
 };
 
 }  // namespace lumora

@@ -102,4 +102,19 @@ RasterImage FakeImageProbe::fileTypeIcon(const std::filesystem::path& file, int 
     return solidImage(pixelSize, pixelSize);
 }
 
+std::optional<std::string> FakeImageProbe::jpegData(const RasterImage& image, int quality) {
+    std::lock_guard lock(mutex_);
+    if (image.isEmpty()) {
+        return std::nullopt;
+    }
+    ++jpegEncodeCount_;
+    return "JPEG " + std::to_string(image.width) + "x" + std::to_string(image.height) + " q" +
+           std::to_string(quality);
+}
+
+int FakeImageProbe::jpegEncodeCount() const {
+    std::lock_guard lock(mutex_);
+    return jpegEncodeCount_;
+}
+
 }  // namespace lumora::platform

@@ -37,6 +37,10 @@ public:
     std::optional<RasterImage> desktopThumbnail(const std::filesystem::path& file,
                                                 int maxPixelSize) override;
     RasterImage fileTypeIcon(const std::filesystem::path& file, int pixelSize) override;
+    // "JPEG <width>x<height> q<quality>", so a test sees what was encoded; none for an empty
+    // image. Counted by jpegEncodeCount.
+    std::optional<std::string> jpegData(const RasterImage& image, int quality) override;
+    int jpegEncodeCount() const;
 
 private:
     std::optional<RasterImage> answer(const std::string& kind,
@@ -51,6 +55,7 @@ private:
     std::map<std::filesystem::path, RasterImage> pdfPages_;
     std::map<std::filesystem::path, RasterImage> desktopThumbnails_;
     std::vector<std::string> thumbnailRequests_;
+    int jpegEncodeCount_ = 0;
 };
 
 }  // namespace lumora::platform

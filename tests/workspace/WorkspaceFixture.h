@@ -190,7 +190,8 @@ protected:
                                             },
                                   .helperCredentials = &credentials,
                                   .captureModeRunner = captureModeRunner,
-                                  .scripterStore = scripterStoreProvider()},
+                                  .scripterStore = scripterStoreProvider(),
+                                  .referenceThumbnails = referenceThumbnails},
             role, preferredSetSlot);
         windows.push_back(std::move(window));
         return *windows.back();
@@ -275,6 +276,8 @@ protected:
     platform::ScriptedPrompter prompter;
     platform::ScriptedFileChooser fileChooser;
     platform::FakeImageProbe imageProbe;
+    // The strips' shared thumbnails; none: each strip keeps its own.
+    const ReferenceThumbnailServices* referenceThumbnails = nullptr;
     platform::FakeContactsStore contactsStore;
     platform::FileIdentityBookmarks bookmarks;
     // The process's one folder approval; its choosers are scripted.

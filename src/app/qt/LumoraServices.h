@@ -35,6 +35,7 @@
 #include "platform/qt/QtPrompter.h"
 #include "platform/qt/QtRunLoop.h"
 #include "platform/qt/QtScreens.h"
+#include "references/ReferenceThumbnailServices.h"
 #include "scripter/ScripterStore.h"
 #include "sim/SimulatedCaptureOne.h"
 #include "sim/accessibility/SimulatedAccessibilityTree.h"
@@ -74,6 +75,12 @@ public:
     platform::LinuxWorkspace desktop{processRunner};
     platform::FileManagerSharingService sharing{desktop, processRunner};
     platform::QtImageProbe imageProbe;
+    // The stored files' thumbnails, shared by both strips' tiles and the mobile helper's
+    // previews; the executor goes first, so no rendering outlives the cache.
+    ReferenceFileThumbnailCache referenceThumbnailCache{imageProbe};
+    platform::ThreadPoolExecutor referenceThumbnailExecutor{2};
+    ReferenceThumbnailServices referenceThumbnails{referenceThumbnailCache,
+                                                   referenceThumbnailExecutor};
     // Declared before the executor, so that no link speed probe outlives it.
     platform::UsbSysfsLinkSpeedSource usbLinkSpeed;
     std::unique_ptr<sim::SimulatedCaptureOne> captureOne;

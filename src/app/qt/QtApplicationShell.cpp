@@ -292,6 +292,7 @@ std::unique_ptr<DockWindowController> QtApplicationShell::makeStrip(
             .helperCredentials = &services.credentials,
             .computerName = [&services] { return services.networkInterfaces.computerName(); },
             .scripterStore = [&services]() -> ScripterStore& { return services.scripterStore(); },
+            .referenceThumbnails = &services.referenceThumbnails,
         },
         primary ? DockViewModelRole::primary : DockViewModelRole::secondaryWindow,
         primary ? std::nullopt : std::optional<int>(request.startingSetSlot));

@@ -163,4 +163,11 @@ void FastDocumentCache::invalidate() {
     cachedAt_.reset();
 }
 
+void FastDocumentCache::backdate(double seconds) {
+    std::lock_guard lock(lock_);
+    if (cachedAt_) {
+        *cachedAt_ -= seconds;
+    }
+}
+
 }  // namespace lumora

@@ -71,6 +71,9 @@ public:
     // Forgets the batch, so that the next read runs a new one (after a camera write or
     // selection, whose effect the cached values do not show).
     void invalidate();
+    // Makes the batch `seconds` older, as if it had been read that much earlier; the simulator
+    // uses it to let a cache expire without moving the clock that everything else reads.
+    void backdate(double seconds);
 
 private:
     // The batch is younger than the age; the lock is held.

@@ -5,6 +5,7 @@
 #include <poppler-page-renderer.h>
 #include <poppler-page.h>
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFileInfo>
@@ -214,6 +215,29 @@ RasterImage QtImageProbe::fileTypeIcon(const std::filesystem::path& file, int pi
         icon = qtImageProbePageGlyph(side);
     }
     return qtImageProbeRaster(icon);
+}
+
+std::optional<std::string> QtImageProbe::jpegData(const RasterImage& image, int quality) {
+    if (image.isEmpty() ||
+        image.rgba.size() < static_cast<std::size_t>(image.width) * image.height * 4) {
+        return std::nullopt;
+    }
+    // JPEG has no alpha: the pixels are laid on white first, as a preview on a light card.
+    QImage pixels(image.rgba.data(), image.width, image.height, image.width * 4,
+                  QImage::Format_RGBA8888);
+    QImage opaque(pixels.size(), QImage::Format_RGB32);
+    opaque.fill(Qt::white);
+    {
+        QPainter painter(&opaque);
+        painter.drawImage(0, 0, pixels);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!opaque.save(&buffer, "JPEG", std::clamp(quality, 0, 100)) || bytes.isEmpty()) {
+        return std::nullopt;
+    }
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
 }  // namespace lumora::platform

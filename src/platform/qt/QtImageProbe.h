@@ -25,6 +25,7 @@ public:
     // The theme's icon is drawn on the GUI thread; other threads wait for it there. Without an
     // application or a themed icon, a plain page glyph is drawn instead.
     RasterImage fileTypeIcon(const std::filesystem::path& file, int pixelSize) override;
+    std::optional<std::string> jpegData(const RasterImage& image, int quality) override;
 
 private:
     PopplerPdfText pdfText_;

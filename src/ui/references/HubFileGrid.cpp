@@ -25,7 +25,8 @@ constexpr double hubFileGridRowHeight = ReferenceFileCarouselGeometry::cardHeigh
 
 }  // namespace
 
-HubFileGrid::HubFileGrid(QWidget* parent) : QWidget(parent) {
+HubFileGrid::HubFileGrid(const ReferenceThumbnailServices& thumbnails, QWidget* parent)
+    : QWidget(parent), thumbnails_(thumbnails) {
     setObjectName(QStringLiteral("HubFileGrid"));
     setMouseTracking(true);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -69,7 +70,7 @@ void HubFileGrid::setItems(std::vector<ReferenceFileCarouselItem> items) {
             springTo(*tile.hover, item.isHovered ? 1 : 0);
             springTo(*tile.selection, item.isSelected ? 1 : 0);
         } else {
-            tile.thumbnail = new ReferenceFileThumbnail(item.url, this);
+            tile.thumbnail = new ReferenceFileThumbnail(item.url, thumbnails_, this);
             connect(tile.thumbnail, &ReferenceFileThumbnail::imageChanged, this,
                     [this] { update(); });
             tile.hover = makeSpring(item.isHovered ? 1 : 0);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/Uuid.h"
+#include "references/ReferenceThumbnailServices.h"
 #include "ui/references/ReferenceFileCarouselItem.h"
 
 class QVariantAnimation;
@@ -26,7 +27,8 @@ class HubFileGrid final : public QWidget {
 public:
     static constexpr int springDuration = 180;
 
-    explicit HubFileGrid(QWidget* parent = nullptr);
+    // The tiles' thumbnails come from `thumbnails`.
+    explicit HubFileGrid(const ReferenceThumbnailServices& thumbnails, QWidget* parent = nullptr);
 
     // Items keyed by their asset's id; hover and selection changes animate.
     void setItems(std::vector<ReferenceFileCarouselItem> items);
@@ -76,6 +78,7 @@ private:
     std::optional<std::size_t> pressedIndex_;
     QPointF pressPoint_;
     bool isDragging_ = false;
+    ReferenceThumbnailServices thumbnails_;
 };
 
 }  // namespace lumora::ui

@@ -13,8 +13,10 @@
 
 namespace lumora::ui {
 
-ReferenceFileThumbnail::ReferenceFileThumbnail(std::filesystem::path url, QObject* parent)
-    : QObject(parent), url_(std::move(url)) {}
+ReferenceFileThumbnail::ReferenceFileThumbnail(std::filesystem::path url,
+                                               const ReferenceThumbnailServices& services,
+                                               QObject* parent)
+    : QObject(parent), url_(std::move(url)), services_(services) {}
 
 ReferenceFileThumbnail::~ReferenceFileThumbnail() {
     cancel();
@@ -44,7 +46,7 @@ void ReferenceFileThumbnail::request() {
     }
     auto cancelled = std::make_shared<std::atomic<bool>>(false);
     token_ = cancelled;
-    auto& services = referenceThumbnailServices();
+    auto& services = services_;
     const double scale = referenceThumbnailScreenScale();
     QPointer<ReferenceFileThumbnail> self(this);
     auto& cache = services.cache;

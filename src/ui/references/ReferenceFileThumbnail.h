@@ -7,12 +7,14 @@
 #include <filesystem>
 #include <memory>
 
+#include "references/ReferenceThumbnailServices.h"
+
 class QPainter;
 
 namespace lumora::ui {
 
 // The thumbnail of one stored file, as a tile draws it: asked for at 140 x 140 from the
-// process-wide cache on the background executor the first time it is drawn, and again after
+// application's shared cache on its thumbnail executor the first time it is drawn, and again after
 // the file's path changed, which cancels the request still running. Until the picture arrives
 // the file type's icon is drawn, inset 7, on white 0.06. Main thread only.
 class ReferenceFileThumbnail final : public QObject {
@@ -21,7 +23,8 @@ class ReferenceFileThumbnail final : public QObject {
 public:
     static constexpr double requestSize = 140;
 
-    explicit ReferenceFileThumbnail(std::filesystem::path url, QObject* parent = nullptr);
+    ReferenceFileThumbnail(std::filesystem::path url, const ReferenceThumbnailServices& services,
+                           QObject* parent = nullptr);
     ~ReferenceFileThumbnail() override;
 
     const std::filesystem::path& url() const { return url_; }
@@ -43,6 +46,7 @@ private:
     void cancel();
 
     std::filesystem::path url_;
+    ReferenceThumbnailServices services_;
     QImage image_;
     bool isAnswered_ = false;
     // Shared with the running request; cleared to cancel it.

@@ -17,7 +17,7 @@ ReferenceHubFileBrowser::ReferenceHubFileBrowser(Library library, QWidget* paren
       library_(std::move(library)),
       emptyState_(new HubEmptyState(library_.emptySymbol, library_.emptyTitle,
                                     library_.emptyMessage, this)),
-      grid_(new HubFileGrid),
+      grid_(new HubFileGrid(*library_.thumbnails)),
       scrollArea_(hubScrollArea(grid_)),
       deleteKeyHandler_(new LibraryDeleteKeyHandler(*this, [this] { deleteSelectedItem(); })) {
     setObjectName(QStringLiteral("ReferenceHubFileBrowser"));
@@ -132,6 +132,7 @@ ReferenceHubFileBrowser::Library referenceHubLibrary(DockViewModel& viewModel,
         }
         return state.referenceFiles;
     };
+    library.thumbnails = &viewModel.referenceThumbnails();
     library.fileURL = [&viewModel, kind](const ReferenceFileAsset& asset) {
         return viewModel.references().store(kind).fileURL(asset);
     };

@@ -40,6 +40,8 @@ public:
         std::function<std::filesystem::path(const ReferenceFileAsset&)> fileURL;
         std::function<void(const ReferenceFileAsset&)> open;
         std::function<void(const ReferenceFileAsset&)> remove;
+        // Where the tiles get their thumbnails; set.
+        const ReferenceThumbnailServices* thumbnails = nullptr;
         // None: the files cannot be dragged out.
         std::function<std::filesystem::path(const ReferenceFileAsset&)> dragFile;
     };

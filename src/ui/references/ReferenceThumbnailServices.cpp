@@ -2,32 +2,8 @@
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <atomic>
-
-#include "platform/qt/QtImageProbe.h"
 
 namespace lumora::ui {
-
-namespace {
-
-std::atomic<ReferenceThumbnailServices*> referenceThumbnailOverride{nullptr};
-
-}  // namespace
-
-ReferenceThumbnailServices& referenceThumbnailServices() {
-    if (auto* services = referenceThumbnailOverride.load()) {
-        return *services;
-    }
-    static platform::QtImageProbe probe;
-    static ReferenceFileThumbnailCache cache(probe);
-    static platform::ThreadPoolExecutor executor(2);
-    static ReferenceThumbnailServices own{cache, executor};
-    return own;
-}
-
-void useReferenceThumbnailServices(ReferenceThumbnailServices* services) {
-    referenceThumbnailOverride.store(services);
-}
 
 double referenceThumbnailScreenScale() {
     const QScreen* screen = QGuiApplication::primaryScreen();

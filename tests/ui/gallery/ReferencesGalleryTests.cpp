@@ -30,8 +30,7 @@ using Tile = ui::ReferenceHubStrip::Tile;
 // application's own image probe.
 class ReferencesGallery : public ViewGallery {
 protected:
-    ReferencesGallery() { ui::useReferenceThumbnailServices(&thumbnails); }
-    ~ReferencesGallery() override { ui::useReferenceThumbnailServices(nullptr); }
+    ReferencesGallery() { referenceThumbnails = &thumbnails; }
 
     std::filesystem::path picture(const std::string& name, QColor colour, int width, int height) {
         QImage image(width, height, QImage::Format_RGB32);
@@ -69,7 +68,7 @@ protected:
     platform::QtImageProbe probe;
     ReferenceFileThumbnailCache cache{probe};
     platform::InlineExecutor inlineExecutor;
-    ui::ReferenceThumbnailServices thumbnails{cache, inlineExecutor};
+    ReferenceThumbnailServices thumbnails{cache, inlineExecutor};
 };
 
 TEST_F(ReferencesGallery, HubStrip) {

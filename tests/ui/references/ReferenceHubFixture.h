@@ -7,8 +7,8 @@
 
 #include "references/ReferenceFileLibraryStore.h"
 #include "references/ReferenceFileThumbnailCache.h"
+#include "references/ReferenceThumbnailServices.h"
 #include "support/QueuedExecutor.h"
-#include "ui/references/ReferenceThumbnailServices.h"
 #include "workspace/WorkspaceFixture.h"
 
 namespace lumora::testing {
@@ -17,8 +17,7 @@ namespace lumora::testing {
 // image probe on an executor the test runs by hand.
 class ReferenceHubFixture : public WorkspaceFixture {
 protected:
-    ReferenceHubFixture() { ui::useReferenceThumbnailServices(&thumbnails); }
-    ~ReferenceHubFixture() override { ui::useReferenceThumbnailServices(nullptr); }
+    ReferenceHubFixture() { referenceThumbnails = &thumbnails; }
 
     DockViewModel& model() {
         if (viewModel == nullptr) {
@@ -79,7 +78,7 @@ protected:
 
     platform::QueuedExecutor thumbnailExecutor;
     ReferenceFileThumbnailCache thumbnailCache{imageProbe};
-    ui::ReferenceThumbnailServices thumbnails{thumbnailCache, thumbnailExecutor};
+    ReferenceThumbnailServices thumbnails{thumbnailCache, thumbnailExecutor};
     DockViewModel* viewModel = nullptr;
 };
 

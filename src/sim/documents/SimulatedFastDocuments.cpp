@@ -1,0 +1,11 @@
+#include "sim/documents/SimulatedFastDocuments.h"
+
+#include "captureone/runner/ScriptRunnerState.h"
+
+namespace lumora::sim {
+
+void ageFastDocumentCache(ScriptRunnerState& runner, double seconds) {
+    runner.fastDocumentCache().backdate(seconds);
+}
+
+}  // namespace lumora::sim
