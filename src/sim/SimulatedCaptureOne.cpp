@@ -252,10 +252,11 @@ void SimulatedCaptureOne::injectFault(SimulatedFault fault, std::string template
 }
 
 void SimulatedCaptureOne::failOpenSessionReads(int count) {
-    injectFault(SimulatedFault{.kind = SimulatedFault::Kind::errorReply,
-                               .text = "The session list is not available.",
-                               .remaining = count},
-                std::string(scripts::templates::openSessionDocuments));
+    injectFault(
+        SimulatedFault{.kind = SimulatedFault::Kind::nonZeroExit,
+                       .text = "Capture One got an error: the session list is not available.",
+                       .remaining = count},
+        std::string(scripts::templates::openSessionDocuments));
 }
 
 void SimulatedCaptureOne::clearFaults() {
