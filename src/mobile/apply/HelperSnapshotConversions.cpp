@@ -1,8 +1,23 @@
 #include "mobile/apply/HelperSnapshotConversions.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "mobile/records/HelperCaptureModeVocabulary.h"
 #include "model/TrimmedText.h"
 
 namespace lumora {
+
+namespace {
+
+// A count as sent, kept within what the options hold.
+int helperSnapshotCount(std::int64_t sent) {
+    return static_cast<int>(std::clamp<std::int64_t>(sent, std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
+}
+
+}  // namespace
 
 SelectFilter helperSelectFilter(const OrvoHelperSelectFilter& filter,
                                 SelectFilterScope currentScope) {
@@ -59,6 +74,51 @@ OrvoLightGroupSettings lightGroupSettings(const OrvoHelperLightGroup& group) {
                                ? group.colorTemperature
                                : std::string(defaultLightColorTemperature);
     return row;
+}
+
+ExposureBracketOptions exposureBracketOptions(const OrvoHelperExposureBracketSettings& settings) {
+    return ExposureBracketOptions{
+        .shotCount = helperSnapshotCount(settings.shots),
+        .incrementClicks = static_cast<int>(std::clamp<std::int64_t>(settings.increment, 1, 3)),
+        .driver = exposureBracketDriver(settings.driver),
+        .order = exposureBracketOrder(settings.order),
+        .useAffixNaming = settings.useNaming,
+        .namingTemplate = settings.namingToken,
+        .prefix = "",
+        .suffix = "",
+        .includeExposureIndicator = settings.includeIndicator,
+        .insertAffixBeforeCounter = settings.insertBeforeCounter,
+        .colorTag = helperColorTag(settings.colorTag),
+    };
+}
+
+FocusBracketOptions focusBracketOptions(const OrvoHelperFocusBracketSettings& settings) {
+    return FocusBracketOptions{
+        .shotCount = helperSnapshotCount(settings.shots),
+        .focusStep = static_cast<int>(std::clamp<std::int64_t>(settings.step, 1, 4)),
+        .doubleTapStepTwo = settings.doubleTapStepTwo.value_or(false),
+        .useAffixNaming = settings.useNaming,
+        .namingTemplate = settings.namingToken,
+        .prefix = "",
+        .suffix = "",
+        .useTwoDigitCounter = settings.useTwoDigitCounter,
+        .focusCounterValue = helperSnapshotCount(settings.counter),
+        .insertAffixBeforeCounter = settings.insertBeforeCounter,
+        .colorTag = helperColorTag(settings.colorTag),
+        .openInHeliconFocus = false,
+        .openLiveView = settings.openLiveView.value_or(true),
+        .resetFocusWhenComplete = settings.resetFocusWhenComplete,
+    };
+}
+
+PlateCaptureOptions plateCaptureOptions(const OrvoHelperPlateSettings& settings) {
+    return PlateCaptureOptions{
+        .useAffixNaming = settings.useNaming,
+        .affixPosition = plateAffixPosition(settings.affixPosition),
+        .affixText = settings.token,
+        .insertAffixBeforeCounter = settings.insertBeforeCounter,
+        .colorTag = helperColorTag(settings.colorTag),
+    };
 }
 
 }  // namespace lumora

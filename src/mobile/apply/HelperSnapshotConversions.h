@@ -4,8 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "mobile/wire/OrvoHelperExposureBracketSettings.h"
+#include "mobile/wire/OrvoHelperFocusBracketSettings.h"
 #include "mobile/wire/OrvoHelperLightGroup.h"
+#include "mobile/wire/OrvoHelperPlateSettings.h"
 #include "mobile/wire/OrvoHelperSelectFilter.h"
+#include "model/CaptureModeOptions.h"
 #include "model/OrvoLightSettingsTable.h"
 #include "model/SelectFilter.h"
 
@@ -23,5 +27,11 @@ std::set<LightSettingsField> lightSettingsColumns(const std::vector<std::string>
 
 // One light-table row as sent; a missing channel is empty, a blank colour temperature "5600".
 OrvoLightGroupSettings lightGroupSettings(const OrvoHelperLightGroup& group);
+
+// The capture modes' options as the app sent them, in the wire's words. Numbers the strip
+// bounds (increments 1 to 3, focus steps 1 to 4) are clamped; every count stays within an int.
+ExposureBracketOptions exposureBracketOptions(const OrvoHelperExposureBracketSettings& settings);
+FocusBracketOptions focusBracketOptions(const OrvoHelperFocusBracketSettings& settings);
+PlateCaptureOptions plateCaptureOptions(const OrvoHelperPlateSettings& settings);
 
 }  // namespace lumora

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -118,6 +120,113 @@ TEST(HelperSnapshotConversions, LightGroupsAreCopiedAsSentWithTheirTwoDefaults) 
         const auto defaulted = lightGroupSettings(bare);
         EXPECT_EQ(defaulted.channel, "");
         EXPECT_EQ(defaulted.colorTemperature, "5600") << ::testing::PrintToString(blank);
+    }
+}
+
+TEST(HelperSnapshotConversions, ExposureBracketSettingsAreReadInTheWiresWords) {
+    struct Case {
+        const char* name;
+        OrvoHelperExposureBracketSettings sent;
+        ExposureBracketOptions expected;
+    };
+    const OrvoHelperExposureBracketSettings base{.shots = 5,
+                                                 .increment = 2,
+                                                 .driver = "ISO",
+                                                 .order = "- > = > +",
+                                                 .colorTag = "None",
+                                                 .useNaming = true,
+                                                 .namingToken = "[IMAGE NAME]_[EV]",
+                                                 .includeIndicator = true,
+                                                 .insertBeforeCounter = false};
+    const ExposureBracketOptions read{.shotCount = 5,
+                                      .incrementClicks = 2,
+                                      .driver = ExposureBracketDriver::iso,
+                                      .order = ExposureBracketOrder::lowNeutralHigh,
+                                      .useAffixNaming = true,
+                                      .namingTemplate = "[IMAGE NAME]_[EV]",
+                                      .prefix = "",
+                                      .suffix = "",
+                                      .includeExposureIndicator = true,
+                                      .insertAffixBeforeCounter = false,
+                                      .colorTag = std::nullopt};
+    const auto with = [](auto value, auto change) {
+        change(value);
+        return value;
+    };
+    const std::vector<Case> cases = {
+        {"as sent", base, read},
+        {"increment 0", with(base, [](auto& s) { s.increment = 0; }),
+         with(read, [](auto& o) { o.incrementClicks = 1; })},
+        {"increment 9", with(base, [](auto& s) { s.increment = 9; }),
+         with(read, [](auto& o) { o.incrementClicks = 3; })},
+        {"driver in capitals", with(base, [](auto& s) { s.driver = "SHUTTER"; }),
+         with(read, [](auto& o) { o.driver = ExposureBracketDriver::shutter; })},
+        {"unknown driver", with(base, [](auto& s) { s.driver = "aperture"; }), read},
+        {"order as symbols", with(base, [](auto& s) { s.order = "= > - > +"; }),
+         with(read, [](auto& o) { o.order = ExposureBracketOrder::neutralLowHigh; })},
+        {"order as raw value", with(base, [](auto& s) { s.order = "lowHighNeutral"; }),
+         with(read, [](auto& o) { o.order = ExposureBracketOrder::lowHighNeutral; })},
+        {"order with a capital", with(base, [](auto& s) { s.order = "NeutralLowHigh"; }), read},
+        {"colour with blanks and a capital", with(base, [](auto& s) { s.colorTag = " Blue\n"; }),
+         with(read, [](auto& o) { o.colorTag = 5; })},
+        {"shots beyond an int", with(base, [](auto& s) { s.shots = std::int64_t{1} << 40; }),
+         with(read, [](auto& o) { o.shotCount = std::numeric_limits<int>::max(); })},
+    };
+    for (const auto& each : cases) {
+        EXPECT_EQ(exposureBracketOptions(each.sent), each.expected) << each.name;
+    }
+}
+
+TEST(HelperSnapshotConversions, FocusAndPlateSettingsKeepTheirBoundsAndDefaults) {
+    OrvoHelperFocusBracketSettings focus{.shots = 12,
+                                         .step = 0,
+                                         .colorTag = "purple",
+                                         .useNaming = true,
+                                         .namingToken = "[IMAGE NAME]_[COUNTER]",
+                                         .counter = 3,
+                                         .insertBeforeCounter = true,
+                                         .useTwoDigitCounter = true,
+                                         .resetFocusWhenComplete = false};
+    auto options = focusBracketOptions(focus);
+    EXPECT_EQ(options.focusStep, 1);
+    EXPECT_EQ(options.shotCount, 12);
+    EXPECT_EQ(options.focusCounterValue, 3);
+    EXPECT_EQ(options.colorTag, 7);
+    EXPECT_FALSE(options.doubleTapStepTwo);
+    EXPECT_TRUE(options.openLiveView);
+    EXPECT_FALSE(options.openInHeliconFocus);
+    EXPECT_FALSE(options.resetFocusWhenComplete);
+    EXPECT_EQ(options.prefix, "");
+    EXPECT_EQ(options.suffix, "");
+    focus.step = 9;
+    focus.doubleTapStepTwo = true;
+    focus.openLiveView = false;
+    focus.colorTag = "violet";
+    options = focusBracketOptions(focus);
+    EXPECT_EQ(options.focusStep, 4);
+    EXPECT_TRUE(options.doubleTapStepTwo);
+    EXPECT_FALSE(options.openLiveView);
+    EXPECT_EQ(options.colorTag, std::nullopt);
+
+    struct PlateCase {
+        const char* position;
+        PlateAffixPosition expected;
+    };
+    for (const auto& each : {PlateCase{"prefix", PlateAffixPosition::prefix},
+                             PlateCase{"Prefix", PlateAffixPosition::suffix},
+                             PlateCase{"middle", PlateAffixPosition::suffix}}) {
+        const auto plate = plateCaptureOptions({.count = 4,
+                                                .useNaming = true,
+                                                .affixPosition = each.position,
+                                                .token = " [PLATE] ",
+                                                .colorTag = "Green",
+                                                .insertBeforeCounter = true});
+        EXPECT_EQ(plate, (PlateCaptureOptions{.useAffixNaming = true,
+                                              .affixPosition = each.expected,
+                                              .affixText = " [PLATE] ",
+                                              .insertAffixBeforeCounter = true,
+                                              .colorTag = 4}))
+            << each.position;
     }
 }
 
