@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "mobile/wire/OrvoHelperRequest.h"
@@ -62,6 +63,32 @@ protected:
                                        clock.now()}}));
         model.helperService().reloadDeviceAuthorizations();
         runLoop.runUntilIdle();
+    }
+
+    // Vura Zezarud's two strips: Sets 1 and 3 in workspace 1, 2 and 4 in workspace 2, the first
+    // of each selected; introduced to each other when asked.
+    std::pair<DockViewModel&, DockViewModel&> openBothStrips(bool introduced) {
+        OrvoSettings stored;
+        stored.sessionWorkflowMode = SessionWorkflowMode::multi;
+        stored.multiWindowEnabled = true;
+        stored.sessionSetSlots = {{1, {1, 3}}, {2, {2, 4}}};
+        stored.selectedSetSlotBySession = {{1, 1}, {2, 2}};
+        writeStored(stored, storage().settingsURL());
+        auto& first = open();
+        auto& second = open(DockViewModelRole::secondaryWindow);
+        if (introduced) {
+            introduce(first, second);
+        }
+        return {first, second};
+    }
+
+    // Each strip finds the other through the application shell.
+    static void introduce(DockViewModel& first, DockViewModel& second) {
+        const auto provider = [&first, &second](int workspace) -> DockViewModel* {
+            return workspace == 1 ? &first : &second;
+        };
+        first.helperProfileWorkspaceProvider = provider;
+        second.helperProfileWorkspaceProvider = provider;
     }
 
     OrvoHelperRequest request(OrvoHelperCommand command,

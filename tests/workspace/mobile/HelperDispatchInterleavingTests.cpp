@@ -20,6 +20,18 @@ protected:
         return model;
     }
 
+    // A recall of a second Set, whose saved camera settings the recall writes to the camera
+    // (and so waits on Capture One).
+    OrvoHelperRequest recallOfASavedSet(DockViewModel& model) {
+        const int second = *model.sets().addSet(1);
+        model.sets().selectSet(1);
+        drain();
+        saveForSet(model, second, {.iso = "400", .shutter = "1/250", .aperture = "8"});
+        auto recall = request(Command::recallSet);
+        recall.setSlot = second;
+        return recall;
+    }
+
     // While `waiting` has no answer, another request is answered and the Mac renames Set 1.
     void otherWorkGoesOn(DockViewModel& model, const Reply& waiting, const std::string& name) {
         EXPECT_FALSE(waiting->has_value());
@@ -70,13 +82,7 @@ TEST_F(HelperDispatchInterleavingTest, TheOpenSessionReadWaitsAndItsFailureChang
 TEST_F(HelperDispatchInterleavingTest,
        ARecallAnAdjustActionAndAPresetLoadEachAnswerAfterTheirWait) {
     auto& model = openHeld();
-    const int second = *model.sets().addSet(1);
-    model.sets().selectSet(1);
-    drain();
-    saveForSet(model, second, {.iso = "400", .shutter = "1/250", .aperture = "8"});
-
-    auto recall = request(Command::recallSet);
-    recall.setSlot = second;
+    const auto recall = recallOfASavedSet(model);
     auto recalled = post(model, recall);
     runLoop.runUntilIdle();
     otherWorkGoesOn(model, recalled, "While recalling");
@@ -118,15 +124,60 @@ TEST_F(HelperDispatchInterleavingTest,
     EXPECT_EQ(camera().iso, "800");
 }
 
+TEST_F(HelperDispatchInterleavingTest, AFolderListingWaitsAndARunningCompareIsNotStartedTwice) {
+    auto& model = openHeld();
+    const auto sessionFolder = folder / "Sessions" / "Shoot";
+    ASSERT_TRUE(model.helperFolderGrants().store().saveGrant({sessionFolder}, kControlPhone));
+
+    auto listing = request(Command::folderCompareState);
+    listing.resourcePath = (sessionFolder / "Capture").string();
+    auto listed = post(model, listing);
+    runLoop.runUntilIdle();
+    otherWorkGoesOn(model, listed, "While listing");
+    drain();
+    ASSERT_TRUE(listed->has_value());
+    EXPECT_TRUE((*listed)->success);
+    EXPECT_EQ((*listed)->message, "Folder comparison ready");
+    EXPECT_EQ(replyForm(**listed), ReplyForm::folder);
+    EXPECT_EQ((*listed)->folderCompareState->folderAccessStatus, "approved");
+
+    // Two compares in a row: the second finds the first running and starts nothing.
+    auto compare = request(Command::runFolderCompare);
+    compare.compareCaptureRootPath = " " + (sessionFolder / "Capture").string();
+    compare.compareOutputRootPath = (sessionFolder / "Output").string() + "\n";
+    const auto answer = [&] {
+        compare.requestID = Uuid::random();
+        auto reply = post(model, compare);
+        runLoop.runUntilIdle();
+        EXPECT_TRUE(reply->has_value()) << "the answer does not wait for the compare";
+        return reply->value_or(OrvoHelperResponse{});
+    };
+    const auto first = answer();
+    const auto pending = queuedExecutor.pendingCount();
+    const auto second = answer();
+    EXPECT_EQ(queuedExecutor.pendingCount(), pending);
+    for (const auto& reply : {first, second}) {
+        EXPECT_TRUE(reply.success);
+        EXPECT_EQ(reply.message, "Comparing folders...");
+        EXPECT_EQ(replyForm(reply), ReplyForm::folder);
+    }
+    EXPECT_TRUE(model.folders().state().isComparingFolders);
+    EXPECT_EQ(model.folders().state().compareCaptureRootPath, (sessionFolder / "Capture").string());
+    drain();
+    EXPECT_FALSE(model.folders().state().isComparingFolders);
+    ASSERT_TRUE(model.folders().state().folderCompareReport.has_value());
+
+    // A root outside the grant: refused, and the state says the same.
+    compare.requestID = Uuid::random();
+    compare.compareOutputRootPath = folder.path().string();
+    const auto outside = send(model, compare);
+    EXPECT_FALSE(outside.success);
+    ASSERT_EQ(replyForm(outside), ReplyForm::folder);
+    EXPECT_EQ(outside.folderCompareState->folderAccessMessage, outside.message);
+}
+
 TEST_F(HelperDispatchInterleavingTest, ASetOfTheOtherStripIsRecalledThereAndReloadedHere) {
-    OrvoSettings stored;
-    stored.sessionWorkflowMode = SessionWorkflowMode::multi;
-    stored.multiWindowEnabled = true;
-    stored.sessionSetSlots = {{1, {1, 3}}, {2, {2, 4}}};
-    stored.selectedSetSlotBySession = {{1, 1}, {2, 2}};
-    writeStored(stored, storage().settingsURL());
-    auto& first = open();
-    auto& second = open(DockViewModelRole::secondaryWindow);
+    auto [first, second] = openBothStrips(false);
     approveDevices(first);
 
     // Without the other strip nothing can recall its Set, nor save a preset from it.
@@ -144,11 +195,7 @@ TEST_F(HelperDispatchInterleavingTest, ASetOfTheOtherStripIsRecalledThereAndRelo
     EXPECT_EQ(replyForm(unsaved), ReplyForm::savedPresets);
     EXPECT_EQ(second.sets().selectedSetSlot(), 2);
 
-    const auto provider = [&first, &second](int workspace) -> DockViewModel* {
-        return workspace == 1 ? &first : &second;
-    };
-    first.helperProfileWorkspaceProvider = provider;
-    second.helperProfileWorkspaceProvider = provider;
+    introduce(first, second);
     recall.requestID = Uuid::random();
     const auto recalled = send(first, recall);
     EXPECT_TRUE(recalled.success) << recalled.message;
@@ -160,12 +207,7 @@ TEST_F(HelperDispatchInterleavingTest, ASetOfTheOtherStripIsRecalledThereAndRelo
 
 TEST_F(HelperDispatchInterleavingTest, ARequestWaitingWhenItsStripClosesIsToldSo) {
     auto& model = openHeld();
-    const int second = *model.sets().addSet(1);
-    model.sets().selectSet(1);
-    drain();
-    saveForSet(model, second, {.iso = "400", .shutter = "1/250", .aperture = "8"});
-    auto recall = request(Command::recallSet);
-    recall.setSlot = second;
+    const auto recall = recallOfASavedSet(model);
     auto waiting = post(model, recall);
     runLoop.runUntilIdle();
     EXPECT_FALSE(waiting->has_value());

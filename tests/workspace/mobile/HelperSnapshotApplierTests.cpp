@@ -21,28 +21,6 @@ protected:
         return open();
     }
 
-    // Both workspaces of Vura Zezarud, each on its own strip, which find each other.
-    std::pair<DockViewModel&, DockViewModel&> openBothStrips() {
-        OrvoSettings stored;
-        stored.sessionWorkflowMode = SessionWorkflowMode::multi;
-        stored.multiWindowEnabled = true;
-        stored.sessionSetSlots = {{1, {1, 3}}, {2, {2, 4}}};
-        stored.selectedSetSlotBySession = {{1, 1}, {2, 2}};
-        writeStored(stored, storage().settingsURL());
-        auto& first = open();
-        auto& second = open(DockViewModelRole::secondaryWindow);
-        auto provider = [&first, &second](int workspace) -> DockViewModel* {
-            return workspace == 1 ? &first : &second;
-        };
-        first.helperProfileWorkspaceProvider = provider;
-        second.helperProfileWorkspaceProvider = provider;
-        // A strip takes the other's writes in while it polls.
-        first.polling().startPolling();
-        second.polling().startPolling();
-        runLoop.runUntilIdle();
-        return {first, second};
-    }
-
     static OrvoHelperSnapshot snapshotFor(int setSlot) {
         OrvoHelperSnapshot snapshot;
         snapshot.selectedSetID = setSlot;
@@ -232,7 +210,11 @@ TEST_F(HelperSnapshotApplierTest, ASetChosenByThePhoneComesWithItsOwnStoredState
 }
 
 TEST_F(HelperSnapshotApplierTest, InVuraZezarudTheStripShowingTheSetTakesUpItsStoredState) {
-    auto [first, second] = openBothStrips();
+    auto [first, second] = openBothStrips(true);
+    // A strip takes the other's writes in while it polls.
+    first.polling().startPolling();
+    second.polling().startPolling();
+    runLoop.runUntilIdle();
     storeLightTable(3, "set 3 table");
     storeLightTable(4, "set 4 table");
 
