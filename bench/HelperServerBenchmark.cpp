@@ -15,15 +15,12 @@
 #include <thread>
 #include <utility>
 
-#include "mobile/server/HelperPairingKey.h"
 #include "mobile/server/OrvoHelperServer.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/RunLoop.h"
 #include "platform/linux/LinuxNetworkInterfaces.h"
-#include "platform/linux/OpenSslTlsPskListener.h"
-#include "support/FakeServiceAdvertiser.h"
-#include "support/MemoryDefaults.h"
+#include "support/LoopbackHelperServer.h"
 #include "support/OpenSslWwwServer.h"
 #include "support/TemporaryDirectory.h"
 #include "support/TlsPskTestClient.h"
@@ -163,20 +160,11 @@ int main() {
     log::setEchoToStandardOutput(false);
     platform::SystemClock clock;
     ThreadRunLoop queue;
-    platform::OpenSslTlsPskListener listener;
-    platform::FakeServiceAdvertiser advertiser;
     platform::LinuxNetworkInterfaces interfaces;
-    platform::MemoryDefaults defaults;
+    testing::LoopbackHelperServer transport;
     // The server answers with a fixed reply whose encoded line is kReplySize bytes long.
     const std::string filler(kReplySize - 1 - 90, 'x');
-    OrvoHelperServer server({.queue = queue,
-                             .clock = clock,
-                             .listener = listener,
-                             .advertiser = advertiser,
-                             .interfaces = interfaces,
-                             .defaults = defaults,
-                             .port = 0,
-                             .loopbackOnly = true},
+    OrvoHelperServer server(transport.environment(queue, clock, &interfaces),
                             {{kIdentity, kToken}});
     server.setCommandHandler([&](const OrvoHelperRequest& request, OrvoHelperServer::Reply reply) {
         reply(

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "captureone/documents/OpenSessionsScripts.h"
 #include "sim/accessibility/SimulatedAccessibilityMenus.h"
 #include "sim/adjust/SimulatedExportRecipesHandlers.h"
 #include "sim/adjust/SimulatedGuidesHandlers.h"
@@ -248,6 +249,14 @@ void SimulatedCaptureOne::setCurrentDocument(std::string_view identifier) {
 void SimulatedCaptureOne::injectFault(SimulatedFault fault, std::string templateName) {
     std::lock_guard lock(mutex_);
     faults_.emplace_back(std::move(templateName), std::move(fault));
+}
+
+void SimulatedCaptureOne::failOpenSessionReads(int count) {
+    injectFault(
+        SimulatedFault{.kind = SimulatedFault::Kind::nonZeroExit,
+                       .text = "Capture One got an error: the session list is not available.",
+                       .remaining = count},
+        std::string(scripts::templates::openSessionDocuments));
 }
 
 void SimulatedCaptureOne::clearFaults() {

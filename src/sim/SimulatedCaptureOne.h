@@ -194,6 +194,9 @@ public:
     void setCurrentDocument(std::string_view identifier);
 
     void injectFault(SimulatedFault fault, std::string templateName = {});
+    // The next `count` reads of the open session documents fail as the script runner does
+    // when Capture One gives no usable answer; every other script answers as before.
+    void failOpenSessionReads(int count = 1);
     // Told after each capture the application took, with the number taken so far, once the
     // capture script has done its work and before its answer goes back; it runs with the state
     // unlocked, so it may change it (a test stops a run after shot k this way).

@@ -121,12 +121,25 @@ DockViewModel::DockViewModel(DockViewModelServices services, DockViewModelRole r
               ? *services.referenceThumbnails
               : ReferenceThumbnailServices{*ownReferenceThumbnailCache_, services.executor}),
       helperWatch_(services.clock),
-      helperRecords_(*this, HelperRecordServices{
-                                .storage = services.storage,
-                                .captureOneService = services.captureOneService,
-                                .previews = {.thumbnails = referenceThumbnails_.cache,
-                                             .encoder = services.imageProbe},
-                            }) {
+      helperRecords_(*this,
+                     HelperRecordServices{
+                         .storage = services.storage,
+                         .captureOneService = services.captureOneService,
+                         .previews = {.thumbnails = referenceThumbnails_.cache,
+                                      .encoder = services.imageProbe},
+                     }),
+      helperCommands_(
+          *this, context_, services.captureOneService,
+          HelperSnapshotTargets{.settings = settings_,
+                                .sets = sets_,
+                                .setTexts = setTexts_,
+                                .folders = folders_,
+                                .captureModes = captureModes_,
+                                .lightTable = lightTable_,
+                                .storage = services.storage},
+          role_, [this] { reloadSelectedSetStores(); },
+          HelperCommandDispatcherHooks{
+              .reloadSharedSessionState = [this] { reloadSharedSessionState(); }}) {
     loadStoredState(preferredSetSlot);
     observeStore();
 }
@@ -157,6 +170,7 @@ HelperServiceHooks DockViewModel::helperServiceHooks(
             [this](const std::string& deviceID) {
                 helperFolderApproval_.removeHelperFolderAccess(deviceID);
             },
+        .commandHandler = HelperCommandDispatcher::helperCommandHandler(weakSelf(), runLoop_),
     };
 }
 

@@ -28,6 +28,7 @@
 #include "workspace/lighttable/LightTableController.h"
 #include "workspace/lock/LockController.h"
 #include "workspace/lock/NamedCameraPresetActions.h"
+#include "workspace/mobile/HelperCommandDispatcher.h"
 #include "workspace/mobile/HelperFolderApprovalController.h"
 #include "workspace/mobile/HelperFolderGrants.h"
 #include "workspace/mobile/HelperRecordBuilder.h"
@@ -147,6 +148,9 @@ public:
     const HelperWatchFolders& helperWatch() const { return helperWatch_; }
     // The file thumbnails shared by the views and the mobile previews.
     const ReferenceThumbnailServices& referenceThumbnails() const { return referenceThumbnails_; }
+
+    // The mobile helper's requests, turned into this strip's operations.
+    HelperCommandDispatcher& helperCommands() { return helperCommands_; }
     // Where the strip's views ask their own questions (a confirmation before a removal).
     platform::Prompter& prompter() { return services_.prompter; }
     // Where the strip asks for a folder or a file.
@@ -257,6 +261,9 @@ private:
     ReferenceThumbnailServices referenceThumbnails_;
     HelperWatchFolders helperWatch_;
     HelperRecordBuilder helperRecords_;
+
+    // After every controller it drives.
+    HelperCommandDispatcher helperCommands_;
 
     // Store observers.
     platform::ObserverToken sharedSessionStateObserver_;

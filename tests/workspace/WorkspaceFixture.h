@@ -70,11 +70,16 @@ struct HelperServiceLog {
     int started = 0;
     int stopped = 0;
     std::vector<HelperCredentialMap> credentialUpdates;
+    // The handler the strip installed on the last service it made.
+    HelperCommandHandler commandHandler;
 };
 
 class FakeHelperService final : public HelperService {
 public:
     explicit FakeHelperService(HelperServiceLog& log) : log_(log) {}
+    void setCommandHandler(HelperCommandHandler handler) override {
+        log_.commandHandler = std::move(handler);
+    }
     void start() override { ++log_.started; }
     void stop() override { ++log_.stopped; }
     void updateAuthorizedCredentials(HelperCredentialMap credentials) override {
@@ -175,11 +180,14 @@ protected:
                                   .helperFolderApproval = folderApproval,
                                   .processState = processState,
                                   .makeHelperService =
-                                      [this](HelperCredentialMap) {
-                                          ++helperServices.created;
-                                          return std::make_unique<FakeHelperService>(
-                                              helperServices);
-                                      },
+                                      helperServiceFactory
+                                          ? helperServiceFactory
+                                          : [this](HelperCredentialMap) {
+                                                ++helperServices.created;
+                                                return std::unique_ptr<HelperService>(
+                                                    std::make_unique<FakeHelperService>(
+                                                        helperServices));
+                                            },
                                   .helperCredentials = &credentials,
                                   .captureModeRunner = captureModeRunner,
                                   .scripterStore = scripterStoreProvider(),
@@ -283,6 +291,8 @@ protected:
     // Where bracket runs block; inline, a run goes from start to end within its Start.
     platform::Executor* captureModeRunner = &inlineExecutor;
     HelperServiceLog helperServices;
+    // The strips' mobile helper service when set; else a fake that logs into helperServices.
+    HelperServiceFactory helperServiceFactory;
     // The strips' camera detection when set; else each strip's own fake.
     CameraDiscovery* cameraDiscoveryService = nullptr;
     platform::FakeUsbLinkSpeedSource usbLinkSpeedSource;

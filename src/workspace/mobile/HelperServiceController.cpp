@@ -129,6 +129,7 @@ void HelperServiceController::startHelperServer() {
         return;
     }
     helperServer_ = std::move(server);
+    helperServer_->setCommandHandler(hooks_.commandHandler);
     helperServer_->start();
 }
 

@@ -59,6 +59,8 @@ struct HelperServiceHooks {
     std::function<std::optional<std::string>()> computerName;
     // Removes a forgotten device's folder grant.
     std::function<void(const std::string& deviceID)> removeFolderAccess;
+    // What the service hands each accepted request to: the strip's dispatch.
+    HelperCommandHandler commandHandler;
 };
 
 // The mobile helper of a strip: the approved devices and their checks, the access alert, the

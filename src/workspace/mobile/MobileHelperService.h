@@ -12,6 +12,9 @@ public:
     MobileHelperService(OrvoHelperServer::Environment environment, HelperCredentialMap credentials)
         : server_(environment, std::move(credentials)) {}
 
+    void setCommandHandler(HelperCommandHandler handler) override {
+        server_.setCommandHandler(std::move(handler));
+    }
     void start() override { server_.start(); }
     void stop() override { server_.stop(); }
     void updateAuthorizedCredentials(HelperCredentialMap credentials) override {

@@ -1,5 +1,7 @@
 #include "workspace/recall/RecallController.h"
 
+#include <utility>
+
 #include "camerabridge/CameraRequestWithReadBack.h"
 #include "captureone/CaptureOneService.h"
 #include "captureone/adjust/CaptureOneStyles.h"
@@ -77,10 +79,22 @@ void RecallController::requestSetRecall(int slot) {
     context_.post([this] { runRecallQueue(); });
 }
 
+void RecallController::whenSetRecallFinished(std::function<void()> done) {
+    if (!setRecallTask_) {
+        done();
+        return;
+    }
+    setRecallFinishedWaiters_.push_back(std::move(done));
+}
+
 void RecallController::runRecallQueue() {
     if (!pendingSetRecallSlot_ || !setRecallTask_ || setRecallTask_->isCancelled()) {
         setRecallTask_.reset();
         camera_.refreshLiveSettings();
+        auto waiters = std::exchange(setRecallFinishedWaiters_, {});
+        for (auto& done : waiters) {
+            done();
+        }
         return;
     }
     const int slot = *pendingSetRecallSlot_;

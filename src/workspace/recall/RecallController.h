@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "adjust/CaptureOneGuideService.h"
 #include "adjust/CaptureOneOverlayService.h"
@@ -62,6 +63,9 @@ public:
     void requestSetRecall(int slot);
     // A Set is being sent to Capture One: a recall or an Apply All runs.
     bool isSetRecallRunning() const { return setRecallTask_.has_value() || applyAllRunning_; }
+    // Runs `done` once the running Set recall, with the recalls queued behind it, has ended;
+    // at once when none runs. It does not wait for Apply All.
+    void whenSetRecallFinished(std::function<void()> done);
     // A view's write: announced, changed or not.
     void clearSetRecallWarning();
     // A failed write of the selected Set's camera values warns like a failed recall.
@@ -117,6 +121,7 @@ private:
 
     std::optional<int> pendingSetRecallSlot_;
     std::optional<TaskHandle> setRecallTask_;
+    std::vector<std::function<void()>> setRecallFinishedWaiters_;
     bool applyAllRunning_ = false;
 };
 

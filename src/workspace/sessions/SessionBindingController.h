@@ -103,12 +103,14 @@ public:
     // Reads the open sessions on the next turn of the run loop, unless a read is under way.
     void startOpenSessionRefresh(bool forceRefresh);
     bool isRefreshingOpenCaptureOneSessions() const { return isRefreshingOpenCaptureOneSessions_; }
+    // A list of the open sessions read elsewhere (the mobile helper's): stored, the bindings
+    // reconciled, and the refreshes run when this workspace's binding changed or when forced.
+    void applyOpenSessions(const std::vector<CaptureOneSessionDescriptor>& sessions,
+                           bool forceRefresh);
 
 private:
     void checkOpenSessionIdentities();
     void refreshOpenCaptureOneSessions(bool forceRefresh);
-    void applyOpenSessions(const std::vector<CaptureOneSessionDescriptor>& sessions,
-                           bool forceRefresh);
     std::set<int> reconcileSessionAssignments(
         const std::vector<CaptureOneSessionDescriptor>& sessions);
     int workspaceNumber() const { return lumora::workspaceNumber(role_); }

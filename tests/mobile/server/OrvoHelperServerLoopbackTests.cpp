@@ -11,14 +11,10 @@
 #include <thread>
 #include <vector>
 
-#include "mobile/server/HelperPairingKey.h"
 #include "mobile/server/OrvoHelperServer.h"
 #include "platform/Log.h"
-#include "platform/linux/OpenSslTlsPskListener.h"
-#include "support/FakeNetworkInterfaces.h"
-#include "support/FakeServiceAdvertiser.h"
+#include "support/LoopbackHelperServer.h"
 #include "support/ManualRunLoop.h"
-#include "support/MemoryDefaults.h"
 #include "support/TestClock.h"
 #include "support/TlsPskTestClient.h"
 
@@ -29,7 +25,7 @@ using testing::exchangeOverTlsPsk;
 using testing::exchangeWithOpenSslClient;
 using Clock = std::chrono::steady_clock;
 
-constexpr const char* kLoopbackPairingKey = "Loopback+PairingKey/ForTheTestsOnly0000000=";
+using testing::kLoopbackPairingKey;
 constexpr const char* kBusy = "This Mac is busy with other requests. Try again in a moment.";
 
 std::string messageOf(const std::string& reply) {
@@ -45,16 +41,8 @@ std::string messageOf(const std::string& reply) {
 class OrvoHelperServerLoopbackTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        defaults_.setText(mobile::kHelperPairingKeySetting, kPairingKey);
         server_ = std::make_unique<OrvoHelperServer>(
-            OrvoHelperServer::Environment{.queue = loop_,
-                                          .clock = clock_,
-                                          .listener = listener_,
-                                          .advertiser = advertiser_,
-                                          .interfaces = interfaces_,
-                                          .defaults = defaults_,
-                                          .port = 0,
-                                          .loopbackOnly = true},
+            transport_.environment(loop_, clock_),
             OrvoHelperServer::Credentials{{"PHONE-1", "phone token"}});
         server_->setCommandHandler([this](const OrvoHelperRequest& request, auto reply) {
             ++handled_;
@@ -142,10 +130,7 @@ protected:
     std::size_t mostBuffered_ = 0;
     platform::TestClock clock_;
     platform::ManualRunLoop loop_{clock_};
-    platform::OpenSslTlsPskListener listener_;
-    platform::FakeServiceAdvertiser advertiser_;
-    platform::FakeNetworkInterfaces interfaces_;
-    platform::MemoryDefaults defaults_;
+    testing::LoopbackHelperServer transport_;
     std::unique_ptr<OrvoHelperServer> server_;
 };
 
@@ -477,20 +462,8 @@ TEST(OrvoHelperServerDescriptors, AFloodWithoutKeysLeavesDescriptorsForTheAppAnd
 
     platform::TestClock clock;
     platform::ManualRunLoop loop{clock};
-    platform::OpenSslTlsPskListener listener;
-    platform::FakeServiceAdvertiser advertiser;
-    platform::FakeNetworkInterfaces interfaces;
-    platform::MemoryDefaults defaults;
-    defaults.setText(mobile::kHelperPairingKeySetting, kLoopbackPairingKey);
-    OrvoHelperServer server({.queue = loop,
-                             .clock = clock,
-                             .listener = listener,
-                             .advertiser = advertiser,
-                             .interfaces = interfaces,
-                             .defaults = defaults,
-                             .port = 0,
-                             .loopbackOnly = true},
-                            {{"PHONE-1", "phone token"}});
+    testing::LoopbackHelperServer transport;
+    OrvoHelperServer server(transport.environment(loop, clock), {{"PHONE-1", "phone token"}});
     server.setCommandHandler([](const OrvoHelperRequest& request, auto reply) {
         reply(OrvoHelperResponse{
             .requestID = request.requestID, .success = true, .message = "hello Phone"});

@@ -9,7 +9,7 @@
 namespace lumora {
 namespace {
 
-const OrvoHelperClientDevice kPhone{"PHONE-1", "Studio iPhone", "iPhone", "phone token"};
+const OrvoHelperClientDevice kGrantedPhone{"PHONE-1", "Studio iPhone", "iPhone", "phone token"};
 
 // A phone's compare through the strip: the grant the Mac approved decides which folders it
 // may read, and forgetting the phone takes its grant with it.
@@ -23,13 +23,14 @@ protected:
     }
 
     void approvePhone() {
-        model.helperService().handleRequestAccess(kPhone, [](HelperAccessReply) {});
+        model.helperService().handleRequestAccess(kGrantedPhone, [](HelperAccessReply) {});
         prompter.answerPresented(0);
     }
 
     std::optional<FolderCompareReport> compareFromPhone(const std::filesystem::path& capture) {
         std::vector<std::optional<FolderCompareReport>> answers;
-        model.folders().compareFolders(capture.string(), (shoot / "Output").string(), false, kPhone,
+        model.folders().compareFolders(capture.string(), (shoot / "Output").string(), false,
+                                       kGrantedPhone,
                                        [&](auto report) { answers.push_back(report); });
         runLoop.runUntilIdle();
         EXPECT_EQ(answers.size(), 1u);
@@ -44,7 +45,7 @@ TEST_F(HelperFolderGrantsTest, APhonesCompareReadsOnlyInsideItsGrant) {
     approvePhone();
     EXPECT_EQ(compareFromPhone(shoot / "Capture"), std::nullopt) << "no grant yet";
 
-    ASSERT_TRUE(model.helperFolderGrants().store().saveGrant({shoot}, kPhone));
+    ASSERT_TRUE(model.helperFolderGrants().store().saveGrant({shoot}, kGrantedPhone));
     const auto report = compareFromPhone(shoot / "Capture");
     ASSERT_TRUE(report);
     EXPECT_EQ(report->captureRootPath, (shoot / "Capture").string());
@@ -54,11 +55,11 @@ TEST_F(HelperFolderGrantsTest, APhonesCompareReadsOnlyInsideItsGrant) {
 
 TEST_F(HelperFolderGrantsTest, ForgettingThePhoneRemovesItsGrant) {
     approvePhone();
-    ASSERT_TRUE(model.helperFolderGrants().store().saveGrant({shoot}, kPhone));
-    ASSERT_TRUE(model.helperFolderGrants().hasValidGrant(kPhone));
+    ASSERT_TRUE(model.helperFolderGrants().store().saveGrant({shoot}, kGrantedPhone));
+    ASSERT_TRUE(model.helperFolderGrants().hasValidGrant(kGrantedPhone));
 
-    model.helperService().forgetHelperDevice(kPhone.id);
-    EXPECT_FALSE(model.helperFolderGrants().hasValidGrant(kPhone));
+    model.helperService().forgetHelperDevice(kGrantedPhone.id);
+    EXPECT_FALSE(model.helperFolderGrants().hasValidGrant(kGrantedPhone));
     EXPECT_EQ(compareFromPhone(shoot / "Capture"), std::nullopt);
 }
 

@@ -6,12 +6,8 @@
 #include <future>
 #include <thread>
 
-#include "mobile/server/HelperPairingKey.h"
 #include "mobile/server/OrvoHelperServer.h"
-#include "platform/linux/OpenSslTlsPskListener.h"
-#include "support/FakeNetworkInterfaces.h"
-#include "support/FakeServiceAdvertiser.h"
-#include "support/MemoryDefaults.h"
+#include "support/LoopbackHelperServer.h"
 #include "support/TlsPskTestClient.h"
 #include "text/Graphemes.h"
 #include "workspace/WorkspaceFixture.h"
@@ -300,21 +296,9 @@ TEST(HelperDeviceShownName, ShowsANameAsOneShortLine) {
 
 // The access request over the real transport, handed to the strip as the dispatch does.
 TEST_F(HelperServiceControllerTest, FreshDeviceIDsRaiseOneAlertAndANameShowsAsOneShortLine) {
-    platform::OpenSslTlsPskListener listener;
-    platform::FakeServiceAdvertiser advertiser;
-    platform::FakeNetworkInterfaces interfaces;
-    platform::MemoryDefaults defaults;
-    const std::string pairingKey = "Loopback+PairingKey/ForTheTestsOnly0000000=";
-    defaults.setText(mobile::kHelperPairingKeySetting, pairingKey);
-    OrvoHelperServer server({.queue = runLoop,
-                             .clock = clock,
-                             .listener = listener,
-                             .advertiser = advertiser,
-                             .interfaces = interfaces,
-                             .defaults = defaults,
-                             .port = 0,
-                             .loopbackOnly = true},
-                            {});
+    testing::LoopbackHelperServer transport;
+    const std::string pairingKey = testing::kLoopbackPairingKey;
+    OrvoHelperServer server(transport.environment(runLoop, clock), {});
     server.setCommandHandler([this](const OrvoHelperRequest& request, auto reply) {
         helper().handleRequestAccess(
             request.clientDevice, [reply, id = request.requestID](HelperAccessReply answer) {

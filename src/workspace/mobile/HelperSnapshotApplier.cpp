@@ -1,0 +1,157 @@
+#include "workspace/mobile/HelperSnapshotApplier.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "mobile/apply/HelperSnapshotConversions.h"
+#include "model/TrimmedText.h"
+#include "storage/OrvoStorage.h"
+#include "workspace/capturemodes/CaptureModesController.h"
+#include "workspace/folders/SessionFoldersController.h"
+#include "workspace/lighttable/LightTableController.h"
+#include "workspace/sets/SetTextsController.h"
+#include "workspace/sets/SetsController.h"
+#include "workspace/settings/SettingsController.h"
+
+namespace lumora {
+
+namespace {
+
+bool helperSnapshotTextIsBlank(const std::string& text) {
+    return !trimmedNonEmpty(text).has_value();
+}
+
+// A Set's text kept as sent, or its entry dropped when the text is blank.
+void helperSnapshotStoreText(SlotMap<std::string>& texts, SlotKey slot, const std::string& text) {
+    if (helperSnapshotTextIsBlank(text)) {
+        texts.erase(slot);
+    } else {
+        texts[slot] = text;
+    }
+}
+
+}  // namespace
+
+HelperSnapshotApplier::HelperSnapshotApplier(HelperSnapshotTargets targets,
+                                             const DockViewModelRole& role,
+                                             std::function<void()> reloadSelectedSetStores)
+    : targets_(targets),
+      role_(role),
+      reloadSelectedSetStores_(std::move(reloadSelectedSetStores)) {}
+
+void HelperSnapshotApplier::applyHelperSnapshot(const OrvoHelperSnapshot& snapshot) {
+    auto& settings = targets_.settings;
+    auto& sets = targets_.sets;
+    auto& storage = targets_.storage;
+    const auto setSlots = sets.allSetSlots();
+    const auto isSet = [&setSlots](std::int64_t slot) {
+        return std::ranges::find(setSlots, slot) != setSlots.end();
+    };
+    const int ownWorkspace = workspaceNumber(role_);
+
+    // The target Set and its workspace.
+    const int target = isSet(snapshot.selectedSetID) ? static_cast<int>(snapshot.selectedSetID)
+                                                     : sets.selectedSetSlot();
+    const int workspace = sets.workspaceSlot(target).value_or(ownWorkspace);
+
+    // The selection. A Set chosen here brings its own stored state along before anything below
+    // writes into it, as a selection in the strip does: otherwise the previous Set's saved
+    // camera settings, adjustments and light table would stand for it, and the next edit on
+    // the Mac would land in its files. The other strip takes its change from the settings file.
+    const int selectedBefore = sets.selectedSetSlot();
+    settings.modifySettings([&](OrvoSettings& record) {
+        record.selectedSetSlotBySession[workspace] = target;
+        if (workspace == ownWorkspace) {
+            record.selectedSetSlot = target;
+        }
+    });
+    if (workspace == ownWorkspace && sets.selectedSetSlot() != selectedBefore &&
+        reloadSelectedSetStores_) {
+        reloadSelectedSetStores_();
+    }
+
+    // Names, notes and measurements, stored before the steps below.
+    auto& texts = targets_.setTexts;
+    auto names = texts.state().setNames;
+    auto notes = texts.state().setNotes;
+    auto measurements = texts.state().setNotesMeasurements;
+    // An app that sends no measurement at all leaves every Set's measurements alone.
+    const bool sendsMeasurements = std::ranges::any_of(snapshot.sets, [](const auto& entry) {
+        return entry.cameraHeight.has_value() || entry.distanceToSubject.has_value();
+    });
+    for (const auto& entry : snapshot.sets) {
+        if (!isSet(entry.slot)) {
+            continue;
+        }
+        helperSnapshotStoreText(names, entry.slot, entry.name);
+        helperSnapshotStoreText(notes, entry.slot, entry.notes);
+        if (sendsMeasurements) {
+            SetNotesMeasurements sent{.cameraHeight = entry.cameraHeight.value_or(""),
+                                      .distanceToSubject = entry.distanceToSubject.value_or("")};
+            if (helperSnapshotTextIsBlank(sent.cameraHeight) &&
+                helperSnapshotTextIsBlank(sent.distanceToSubject)) {
+                measurements.erase(entry.slot);
+            } else {
+                measurements[entry.slot] = std::move(sent);
+            }
+        }
+    }
+    texts.replace(names, notes, measurements);
+    storage.saveSetNames(names);
+    storage.saveSetNotes(notes);
+    if (sendsMeasurements) {
+        storage.saveSetNotesMeasurements(measurements);
+    }
+
+    // The theme; the Capture One theme is stored as orange, as the settings file reads it.
+    if (auto theme = fromRawValue(ThemeColor{}, snapshot.themeColor)) {
+        settings.modifySettings([theme = *theme](OrvoSettings& record) {
+            record.themeColor = theme == ThemeColor::captureOne ? ThemeColor::orange : theme;
+        });
+    }
+
+    // The select filter, written only when it changed; no refresh, no status line.
+    if (snapshot.selectFilter) {
+        auto config = targets_.folders.state().folderConfig;
+        auto filter = helperSelectFilter(*snapshot.selectFilter, config.selectFilter.scope);
+        if (filter != config.selectFilter) {
+            config.selectFilter = std::move(filter);
+            targets_.folders.replaceFolderConfig(std::move(config));
+        }
+    }
+
+    // The capture-mode options belong to the strip that shows the Set.
+    if (workspace == ownWorkspace) {
+        auto& modes = targets_.captureModes;
+        modes.setExposureBracketOptions(exposureBracketOptions(snapshot.exposureBracketSettings));
+        modes.setFocusBracketOptions(focusBracketOptions(snapshot.focusBracketSettings));
+        modes.syncFocusCounterToken();
+        modes.setPlateCaptureOptions(plateCaptureOptions(snapshot.plateSettings));
+    }
+
+    // The target Set's light table, when the app sent rows.
+    if (!snapshot.lightGroups.empty()) {
+        auto& lightTable = targets_.lightTable;
+        const auto columns = snapshot.lightSettingsEnabledColumns
+                                 ? lightSettingsColumns(*snapshot.lightSettingsEnabledColumns)
+                                 : lightTable.state().lightSettingsTable.enabledColumns;
+        std::vector<OrvoLightGroupSettings> groups;
+        groups.reserve(snapshot.lightGroups.size());
+        for (const auto& group : snapshot.lightGroups) {
+            groups.push_back(lightGroupSettings(group));
+        }
+        // The store keeps at most 26 rows and fits them to the count.
+        const int count = static_cast<int>(std::min<std::size_t>(groups.size(), maxLightGroups));
+        storage.saveLightSettingsTable(count, groups, columns, target);
+        if (workspace == ownWorkspace && sets.selectedSetSlot() == target) {
+            lightTable.reloadLightSettingsTable();
+        }
+    }
+
+    // Written for the target's workspace, so that a selection made in the other workspace
+    // reaches the strip that shows it.
+    settings.persistSettings(false, false, workspace);
+}
+
+}  // namespace lumora
