@@ -123,7 +123,7 @@ void SideReferenceLibraryColumn::refreshItems() {
             tile = found->second;
             items_.erase(found);
         } else {
-            tile = new SideReferenceLibraryItem(this);
+            tile = new SideReferenceLibraryItem(viewModel_.referenceThumbnails(), this);
             tile->show();
         }
         tile->setContent({

@@ -12,9 +12,10 @@
 
 namespace lumora::ui {
 
-SideReferenceLibraryItem::SideReferenceLibraryItem(QWidget* parent)
+SideReferenceLibraryItem::SideReferenceLibraryItem(const ReferenceThumbnailServices& thumbnails,
+                                                   QWidget* parent)
     : QAbstractButton(parent),
-      thumbnail_(new ReferenceFileThumbnail({}, this)),
+      thumbnail_(new ReferenceFileThumbnail({}, thumbnails, this)),
       badge_(new RemoveBadgeButton(this)) {
     setObjectName(QStringLiteral("SideReferenceLibraryItem"));
     setFixedSize(sizeHint());

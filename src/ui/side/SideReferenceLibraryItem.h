@@ -4,6 +4,10 @@
 #include <filesystem>
 #include <functional>
 
+namespace lumora {
+struct ReferenceThumbnailServices;
+}
+
 namespace lumora::ui {
 
 class ReferenceFileThumbnail;
@@ -33,7 +37,8 @@ public:
         std::function<void(bool)> hover;
     };
 
-    explicit SideReferenceLibraryItem(QWidget* parent = nullptr);
+    explicit SideReferenceLibraryItem(const ReferenceThumbnailServices& thumbnails,
+                                      QWidget* parent = nullptr);
     ~SideReferenceLibraryItem() override;
 
     // Redraws in place; the thumbnail is asked for again only when the file changed.
