@@ -1,7 +1,6 @@
 #include "ui/capture/CaptureModePanelView.h"
 
 #include "ui/capture/CaptureModeButton.h"
-#include "ui/capture/CaptureModeDetailPopover.h"
 #include "ui/capture/CaptureModePopoverParts.h"
 #include "ui/kit/DockButton.h"
 #include "ui/kit/Popover.h"
@@ -9,23 +8,12 @@
 
 namespace lumora::ui {
 
-namespace {
-
-constexpr std::array<CaptureMode, 3> captureModePanelModes{
-    CaptureMode::focusBracket, CaptureMode::exposureBracket, CaptureMode::plates};
-
-std::size_t captureModePanelIndex(CaptureMode mode) {
-    return static_cast<std::size_t>(mode);
-}
-
-}  // namespace
-
 CaptureModePanelView::CaptureModePanelView(DockViewModel& viewModel, QWidget* parent)
     : QWidget(parent), viewModel_(viewModel) {
     setObjectName(QStringLiteral("CaptureModePanelView"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(CaptureModeButton::buttonHeight);
-    for (const auto mode : captureModePanelModes) {
+    for (const auto mode : captureModeTileOrder) {
         auto* button = new CaptureModeButton(
             mode,
             [this, mode] {
@@ -34,15 +22,10 @@ CaptureModePanelView::CaptureModePanelView(DockViewModel& viewModel, QWidget* pa
                 setSelectedMode(mode);
             },
             this);
-        buttons_[captureModePanelIndex(mode)] = button;
+        buttons_[captureModeTileIndex(mode)] = button;
         auto* popover = new Popover(button->surface(), PopoverEdge::bottom);
         popover->setObjectName(QStringLiteral("CaptureModePopover"));
-        popovers_.add(mode, popover, [this, mode]() -> QWidget* {
-            auto* content = new CaptureModeDetailPopover(viewModel_, mode, {},
-                                                         [this] { setSelectedMode(std::nullopt); });
-            contentSize_ = content->sizeHint();
-            return content;
-        });
+        popovers_.add(viewModel_, mode, popover, [this] { setSelectedMode(std::nullopt); });
     }
     subscription_ = viewModel_.changes().subscribe([this] { refresh(); });
     refresh();
@@ -53,7 +36,7 @@ CaptureModePanelView::~CaptureModePanelView() {
 }
 
 CaptureModeButton* CaptureModePanelView::button(CaptureMode mode) const {
-    return buttons_[captureModePanelIndex(mode)];
+    return buttons_[captureModeTileIndex(mode)];
 }
 
 Popover* CaptureModePanelView::popover(CaptureMode mode) const {
@@ -61,7 +44,7 @@ Popover* CaptureModePanelView::popover(CaptureMode mode) const {
 }
 
 CaptureModeDetailPopover* CaptureModePanelView::popoverContent(CaptureMode mode) const {
-    return popovers_.content<CaptureModeDetailPopover>(mode);
+    return popovers_.content(mode);
 }
 
 void CaptureModePanelView::setTypographyScale(double typographyScale) {
@@ -73,18 +56,11 @@ void CaptureModePanelView::setTypographyScale(double typographyScale) {
 void CaptureModePanelView::refresh() {
     const auto& modes = viewModel_.captureModes();
     const QColor accent = captureModeAccent(viewModel_);
-    for (const auto mode : captureModePanelModes) {
+    for (const auto mode : captureModeTileOrder) {
         button(mode)->setState(modes.isCaptureModeRunning(mode), modes.isCaptureModeActive(mode),
                                accent, hasRefreshed_);
     }
-    // A popover whose content grew or shrank (a banner, a longer template) is placed again.
-    if (const auto open = selectedMode()) {
-        if (auto* content = popoverContent(*open);
-            content != nullptr && content->sizeHint() != contentSize_) {
-            contentSize_ = content->sizeHint();
-            popover(*open)->refit();
-        }
-    }
+    popovers_.refitOpen();
     hasRefreshed_ = true;
 }
 

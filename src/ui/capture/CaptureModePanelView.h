@@ -6,7 +6,7 @@
 
 #include "model/SettingsEnumerations.h"
 #include "platform/Observable.h"
-#include "ui/kit/PopoverChoice.h"
+#include "ui/capture/CaptureModePopovers.h"
 
 namespace lumora {
 class DockViewModel;
@@ -50,9 +50,7 @@ private:
     DockViewModel& viewModel_;
     bool hasRefreshed_ = false;
     std::array<CaptureModeButton*, 3> buttons_{};
-    PopoverChoice<CaptureMode> popovers_;
-    // The open popover's content size when last placed.
-    QSize contentSize_;
+    CaptureModePopovers popovers_;
     platform::Observable::Subscription subscription_;
 };
 

@@ -6,7 +6,7 @@
 
 #include "model/SettingsEnumerations.h"
 #include "platform/Observable.h"
-#include "ui/kit/PopoverChoice.h"
+#include "ui/capture/CaptureModePopovers.h"
 
 namespace lumora {
 class DockViewModel;
@@ -42,9 +42,7 @@ private:
 
     DockViewModel& viewModel_;
     std::array<SideCaptureModeButton*, 3> buttons_{};
-    PopoverChoice<CaptureMode> popovers_;
-    // Each open popover's content size when last placed.
-    QSize contentSize_;
+    CaptureModePopovers popovers_;
     platform::Observable::Subscription subscription_;
 };
 
