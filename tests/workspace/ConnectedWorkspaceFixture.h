@@ -46,6 +46,27 @@ protected:
         return model;
     }
 
+    // Vura Zezarud: the body in workspace 1's session and a second body in workspace 2's session
+    // (`second`), each workspace paired with its camera by a live read.
+    DockViewModel& openTwoSessionsWithTwoBodies() {
+        auto& model = openConnected();
+        second = openSession("Second");
+        auto other = body();
+        other.identifier = std::string(secondBodyID);
+        other.name = "NIKON Z 6";
+        other.serial = "7654321";
+        captureOne.connectCamera(other);
+        model.sessions().setSessionWorkflowMode(SessionWorkflowMode::multi);
+        model.sessions().setOpenCaptureOneSessions({session, second});
+        model.sessions().assignSession(second, 2);
+        drain();
+        model.camera().refreshLiveSettings();
+        drain();
+        EXPECT_TRUE(model.camera().state().assignments.contains(2));
+        return model;
+    }
+    static constexpr std::string_view secondBodyID = "NIKON Z 6 (7654321)";
+
     void saveForSet(DockViewModel& model, int slot, CameraSettings values) {
         ASSERT_TRUE(
             model.lock().storeSavedPreset(values, *model.camera().currentCameraID(), slot, false));
@@ -79,6 +100,7 @@ protected:
     sim::SimulatedAccessibilityTree tree{captureOne};
     sim::SimulatedInputEvents input{tree};
     CaptureOneSessionDescriptor session;
+    CaptureOneSessionDescriptor second;
 };
 
 }  // namespace lumora::testing

@@ -8,31 +8,10 @@
 namespace lumora::testing {
 namespace {
 
-constexpr std::string_view secondCameraID = "NIKON Z 6 (7654321)";
-
 // Vura Zezarud: the body in workspace 1's session and a second session, bound to workspace 2,
 // whose document uses a second body.
 class DualSessionLockTest : public ConnectedWorkspaceFixture {
 protected:
-    DockViewModel& openTwoSessions() {
-        auto& model = openConnected();
-        second = openSession("Second");
-        auto other = body();
-        other.identifier = std::string(secondCameraID);
-        other.name = "NIKON Z 6";
-        other.serial = "7654321";
-        captureOne.connectCamera(other);
-        model.sessions().setSessionWorkflowMode(SessionWorkflowMode::multi);
-        model.sessions().setOpenCaptureOneSessions({session, second});
-        model.sessions().assignSession(second, 2);
-        drain();
-        // A live read pairs each workspace with the camera its document uses.
-        model.camera().refreshLiveSettings();
-        drain();
-        EXPECT_TRUE(model.camera().state().assignments.contains(2));
-        return model;
-    }
-
     // Workspace 2's selected Set, saved as `saved` for its camera and locked.
     int lockWorkspace2(DockViewModel& model, CameraSettings saved) {
         const int set = model.sets().selectedSetSlot(2);
@@ -58,7 +37,7 @@ protected:
         return assignments.contains(2) ? assignments.at(2).cameraID : std::string();
     }
 
-    sim::SimulatedCamera secondBody() const { return *captureOne.camera(secondCameraID); }
+    sim::SimulatedCamera secondBody() const { return *captureOne.camera(secondBodyID); }
 
     void turnDial(std::string_view identifier, std::string iso) {
         captureOne.withCamera(identifier, [&](sim::SimulatedCamera& body) { body.iso = iso; });
@@ -68,10 +47,10 @@ protected:
     // Workspace 2's drifted body is polled, and `change` happens while the read runs.
     void expectPollAnswerDropped(const std::function<void(DockViewModel&)>& change) {
         holdBridgeCalls();
-        auto& model = openTwoSessions();
+        auto& model = openTwoSessionsWithTwoBodies();
         lockWorkspace2(model, {.iso = "200"});
         const auto key = secondCameraKey(model);
-        turnDial(secondCameraID, "400");
+        turnDial(secondBodyID, "400");
         StatusHistory statuses(model);
 
         model.lock().pollDualSessionLocks();
@@ -87,12 +66,10 @@ protected:
     // Past the bridge's short cache of the documents' values; the refresh timer does not
     // fire, so the polls are the test's own.
     void later(double seconds = 0.2) { clock.advance(seconds); }
-
-    CaptureOneSessionDescriptor second;
 };
 
 TEST_F(DualSessionLockTest, TheAssignmentSyncKeepsTheLockOfASetWhoseWorkspaceHasACamera) {
-    auto& model = openTwoSessions();
+    auto& model = openTwoSessionsWithTwoBodies();
     const int otherSet = lockWorkspace2(model, {.iso = "200"});
     // A Set of workspace 1 whose number is no camera slot.
     const int ownSet = *model.sets().addSet(1);
@@ -118,13 +95,13 @@ TEST_F(DualSessionLockTest, TheAssignmentSyncKeepsTheLockOfASetWhoseWorkspaceHas
 }
 
 TEST_F(DualSessionLockTest, ThePollCorrectsWorkspace2sDriftOnItsOwnBody) {
-    auto& model = openTwoSessions();
+    auto& model = openTwoSessionsWithTwoBodies();
     const int set = lockWorkspace2(model, {.iso = "200", .shutter = "1/125", .aperture = "5.6"});
     ASSERT_TRUE(model.lock().dualSessionPollDue(2, clock.now()));
     EXPECT_FALSE(model.lock().dualSessionPollDue(1, clock.now())) << "the strip's own workspace";
     // Both bodies are off the target; only workspace 2's is its camera.
     turnDial(bodyID, "800");
-    turnDial(secondCameraID, "400");
+    turnDial(secondBodyID, "400");
     StatusHistory statuses(model);
 
     model.lock().pollDualSessionLocks();
@@ -147,7 +124,7 @@ TEST_F(DualSessionLockTest, ThePollCorrectsWorkspace2sDriftOnItsOwnBody) {
     EXPECT_FALSE(model.lock().dualSessionPollDue(2, verifiedAt));
 
     // A refused correction says so without the reason, and the next tick tries again.
-    captureOne.withCamera(secondCameraID, [](sim::SimulatedCamera& body) {
+    captureOne.withCamera(secondBodyID, [](sim::SimulatedCamera& body) {
         body.iso = "400";
         body.refusedProperties = {sim::SimulatedExposureProperty::iso};
     });
@@ -159,8 +136,8 @@ TEST_F(DualSessionLockTest, ThePollCorrectsWorkspace2sDriftOnItsOwnBody) {
 
     // Unlocked, workspace 2 is read and never written.
     lockSet(set, false);
-    turnDial(secondCameraID, "800");
-    captureOne.withCamera(secondCameraID,
+    turnDial(secondBodyID, "800");
+    captureOne.withCamera(secondBodyID,
                           [](sim::SimulatedCamera& body) { body.refusedProperties.clear(); });
     model.lock().pollDualSessionLocks();
     drain();
@@ -170,7 +147,7 @@ TEST_F(DualSessionLockTest, ThePollCorrectsWorkspace2sDriftOnItsOwnBody) {
 
 TEST_F(DualSessionLockTest, APollIsDueFromTheStartOfTheLastRead) {
     holdBridgeCalls();
-    auto& model = openTwoSessions();
+    auto& model = openTwoSessionsWithTwoBodies();
     const int set = lockWorkspace2(model, {.iso = "200"});
     auto& lock = model.lock();
     const auto started = clock.now();
@@ -192,7 +169,7 @@ TEST_F(DualSessionLockTest, APollIsDueFromTheStartOfTheLastRead) {
 
 TEST_F(DualSessionLockTest, APollAndAPerSetWriteHoldTheWorkspaceForEachOther) {
     holdBridgeCalls();
-    auto& model = openTwoSessions();
+    auto& model = openTwoSessionsWithTwoBodies();
     const int set = lockWorkspace2(model, {.iso = "200"});
 
     model.setCameraCommands().setCameraSetting(FieldKey::iso, "400", set);

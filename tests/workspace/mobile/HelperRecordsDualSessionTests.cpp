@@ -6,35 +6,12 @@
 namespace lumora::testing {
 namespace {
 
-constexpr std::string_view helperRecordsSecondBodyID = "NIKON Z 6 (7654321)";
-
 // Vura Zezarud: the body in workspace 1's session and a second body in workspace 2's, both
 // strips open and known to each other.
-class HelperRecordsDualSessionTest : public ConnectedWorkspaceFixture {
-protected:
-    DockViewModel& openTwoSessions() {
-        auto& model = openConnected();
-        second = openSession("Second");
-        auto other = body();
-        other.identifier = std::string(helperRecordsSecondBodyID);
-        other.name = "NIKON Z 6";
-        other.serial = "7654321";
-        captureOne.connectCamera(other);
-        model.sessions().setSessionWorkflowMode(SessionWorkflowMode::multi);
-        model.sessions().setOpenCaptureOneSessions({session, second});
-        model.sessions().assignSession(second, 2);
-        drain();
-        model.camera().refreshLiveSettings();
-        drain();
-        EXPECT_TRUE(model.camera().state().assignments.contains(2));
-        return model;
-    }
-
-    CaptureOneSessionDescriptor second;
-};
+using HelperRecordsDualSessionTest = ConnectedWorkspaceFixture;
 
 TEST_F(HelperRecordsDualSessionTest, TheOtherWorkspacesSetIsReadFromTheDocumentCacheAlone) {
-    auto& model = openTwoSessions();
+    auto& model = openTwoSessionsWithTwoBodies();
     const int own = model.sets().selectedSetSlot(1);
     const int other = model.sets().selectedSetSlot(2);
     ASSERT_NE(own, other);
@@ -92,7 +69,7 @@ TEST_F(HelperRecordsDualSessionTest, TheOtherWorkspacesSetIsReadFromTheDocumentC
 }
 
 TEST_F(HelperRecordsDualSessionTest, AContextReportsDriftAgainstTheSetsSavedValues) {
-    auto& model = openTwoSessions();
+    auto& model = openTwoSessionsWithTwoBodies();
     const int other = model.sets().selectedSetSlot(2);
     const auto key = model.camera().state().assignments.at(2).cameraID;
     ASSERT_TRUE(model.lock().storeSavedPreset({.iso = "400", .shutter = "1/125", .aperture = "5.6"},
@@ -109,7 +86,7 @@ TEST_F(HelperRecordsDualSessionTest, AContextReportsDriftAgainstTheSetsSavedValu
 }
 
 TEST_F(HelperRecordsDualSessionTest, Workspace2sWatchReadoutsComeFromTheStripShowingIt) {
-    auto& model = openTwoSessions();
+    auto& model = openTwoSessionsWithTwoBodies();
     const int other = model.sets().selectedSetSlot(2);
     auto& secondStrip = open(DockViewModelRole::secondaryWindow);
     drain();
