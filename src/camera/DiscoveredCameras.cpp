@@ -55,7 +55,7 @@ std::string discoveredCameraName(std::string_view deviceName) {
     if (name.empty()) {
         return std::string(unknownCameraName);
     }
-    if (text::lowercased(name).find("nikon") != std::string::npos) {
+    if (text::containsCaseInsensitive(name, "nikon")) {
         return name;
     }
     std::string gapless = name;

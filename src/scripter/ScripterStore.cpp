@@ -51,11 +51,6 @@ const std::set<std::string>& ScripterStore::supportedExtensions() {
     return extensions;
 }
 
-const std::vector<std::string>& ScripterStore::dropTypeIdentifiers() {
-    static const std::vector<std::string> types{"text/uri-list"};
-    return types;
-}
-
 std::filesystem::path ScripterStore::slotFolder(int index) const {
     return folder_ / ("Slot " + std::to_string(index + 1));
 }

@@ -68,8 +68,6 @@ public:
 
     // "applescript", "scpt", "scptd".
     static const std::set<std::string>& supportedExtensions();
-    // The drop types a slot accepts: file URLs.
-    static const std::vector<std::string>& dropTypeIdentifiers();
     const std::filesystem::path& scripterFolderURL() const { return folder_; }
     std::vector<ScripterSlot> loadSlots() const;
     ScripterSlot loadSlot(int index) const;

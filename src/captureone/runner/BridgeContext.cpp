@@ -54,8 +54,7 @@ bool hasCaptureOneBundleIdentifier(const platform::RunningApplication& applicati
 }
 
 bool hasCaptureOneName(const platform::RunningApplication& application) {
-    return text::lowercased(application.localizedName).find(text::lowercased("Capture One")) !=
-           std::string::npos;
+    return text::containsCaseInsensitive(application.localizedName, "Capture One");
 }
 
 }  // namespace

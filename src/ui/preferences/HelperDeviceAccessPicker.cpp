@@ -83,14 +83,6 @@ void HelperDeviceAccessPicker::setSelection(HelperDeviceAccessLevel level) {
     }
 }
 
-void HelperDeviceAccessPicker::setAccent(const QColor& accent) {
-    if (accent_ != accent) {
-        accent_ = accent;
-        viewOnly_->update();
-        control_->update();
-    }
-}
-
 void HelperDeviceAccessPicker::applySelection() {
     viewOnly_->setChecked(selection_ == HelperDeviceAccessLevel::viewOnly);
     control_->setChecked(selection_ == HelperDeviceAccessLevel::control);

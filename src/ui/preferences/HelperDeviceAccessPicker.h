@@ -23,7 +23,6 @@ public:
 
     void setSelection(HelperDeviceAccessLevel level);
     HelperDeviceAccessLevel selection() const { return selection_; }
-    void setAccent(const QColor& accent);
     const QColor& accent() const { return accent_; }
     QAbstractButton* segment(HelperDeviceAccessLevel level) const;
 

@@ -50,7 +50,7 @@ void SettingsFooterButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillPath(roundedShape(rect(), 10), white(0.075));
-    paintRoundedBorder(painter, rect(), 10, white(0.08));
+    paintHairlineRoundedBorder(painter, rect(), 10, 0.08);
 }
 
 }  // namespace lumora::ui

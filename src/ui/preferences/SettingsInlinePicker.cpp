@@ -24,7 +24,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.fillPath(roundedShape(rect(), 9), QColor::fromRgbF(0, 0, 0, 0.16F));
-        paintRoundedBorder(painter, rect(), 9, white(0.08));
+        paintHairlineRoundedBorder(painter, rect(), 9, 0.08);
     }
 };
 

@@ -9,6 +9,7 @@
 #include <QToolTip>
 #include <QUrl>
 #include <QVariantAnimation>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/qt/QtText.h"
@@ -59,6 +60,19 @@ void HubFileGrid::springTo(QVariantAnimation& animation, double target) {
 }
 
 void HubFileGrid::setItems(std::vector<ReferenceFileCarouselItem> items) {
+    // The popovers hand the list over on every change of the strip, ten times a second with the
+    // Lock on: what a tile shows only moves when a file, its path, hover or selection does.
+    const bool looksTheSame = std::ranges::equal(
+        items, items_,
+        [](const ReferenceFileCarouselItem& next, const ReferenceFileCarouselItem& shown) {
+            return next.asset == shown.asset && next.url == shown.url &&
+                   next.isHovered == shown.isHovered && next.isSelected == shown.isSelected;
+        });
+    if (looksTheSame) {
+        // The actions may capture newer state.
+        items_ = std::move(items);
+        return;
+    }
     std::map<Uuid, Tile> kept;
     for (const auto& item : items) {
         const auto found = tiles_.find(item.asset.id);

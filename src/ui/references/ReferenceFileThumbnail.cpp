@@ -29,6 +29,7 @@ void ReferenceFileThumbnail::setUrl(const std::filesystem::path& url) {
     cancel();
     url_ = url;
     image_ = {};
+    icon_.reset();
     isAnswered_ = false;
     emit imageChanged();
 }
@@ -89,9 +90,11 @@ void ReferenceFileThumbnail::paint(QPainter& painter, const QRectF& frame) const
     }
     painter.fillRect(frame, white(0.06));
     const QRectF inset = frame.adjusted(7, 7, -7, -7);
-    static QFileIconProvider provider;
-    const QIcon icon = provider.icon(QFileInfo(QString::fromStdString(url_.string())));
-    icon.paint(&painter, inset.toAlignedRect());
+    if (!icon_) {
+        static QFileIconProvider provider;
+        icon_ = provider.icon(QFileInfo(QString::fromStdString(url_.string())));
+    }
+    icon_->paint(&painter, inset.toAlignedRect());
 }
 
 }  // namespace lumora::ui

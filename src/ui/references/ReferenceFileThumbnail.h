@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QIcon>
 #include <QImage>
 #include <QObject>
 #include <QRectF>
 #include <atomic>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "references/ReferenceThumbnailServices.h"
 
@@ -48,6 +50,9 @@ private:
     std::filesystem::path url_;
     ReferenceThumbnailServices services_;
     QImage image_;
+    // The file type's icon, looked up once per path: the provider asks the file system, and a
+    // tile waiting for its picture is painted on every redraw.
+    mutable std::optional<QIcon> icon_;
     bool isAnswered_ = false;
     // Shared with the running request; cleared to cancel it.
     std::shared_ptr<std::atomic<bool>> token_;
