@@ -55,7 +55,6 @@ public:
 
     void setState(const State& state);
 
-    ModeToggleRow* namingRow() const { return namingRow_; }
     ModeToggleRow* counterRow() const { return counterRow_; }
     ModeToggleRow* openLiveViewRow() const { return openLiveViewRow_; }
     ModeToggleRow* resetFocusRow() const { return resetFocusRow_; }

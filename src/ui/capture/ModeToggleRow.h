@@ -23,7 +23,6 @@ public:
 
     void setOn(bool on);
     void setRowDisabled(bool disabled);
-    bool isRowDisabled() const { return disabled_; }
 
     ToggleSwitch* toggle() const { return switch_; }
     QLabel* symbol() const { return symbol_; }

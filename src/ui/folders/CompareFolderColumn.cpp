@@ -480,10 +480,6 @@ void CompareFolderColumn::setLines(std::vector<CompareColumnLine> lines) {
     list_->setLines(std::move(lines), hasRoot_);
 }
 
-QString CompareFolderColumn::folderNameText() const {
-    return name_->text();
-}
-
 QString CompareFolderColumn::pathText() const {
     return path_->property("fullText").toString();
 }

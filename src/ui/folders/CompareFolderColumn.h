@@ -68,7 +68,6 @@ public:
     // visible badge.
     QRectF partRect(int line, Part part, int badge = 0) const;
     std::unique_ptr<QMenu> contextMenu(int line);
-    Popover* overflowPopover() const { return overflow_; }
     bool isShowingOverflow() const;
 
 protected:
@@ -125,7 +124,6 @@ public:
 
     CompareFolderList& list() const { return *list_; }
     PaintedButton& chooseButton() const { return *choose_; }
-    QString folderNameText() const;
     QString pathText() const;
     QStringList captionTexts() const;
     bool isDropTargeted() const { return isDropTargeted_; }

@@ -126,7 +126,6 @@ public:
     std::vector<OrvoHelperMediaAsset> makeHelperMediaAssets(
         const std::vector<ReferenceFileAsset>& assets, const ReferenceFileLibraryStore& store);
     std::vector<OrvoHelperMediaAsset> makeHelperMoodboardAssets();
-    HelperMediaPreviews& mediaPreviews() { return previews_; }
 
 private:
     // The asked Set when the workspace has it, else the selected Set.
