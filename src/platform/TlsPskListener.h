@@ -21,7 +21,8 @@ public:
     using ListenerId = std::uint64_t;
     using ConnectionId = std::uint64_t;
 
-    // Called on the transport's own thread; receivers hand the work to their queue.
+    // Called on the transport's own thread, which serves every connection: receivers do little
+    // there and hand the rest to their queue.
     struct Events {
         // A TCP connection arrived; its handshake may still be running.
         std::function<void(ConnectionId)> accepted;
@@ -29,7 +30,8 @@ public:
         std::function<void(ConnectionId)> established;
         // Decrypted bytes, in order.
         std::function<void(ConnectionId, std::string bytes)> received;
-        // The peer closed or the connection failed (handshake included); no more events come.
+        // The peer closed, the connection failed (handshake included) or, still in its handshake,
+        // gave way to a newcomer; no more events come.
         std::function<void(ConnectionId)> ended;
         // The listening socket failed after it was set up.
         std::function<void(std::string description)> failed;
@@ -40,8 +42,11 @@ public:
         bool loopbackOnly = false;
         // Connections held at once in total and from one peer address, beyond which a new
         // connection is closed as soon as it is accepted; 0: no limit. The total is also held
-        // to a share of the process's descriptor limit, so that a flood of connections never
-        // takes the descriptors the rest of the application needs.
+        // to a share of the process's descriptor limit (read when listening starts), so that a
+        // flood of connections never takes the descriptors the rest of the application needs.
+        // At the total, a connection still in its handshake gives way to a newcomer from an
+        // address holding fewer handshakes than the address holding the most, whose oldest
+        // handshake goes: peers without a key cannot keep out a peer at another address.
         std::size_t connectionLimit = 0;
         std::size_t connectionsPerPeer = 0;
     };

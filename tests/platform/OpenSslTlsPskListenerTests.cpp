@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -7,6 +10,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/linux/OpenSslTlsPskListener.h"
 #include "support/TlsPskTestClient.h"
@@ -60,9 +64,22 @@ public:
         std::unique_lock lock(mutex_);
         changed_.wait_for(lock, std::chrono::seconds(15), [&] { return accepted_ >= count; });
     }
+    // Waits (bounded) until a whole line or the end of a connection waits for an answer.
+    void waitForRequest() {
+        std::unique_lock lock(mutex_);
+        changed_.wait_for(lock, std::chrono::seconds(15), [&] { return readyConnection() != 0; });
+    }
     void waitForEnded(TlsPskListener::ConnectionId id) {
         std::unique_lock lock(mutex_);
         changed_.wait_for(lock, std::chrono::seconds(15), [&] { return ended_.contains(id); });
+    }
+    bool ended(TlsPskListener::ConnectionId id) {
+        std::lock_guard lock(mutex_);
+        return ended_.contains(id);
+    }
+    int accepted() {
+        std::lock_guard lock(mutex_);
+        return accepted_;
     }
     TlsPskListener::ConnectionId lastAccepted() {
         std::lock_guard lock(mutex_);
@@ -206,6 +223,60 @@ TEST_F(OpenSslTlsPskListenerTest, AReplyToAPhoneThatGaveUpIsDroppedAndTheNextIsS
                                   {.identity = "DEVICE-1", .key = "device one token"});
     });
     EXPECT_EQ(result.reply, "reply to still here\n");
+}
+
+// At the cap a newcomer from an address holding fewer handshakes takes the place of the oldest
+// handshake of the address holding the most; a connection past its handshake never gives way.
+TEST_F(OpenSslTlsPskListenerTest, AtTheCapAHandshakeGivesWayToAnotherAddressButAKeyedPeerNever) {
+    auto capped = listener_.listen(0, keys_, responder_.events(),
+                                   {.loopbackOnly = true, .connectionLimit = 2});
+    ASSERT_TRUE(capped.has_value());
+    const auto port = capped->port;
+    // Keyed, its request waiting for the answer: the oldest connection of all.
+    auto keyed = std::async(std::launch::async, [port] {
+        return exchangeOverTlsPsk(port, "keyed\n",
+                                  {.identity = "DEVICE-1", .key = "device one token"});
+    });
+    responder_.waitForRequest();
+
+    std::vector<int> sockets;
+    // Plain TCP from an address; the id the listener gave it, or 0 when it was refused.
+    const auto connectFrom = [&](const std::string& address) -> TlsPskListener::ConnectionId {
+        const int before = responder_.accepted();
+        sockets.push_back(testing::connectLoopback(port, address));
+        // A refused connection is closed at once: its end of stream tells it apart.
+        pollfd closed{sockets.back(), POLLIN, 0};
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (responder_.accepted() == before && std::chrono::steady_clock::now() < giveUp) {
+            if (::poll(&closed, 1, 1) == 1) {
+                char byte = 0;
+                if (::recv(sockets.back(), &byte, 1, MSG_DONTWAIT) == 0) {
+                    return 0;
+                }
+            }
+        }
+        return responder_.lastAccepted();
+    };
+    const auto first = connectFrom("127.0.0.2");
+    ASSERT_NE(first, 0u);
+    const auto second = connectFrom("127.0.0.3");
+    ASSERT_NE(second, 0u);
+    responder_.waitForEnded(first);
+    EXPECT_TRUE(responder_.ended(first)) << "the only handshake gave way to another address";
+    EXPECT_EQ(connectFrom("127.0.0.3"), 0u) << "its address already holds the most handshakes";
+    const auto third = connectFrom("127.0.0.4");
+    responder_.waitForEnded(second);
+    EXPECT_NE(third, 0u);
+    EXPECT_TRUE(responder_.ended(second));
+    EXPECT_FALSE(responder_.ended(third));
+
+    responder_.answerOne();
+    EXPECT_EQ(keyed.get().reply, "reply to keyed\n");
+    // The last end comes before the responder goes.
+    for (const int socket : sockets) {
+        ::close(socket);
+    }
+    responder_.waitForEnded(third);
 }
 
 }  // namespace

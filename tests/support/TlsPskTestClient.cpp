@@ -87,6 +87,15 @@ bool canConnectLoopback(std::uint16_t port) {
 
 TlsPskExchange exchangeOverTlsPsk(std::uint16_t port, const std::string& request,
                                   const TlsPskClientOptions& options) {
+    const int socket = connectLoopback(port, options.sourceAddress);
+    if (socket < 0) {
+        return {};
+    }
+    return exchangeOverTlsPskOn(socket, request, options);
+}
+
+TlsPskExchange exchangeOverTlsPskOn(int socket, const std::string& request,
+                                    const TlsPskClientOptions& options) {
     // A server that refuses a request before it is all sent closes under the write; the error
     // comes back from the write instead of a SIGPIPE that would end the test process.
     sigset_t brokenPipe;
@@ -94,10 +103,6 @@ TlsPskExchange exchangeOverTlsPsk(std::uint16_t port, const std::string& request
     sigaddset(&brokenPipe, SIGPIPE);
     pthread_sigmask(SIG_BLOCK, &brokenPipe, nullptr);
     TlsPskExchange exchange;
-    const int socket = connectLoopback(port, options.sourceAddress);
-    if (socket < 0) {
-        return exchange;
-    }
     std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> context(SSL_CTX_new(TLS_client_method()),
                                                               SSL_CTX_free);
     SSL_CTX_set_min_proto_version(context.get(), TLS1_2_VERSION);

@@ -36,6 +36,10 @@ int connectLoopback(std::uint16_t port, const std::string& sourceAddress = {});
 
 TlsPskExchange exchangeOverTlsPsk(std::uint16_t port, const std::string& request,
                                   const TlsPskClientOptions& options);
+// The same exchange over a TCP connection made earlier (connectLoopback), which it closes: the
+// server may have accepted it long before the handshake begins.
+TlsPskExchange exchangeOverTlsPskOn(int socket, const std::string& request,
+                                    const TlsPskClientOptions& options);
 
 // The key as openssl's -psk option takes it: hexadecimal digits.
 std::string hexKey(const std::string& key);

@@ -282,11 +282,10 @@ private:
         retryDelay_ = std::min(retryDelay_ * 2, kLongestRetryDelay);
     }
 
+    // A connection still in its handshake counts only toward the transport's caps, within which
+    // it gives way to newcomers: refusing it here as busy would hold its place for as long as
+    // its peer cares to stall, without a deadline.
     void connectionArrived(ConnectionId id) {
-        if (connections_.size() >= kConnectionLimit) {
-            sendResponse(id, bareResponse(Uuid::random(), HelperRequestReader::kBusy));
-            return;
-        }
         connections_[id];
         addDeadline(handshakeDeadlines_, id);
         addDeadline(readDeadlines_, id);
@@ -336,9 +335,16 @@ private:
     }
 
     void handshakeFinished(ConnectionId id) {
-        if (const auto found = connections_.find(id); found != connections_.end()) {
-            found->second.established = true;
+        const auto found = connections_.find(id);
+        if (found == connections_.end()) {
+            return;
         }
+        if (establishedCount_ >= kConnectionLimit) {
+            sendResponse(id, bareResponse(Uuid::random(), HelperRequestReader::kBusy));
+            return;
+        }
+        found->second.established = true;
+        ++establishedCount_;
     }
 
     // The connection while its request is still being read.
@@ -367,9 +373,16 @@ private:
     }
 
     void closeConnection(ConnectionId id) {
-        connections_.erase(id);
-        reader_->forget(id);
+        forget(id);
         env_.listener.close(id);
+    }
+
+    void forget(ConnectionId id) {
+        if (const auto found = connections_.find(id); found != connections_.end()) {
+            establishedCount_ -= found->second.established ? 1 : 0;
+            connections_.erase(found);
+        }
+        reader_->forget(id);
     }
 
     void handleRequest(ConnectionId id, OrvoHelperRequest request) {
@@ -474,8 +487,7 @@ private:
             return;
         }
         encoded->push_back('\n');
-        connections_.erase(id);
-        reader_->forget(id);
+        forget(id);
         env_.listener.sendAndClose(id, std::move(*encoded));
     }
 
@@ -487,8 +499,11 @@ private:
     std::map<std::string, CachedResponse> completedRequestCache_;
     // The keys of the stored answers, oldest first.
     std::set<std::pair<Date, std::string>> cachedByAge_;
-    // Connections not yet answered: reading their request or waiting for its command.
+    // Connections not yet answered: in their handshake, reading their request or waiting for
+    // its command.
     std::map<ConnectionId, Connection> connections_;
+    // Those of them past their handshake.
+    std::size_t establishedCount_ = 0;
     DeadlineQueue handshakeDeadlines_{.length = kHandshakeDeadline,
                                       .passed = &Core::handshakeTimedOut};
     DeadlineQueue readDeadlines_{.length = kReadDeadline, .passed = &Core::readTimedOut};

@@ -69,9 +69,12 @@ public:
     // A connection whose TLS handshake has not finished by then is closed: without a key it
     // holds a descriptor and nothing more.
     static constexpr double kHandshakeDeadline = 5;
-    // Connections being read or answered at once; beyond it a new one is refused as busy.
+    // Connections past their handshake being read or answered at once; beyond it one that
+    // finishes its handshake is refused as busy.
     static constexpr std::size_t kConnectionLimit = 64;
-    // What the transport holds at most, handshakes included, in total and from one address.
+    // What the transport holds at most, handshakes included, in total and from one address. At
+    // the total, a connection still in its handshake gives way to a newcomer from an address
+    // that holds fewer handshakes.
     static constexpr std::size_t kTransportConnectionLimit = 128;
     static constexpr std::size_t kConnectionsPerPeer = 16;
     // Requests at least this long are decoded apart from the small ones a phone sends.

@@ -22,6 +22,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -49,6 +50,12 @@ std::size_t descriptorShare() {
         return SIZE_MAX;
     }
     return std::max<std::size_t>(kFewestConnections, limit.rlim_cur / 4);
+}
+
+// The most connections a listener with these options holds, read once when it starts.
+std::size_t connectionCap(const TlsPskListener::ListenOptions& options) {
+    const std::size_t share = descriptorShare();
+    return options.connectionLimit == 0 ? share : std::min(share, options.connectionLimit);
 }
 
 std::string lastSslError() {
@@ -165,6 +172,7 @@ struct OpenSslTlsPskListener::Impl {
         std::shared_ptr<const PreSharedKeys> keys;
         std::shared_ptr<Events> events;
         ListenOptions options;
+        std::size_t connectionCap = 0;
     };
 
     struct Connection {
@@ -315,20 +323,53 @@ struct OpenSslTlsPskListener::Impl {
         }
     }
 
-    // Whether one more connection from this peer stays within the listener's caps.
-    bool withinLimits(const ListenOptions& options, std::uint32_t peer) const {
-        std::size_t total = descriptorShare();
-        if (options.connectionLimit != 0) {
-            total = std::min(total, options.connectionLimit);
-        }
-        if (connections.size() >= total) {
+    static std::size_t countOf(const std::map<std::uint32_t, std::size_t>& counts,
+                               std::uint32_t peer) {
+        const auto found = counts.find(peer);
+        return found == counts.end() ? 0 : found->second;
+    }
+
+    // Whether one more connection from this peer stays within the listener's caps, once the
+    // connection that must give way for it (if any) is gone.
+    bool makeRoom(const Listener& listener, std::uint32_t peer) {
+        const std::size_t perPeer = listener.options.connectionsPerPeer;
+        if (perPeer != 0 && countOf(peerCounts, peer) >= perPeer) {
             return false;
         }
-        if (options.connectionsPerPeer == 0) {
+        if (connections.size() < listener.connectionCap) {
             return true;
         }
-        const auto found = peerCounts.find(peer);
-        return found == peerCounts.end() || found->second < options.connectionsPerPeer;
+        const auto victim = handshakeToGiveWay(peer);
+        if (!victim) {
+            return false;
+        }
+        const auto events = connections.at(*victim).events;
+        drop(*victim);
+        if (events->ended) {
+            notify([events, id = *victim] { events->ended(id); });
+        }
+        return connections.size() < listener.connectionCap;
+    }
+
+    // At the cap, a connection still in its handshake (whose peer has shown no key) gives way
+    // to a newcomer whose address holds fewer handshakes than the address holding the most:
+    // the oldest handshake of that address goes. So connections without a key from a few
+    // addresses cannot keep a phone at another address out, nor close the phone's own
+    // handshake, the only one of its address. A connection past its handshake never gives way.
+    std::optional<ConnectionId> handshakeToGiveWay(std::uint32_t newcomer) const {
+        std::size_t most = 0;
+        for (const auto& [peer, count] : handshakesByPeer) {
+            most = std::max(most, count);
+        }
+        if (countOf(handshakesByPeer, newcomer) >= most) {
+            return std::nullopt;
+        }
+        for (const auto& [id, connection] : connections) {
+            if (!connection.handshakeDone && countOf(handshakesByPeer, connection.peer) == most) {
+                return id;
+            }
+        }
+        return std::nullopt;
     }
 
     void acceptAll(ListenerId listenerId) {
@@ -361,7 +402,7 @@ struct OpenSslTlsPskListener::Impl {
             }
             descriptorShortageLogged = false;
             const std::uint32_t peer = peerAddress.sin_addr.s_addr;
-            if (!withinLimits(listener.options, peer)) {
+            if (!makeRoom(listener, peer)) {
                 ::close(socket);
                 continue;
             }
@@ -385,6 +426,7 @@ struct OpenSslTlsPskListener::Impl {
             const ConnectionId id = nextId++;
             connections.emplace(id, std::move(connection));
             ++peerCounts[peer];
+            ++handshakesByPeer[peer];
             if (listener.events->accepted) {
                 notify([events = listener.events, id] { events->accepted(id); });
             }
@@ -407,6 +449,7 @@ struct OpenSslTlsPskListener::Impl {
             }
             connection.handshakeDone = true;
             connection.wantsWrite = false;
+            forgetHandshake(connection.peer);
             if (connection.events->established) {
                 notify([events = connection.events, id] { events->established(id); });
             }
@@ -524,16 +567,24 @@ struct OpenSslTlsPskListener::Impl {
         ::close(connection.socket);
     }
 
+    static void decrement(std::map<std::uint32_t, std::size_t>& counts, std::uint32_t peer) {
+        if (const auto count = counts.find(peer); count != counts.end() && --count->second == 0) {
+            counts.erase(count);
+        }
+    }
+
+    void forgetHandshake(std::uint32_t peer) { decrement(handshakesByPeer, peer); }
+
     void drop(ConnectionId id) {
         const auto found = connections.find(id);
         if (found != connections.end()) {
             const auto peer = found->second.peer;
+            if (!found->second.handshakeDone) {
+                forgetHandshake(peer);
+            }
             release(found->second);
             connections.erase(found);
-            if (const auto count = peerCounts.find(peer);
-                count != peerCounts.end() && --count->second == 0) {
-                peerCounts.erase(count);
-            }
+            decrement(peerCounts, peer);
             // A descriptor of ours is free again: a connection waiting in the backlog may have it.
             descriptorsShort = false;
         }
@@ -560,8 +611,9 @@ struct OpenSslTlsPskListener::Impl {
     // What is watched of the listeners while descriptors are short.
     const std::map<ListenerId, Listener> noListeners;
     std::map<ConnectionId, Connection> connections;
-    // Open connections by peer address.
+    // Open connections by peer address, and those of them still in their handshake.
     std::map<std::uint32_t, std::size_t> peerCounts;
+    std::map<std::uint32_t, std::size_t> handshakesByPeer;
     // The last accept ran out of descriptors: the listening sockets rest until retryAt.
     bool descriptorsShort = false;
     std::chrono::steady_clock::time_point retryAt;
@@ -605,9 +657,12 @@ std::expected<TlsPskListener::Listening, std::string> OpenSslTlsPskListener::lis
         return std::unexpected(description);
     }
     const ListenerId id = impl_->nextId++;
-    Impl::Listener listener{socket, context,
+    Impl::Listener listener{socket,
+                            context,
                             std::make_shared<const PreSharedKeys>(usableKeys(std::move(keys))),
-                            std::make_shared<Events>(std::move(events)), options};
+                            std::make_shared<Events>(std::move(events)),
+                            options,
+                            connectionCap(options)};
     impl_->post([impl = impl_.get(), id, listener = std::move(listener)]() mutable {
         impl->listeners.emplace(id, std::move(listener));
     });

@@ -13,11 +13,12 @@ namespace lumora::platform {
 // and connection.
 //
 // Against a flood of connections it holds at most the options' connections (in total, and from
-// one peer address), never more than a quarter of the process's descriptor limit, and reads a
-// few chunks of each connection per turn so that one fast sender cannot fill memory between two
-// deliveries. When the process runs out of descriptors it stops watching its listening sockets
-// (instead of waking again and again on a connection it cannot take), says so once, and takes
-// connections again when it frees one of its own or after a short wait.
+// one peer address), never more than a quarter of the process's descriptor limit, lets the
+// handshakes of the most crowded address give way at the total, and reads a few chunks of each
+// connection per turn so that one fast sender cannot fill memory between two deliveries. When the
+// process runs out of descriptors it stops watching its listening sockets (instead of waking again
+// and again on a connection it cannot take), says so once, and takes connections again when it
+// frees one of its own or after a short wait.
 class OpenSslTlsPskListener final : public TlsPskListener {
 public:
     OpenSslTlsPskListener();

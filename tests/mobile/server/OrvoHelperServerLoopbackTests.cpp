@@ -217,6 +217,50 @@ TEST_F(OrvoHelperServerLoopbackTest, HostileValuesAreRefusedBeforeTheHandler) {
     EXPECT_EQ(handled_, 0);
 }
 
+// Plain TCP connections that never begin a handshake, closed when it goes.
+struct PlainConnections {
+    ~PlainConnections() {
+        for (const int socket : sockets) {
+            if (socket >= 0) {
+                ::close(socket);
+            }
+        }
+    }
+    // `perAddress` connections from each of 127.0.0.<first> to 127.0.0.<last>.
+    void open(std::uint16_t port, int first, int last, std::size_t perAddress) {
+        for (int host = first; host <= last; ++host) {
+            for (std::size_t index = 0; index < perAddress; ++index) {
+                sockets.push_back(
+                    testing::connectLoopback(port, "127.0.0." + std::to_string(host)));
+            }
+        }
+    }
+    std::vector<int> sockets;
+};
+
+TEST_F(OrvoHelperServerLoopbackTest, APhoneIsServedWhileConnectionsWithoutKeysHoldEveryPlace) {
+    const auto port = *server_->listeningPort();
+    // Eight addresses at their own cap fill the server's.
+    constexpr std::size_t kAddresses =
+        OrvoHelperServer::kTransportConnectionLimit / OrvoHelperServer::kConnectionsPerPeer;
+    static_assert(kAddresses == 8);
+    PlainConnections flood;
+    flood.open(port, 2, 1 + kAddresses, OrvoHelperServer::kConnectionsPerPeer);
+
+    // The phone's connection is accepted behind them, and the flood comes again while the
+    // phone's handshake has not begun: none of them closes it.
+    const int phone = testing::connectLoopback(port, "127.0.0.10");
+    ASSERT_GE(phone, 0);
+    flood.open(port, 2, 1 + kAddresses, OrvoHelperServer::kConnectionsPerPeer);
+    const auto line = requestLine("PHONE-1", "phone token");
+    EXPECT_EQ(pumped([=] {
+                  return testing::exchangeOverTlsPskOn(
+                             phone, line, {.identity = "PHONE-1", .key = "phone token"})
+                      .reply;
+              }),
+              "hello Phone");
+}
+
 TEST_F(OrvoHelperServerLoopbackTest, AFloodOfLargeRequestsStaysBoundedWhileThePhoneIsServed) {
     log::setEchoToStandardOutput(false);
     const auto port = *server_->listeningPort();

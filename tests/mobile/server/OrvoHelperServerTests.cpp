@@ -621,5 +621,28 @@ TEST_F(OrvoHelperServerTest, ConnectionsAndBufferedBytesAreCappedAndTheLargestSe
     EXPECT_EQ(server->bufferedRequestBytes(), 0u);
 }
 
+TEST_F(OrvoHelperServerTest, HandshakesUnderWayTakeNoPlaceFromAPhoneAndAllEndAfterFiveSeconds) {
+    auto server = makeServer();
+    startWithHandler(*server);
+    // As many as the transport holds: more than the server reads at once.
+    std::vector<ConnectionId> handshaking;
+    while (handshaking.size() < OrvoHelperServer::kTransportConnectionLimit) {
+        handshaking.push_back(listener_.connectWithoutHandshake());
+    }
+    loop_.runUntilIdle();
+
+    const auto phone = send(line(requestFrom(kPhone)));
+    ASSERT_EQ(commands_.calls, 1);
+    commands_.answerOldest();
+    loop_.runUntilIdle();
+    EXPECT_TRUE(answerOn(phone)->success);
+
+    loop_.advance(OrvoHelperServer::kHandshakeDeadline);
+    for (const auto id : handshaking) {
+        EXPECT_TRUE(listener_.closed(id)) << id;
+        EXPECT_EQ(listener_.sent(id), std::nullopt) << id;
+    }
+}
+
 }  // namespace
 }  // namespace lumora
