@@ -29,69 +29,80 @@ HelperRequestReader::~HelperRequestReader() {
     largeQueue_.reset();
 }
 
-void HelperRequestReader::onQueue(std::function<void()> work) {
-    queue_->async([this, work = std::move(work)] {
-        if (!closing_) {
-            work();
-        }
-    });
-}
-
 void HelperRequestReader::accepted(ConnectionId connection) {
-    onQueue([this, connection] {
+    {
+        const std::lock_guard lock(mutex_);
         connections_[connection];
-        output_.accepted(connection);
-    });
+    }
+    output_.accepted(connection);
 }
 
 void HelperRequestReader::established(ConnectionId connection) {
-    onQueue([this, connection] {
-        if (connections_.contains(connection)) {
-            output_.established(connection);
-        }
-    });
+    bool known = false;
+    {
+        const std::lock_guard lock(mutex_);
+        known = connections_.contains(connection);
+    }
+    if (known) {
+        output_.established(connection);
+    }
 }
 
 void HelperRequestReader::received(ConnectionId connection, std::string bytes) {
     const std::size_t size = bytes.size();
-    // Counted before it is queued, so that bytes waiting behind a long decode count too.
+    // Counted before anything else, so that bytes waiting behind a long decode count too.
     const std::size_t held = buffered_.fetch_add(size) + size;
-    if (held > 2 * limits_.bufferedBytes) {
-        letGo(size);
-        onQueue([this, connection] {
-            const auto found = connections_.find(connection);
-            if (found != connections_.end() && !found->second.done) {
-                refuse(connection, found->second, kBusy);
-            }
-        });
-        return;
+    Outcome outcome;
+    {
+        const std::lock_guard lock(mutex_);
+        const auto found = connections_.find(connection);
+        if (found == connections_.end() || found->second.done) {
+            letGo(size);
+        } else if (held > 2 * limits_.bufferedBytes) {
+            letGo(size);
+            refuse(connection, found->second, kBusy, outcome);
+        } else {
+            append(connection, found->second, std::move(bytes), outcome);
+        }
     }
-    onQueue([this, connection, bytes = std::move(bytes)]() mutable {
-        append(connection, std::move(bytes));
-    });
+    handOn(connection, std::move(outcome));
 }
 
 void HelperRequestReader::ended(ConnectionId connection) {
-    onQueue([this, connection] { finish(connection); });
+    Outcome outcome;
+    bool empty = false;
+    {
+        const std::lock_guard lock(mutex_);
+        const auto found = connections_.find(connection);
+        if (found == connections_.end()) {
+            return;
+        }
+        Connection& entry = found->second;
+        if (entry.done || entry.buffer.empty()) {
+            empty = !entry.done;
+            connections_.erase(found);
+        } else {
+            // A request without its line end is still served.
+            take(entry, entry.buffer.size(), outcome);
+        }
+    }
+    if (empty) {
+        output_.endedEmpty(connection);
+    }
+    handOn(connection, std::move(outcome));
 }
 
 void HelperRequestReader::forget(ConnectionId connection) {
-    onQueue([this, connection] {
-        const auto found = connections_.find(connection);
-        if (found != connections_.end()) {
-            letGo(found->second.buffer.size());
-            connections_.erase(found);
-        }
-    });
+    const std::lock_guard lock(mutex_);
+    const auto found = connections_.find(connection);
+    if (found != connections_.end()) {
+        letGo(found->second.buffer.size());
+        connections_.erase(found);
+    }
 }
 
-void HelperRequestReader::append(ConnectionId id, std::string bytes) {
-    const auto found = connections_.find(id);
-    if (found == connections_.end() || found->second.done) {
-        letGo(bytes.size());
-        return;
-    }
-    Connection& connection = found->second;
+void HelperRequestReader::append(ConnectionId id, Connection& connection, std::string bytes,
+                                 Outcome& outcome) {
     const std::size_t searchFrom = connection.buffer.size();
     connection.buffer += bytes;
     // Every byte before the line end counts toward the request's size, also when the line end
@@ -99,46 +110,59 @@ void HelperRequestReader::append(ConnectionId id, std::string bytes) {
     const auto lineEnd = connection.buffer.find('\n', searchFrom);
     if (lineEnd != std::string::npos) {
         if (lineEnd > limits_.requestBytes) {
-            refuse(id, connection, kTooLarge);
+            refuse(id, connection, kTooLarge, outcome);
         } else {
-            take(id, connection, lineEnd);
+            take(connection, lineEnd, outcome);
         }
     } else if (connection.buffer.size() > limits_.requestBytes) {
-        refuse(id, connection, kTooLarge);
+        refuse(id, connection, kTooLarge, outcome);
     } else if (buffered_.load() > limits_.bufferedBytes) {
-        refuseLargest();
+        refuseLargest(outcome);
     }
 }
 
-void HelperRequestReader::finish(ConnectionId id) {
-    const auto found = connections_.find(id);
-    if (found == connections_.end()) {
-        return;
-    }
-    Connection& connection = found->second;
-    if (connection.done) {
-        connections_.erase(found);
-        return;
-    }
-    if (connection.buffer.empty()) {
-        connections_.erase(found);
-        output_.endedEmpty(id);
-        return;
-    }
-    // A request without its line end is still served.
-    take(id, connection, connection.buffer.size());
-}
-
-void HelperRequestReader::take(ConnectionId id, Connection& connection, std::size_t lineLength) {
+void HelperRequestReader::take(Connection& connection, std::size_t lineLength, Outcome& outcome) {
     // The buffer goes with the line: what follows the line end is never read, and the memory is
     // given back once the line is decoded.
-    std::string bytes = std::exchange(connection.buffer, std::string());
+    outcome.line = std::exchange(connection.buffer, std::string());
+    outcome.lineLength = lineLength;
+    outcome.lineTaken = true;
     connection.done = true;
-    if (lineLength < limits_.largeRequestBytes) {
-        decode(id, std::move(bytes), lineLength);
+}
+
+void HelperRequestReader::refuse(ConnectionId id, Connection& connection, const char* message,
+                                 Outcome& outcome) {
+    letGo(connection.buffer.size());
+    connection.buffer = std::string();
+    connection.done = true;
+    outcome.refusal = {id, message};
+}
+
+// The connection holding the most bytes is the one least like a phone's request, which is
+// small and read whole at once.
+void HelperRequestReader::refuseLargest(Outcome& outcome) {
+    const auto largest = std::ranges::max_element(
+        connections_, {}, [](const auto& entry) { return entry.second.buffer.size(); });
+    if (largest != connections_.end() && !largest->second.buffer.empty()) {
+        refuse(largest->first, largest->second, kBusy, outcome);
+    }
+}
+
+void HelperRequestReader::handOn(ConnectionId id, Outcome outcome) {
+    if (outcome.refusal) {
+        const auto [refused, message] = *outcome.refusal;
+        output_.read(refused, std::unexpected(readerRefusal(Uuid::random(), message)));
+    }
+    if (!outcome.lineTaken) {
         return;
     }
-    largeQueue_->async([this, id, lineLength, bytes = std::move(bytes)]() mutable {
+    const std::size_t lineLength = outcome.lineLength;
+    if (lineLength < limits_.smallRequestBytes) {
+        decode(id, std::move(outcome.line), lineLength);
+        return;
+    }
+    auto& queue = lineLength < limits_.largeRequestBytes ? *queue_ : *largeQueue_;
+    queue.async([this, id, lineLength, bytes = std::move(outcome.line)]() mutable {
         if (!closing_) {
             decode(id, std::move(bytes), lineLength);
         }
@@ -153,23 +177,6 @@ void HelperRequestReader::decode(ConnectionId id, std::string bytes, std::size_t
         output_.read(id, std::move(*decoded));
     } else {
         output_.read(id, std::unexpected(readerRefusal(Uuid::random(), kMalformed)));
-    }
-}
-
-void HelperRequestReader::refuse(ConnectionId id, Connection& connection, const char* message) {
-    letGo(connection.buffer.size());
-    connection.buffer = std::string();
-    connection.done = true;
-    output_.read(id, std::unexpected(readerRefusal(Uuid::random(), message)));
-}
-
-// The connection holding the most bytes is the one least like a phone's request, which is
-// small and read whole at once.
-void HelperRequestReader::refuseLargest() {
-    const auto largest = std::ranges::max_element(
-        connections_, {}, [](const auto& entry) { return entry.second.buffer.size(); });
-    if (largest != connections_.end() && !largest->second.buffer.empty()) {
-        refuse(largest->first, largest->second, kBusy);
     }
 }
 

@@ -6,6 +6,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 
 #include "mobile/wire/OrvoHelperRequest.h"
@@ -15,15 +17,19 @@
 
 namespace lumora::mobile {
 
-// Reads the one request line of each connection and decodes it on a queue of its own, so that
-// neither the bytes nor the decoding of a large request reach the main thread: only a decoded
-// request (or a refusal to send) does. It keeps the bytes held across all connections within a
-// bound, counting from the moment the transport hands them over. A large line is decoded on a
-// second queue, so that a phone's small request is never kept waiting behind a peer's lines of
-// mebibytes, each of which may take seconds to decode.
+// Reads the one request line of each connection and decodes it off the main thread: only a
+// decoded request (or a refusal to send) reaches it. It keeps the bytes held across all
+// connections within a bound, counting from the moment the transport hands them over.
 //
-// The transport's events may come from any thread; what the reader hands on comes from its
-// queue. A connection is known from `accepted` until it ends or its owner forgets it.
+// The lines are collected on the thread that hands the bytes over (the transport's), and a
+// small line, as a phone sends, is decoded there too: the phone's request reaches the main
+// thread in one hop. Longer lines are decoded on queues of their own, so that the transport
+// never stalls on them, and a large line on a second queue, so that a request of ordinary size
+// is never kept waiting behind a peer's lines of mebibytes, each of which may take seconds.
+//
+// Its calls may come from any thread. What it hands on is called on the calling thread, or on
+// the queue that decoded the line. A connection is known from `accepted` until it ends or its
+// owner forgets it.
 class HelperRequestReader {
 public:
     using ConnectionId = platform::TlsPskListener::ConnectionId;
@@ -36,11 +42,12 @@ public:
         // Bytes held across all connections; beyond it the connection holding the most is
         // refused. Bytes that arrive while twice this much is held are refused at once.
         std::size_t bufferedBytes = 0;
+        // Lines shorter than this are decoded on the calling thread.
+        std::size_t smallRequestBytes = 0;
         // Lines at least this long are decoded on the second queue.
         std::size_t largeRequestBytes = 0;
     };
 
-    // Called on the reader's queue.
     struct Output {
         std::function<void(ConnectionId)> accepted;
         std::function<void(ConnectionId)> established;
@@ -57,7 +64,7 @@ public:
     HelperRequestReader(std::unique_ptr<platform::SerialQueue> queue,
                         std::unique_ptr<platform::SerialQueue> largeQueue, Limits limits,
                         Output output);
-    // Waits for the work under way; what is still queued is dropped.
+    // Waits for the decoding under way; what is still queued is dropped.
     ~HelperRequestReader();
     HelperRequestReader(const HelperRequestReader&) = delete;
     HelperRequestReader& operator=(const HelperRequestReader&) = delete;
@@ -79,20 +86,28 @@ private:
         bool done = false;
     };
 
-    void onQueue(std::function<void()> work);
-    void append(ConnectionId id, std::string bytes);
-    void finish(ConnectionId id);
-    void take(ConnectionId id, Connection& connection, std::size_t lineLength);
+    // What a call found under the lock, handed on once the lock is let go.
+    struct Outcome {
+        std::optional<std::pair<ConnectionId, const char*>> refusal;
+        std::string line;
+        std::size_t lineLength = 0;
+        bool lineTaken = false;
+    };
+
+    void append(ConnectionId id, Connection& connection, std::string bytes, Outcome& outcome);
+    void take(Connection& connection, std::size_t lineLength, Outcome& outcome);
+    void refuse(ConnectionId id, Connection& connection, const char* message, Outcome& outcome);
+    void refuseLargest(Outcome& outcome);
+    void handOn(ConnectionId id, Outcome outcome);
     void decode(ConnectionId id, std::string bytes, std::size_t lineLength);
-    void refuse(ConnectionId id, Connection& connection, const char* message);
-    void refuseLargest();
     void letGo(std::size_t bytes) { buffered_.fetch_sub(bytes); }
 
     Limits limits_;
     Output output_;
     std::atomic<std::size_t> buffered_{0};
     std::atomic<bool> closing_{false};
-    // Touched on the queue only.
+    std::mutex mutex_;
+    // Guarded by mutex_.
     std::map<ConnectionId, Connection> connections_;
     // Last, so that they stop (and wait for their work) before the rest goes.
     std::unique_ptr<platform::SerialQueue> queue_;

@@ -73,6 +73,7 @@ public:
             queues.makeSerialQueue("lumora.helper-server.large-requests"),
             HelperRequestReader::Limits{.requestBytes = kRequestSizeLimit,
                                         .bufferedBytes = kBufferedBytesLimit,
+                                        .smallRequestBytes = kSmallRequestSize,
                                         .largeRequestBytes = kLargeRequestSize},
             HelperRequestReader::Output{
                 .accepted =
@@ -217,7 +218,7 @@ private:
     // `generation` tells a failure of this listener from one of a listener dropped since.
     platform::TlsPskListener::Events listenerEvents(std::uint64_t generation) {
         // The events come from the transport's thread. A connection's events go to the reader,
-        // which hands on what the main queue needs; a connection that turns up after the server
+        // which posts what the main queue needs; a connection that turns up after the server
         // was released is closed, not left open.
         const std::weak_ptr<HelperRequestReader> weakReader = reader_;
         auto& transport = env_.listener;

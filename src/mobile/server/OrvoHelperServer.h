@@ -29,10 +29,10 @@ namespace lumora {
 //
 // All of its state lives on its queue (the main run loop in the application): the listener's
 // events are posted there, and start, stop and credential changes only post work there. A
-// request's bytes never go there: a reader on a queue of its own collects each connection's
-// line and decodes it, and only the decoded request (or a refusal) is posted to the main queue.
-// The server is made and released on the queue's thread; releasing it closes what it still
-// holds.
+// request's bytes never go there: a reader collects each connection's line on the transport's
+// thread and decodes it there (a phone's small request) or on a queue of its own, and only the
+// decoded request (or a refusal) is posted to the main queue. The server is made and released
+// on the queue's thread; releasing it closes what it still holds.
 class OrvoHelperServer {
 public:
     // Device ID -> authorization token of every approved device.
@@ -53,7 +53,7 @@ public:
         std::uint16_t port = 49173;
         // Tests listen on loopback only.
         bool loopbackOnly = false;
-        // Where the request reader's queue comes from; none: a thread of its own.
+        // Where the request reader's queues come from; none: threads of their own.
         const platform::SerialQueueFactory* readerQueues = nullptr;
     };
 
@@ -77,7 +77,11 @@ public:
     // that holds fewer handshakes.
     static constexpr std::size_t kTransportConnectionLimit = 128;
     static constexpr std::size_t kConnectionsPerPeer = 16;
-    // Requests at least this long are decoded apart from the small ones a phone sends.
+    // Requests shorter than this (a phone's) are decoded on the transport's thread as they
+    // arrive, which holds up its other connections for under a millisecond at worst; longer
+    // ones are decoded on a queue, and those at least kLargeRequestSize long apart from the
+    // rest.
+    static constexpr std::size_t kSmallRequestSize = 8 * 1024;
     static constexpr std::size_t kLargeRequestSize = 256 * 1024;
     // Request bytes held across all connections before the largest sender is refused as busy.
     static constexpr std::size_t kBufferedBytesLimit = 16 * 1024 * 1024;

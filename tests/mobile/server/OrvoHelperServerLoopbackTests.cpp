@@ -268,19 +268,23 @@ TEST_F(OrvoHelperServerLoopbackTest, AFloodOfLargeRequestsStaysBoundedWhileThePh
 
     // Lines that take long to decode (many numbers under a key nobody reads) are decoded off
     // the strip's run loop, which keeps turning, and apart from a phone's small request, which
-    // is served meanwhile.
-    std::string heavy = requestLine("PHONE-1", "phone token");
-    heavy.resize(heavy.size() - 2);
-    heavy += R"(,"extra":[0)";
-    while (heavy.size() < kMiB) {
-        heavy += ",0";
-    }
-    heavy += "]}\n";
-    const auto small = requestLine("PHONE-1", "phone token");
+    // is served meanwhile; so is a line of middling size.
+    const auto padded = [this](std::size_t size) {
+        std::string line = requestLine("PHONE-1", "phone token");
+        line.resize(line.size() - 2);
+        line += R"(,"extra":[0)";
+        while (line.size() < size) {
+            line += ",0";
+        }
+        return line + "]}\n";
+    };
+    const std::vector<std::string> lines{padded(kMiB), padded(kMiB),
+                                         padded(OrvoHelperServer::kLargeRequestSize / 2),
+                                         requestLine("PHONE-1", "phone token")};
     std::vector<std::future<std::string>> decoded;
-    for (int index = 0; index < 3; ++index) {
-        decoded.push_back(std::async(std::launch::async, [&heavy, &small, port, index] {
-            return exchangeOverTlsPsk(port, index == 2 ? small : heavy,
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        decoded.push_back(std::async(std::launch::async, [&lines, port, index] {
+            return exchangeOverTlsPsk(port, lines[index],
                                       {.identity = "PHONE-1",
                                        .key = "phone token",
                                        .sourceAddress = "127.0.2." + std::to_string(index + 1)})
