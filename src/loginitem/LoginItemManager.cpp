@@ -1,4 +1,4 @@
-#include "app/LoginItemManager.h"
+#include "loginitem/LoginItemManager.h"
 
 namespace lumora {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/LoginItemManager.h"
+#include "loginitem/LoginItemManager.h"
 #include "support/FakeLoginItem.h"
 
 namespace lumora::testing {
