@@ -1,5 +1,6 @@
 # Build helpers of every folder: one library per src/ folder, one test executable per tested
-# folder, for the core and for the folders that use Qt Widgets.
+# folder, for the core and for the folders that use Qt Widgets. A view folder under src/ui/ has
+# two: its Qt views, and the plain rules beside them that build and test without Qt.
 
 # lumora_folder_sources(<variable>)
 # Every .cpp of the current folder and of its sub-folders, except sub-folders that have a
@@ -12,6 +13,16 @@ function(lumora_folder_sources variable)
   foreach(list IN LISTS own_lists)
     get_filename_component(folder ${list} DIRECTORY)
     list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${folder}/")
+  endforeach()
+  set(${variable} ${sources} PARENT_SCOPE)
+endfunction()
+
+# lumora_exclude_sources(<variable> <file>...)
+# Drops the named files of the current folder from the list of sources in <variable>.
+function(lumora_exclude_sources variable)
+  set(sources ${${variable}})
+  foreach(file IN LISTS ARGN)
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${file})
   endforeach()
   set(${variable} ${sources} PARENT_SCOPE)
 endfunction()
@@ -29,14 +40,19 @@ function(lumora_warnings target)
                          -Wno-missing-field-initializers)
 endfunction()
 
-# lumora_library(<name> DEPENDS ...)
+# lumora_library(<name> [SOURCES <file>...] DEPENDS ...)
 # One static library per source folder, named lumora_<name>, built from every .cpp of the
 # folder and its sub-folders (see lumora_folder_sources); its DEPENDS list is the folder's
-# dependency statement.
+# dependency statement. With SOURCES it is built from those files of the folder only: a view
+# folder's plain rules, which build without Qt beside the views that use them.
 function(lumora_library name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
   set(target lumora_${name})
-  lumora_folder_sources(sources)
+  if(ARG_SOURCES)
+    list(TRANSFORM ARG_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE sources)
+  else()
+    lumora_folder_sources(sources)
+  endif()
   if(NOT sources)
     # A folder with headers only so far.
     add_library(${target} INTERFACE)
@@ -58,13 +74,15 @@ function(lumora_tests label)
   lumora_test_executable(tests_${label} ${label} ${ARGN})
 endfunction()
 
-# lumora_qt_library(<name> DEPENDS ...): as lumora_library, for a folder that uses Qt Widgets.
-# A main.cpp in the folder is the entry point of an executable, not part of the library.
+# lumora_qt_library(<name> [EXCLUDE <file>...] DEPENDS ...): as lumora_library, for a folder
+# that uses Qt Widgets. A main.cpp in the folder is the entry point of an executable, not part of
+# the library; EXCLUDE leaves out the folder's plain rules, which are a library of their own.
 function(lumora_qt_library name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "EXCLUDE;DEPENDS" ${ARGN})
   set(target lumora_${name})
   lumora_folder_sources(sources)
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  lumora_exclude_sources(sources ${ARG_EXCLUDE})
   add_library(${target} STATIC ${sources})
   # moc reads our headers only, so it need not wait for the libraries we link.
   set_target_properties(${target} PROPERTIES AUTOMOC ON AUTOGEN_ORIGIN_DEPENDS OFF)
@@ -73,17 +91,31 @@ function(lumora_qt_library name)
   lumora_warnings(${target})
 endfunction()
 
-# lumora_qt_tests(<label> <target> DEPENDS ...): a test executable of Qt views or Qt services
-# from the folder's *.cpp files, with the shared main() that starts the Qt application; Qt draws
-# into its offscreen platform, so no display is needed.
+# lumora_qt_tests(<label> <target> [EXCLUDE <file>...] DEPENDS ...): a test executable of Qt
+# views or Qt services from the folder's *.cpp files, with the shared main() that starts the Qt
+# application; Qt draws into its offscreen platform, so no display is needed. EXCLUDE leaves out
+# the tests of the folder's plain rules (see lumora_rules_tests).
 function(lumora_qt_tests label target)
   lumora_test_executable(${target} ${label} QT ${ARGN})
 endfunction()
 
-# lumora_test_executable(<target> <label> [QT] DEPENDS ...): what the two test helpers share.
+# lumora_rules_tests(<label> <target> SOURCES <file>... DEPENDS ...): a test executable without
+# Qt from the listed files of the folder: the tests of a view folder's plain rules, which sit
+# beside the tests of its Qt views and also build and run where Qt is missing.
+function(lumora_rules_tests label target)
+  lumora_test_executable(${target} ${label} ${ARGN})
+endfunction()
+
+# lumora_test_executable(<target> <label> [QT] [SOURCES <file>...] [EXCLUDE <file>...]
+#                        DEPENDS ...): what the test helpers share.
 function(lumora_test_executable target label)
-  cmake_parse_arguments(ARG "QT" "" "DEPENDS" ${ARGN})
-  lumora_folder_sources(sources)
+  cmake_parse_arguments(ARG "QT" "" "SOURCES;EXCLUDE;DEPENDS" ${ARGN})
+  if(ARG_SOURCES)
+    list(TRANSFORM ARG_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE sources)
+  else()
+    lumora_folder_sources(sources)
+  endif()
+  lumora_exclude_sources(sources ${ARG_EXCLUDE})
   if(NOT sources)
     return()
   endif()

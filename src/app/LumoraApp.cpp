@@ -1,7 +1,7 @@
 #include "app/LumoraApp.h"
 
-#include "app/LoginItemManager.h"
 #include "captureone/runner/BridgeContext.h"
+#include "loginitem/LoginItemManager.h"
 #include "model/NotificationNames.h"
 #include "platform/Defaults.h"
 #include "platform/Executor.h"

@@ -1,5 +1,5 @@
-#include "app/LoginItemManager.h"
 #include "app/LumoraApp.h"
+#include "loginitem/LoginItemManager.h"
 #include "platform/Defaults.h"
 #include "platform/Prompter.h"
 #include "platform/SharingService.h"

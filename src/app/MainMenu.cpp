@@ -1,6 +1,6 @@
 #include "app/MainMenu.h"
 
-#include "ui/WindowBehaviorMenuModel.h"
+#include "ui/shell/WindowBehaviorMenuModel.h"
 
 namespace lumora {
 

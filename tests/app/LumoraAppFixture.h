@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/LoginItemManager.h"
 #include "app/LumoraApp.h"
+#include "loginitem/LoginItemManager.h"
 #include "platform/Defaults.h"
 #include "platform/SharingService.h"
 #include "support/FakeLoginItem.h"

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "app/LoginItemManager.h"
 #include "app/Updater.h"
 #include "captureone/runner/AutomationPermission.h"
 #include "captureone/runner/ScriptRunnerState.h"
+#include "loginitem/LoginItemManager.h"
 #include "mobile/grants/HelperFolderApprovalCoordinator.h"
 #include "platform/Bookmarks.h"
 #include "platform/CaptureOnePaths.h"

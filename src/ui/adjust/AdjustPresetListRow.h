@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "ui/AdjustPopoverContent.h"
+#include "ui/adjust/AdjustPopoverContent.h"
 
 class QAbstractButton;
 class QLabel;

@@ -4,8 +4,8 @@
 #include <QLabel>
 
 #include "platform/qt/QtText.h"
-#include "ui/CaptureOneAdjustToolTexts.h"
 #include "ui/adjust/CaptureOneAdjustPopover.h"
+#include "ui/adjust/CaptureOneAdjustToolTexts.h"
 #include "ui/kit/DockButton.h"
 #include "ui/kit/DockFont.h"
 #include "ui/kit/FittedLabel.h"

@@ -10,8 +10,8 @@
 #include <QVBoxLayout>
 
 #include "platform/qt/QtText.h"
-#include "ui/CaptureOneAdjustToolTexts.h"
 #include "ui/adjust/AdjustPresetListRow.h"
+#include "ui/adjust/CaptureOneAdjustToolTexts.h"
 #include "ui/adjust/CompactAdjustButton.h"
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockFont.h"

@@ -8,7 +8,7 @@
 
 #include "model/CaptureOneAdjustState.h"
 #include "platform/Observable.h"
-#include "ui/AdjustPopoverContent.h"
+#include "ui/adjust/AdjustPopoverContent.h"
 
 class QAbstractButton;
 class QLabel;

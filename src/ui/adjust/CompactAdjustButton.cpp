@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/CompactAdjustButtonLook.h"
+#include "ui/adjust/CompactAdjustButtonLook.h"
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockFont.h"
 #include "ui/kit/QtColors.h"

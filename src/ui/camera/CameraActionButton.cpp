@@ -5,7 +5,7 @@
 
 #include "platform/RunLoop.h"
 #include "platform/qt/QtText.h"
-#include "ui/CameraSettingsTexts.h"
+#include "ui/camera/CameraSettingsTexts.h"
 #include "ui/kit/QtColors.h"
 
 namespace lumora::ui {

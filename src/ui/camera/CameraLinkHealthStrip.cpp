@@ -7,10 +7,10 @@
 #include <QVBoxLayout>
 
 #include "platform/qt/QtText.h"
-#include "ui/LinkHealth.h"
 #include "ui/ThemePalette.h"
 #include "ui/camera/CameraLinkHealthChip.h"
 #include "ui/camera/CameraLinkSampleBars.h"
+#include "ui/camera/LinkHealth.h"
 #include "ui/camera/LinkHealthPressureGauge.h"
 #include "ui/kit/DockFont.h"
 #include "ui/kit/QtColors.h"

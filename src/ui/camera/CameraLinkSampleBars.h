@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "model/CameraConnectionHealth.h"
-#include "ui/LinkHealth.h"
+#include "ui/camera/LinkHealth.h"
 
 namespace lumora::ui {
 

@@ -8,7 +8,7 @@
 
 #include "platform/RunLoop.h"
 #include "platform/qt/QtText.h"
-#include "ui/CameraSettingsTexts.h"
+#include "ui/camera/CameraSettingsTexts.h"
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockButton.h"
 #include "ui/kit/QtColors.h"

@@ -5,10 +5,10 @@
 #include <QVBoxLayout>
 
 #include "platform/qt/QtText.h"
-#include "ui/CameraPopoverTexts.h"
 #include "ui/ThemePalette.h"
 #include "ui/camera/CameraLinkHealthStrip.h"
 #include "ui/camera/CameraPopoverRows.h"
+#include "ui/camera/CameraPopoverTexts.h"
 #include "ui/kit/DockFont.h"
 #include "ui/kit/PopoverHeader.h"
 #include "ui/kit/QtColors.h"

@@ -9,7 +9,7 @@
 
 #include "camera/values/CameraDisplayNames.h"
 #include "platform/qt/QtText.h"
-#include "ui/CameraPopoverTexts.h"
+#include "ui/camera/CameraPopoverTexts.h"
 #include "ui/kit/ButtonAction.h"
 #include "ui/kit/DockFont.h"
 #include "ui/kit/FittedLabel.h"

@@ -10,8 +10,8 @@
 #include <QVBoxLayout>
 
 #include "platform/qt/QtText.h"
-#include "ui/CameraSettingsTexts.h"
 #include "ui/camera/CameraPopoverStyle.h"
+#include "ui/camera/CameraSettingsTexts.h"
 #include "ui/kit/DockFont.h"
 #include "ui/kit/PopoverStyle.h"
 #include "ui/kit/QtColors.h"

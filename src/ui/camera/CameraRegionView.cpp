@@ -7,9 +7,9 @@
 
 #include "platform/RunLoop.h"
 #include "platform/qt/QtText.h"
-#include "ui/CameraPopoverTexts.h"
 #include "ui/camera/CameraPopover.h"
 #include "ui/camera/CameraPopoverRefresh.h"
+#include "ui/camera/CameraPopoverTexts.h"
 #include "ui/camera/LinkHealthPressureGauge.h"
 #include "ui/kit/ConnectionDot.h"
 #include "ui/kit/DockFont.h"

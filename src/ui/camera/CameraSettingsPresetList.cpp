@@ -11,8 +11,8 @@
 #include <algorithm>
 
 #include "platform/qt/QtText.h"
-#include "ui/CameraSettingsTexts.h"
 #include "ui/camera/CameraPopoverStyle.h"
+#include "ui/camera/CameraSettingsTexts.h"
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockFont.h"
 #include "ui/kit/PopoverStyle.h"

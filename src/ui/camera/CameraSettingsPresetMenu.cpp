@@ -6,9 +6,9 @@
 
 #include "platform/RunLoop.h"
 #include "platform/qt/QtText.h"
-#include "ui/CameraSettingsTexts.h"
 #include "ui/camera/CameraPresetEditor.h"
 #include "ui/camera/CameraSettingsPresetList.h"
+#include "ui/camera/CameraSettingsTexts.h"
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/Popover.h"
 #include "ui/kit/QtColors.h"

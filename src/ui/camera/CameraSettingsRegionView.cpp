@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "platform/qt/QtText.h"
-#include "ui/CameraSettingsTexts.h"
 #include "ui/camera/CameraActionButton.h"
 #include "ui/camera/CameraLockButton.h"
 #include "ui/camera/CameraSettingsPresetMenu.h"
+#include "ui/camera/CameraSettingsTexts.h"
 #include "ui/camera/FieldCell.h"
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockFont.h"

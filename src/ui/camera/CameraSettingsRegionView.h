@@ -5,7 +5,7 @@
 #include <array>
 
 #include "platform/Observable.h"
-#include "ui/CameraSettingsRegionFrames.h"
+#include "ui/camera/CameraSettingsRegionFrames.h"
 
 namespace lumora {
 class DockViewModel;

@@ -6,7 +6,7 @@
 
 #include "model/CameraSettings.h"
 #include "model/FieldVisualState.h"
-#include "ui/FieldCellLook.h"
+#include "ui/camera/FieldCellLook.h"
 
 class QLabel;
 

@@ -6,7 +6,7 @@
 #include <QVariantAnimation>
 
 #include "platform/qt/QtText.h"
-#include "ui/LinkHealth.h"
+#include "ui/camera/LinkHealth.h"
 #include "ui/kit/QtColors.h"
 
 namespace lumora::ui {

@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 
 #include "platform/qt/QtText.h"
-#include "ui/CaptureModeViewTexts.h"
+#include "ui/capture/CaptureModeViewTexts.h"
 #include "ui/kit/ButtonAction.h"
 #include "ui/kit/DockButton.h"
 #include "ui/kit/DockFont.h"

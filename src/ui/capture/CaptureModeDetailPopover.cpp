@@ -6,7 +6,7 @@
 
 #include "platform/qt/QtText.h"
 #include "text/Text.h"
-#include "ui/CaptureModeViewTexts.h"
+#include "ui/capture/CaptureModeViewTexts.h"
 #include "ui/capture/ExposureBracketPopoverContent.h"
 #include "ui/capture/FocusBracketPopoverContent.h"
 #include "ui/capture/PlateProtocolPopoverContent.h"

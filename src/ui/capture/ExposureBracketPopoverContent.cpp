@@ -5,8 +5,8 @@
 #include <QVBoxLayout>
 
 #include "platform/qt/QtText.h"
-#include "ui/CaptureModeViewTexts.h"
 #include "ui/capture/CaptureModePopoverParts.h"
+#include "ui/capture/CaptureModeViewTexts.h"
 #include "ui/capture/ModeActionRow.h"
 #include "ui/capture/ModeMenuCard.h"
 #include "ui/capture/ModeNamingCard.h"

@@ -3,8 +3,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "ui/CaptureModeViewTexts.h"
 #include "ui/capture/CaptureModePopoverParts.h"
+#include "ui/capture/CaptureModeViewTexts.h"
 #include "ui/capture/FocusBracketSpacing.h"
 #include "ui/capture/ModeActionRow.h"
 #include "ui/capture/ModeMenuCard.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "ui/CaptureModeViewTexts.h"
+#include "ui/capture/CaptureModeViewTexts.h"
 
 class QLabel;
 class QMenu;

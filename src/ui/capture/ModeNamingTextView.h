@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/NamingFieldModel.h"
+#include "ui/capture/NamingFieldModel.h"
 
 namespace lumora::ui {
 

@@ -3,7 +3,7 @@
 #include <QPainter>
 
 #include "platform/qt/QtText.h"
-#include "ui/CaptureModeViewTexts.h"
+#include "ui/capture/CaptureModeViewTexts.h"
 #include "ui/capture/NamingTokenFlowLayout.h"
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockFont.h"

@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "ui/CaptureModeViewTexts.h"
+#include "ui/capture/CaptureModeViewTexts.h"
 
 class QAbstractButton;
 class QLabel;

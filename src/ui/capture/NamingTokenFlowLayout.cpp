@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "ui/NamingTokenRowFrames.h"
+#include "ui/capture/NamingTokenRowFrames.h"
 
 namespace lumora::ui {
 

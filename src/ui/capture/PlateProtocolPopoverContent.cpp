@@ -7,9 +7,9 @@
 #include <QVBoxLayout>
 
 #include "platform/qt/QtText.h"
-#include "ui/CaptureModeViewTexts.h"
 #include "ui/ThemePalette.h"
 #include "ui/capture/CaptureModePopoverParts.h"
+#include "ui/capture/CaptureModeViewTexts.h"
 #include "ui/capture/ModeActionRow.h"
 #include "ui/capture/ModeMenuCard.h"
 #include "ui/capture/ModeNamingCard.h"

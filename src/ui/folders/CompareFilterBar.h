@@ -6,7 +6,7 @@
 #include <set>
 
 #include "model/FolderCompareReport.h"
-#include "ui/FolderCompareStates.h"
+#include "ui/folders/FolderCompareStates.h"
 
 namespace lumora::ui {
 

@@ -10,7 +10,7 @@
 
 #include "model/FolderCount.h"
 #include "model/FolderNode.h"
-#include "ui/CompareColumnFeeds.h"
+#include "ui/folders/CompareColumnFeeds.h"
 #include "ui/folders/PaintedRowList.h"
 
 class QLabel;

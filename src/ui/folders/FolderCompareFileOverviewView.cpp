@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/CompareMetadata.h"
-#include "ui/CompareReportTables.h"
 #include "ui/SystemColors.h"
+#include "ui/folders/CompareMetadata.h"
+#include "ui/folders/CompareReportTables.h"
 #include "ui/folders/FolderViewText.h"
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockFont.h"

@@ -13,7 +13,7 @@
 #include "platform/FileChooser.h"
 #include "platform/Observable.h"
 #include "platform/RunLoop.h"
-#include "ui/CompareColumnFeeds.h"
+#include "ui/folders/CompareColumnFeeds.h"
 #include "ui/folders/CompareFolderColumn.h"
 
 class QLabel;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/FolderTreeRows.h"
+#include "ui/folders/FolderTreeRows.h"
 #include "ui/folders/PaintedRowList.h"
 
 namespace lumora::ui {

@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "ui/ColorTagOptions.h"
-#include "ui/CompareMetadata.h"
-#include "ui/FolderTileLayout.h"
 #include "ui/SystemColors.h"
+#include "ui/folders/CompareMetadata.h"
+#include "ui/folders/FolderTileLayout.h"
 #include "ui/folders/FolderViewText.h"
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockFont.h"

@@ -10,7 +10,7 @@
 
 #include "model/FolderCount.h"
 #include "model/FolderNode.h"
-#include "ui/FolderTreeRows.h"
+#include "ui/folders/FolderTreeRows.h"
 
 class QLabel;
 class QMenu;

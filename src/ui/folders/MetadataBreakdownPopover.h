@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "model/FolderCount.h"
-#include "ui/CompareMetadata.h"
+#include "ui/folders/CompareMetadata.h"
 
 namespace lumora::ui {
 

@@ -7,8 +7,8 @@
 #include <QVBoxLayout>
 
 #include "ui/ColorTagOptions.h"
-#include "ui/CompareMetadata.h"
-#include "ui/FolderTileLayout.h"
+#include "ui/folders/CompareMetadata.h"
+#include "ui/folders/FolderTileLayout.h"
 #include "ui/folders/FolderViewText.h"
 #include "ui/folders/PaintedButton.h"
 #include "ui/folders/TitledRowsSection.h"

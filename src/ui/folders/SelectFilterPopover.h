@@ -9,7 +9,7 @@
 
 #include "model/SelectFilter.h"
 #include "platform/Observable.h"
-#include "ui/SelectFilterDraft.h"
+#include "ui/folders/SelectFilterDraft.h"
 
 namespace lumora {
 class DockViewModel;

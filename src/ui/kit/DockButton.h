@@ -3,7 +3,7 @@
 #include <QAbstractButton>
 #include <QColor>
 
-#include "ui/DockButtonLook.h"
+#include "ui/kit/DockButtonLook.h"
 
 class QVariantAnimation;
 

@@ -9,7 +9,7 @@
 #include <QTextEdit>
 #include <QWidget>
 
-#include "ui/LibraryDeleteKeyRule.h"
+#include "ui/kit/LibraryDeleteKeyRule.h"
 
 namespace lumora::ui {
 

@@ -7,7 +7,6 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "ui/SettingDropdowns.h"
 #include "ui/ThemePalette.h"
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockFont.h"
@@ -19,6 +18,7 @@
 #include "ui/preferences/PreferencesStorageLine.h"
 #include "ui/preferences/PreferencesText.h"
 #include "ui/preferences/SettingDropdownView.h"
+#include "ui/preferences/SettingDropdowns.h"
 #include "ui/preferences/SettingsFooterButton.h"
 #include "ui/preferences/SettingsGroup.h"
 #include "ui/preferences/WatchConnectionInformation.h"

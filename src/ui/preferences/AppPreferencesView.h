@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/Observable.h"
-#include "ui/PreferencesSections.h"
+#include "ui/preferences/PreferencesSections.h"
 
 class QLabel;
 class QScrollArea;

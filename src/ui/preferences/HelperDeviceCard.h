@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "ui/MobileHelperRowModel.h"
+#include "ui/preferences/MobileHelperRowModel.h"
 
 class QLabel;
 

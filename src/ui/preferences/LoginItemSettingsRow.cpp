@@ -5,13 +5,13 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "app/LoginItemManager.h"
-#include "ui/LoginItemStatusLine.h"
+#include "loginitem/LoginItemManager.h"
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockFont.h"
 #include "ui/kit/PopoverStyle.h"
 #include "ui/kit/QtColors.h"
 #include "ui/kit/ToggleSwitch.h"
+#include "ui/preferences/LoginItemStatusLine.h"
 #include "ui/preferences/PreferencesText.h"
 #include "ui/preferences/SettingsLeadingIcon.h"
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/Observable.h"
-#include "ui/MobileHelperRowModel.h"
 #include "ui/preferences/HelperDeviceCard.h"
+#include "ui/preferences/MobileHelperRowModel.h"
 #include "ui/preferences/PreferenceRowSurface.h"
 
 class QLabel;

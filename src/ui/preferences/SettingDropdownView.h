@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/Observable.h"
-#include "ui/SettingDropdowns.h"
+#include "ui/preferences/SettingDropdowns.h"
 
 class QLabel;
 

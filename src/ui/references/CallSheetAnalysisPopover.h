@@ -9,7 +9,7 @@
 #include "model/CallSheetContactCandidate.h"
 #include "platform/Observable.h"
 #include "references/callsheet/CallSheetDepartments.h"
-#include "ui/CallSheetContactTexts.h"
+#include "ui/references/CallSheetContactTexts.h"
 
 class QLabel;
 class QScrollArea;

@@ -7,13 +7,13 @@
 
 #include "platform/qt/QtText.h"
 #include "text/Text.h"
-#include "ui/CallSheetContactTexts.h"
 #include "ui/ReferenceHubLook.h"
 #include "ui/kit/DockFont.h"
 #include "ui/kit/DockTileSymbol.h"
 #include "ui/kit/PopoverHeader.h"
 #include "ui/kit/PopoverStyle.h"
 #include "ui/kit/QtColors.h"
+#include "ui/references/CallSheetContactTexts.h"
 #include "ui/references/HubCapsuleButton.h"
 #include "ui/references/ReferenceHubStyle.h"
 

@@ -9,11 +9,11 @@
 
 #include "platform/qt/QtText.h"
 #include "text/Text.h"
-#include "ui/CallSheetContactTexts.h"
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/PopoverStyle.h"
 #include "ui/kit/QtColors.h"
 #include "ui/kit/SymbolIcons.h"
+#include "ui/references/CallSheetContactTexts.h"
 #include "ui/references/ReferenceHubStyle.h"
 
 namespace lumora::ui {

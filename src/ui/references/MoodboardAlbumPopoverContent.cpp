@@ -8,7 +8,6 @@
 #include <QVBoxLayout>
 
 #include "platform/qt/QtText.h"
-#include "ui/MoodboardAlbumRowTexts.h"
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockFont.h"
 #include "ui/kit/PopoverHeader.h"
@@ -17,6 +16,7 @@
 #include "ui/kit/SmallSpinner.h"
 #include "ui/kit/SymbolIcons.h"
 #include "ui/references/HubCapsuleButton.h"
+#include "ui/references/MoodboardAlbumRowTexts.h"
 #include "ui/references/ReferenceHubStyle.h"
 #include "workspace/DockViewModel.h"
 

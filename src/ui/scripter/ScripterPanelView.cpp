@@ -3,9 +3,9 @@
 #include <QGridLayout>
 
 #include "scripter/ScripterStore.h"
-#include "ui/ScripterSlotButtonLook.h"
 #include "ui/scripter/ScripterErrorAlert.h"
 #include "ui/scripter/ScripterSlotButton.h"
+#include "ui/scripter/ScripterSlotButtonLook.h"
 #include "workspace/DockViewModel.h"
 
 namespace lumora::ui {

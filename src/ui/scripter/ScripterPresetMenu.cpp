@@ -9,7 +9,6 @@
 #include <QVBoxLayout>
 
 #include "platform/qt/QtText.h"
-#include "ui/ScripterSlotButtonLook.h"
 #include "ui/kit/ButtonAction.h"
 #include "ui/kit/DockFont.h"
 #include "ui/kit/Popover.h"
@@ -18,6 +17,7 @@
 #include "ui/kit/SymbolIcons.h"
 #include "ui/kit/UtilityPanelHamburgerButton.h"
 #include "ui/scripter/ScripterAlertLayout.h"
+#include "ui/scripter/ScripterSlotButtonLook.h"
 #include "workspace/DockViewModel.h"
 
 namespace lumora::ui {

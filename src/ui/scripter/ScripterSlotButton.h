@@ -3,7 +3,7 @@
 #include <QAbstractButton>
 
 #include "platform/Observable.h"
-#include "ui/ScripterSlotButtonLook.h"
+#include "ui/scripter/ScripterSlotButtonLook.h"
 
 class QAction;
 

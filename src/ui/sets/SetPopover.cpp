@@ -12,7 +12,6 @@
 #include <QVBoxLayout>
 
 #include "platform/qt/QtText.h"
-#include "ui/SetRegionTexts.h"
 #include "ui/ThemePalette.h"
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockFont.h"
@@ -22,6 +21,7 @@
 #include "ui/kit/PopoverStyle.h"
 #include "ui/kit/QtColors.h"
 #include "ui/kit/SymbolIcons.h"
+#include "ui/sets/SetRegionTexts.h"
 #include "ui/sets/SetSlotRow.h"
 #include "workspace/DockViewModel.h"
 

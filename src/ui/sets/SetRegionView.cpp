@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "platform/qt/QtText.h"
-#include "ui/SetRegionTexts.h"
 #include "ui/ThemePalette.h"
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockFont.h"
@@ -19,6 +18,7 @@
 #include "ui/sets/SetNotesPopover.h"
 #include "ui/sets/SetPopover.h"
 #include "ui/sets/SetPopoverBinding.h"
+#include "ui/sets/SetRegionTexts.h"
 #include "workspace/DockViewModel.h"
 
 namespace lumora::ui {

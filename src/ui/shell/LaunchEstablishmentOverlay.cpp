@@ -8,8 +8,8 @@
 #include <cmath>
 
 #include "platform/qt/QtLiteralText.h"
-#include "ui/LaunchProgress.h"
 #include "ui/kit/SymbolIcons.h"
+#include "ui/shell/LaunchProgress.h"
 #include "ui/shell/LaunchProgressBar.h"
 
 namespace lumora::ui {

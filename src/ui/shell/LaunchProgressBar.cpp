@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "ui/LaunchProgress.h"
+#include "ui/shell/LaunchProgress.h"
 
 namespace lumora::ui {
 

@@ -6,7 +6,7 @@
 
 #include "platform/FileChooser.h"
 #include "platform/Observable.h"
-#include "ui/FolderCompareSectionRules.h"
+#include "ui/side/FolderCompareSectionRules.h"
 
 class QMimeData;
 

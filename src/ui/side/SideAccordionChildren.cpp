@@ -5,8 +5,8 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "ui/SideAccordionLook.h"
 #include "ui/kit/QtColors.h"
+#include "ui/side/SideAccordionLook.h"
 
 namespace lumora::ui {
 

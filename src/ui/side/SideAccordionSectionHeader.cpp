@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "platform/qt/QtText.h"
-#include "ui/SideAccordionLook.h"
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockFont.h"
 #include "ui/kit/DockTileSymbol.h"
 #include "ui/kit/FittedLabel.h"
 #include "ui/kit/QtColors.h"
+#include "ui/side/SideAccordionLook.h"
 #include "ui/side/SideTextLines.h"
 
 namespace lumora::ui {

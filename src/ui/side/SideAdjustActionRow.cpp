@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "ui/CaptureOneAdjustToolTexts.h"
+#include "ui/adjust/CaptureOneAdjustToolTexts.h"
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockFont.h"
 #include "ui/kit/FittedLabel.h"

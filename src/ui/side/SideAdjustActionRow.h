@@ -4,7 +4,7 @@
 #include <QWidget>
 
 #include "platform/Observable.h"
-#include "ui/SideTileLook.h"
+#include "ui/side/SideTileLook.h"
 
 namespace lumora {
 class DockViewModel;

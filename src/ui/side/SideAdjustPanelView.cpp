@@ -3,11 +3,11 @@
 #include <QVBoxLayout>
 
 #include "platform/qt/QtText.h"
-#include "ui/CaptureOneAdjustToolTexts.h"
-#include "ui/SideTileLook.h"
 #include "ui/adjust/CaptureOneAdjustPopover.h"
+#include "ui/adjust/CaptureOneAdjustToolTexts.h"
 #include "ui/kit/Popover.h"
 #include "ui/side/SideAdjustActionRow.h"
+#include "ui/side/SideTileLook.h"
 #include "ui/side/SideToolTile.h"
 #include "workspace/DockViewModel.h"
 

@@ -5,7 +5,6 @@
 #include <QVBoxLayout>
 
 #include "platform/qt/QtText.h"
-#include "ui/SideRegionTexts.h"
 #include "ui/camera/CameraPopover.h"
 #include "ui/camera/CameraPopoverRefresh.h"
 #include "ui/kit/ConnectionDot.h"
@@ -14,6 +13,7 @@
 #include "ui/kit/FittedLabel.h"
 #include "ui/kit/Popover.h"
 #include "ui/kit/QtColors.h"
+#include "ui/side/SideRegionTexts.h"
 #include "ui/side/SideTextLines.h"
 #include "workspace/DockViewModel.h"
 

@@ -7,7 +7,7 @@
 
 #include "model/FolderCount.h"
 #include "model/SelectFilter.h"
-#include "ui/SideFolderTileRows.h"
+#include "ui/side/SideFolderTileRows.h"
 
 namespace lumora::ui {
 

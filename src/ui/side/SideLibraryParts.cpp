@@ -4,13 +4,13 @@
 #include <QPainter>
 #include <cmath>
 
-#include "ui/SideSessionRules.h"
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockFont.h"
 #include "ui/kit/HairlineCapsuleBorder.h"
 #include "ui/kit/QtColors.h"
 #include "ui/kit/SmallSpinner.h"
 #include "ui/kit/SymbolIcons.h"
+#include "ui/side/SideSessionRules.h"
 
 namespace lumora::ui {
 

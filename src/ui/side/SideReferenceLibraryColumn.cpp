@@ -6,7 +6,6 @@
 
 #include "platform/qt/QtText.h"
 #include "ui/ReferenceHubLook.h"
-#include "ui/SideSessionRules.h"
 #include "ui/ThemePalette.h"
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/FileDrops.h"
@@ -14,6 +13,7 @@
 #include "ui/kit/QtColors.h"
 #include "ui/side/SideLibraryParts.h"
 #include "ui/side/SideReferenceLibraryItem.h"
+#include "ui/side/SideSessionRules.h"
 #include "workspace/DockViewModel.h"
 
 namespace lumora::ui {

@@ -1,10 +1,10 @@
 #include "ui/side/SideSectionLabel.h"
 
 #include "platform/qt/QtText.h"
-#include "ui/SideAccordionLook.h"
 #include "ui/kit/DockFont.h"
 #include "ui/kit/FittedLabel.h"
 #include "ui/kit/QtColors.h"
+#include "ui/side/SideAccordionLook.h"
 
 namespace lumora::ui {
 

@@ -5,14 +5,14 @@
 #include <cmath>
 
 #include "platform/qt/QtText.h"
-#include "ui/SideAccordionLook.h"
-#include "ui/SideSessionRules.h"
 #include "ui/ThemePalette.h"
 #include "ui/side/FolderCompareSection.h"
 #include "ui/side/SideAccordionChildren.h"
+#include "ui/side/SideAccordionLook.h"
 #include "ui/side/SideAccordionSectionHeader.h"
 #include "ui/side/SideSessionFolderPanel.h"
 #include "ui/side/SideSessionReferencesPanel.h"
+#include "ui/side/SideSessionRules.h"
 #include "workspace/DockViewModel.h"
 
 namespace lumora::ui {

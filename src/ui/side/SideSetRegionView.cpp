@@ -4,7 +4,6 @@
 #include <QVBoxLayout>
 
 #include "platform/qt/QtText.h"
-#include "ui/SideRegionTexts.h"
 #include "ui/kit/ControlSurface.h"
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockFont.h"
@@ -14,6 +13,7 @@
 #include "ui/kit/SymbolIcons.h"
 #include "ui/sets/SetPopover.h"
 #include "ui/sets/SetPopoverBinding.h"
+#include "ui/side/SideRegionTexts.h"
 #include "ui/side/SideTextLines.h"
 #include "workspace/DockViewModel.h"
 

@@ -3,7 +3,7 @@
 #include <QAbstractButton>
 #include <string>
 
-#include "ui/SideTileLook.h"
+#include "ui/side/SideTileLook.h"
 
 namespace lumora::ui {
 

@@ -3,15 +3,15 @@
 #include <QVBoxLayout>
 
 #include "platform/qt/QtText.h"
-#include "ui/SideAccordionLook.h"
-#include "ui/SideUtilitySections.h"
 #include "ui/kit/Popover.h"
 #include "ui/scripter/SideScripterPanelView.h"
 #include "ui/side/SideAccordionChildren.h"
+#include "ui/side/SideAccordionLook.h"
 #include "ui/side/SideAccordionSectionHeader.h"
 #include "ui/side/SideAdjustPanelView.h"
 #include "ui/side/SideCaptureModePanelView.h"
 #include "ui/side/SideSectionLabel.h"
+#include "ui/side/SideUtilitySections.h"
 #include "ui/utility/LightSettingsPopover.h"
 #include "workspace/DockViewModel.h"
 

@@ -3,10 +3,10 @@
 #include <QHBoxLayout>
 
 #include "platform/qt/QtText.h"
-#include "ui/LightSettingsGridLayout.h"
 #include "ui/kit/DockFont.h"
 #include "ui/kit/FittedLabel.h"
 #include "ui/kit/QtColors.h"
+#include "ui/utility/LightSettingsGridLayout.h"
 
 namespace lumora::ui {
 

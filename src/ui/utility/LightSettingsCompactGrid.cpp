@@ -3,8 +3,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "ui/LightSettingsGridLayout.h"
 #include "ui/utility/LightSettingsCompactCell.h"
+#include "ui/utility/LightSettingsGridLayout.h"
 
 namespace lumora::ui {
 

@@ -5,13 +5,13 @@
 #include <QVBoxLayout>
 
 #include "platform/qt/QtText.h"
-#include "ui/LightSettingsGridLayout.h"
 #include "ui/kit/ButtonAction.h"
 #include "ui/kit/ControlSurface.h"
 #include "ui/kit/DockFont.h"
 #include "ui/kit/QtColors.h"
 #include "ui/kit/SymbolIcons.h"
 #include "ui/utility/LightSettingsCompactGrid.h"
+#include "ui/utility/LightSettingsGridLayout.h"
 #include "workspace/DockViewModel.h"
 
 namespace lumora::ui {

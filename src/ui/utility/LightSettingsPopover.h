@@ -6,7 +6,7 @@
 
 #include "model/OrvoLightSettingsTable.h"
 #include "platform/Observable.h"
-#include "ui/LightSettingsTableLayout.h"
+#include "ui/utility/LightSettingsTableLayout.h"
 
 class QAbstractButton;
 class QHBoxLayout;

@@ -6,11 +6,11 @@
 #include <QPainter>
 
 #include "platform/qt/QtText.h"
-#include "ui/LightSettingsTableLayout.h"
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockFont.h"
 #include "ui/kit/QtColors.h"
 #include "ui/kit/SymbolIcons.h"
+#include "ui/utility/LightSettingsTableLayout.h"
 #include "workspace/DockViewModel.h"
 
 namespace lumora::ui {

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "model/SettingsEnumerations.h"
-#include "ui/UtilityPanelTitles.h"
+#include "ui/utility/UtilityPanelTitles.h"
 
 namespace lumora::ui {
 

@@ -3,7 +3,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-#include "ui/UtilityPanelTitles.h"
 #include "ui/kit/DockFont.h"
 #include "ui/kit/Popover.h"
 #include "ui/kit/QtColors.h"
@@ -11,6 +10,7 @@
 #include "ui/scripter/ScripterPresetMenu.h"
 #include "ui/utility/LightSettingsPopover.h"
 #include "ui/utility/UtilityPanelTitleButton.h"
+#include "ui/utility/UtilityPanelTitles.h"
 #include "workspace/DockViewModel.h"
 
 namespace lumora::ui {

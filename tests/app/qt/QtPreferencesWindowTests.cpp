@@ -2,8 +2,8 @@
 
 #include <QApplication>
 
-#include "app/LoginItemManager.h"
 #include "app/qt/QtPreferencesWindowController.h"
+#include "loginitem/LoginItemManager.h"
 #include "support/FakeLoginItem.h"
 #include "support/MemoryDefaults.h"
 #include "ui/gallery/ViewGallery.h"

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "ui/CaptureOneAdjustToolTexts.h"
 #include "ui/adjust/AdjustPresetListRow.h"
 #include "ui/adjust/AdjustSamples.h"
 #include "ui/adjust/CaptureOneAdjustPanelView.h"
 #include "ui/adjust/CaptureOneAdjustPopover.h"
+#include "ui/adjust/CaptureOneAdjustToolTexts.h"
 #include "ui/kit/DockButton.h"
 #include "ui/kit/FittedLabel.h"
 #include "ui/kit/Popover.h"

@@ -7,12 +7,12 @@
 #include <memory>
 
 #include "camera/values/CameraDisplayNames.h"
-#include "ui/CameraPopoverTexts.h"
 #include "ui/camera/CameraLinkHealthChip.h"
 #include "ui/camera/CameraLinkHealthStrip.h"
 #include "ui/camera/CameraLinkSampleBars.h"
 #include "ui/camera/CameraPopover.h"
 #include "ui/camera/CameraPopoverRows.h"
+#include "ui/camera/CameraPopoverTexts.h"
 #include "ui/camera/CameraRegionView.h"
 #include "ui/camera/LinkHealthPressureGauge.h"
 #include "ui/kit/FittedLabel.h"

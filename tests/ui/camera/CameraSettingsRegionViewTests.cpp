@@ -9,13 +9,13 @@
 #include <QScrollBar>
 #include <memory>
 
-#include "ui/CameraSettingsTexts.h"
 #include "ui/camera/CameraActionButton.h"
 #include "ui/camera/CameraLockButton.h"
 #include "ui/camera/CameraPresetEditor.h"
 #include "ui/camera/CameraSettingsPresetList.h"
 #include "ui/camera/CameraSettingsPresetMenu.h"
 #include "ui/camera/CameraSettingsRegionView.h"
+#include "ui/camera/CameraSettingsTexts.h"
 #include "ui/camera/FieldCell.h"
 #include "ui/camera/ValuePickerPopover.h"
 #include "ui/kit/FittedLabel.h"

@@ -7,8 +7,8 @@
 
 #include "capture/CaptureModeNaming.h"
 #include "platform/qt/QtText.h"
-#include "ui/NamingFieldModel.h"
 #include "ui/capture/ModeNamingTextView.h"
+#include "ui/capture/NamingFieldModel.h"
 
 namespace lumora::testing {
 namespace {

@@ -9,10 +9,10 @@
 
 #include "support/TemporaryDirectory.h"
 #include "text/Text.h"
-#include "ui/CompareReportTables.h"
 #include "ui/folders/CompareFilterBar.h"
 #include "ui/folders/CompareFolderColumn.h"
 #include "ui/folders/CompareProgressStrip.h"
+#include "ui/folders/CompareReportTables.h"
 #include "ui/folders/FolderCompareFileOverviewView.h"
 #include "ui/folders/FolderComparePopover.h"
 #include "ui/folders/PaintedButton.h"

@@ -8,8 +8,8 @@
 #include <QMouseEvent>
 
 #include "text/Text.h"
-#include "ui/FolderNodeSamples.h"
 #include "ui/folders/FolderNodeRowList.h"
+#include "ui/folders/FolderNodeSamples.h"
 #include "ui/folders/FolderTreePopover.h"
 #include "ui/folders/MetadataBreakdownPopover.h"
 #include "ui/kit/Popover.h"

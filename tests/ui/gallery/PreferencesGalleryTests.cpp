@@ -1,7 +1,7 @@
 #include <QApplication>
 #include <filesystem>
 
-#include "app/LoginItemManager.h"
+#include "loginitem/LoginItemManager.h"
 #include "support/FakeLoginItem.h"
 #include "ui/gallery/ViewGallery.h"
 #include "ui/kit/PopoverStyle.h"

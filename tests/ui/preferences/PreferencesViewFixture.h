@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/LoginItemManager.h"
+#include "loginitem/LoginItemManager.h"
 #include "support/FakeLoginItem.h"
 #include "ui/kit/SettingsPickerOptionRow.h"
 #include "ui/preferences/AppPreferencesView.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "ui/CaptureOneAdjustToolTexts.h"
 #include "ui/adjust/AdjustSamples.h"
 #include "ui/adjust/CaptureOneAdjustPopover.h"
+#include "ui/adjust/CaptureOneAdjustToolTexts.h"
 #include "ui/kit/FittedLabel.h"
 #include "ui/kit/Popover.h"
 #include "ui/side/SideAdjustActionRow.h"

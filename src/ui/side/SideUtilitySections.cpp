@@ -1,0 +1,33 @@
+#include "ui/side/SideUtilitySections.h"
+
+namespace lumora {
+
+std::vector<SideUtilitySection> sideUtilitySections() {
+    return {
+        {UtilityPanel::captureMode, "Capture", "camera.aperture", true,
+         "Show focus bracket, exposure bracket, and plates tools."},
+        {UtilityPanel::lightSettings, "Light", "tablecells", false,
+         "Open the light settings table."},
+        {UtilityPanel::scripter, "Scripter", "terminal", true, "Open Scripter."},
+        {UtilityPanel::captureOneAdjust, "Adjust", "slider.horizontal.3", true,
+         "Show style, guides, overlay, and export recipe tools."},
+    };
+}
+
+SideUtilityHeaderClick sideUtilityHeaderClick(std::optional<UtilityPanel> expandedPanel,
+                                              UtilityPanel clicked) {
+    if (clicked == UtilityPanel::lightSettings) {
+        return {std::nullopt, UtilityPanel::lightSettings, true};
+    }
+    if (expandedPanel == clicked) {
+        return {std::nullopt, std::nullopt, false};
+    }
+    return {clicked, clicked, false};
+}
+
+bool sideUtilitySectionIsExpanded(UtilityPanel panel, std::optional<UtilityPanel> expandedPanel,
+                                  bool isLightPopoverOpen) {
+    return panel == UtilityPanel::lightSettings ? isLightPopoverOpen : expandedPanel == panel;
+}
+
+}  // namespace lumora
