@@ -86,6 +86,13 @@ std::expected<void, std::string> OrvoStorage::writeEncoded(
     const std::expected<std::string, std::string>& encoded, const std::filesystem::path& target,
     const ReadableCheck& isReadable) {
     requireMainThread();
+    return writeEncoded(encoded, target, isReadable, platform::readWholeFile(target));
+}
+
+std::expected<void, std::string> OrvoStorage::writeEncoded(
+    const std::expected<std::string, std::string>& encoded, const std::filesystem::path& target,
+    const ReadableCheck& isReadable, const std::optional<std::string>& existing) {
+    requireMainThread();
     auto fail = [](const std::string& description) -> std::expected<void, std::string> {
         log::line("Lumora storage write failed: " + description);
         return std::unexpected(description);
@@ -98,7 +105,6 @@ std::expected<void, std::string> OrvoStorage::writeEncoded(
     }
     const bool sharedSession = isSharedSessionFile(target);
     const bool helperAccess = isHelperAccessFile(target);
-    const auto existing = platform::readWholeFile(target);
     if (existing && *existing == *encoded && (sharedSession || helperAccess)) {
         return {};
     }
@@ -106,10 +112,10 @@ std::expected<void, std::string> OrvoStorage::writeEncoded(
         return fail(written.error());
     }
     if (sharedSession) {
-        post(sharedSessionStateDidChangeNotification);
+        post(sharedSessionStateDidChangeNotification, target);
     }
     if (helperAccess) {
-        post(helperAccessDidChangeNotification);
+        post(helperAccessDidChangeNotification, target);
     }
     return {};
 }
@@ -159,16 +165,24 @@ void OrvoStorage::step(std::string_view name, const std::filesystem::path& item)
 }
 
 bool OrvoStorage::isSharedSessionFile(const std::filesystem::path& target) const {
+    // Set texts and light tables too: the other strip and the phone (through the first strip)
+    // edit them, and a strip that missed such a write would store its stale copy over it.
     return target == settingsURL_ || target == assignmentsURL_ ||
-           target == sessionAssignmentsURL_ || target == presetsURL_;
+           target == sessionAssignmentsURL_ || target == presetsURL_ || target == setNamesURL_ ||
+           target == setNotesURL_ || target == setNotesMeasurementsURL_ ||
+           target.parent_path() == lightSettingsDirectoryURL_;
 }
 
 bool OrvoStorage::isHelperAccessFile(const std::filesystem::path& target) const {
     return target == settingsURL_ || target == helperDeviceAuthorizationsURL_;
 }
 
-void OrvoStorage::post(std::string_view name) {
-    notificationCenter_.post(std::string(name), rootURL_);
+void OrvoStorage::post(std::string_view name, const std::filesystem::path& file) {
+    notificationCenter_.post(platform::Notification{
+        .name = std::string(name),
+        .object = rootURL_,
+        .userInfo = {{std::string(changedFileKey), file.string()}},
+    });
 }
 
 void OrvoStorage::removeQuietly(const std::filesystem::path& item) {

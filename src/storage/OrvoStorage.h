@@ -60,6 +60,9 @@ public:
         "LumoraSharedSessionStateDidChange";
     static constexpr std::string_view helperAccessDidChangeNotification =
         "LumoraHelperAccessDidChange";
+    // The key under which an announcement names the file written (its full path), so that a
+    // strip can read just that file again where it keeps nothing else from it.
+    static constexpr std::string_view changedFileKey = "file";
     static constexpr std::string_view defaultCredentialServicePrefix = "app.lumora";
 
     struct Options {
@@ -134,6 +137,17 @@ public:
     void saveSetNotes(const SlotMap<std::string>& notes);
     SlotMap<SetNotesMeasurements> loadSetNotesMeasurements() const;
     void saveSetNotesMeasurements(const SlotMap<SetNotesMeasurements>& measurements);
+    // One edit of a Set text file, as both strips and the phone write them: the file is read
+    // once, `change` is applied to the map it holds (empty when missing or unreadable), and the
+    // result is written by the shared pattern against the bytes read. Entries the edit does not
+    // touch keep what is stored, whoever wrote them; an unchanged map is neither written nor
+    // announced. Returns the map as it now stands.
+    template <typename Value>
+    using SlotMapChange = std::function<void(SlotMap<Value>&)>;
+    SlotMap<std::string> updateSetNames(const SlotMapChange<std::string>& change);
+    SlotMap<std::string> updateSetNotes(const SlotMapChange<std::string>& change);
+    SlotMap<SetNotesMeasurements> updateSetNotesMeasurements(
+        const SlotMapChange<SetNotesMeasurements>& change);
     SlotMap<CameraAssignment> loadCameraAssignments() const;
     void saveCameraAssignments(const SlotMap<CameraAssignment>& assignments);
     SlotMap<CaptureOneSessionAssignment> loadSessionAssignments() const;
@@ -160,6 +174,15 @@ public:
                                 const std::set<LightSettingsField>& enabledColumns, int setSlot);
     void writeLightSettingsTable(const OrvoLightSettingsTable& table,
                                  const std::filesystem::path& target);
+    // One edit of a Set's table with a single read: `change` gets what the Set's file holds now
+    // (as loadLightSettingsTable reads it) and returns the table to store, or none to leave the
+    // file alone; the table is stored as saveLightSettingsTable stores it. Returns the write's
+    // outcome (success when nothing was to be written).
+    using LightTableChange = std::function<std::optional<OrvoLightSettingsTable>(
+        std::optional<OrvoLightSettingsTable> stored)>;
+    std::expected<void, std::string> updateLightSettingsTable(int setSlot,
+                                                              const LightTableChange& change);
+    std::filesystem::path lightSettingsSetURL(int setSlot) const;
     // Never none: a Set without a readable state has the empty one. A state whose asset paths
     // had to be relocated is written back to the Set's file at once.
     CaptureOneAdjustState loadCaptureOneAdjustState(int setSlot);
@@ -226,6 +249,14 @@ private:
     std::expected<void, std::string> writeEncoded(
         const std::expected<std::string, std::string>& encoded, const std::filesystem::path& target,
         const ReadableCheck& isReadable);
+    // The same against the target's bytes as the caller read them, so an edit that read the
+    // file costs no second read.
+    std::expected<void, std::string> writeEncoded(
+        const std::expected<std::string, std::string>& encoded, const std::filesystem::path& target,
+        const ReadableCheck& isReadable, const std::optional<std::string>& existing);
+    template <typename Value>
+    SlotMap<Value> updateSlotKeyed(const std::filesystem::path& target,
+                                   const SlotMapChange<Value>& change);
     // Replaces the file atomically, first keeping a former file that its reader could not
     // decode beside it; nothing is written when that copy cannot be made.
     std::expected<void, std::string> replaceFile(const std::filesystem::path& target,
@@ -244,7 +275,7 @@ private:
     void step(std::string_view name, const std::filesystem::path& item) const;
     bool isSharedSessionFile(const std::filesystem::path& target) const;
     bool isHelperAccessFile(const std::filesystem::path& target) const;
-    void post(std::string_view name);
+    void post(std::string_view name, const std::filesystem::path& file);
     void requireMainThread() const;
 
     platform::NotificationCenter& notificationCenter_;

@@ -15,6 +15,22 @@ std::string setFileName(int setSlot) {
     return "set-" + std::to_string(std::max(setSlot, 1)) + ".json";
 }
 
+// What a save stores: the count within 1 to 26, the rows fitted to it, every column when none
+// is enabled.
+OrvoLightSettingsTable storedLightTableForm(int groupCount,
+                                            const std::vector<OrvoLightGroupSettings>& groups,
+                                            const std::set<LightSettingsField>& enabledColumns) {
+    const int clampedCount = std::clamp(groupCount, 1, maxLightGroups);
+    OrvoLightSettingsTable table;
+    table.groupCount = clampedCount;
+    table.groups = OrvoLightSettingsTable::normalizedGroups(groups, clampedCount);
+    table.enabledColumns = enabledColumns;
+    if (table.enabledColumns.empty()) {
+        table.enabledColumns = OrvoLightSettingsTable::allColumns();
+    }
+    return table;
+}
+
 bool fileExists(const std::filesystem::path& file) {
     std::error_code ignored;
     return std::filesystem::exists(std::filesystem::symlink_status(file, ignored));
@@ -23,8 +39,7 @@ bool fileExists(const std::filesystem::path& file) {
 }  // namespace
 
 std::optional<OrvoLightSettingsTable> OrvoStorage::loadLightSettingsTable(int setSlot) const {
-    if (auto table = readStoredValue<OrvoLightSettingsTable>(lightSettingsDirectoryURL_ /
-                                                             setFileName(setSlot))) {
+    if (auto table = readStoredValue<OrvoLightSettingsTable>(lightSettingsSetURL(setSlot))) {
         return table;
     }
     if (setSlot <= 1) {
@@ -37,15 +52,33 @@ void OrvoStorage::saveLightSettingsTable(int groupCount,
                                          const std::vector<OrvoLightGroupSettings>& groups,
                                          const std::set<LightSettingsField>& enabledColumns,
                                          int setSlot) {
-    const int clampedCount = std::clamp(groupCount, 1, maxLightGroups);
-    OrvoLightSettingsTable table;
-    table.groupCount = clampedCount;
-    table.groups = OrvoLightSettingsTable::normalizedGroups(groups, clampedCount);
-    table.enabledColumns = enabledColumns;
-    if (table.enabledColumns.empty()) {
-        table.enabledColumns = OrvoLightSettingsTable::allColumns();
+    writeLightSettingsTable(storedLightTableForm(groupCount, groups, enabledColumns),
+                            lightSettingsSetURL(setSlot));
+}
+
+std::expected<void, std::string> OrvoStorage::updateLightSettingsTable(
+    int setSlot, const LightTableChange& change) {
+    requireMainThread();
+    const auto target = lightSettingsSetURL(setSlot);
+    const auto existing = platform::readWholeFile(target);
+    auto stored = existing ? decodeStored<OrvoLightSettingsTable>(*existing) : std::nullopt;
+    if (!stored && setSlot <= 1) {
+        stored = readStoredValue<OrvoLightSettingsTable>(lightSettingsURL_);
     }
-    writeLightSettingsTable(table, lightSettingsDirectoryURL_ / setFileName(setSlot));
+    const auto next = change(std::move(stored));
+    if (!next) {
+        return {};
+    }
+    return writeEncoded(
+        encode(storedLightTableForm(next->groupCount, next->groups, next->enabledColumns)), target,
+        [](std::string_view bytes) {
+            return decodeStored<OrvoLightSettingsTable>(bytes).has_value();
+        },
+        existing);
+}
+
+std::filesystem::path OrvoStorage::lightSettingsSetURL(int setSlot) const {
+    return lightSettingsDirectoryURL_ / setFileName(setSlot);
 }
 
 void OrvoStorage::writeLightSettingsTable(const OrvoLightSettingsTable& table,
@@ -140,8 +173,7 @@ void OrvoStorage::resetDirectory(const std::filesystem::path& folder, std::strin
 
 void OrvoStorage::removeSetWorkspaceFiles(int setSlot) {
     requireMainThread();
-    for (const auto& file :
-         {lightSettingsDirectoryURL_ / setFileName(setSlot), captureOneAdjustSetURL(setSlot)}) {
+    for (const auto& file : {lightSettingsSetURL(setSlot), captureOneAdjustSetURL(setSlot)}) {
         if (!fileExists(file)) {
             continue;
         }

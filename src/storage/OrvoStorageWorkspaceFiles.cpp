@@ -44,6 +44,38 @@ void OrvoStorage::saveSetNotesMeasurements(const SlotMap<SetNotesMeasurements>& 
     writeStoredValue(measurements, setNotesMeasurementsURL_);
 }
 
+template <typename Value>
+SlotMap<Value> OrvoStorage::updateSlotKeyed(const std::filesystem::path& target,
+                                            const SlotMapChange<Value>& change) {
+    requireMainThread();
+    const auto existing = platform::readWholeFile(target);
+    auto map = slotKeyed(existing ? decodeStored<SlotMap<Value>>(*existing) : std::nullopt);
+    const auto stored = map;
+    change(map);
+    // Nothing to store: a missing file is not created, a damaged one is left for a real edit.
+    if (map == stored) {
+        return map;
+    }
+    writeEncoded(
+        encode(map), target,
+        [](std::string_view bytes) { return decodeStored<SlotMap<Value>>(bytes).has_value(); },
+        existing);
+    return map;
+}
+
+SlotMap<std::string> OrvoStorage::updateSetNames(const SlotMapChange<std::string>& change) {
+    return updateSlotKeyed(setNamesURL_, change);
+}
+
+SlotMap<std::string> OrvoStorage::updateSetNotes(const SlotMapChange<std::string>& change) {
+    return updateSlotKeyed(setNotesURL_, change);
+}
+
+SlotMap<SetNotesMeasurements> OrvoStorage::updateSetNotesMeasurements(
+    const SlotMapChange<SetNotesMeasurements>& change) {
+    return updateSlotKeyed(setNotesMeasurementsURL_, change);
+}
+
 SlotMap<CameraAssignment> OrvoStorage::loadCameraAssignments() const {
     return slotKeyed(readStoredValue<SlotMap<CameraAssignment>>(assignmentsURL_));
 }
@@ -86,7 +118,7 @@ std::expected<void, std::string> OrvoStorage::saveNamedCameraSettingsPresets(
         !written) {
         return written;
     }
-    post(sharedSessionStateDidChangeNotification);
+    post(sharedSessionStateDidChangeNotification, target);
     return {};
 }
 

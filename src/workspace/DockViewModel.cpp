@@ -717,9 +717,12 @@ void DockViewModel::observeStore() {
             if (!isThisStore(notification)) {
                 return;
             }
-            runLoop.post([weak] {
+            const auto file = notification.userInfo.find(std::string(OrvoStorage::changedFileKey));
+            std::filesystem::path changed =
+                file != notification.userInfo.end() ? file->second : std::string();
+            runLoop.post([weak, changed = std::move(changed)] {
                 if (auto self = weak.lock(); self && (*self)->polling_.isPollingLifecycleActive()) {
-                    (*self)->reloadSharedSessionState();
+                    (*self)->takeInStoreChange(changed);
                 }
             });
         });
@@ -754,7 +757,6 @@ void DockViewModel::reloadSharedSessionState() {
     const bool previousLock = lock_.isAnyLockEnabled();
     const auto previousMode = settings_.state().orvoSettings.sessionWorkflowMode;
     const auto previousSession = sessions_.currentSessionAssignment();
-    const auto previousSetSlots = sets_.setSlots();
     const int previousSelection = sets_.selectedSetSlot();
     if (!settings_.takeSharedSessionState()) {
         return;
@@ -782,9 +784,9 @@ void DockViewModel::reloadSharedSessionState() {
     // The other strip or the phone may have changed a library or a board.
     reloadReferenceCollections();
 
-    if (sets_.setSlots() != previousSetSlots) {
-        setTexts_.reload();
-    }
+    // Whatever the Set lists: the other strip and the phone name and annotate Sets of either
+    // workspace, and the phone's snapshot is built from this strip's copy.
+    setTexts_.reload();
 
     if (sets_.selectedSetSlot() != previousSelection) {
         reloadSelectedSetStores();
@@ -792,6 +794,8 @@ void DockViewModel::reloadSharedSessionState() {
         camera_.refreshActiveCameraForSelectedSet();
         folders_.refreshSessionFolders(true);
         camera_.refreshLiveSettings();
+    } else {
+        lightTable_.takeInStoredTable();
     }
 
     if (polling_.automaticPollInterval() == previousInterval &&

@@ -173,6 +173,9 @@ private:
     // What another strip or the mobile helper wrote to the shared files, taken in while this
     // strip polls.
     void reloadSharedSessionState();
+    // One announced write: a Set text file or a light table is read again alone, anything else
+    // (or an announcement that names no file) reloads the shared state.
+    void takeInStoreChange(const std::filesystem::path& file);
     void reloadHelperAccess();
     // The refreshes after this strip's session changed, or after a preset replaced it.
     void refreshAfterSessionChange();

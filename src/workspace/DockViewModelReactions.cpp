@@ -17,6 +17,21 @@ void DockViewModel::reloadSelectedSetStores() {
     reloadReferenceCollections();
 }
 
+void DockViewModel::takeInStoreChange(const std::filesystem::path& file) {
+    // Set texts and light tables are written at every keystroke, in either strip or from the
+    // phone: such a write costs the strips one read of that file, not a reload of everything.
+    if (setTexts_.reloadFile(file)) {
+        return;
+    }
+    if (!file.empty() && file.parent_path() == storage_.lightSettingsDirectoryURL()) {
+        if (file == storage_.lightSettingsSetURL(sets_.selectedSetSlot())) {
+            lightTable_.takeInStoredTable();
+        }
+        return;
+    }
+    reloadSharedSessionState();
+}
+
 void DockViewModel::releaseCamera(int workspace) {
     // A copy: the assignment change below can unlock these Sets.
     const auto slots =

@@ -86,6 +86,33 @@ TEST_F(OrvoStorageSetFilesTests, SavingALightTableClampsTheCountAndFillsTheColum
     EXPECT_EQ(parseJson(readFile(lightFile(2)))->at("enabledColumns").size(), 9u);
 }
 
+TEST_F(OrvoStorageSetFilesTests, AnEditOfALightTableStartsFromTheStoredOneAndIsSavedLikeIt) {
+    auto& store = storage();
+    writeFile(root() / "lightSettingsTable.json", encodeStoredValue(tableWithLabel("older")));
+    const auto edit = [](std::optional<OrvoLightSettingsTable> stored) {
+        stored->groupCount = 40;
+        stored->enabledColumns.clear();
+        return stored;
+    };
+    std::optional<OrvoLightSettingsTable> seen;
+    ASSERT_TRUE(store.updateLightSettingsTable(0, [&](auto stored) {
+        seen = stored;
+        return edit(stored);
+    }));
+    EXPECT_EQ(seen, tableWithLabel("older"));
+    const auto saved = store.loadLightSettingsTable(1);
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->groupCount, 26);
+    EXPECT_EQ(saved->groups[0].label, "older");
+    EXPECT_EQ(saved->enabledColumns, OrvoLightSettingsTable::allColumns());
+    EXPECT_EQ(takePosted(), std::vector<std::string>{sharedSession});
+
+    // Nothing to store, or the same table again: the file stays and nothing is announced.
+    ASSERT_TRUE(store.updateLightSettingsTable(1, [](auto) { return std::nullopt; }));
+    ASSERT_TRUE(store.updateLightSettingsTable(1, [](auto stored) { return stored; }));
+    EXPECT_TRUE(takePosted().empty());
+}
+
 TEST_F(OrvoStorageSetFilesTests, OlderAdjustStateIsRelocatedIntoTheSetOneFile) {
     auto& store = relocatingStorage();
     const auto older = stateWithPaths("/legacy/a.costyle", "/legacy/g.xml", "/legacy/o.png");

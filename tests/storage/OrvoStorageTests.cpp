@@ -40,10 +40,11 @@ TEST_F(OrvoStorageTests, EachFileFollowsItsWritePattern) {
         {"sessionAssignments.json", {sharedSession}},
         {"presets/sessionPresetSlotsByCamera.json", {sharedSession}},
         {"helperDeviceAuthorizations.json", {helperAccess}},
-        {"setNames.json", {}},
-        {"setNotesMeasurements.json", {}},
+        {"setNames.json", {sharedSession}},
+        {"setNotes.json", {sharedSession}},
+        {"setNotesMeasurements.json", {sharedSession}},
         {"folderConfig.json", {}},
-        {"lightSettingsTables/set-2.json", {}},
+        {"lightSettingsTables/set-2.json", {sharedSession}},
     };
     auto& store = storage();
     for (const auto& testCase : cases) {
@@ -65,6 +66,19 @@ TEST_F(OrvoStorageTests, EachFileFollowsItsWritePattern) {
         EXPECT_EQ(takePosted(), testCase.announced);
         EXPECT_EQ(store.readStoredValue<Record>(target), (Record{{"a", 2}}));
     }
+}
+
+TEST_F(OrvoStorageTests, AnAnnouncementNamesTheFileWritten) {
+    auto& store = storage();
+    std::vector<std::string> files;
+    const auto observer =
+        notifications.addObserver(sharedSession, [&](const platform::Notification& notification) {
+            files.push_back(notification.userInfo.at(std::string(OrvoStorage::changedFileKey)));
+        });
+    store.saveSetNotes({{1, "Notes"}});
+    store.saveLightSettingsTable(6, {}, {}, 3);
+    EXPECT_EQ(files, (std::vector<std::string>{store.setNotesURL().string(),
+                                               store.lightSettingsSetURL(3).string()}));
 }
 
 TEST_F(OrvoStorageTests, DeletedSharedFileCountsAsChanged) {

@@ -23,6 +23,29 @@ TEST_F(OrvoStorageWorkspaceFilesTests, SlotMapsAreStoredWithDecimalKeysInTextOrd
     EXPECT_EQ(store.loadSetNames(), (SlotMap<std::string>{{1, "One"}, {2, "Two"}, {10, "Ten"}}));
 }
 
+// Both strips and the phone edit these files: an edit starts from the file, not from the
+// editor's copy, and what it does not change is neither written nor announced.
+TEST_F(OrvoStorageWorkspaceFilesTests, AnEditOfASetTextFileKeepsEveryEntryItDoesNotTouch) {
+    auto& store = storage();
+    store.saveSetNames({{1, "One"}});
+    writeFile(store.setNamesURL(), R"({"1": "One", "2": "Two from the other strip"})");
+    takePosted();
+
+    const auto names = store.updateSetNames([](auto& stored) { stored[3] = "Three"; });
+
+    const SlotMap<std::string> expected{{1, "One"}, {2, "Two from the other strip"}, {3, "Three"}};
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(store.loadSetNames(), expected);
+    EXPECT_EQ(takePosted(), std::vector<std::string>{sharedSession});
+
+    // The same edit again changes nothing; an edit of a missing file that removes nothing does
+    // not create it.
+    store.updateSetNames([](auto& stored) { stored[3] = "Three"; });
+    store.updateSetNotesMeasurements([](auto& stored) { stored.erase(4); });
+    EXPECT_TRUE(takePosted().empty());
+    EXPECT_FALSE(std::filesystem::exists(store.setNotesMeasurementsURL()));
+}
+
 TEST_F(OrvoStorageWorkspaceFilesTests, KeysThatAreNotWholeNumbersAreDropped) {
     auto& store = storage();
     writeFile(store.setNotesURL(),

@@ -58,6 +58,13 @@ std::string trimmedLineBreaks(const std::string& text) {
     return text.substr(begin, end - begin);
 }
 
+// What the strip shows for a stored table, or for none: the table's constructor widens a small
+// untouched table, as a reload always did.
+OrvoLightSettingsTable shownLightTable(const std::optional<OrvoLightSettingsTable>& stored) {
+    const auto& source = stored ? *stored : OrvoLightSettingsTable::default_();
+    return OrvoLightSettingsTable(source.groupCount, source.groups, source.enabledColumns);
+}
+
 }  // namespace
 
 OrvoLightSettingsTable normalizedLightTable(OrvoLightSettingsTable table) {
@@ -98,19 +105,19 @@ std::string LightTableController::lightGroupValue(const Uuid& groupID,
 
 void LightTableController::setLightGroupValue(const std::string& value, const Uuid& groupID,
                                               LightSettingsField field) {
-    auto table = state_.lightSettingsTable;
-    auto row = std::find_if(table.groups.begin(), table.groups.end(),
-                            [&](const auto& group) { return group.id == groupID; });
-    if (row == table.groups.end()) {
-        return;
-    }
     auto stored = trimmedLineBreaks(value);
     if (field == LightSettingsField::colorTemperature && text::trimmedWhiteSpace(stored).empty()) {
         stored = std::string(defaultLightColorTemperature);
     }
-    *fieldOf(*row, field) = stored;
-    publishLightTable(std::move(table));
-    saveLightTable();
+    editLightTable([&](OrvoLightSettingsTable table) -> std::optional<OrvoLightSettingsTable> {
+        auto row = std::find_if(table.groups.begin(), table.groups.end(),
+                                [&](const auto& group) { return group.id == groupID; });
+        if (row == table.groups.end()) {
+            return std::nullopt;
+        }
+        *fieldOf(*row, field) = stored;
+        return table;
+    });
 }
 
 std::optional<std::string> LightTableController::nextLightGroupLetter() const {
@@ -131,87 +138,124 @@ std::optional<std::string> LightTableController::nextLightGroupLetter() const {
 
 void LightTableController::addLightGroup(const std::string& letterText) {
     const auto letter = OrvoLightGroupSettings::normalizedGroupLetter(letterText);
-    if (!letter || state_.lightSettingsTable.groupCount > 25) {
+    if (!letter) {
         return;
     }
-    const int count = std::clamp(state_.lightSettingsTable.groupCount, 1, maxLightGroups);
-    auto rows = OrvoLightSettingsTable::normalizedGroups(state_.lightSettingsTable.groups, count);
-    std::vector<OrvoLightGroupSettings> visible(rows.begin(), rows.begin() + count);
-    std::vector<OrvoLightGroupSettings> hidden(rows.begin() + count, rows.end());
-
-    OrvoLightGroupSettings added;
-    added.id = Uuid::random();
-    added.group = *letter;
-    visible.push_back(added);
-    std::stable_sort(visible.begin(), visible.end(), [](const auto& a, const auto& b) {
-        const auto left = letterIndex(a);
-        const auto right = letterIndex(b);
-        if (left != right) {
-            if (!left || !right) {
-                return left.has_value();
+    const bool added =
+        editLightTable([&](OrvoLightSettingsTable table) -> std::optional<OrvoLightSettingsTable> {
+            if (table.groupCount > 25) {
+                return std::nullopt;
             }
-            return *left < *right;
-        }
-        return text::compareLocalizedStandard(a.group, b.group) < 0;
-    });
-    visible.insert(visible.end(), hidden.begin(), hidden.end());
+            const int count = std::clamp(table.groupCount, 1, maxLightGroups);
+            auto rows = OrvoLightSettingsTable::normalizedGroups(table.groups, count);
+            std::vector<OrvoLightGroupSettings> visible(rows.begin(), rows.begin() + count);
+            std::vector<OrvoLightGroupSettings> hidden(rows.begin() + count, rows.end());
 
-    auto table = state_.lightSettingsTable;
-    table.groups = visible;
-    table.groupCount = std::min(count + 1, maxLightGroups);
-    publishLightTable(std::move(table));
-    saveLightTable();
-    context_.showStatus("Added light group " + *letter);
+            OrvoLightGroupSettings added;
+            added.id = Uuid::random();
+            added.group = *letter;
+            visible.push_back(added);
+            std::stable_sort(visible.begin(), visible.end(), [](const auto& a, const auto& b) {
+                const auto left = letterIndex(a);
+                const auto right = letterIndex(b);
+                if (left != right) {
+                    if (!left || !right) {
+                        return left.has_value();
+                    }
+                    return *left < *right;
+                }
+                return text::compareLocalizedStandard(a.group, b.group) < 0;
+            });
+            visible.insert(visible.end(), hidden.begin(), hidden.end());
+            table.groups = visible;
+            table.groupCount = std::min(count + 1, maxLightGroups);
+            return table;
+        });
+    if (added) {
+        context_.showStatus("Added light group " + *letter);
+    }
 }
 
 void LightTableController::removeLightGroup(const Uuid& groupID, int visibleIndex) {
-    if (state_.lightSettingsTable.groupCount < 2) {
-        return;
+    const bool removed =
+        editLightTable([&](OrvoLightSettingsTable table) -> std::optional<OrvoLightSettingsTable> {
+            if (table.groupCount < 2) {
+                return std::nullopt;
+            }
+            const int count = std::clamp(table.groupCount, 1, maxLightGroups);
+            auto rows = OrvoLightSettingsTable::normalizedGroups(table.groups, count);
+            auto row = std::find_if(rows.begin(), rows.end(),
+                                    [&](const auto& group) { return group.id == groupID; });
+            if (row == rows.end()) {
+                row = rows.begin() + std::min(count - 1, std::max(visibleIndex, 0));
+            }
+            rows.erase(row);
+            table.groups = rows;
+            table.groupCount = std::max(count - 1, 1);
+            return table;
+        });
+    if (removed) {
+        context_.showStatus("Removed light group");
     }
-    const int count = std::clamp(state_.lightSettingsTable.groupCount, 1, maxLightGroups);
-    auto rows = OrvoLightSettingsTable::normalizedGroups(state_.lightSettingsTable.groups, count);
-    auto row = std::find_if(rows.begin(), rows.end(),
-                            [&](const auto& group) { return group.id == groupID; });
-    if (row == rows.end()) {
-        row = rows.begin() + std::min(count - 1, std::max(visibleIndex, 0));
-    }
-    rows.erase(row);
-    auto table = state_.lightSettingsTable;
-    table.groups = rows;
-    table.groupCount = std::max(count - 1, 1);
-    publishLightTable(std::move(table));
-    saveLightTable();
-    context_.showStatus("Removed light group");
 }
 
 void LightTableController::toggleLightSettingsColumn(LightSettingsField field) {
-    auto table = state_.lightSettingsTable;
-    if (table.enabledColumns.contains(field)) {
-        if (table.enabledColumns.size() == 1) {
-            return;
+    editLightTable([field](OrvoLightSettingsTable table) -> std::optional<OrvoLightSettingsTable> {
+        if (table.enabledColumns.contains(field)) {
+            if (table.enabledColumns.size() == 1) {
+                return std::nullopt;
+            }
+            table.enabledColumns.erase(field);
+        } else {
+            table.enabledColumns.insert(field);
         }
-        table.enabledColumns.erase(field);
-    } else {
-        table.enabledColumns.insert(field);
-    }
-    publishLightTable(std::move(table));
-    saveLightTable();
+        return table;
+    });
 }
 
 void LightTableController::resetLightSettingsTable() {
-    publishLightTable(OrvoLightSettingsTable::default_());
-    saveLightTable();
+    editLightTable(
+        [](const OrvoLightSettingsTable&) { return OrvoLightSettingsTable::default_(); });
     context_.showStatus("Light settings reset");
 }
 
+bool LightTableController::editLightTable(const TableEdit& edit) {
+    std::optional<OrvoLightSettingsTable> stored;
+    OrvoLightSettingsTable base;
+    std::optional<OrvoLightSettingsTable> edited;
+    const auto written = storage_.updateLightSettingsTable(
+        selectedSetSlot_(), [&](std::optional<OrvoLightSettingsTable> onDisk) {
+            // Another strip or the phone wrote the Set's table since this strip read it: the
+            // edit applies to theirs, or the whole shown table would be stored over it.
+            base = onDisk == lastStored_ ? state_.lightSettingsTable : shownLightTable(onDisk);
+            stored = std::move(onDisk);
+            if (auto next = edit(base)) {
+                edited = normalizedLightTable(std::move(*next));
+            }
+            return edited;
+        });
+    publishLightTable(edited ? *edited : base);
+    // A failed write leaves the file as it was; the next edit stores the shown table again.
+    lastStored_ = edited && written ? edited : stored;
+    return edited.has_value();
+}
+
 OrvoLightSettingsTable LightTableController::storedLightTable(int setSlot) const {
-    const auto stored = storage_.loadLightSettingsTable(std::max(setSlot, 1));
-    const auto& source = stored ? *stored : OrvoLightSettingsTable::default_();
-    return OrvoLightSettingsTable(source.groupCount, source.groups, source.enabledColumns);
+    return shownLightTable(storage_.loadLightSettingsTable(std::max(setSlot, 1)));
 }
 
 void LightTableController::reloadLightSettingsTable() {
-    publishLightTable(storedLightTable(selectedSetSlot_()));
+    lastStored_ = storage_.loadLightSettingsTable(std::max(selectedSetSlot_(), 1));
+    publishLightTable(shownLightTable(lastStored_));
+}
+
+void LightTableController::takeInStoredTable() {
+    auto stored = storage_.loadLightSettingsTable(std::max(selectedSetSlot_(), 1));
+    if (stored == lastStored_) {
+        return;
+    }
+    lastStored_ = std::move(stored);
+    publishLightTable(shownLightTable(lastStored_));
 }
 
 void LightTableController::publishLightTable(OrvoLightSettingsTable table) {
@@ -237,12 +281,15 @@ void LightTableController::clearStoredTables() {
     storage_.clearLightSettingsTables();
     const auto& table = state_.lightSettingsTable;
     storage_.saveLightSettingsTable(table.groupCount, table.groups, table.enabledColumns, 1);
+    lastStored_ = storage_.loadLightSettingsTable(std::max(selectedSetSlot_(), 1));
 }
 
 void LightTableController::saveLightTable() {
-    const auto& table = state_.lightSettingsTable;
-    storage_.saveLightSettingsTable(table.groupCount, table.groups, table.enabledColumns,
-                                    selectedSetSlot_());
+    const auto table = normalizedLightTable(state_.lightSettingsTable);
+    if (storage_.updateLightSettingsTable(selectedSetSlot_(),
+                                          [&](const auto&) { return std::optional(table); })) {
+        lastStored_ = table;
+    }
 }
 
 }  // namespace lumora

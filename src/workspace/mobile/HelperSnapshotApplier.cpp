@@ -22,12 +22,18 @@ bool helperSnapshotTextIsBlank(const std::string& text) {
     return !trimmedNonEmpty(text).has_value();
 }
 
-// A Set's text kept as sent, or its entry dropped when the text is blank.
-void helperSnapshotStoreText(SlotMap<std::string>& texts, SlotKey slot, const std::string& text) {
-    if (helperSnapshotTextIsBlank(text)) {
-        texts.erase(slot);
+// Collects a sent Set text (or measurements) as an edit when storing it would change what the
+// strip showed: a blank one drops the shown entry, another replaces it as sent.
+template <typename Value>
+void helperSnapshotKeepEdit(SlotMap<Value>& edits, const SlotMap<Value>& shown, int slot,
+                            const Value& sent, bool blank) {
+    const auto found = shown.find(slot);
+    const bool unchanged =
+        blank ? found == shown.end() : found != shown.end() && found->second == sent;
+    if (unchanged) {
+        edits.erase(slot);
     } else {
-        texts[slot] = text;
+        edits[slot] = sent;
     }
 }
 
@@ -71,11 +77,14 @@ void HelperSnapshotApplier::applyHelperSnapshot(const OrvoHelperSnapshot& snapsh
         reloadSelectedSetStores_();
     }
 
-    // Names, notes and measurements, stored before the steps below.
+    // Names, notes and measurements, stored before the steps below. The app sends every Set's
+    // texts as this strip showed them; only those it changed are its edit and are stored, so a
+    // newer text on disk (the other strip's, not yet taken in here) stays.
     auto& texts = targets_.setTexts;
-    auto names = texts.state().setNames;
-    auto notes = texts.state().setNotes;
-    auto measurements = texts.state().setNotesMeasurements;
+    const auto& shown = texts.state();
+    SlotMap<std::string> names;
+    SlotMap<std::string> notes;
+    SlotMap<SetNotesMeasurements> measurements;
     // An app that sends no measurement at all leaves every Set's measurements alone.
     const bool sendsMeasurements = std::ranges::any_of(snapshot.sets, [](const auto& entry) {
         return entry.cameraHeight.has_value() || entry.distanceToSubject.has_value();
@@ -84,24 +93,27 @@ void HelperSnapshotApplier::applyHelperSnapshot(const OrvoHelperSnapshot& snapsh
         if (!isSet(entry.slot)) {
             continue;
         }
-        helperSnapshotStoreText(names, entry.slot, entry.name);
-        helperSnapshotStoreText(notes, entry.slot, entry.notes);
+        const auto slot = static_cast<int>(entry.slot);
+        helperSnapshotKeepEdit(names, shown.setNames, slot, entry.name,
+                               helperSnapshotTextIsBlank(entry.name));
+        helperSnapshotKeepEdit(notes, shown.setNotes, slot, entry.notes,
+                               helperSnapshotTextIsBlank(entry.notes));
         if (sendsMeasurements) {
             SetNotesMeasurements sent{.cameraHeight = entry.cameraHeight.value_or(""),
                                       .distanceToSubject = entry.distanceToSubject.value_or("")};
-            if (helperSnapshotTextIsBlank(sent.cameraHeight) &&
-                helperSnapshotTextIsBlank(sent.distanceToSubject)) {
-                measurements.erase(entry.slot);
-            } else {
-                measurements[entry.slot] = std::move(sent);
-            }
+            const bool blank = helperSnapshotTextIsBlank(sent.cameraHeight) &&
+                               helperSnapshotTextIsBlank(sent.distanceToSubject);
+            helperSnapshotKeepEdit(measurements, shown.setNotesMeasurements, slot, sent, blank);
         }
     }
-    texts.replace(names, notes, measurements);
-    storage.saveSetNames(names);
-    storage.saveSetNotes(notes);
-    if (sendsMeasurements) {
-        storage.saveSetNotesMeasurements(measurements);
+    if (!names.empty()) {
+        texts.storeNames(names);
+    }
+    if (!notes.empty()) {
+        texts.storeNotes(notes);
+    }
+    if (!measurements.empty()) {
+        texts.storeMeasurements(measurements);
     }
 
     // The theme; the Capture One theme is stored as orange, as the settings file reads it.

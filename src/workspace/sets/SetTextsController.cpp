@@ -14,33 +14,30 @@ bool isBlank(const std::string& text) {
 }
 
 // A Set's text stored, or dropped when it is blank; the text itself is kept as typed.
-SlotMap<std::string> withSetText(SlotMap<std::string> texts, int slot, const std::string& text) {
+void storeSetText(SlotMap<std::string>& texts, int slot, const std::string& text) {
     if (isBlank(text)) {
         texts.erase(slot);
     } else {
         texts[slot] = text;
     }
-    return texts;
 }
 
-// One of a Set's two measurements replaced; the entry goes when both are blank.
-SlotMap<SetNotesMeasurements> withMeasurement(SlotMap<SetNotesMeasurements> all, int slot,
-                                              std::string SetNotesMeasurements::*field,
-                                              const std::string& text) {
-    auto entry = all.contains(slot) ? all[slot] : SetNotesMeasurements{};
-    entry.*field = text;
+// A Set's measurements stored, or dropped when both are blank.
+void storeSetMeasurements(SlotMap<SetNotesMeasurements>& all, int slot,
+                          const SetNotesMeasurements& entry) {
     if (isBlank(entry.cameraHeight) && isBlank(entry.distanceToSubject)) {
         all.erase(slot);
     } else {
         all[slot] = entry;
     }
-    return all;
 }
 
-template <typename Value>
-SlotMap<Value> withoutSlot(SlotMap<Value> map, int slot) {
-    map.erase(slot);
-    return map;
+// One of a Set's two measurements replaced; the other is the one stored.
+void storeMeasurement(SlotMap<SetNotesMeasurements>& all, int slot,
+                      std::string SetNotesMeasurements::*field, const std::string& text) {
+    auto entry = all.contains(slot) ? all[slot] : SetNotesMeasurements{};
+    entry.*field = text;
+    storeSetMeasurements(all, slot, entry);
 }
 
 }  // namespace
@@ -54,36 +51,59 @@ SetTextsController::SetTextsController(const WorkspaceContext& context, OrvoStor
 
 void SetTextsController::setName(const std::string& name, int slot) {
     if (detail::isStorageSlot(slot)) {
-        context_.publish(state_, &SetTextsState::setNames,
-                         withSetText(state_.setNames, slot, name));
-        storage_.saveSetNames(state_.setNames);
+        storeNames({{slot, name}});
     }
 }
 
 void SetTextsController::setNotes(const std::string& notes, int slot) {
     if (detail::isStorageSlot(slot)) {
-        context_.publish(state_, &SetTextsState::setNotes,
-                         withSetText(state_.setNotes, slot, notes));
-        storage_.saveSetNotes(state_.setNotes);
+        storeNotes({{slot, notes}});
     }
 }
 
 void SetTextsController::setCameraHeight(const std::string& height, int slot) {
     if (detail::isStorageSlot(slot)) {
         context_.publish(state_, &SetTextsState::setNotesMeasurements,
-                         withMeasurement(state_.setNotesMeasurements, slot,
-                                         &SetNotesMeasurements::cameraHeight, height));
-        storage_.saveSetNotesMeasurements(state_.setNotesMeasurements);
+                         storage_.updateSetNotesMeasurements([&](auto& all) {
+                             storeMeasurement(all, slot, &SetNotesMeasurements::cameraHeight,
+                                              height);
+                         }));
     }
 }
 
 void SetTextsController::setDistanceToSubject(const std::string& distance, int slot) {
     if (detail::isStorageSlot(slot)) {
         context_.publish(state_, &SetTextsState::setNotesMeasurements,
-                         withMeasurement(state_.setNotesMeasurements, slot,
-                                         &SetNotesMeasurements::distanceToSubject, distance));
-        storage_.saveSetNotesMeasurements(state_.setNotesMeasurements);
+                         storage_.updateSetNotesMeasurements([&](auto& all) {
+                             storeMeasurement(all, slot, &SetNotesMeasurements::distanceToSubject,
+                                              distance);
+                         }));
     }
+}
+
+void SetTextsController::storeNames(const SlotMap<std::string>& names) {
+    context_.publish(state_, &SetTextsState::setNames, storage_.updateSetNames([&](auto& stored) {
+        for (const auto& [slot, name] : names) {
+            storeSetText(stored, slot, name);
+        }
+    }));
+}
+
+void SetTextsController::storeNotes(const SlotMap<std::string>& notes) {
+    context_.publish(state_, &SetTextsState::setNotes, storage_.updateSetNotes([&](auto& stored) {
+        for (const auto& [slot, text] : notes) {
+            storeSetText(stored, slot, text);
+        }
+    }));
+}
+
+void SetTextsController::storeMeasurements(const SlotMap<SetNotesMeasurements>& measurements) {
+    context_.publish(state_, &SetTextsState::setNotesMeasurements,
+                     storage_.updateSetNotesMeasurements([&](auto& stored) {
+                         for (const auto& [slot, entry] : measurements) {
+                             storeSetMeasurements(stored, slot, entry);
+                         }
+                     }));
 }
 
 void SetTextsController::setSetNotesPopoverOpen(bool open) {
@@ -91,19 +111,12 @@ void SetTextsController::setSetNotesPopoverOpen(bool open) {
     context_.announceChange();
 }
 
-bool SetTextsController::hasTexts(int slot) const {
-    return state_.setNames.contains(slot) || state_.setNotes.contains(slot) ||
-           state_.setNotesMeasurements.contains(slot);
-}
-
 void SetTextsController::removeSetTexts(int slot) {
-    context_.publish(state_, &SetTextsState::setNames, withoutSlot(state_.setNames, slot));
-    storage_.saveSetNames(state_.setNames);
-    context_.publish(state_, &SetTextsState::setNotes, withoutSlot(state_.setNotes, slot));
-    storage_.saveSetNotes(state_.setNotes);
+    const auto drop = [slot](auto& stored) { stored.erase(slot); };
+    context_.publish(state_, &SetTextsState::setNames, storage_.updateSetNames(drop));
+    context_.publish(state_, &SetTextsState::setNotes, storage_.updateSetNotes(drop));
     context_.publish(state_, &SetTextsState::setNotesMeasurements,
-                     withoutSlot(state_.setNotesMeasurements, slot));
-    storage_.saveSetNotesMeasurements(state_.setNotesMeasurements);
+                     storage_.updateSetNotesMeasurements(drop));
 }
 
 void SetTextsController::clearAll() {
@@ -113,6 +126,20 @@ void SetTextsController::clearAll() {
 
 void SetTextsController::reload() {
     replace(storage_.loadSetNames(), storage_.loadSetNotes(), storage_.loadSetNotesMeasurements());
+}
+
+bool SetTextsController::reloadFile(const std::filesystem::path& file) {
+    if (file == storage_.setNamesURL()) {
+        context_.publish(state_, &SetTextsState::setNames, storage_.loadSetNames());
+    } else if (file == storage_.setNotesURL()) {
+        context_.publish(state_, &SetTextsState::setNotes, storage_.loadSetNotes());
+    } else if (file == storage_.setNotesMeasurementsURL()) {
+        context_.publish(state_, &SetTextsState::setNotesMeasurements,
+                         storage_.loadSetNotesMeasurements());
+    } else {
+        return false;
+    }
+    return true;
 }
 
 void SetTextsController::replace(SlotMap<std::string> names, SlotMap<std::string> notes,

@@ -189,9 +189,7 @@ int SetsController::takeNextSetStorageSlot(const std::set<int>& reserved) {
 void SetsController::clearSetStorageSlot(int slot) {
     // A freed slot keeps its files until it is handed out again; a new Set must not inherit
     // the old Set's notes, table, adjust state or saved camera settings.
-    if (setTexts_.hasTexts(slot)) {
-        setTexts_.removeSetTexts(slot);
-    }
+    setTexts_.removeSetTexts(slot);
     hooks_.forgetSavedCameraSettings(slot);
     if (record().lockedSetSlots.contains(slot)) {
         settings_.modifySettings(

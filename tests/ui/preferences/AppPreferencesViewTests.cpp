@@ -152,7 +152,7 @@ TEST_F(AppPreferencesViewTest, ClearAndApplyAllActAtOnce) {
 
     clear->click();
     EXPECT_EQ(status(), "Cleared current Lumora settings") << "no confirmation first";
-    EXPECT_FALSE(model().setTexts().hasTexts(slot));
+    EXPECT_FALSE(model().setTexts().state().setNames.contains(slot));
     EXPECT_TRUE(prompter.presented().empty());
     applyAll->click();
     runLoop.runUntilIdle();

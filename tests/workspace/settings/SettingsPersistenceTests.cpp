@@ -139,7 +139,9 @@ TEST_F(DockViewModelPersistenceTest, TwoStripsTakeInEachOthersSetsWithoutWriting
     EXPECT_EQ(primary.settings().state().orvoSettings.sessionSetSlots.at(2),
               (std::vector<int>{2, *added}));
     EXPECT_EQ(primary.sets().setSlots(), std::vector<int>{1});
-    EXPECT_EQ(primary.setTexts().state().setNames.count(*added), 0u);
+    // The other strip's Sets are named in this strip too: the phone's snapshot is built here.
+    EXPECT_EQ(primary.setTexts().state().setNames, second.setTexts().state().setNames);
+    EXPECT_TRUE(primary.setTexts().state().setNames.contains(*added));
     const int afterAdd = sharedWrites;
     EXPECT_GE(afterAdd, 1);
 
