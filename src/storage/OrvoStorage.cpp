@@ -160,7 +160,7 @@ void OrvoStorage::step(std::string_view name, const std::filesystem::path& item)
 
 bool OrvoStorage::isSharedSessionFile(const std::filesystem::path& target) const {
     return target == settingsURL_ || target == assignmentsURL_ ||
-           target == sessionAssignmentsURL_ || target == presetsURL_;
+           target == sessionAssignmentsURL_ || target == presetsURL_ || target == folderConfigURL_;
 }
 
 bool OrvoStorage::isHelperAccessFile(const std::filesystem::path& target) const {

@@ -756,8 +756,20 @@ void DockViewModel::reloadSharedSessionState() {
     const auto previousSession = sessions_.currentSessionAssignment();
     const auto previousSetSlots = sets_.setSlots();
     const int previousSelection = sets_.selectedSetSlot();
+    const auto previousCadence = settings_.state().orvoSettings.folderRefreshCadence;
+    const auto previousAlbums = settings_.state().orvoSettings.moodboardCaptureOneAlbumIDs;
     if (!settings_.takeSharedSessionState()) {
         return;
+    }
+    const auto& settings = settings_.state().orvoSettings;
+    if (settings.folderRefreshCadence != previousCadence) {
+        folders_.restartFolderRefreshTimer();
+    }
+    if (settings.moodboardCaptureOneAlbumIDs != previousAlbums) {
+        contactSheet_.restoreWatchedAlbumIDs(settings.moodboardCaptureOneAlbumIDs);
+    }
+    if (folders_.takeStoredFolderConfig()) {
+        folders_.refreshSessionFolders(true);
     }
 
     lock_.reloadCameraSettingsPresets();

@@ -42,7 +42,7 @@ TEST_F(OrvoStorageTests, EachFileFollowsItsWritePattern) {
         {"helperDeviceAuthorizations.json", {helperAccess}},
         {"setNames.json", {}},
         {"setNotesMeasurements.json", {}},
-        {"folderConfig.json", {}},
+        {"folderConfig.json", {sharedSession}},
         {"lightSettingsTables/set-2.json", {}},
     };
     auto& store = storage();
