@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
@@ -155,6 +156,25 @@ TEST_F(SettingsWritersTest, EveryWritersEditOfTheSettingsFileOutlastsTheNextWrit
         EXPECT_TRUE(row.after.holds(stored, folders));
         expectNoEchoOf(storage().settingsURL());
     }
+}
+
+// The primary strip runs the folder refresh timer for both; a cadence chosen on the other strip
+// reaches it.
+TEST_F(SettingsWritersTest, ThePrimaryStripsFolderTimerFollowsTheCadenceTheOtherStripChose) {
+    auto& first = openConnected();
+    auto& second = open(DockViewModelRole::secondaryWindow);
+    first.polling().startPolling();
+    second.polling().startPolling();
+    drain();
+    const auto before = runLoop.activeTimerIntervals();
+    ASSERT_EQ(std::ranges::count(before, 60.0), 0);
+
+    second.folders().setFolderRefreshCadence(FolderRefreshCadence::sixtySeconds);
+    drain();
+
+    const auto after = runLoop.activeTimerIntervals();
+    EXPECT_EQ(std::ranges::count(after, 60.0), 1);
+    EXPECT_EQ(std::ranges::count(after, 20.0), std::ranges::count(before, 20.0) - 1);
 }
 
 }  // namespace
