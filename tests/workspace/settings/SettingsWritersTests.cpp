@@ -23,6 +23,8 @@ struct SettingsEdit {
 TEST_F(SettingsWritersTest, EveryWritersEditOfTheSettingsFileOutlastsTheNextWrite) {
     const auto watched = CaptureOneAlbumDescriptor{
         .albumID = "7", .albumName = "Picks", .documentID = "Shoot", .documentName = "Shoot"};
+    const auto watchedBySecond = CaptureOneAlbumDescriptor{
+        .albumID = "9", .albumName = "Hero", .documentID = "Second", .documentName = "Second"};
     const SettingsEdit firstTheme{
         "the first strip's theme",
         [](auto& strips) { strips.first.preferences().setThemeColor(ThemeColor::teal); },
@@ -55,7 +57,7 @@ TEST_F(SettingsWritersTest, EveryWritersEditOfTheSettingsFileOutlastsTheNextWrit
             strips.first.contactSheet().toggleMoodboardAlbumWatch(watched, false);
         },
         [watched](const OrvoSettings& stored, const FolderConfig&) {
-            return stored.moodboardCaptureOneAlbumIDs == std::vector<std::string>{watched.id()};
+            return std::ranges::count(stored.moodboardCaptureOneAlbumIDs, watched.id()) == 1;
         }};
     const SettingsEdit firstOptions{
         "the first strip's capture-mode options, saved with a preset",
@@ -68,6 +70,14 @@ TEST_F(SettingsWritersTest, EveryWritersEditOfTheSettingsFileOutlastsTheNextWrit
         },
         [](const OrvoSettings& stored, const FolderConfig&) {
             return stored.lastExposureBracketOptions.shotCount == 5;
+        }};
+    const SettingsEdit secondAlbums{
+        "the second strip's watched album",
+        [second = watchedBySecond](auto& strips) {
+            strips.second.contactSheet().toggleMoodboardAlbumWatch(second, false);
+        },
+        [second = watchedBySecond](const OrvoSettings& stored, const FolderConfig&) {
+            return std::ranges::count(stored.moodboardCaptureOneAlbumIDs, second.id()) == 1;
         }};
     const SettingsEdit secondSelection{"the second strip's Set selection",
                                        [](auto& strips) { strips.second.sets().selectSet(4); },
@@ -132,6 +142,7 @@ TEST_F(SettingsWritersTest, EveryWritersEditOfTheSettingsFileOutlastsTheNextWrit
         {secondEdge, firstPanel},
         {firstWindow, secondScope},
         {firstAlbums, secondCadence},
+        {firstAlbums, secondAlbums},
         {firstOptions, secondSelection},
         {secondCadence, firstTheme},
         // Phone then strip.
