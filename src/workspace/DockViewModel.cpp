@@ -758,6 +758,10 @@ void DockViewModel::reloadSharedSessionState() {
     const int previousSelection = sets_.selectedSetSlot();
     const auto previousCadence = settings_.state().orvoSettings.folderRefreshCadence;
     const auto previousAlbums = settings_.state().orvoSettings.moodboardCaptureOneAlbumIDs;
+    // The folder choice and select filter have a file of their own.
+    if (folders_.takeStoredFolderConfig()) {
+        folders_.refreshSessionFolders(true);
+    }
     if (!settings_.takeSharedSessionState()) {
         return;
     }
@@ -767,9 +771,6 @@ void DockViewModel::reloadSharedSessionState() {
     }
     if (settings.moodboardCaptureOneAlbumIDs != previousAlbums) {
         contactSheet_.restoreWatchedAlbumIDs(settings.moodboardCaptureOneAlbumIDs);
-    }
-    if (folders_.takeStoredFolderConfig()) {
-        folders_.refreshSessionFolders(true);
     }
 
     lock_.reloadCameraSettingsPresets();
