@@ -220,13 +220,9 @@ void LumoraApp::presentBannerWindows(bool visible) {
         updateSecondaryDockWindow(nullptr);
         return;
     }
-    const auto stored = readStoredSettings();
-    viewModel.settings().modifySettings(
-        [&](OrvoSettings& settings) { settings.windowStackingMode = stored.windowStackingMode; });
+    viewModel.settings().takeStoredWindowSettings();
     viewModel.settings().modifySettings(
         [](OrvoSettings& settings) { settings.keepAboveOtherWindows = false; });
-    viewModel.settings().modifySettings(
-        [&](OrvoSettings& settings) { settings.dockEdge = stored.dockEdge; });
     // Showing the strip always leaves the menu-bar-only behaviour.
     if (viewModel.settings().state().orvoSettings.windowStackingMode ==
         WindowStackingMode::menuBar) {

@@ -165,12 +165,13 @@ void OrvoStorage::step(std::string_view name, const std::filesystem::path& item)
 }
 
 bool OrvoStorage::isSharedSessionFile(const std::filesystem::path& target) const {
-    // Set texts and light tables too: the other strip and the phone (through the first strip)
-    // edit them, and a strip that missed such a write would store its stale copy over it.
+    // Set texts, the folder config and light tables too: the other strip and the phone (through the
+    // first strip) edit them, and a strip that missed such a write would store its stale copy over
+    // it.
     return target == settingsURL_ || target == assignmentsURL_ ||
            target == sessionAssignmentsURL_ || target == presetsURL_ || target == setNamesURL_ ||
            target == setNotesURL_ || target == setNotesMeasurementsURL_ ||
-           target.parent_path() == lightSettingsDirectoryURL_;
+           target == folderConfigURL_ || target.parent_path() == lightSettingsDirectoryURL_;
 }
 
 bool OrvoStorage::isHelperAccessFile(const std::filesystem::path& target) const {

@@ -152,7 +152,8 @@ public:
     void saveCameraAssignments(const SlotMap<CameraAssignment>& assignments);
     SlotMap<CaptureOneSessionAssignment> loadSessionAssignments() const;
     void saveSessionAssignments(const SlotMap<CaptureOneSessionAssignment>& assignments);
-    // Read it with readStoredValue<FolderConfig>(folderConfigURL()); none means the default.
+    // Shared by both strips; read it with readStoredValue<FolderConfig>(folderConfigURL()), none
+    // meaning the default.
     void writeFolderConfig(const FolderConfig& config);
     // Keyed "<camera key>__slot<set>"; keys are stored as given. Read it with
     // readStoredValue<std::map<std::string, SavedPreset>>(presetsURL()).

@@ -141,11 +141,7 @@ void DockWindowController::configureWindow() {
 }
 
 void DockWindowController::synchronizeWindowSettings() {
-    const auto stored = readStoredSettings();
-    viewModel_->settings().modifySettings(
-        [&](OrvoSettings& settings) { settings.windowStackingMode = stored.windowStackingMode; });
-    viewModel_->settings().modifySettings(
-        [&](OrvoSettings& settings) { settings.dockEdge = stored.dockEdge; });
+    viewModel_->settings().takeStoredWindowSettings();
 }
 
 void DockWindowController::showWindow() {

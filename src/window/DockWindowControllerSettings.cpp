@@ -17,13 +17,9 @@ void DockWindowController::handleWindowSettingsChange() {
     if (!window_) {
         return;
     }
-    const auto stored = readStoredSettings();
-    viewModel_->settings().modifySettings(
-        [&](OrvoSettings& settings) { settings.windowStackingMode = stored.windowStackingMode; });
+    viewModel_->settings().takeStoredWindowSettings();
     viewModel_->settings().modifySettings(
         [](OrvoSettings& settings) { settings.keepAboveOtherWindows = false; });
-    viewModel_->settings().modifySettings(
-        [&](OrvoSettings& settings) { settings.dockEdge = stored.dockEdge; });
 
     const auto settings = viewModel_->settings().state().orvoSettings;
     const DockEdge edge = settings.dockEdge;

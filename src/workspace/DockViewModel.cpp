@@ -758,8 +758,21 @@ void DockViewModel::reloadSharedSessionState() {
     const auto previousMode = settings_.state().orvoSettings.sessionWorkflowMode;
     const auto previousSession = sessions_.currentSessionAssignment();
     const int previousSelection = sets_.selectedSetSlot();
+    const auto previousCadence = settings_.state().orvoSettings.folderRefreshCadence;
+    const auto previousAlbums = settings_.state().orvoSettings.moodboardCaptureOneAlbumIDs;
+    // The folder choice and select filter have a file of their own.
+    if (folders_.takeStoredFolderConfig()) {
+        folders_.refreshSessionFolders(true);
+    }
     if (!settings_.takeSharedSessionState()) {
         return;
+    }
+    const auto& settings = settings_.state().orvoSettings;
+    if (settings.folderRefreshCadence != previousCadence) {
+        folders_.restartFolderRefreshTimer();
+    }
+    if (settings.moodboardCaptureOneAlbumIDs != previousAlbums) {
+        contactSheet_.restoreWatchedAlbumIDs(settings.moodboardCaptureOneAlbumIDs);
     }
 
     lock_.reloadCameraSettingsPresets();

@@ -43,7 +43,7 @@ TEST_F(OrvoStorageTests, EachFileFollowsItsWritePattern) {
         {"setNames.json", {sharedSession}},
         {"setNotes.json", {sharedSession}},
         {"setNotesMeasurements.json", {sharedSession}},
-        {"folderConfig.json", {}},
+        {"folderConfig.json", {sharedSession}},
         {"lightSettingsTables/set-2.json", {sharedSession}},
     };
     auto& store = storage();

@@ -99,7 +99,7 @@ TEST_F(OrvoStorageWorkspaceFilesTests, SessionAssignmentsAndFolderConfigRoundTri
     const FolderConfig config{.capturePath = "/shoot/Capture"};
     store.writeFolderConfig(config);
     EXPECT_EQ(store.readStoredValue<FolderConfig>(store.folderConfigURL()), config);
-    EXPECT_TRUE(takePosted().empty());
+    EXPECT_EQ(takePosted(), std::vector<std::string>{sharedSession});
 }
 
 TEST_F(OrvoStorageWorkspaceFilesTests, SavedCameraSettingsKeysAreKeptAsGiven) {

@@ -240,16 +240,37 @@ void SessionFoldersController::stopFolderRefreshTimer() {
 
 // ---- Folder choice and select filter
 
-void SessionFoldersController::storeFolderConfig(FolderConfig config) {
+bool SessionFoldersController::storeFolderConfig(const std::function<void(FolderConfig&)>& edit) {
+    const auto stored = storage_.readStoredValue<FolderConfig>(storage_.folderConfigURL());
+    auto config = stored.value_or(state_.folderConfig);
+    edit(config);
+    if (!stored || config != *stored) {
+        storage_.writeFolderConfig(config);
+    }
+    return showFolderConfig(std::move(config));
+}
+
+bool SessionFoldersController::showFolderConfig(FolderConfig config) {
+    if (config == state_.folderConfig) {
+        return false;
+    }
     context_.publish(state_, &SessionFoldersState::folderConfig, std::move(config));
-    storage_.writeFolderConfig(state_.folderConfig);
+    folderInputsChanged();
+    return true;
+}
+
+bool SessionFoldersController::takeStoredFolderConfig() {
+    auto stored = storage_.readStoredValue<FolderConfig>(storage_.folderConfigURL());
+    return stored && showFolderConfig(std::move(*stored));
+}
+
+void SessionFoldersController::writeFolderConfig() {
+    storeFolderConfig([](FolderConfig&) {});
 }
 
 void SessionFoldersController::setCaptureFolderPath(std::optional<std::string> path) {
     const bool chosen = path.has_value();
-    auto config = state_.folderConfig;
-    config.capturePath = std::move(path);
-    storeFolderConfig(std::move(config));
+    storeFolderConfig([&](FolderConfig& config) { config.capturePath = std::move(path); });
     folderInputsChanged();
     context_.publish(state_, &SessionFoldersState::folderCompareReport,
                      std::optional<FolderCompareReport>{});
@@ -259,9 +280,7 @@ void SessionFoldersController::setCaptureFolderPath(std::optional<std::string> p
 
 void SessionFoldersController::setOutputFolderPath(std::optional<std::string> path) {
     const bool chosen = path.has_value();
-    auto config = state_.folderConfig;
-    config.outputPath = std::move(path);
-    storeFolderConfig(std::move(config));
+    storeFolderConfig([&](FolderConfig& config) { config.outputPath = std::move(path); });
     folderInputsChanged();
     context_.publish(state_, &SessionFoldersState::folderCompareReport,
                      std::optional<FolderCompareReport>{});
@@ -272,29 +291,22 @@ void SessionFoldersController::setOutputFolderPath(std::optional<std::string> pa
 void SessionFoldersController::applySelectFilter(SelectFilter filter) {
     filter.normalize();
     const bool filters = !filter.ratings.empty() || !filter.colorTags.empty();
-    auto config = state_.folderConfig;
-    config.selectFilter = std::move(filter);
-    storeFolderConfig(std::move(config));
+    storeFolderConfig([&](FolderConfig& config) { config.selectFilter = std::move(filter); });
     folderInputsChanged();
     context_.showStatus(filters ? "Filter applied" : "Filter cleared");
     refreshSessionFolders(true);
 }
 
 bool SessionFoldersController::updateFolderConfigForAssignedSession() {
-    auto config = state_.folderConfig;
-    if (!config.clearSelectFilter()) {
-        return false;
-    }
-    storeFolderConfig(std::move(config));
-    folderInputsChanged();
-    return true;
+    return storeFolderConfig([](FolderConfig& config) { config.clearSelectFilter(); });
 }
 
 void SessionFoldersController::replaceFolderConfig(FolderConfig config) {
-    if (config != state_.folderConfig) {
-        folderInputsChanged();
-    }
-    storeFolderConfig(std::move(config));
+    storeFolderConfig([&](FolderConfig& stored) { stored = std::move(config); });
+}
+
+void SessionFoldersController::replaceSelectFilter(SelectFilter filter) {
+    storeFolderConfig([&](FolderConfig& config) { config.selectFilter = std::move(filter); });
 }
 
 FolderCount SessionFoldersController::selectFilterMetadataCount() const {

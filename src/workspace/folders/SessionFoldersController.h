@@ -121,6 +121,14 @@ public:
     bool updateFolderConfigForAssignedSession();
     // A whole-workspace preset's or Apply All's folder choice, stored.
     void replaceFolderConfig(FolderConfig config);
+    // A device's select filter, stored without a status line or a refresh.
+    void replaceSelectFilter(SelectFilter filter);
+    // Makes the file hold the folder choice the strip shows: the file's own, taken in, or the
+    // strip's where the file has none.
+    void writeFolderConfig();
+    // Takes in the folder choice and select filter another strip or a device wrote; never
+    // writes. True when what the strip shows changed.
+    bool takeStoredFolderConfig();
     FolderCount selectFilterMetadataCount() const;
     std::optional<int> captureSelectsTotal() const;
 
@@ -185,7 +193,12 @@ private:
     void startRefresh(bool allowsRemovableVolumeAccess);
     void applyFolderRefreshResult(const RefreshRequest& request, FolderRefreshResult result);
     bool isStillCurrentSession(const std::optional<CaptureOneSessionDescriptor>& session) const;
-    void storeFolderConfig(FolderConfig config);
+    // Both strips and the devices write the one file: an edit starts from the file (the
+    // strip's copy when there is none readable), changes only what it edits, is written when
+    // that changed the file, and is what the strip shows from then on. True when what the
+    // strip shows changed.
+    bool storeFolderConfig(const std::function<void(FolderConfig&)>& edit);
+    bool showFolderConfig(FolderConfig config);
     void folderInputsChanged();
     void bumpCompareRevision();
     void finishCompare(bool fromDevice);

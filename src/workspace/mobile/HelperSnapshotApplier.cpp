@@ -123,13 +123,13 @@ void HelperSnapshotApplier::applyHelperSnapshot(const OrvoHelperSnapshot& snapsh
         });
     }
 
-    // The select filter, written only when it changed; no refresh, no status line.
+    // The select filter, written only when it changed; no refresh, no status line. The folder
+    // choice beside it in the file is not the app's to send back.
     if (snapshot.selectFilter) {
-        auto config = targets_.folders.state().folderConfig;
-        auto filter = helperSelectFilter(*snapshot.selectFilter, config.selectFilter.scope);
-        if (filter != config.selectFilter) {
-            config.selectFilter = std::move(filter);
-            targets_.folders.replaceFolderConfig(std::move(config));
+        const auto& shown = targets_.folders.state().folderConfig.selectFilter;
+        auto filter = helperSelectFilter(*snapshot.selectFilter, shown.scope);
+        if (filter != shown) {
+            targets_.folders.replaceSelectFilter(std::move(filter));
         }
     }
 

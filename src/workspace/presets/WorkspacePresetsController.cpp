@@ -169,7 +169,7 @@ void WorkspacePresetsController::writeSetRecordFiles() {
     storage_.saveCameraAssignments(camera_.state().assignments);
     sessions_.writeSessionAssignments();
     lock_.writeSavedSettings();
-    storage_.writeFolderConfig(folders_.state().folderConfig);
+    folders_.writeFolderConfig();
 }
 
 bool WorkspacePresetsController::saveWorkspacePreset(const std::string& name) {

@@ -86,6 +86,7 @@ std::optional<CaptureOneSessionDescriptor> ContactSheetController::workspaceSess
 void ContactSheetController::restoreWatchedAlbumIDs(const std::vector<std::string>& identities) {
     context_.publish(state_, &ContactSheetState::selectedCaptureOneMoodboardAlbumIDs,
                      std::set<std::string>(identities.begin(), identities.end()));
+    selectFirstWatchedAlbum();
 }
 
 void ContactSheetController::reloadMoodboard() {

@@ -72,7 +72,8 @@ public:
     const ContactSheetState& state() const { return state_; }
     MoodboardLibraryStore& moodboardStore() { return moodboardStore_; }
 
-    // The watched identities as the settings record held them when the strip started.
+    // The watched identities as the settings record holds them: when the strip starts, and when
+    // the other strip changed them. Nothing is written.
     void restoreWatchedAlbumIDs(const std::vector<std::string>& identities);
 
     void reloadMoodboard();

@@ -1,6 +1,7 @@
 #include "workspace/settings/SettingsController.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
@@ -11,6 +12,67 @@
 
 namespace lumora {
 
+namespace {
+
+// The values outside the per-workspace entries: one each for both strips and the phone.
+constexpr auto settingsSingleValues = std::tuple{
+    &OrvoSettings::selectedCameraSlot,
+    &OrvoSettings::selectedUtilityPanel,
+    &OrvoSettings::selectedSessionPanel,
+    &OrvoSettings::visibleCameraSlotCount,
+    &OrvoSettings::slotLabelStyle,
+    &OrvoSettings::cameraSlotMode,
+    &OrvoSettings::sessionWorkflowMode,
+    &OrvoSettings::multiWindowEnabled,
+    &OrvoSettings::autoPilotEnabled,
+    &OrvoSettings::keepAboveOtherWindows,
+    &OrvoSettings::dockEdge,
+    &OrvoSettings::windowStackingMode,
+    &OrvoSettings::themeColor,
+    &OrvoSettings::referenceFileScope,
+    &OrvoSettings::folderRefreshCadence,
+    &OrvoSettings::allowMobileHelperChanges,
+    &OrvoSettings::watchConnectionMode,
+    &OrvoSettings::appLanguage,
+    &OrvoSettings::moodboardWatchesCaptureOneAlbum,
+    &OrvoSettings::moodboardCaptureOneAlbumID,
+    &OrvoSettings::moodboardCaptureOneAlbumIDs,
+    &OrvoSettings::lastExposureBracketOptions,
+    &OrvoSettings::lastFocusBracketOptions,
+    &OrvoSettings::lastPlateCaptureOptions,
+};
+
+// Of those, the ones every strip shows as the file has them. Not here: the panels, which are
+// each window's own view; the Lock switch, which belongs to the strip that drives the camera;
+// the window behaviour and edge, which the windows take in on their own notice; the access
+// switch, which has a reload of its own.
+constexpr auto settingsTakenValues = std::tuple{
+    &OrvoSettings::sessionWorkflowMode,
+    &OrvoSettings::multiWindowEnabled,
+    &OrvoSettings::selectedCameraSlot,
+    &OrvoSettings::visibleCameraSlotCount,
+    &OrvoSettings::slotLabelStyle,
+    &OrvoSettings::cameraSlotMode,
+    &OrvoSettings::themeColor,
+    &OrvoSettings::referenceFileScope,
+    &OrvoSettings::folderRefreshCadence,
+    &OrvoSettings::watchConnectionMode,
+    &OrvoSettings::appLanguage,
+    &OrvoSettings::moodboardWatchesCaptureOneAlbum,
+    &OrvoSettings::moodboardCaptureOneAlbumID,
+    &OrvoSettings::moodboardCaptureOneAlbumIDs,
+    &OrvoSettings::lastExposureBracketOptions,
+    &OrvoSettings::lastFocusBracketOptions,
+    &OrvoSettings::lastPlateCaptureOptions,
+};
+
+template <typename Members, typename Each>
+void forEachSettingsValue(const Members& members, Each each) {
+    std::apply([&](auto... member) { (each(member), ...); }, members);
+}
+
+}  // namespace
+
 SettingsController::SettingsController(const WorkspaceContext& context, OrvoStorage& storage,
                                        const DockViewModelRole& role,
                                        std::function<int()> selectedSetSlot)
@@ -19,6 +81,7 @@ SettingsController::SettingsController(const WorkspaceContext& context, OrvoStor
       role_(role),
       selectedSetSlot_(std::move(selectedSetSlot)) {
     state_.orvoSettings = readStoredSettings().value_or(OrvoSettings{});
+    agreed_ = state_.orvoSettings;
 }
 
 SettingsAccess SettingsController::access() {
@@ -100,19 +163,42 @@ void SettingsController::normalizeRestoredWorkspace() {
     persistSettings(true, true);
 }
 
+void SettingsController::keepOtherWritersValues(OrvoSettings& copy,
+                                                const std::optional<OrvoSettings>& stored) const {
+    // With nothing readable on disk there is nothing to keep, and the strip's values stand.
+    if (!stored) {
+        return;
+    }
+    forEachSettingsValue(settingsSingleValues, [&](auto member) {
+        if (state_.orvoSettings.*member == agreed_.*member) {
+            copy.*member = (*stored).*member;
+        }
+    });
+}
+
+void SettingsController::write(const OrvoSettings& copy) {
+    if (storage_.writeStoredValue(copy, storage_.settingsURL())) {
+        agreed_ = state_.orvoSettings;
+    }
+}
+
 void SettingsController::persistSettings(bool replaceWorkspaceEntries, bool writeWhole,
                                          std::optional<int> workspace) {
+    const auto storedSettings = readStoredSettings();
     auto copy = state_.orvoSettings;
+    // Even a whole write replaces only the Sets' entries: a value another writer changed since
+    // this strip last took the file in is not this strip's to undo.
+    keepOtherWritersValues(copy, storedSettings);
     if (writeWhole) {
         copy.normalizeSetDisplayNumbers();
         copy.visibleSetSlotCount = detail::visibleSetCount(copy);
-        storage_.writeSettings(copy);
+        write(copy);
         return;
     }
 
     // The other strip and the mobile helper write the same file: keep their workspace's
     // entries unless this write is meant to replace them.
-    const auto stored = readStoredSettings().value_or(OrvoSettings{});
+    const auto stored = storedSettings.value_or(OrvoSettings{});
     const auto& model = state_.orvoSettings;
     const int target = detail::clampedWorkspace(workspace.value_or(workspaceNumber()));
     auto lists = stored.sessionSetSlots;
@@ -189,7 +275,7 @@ void SettingsController::persistSettings(bool replaceWorkspaceEntries, bool writ
     copy.visibleSetSlotCount = detail::visibleSetCount(copy);
     copy.selectedSetSlot =
         role_ == DockViewModelRole::primary ? selectedSetSlot_() : stored.selectedSetSlot;
-    storage_.writeSettings(copy);
+    write(copy);
 }
 
 bool SettingsController::takeSharedSessionState() {
@@ -203,8 +289,11 @@ bool SettingsController::takeSharedSessionState() {
     }
     const auto stored = storedSettings.value_or(OrvoSettings{});
     modifySettings([&](OrvoSettings& settings) {
-        settings.sessionWorkflowMode = stored.sessionWorkflowMode;
-        settings.multiWindowEnabled = stored.multiWindowEnabled;
+        forEachSettingsValue(settingsTakenValues, [&](auto member) {
+            if (settings.*member == agreed_.*member) {
+                settings.*member = stored.*member;
+            }
+        });
         settings.sessionSetSlots = stored.sessionSetSlots;
         if (settings.setDisplayNumbersBySession != stored.setDisplayNumbersBySession) {
             settings.setDisplayNumbersBySession = stored.setDisplayNumbersBySession;
@@ -217,16 +306,36 @@ bool SettingsController::takeSharedSessionState() {
         settings.lockedSetSlots = stored.lockedSetSlots;
     });
     modifySettings([&](OrvoSettings& settings) { settings.selectedSetSlot = selectedSetSlot_(); });
+    // Where the strip now holds what the file holds, that value is no longer a change of its
+    // own; the others stay as they were until this strip writes them.
+    forEachSettingsValue(settingsSingleValues, [&](auto member) {
+        if (state_.orvoSettings.*member == stored.*member) {
+            agreed_.*member = stored.*member;
+        }
+    });
     return true;
 }
 
 void SettingsController::takeHelperAccess() {
     const auto stored = readStoredSettings().value_or(OrvoSettings{});
-    if (stored.allowMobileHelperChanges != state_.orvoSettings.allowMobileHelperChanges) {
+    auto& allowed = state_.orvoSettings.allowMobileHelperChanges;
+    if (stored.allowMobileHelperChanges != allowed && allowed == agreed_.allowMobileHelperChanges) {
         modifySettings([&](OrvoSettings& settings) {
             settings.allowMobileHelperChanges = stored.allowMobileHelperChanges;
         });
     }
+    if (allowed == stored.allowMobileHelperChanges) {
+        agreed_.allowMobileHelperChanges = allowed;
+    }
+}
+
+void SettingsController::takeStoredWindowSettings() {
+    const auto stored = readStoredSettings().value_or(OrvoSettings{});
+    modifySettings(
+        [&](OrvoSettings& settings) { settings.windowStackingMode = stored.windowStackingMode; });
+    modifySettings([&](OrvoSettings& settings) { settings.dockEdge = stored.dockEdge; });
+    agreed_.windowStackingMode = stored.windowStackingMode;
+    agreed_.dockEdge = stored.dockEdge;
 }
 
 }  // namespace lumora

@@ -18,7 +18,9 @@ struct SettingsState {
 
 // The strip's settings record and its file. Both strips and the mobile helper write the same
 // settings file, so a write merges the other workspace's entries from the file unless it is
-// meant to replace them.
+// meant to replace them, and of the values outside those entries (theme, language, edge,
+// panels, options...) writes only the ones this strip changed since it last wrote the file or
+// took it in: the file keeps what another writer changed meanwhile.
 class SettingsController {
 public:
     // Reads the stored record; nothing is published or written yet. `role` is the strip's
@@ -45,21 +47,36 @@ public:
     // The stored record, if it reads; `undecodable` tells a file that exists but does not
     // decode from a missing one.
     std::optional<OrvoSettings> readStoredSettings(bool* undecodable = nullptr) const;
-    // Takes the entries the other strip and the mobile helper share through the file: the
-    // session mode, the Set lists, numbers and selections, the Locks. False, and nothing
-    // changed, when the file does not decode.
+    // Takes what the other strip and the mobile helper share through the file: the session
+    // mode, the Set lists, numbers and selections, the Locks, and the preferences both strips
+    // show alike (theme, language, label style, reference scope, refresh cadence, camera slot
+    // mode, Watch mode, album links, last capture-mode options). A value this strip changed and
+    // has not written yet stays. Never writes. False, and nothing changed, when the file does
+    // not decode.
     bool takeSharedSessionState();
     // Takes the stored mobile helper access switch.
     void takeHelperAccess();
+    // Takes the stored window behaviour and dock edge, which each strip's window applies on its
+    // own notice; a missing or unreadable file gives the defaults. Never writes.
+    void takeStoredWindowSettings();
 
 private:
     int workspaceNumber() const { return lumora::workspaceNumber(role_); }
+    // The record to write: this strip's values where it changed them, the file's elsewhere.
+    void keepOtherWritersValues(OrvoSettings& copy,
+                                const std::optional<OrvoSettings>& stored) const;
+    // Writes the copy; on success the strip's values count as written.
+    void write(const OrvoSettings& copy);
 
     const WorkspaceContext& context_;
     OrvoStorage& storage_;
     const DockViewModelRole& role_;
     std::function<int()> selectedSetSlot_;
     SettingsState state_;
+    // The record as this strip last wrote it or took it from the file. Of the values outside
+    // the per-workspace entries, one that differs from it in the state is this strip's own
+    // change, not yet written.
+    OrvoSettings agreed_;
 };
 
 }  // namespace lumora

@@ -233,20 +233,66 @@ TEST_F(DockViewModelPersistenceTest, UnreadableSettingsDoNotWipeTheSetsOnReload)
     EXPECT_EQ(model.sets().setSlots().size(), 2u);
 }
 
-TEST_F(DockViewModelPersistenceTest, ReloadIgnoresSettingsThatAreNotShared) {
+TEST_F(DockViewModelPersistenceTest, ReloadTakesInSharedPreferencesAndLeavesTheWindowsOwn) {
     auto& model = open();
     model.polling().startPolling();
     runLoop.runUntilIdle();
     auto stored = storedSettings();
     stored.themeColor = ThemeColor::teal;
+    stored.appLanguage = AppLanguage::french;
+    stored.slotLabelStyle = "SHOT";
+    stored.folderRefreshCadence = FolderRefreshCadence::manual;
+    // The window takes these in on its own notice; the panel is the window's own view.
     stored.dockEdge = DockEdge::bottom;
+    stored.windowStackingMode = WindowStackingMode::menuBar;
+    stored.selectedUtilityPanel = UtilityPanel::scripter;
     const auto before = model.settings().state().orvoSettings;
-    const auto changes = model.changes().changeCount();
+    countSharedWrites();
 
     writeStored(stored, storage().settingsURL());
 
-    EXPECT_EQ(model.settings().state().orvoSettings, before);
-    EXPECT_EQ(model.changes().changeCount(), changes);
+    const auto& shown = model.settings().state().orvoSettings;
+    EXPECT_EQ(shown.themeColor, ThemeColor::teal);
+    EXPECT_EQ(shown.appLanguage, AppLanguage::french);
+    EXPECT_EQ(shown.slotLabelStyle, "SHOT");
+    EXPECT_EQ(shown.folderRefreshCadence, FolderRefreshCadence::manual);
+    EXPECT_EQ(shown.dockEdge, before.dockEdge);
+    EXPECT_EQ(shown.windowStackingMode, before.windowStackingMode);
+    EXPECT_EQ(shown.selectedUtilityPanel, before.selectedUtilityPanel);
+    // Taking the file in writes nothing back, and the strip's next write keeps what it left.
+    EXPECT_EQ(sharedWrites, 1);
+    model.sets().addSet(1);
+    runLoop.runUntilIdle();
+    const auto written = storedSettings();
+    EXPECT_EQ(written.dockEdge, DockEdge::bottom);
+    EXPECT_EQ(written.windowStackingMode, WindowStackingMode::menuBar);
+    EXPECT_EQ(written.selectedUtilityPanel, UtilityPanel::scripter);
+    EXPECT_EQ(written.themeColor, ThemeColor::teal);
+}
+
+// A strip that has not taken the file in (it does not poll yet, or the notice is still on its
+// way) writes only what it changed itself, even when it writes the whole record.
+TEST_F(DockViewModelPersistenceTest, AWriteKeepsWhatAnotherWriterChangedMeanwhile) {
+    auto& primary = open();
+    auto& second = open(Role::secondaryWindow);
+    primary.preferences().setThemeColor(ThemeColor::teal);
+    primary.preferences().selectUtilityPanel(UtilityPanel::scripter);
+    second.preferences().setAppLanguage(AppLanguage::german);
+    second.settings().persistSettings(true, true);
+    runLoop.runUntilIdle();
+
+    auto written = storedSettings();
+    EXPECT_EQ(written.themeColor, ThemeColor::teal);
+    EXPECT_EQ(written.selectedUtilityPanel, UtilityPanel::scripter);
+    EXPECT_EQ(written.appLanguage, AppLanguage::german);
+    EXPECT_EQ(second.settings().state().orvoSettings.themeColor, ThemeColor::orange);
+
+    // Nothing readable on disk: the strip's own values are all there is to write.
+    std::ofstream(storage().settingsURL()) << "{ not json";
+    second.settings().persistSettings();
+    written = storedSettings();
+    EXPECT_EQ(written.themeColor, ThemeColor::orange);
+    EXPECT_EQ(written.appLanguage, AppLanguage::german);
 }
 
 TEST_F(DockViewModelPersistenceTest, HelperAccessReloadHandsTheServerNewCredentials) {
