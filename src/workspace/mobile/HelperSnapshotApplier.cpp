@@ -40,7 +40,8 @@ HelperSnapshotApplier::HelperSnapshotApplier(HelperSnapshotTargets targets,
       role_(role),
       reloadSelectedSetStores_(std::move(reloadSelectedSetStores)) {}
 
-void HelperSnapshotApplier::applyHelperSnapshot(const OrvoHelperSnapshot& snapshot) {
+void HelperSnapshotApplier::applyHelperSnapshot(const OrvoHelperSnapshot& snapshot,
+                                                const HelperShownEdits* shown) {
     auto& settings = targets_.settings;
     auto& sets = targets_.sets;
     auto& storage = targets_.storage;
@@ -73,9 +74,12 @@ void HelperSnapshotApplier::applyHelperSnapshot(const OrvoHelperSnapshot& snapsh
 
     // Names, notes and measurements, stored before the steps below.
     auto& texts = targets_.setTexts;
-    auto names = texts.state().setNames;
-    auto notes = texts.state().setNotes;
-    auto measurements = texts.state().setNotesMeasurements;
+    const auto storedNames = storage.loadSetNames();
+    const auto storedNotes = storage.loadSetNotes();
+    const auto storedMeasurements = storage.loadSetNotesMeasurements();
+    auto names = storedNames;
+    auto notes = storedNotes;
+    auto measurements = storedMeasurements;
     // An app that sends no measurement at all leaves every Set's measurements alone.
     const bool sendsMeasurements = std::ranges::any_of(snapshot.sets, [](const auto& entry) {
         return entry.cameraHeight.has_value() || entry.distanceToSubject.has_value();
@@ -84,9 +88,13 @@ void HelperSnapshotApplier::applyHelperSnapshot(const OrvoHelperSnapshot& snapsh
         if (!isSet(entry.slot)) {
             continue;
         }
-        helperSnapshotStoreText(names, entry.slot, entry.name);
-        helperSnapshotStoreText(notes, entry.slot, entry.notes);
-        if (sendsMeasurements) {
+        if (!shown || shown->editedName(entry)) {
+            helperSnapshotStoreText(names, entry.slot, entry.name);
+        }
+        if (!shown || shown->editedNotes(entry)) {
+            helperSnapshotStoreText(notes, entry.slot, entry.notes);
+        }
+        if (sendsMeasurements && (!shown || shown->editedMeasurements(entry))) {
             SetNotesMeasurements sent{.cameraHeight = entry.cameraHeight.value_or(""),
                                       .distanceToSubject = entry.distanceToSubject.value_or("")};
             if (helperSnapshotTextIsBlank(sent.cameraHeight) &&
@@ -98,21 +106,26 @@ void HelperSnapshotApplier::applyHelperSnapshot(const OrvoHelperSnapshot& snapsh
         }
     }
     texts.replace(names, notes, measurements);
-    storage.saveSetNames(names);
-    storage.saveSetNotes(notes);
-    if (sendsMeasurements) {
+    if (names != storedNames) {
+        storage.saveSetNames(names);
+    }
+    if (notes != storedNotes) {
+        storage.saveSetNotes(notes);
+    }
+    if (measurements != storedMeasurements) {
         storage.saveSetNotesMeasurements(measurements);
     }
 
     // The theme; the Capture One theme is stored as orange, as the settings file reads it.
-    if (auto theme = fromRawValue(ThemeColor{}, snapshot.themeColor)) {
+    if (auto theme = fromRawValue(ThemeColor{}, snapshot.themeColor);
+        theme && (!shown || shown->editedTheme(snapshot))) {
         settings.modifySettings([theme = *theme](OrvoSettings& record) {
             record.themeColor = theme == ThemeColor::captureOne ? ThemeColor::orange : theme;
         });
     }
 
     // The select filter, written only when it changed; no refresh, no status line.
-    if (snapshot.selectFilter) {
+    if (snapshot.selectFilter && (!shown || shown->editedSelectFilter(snapshot))) {
         auto config = targets_.folders.state().folderConfig;
         auto filter = helperSelectFilter(*snapshot.selectFilter, config.selectFilter.scope);
         if (filter != config.selectFilter) {
@@ -131,7 +144,7 @@ void HelperSnapshotApplier::applyHelperSnapshot(const OrvoHelperSnapshot& snapsh
     }
 
     // The target Set's light table, when the app sent rows.
-    if (!snapshot.lightGroups.empty()) {
+    if (!snapshot.lightGroups.empty() && (!shown || shown->editedLightTable(snapshot))) {
         auto& lightTable = targets_.lightTable;
         const auto columns = snapshot.lightSettingsEnabledColumns
                                  ? lightSettingsColumns(*snapshot.lightSettingsEnabledColumns)
