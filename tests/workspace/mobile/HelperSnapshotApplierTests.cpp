@@ -336,5 +336,57 @@ TEST_F(HelperSnapshotApplierTest, APhoneEditKeepsWhatTheOtherStripWroteSinceTheP
     }
 }
 
+TEST_F(HelperSnapshotApplierTest, WhatAPhoneSendsBackAsItWasShownKeepsTheStripsLaterEdit) {
+    auto& model = openThreeSets();
+    approveDevices(model);
+    const auto powerShown = [&] {
+        return model.lightTable().state().lightSettingsTable.groups.at(0);
+    };
+
+    struct Case {
+        const char* name;
+        // The strip's edit, made after the phone looked.
+        std::function<void()> stripEdit;
+        std::function<bool()> stripEditKept;
+    };
+    const Case cases[] = {
+        {"theme",
+         [&] {
+             model.settings().changeAndStore(
+                 [](OrvoSettings& settings) { settings.themeColor = ThemeColor::teal; });
+         },
+         [&] { return storedSettings().themeColor == ThemeColor::teal; }},
+        {"select filter", [&] { model.folders().applySelectFilter(SelectFilter{.ratings = {4}}); },
+         [&] {
+             const auto config =
+                 storage().readStoredValue<FolderConfig>(storage().folderConfigURL());
+             return config && config->selectFilter.ratings == std::set<int>{4};
+         }},
+        {"light table",
+         [&] {
+             model.lightTable().setLightGroupValue("edited on the Mac", powerShown().id,
+                                                   LightSettingsField::power);
+         },
+         [&] { return storedPower(1) == "edited on the Mac"; }},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const auto looked = send(model, request(Command::snapshot)).snapshot;
+        ASSERT_TRUE(looked);
+        each.stripEdit();
+        runLoop.runUntilIdle();
+
+        // The phone renames Set 1 and sends everything else back as it was shown.
+        auto edited = *looked;
+        edited.sets.at(0).name = std::string("Renamed for ") + each.name;
+        auto sent = request(Command::applySnapshot);
+        sent.snapshot = edited;
+        EXPECT_TRUE(send(model, sent).success);
+
+        EXPECT_TRUE(each.stripEditKept());
+        EXPECT_EQ(storage().loadSetNames().at(1), edited.sets.at(0).name);
+    }
+}
+
 }  // namespace
 }  // namespace lumora::testing
