@@ -9,6 +9,7 @@
 #include "captureone/runner/BridgeContext.h"
 #include "platform/Log.h"
 #include "storage/OrvoStorage.h"
+#include "storage/OrvoStorageValues.h"
 #include "text/Text.h"
 #include "workspace/WorkspaceContext.h"
 
@@ -47,10 +48,6 @@ AdjustController::~AdjustController() = default;
 void AdjustController::reloadCaptureOneAdjustState() {
     context_.publish(state_, &AdjustState::captureOneAdjustState,
                      storage_.loadCaptureOneAdjustState(steps_.selectedSetSlot()));
-}
-
-void AdjustController::saveCaptureOneAdjustState() {
-    (void)writeSetState(steps_.selectedSetSlot(), state_.captureOneAdjustState);
 }
 
 void AdjustController::clearStoredStates() {
@@ -190,10 +187,23 @@ std::optional<CaptureOneSessionDescriptor> AdjustController::sessionForSet(int s
 }
 
 CaptureOneAdjustState AdjustController::stateOfSet(int setSlot) {
-    if (setSlot == steps_.selectedSetSlot()) {
+    // Also for the selected Set: the other strip or a phone may have changed the file since it
+    // was shown here, and an edit made on the shown copy would write their change away.
+    auto stored = storage_.loadCaptureOneAdjustState(setSlot);
+    // A file that is gone or cannot be read holds nothing to start from; the shown copy is then
+    // the last one there is (the store keeps an unreadable file aside when it writes over it).
+    if (setSlot == steps_.selectedSetSlot() && stored == CaptureOneAdjustState::empty() &&
+        !storage_.readStoredValue<CaptureOneAdjustState>(
+            storage_.captureOneAdjustSetURL(std::max(setSlot, 1)))) {
         return state_.captureOneAdjustState;
     }
-    return storage_.loadCaptureOneAdjustState(setSlot);
+    return stored;
+}
+
+void AdjustController::showStoredState(int setSlot, CaptureOneAdjustState state) {
+    if (setSlot == steps_.selectedSetSlot()) {
+        context_.publish(state_, &AdjustState::captureOneAdjustState, std::move(state));
+    }
 }
 
 std::expected<void, std::string> AdjustController::writeSetState(
@@ -238,14 +248,14 @@ std::expected<void, AdjustController::SetUpdateFailure> AdjustController::update
     if (!session || session->sessionID != sessionID) {
         return std::unexpected(SetUpdateFailure::setOrSessionChanged);
     }
-    auto state = stateOfSet(setSlot);
+    const auto stored = stateOfSet(setSlot);
+    auto state = stored;
     change(state);
     if (!writeSetState(setSlot, state)) {
+        showStoredState(setSlot, stored);
         return std::unexpected(SetUpdateFailure::writeFailed);
     }
-    if (setSlot == steps_.selectedSetSlot()) {
-        context_.publish(state_, &AdjustState::captureOneAdjustState, std::move(state));
-    }
+    showStoredState(setSlot, std::move(state));
     return {};
 }
 
@@ -263,22 +273,25 @@ bool AdjustController::selectAdjustmentPreset(CaptureOneAdjustTool tool,
     if (!steps_.workspaceListingSet(targetSet)) {
         return false;
     }
-    auto state = stateOfSet(targetSet);
+    const auto stored = stateOfSet(targetSet);
+    auto state = stored;
     const bool changed = state.withBank(
         tool, [&](auto& bank) { return remove ? bank.remove(id) : bank.select(id); });
     if (!changed) {
+        // The entry may have gone through another writer: the strip shows the file as it is.
+        showStoredState(targetSet, stored);
         publishFeedback(tool, targetSet, std::string(unavailablePresetMessage), true);
         return false;
     }
-    if (!writeSetState(targetSet, state)) {
+    // Clearing a selection that is already clear leaves the file as it is.
+    if (state != stored && !writeSetState(targetSet, state)) {
+        showStoredState(targetSet, stored);
         publishFeedback(tool, targetSet, std::string(adjustStateWriteFailedMessage), true);
         return false;
     }
-    if (targetSet == steps_.selectedSetSlot()) {
-        context_.publish(state_, &AdjustState::captureOneAdjustState, std::move(state));
-        if (tool == CaptureOneAdjustTool::styles) {
-            context_.publish(state_, &AdjustState::selectedAvailableStyleName, std::string());
-        }
+    showStoredState(targetSet, std::move(state));
+    if (targetSet == steps_.selectedSetSlot() && tool == CaptureOneAdjustTool::styles) {
+        context_.publish(state_, &AdjustState::selectedAvailableStyleName, std::string());
     }
     const std::string message = remove ? "Removed saved preset."
                                 : !id  ? "Cleared selection."
@@ -296,23 +309,25 @@ void AdjustController::clearAdjustmentSelections() {
     if (state_.activeAdjustment) {
         return;
     }
-    const auto& shown = state_.captureOneAdjustState;
-    if (!shown.styles.selectedEntry() && !shown.guides.selectedEntry() &&
-        !shown.overlays.selectedEntry() && !shown.exports.selectedEntry()) {
+    const int setSlot = steps_.selectedSetSlot();
+    const auto stored = stateOfSet(setSlot);
+    if (!stored.styles.selectedEntry() && !stored.guides.selectedEntry() &&
+        !stored.overlays.selectedEntry() && !stored.exports.selectedEntry()) {
+        showStoredState(setSlot, stored);
         context_.showStatus("No saved adjustments to clear");
         return;
     }
-    auto cleared = shown;
+    auto cleared = stored;
     cleared.styles.selectedID.reset();
     cleared.guides.selectedID.reset();
     cleared.overlays.selectedID.reset();
     cleared.exports.selectedID.reset();
-    const int setSlot = steps_.selectedSetSlot();
     if (!writeSetState(setSlot, cleared)) {
+        showStoredState(setSlot, stored);
         context_.showStatus(std::string(adjustStateWriteFailedMessage));
         return;
     }
-    context_.publish(state_, &AdjustState::captureOneAdjustState, std::move(cleared));
+    showStoredState(setSlot, std::move(cleared));
     context_.publish(state_, &AdjustState::selectedAvailableStyleName, std::string());
     context_.showStatus("Cleared selected adjustments");
 }

@@ -84,10 +84,9 @@ public:
 
     const AdjustState& state() const { return state_; }
 
-    // Reads the selected Set's stored adjustments.
+    // Reads the selected Set's stored adjustments. Every change is stored as it is made, so the
+    // file is always the one to show.
     void reloadCaptureOneAdjustState();
-    // Writes the shown adjustments to the selected Set's file.
-    void saveCaptureOneAdjustState();
     // Every Set's stored adjustments dropped; the first Set starts again from none.
     void clearStoredStates();
 
@@ -131,8 +130,11 @@ private:
     // The session of the workspace that lists the Set (this strip's own when none does), when
     // it is open in Capture One.
     std::optional<CaptureOneSessionDescriptor> sessionForSet(int setSlot) const;
-    // The Set's state: the published one for the selected Set, else its file's.
+    // The Set's state as its file holds it, the selected Set's too: every change starts there.
+    // Only a selected Set whose file holds nothing readable starts from the shown state.
     CaptureOneAdjustState stateOfSet(int setSlot);
+    // Publishes the state when the Set is the selected one.
+    void showStoredState(int setSlot, CaptureOneAdjustState state);
     // Writes the Set's state to its file; the failure's description when it could not.
     std::expected<void, std::string> writeSetState(int setSlot, const CaptureOneAdjustState& state);
 
@@ -144,9 +146,9 @@ private:
     // Releases the owner (only when it is still this strip) and shows the result.
     void endAdjustment(CaptureOneAdjustTool tool, int setSlot, const std::string& message,
                        bool failed);
-    // Applies the change to the Set's state and stores it, when the Set still belongs to a
-    // workspace whose session is the one the operation started with; publishes it when the Set
-    // is selected (checked after the write).
+    // Applies the change to the Set's stored state and stores it, when the Set still belongs to
+    // a workspace whose session is the one the operation started with; publishes it when the
+    // Set is selected (checked after the write).
     std::expected<void, SetUpdateFailure> updateSetAdjustState(
         int setSlot, const std::string& sessionID,
         const std::function<void(CaptureOneAdjustState&)>& change);

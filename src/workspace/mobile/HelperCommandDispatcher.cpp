@@ -70,11 +70,26 @@ HelperCommandHandler HelperCommandDispatcher::helperCommandHandler(
 }
 
 void HelperCommandDispatcher::handleHelperRequest(const OrvoHelperRequest& request, Reply reply) {
-    dispatch(request, std::make_shared<HelperPendingReply>(request.requestID, std::move(reply)));
+    // The snapshot a device is sent is the copy it edits and sends back next.
+    auto remember = [this, alive = std::weak_ptr<int>(lifetime_), device = request.clientDevice,
+                     reply = std::move(reply)](OrvoHelperResponse response) {
+        if (device && response.snapshot && alive.lock()) {
+            shownEdits_[device->id] = HelperShownEdits::of(*response.snapshot);
+        }
+        reply(std::move(response));
+    };
+    dispatch(request, std::make_shared<HelperPendingReply>(request.requestID, std::move(remember)));
 }
 
-void HelperCommandDispatcher::applyHelperSnapshot(const OrvoHelperSnapshot& snapshot) {
-    snapshotApplier_.applyHelperSnapshot(snapshot);
+void HelperCommandDispatcher::applyHelperSnapshot(const OrvoHelperSnapshot& snapshot,
+                                                  const HelperShownEdits* shown) {
+    snapshotApplier_.applyHelperSnapshot(snapshot, shown);
+    // The text files hold the Sets of both workspaces, and the light table written may be the
+    // other strip's selected Set's: that strip shows them as stored before it writes them again.
+    if (auto* other = otherStrip()) {
+        other->setTexts().reload();
+        other->lightTable().reloadLightSettingsTable();
+    }
 }
 
 // ---- Reply forms
@@ -118,6 +133,14 @@ std::optional<int> HelperCommandDispatcher::checkedSetSlot(const OrvoHelperReque
     return request.setSlot ? std::optional(static_cast<int>(*request.setSlot)) : std::nullopt;
 }
 
+const HelperShownEdits* HelperCommandDispatcher::shownTo(const OrvoHelperRequest& request) const {
+    if (!request.clientDevice) {
+        return nullptr;
+    }
+    const auto found = shownEdits_.find(request.clientDevice->id);
+    return found == shownEdits_.end() ? nullptr : &found->second;
+}
+
 int HelperCommandDispatcher::workspaceOf(std::optional<int> setSlot) const {
     const int own = strip_.workspaceNumber();
     return setSlot ? strip_.sets().workspaceSlot(*setSlot).value_or(own) : own;
@@ -132,6 +155,19 @@ DockViewModel* HelperCommandDispatcher::targetStrip(int setSlot) const {
         return nullptr;
     }
     return strip_.helperProfileWorkspaceProvider(*workspace);
+}
+
+DockViewModel& HelperCommandDispatcher::stripRunning(std::optional<int> setSlot) const {
+    auto* target = setSlot ? targetStrip(*setSlot) : &strip_;
+    return target != nullptr ? *target : strip_;
+}
+
+DockViewModel* HelperCommandDispatcher::otherStrip() const {
+    if (!strip_.helperProfileWorkspaceProvider) {
+        return nullptr;
+    }
+    auto* other = strip_.helperProfileWorkspaceProvider(strip_.workspaceNumber() == 1 ? 2 : 1);
+    return other != &strip_ ? other : nullptr;
 }
 
 // ---- The order of checks
@@ -180,7 +216,7 @@ void HelperCommandDispatcher::dispatch(const OrvoHelperRequest& request, const R
     }
     // The app sends its edited options along with the command that uses them.
     if (request.snapshot) {
-        applyHelperSnapshot(*request.snapshot);
+        applyHelperSnapshot(*request.snapshot, shownTo(request));
     }
     runSyncedCommand(request, reply);
 }
@@ -255,8 +291,9 @@ void HelperCommandDispatcher::runSyncedCommand(const OrvoHelperRequest& request,
         runAdjustAction(request, reply, apply, tool);
     };
     const auto clearSelection = [&](CaptureOneAdjustTool tool) {
-        strip_.adjust().clearAdjustmentPresetSelection(tool, setSlot);
-        reply->send(statusReply(request));
+        auto& target = stripRunning(setSlot);
+        target.adjust().clearAdjustmentPresetSelection(tool, setSlot);
+        reply->send(fullReply(request, true, target.state().statusMessage));
     };
     switch (request.command) {
         case Command::applySnapshot:
@@ -488,10 +525,12 @@ void HelperCommandDispatcher::runScripterSlot(const OrvoHelperRequest& request,
 void HelperCommandDispatcher::runAdjustAction(const OrvoHelperRequest& request,
                                               const ReplyHandle& reply, bool apply,
                                               CaptureOneAdjustTool tool) {
-    strip_.adjust().runAdjustment(
-        apply, tool, "", checkedSetSlot(request),
-        whileAlive([this, request, reply](bool succeeded) {
-            reply->send(fullReply(request, succeeded, context_.statusMessage()));
+    const auto setSlot = checkedSetSlot(request);
+    // The target's wait: its strip runs it, and drops it when it goes.
+    auto& target = stripRunning(setSlot);
+    target.adjust().runAdjustment(
+        apply, tool, "", setSlot, whileAlive([this, request, reply, &target](bool succeeded) {
+            reply->send(fullReply(request, succeeded, target.state().statusMessage));
         }));
 }
 
@@ -580,9 +619,9 @@ void HelperCommandDispatcher::adjustmentPreset(const OrvoHelperRequest& request,
                                     finish);
     }
     if (action == "apply") {
-        const auto state = *setSlot == target->sets().selectedSetSlot()
-                               ? adjust.state().captureOneAdjustState
-                               : storage_.loadCaptureOneAdjustState(*setSlot);
+        // The apply takes the selection from the Set's file, so that is what the app must have
+        // chosen.
+        const auto state = storage_.loadCaptureOneAdjustState(*setSlot);
         const auto selected =
             state.withBank(*tool, [](const auto& bank) { return bank.selectedID; });
         // Another device may have chosen another preset since this app last looked.
@@ -612,11 +651,11 @@ void HelperCommandDispatcher::savedProfileCommand(const OrvoHelperRequest& reque
     if (target == nullptr) {
         return reply->send(savedPresetsReply(request, false, kDispatchTargetGone));
     }
-    reply->send(target->helperCommands().answerSavedProfileCommand(request));
+    reply->send(target->helperCommands().answerSavedProfileCommand(request, shownTo(request)));
 }
 
 OrvoHelperResponse HelperCommandDispatcher::answerSavedProfileCommand(
-    const OrvoHelperRequest& request) {
+    const OrvoHelperRequest& request, const HelperShownEdits* shown) {
     const bool save = request.command == Command::saveProfile;
     const HelperProfileRequest profile{
         .requestID = request.requestID.string(),
@@ -630,7 +669,9 @@ OrvoHelperResponse HelperCommandDispatcher::answerSavedProfileCommand(
     // The app's edits go into the preset it saves, once the save has been accepted.
     std::function<void()> applySnapshot;
     if (save && request.snapshot) {
-        applySnapshot = [this, &snapshot = *request.snapshot] { applyHelperSnapshot(snapshot); };
+        applySnapshot = [this, &snapshot = *request.snapshot, shown] {
+            applyHelperSnapshot(snapshot, shown);
+        };
     }
     const auto answer = strip_.presets().handleHelperProfileCommand(profile, applySnapshot);
     return strip_.helperRecords().makeSavedProfilesResponse(

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "model/CaptureOneAdjustState.h"
 #include "workspace/WorkspaceServices.h"
 #include "workspace/mobile/HelperPendingReply.h"
+#include "workspace/mobile/HelperShownEdits.h"
 #include "workspace/mobile/HelperSnapshotApplier.h"
 
 namespace lumora {
@@ -33,7 +35,8 @@ struct HelperCommandDispatcherHooks {
 // The mobile helper's side of a strip: turns each request a paired app sends into the
 // operations of the strip's features and builds the answer. The checks run in a fixed order
 // (sharing refused, access request, approval, the Set, View Only commands, Device Control,
-// Control); a command naming a Set of the other workspace runs on the strip that shows it.
+// Control); a command naming a Set of the other workspace runs on the strip that shows it, so
+// that no strip goes on from a copy of that Set the phone has changed under it.
 // Main run loop only. A command that waits (Capture One's open sessions, a Set recall, an
 // Adjust action, a camera preset, a folder listing) goes on when that work reports, and its
 // answer is built from the state then; meanwhile the strips go on with other work.
@@ -56,11 +59,15 @@ public:
     void handleHelperRequest(const OrvoHelperRequest& request, Reply reply);
 
     // Writes the editable parts of an app's snapshot into the strip (also the preset save's
-    // step on the strip that saves).
-    void applyHelperSnapshot(const OrvoHelperSnapshot& snapshot);
+    // step on the strip that saves), given what the app was shown when that is known; the other
+    // strip then shows the texts and the light table as stored.
+    void applyHelperSnapshot(const OrvoHelperSnapshot& snapshot,
+                             const HelperShownEdits* shown = nullptr);
 
-    // A preset save or load on this strip, for a request this or the other strip received.
-    OrvoHelperResponse answerSavedProfileCommand(const OrvoHelperRequest& request);
+    // A preset save or load on this strip, for a request this or the other strip received;
+    // `shown` is what the requesting app was last shown.
+    OrvoHelperResponse answerSavedProfileCommand(const OrvoHelperRequest& request,
+                                                 const HelperShownEdits* shown);
 
     // The handler the service is given: it holds the strip weakly, moves each request to the
     // run loop, and answers "Mac helper is no longer available" once the strip is gone.
@@ -126,10 +133,17 @@ private:
     // The strip that shows the Set's workspace: this one for its own Sets and for a Set no
     // workspace lists; none when the other strip is not open.
     DockViewModel* targetStrip(int setSlot) const;
+    // The strip for a command naming the Set: its target strip, or this one when the Set's
+    // strip is not open, since then no other strip holds a copy of it.
+    DockViewModel& stripRunning(std::optional<int> setSlot) const;
+    // The strip of the other workspace when it is open.
+    DockViewModel* otherStrip() const;
     // The Set's workspace, else this strip's own.
     int workspaceOf(std::optional<int> setSlot) const;
     // The request's Set once it has been checked against the strip's Sets.
     static std::optional<int> checkedSetSlot(const OrvoHelperRequest& request);
+    // What the request's device was last shown, when this strip answered it before.
+    const HelperShownEdits* shownTo(const OrvoHelperRequest& request) const;
     // Runs `work` later only while this dispatcher lives: a command waiting on the other strip
     // must not come back to a strip that has gone meanwhile.
     template <typename Work>
@@ -141,6 +155,8 @@ private:
     OrvoStorage& storage_;
     HelperSnapshotApplier snapshotApplier_;
     HelperCommandDispatcherHooks hooks_;
+    // By device identifier: the editable parts of the last snapshot each device was sent.
+    std::map<std::string, HelperShownEdits> shownEdits_;
     std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 };
 

@@ -27,6 +27,15 @@ int HelperRecordBuilder::workspaceOfSet(int setSlot) const {
     return viewModel_.sets().workspaceSlot(setSlot).value_or(viewModel_.workspaceNumber());
 }
 
+const DockViewModel& HelperRecordBuilder::stripShowing(int setSlot) const {
+    const int workspace = workspaceOfSet(setSlot);
+    if (workspace == viewModel_.workspaceNumber() || !viewModel_.helperProfileWorkspaceProvider) {
+        return viewModel_;
+    }
+    const auto* shows = viewModel_.helperProfileWorkspaceProvider(workspace);
+    return shows != nullptr ? *shows : viewModel_;
+}
+
 bool HelperRecordBuilder::isDualSession() const {
     return viewModel_.settings().state().orvoSettings.sessionWorkflowMode ==
            SessionWorkflowMode::multi;

@@ -23,6 +23,7 @@
 #include "model/ReferenceFileAsset.h"
 #include "model/SelectFilter.h"
 #include "workspace/mobile/HelperMediaPreviews.h"
+#include "workspace/sets/SetTextsController.h"
 
 namespace lumora {
 
@@ -108,8 +109,10 @@ public:
     OrvoHelperExposureBracketSettings makeHelperExposureBracketSettings() const;
     OrvoHelperFocusBracketSettings makeHelperFocusBracketSettings() const;
     OrvoHelperPlateSettings makeHelperPlateSettings() const;
+    // The Sets with their names, notes and measurements as stored: the other strip writes them
+    // too, and an app sends back what it was shown.
     std::vector<OrvoHelperSetSlot> makeHelperSetSlots() const;
-    OrvoHelperSetSlot makeHelperSetSlot(int setSlot) const;
+    OrvoHelperSetSlot makeHelperSetSlot(int setSlot, const SetTextsState& texts) const;
     std::vector<OrvoHelperSessionOption> makeHelperSessionOptions() const;
     OrvoHelperAdjustState makeHelperAdjustState(const CaptureOneAdjustState& state,
                                                 std::optional<int> setSlot) const;
@@ -132,6 +135,9 @@ private:
     int resolvedSetSlot(std::optional<std::int64_t> setSlot) const;
     // The workspace whose list holds the Set, else the strip's own.
     int workspaceOfSet(int setSlot) const;
+    // The strip that shows the Set's workspace: this one for its own Sets, and whenever the
+    // other strip is not open.
+    const DockViewModel& stripShowing(int setSlot) const;
     bool isDualSession() const;
     std::optional<CameraAssignment> assignment(int workspace) const;
     // The Lock of the Set: its own in Vura Zezarud, the strip's one switch otherwise.

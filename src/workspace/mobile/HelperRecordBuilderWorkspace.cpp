@@ -5,6 +5,7 @@
 #include "folders/FolderPaths.h"
 #include "mobile/records/HelperCaptureModeVocabulary.h"
 #include "model/TrimmedText.h"
+#include "storage/OrvoStorage.h"
 #include "text/Text.h"
 #include "workspace/DockViewModel.h"
 #include "workspace/mobile/HelperRecordBuilder.h"
@@ -91,17 +92,21 @@ OrvoHelperPlateSettings HelperRecordBuilder::makeHelperPlateSettings() const {
 }
 
 std::vector<OrvoHelperSetSlot> HelperRecordBuilder::makeHelperSetSlots() const {
+    const auto& storage = services_.storage;
+    const SetTextsState stored{.setNames = storage.loadSetNames(),
+                               .setNotes = storage.loadSetNotes(),
+                               .setNotesMeasurements = storage.loadSetNotesMeasurements()};
     std::vector<OrvoHelperSetSlot> sets;
     for (int slot : viewModel_.sets().allSetSlots()) {
-        sets.push_back(makeHelperSetSlot(slot));
+        sets.push_back(makeHelperSetSlot(slot, stored));
     }
     return sets;
 }
 
-OrvoHelperSetSlot HelperRecordBuilder::makeHelperSetSlot(int setSlot) const {
+OrvoHelperSetSlot HelperRecordBuilder::makeHelperSetSlot(int setSlot,
+                                                         const SetTextsState& texts) const {
     const int workspace = workspaceOfSet(setSlot);
     const auto& settings = viewModel_.settings().state().orvoSettings;
-    const auto& texts = viewModel_.setTexts().state();
     OrvoHelperSetSlot record{
         .slot = setSlot,
         .name = helperRecordTrimmedOrEmpty(texts.setNames, setSlot),
@@ -154,7 +159,8 @@ std::vector<OrvoHelperSessionOption> HelperRecordBuilder::makeHelperSessionOptio
 OrvoHelperAdjustState HelperRecordBuilder::makeHelperAdjustState(const CaptureOneAdjustState& state,
                                                                  std::optional<int> setSlot) const {
     const int set = setSlot.value_or(viewModel_.sets().selectedSetSlot());
-    const auto& adjust = viewModel_.adjust().state();
+    // The Set's adjustments run on the strip that shows it, and report there.
+    const auto& adjust = stripShowing(set).adjust().state();
     OrvoHelperAdjustState record{
         .selectedTool = "styles",
         .savedStyle = helperRecordAdjustReference(state.styles),

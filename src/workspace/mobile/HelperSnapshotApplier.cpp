@@ -46,7 +46,8 @@ HelperSnapshotApplier::HelperSnapshotApplier(HelperSnapshotTargets targets,
       role_(role),
       reloadSelectedSetStores_(std::move(reloadSelectedSetStores)) {}
 
-void HelperSnapshotApplier::applyHelperSnapshot(const OrvoHelperSnapshot& snapshot) {
+void HelperSnapshotApplier::applyHelperSnapshot(const OrvoHelperSnapshot& snapshot,
+                                                const HelperShownEdits* shown) {
     auto& settings = targets_.settings;
     auto& sets = targets_.sets;
     auto& storage = targets_.storage;
@@ -81,7 +82,7 @@ void HelperSnapshotApplier::applyHelperSnapshot(const OrvoHelperSnapshot& snapsh
     // texts as this strip showed them; only those it changed are its edit and are stored, so a
     // newer text on disk (the other strip's, not yet taken in here) stays.
     auto& texts = targets_.setTexts;
-    const auto& shown = texts.state();
+    const auto& stripShown = texts.state();
     SlotMap<std::string> names;
     SlotMap<std::string> notes;
     SlotMap<SetNotesMeasurements> measurements;
@@ -93,17 +94,24 @@ void HelperSnapshotApplier::applyHelperSnapshot(const OrvoHelperSnapshot& snapsh
         if (!isSet(entry.slot)) {
             continue;
         }
+        // A value the device returns as it was shown is not its edit, even when this strip has
+        // not yet taken in what the other strip wrote since.
         const auto slot = static_cast<int>(entry.slot);
-        helperSnapshotKeepEdit(names, shown.setNames, slot, entry.name,
-                               helperSnapshotTextIsBlank(entry.name));
-        helperSnapshotKeepEdit(notes, shown.setNotes, slot, entry.notes,
-                               helperSnapshotTextIsBlank(entry.notes));
-        if (sendsMeasurements) {
+        if (!shown || shown->editedName(entry)) {
+            helperSnapshotKeepEdit(names, stripShown.setNames, slot, entry.name,
+                                   helperSnapshotTextIsBlank(entry.name));
+        }
+        if (!shown || shown->editedNotes(entry)) {
+            helperSnapshotKeepEdit(notes, stripShown.setNotes, slot, entry.notes,
+                                   helperSnapshotTextIsBlank(entry.notes));
+        }
+        if (sendsMeasurements && (!shown || shown->editedMeasurements(entry))) {
             SetNotesMeasurements sent{.cameraHeight = entry.cameraHeight.value_or(""),
                                       .distanceToSubject = entry.distanceToSubject.value_or("")};
             const bool blank = helperSnapshotTextIsBlank(sent.cameraHeight) &&
                                helperSnapshotTextIsBlank(sent.distanceToSubject);
-            helperSnapshotKeepEdit(measurements, shown.setNotesMeasurements, slot, sent, blank);
+            helperSnapshotKeepEdit(measurements, stripShown.setNotesMeasurements, slot, sent,
+                                   blank);
         }
     }
     if (!names.empty()) {
@@ -117,7 +125,8 @@ void HelperSnapshotApplier::applyHelperSnapshot(const OrvoHelperSnapshot& snapsh
     }
 
     // The theme; the Capture One theme is stored as orange, as the settings file reads it.
-    if (auto theme = fromRawValue(ThemeColor{}, snapshot.themeColor)) {
+    if (auto theme = fromRawValue(ThemeColor{}, snapshot.themeColor);
+        theme && (!shown || shown->editedTheme(snapshot))) {
         settings.modifySettings([theme = *theme](OrvoSettings& record) {
             record.themeColor = theme == ThemeColor::captureOne ? ThemeColor::orange : theme;
         });
@@ -125,10 +134,10 @@ void HelperSnapshotApplier::applyHelperSnapshot(const OrvoHelperSnapshot& snapsh
 
     // The select filter, written only when it changed; no refresh, no status line. The folder
     // choice beside it in the file is not the app's to send back.
-    if (snapshot.selectFilter) {
-        const auto& shown = targets_.folders.state().folderConfig.selectFilter;
-        auto filter = helperSelectFilter(*snapshot.selectFilter, shown.scope);
-        if (filter != shown) {
+    if (snapshot.selectFilter && (!shown || shown->editedSelectFilter(snapshot))) {
+        const auto& stripFilter = targets_.folders.state().folderConfig.selectFilter;
+        auto filter = helperSelectFilter(*snapshot.selectFilter, stripFilter.scope);
+        if (filter != stripFilter) {
             targets_.folders.replaceSelectFilter(std::move(filter));
         }
     }
@@ -143,7 +152,7 @@ void HelperSnapshotApplier::applyHelperSnapshot(const OrvoHelperSnapshot& snapsh
     }
 
     // The target Set's light table, when the app sent rows.
-    if (!snapshot.lightGroups.empty()) {
+    if (!snapshot.lightGroups.empty() && (!shown || shown->editedLightTable(snapshot))) {
         auto& lightTable = targets_.lightTable;
         const auto columns = snapshot.lightSettingsEnabledColumns
                                  ? lightSettingsColumns(*snapshot.lightSettingsEnabledColumns)

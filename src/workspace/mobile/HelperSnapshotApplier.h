@@ -4,6 +4,7 @@
 
 #include "mobile/wire/OrvoHelperSnapshot.h"
 #include "workspace/DockViewModelRole.h"
+#include "workspace/mobile/HelperShownEdits.h"
 
 namespace lumora {
 
@@ -31,6 +32,9 @@ struct HelperSnapshotTargets {
 // copy of the snapshot back; this writes those parts into the strip and its files. Everything
 // else in the snapshot is ignored: cameras, the Lock, adjustments, sessions and references
 // change only through their own commands. Every bad value is dropped or replaced.
+//
+// The texts start from their files, which the other strip writes too. When it is known what the
+// app was shown, a value it sends back unchanged is left as the files and the strip hold it now.
 class HelperSnapshotApplier {
 public:
     // `reloadSelectedSetStores` rereads the selected Set's stores (saved camera settings, light
@@ -38,7 +42,9 @@ public:
     HelperSnapshotApplier(HelperSnapshotTargets targets, const DockViewModelRole& role,
                           std::function<void()> reloadSelectedSetStores);
 
-    void applyHelperSnapshot(const OrvoHelperSnapshot& snapshot);
+    // `shown`: what the sending device was last shown; none when that is not known, and every
+    // value is taken as sent.
+    void applyHelperSnapshot(const OrvoHelperSnapshot& snapshot, const HelperShownEdits* shown);
 
 private:
     HelperSnapshotTargets targets_;

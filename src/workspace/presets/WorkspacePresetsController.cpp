@@ -178,7 +178,8 @@ bool WorkspacePresetsController::saveWorkspacePreset(const std::string& name) {
     // the strip shows now.
     writeSetRecordFiles();
     lightTable_.saveLightTable();
-    adjust_.saveCaptureOneAdjustState();
+    // The adjust file holds every change already, the other strip's and the phone's too.
+    adjust_.reloadCaptureOneAdjustState();
 
     const bool saved = storage_.saveProfile(makeSavedProfile(name));
     context_.showStatus(

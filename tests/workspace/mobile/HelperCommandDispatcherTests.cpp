@@ -588,5 +588,71 @@ TEST_F(HelperCommandDispatcherTest, PhoneTextsReachScriptsEscapedAndFileNamesSan
     }
 }
 
+TEST_F(HelperCommandDispatcherTest, AnAdjustCommandRunsOnTheStripThatShowsItsSet) {
+    captureOne.withState([](sim::SimulatedCaptureOneState& state) {
+        state.tools.guides = {.visible = true,
+                              .rows = {{"top", "percent", 10}, {"left", "pixels", 20}}};
+        state.tools.exportRecipes = {{"JPEG", true}, {"TIFF", false}};
+    });
+    auto [first, second] = openBothStripsInTheirSessions();
+    approveDevices(first);
+    // Set 1 is the first strip's, Set 2 the second strip's; each has a recipe preset selected.
+    for (auto* strip : {&first, &second}) {
+        CaptureOneAdjustState state;
+        state.exports.add({.recipeNames = {"TIFF"}}, "Print", Uuid::random());
+        const int set = strip->sets().selectedSetSlot();
+        ASSERT_TRUE(
+            storage().writeCaptureOneAdjustState(state, storage().captureOneAdjustSetURL(set)));
+        strip->adjust().reloadCaptureOneAdjustState();
+    }
+    const auto ownStatus = first.state().statusMessage;
+
+    struct Case {
+        Command command;
+        int setSlot;
+        CaptureOneAdjustTool tool;
+        std::string message;
+        // Save and apply report through the Adjust feedback as well.
+        bool withFeedback;
+    };
+    const Case cases[] = {
+        {Command::applyExportRecipes, 2, CaptureOneAdjustTool::exports, "Applied export recipes",
+         true},
+        {Command::saveGuides, 2, CaptureOneAdjustTool::guides, "Saved 2 guides", true},
+        {Command::clearExportRecipes, 2, CaptureOneAdjustTool::exports, "Cleared selection.",
+         false},
+        // The serving strip's own Set stays with it.
+        {Command::saveGuides, 1, CaptureOneAdjustTool::guides, "Saved 2 guides", true},
+        {Command::clearExportRecipes, 1, CaptureOneAdjustTool::exports, "Cleared selection.",
+         false},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(std::string(toRawValue(each.command)) + " for Set " +
+                     std::to_string(each.setSlot));
+        auto& shows = each.setSlot == 1 ? first : second;
+        auto sent = request(each.command);
+        sent.setSlot = each.setSlot;
+        const auto reply = send(first, sent);
+
+        EXPECT_TRUE(reply.success);
+        EXPECT_EQ(reply.message, each.message);
+        EXPECT_EQ(shows.state().statusMessage, each.message);
+        if (each.setSlot == 2) {
+            EXPECT_EQ(first.state().statusMessage, ownStatus) << "the serving strip did it";
+        }
+        if (each.withFeedback) {
+            EXPECT_EQ(shows.adjust().state().adjustmentFeedback,
+                      (AdjustmentFeedback{each.tool, each.setSlot, each.message, false}));
+            ASSERT_TRUE(reply.snapshot);
+            ASSERT_TRUE(reply.snapshot->adjustState.feedback);
+            EXPECT_EQ(reply.snapshot->adjustState.feedback->message, each.message);
+        }
+        EXPECT_EQ(shows.adjust().state().captureOneAdjustState,
+                  storage().loadCaptureOneAdjustState(each.setSlot));
+        ASSERT_TRUE(reply.snapshot);
+        EXPECT_EQ(reply.snapshot->selectedSetID, each.setSlot);
+    }
+}
+
 }  // namespace
 }  // namespace lumora::testing

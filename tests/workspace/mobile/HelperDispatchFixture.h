@@ -82,6 +82,21 @@ protected:
         return {first, second};
     }
 
+    // openBothStrips(true) with each workspace's session assigned and open in Capture One:
+    // `session` ("Shoot") in workspace 1, `second` ("Second") in workspace 2.
+    std::pair<DockViewModel&, DockViewModel&> openBothStripsInTheirSessions() {
+        session = openSession("Shoot");
+        second = openSession("Second");
+        storage().saveSessionAssignments({{1, CaptureOneSessionAssignment::forSession(session, 1)},
+                                          {2, CaptureOneSessionAssignment::forSession(second, 2)}});
+        auto strips = openBothStrips(true);
+        for (auto* strip : {&strips.first, &strips.second}) {
+            strip->sessions().setOpenCaptureOneSessions({session, second});
+        }
+        drain();
+        return strips;
+    }
+
     // Each strip finds the other through the application shell.
     static void introduce(DockViewModel& first, DockViewModel& second) {
         const auto provider = [&first, &second](int workspace) -> DockViewModel* {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -9,6 +12,8 @@
 
 namespace lumora::testing {
 namespace {
+
+using Command = OrvoHelperCommand;
 
 class HelperSnapshotApplierTest : public HelperDispatchFixture {
 protected:
@@ -237,6 +242,150 @@ TEST_F(HelperSnapshotApplierTest, InVuraZezarudTheStripShowingTheSetTakesUpItsSt
     EXPECT_EQ(storedSettings().selectedSetSlotBySession.at(2), 4);
     EXPECT_EQ(second.sets().selectedSetSlot(), 4);
     EXPECT_EQ(second.lightTable().state().lightSettingsTable.groups[0].power, "from phone");
+}
+
+TEST_F(HelperSnapshotApplierTest, APhoneEditKeepsWhatTheOtherStripWroteSinceThePhoneLooked) {
+    auto [first, second] = openBothStrips(true);
+    approveDevices(first);
+    first.polling().startPolling();
+    second.polling().startPolling();
+    runLoop.runUntilIdle();
+
+    // The phone's copy of the workspace: the snapshot of its last reply, edited and sent back.
+    std::optional<OrvoHelperSnapshot> phoneCopy;
+    const auto entry = [&phoneCopy](int slot) -> OrvoHelperSetSlot& {
+        auto found = std::ranges::find(phoneCopy->sets, slot, &OrvoHelperSetSlot::slot);
+        EXPECT_NE(found, phoneCopy->sets.end());
+        return *found;
+    };
+    const auto phoneLooks = [&] {
+        phoneCopy = send(first, request(Command::snapshot)).snapshot;
+        ASSERT_TRUE(phoneCopy);
+        // It is shown what is stored, whichever strip stored it.
+        const auto notes = storage().loadSetNotes();
+        EXPECT_EQ(entry(2).notes, notes.contains(2) ? notes.at(2) : "");
+    };
+    const auto phoneSends = [&](const std::function<void(OrvoHelperSnapshot&)>& edit) {
+        ASSERT_TRUE(phoneCopy);
+        edit(*phoneCopy);
+        auto sent = request(Command::applySnapshot);
+        sent.snapshot = phoneCopy;
+        phoneCopy = send(first, sent).snapshot;
+    };
+    const auto phoneRenames = [&](int slot) {
+        phoneSends([&](OrvoHelperSnapshot&) { entry(slot).name = "Hero"; });
+    };
+    const auto stripNotesSetTwo = [&] { second.setTexts().setNotes("Tape marks", 2); };
+
+    struct Case {
+        const char* name;
+        std::function<void()> steps;
+        SlotMap<std::string> names;
+        SlotMap<std::string> notes;
+    };
+    const Case cases[] = {
+        {"strip, then a phone that looked before",
+         [&] {
+             phoneLooks();
+             stripNotesSetTwo();
+             phoneRenames(1);
+         },
+         {{1, "Hero"}},
+         {{2, "Tape marks"}}},
+        {"strip, then a phone that looked after",
+         [&] {
+             stripNotesSetTwo();
+             phoneLooks();
+             phoneRenames(1);
+         },
+         {{1, "Hero"}},
+         {{2, "Tape marks"}}},
+        {"strip, then a phone renaming the Set it noted",
+         [&] {
+             phoneLooks();
+             stripNotesSetTwo();
+             phoneRenames(2);
+         },
+         {{2, "Hero"}},
+         {{2, "Tape marks"}}},
+        {"phone, then strip",
+         [&] {
+             phoneLooks();
+             phoneSends([&](OrvoHelperSnapshot&) { entry(1).notes = "Low angle"; });
+             stripNotesSetTwo();
+         },
+         {},
+         {{1, "Low angle"}, {2, "Tape marks"}}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        storage().saveSetNames({});
+        storage().saveSetNotes({});
+        first.setTexts().reload();
+        second.setTexts().reload();
+        phoneCopy.reset();
+
+        each.steps();
+        runLoop.runUntilIdle();
+
+        EXPECT_EQ(storage().loadSetNames(), each.names);
+        EXPECT_EQ(storage().loadSetNotes(), each.notes);
+        // The other strip shows what the phone stored.
+        EXPECT_EQ(second.setTexts().state().setNames, each.names);
+        EXPECT_EQ(second.setTexts().state().setNotes, each.notes);
+    }
+}
+
+TEST_F(HelperSnapshotApplierTest, WhatAPhoneSendsBackAsItWasShownKeepsTheStripsLaterEdit) {
+    auto& model = openThreeSets();
+    approveDevices(model);
+    const auto powerShown = [&] {
+        return model.lightTable().state().lightSettingsTable.groups.at(0);
+    };
+
+    struct Case {
+        const char* name;
+        // The strip's edit, made after the phone looked.
+        std::function<void()> stripEdit;
+        std::function<bool()> stripEditKept;
+    };
+    const Case cases[] = {
+        {"theme",
+         [&] {
+             model.settings().changeAndStore(
+                 [](OrvoSettings& settings) { settings.themeColor = ThemeColor::teal; });
+         },
+         [&] { return storedSettings().themeColor == ThemeColor::teal; }},
+        {"select filter", [&] { model.folders().applySelectFilter(SelectFilter{.ratings = {4}}); },
+         [&] {
+             const auto config =
+                 storage().readStoredValue<FolderConfig>(storage().folderConfigURL());
+             return config && config->selectFilter.ratings == std::set<int>{4};
+         }},
+        {"light table",
+         [&] {
+             model.lightTable().setLightGroupValue("edited on the Mac", powerShown().id,
+                                                   LightSettingsField::power);
+         },
+         [&] { return storedPower(1) == "edited on the Mac"; }},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const auto looked = send(model, request(Command::snapshot)).snapshot;
+        ASSERT_TRUE(looked);
+        each.stripEdit();
+        runLoop.runUntilIdle();
+
+        // The phone renames Set 1 and sends everything else back as it was shown.
+        auto edited = *looked;
+        edited.sets.at(0).name = std::string("Renamed for ") + each.name;
+        auto sent = request(Command::applySnapshot);
+        sent.snapshot = edited;
+        EXPECT_TRUE(send(model, sent).success);
+
+        EXPECT_TRUE(each.stripEditKept());
+        EXPECT_EQ(storage().loadSetNames().at(1), edited.sets.at(0).name);
+    }
 }
 
 }  // namespace
