@@ -79,9 +79,11 @@ private:
 
 class ScripterStoreFixture : public ::testing::Test {
 protected:
+    // None: the fixture's `files`.
     std::unique_ptr<ScripterStore> makeStore(
         std::unique_ptr<platform::SerialQueue> queue =
-            std::make_unique<platform::InlineSerialQueue>("scripter")) {
+            std::make_unique<platform::InlineSerialQueue>("scripter"),
+        ScripterFileManager* fileManager = nullptr) {
         return std::make_unique<ScripterStore>(ScripterStoreServices{
             .scripterFolder = scripterFolder,
             .runLoop = runLoop,
@@ -96,7 +98,7 @@ protected:
             },
             .captureOneScriptsFolder =
                 folder / "home" / "Library" / "Scripts" / "Capture One Scripts",
-            .fileManager = &files,
+            .fileManager = fileManager != nullptr ? fileManager : &files,
         });
     }
 
