@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <charconv>
 #include <map>
 #include <optional>
@@ -202,7 +203,13 @@ void ScripterStore::recoverInterruptedReplacements() {
         // and until then no default script may take a slot that is owed its own folder.
         log::line("Lumora could not recover a Scripter change cut short: " + *failure);
         for (int index = 0; index < slotCount; ++index) {
-            if (!exists(slotFolder(index))) {
+            const bool owed = std::ranges::any_of(found, [&](const ScripterRecoveryFolder& left) {
+                return left.kind == ScripterRecoveryFolder::Kind::slot
+                           ? left.slotIndex == index
+                           : left.kind == ScripterRecoveryFolder::Kind::restore &&
+                                 exists(left.path / scripterRecoverySlotName(index));
+            });
+            if (owed && !exists(slotFolder(index))) {
                 heldSlots_.insert(index);
             }
         }

@@ -51,13 +51,18 @@ public:
 
     // Counting from 1 from now on; none: no step fails.
     void failStep(std::optional<int> step) {
-        failAt = step;
+        failSteps(step ? std::set<int>{*step} : std::set<int>{});
+    }
+    // Every step of the set fails, counting from 1 from now on.
+    void failSteps(std::set<int> numbers) {
+        failAt = std::move(numbers);
         steps = 0;
         failed = false;
         failedStep.clear();
+        log.clear();
     }
 
-    std::optional<int> failAt;
+    std::set<int> failAt;
     int steps = 0;
     int writes = 0;
     bool failed = false;
@@ -68,7 +73,7 @@ private:
     template <typename Work>
     std::expected<void, std::string> step(std::string name, Work work) {
         log.push_back(name);
-        if (failAt && ++steps == *failAt) {
+        if (failAt.contains(++steps)) {
             failed = true;
             failedStep = name;
             return std::unexpected("Forced failure at " + name);
