@@ -193,8 +193,8 @@ std::expected<void, ScripterError> ScripterStore::installStagedFolder(
         (void)files_.removeItem(work.staging);
         return std::unexpected(ScripterError::files(std::move(error)));
     };
-    // From this move on the staging folder is complete: a start finishes the switch when a
-    // crash cuts it short here.
+    // The staging folder is complete by now. The backup that the first move makes says so to a
+    // start after a crash between the two moves, which then finishes the switch.
     const bool hadTarget = ScripterFileManager::itemExists(target);
     if (hadTarget) {
         if (auto moved = files_.moveItem(target, work.backup); !moved) {

@@ -93,7 +93,9 @@ std::optional<std::filesystem::file_time_type> scripterRecoveryWriteTime(
 // staging folder found beside its backup is whole and its switch was cut short: the start
 // finishes it, and every slot and preset holds either its old content or its new one. A
 // staging folder without its backup may be incomplete and is dropped; the content in place is
-// the old one then.
+// the old one then. Nothing else works in the folder meanwhile: one store serves the process,
+// it is made before anything asks for a slot, and a second start of the application hands over
+// to the first before it makes one.
 void ScripterStore::recoverInterruptedReplacements() {
     std::vector<ScripterRecoveryFolder> found;
     std::error_code listError;
