@@ -73,9 +73,9 @@ std::string describeContents(const ScripterContents& contents) {
 
 // A start, an assignment over a script, a preset saved over itself, a new preset and a
 // restore, run in a child process that is killed after one chosen step of its file work. The
-// next start, itself killed at any of its own steps before a last one runs whole, must find
-// every slot and every preset as it was before the cut operation or after it, no default
-// script in a slot that lost its folder, and none of the hidden folders left.
+// next start (or, when that one is killed too, the start after it) must find every slot and
+// every preset as it was before the cut operation or after it, no default script in a slot
+// that lost its folder, and none of the hidden folders left.
 class ScripterKillTest : public ScripterStoreFixture {
 protected:
     ScripterKillTest() {
