@@ -19,13 +19,6 @@ std::optional<ReferenceFileLibraryStore::Index> decodeIndex(std::string_view byt
     return decodeStored<ReferenceFileLibraryStore::Index>(bytes);
 }
 
-// A copy's stored name: a UUID's text, "_", and the handed-in name made safe.
-bool isStoredCopyName(std::string_view name) {
-    constexpr std::size_t uuidLength = 36;
-    return name.size() > uuidLength + 1 && name[uuidLength] == '_' &&
-           Uuid::parse(name.substr(0, uuidLength)).has_value();
-}
-
 void removeCopies(const std::vector<std::filesystem::path>& copies) {
     for (const auto& copy : copies) {
         detail::removeQuietly(copy);
@@ -119,54 +112,15 @@ void ReferenceFileLibraryStore::notifyCopied(const std::filesystem::path& copy) 
     }
 }
 
-void ReferenceFileLibraryStore::removeInterruptedImports() const {
-    std::error_code error;
-    const bool hasIndex = std::filesystem::exists(indexURL(), error);
-    if (error) {
+void ReferenceFileLibraryStore::deleteStoredFile(const ReferenceFileAsset& asset) const {
+    const auto file = fileURL(asset);
+    if (!isInsideFilesFolder(file)) {
         return;
     }
-    Index index;
-    std::optional<std::filesystem::file_time_type> indexWritten;
-    if (hasIndex) {
-        // An index that cannot be read lists what is unknown: nothing may go then.
-        const auto bytes = platform::readWholeFile(indexURL());
-        auto decoded = bytes ? decodeIndex(*bytes) : std::nullopt;
-        indexWritten = std::filesystem::last_write_time(indexURL(), error);
-        if (!decoded || error) {
-            return;
-        }
-        index = std::move(*decoded);
-    }
-    std::set<std::string> listed;
-    for (const auto& [key, list] : index) {
-        for (const auto& asset : list) {
-            listed.insert(detail::resolvedPathText(root_ / asset.storedRelativePath));
-        }
-    }
-    // A copy is made before the index that lists it is written: a copy of the stored-name form
-    // that no index lists and that is newer than the index was left by an import or a restore
-    // whose index write never came. Older files stay (an index kept aside as unreadable may
-    // list them), and so does anything of another name, such as Capture One's exports.
-    std::vector<std::filesystem::path> stale;
-    const auto folder = filesFolderURL();
-    for (std::filesystem::recursive_directory_iterator
-             entry(folder, std::filesystem::directory_options::skip_permission_denied, error),
-         end;
-         !error && entry != end; entry.increment(error)) {
-        std::error_code itemError;
-        if (entry->symlink_status(itemError).type() != std::filesystem::file_type::regular ||
-            !isStoredCopyName(entry->path().filename().string()) ||
-            listed.contains(detail::resolvedPathText(entry->path()))) {
-            continue;
-        }
-        const auto written = entry->last_write_time(itemError);
-        // Equal times count as newer: the clock the file system stamps with moves in ticks.
-        if (!itemError && (!indexWritten || written >= *indexWritten)) {
-            stale.push_back(entry->path());
-        }
-    }
-    for (const auto& copy : stale) {
-        detail::removeQuietly(copy);
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+    if (writeStepObserver_) {
+        writeStepObserver_("file deleted", file);
     }
 }
 
@@ -258,10 +212,7 @@ auto ReferenceFileLibraryStore::removeAsset(const Uuid& id, ReferenceFileScope s
     if (auto saved = saveIndex(index); !saved) {
         return std::unexpected(saved.error());
     }
-    if (const auto file = fileURL(removed); isInsideFilesFolder(file)) {
-        std::error_code ignored;
-        std::filesystem::remove(file, ignored);
-    }
+    deleteStoredFile(removed);
     return std::optional(list);
 }
 
@@ -282,15 +233,13 @@ auto ReferenceFileLibraryStore::removeAll(ReferenceFileScope scope, int setSlot)
     auto index = readIndex();
     const auto key = libraryScopeKey(scope, setSlot);
     const auto removed = std::exchange(index[key], {});
-    // The list is emptied first: files of entries that stay listed are never deleted.
+    // The list is emptied first: files of entries that stay listed are never deleted. Files
+    // that a crash keeps from being deleted are listed nowhere then, and go at the next start.
     if (auto saved = saveIndex(index); !saved) {
         return std::unexpected(saved.error());
     }
     for (const auto& asset : removed) {
-        if (const auto file = fileURL(asset); isInsideFilesFolder(file)) {
-            std::error_code ignored;
-            std::filesystem::remove(file, ignored);
-        }
+        deleteStoredFile(asset);
     }
     return std::vector<ReferenceFileAsset>{};
 }

@@ -48,8 +48,8 @@ public:
     template <typename T>
     using Result = std::expected<T, std::string>;
 
-    // The observer is told each step of a write and each file copied in (tests end the process
-    // there).
+    // The observer is told each step of a write and each file copied in or deleted (tests end
+    // the process there).
     ReferenceFileLibraryStore(std::filesystem::path root, ReferenceFileLibraryNames names,
                               platform::Clock& clock, UuidSource newUuid,
                               platform::WriteStepObserver writeStepObserver = {});
@@ -90,8 +90,10 @@ public:
         ReferenceFileScope scope, int targetSetSlot, const ReferenceFileLibraryStore& source,
         int sourceSetSlot);
 
-    // Run at start: removes the copies that an import or a restore cut short left in the files
-    // folder, which no index lists. An index that exists but cannot be read removes nothing.
+    // Run at start, before any operation of the libraries under the root: removes the copies
+    // in the files folder that no index under the root lists, which an import, a restore or a
+    // removal cut short left. Copies that an index kept aside as unreadable may list stay, and
+    // an index that exists but cannot be read removes nothing.
     void removeInterruptedImports() const;
 
     std::string relativeStoragePath(const std::filesystem::path& url) const;
@@ -105,6 +107,8 @@ private:
                                 const std::filesystem::path& storedFile) const;
     bool isInsideFilesFolder(const std::filesystem::path& file) const;
     void notifyCopied(const std::filesystem::path& copy) const;
+    // Deletes the entry's file when it lies inside the files folder, ignoring a failure.
+    void deleteStoredFile(const ReferenceFileAsset& asset) const;
 
     std::filesystem::path root_;
     ReferenceFileLibraryNames names_;

@@ -36,6 +36,7 @@ ScripterStore::ScripterStore(ScripterStoreServices services)
       captureOneScriptsFolder_(std::move(services.captureOneScriptsFolder)),
       runner_(services.scripts, std::move(services.runnerQueue), services.runLoop),
       lifeline_(std::make_shared<ScripterStore*>(this)) {
+    recoverInterruptedReplacements();
     slots_ = loadSlots();
     presets_ = loadPresets();
     installSupportFiles();
@@ -55,8 +56,10 @@ std::filesystem::path ScripterStore::slotFolder(int index) const {
     return folder_ / ("Slot " + std::to_string(index + 1));
 }
 
-std::filesystem::path ScripterStore::hiddenFolder(std::string_view prefix) const {
-    return folder_ / (std::string(prefix) + Uuid::random().string());
+ScripterStore::ScripterWorkFolders ScripterStore::workFolders(std::string_view prefix) const {
+    const auto uuid = Uuid::random().string();
+    return {.staging = folder_ / (std::string(prefix) + uuid),
+            .backup = folder_ / (std::string(prefix) + "backup-" + uuid)};
 }
 
 std::vector<ScripterSlot> ScripterStore::loadSlots() const {
@@ -168,47 +171,45 @@ std::expected<std::filesystem::path, ScripterError> ScripterStore::replaceSlotFo
     if (auto created = files_.createFolder(folder_); !created) {
         return std::unexpected(ScripterError::files(created.error()));
     }
-    const auto number = std::to_string(index + 1);
-    const auto staging = hiddenFolder(".slot-" + number + "-");
-    if (auto created = files_.createFolder(staging); !created) {
+    const auto work = workFolders(".slot-" + std::to_string(index + 1) + "-");
+    if (auto created = files_.createFolder(work.staging); !created) {
         return std::unexpected(ScripterError::files(created.error()));
     }
-    auto name = fill(staging);
+    auto name = fill(work.staging);
     if (!name) {
-        (void)files_.removeItem(staging);
+        (void)files_.removeItem(work.staging);
         return std::unexpected(ScripterError::files(name.error()));
     }
     const auto slot = slotFolder(index);
-    if (auto installed = installStagedFolder(staging, slot, ".slot-" + number + "-backup-");
-        !installed) {
+    if (auto installed = installStagedFolder(work, slot); !installed) {
         return std::unexpected(installed.error());
     }
     return slot / *name;
 }
 
 std::expected<void, ScripterError> ScripterStore::installStagedFolder(
-    const std::filesystem::path& staging, const std::filesystem::path& target,
-    std::string_view backupPrefix) {
+    const ScripterWorkFolders& work, const std::filesystem::path& target) {
     const auto failStaged = [&](std::string error) {
-        (void)files_.removeItem(staging);
+        (void)files_.removeItem(work.staging);
         return std::unexpected(ScripterError::files(std::move(error)));
     };
-    const auto backup = hiddenFolder(backupPrefix);
+    // The staging folder is complete by now. The backup that the first move makes says so to a
+    // start after a crash between the two moves, which then finishes the switch.
     const bool hadTarget = ScripterFileManager::itemExists(target);
     if (hadTarget) {
-        if (auto moved = files_.moveItem(target, backup); !moved) {
+        if (auto moved = files_.moveItem(target, work.backup); !moved) {
             return failStaged(moved.error());
         }
     }
-    if (auto moved = files_.moveItem(staging, target); !moved) {
+    if (auto moved = files_.moveItem(work.staging, target); !moved) {
         if (hadTarget && !ScripterFileManager::itemExists(target)) {
-            (void)files_.moveItem(backup, target);
+            (void)files_.moveItem(work.backup, target);
         }
         return failStaged(moved.error());
     }
     if (hadTarget) {
-        // A backup that cannot be removed stays behind as a hidden folder.
-        (void)files_.removeItem(backup);
+        // A backup that cannot be removed stays behind as a hidden folder until the next start.
+        (void)files_.removeItem(work.backup);
     }
     return {};
 }

@@ -49,8 +49,9 @@ class ScripterStore {
 public:
     static constexpr int slotCount = 6;
 
-    // Reads the slots and presets, brings the support script up to date and fills empty slots
-    // with the default scripts.
+    // Finishes or undoes what a replacement cut short by a crash left, reads the slots and
+    // presets, brings the support script up to date and fills empty slots with the default
+    // scripts.
     explicit ScripterStore(ScripterStoreServices services);
     ~ScripterStore();
     ScripterStore(const ScripterStore&) = delete;
@@ -121,18 +122,32 @@ public:
     void releaseErrorAlert(const Uuid& id);
 
 private:
+    // A replacement's hidden folders: the new content built aside, and the old content moved
+    // aside. Both names carry the same UUID, so that a start can tell which backup belongs to
+    // which staging folder; a backup exists only once its staging folder is complete.
+    struct ScripterWorkFolders {
+        std::filesystem::path staging;
+        std::filesystem::path backup;
+    };
+
     std::filesystem::path slotFolder(int index) const;
     bool isSlotIndex(std::int64_t index) const { return index >= 0 && index < slotCount; }
-    std::filesystem::path hiddenFolder(std::string_view prefix) const;
+    // `prefix` + UUID and `prefix` + "backup-" + the same UUID.
+    ScripterWorkFolders workFolders(std::string_view prefix) const;
     // Replaces the slot's folder as a whole by a staging folder that `fill` fills.
     std::expected<std::filesystem::path, ScripterError> replaceSlotFolder(
         int index, const std::function<std::expected<std::filesystem::path, std::string>(
                        const std::filesystem::path& staging)>& fill);
     // Puts the staging folder in the target's place; the old target is moved aside and removed
     // once the new one is in. On failure the old target is back and the staging folder gone.
-    std::expected<void, ScripterError> installStagedFolder(const std::filesystem::path& staging,
-                                                           const std::filesystem::path& target,
-                                                           std::string_view backupPrefix);
+    std::expected<void, ScripterError> installStagedFolder(const ScripterWorkFolders& work,
+                                                           const std::filesystem::path& target);
+    // Run at start, before the slots are read: finishes every replacement that a crash cut
+    // short after it had moved old content aside, gives a slot without a folder the newest
+    // folder set aside for it, and then removes every staging and backup folder. Slots left
+    // without a folder while something could not be recovered are held: the default scripts
+    // never fill them, and the hidden folders stay for the next start to try again.
+    void recoverInterruptedReplacements();
     void setScriptURL(int index, std::optional<std::filesystem::path> url);
 
     std::filesystem::path folder_;
@@ -149,6 +164,8 @@ private:
     std::optional<int> runningSlotID_;
     std::optional<ScripterPresentedError> presentedError_;
     std::optional<Uuid> claimedAlertID_;
+    // Slots whose folder a recovery at start still owes (by index).
+    std::set<int> heldSlots_;
     // Held weakly by the run's completion, which may come after the store is gone.
     std::shared_ptr<ScripterStore*> lifeline_;
 };

@@ -10,6 +10,10 @@ namespace lumora {
 void ScripterStore::installSupportFiles() {
     const auto support = folder_ / "Support";
     (void)files_.createFolder(support);
+    // Nothing else writes there, and nothing writes there yet: a temporary file of the helper
+    // found now was left by a write that a crash cut short.
+    platform::removeInterruptedWrites(
+        support, [](std::string_view target) { return target == scripterSupportScriptName; });
     const auto resource = resources_ ? resources_(scripterSupportScriptName) : std::nullopt;
     if (!resource) {
         return;
@@ -38,7 +42,7 @@ void ScripterStore::installDefaultScripts() {
     for (const auto& slot : slots_) {
         if (slot.scriptURL) {
             taken.insert(text::lowercased(slot.scriptURL->filename().string()));
-        } else {
+        } else if (!heldSlots_.contains(slot.id)) {
             freeSlots.push_back(slot.id);
         }
     }

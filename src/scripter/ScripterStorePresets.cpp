@@ -69,16 +69,16 @@ std::expected<void, ScripterError> ScripterStore::writePreset(std::string_view t
     if (auto created = files_.createFolder(presetsFolder); !created) {
         return std::unexpected(ScripterError::files(created.error()));
     }
-    const auto staging = hiddenFolder(".preset-");
-    if (auto created = files_.createFolder(staging); !created) {
+    const auto work = workFolders(".preset-");
+    if (auto created = files_.createFolder(work.staging); !created) {
         return std::unexpected(ScripterError::files(created.error()));
     }
     const auto failStaged = [&](std::string error) {
-        (void)files_.removeItem(staging);
+        (void)files_.removeItem(work.staging);
         return std::unexpected(ScripterError::files(std::move(error)));
     };
     for (int index = 0; index < slotCount; ++index) {
-        const auto copy = staging / scripterPresetsSlotName(index + 1);
+        const auto copy = work.staging / scripterPresetsSlotName(index + 1);
         const auto slot = slotFolder(index);
         auto step = ScripterFileManager::itemExists(slot) ? files_.copyItem(slot, copy)
                                                           : files_.createFolder(copy);
@@ -86,7 +86,34 @@ std::expected<void, ScripterError> ScripterStore::writePreset(std::string_view t
             return failStaged(step.error());
         }
     }
-    return installStagedFolder(staging, presetsFolder / *name, ".preset-backup-");
+    const auto target = presetsFolder / *name;
+    // The replaced preset goes into the backup folder under its own name: a start that finds
+    // it there knows which preset a crash left without its folder.
+    const auto replaced = work.backup / *name;
+    const bool hadTarget = ScripterFileManager::itemExists(target);
+    if (hadTarget) {
+        if (auto created = files_.createFolder(work.backup); !created) {
+            return failStaged(created.error());
+        }
+        if (auto moved = files_.moveItem(target, replaced); !moved) {
+            (void)files_.removeItem(work.backup);
+            return failStaged(moved.error());
+        }
+    }
+    if (auto moved = files_.moveItem(work.staging, target); !moved) {
+        if (hadTarget && !ScripterFileManager::itemExists(target) &&
+            !files_.moveItem(replaced, target)) {
+            // Neither the old preset nor the new one is in place: both stay for the next start,
+            // which finishes the save.
+            return std::unexpected(ScripterError::files(moved.error()));
+        }
+        (void)files_.removeItem(work.backup);
+        return failStaged(moved.error());
+    }
+    if (hadTarget) {
+        (void)files_.removeItem(work.backup);
+    }
+    return {};
 }
 
 void ScripterStore::loadPreset(const std::string& name) {
@@ -111,13 +138,10 @@ std::expected<void, ScripterError> ScripterStore::restorePreset(const std::strin
     if (auto created = files_.createFolder(folder_); !created) {
         return std::unexpected(ScripterError::files(created.error()));
     }
-    const auto staging = hiddenFolder(".restore-");
-    const auto backup = hiddenFolder(".restore-backup-");
+    const auto work = workFolders(".restore-");
+    const auto& staging = work.staging;
+    const auto& backup = work.backup;
     if (auto created = files_.createFolder(staging); !created) {
-        return std::unexpected(ScripterError::files(created.error()));
-    }
-    if (auto created = files_.createFolder(backup); !created) {
-        (void)files_.removeItem(staging);
         return std::unexpected(ScripterError::files(created.error()));
     }
     const auto removeWorkFolders = [&] {
@@ -134,19 +158,32 @@ std::expected<void, ScripterError> ScripterStore::restorePreset(const std::strin
             return std::unexpected(ScripterError::files(step.error()));
         }
     }
+    // Made only once the copies are complete: a start that finds the backup beside its staging
+    // folder finishes the restore with the staged slots.
+    if (auto created = files_.createFolder(backup); !created) {
+        removeWorkFolders();
+        return std::unexpected(ScripterError::files(created.error()));
+    }
     std::vector<int> moved;
     std::vector<int> installed;
     const auto rollBack = [&](std::string error) {
         for (const int index : installed) {
             (void)files_.removeItem(slotFolder(index));
         }
+        bool allBack = true;
         for (const int index : moved) {
             const auto saved = backup / scripterPresetsSlotName(index + 1);
-            if (ScripterFileManager::itemExists(saved)) {
-                (void)files_.moveItem(saved, slotFolder(index));
+            if (ScripterFileManager::itemExists(saved) &&
+                !files_.moveItem(saved, slotFolder(index))) {
+                allBack = false;
             }
         }
-        removeWorkFolders();
+        (void)files_.removeItem(staging);
+        // A slot that could not be moved back is still in the backup: the next start puts it
+        // back.
+        if (allBack) {
+            (void)files_.removeItem(backup);
+        }
         return std::unexpected(ScripterError::files(std::move(error)));
     };
     for (int index = 0; index < slotCount; ++index) {

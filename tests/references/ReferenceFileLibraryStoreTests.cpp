@@ -110,9 +110,9 @@ TEST_F(ReferenceFileLibraryStoreTests, FailedIndexWriteIsReportedAndRemovesTheCo
     EXPECT_TRUE(logLines()[0].starts_with("Lumora reference library save failed: "));
 }
 
-TEST_F(ReferenceFileLibraryStoreTests, StartRemovesOnlyCopiesAnImportCutShortLeft) {
+TEST_F(ReferenceFileLibraryStoreTests, StartRemovesEveryStoredCopyThatNoIndexLists) {
     auto library = store();
-    const auto listed = library.importFiles({outsideFile("a.pdf")}, bySet, 1, std::nullopt);
+    const auto listed = library.importFiles({outsideFile("a.pdf")}, bySetScope, 1, std::nullopt);
     ASSERT_TRUE(listed);
     const auto indexWritten = std::filesystem::last_write_time(library.indexURL());
     const auto folder = library.filesFolderURL() / "slot1";
@@ -121,33 +121,75 @@ TEST_F(ReferenceFileLibraryStoreTests, StartRemovesOnlyCopiesAnImportCutShortLef
         std::filesystem::last_write_time(file, indexWritten + age);
         return file;
     };
-    // Copied after the index was last written, and listed nowhere: an import's index write
-    // never came.
-    const auto cutShort = placed(folder / storedName(7, "b.pdf"), std::chrono::seconds(1));
+    const auto listedOnlyBy = [&](const std::string& indexFilename, const std::string& bytes) {
+        writeFile(root() / indexFilename, bytes);
+    };
+    // An import whose index write never came, and a removal whose deletion never came.
+    const auto cutShort = {
+        placed(folder / storedName(7, "b.pdf"), std::chrono::seconds(1)),
+        placed(folder / storedName(8, "c.pdf"), -std::chrono::hours(1)),
+    };
+    const auto shotListed = placed(folder / storedName(9, "shots.pdf"), -std::chrono::hours(1));
+    listedOnlyBy("shotListLibrary.json",
+                 R"({"general": [{"byteCount": 4, "id": "00000000-0000-4000-8000-000000000009",)"
+                 R"( "importedAt": "2026-01-02T03:04:05Z", "originalFilename": "shots.pdf",)"
+                 R"( "storedRelativePath": "ReferenceFileLibrary/slot1/)" +
+                     storedName(9, "shots.pdf") + R"("}]})");
+    const auto onBoard = placed(folder / storedName(10, "board.jpg"), -std::chrono::hours(1));
+    listedOnlyBy("moodboardLibrary.json", R"({"slot1": {"assets": [{"externalFilePath": ")" +
+                                              onBoard.string() + R"("}], "settings": {}}})");
     const auto kept = {
         library.fileURL(listed->assets[0]),
-        // Older than the index: an index kept aside as unreadable may list it.
-        placed(folder / storedName(8, "c.pdf"), -std::chrono::hours(1)),
+        shotListed,
+        onBoard,
         // Not a stored name: Capture One's exports, and whatever else the user put there.
         placed(library.filesFolderURL() / "Shoot" / "Export" / "A.jpg", std::chrono::seconds(1)),
         placed(folder / "not-a-uuid_b.pdf", std::chrono::seconds(1)),
     };
 
     library.removeInterruptedImports();
-    EXPECT_FALSE(std::filesystem::exists(cutShort));
+    for (const auto& file : cutShort) {
+        EXPECT_FALSE(std::filesystem::exists(file)) << file;
+    }
     for (const auto& file : kept) {
         EXPECT_TRUE(std::filesystem::exists(file)) << file;
     }
 
-    // An index that cannot be read lists what is unknown: nothing goes then.
-    placed(cutShort, std::chrono::seconds(1));
-    writeFile(library.indexURL(), "{");
+    // What an index kept aside as unreadable may list was copied before it was kept aside.
+    const auto keptAside = root() / "referenceFileLibrary.json.unreadable-2";
+    writeFile(keptAside, "{");
+    std::filesystem::last_write_time(keptAside, indexWritten);
+    const auto beforeKeptAside = placed(folder / storedName(11, "d.pdf"), -std::chrono::hours(1));
+    const auto afterKeptAside = placed(folder / storedName(12, "e.pdf"), std::chrono::seconds(1));
     library.removeInterruptedImports();
-    EXPECT_TRUE(std::filesystem::exists(cutShort));
+    EXPECT_TRUE(std::filesystem::exists(beforeKeptAside));
+    EXPECT_FALSE(std::filesystem::exists(afterKeptAside));
+    std::filesystem::remove(keptAside);
+
+    // An index that cannot be read lists what is unknown: nothing goes then, whichever
+    // library's index it is.
+    for (const auto* unreadable :
+         {"referenceFileLibrary.json", "callSheetLibrary.json", "moodboardLibrary.json"}) {
+        const auto file = root() / unreadable;
+        const bool existed = std::filesystem::exists(file);
+        const auto before = readFile(file);
+        writeFile(file, "{");
+        library.removeInterruptedImports();
+        EXPECT_TRUE(std::filesystem::exists(beforeKeptAside)) << unreadable;
+        if (existed) {
+            writeFile(file, before);
+        } else {
+            std::filesystem::remove(file);
+        }
+    }
     // With no index at all, nothing is listed: the first import was cut short.
-    std::filesystem::remove(library.indexURL());
+    for (const auto* index :
+         {"referenceFileLibrary.json", "shotListLibrary.json", "moodboardLibrary.json"}) {
+        std::filesystem::remove(root() / index);
+    }
     library.removeInterruptedImports();
-    EXPECT_FALSE(std::filesystem::exists(cutShort));
+    EXPECT_FALSE(std::filesystem::exists(beforeKeptAside));
+    EXPECT_FALSE(std::filesystem::exists(library.fileURL(listed->assets[0])));
 }
 
 TEST_F(ReferenceFileLibraryStoreTests, RegisterListsOnlyUnlistedFilesInsideTheFilesFolder) {

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include "scripter/ScripterStoreFixture.h"
 #include "text/Text.h"
 
@@ -9,7 +11,31 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-using ScripterPresetTest = ScripterStoreFixture;
+class ScripterPresetTest : public ScripterStoreFixture {
+protected:
+    // The numbers of the operation's steps of that name, counted on a copy of the Scripter
+    // folder.
+    std::vector<int> stepsNamed(const std::string& name,
+                                const std::function<void(ScripterStore&)>& operation) {
+        const auto original = scripterFolder;
+        scripterFolder = folder / "counted" / "Scripter";
+        std::filesystem::create_directories(scripterFolder.parent_path());
+        std::filesystem::copy(original, scripterFolder, std::filesystem::copy_options::recursive);
+        {
+            auto store = makeStore();
+            files.failSteps({});
+            operation(*store);
+        }
+        scripterFolder = original;
+        std::vector<int> numbers;
+        for (std::size_t index = 0; index < files.log.size(); ++index) {
+            if (files.log[index] == name) {
+                numbers.push_back(static_cast<int>(index) + 1);
+            }
+        }
+        return numbers;
+    }
+};
 
 std::vector<std::string> presetNames(const ScripterStore& store) {
     std::vector<std::string> names;
@@ -162,6 +188,55 @@ TEST_F(ScripterPresetTest, ARestoreFailingAtAnyStepLeavesTheOldSlotsOnDiskAndPub
     EXPECT_EQ(store->slotList()[0].displayName(), "Preset One");
     EXPECT_FALSE(store->slotList()[1].scriptURL);
     EXPECT_EQ(store->slotList()[2].displayName(), "Preset Three");
+    EXPECT_THAT(hiddenEntries(), IsEmpty());
+}
+
+TEST_F(ScripterPresetTest, ASaveThatCannotPutTheOldPresetBackLeavesTheNextStartOneWholePreset) {
+    auto store = makeStore();
+    store->importScript(userScript("Old.scpt", "old"), 0);
+    store->savePreset("Look");
+    store->importScript(userScript("New.scpt", "new"), 0);
+    // Moved aside, moved in, moved back.
+    const auto moves =
+        stepsNamed("move Look", [](ScripterStore& counted) { counted.savePreset("Look"); });
+    ASSERT_EQ(moves.size(), 2u);
+
+    // The new preset cannot be moved in, nor the old one back.
+    files.failSteps({moves[1], moves[1] + 1});
+    store->savePreset("Look");
+    ASSERT_TRUE(store->presentedError());
+    EXPECT_EQ(store->presentedError()->title, "Preset Wasn't Saved");
+    EXPECT_FALSE(std::filesystem::exists(scripterFolder / "Presets" / "Look"));
+
+    files.failSteps({});
+    store = makeStore();
+    EXPECT_EQ(readFile(scripterFolder / "Presets" / "Look" / "Slot 1" / "New.scpt"), "new");
+    EXPECT_THAT(hiddenEntries(), IsEmpty());
+}
+
+TEST_F(ScripterPresetTest, ARestoreThatCannotPutASlotBackLeavesItToTheNextStart) {
+    auto store = makeStore();
+    store->importScript(userScript("Preset.scpt", "preset"), 0);
+    store->savePreset("Saved");
+    store->importScript(userScript("Mine.scpt", "mine"), 0);
+    store->importScript(userScript("Second.scpt", "second"), 1);
+    // Slot 1 moved aside, slot 1 moved in, slot 1 moved back.
+    const auto moves =
+        stepsNamed("move Slot 1", [](ScripterStore& counted) { counted.loadPreset("Saved"); });
+    ASSERT_EQ(moves.size(), 2u);
+
+    // The preset's slot 1 cannot be moved in, nor the user's moved back.
+    files.failSteps({moves[1], moves[1] + 1});
+    store->loadPreset("Saved");
+    ASSERT_TRUE(store->presentedError());
+    EXPECT_EQ(store->presentedError()->title, "Preset Wasn't Loaded");
+    EXPECT_FALSE(std::filesystem::exists(slotFolder(1)));
+    EXPECT_EQ(readFile(slotFolder(2) / "Second.scpt"), "second");
+
+    files.failSteps({});
+    store = makeStore();
+    EXPECT_EQ(store->slotList()[0].displayName(), "Mine");
+    EXPECT_EQ(readFile(slotFolder(1) / "Mine.scpt"), "mine");
     EXPECT_THAT(hiddenEntries(), IsEmpty());
 }
 

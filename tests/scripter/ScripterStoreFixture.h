@@ -51,13 +51,18 @@ public:
 
     // Counting from 1 from now on; none: no step fails.
     void failStep(std::optional<int> step) {
-        failAt = step;
+        failSteps(step ? std::set<int>{*step} : std::set<int>{});
+    }
+    // Every step of the set fails, counting from 1 from now on.
+    void failSteps(std::set<int> numbers) {
+        failAt = std::move(numbers);
         steps = 0;
         failed = false;
         failedStep.clear();
+        log.clear();
     }
 
-    std::optional<int> failAt;
+    std::set<int> failAt;
     int steps = 0;
     int writes = 0;
     bool failed = false;
@@ -68,7 +73,7 @@ private:
     template <typename Work>
     std::expected<void, std::string> step(std::string name, Work work) {
         log.push_back(name);
-        if (failAt && ++steps == *failAt) {
+        if (failAt.contains(++steps)) {
             failed = true;
             failedStep = name;
             return std::unexpected("Forced failure at " + name);
@@ -79,9 +84,11 @@ private:
 
 class ScripterStoreFixture : public ::testing::Test {
 protected:
+    // None: the fixture's `files`.
     std::unique_ptr<ScripterStore> makeStore(
         std::unique_ptr<platform::SerialQueue> queue =
-            std::make_unique<platform::InlineSerialQueue>("scripter")) {
+            std::make_unique<platform::InlineSerialQueue>("scripter"),
+        ScripterFileManager* fileManager = nullptr) {
         return std::make_unique<ScripterStore>(ScripterStoreServices{
             .scripterFolder = scripterFolder,
             .runLoop = runLoop,
@@ -96,7 +103,7 @@ protected:
             },
             .captureOneScriptsFolder =
                 folder / "home" / "Library" / "Scripts" / "Capture One Scripts",
-            .fileManager = &files,
+            .fileManager = fileManager != nullptr ? fileManager : &files,
         });
     }
 
