@@ -26,7 +26,10 @@ LinuxWorkspace::LinuxWorkspace(ProcessRunner& processRunner)
     : LinuxWorkspace(processRunner, Tools{}) {}
 
 LinuxWorkspace::LinuxWorkspace(ProcessRunner& processRunner, Tools tools)
-    : processRunner_(processRunner), tools_(std::move(tools)) {}
+    : processRunner_(processRunner), clock_(systemClock_), tools_(std::move(tools)) {}
+
+LinuxWorkspace::LinuxWorkspace(ProcessRunner& processRunner, const Clock& clock, Tools tools)
+    : processRunner_(processRunner), clock_(clock), tools_(std::move(tools)) {}
 
 std::string LinuxWorkspace::fileURI(const std::filesystem::path& path) {
     return "file://" + percentEncoded(absolutePath(path).string(), "/");
@@ -82,6 +85,34 @@ bool LinuxWorkspace::open(const std::string& target) {
 }
 
 std::vector<RunningApplication> LinuxWorkspace::systemApplications() const {
+    const auto keptListing = [this]() -> std::optional<std::vector<RunningApplication>> {
+        std::lock_guard lock(listingMutex_);
+        if (listing_ && clock_.uptime() - listedAt_ < listingLifetime) {
+            return listing_;
+        }
+        return std::nullopt;
+    };
+    if (auto kept = keptListing()) {
+        return std::move(*kept);
+    }
+    std::lock_guard reading(readingMutex_);
+    // Another caller may have read /proc while this one waited.
+    if (auto kept = keptListing()) {
+        return std::move(*kept);
+    }
+    auto applications = readProcesses();
+    {
+        std::lock_guard lock(listingMutex_);
+        listing_ = applications;
+        listedAt_ = clock_.uptime();
+    }
+    // /proc has no launch event to wait for: what a reading finds new has launched since the
+    // one before. The listing is kept first, so an observer that lists again gets this one.
+    announceLaunchesSinceLastListing(applications);
+    return applications;
+}
+
+std::vector<RunningApplication> LinuxWorkspace::readProcesses() const {
     std::vector<RunningApplication> applications;
     const uid_t user = ::getuid();
     std::error_code error;
@@ -105,9 +136,6 @@ std::vector<RunningApplication> LinuxWorkspace::systemApplications() const {
             .processID = static_cast<std::int32_t>(std::stol(name)),
         });
     }
-    // /proc has no launch event to wait for: what a listing finds new has launched since the
-    // one before (the bridge lists at every call, so a launch is seen within a poll).
-    announceLaunchesSinceLastListing(applications);
     return applications;
 }
 
