@@ -85,25 +85,23 @@ bool LinuxWorkspace::open(const std::string& target) {
 }
 
 std::vector<RunningApplication> LinuxWorkspace::systemApplications() const {
-    const auto keptListing = [this]() -> std::optional<std::vector<RunningApplication>> {
+    const auto keptListing = [this] {
         std::lock_guard lock(listingMutex_);
-        if (listing_ && clock_.uptime() - listedAt_ < listingLifetime) {
-            return listing_;
-        }
-        return std::nullopt;
+        return listing_ && clock_.uptime() - listedAt_ < listingLifetime ? listing_ : nullptr;
     };
-    if (auto kept = keptListing()) {
-        return std::move(*kept);
+    // Copied outside the lock: the kept listing is never changed, only replaced.
+    if (const auto kept = keptListing()) {
+        return *kept;
     }
     std::lock_guard reading(readingMutex_);
     // Another caller may have read /proc while this one waited.
-    if (auto kept = keptListing()) {
-        return std::move(*kept);
+    if (const auto kept = keptListing()) {
+        return *kept;
     }
     auto applications = readProcesses();
     {
         std::lock_guard lock(listingMutex_);
-        listing_ = applications;
+        listing_ = std::make_shared<const std::vector<RunningApplication>>(applications);
         listedAt_ = clock_.uptime();
     }
     // /proc has no launch event to wait for: what a reading finds new has launched since the

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 
 #include "platform/Clock.h"
@@ -60,7 +60,7 @@ private:
     Tools tools_;
     // Guards the kept listing; a caller that finds it fresh takes only this lock.
     mutable std::mutex listingMutex_;
-    mutable std::optional<std::vector<RunningApplication>> listing_;
+    mutable std::shared_ptr<const std::vector<RunningApplication>> listing_;
     mutable double listedAt_ = 0;
     // One reader of /proc at a time: callers that find the listing old while another reads
     // wait for that reading instead of making their own. Launches are announced under it, so
