@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 #include "text/Text.h"
 #include "text/Utf8.h"
@@ -45,12 +47,31 @@ constexpr CaptureModeNamingToken normalizingOrder[] = {
     CaptureModeNamingToken::bracket,
 };
 
+unsigned optionBits(const text::RegexOptions& options) {
+    return (options.caseInsensitive ? 1u : 0u) | (options.dotMatchesLineSeparators ? 2u : 0u) |
+           (options.anchorsMatchLines ? 4u : 0u) | (options.ignoreMetacharacters ? 8u : 0u);
+}
+
+// Compiled once per thread: the naming cards look for their tokens at every refresh, and
+// compiling a pattern costs far more than matching it. The patterns are the token table's, a
+// few fixed ones and the titles of the tokens a card shows, so the cache stays small; should
+// ever-new patterns come, it starts over rather than grow. A Regex could be shared between
+// threads, but each keeps its own, so that no lookup takes a lock.
 std::optional<Regex> built(std::string_view pattern, text::RegexOptions options = {}) {
+    constexpr std::size_t cacheLimit = 64;
+    thread_local std::map<std::pair<std::string, unsigned>, Regex> cache;
+    std::pair key{std::string(pattern), optionBits(options)};
+    if (const auto found = cache.find(key); found != cache.end()) {
+        return found->second;
+    }
     auto regex = Regex::compile(pattern, options);
     if (!regex) {
         return std::nullopt;
     }
-    return std::move(*regex);
+    if (cache.size() >= cacheLimit) {
+        cache.clear();
+    }
+    return cache.emplace(std::move(key), std::move(*regex)).first->second;
 }
 
 // Every match replaced by the literal text; the text unchanged when the pattern does not build.
@@ -477,7 +498,8 @@ std::optional<text::TextRange> captureOneCounterFormat(
         if (!pattern) {
             return std::nullopt;
         }
-        if (const auto regex = built(*pattern)) {
+        // Made for this name's counter value, so never met again: compiled, not kept.
+        if (const auto regex = Regex::compile(*pattern)) {
             const auto match = regex->firstMatch(captureName);
             const auto group = regex->groupNumber("counter");
             if (match && group && *group < match->groups.size() && match->groups[*group] &&

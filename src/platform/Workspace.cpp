@@ -1,6 +1,7 @@
 #include "platform/Workspace.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace lumora::platform {
@@ -41,7 +42,8 @@ std::vector<RunningApplication> Workspace::runningApplications() const {
         applications.push_back(describe());
     }
     auto system = systemApplications();
-    applications.insert(applications.end(), system.begin(), system.end());
+    applications.insert(applications.end(), std::make_move_iterator(system.begin()),
+                        std::make_move_iterator(system.end()));
     return applications;
 }
 

@@ -88,6 +88,20 @@ const icu::Collator* collator(CollationKind kind) {
     return cache.emplace(key, std::move(opened)).first->second.get();
 }
 
+// Setting a number formatter up for a locale costs far more than formatting with it, and the
+// folder tiles format their counts at every redraw. A formatter is immutable once made; each
+// thread keeps its own per locale, as with the collators, so that no lookup takes a lock.
+const icu::number::LocalizedNumberFormatter& countFormatter() {
+    thread_local std::map<std::string, icu::number::LocalizedNumberFormatter> cache;
+    auto locale = currentLocale();
+    auto found = cache.find(locale);
+    if (found == cache.end()) {
+        auto formatter = icu::number::NumberFormatter::withLocale(icu::Locale(locale.c_str()));
+        found = cache.emplace(std::move(locale), std::move(formatter)).first;
+    }
+    return found->second;
+}
+
 int collate(CollationKind kind, std::string_view a, std::string_view b) {
     const auto* chosen = collator(kind);
     if (!chosen) {
@@ -267,10 +281,8 @@ bool startsWithWhiteSpace(std::string_view text) {
 }
 
 std::string groupedCount(std::int64_t count) {
-    const auto formatter =
-        icu::number::NumberFormatter::withLocale(icu::Locale(currentLocale().c_str()));
     UErrorCode status = U_ZERO_ERROR;
-    const auto formatted = formatter.formatInt(count, status);
+    const auto formatted = countFormatter().formatInt(count, status);
     if (U_FAILURE(status)) {
         return std::to_string(count);
     }

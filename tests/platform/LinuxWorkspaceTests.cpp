@@ -9,6 +9,7 @@
 #include "platform/linux/LinuxWorkspace.h"
 #include "support/FakeProcessRunner.h"
 #include "support/TemporaryDirectory.h"
+#include "support/TestClock.h"
 
 namespace lumora::platform {
 namespace {
@@ -83,14 +84,35 @@ TEST_F(LinuxWorkspaceTest, ListsThisProcessAmongTheUsersApplications) {
     EXPECT_TRUE(found);
 }
 
-TEST(LinuxWorkspaceLaunchTest, AnnouncesTheApplicationsEachListingFindsNew) {
-    testing::TemporaryDirectory proc;
-    const auto start = [&](int processID, const std::string& name) {
+// The user's processes in a /proc of the test's own, listed on virtual time.
+class LinuxWorkspaceListingTest : public ::testing::Test {
+protected:
+    void start(int processID, const std::string& name) {
         std::filesystem::create_directories(proc / std::to_string(processID));
         testing::writeFile(proc / std::to_string(processID) / "comm", name + "\n");
-    };
+    }
+    void end(int processID) { std::filesystem::remove_all(proc / std::to_string(processID)); }
+    // Lists once the kept listing has aged, so that /proc is read again.
+    std::vector<RunningApplication> listAfresh() {
+        clock.advance(LinuxWorkspace::listingLifetime);
+        return workspace.runningApplications();
+    }
+    static std::vector<std::int32_t> processIDs(const std::vector<RunningApplication>& listing) {
+        std::vector<std::int32_t> ids;
+        for (const auto& application : listing) {
+            ids.push_back(application.processID);
+        }
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+
+    testing::TemporaryDirectory proc;
+    TestClock clock;
     FakeProcessRunner processRunner;
-    LinuxWorkspace workspace{processRunner, {.procRoot = proc.path()}};
+    LinuxWorkspace workspace{processRunner, clock, {.procRoot = proc.path()}};
+};
+
+TEST_F(LinuxWorkspaceListingTest, AnnouncesTheApplicationsEachReadingFindsNew) {
     std::vector<RunningApplication> launched;
     const auto observer = workspace.notificationCenter().addObserver(
         std::string(applicationDidLaunchNotification), [&](const Notification& notification) {
@@ -98,13 +120,13 @@ TEST(LinuxWorkspaceLaunchTest, AnnouncesTheApplicationsEachListingFindsNew) {
         });
 
     start(100, "bash");
-    workspace.runningApplications();
+    listAfresh();
     EXPECT_TRUE(launched.empty()) << "what ran before the first listing did not just launch";
 
     start(200, "Capture One");
     start(300, "sh");
-    workspace.runningApplications();
-    workspace.runningApplications();
+    listAfresh();
+    listAfresh();
     std::vector<std::pair<std::int32_t, std::string>> seen;
     for (const auto& application : launched) {
         seen.emplace_back(application.processID, application.localizedName);
@@ -115,9 +137,25 @@ TEST(LinuxWorkspaceLaunchTest, AnnouncesTheApplicationsEachListingFindsNew) {
 
     // The same process running another program has launched that program.
     start(300, "xdg-open");
-    workspace.runningApplications();
+    listAfresh();
     ASSERT_EQ(launched.size(), 3u);
     EXPECT_EQ(launched.back().localizedName, "xdg-open");
+}
+
+TEST_F(LinuxWorkspaceListingTest, ReadsProcOnlyOnceTheKeptListingHasAged) {
+    start(100, "bash");
+    start(200, "Capture One");
+    EXPECT_EQ(processIDs(workspace.runningApplications()), (std::vector<std::int32_t>{100, 200}));
+
+    end(200);
+    start(300, "sh");
+    clock.advance(LinuxWorkspace::listingLifetime - 0.01);
+    EXPECT_EQ(processIDs(workspace.runningApplications()), (std::vector<std::int32_t>{100, 200}))
+        << "a listing younger than its lifetime is answered as kept";
+
+    clock.advance(0.01);
+    EXPECT_EQ(processIDs(workspace.runningApplications()), (std::vector<std::int32_t>{100, 300}))
+        << "an exit and a launch are seen once the listing has aged";
 }
 
 TEST(LinuxWorkspaceOpenTest, HandsTheTargetToTheOpenerUnchanged) {

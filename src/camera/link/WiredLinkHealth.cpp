@@ -34,6 +34,21 @@ CameraConnectionTetherState tetherState(CameraSlotStatus status) {
     return CameraConnectionTetherState::disconnected;
 }
 
+namespace {
+
+std::vector<double> shownQualities(const std::vector<WiredLinkSample>& samples) {
+    const auto shown = std::min(samples.size(), WiredLinkHealth::shownSampleCount);
+    std::vector<double> qualities;
+    qualities.reserve(shown);
+    for (auto sample = samples.end() - static_cast<std::ptrdiff_t>(shown); sample != samples.end();
+         ++sample) {
+        qualities.push_back(sample->quality);
+    }
+    return qualities;
+}
+
+}  // namespace
+
 WiredLinkHealth::WiredLinkHealth(platform::UsbLinkSpeedSource& source,
                                  platform::Executor& background, platform::RunLoop& runLoop,
                                  platform::Clock& clock)
@@ -49,11 +64,14 @@ void WiredLinkHealth::recordWiredLinkSample(const CameraDescriptor& camera,
     speedProbes_.startWiredSpeedProbeIfDue(camera);
     const auto now = clock_.now();
     auto& samples = cameraWiredSamplesByID_[camera.identifier];
+    const auto shownBefore = shownQualities(samples);
     samples.push_back({now, wiredLinkQuality(currentStatus)});
     std::erase_if(samples, [&](const WiredLinkSample& sample) {
         return std::chrono::duration<double>(now - sample.date).count() > sampleWindow;
     });
-    changes_.notifyChanged();
+    if (shownQualities(samples) != shownBefore) {
+        changes_.notifyChanged();
+    }
 }
 
 std::optional<CameraConnectionHealth> WiredLinkHealth::connectionHealth(

@@ -35,6 +35,9 @@ class WiredLinkHealth {
 public:
     // Seconds a sample is kept; a sample exactly this old stays.
     static constexpr double sampleWindow = 180;
+    // The newest samples anything shows: the link-health bars and the phones' records hold 18,
+    // the health score reads the newest 6.
+    static constexpr std::size_t shownSampleCount = 18;
 
     // The probe runs on the background executor; the samples' dates come from the clock.
     WiredLinkHealth(platform::UsbLinkSpeedSource& source, platform::Executor& background,
@@ -58,7 +61,8 @@ public:
     }
     WiredSpeedProbes& speedProbes() { return speedProbes_; }
     const WiredSpeedProbes& speedProbes() const { return speedProbes_; }
-    // Fires after a sample was recorded or a probe found a new label.
+    // Fires when a sample changed the newest shown ones (a steady link, sampled at every
+    // tick, changes nothing shown) or a probe found a new label.
     platform::Observable& changes() { return changes_; }
 
 private:

@@ -26,7 +26,10 @@ LinuxWorkspace::LinuxWorkspace(ProcessRunner& processRunner)
     : LinuxWorkspace(processRunner, Tools{}) {}
 
 LinuxWorkspace::LinuxWorkspace(ProcessRunner& processRunner, Tools tools)
-    : processRunner_(processRunner), tools_(std::move(tools)) {}
+    : processRunner_(processRunner), clock_(systemClock_), tools_(std::move(tools)) {}
+
+LinuxWorkspace::LinuxWorkspace(ProcessRunner& processRunner, const Clock& clock, Tools tools)
+    : processRunner_(processRunner), clock_(clock), tools_(std::move(tools)) {}
 
 std::string LinuxWorkspace::fileURI(const std::filesystem::path& path) {
     return "file://" + percentEncoded(absolutePath(path).string(), "/");
@@ -82,6 +85,32 @@ bool LinuxWorkspace::open(const std::string& target) {
 }
 
 std::vector<RunningApplication> LinuxWorkspace::systemApplications() const {
+    const auto keptListing = [this] {
+        std::lock_guard lock(listingMutex_);
+        return listing_ && clock_.uptime() - listedAt_ < listingLifetime ? listing_ : nullptr;
+    };
+    // Copied outside the lock: the kept listing is never changed, only replaced.
+    if (const auto kept = keptListing()) {
+        return *kept;
+    }
+    std::lock_guard reading(readingMutex_);
+    // Another caller may have read /proc while this one waited.
+    if (const auto kept = keptListing()) {
+        return *kept;
+    }
+    auto applications = readProcesses();
+    {
+        std::lock_guard lock(listingMutex_);
+        listing_ = std::make_shared<const std::vector<RunningApplication>>(applications);
+        listedAt_ = clock_.uptime();
+    }
+    // /proc has no launch event to wait for: what a reading finds new has launched since the
+    // one before. The listing is kept first, so an observer that lists again gets this one.
+    announceLaunchesSinceLastListing(applications);
+    return applications;
+}
+
+std::vector<RunningApplication> LinuxWorkspace::readProcesses() const {
     std::vector<RunningApplication> applications;
     const uid_t user = ::getuid();
     std::error_code error;
@@ -105,9 +134,6 @@ std::vector<RunningApplication> LinuxWorkspace::systemApplications() const {
             .processID = static_cast<std::int32_t>(std::stol(name)),
         });
     }
-    // /proc has no launch event to wait for: what a listing finds new has launched since the
-    // one before (the bridge lists at every call, so a launch is seen within a poll).
-    announceLaunchesSinceLastListing(applications);
     return applications;
 }
 

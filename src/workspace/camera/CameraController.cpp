@@ -622,7 +622,7 @@ void CameraController::logCameraLinkChange() {
 void CameraController::invalidateLiveRefresh() {
     ++liveRefreshRequestID_;
     activeLiveRefreshRequestID_.reset();
-    context_.publish(state_, &CameraState::isRefreshingLiveSettings, false);
+    state_.isRefreshingLiveSettings = false;
 }
 
 void CameraController::recordWiredLinkSample() {

@@ -40,6 +40,9 @@ struct CameraState {
     std::map<std::string, std::string> multiSessionSelectedCameraIdentifiersByDocumentID;
     std::optional<CameraDescriptor> liveCamera;
     CameraSettings liveSettings;
+    // Written without an announcement: it is set and cleared around every read, several times
+    // a second, no view shows it, and the operations that wait for a read to end read it when
+    // they act.
     bool isRefreshingLiveSettings = false;
     std::optional<int> resolvingCameraAssignmentSlot;
     std::set<std::string> disconnectedAfterSeenCameraIDs;

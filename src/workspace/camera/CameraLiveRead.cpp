@@ -83,7 +83,7 @@ void CameraController::refreshLiveSettings() {
     }
     const auto requestID = ++liveRefreshRequestID_;
     activeLiveRefreshRequestID_ = requestID;
-    context_.publish(state_, &CameraState::isRefreshingLiveSettings, true);
+    state_.isRefreshingLiveSettings = true;
     performLiveRefresh(liveRefreshSnapshot(*session, requestID));
 }
 
@@ -168,7 +168,7 @@ bool CameraController::isStale(const LiveRefreshSnapshot& snapshot) const {
 void CameraController::finishLiveRefreshRequest(std::uint64_t requestID) {
     if (activeLiveRefreshRequestID_ == requestID) {
         activeLiveRefreshRequestID_.reset();
-        context_.publish(state_, &CameraState::isRefreshingLiveSettings, false);
+        state_.isRefreshingLiveSettings = false;
     }
 }
 

@@ -76,22 +76,26 @@ std::string CaptureModesController::selectedPresetTitle() const {
 template <typename Preset>
 void CaptureModesController::selectPreset(const std::string& id) {
     using Mode = PresetMode<Preset>;
-    context_.publish(state_, Mode::selectedID, id);
     const Preset* preset = presetWithID(state_.*Mode::presets, id);
     if (preset == nullptr) {
+        context_.publish(state_, Mode::selectedID, id);
         return;
     }
     auto options = preset->options();
-    assignOptions(options);
     if constexpr (!std::is_same_v<Preset, PlateProtocolPreset>) {
         // Taking a preset up already folded an old preset's prefix and suffix into its template;
         // kept as well, they would be added to every name twice.
-        options = state_.*Mode::options;
         options.prefix.clear();
-        assignOptions(options);
-        options = state_.*Mode::options;
         options.suffix.clear();
-        assignOptions(options);
+    }
+    // The selection and its options are shown together.
+    bool changed = storeOptions(std::move(options));
+    if (state_.*Mode::selectedID != id) {
+        state_.*Mode::selectedID = id;
+        changed = true;
+    }
+    if (changed) {
+        context_.announceChange();
     }
 }
 
@@ -147,7 +151,9 @@ void CaptureModesController::dropStaleSelection() {
 }
 
 void CaptureModesController::assignOptions(PlateCaptureOptions options) {
-    context_.publish(state_, &CaptureModesState::plateCaptureOptions, std::move(options));
+    if (storeOptions(std::move(options))) {
+        context_.announceChange();
+    }
 }
 
 std::string CaptureModesController::selectedExposurePresetTitle() const {
@@ -313,8 +319,6 @@ void CaptureModesController::toggleNamingToken(Options CaptureModesState::*field
                                                CaptureModeNamingToken token) {
     Options options = state_.*field;
     options.useAffixNaming = true;
-    assignOptions(options);
-    options = state_.*field;
     options.namingTemplate = namingTemplateContainsToken(token, options.namingTemplate)
                                  ? removeNamingToken(tokenPattern(token), options.namingTemplate)
                                  : insertNamingToken(token, options.namingTemplate);
@@ -333,15 +337,15 @@ void CaptureModesController::toggleExposureEVBracketToken() {
 void CaptureModesController::setFocusCounterEnabled(bool on) {
     FocusBracketOptions options = state_.focusBracketOptions;
     options.useTwoDigitCounter = on;
-    setFocusBracketOptions(std::move(options));
-    if (!on) {
-        removeFocusCounterToken();
-        return;
+    if (on) {
+        options.useAffixNaming = true;
+        options.namingTemplate =
+            insertNamingToken(CaptureModeNamingToken::counter, options.namingTemplate);
+    } else {
+        options.namingTemplate = removeNamingToken(tokenPattern(CaptureModeNamingToken::counter),
+                                                   options.namingTemplate);
     }
-    options = state_.focusBracketOptions;
-    options.useAffixNaming = true;
     setFocusBracketOptions(std::move(options));
-    insertFocusCounterToken();
 }
 
 void CaptureModesController::insertFocusCounterToken() {

@@ -25,10 +25,28 @@ bool captureModeViewLabelNames(const std::string& label, CaptureMode mode) {
     return false;
 }
 
+// The plates' affix tokens as the token buttons look for them, letters in any case; compiled
+// once, since the buttons ask at every refresh of the plate card.
+const std::optional<text::Regex>& plateTokenPattern() {
+    static const auto regex = [] {
+        auto compiled = text::Regex::compile(R"(\[plate\])", {.caseInsensitive = true});
+        return compiled ? std::optional(std::move(*compiled)) : std::nullopt;
+    }();
+    return regex;
+}
+
+const std::optional<text::Regex>& plateCounterTokenPattern() {
+    static const auto regex = [] {
+        auto compiled = text::Regex::compile(R"(\[counter\])", {.caseInsensitive = true});
+        return compiled ? std::optional(std::move(*compiled)) : std::nullopt;
+    }();
+    return regex;
+}
+
 // A token check of the plates' affix text; a pattern that cannot be built finds nothing.
-bool captureModeViewAffixHas(std::string_view pattern, std::string_view affixText) {
-    const auto regex = text::Regex::compile(pattern, {.caseInsensitive = true});
-    return regex && regex->contains(affixText);
+bool captureModeViewAffixHas(const std::optional<text::Regex>& pattern,
+                             std::string_view affixText) {
+    return pattern && pattern->contains(affixText);
 }
 
 }  // namespace
@@ -55,36 +73,28 @@ void CaptureModesController::clearSelectedPresetID(CaptureMode mode) {
     }
 }
 
+// Each click edits a copy of the options and writes it once, so that the views redraw once.
+
 void CaptureModesController::toggleExposureIndicatorToken() {
+    constexpr auto token = CaptureModeNamingToken::evIndicator;
     ExposureBracketOptions options = state_.exposureBracketOptions;
     if (options.includeExposureIndicator) {
         options.includeExposureIndicator = false;
-        setExposureBracketOptions(std::move(options));
-        removeExposureIndicatorToken();
-        return;
+        options.namingTemplate =
+            removeNamingToken(recognisingPattern(token), options.namingTemplate);
+    } else {
+        options.useAffixNaming = true;
+        options.includeExposureIndicator = true;
+        if (!namingTemplateContainsToken(token, options.namingTemplate)) {
+            options.namingTemplate =
+                appendNamingToken(canonicalText(token), options.namingTemplate);
+        }
     }
-    options.useAffixNaming = true;
-    setExposureBracketOptions(options);
-    options = state_.exposureBracketOptions;
-    options.includeExposureIndicator = true;
     setExposureBracketOptions(std::move(options));
-    insertExposureIndicatorToken();
 }
 
 void CaptureModesController::toggleFocusCounterToken() {
-    FocusBracketOptions options = state_.focusBracketOptions;
-    if (options.useTwoDigitCounter) {
-        options.useTwoDigitCounter = false;
-        setFocusBracketOptions(std::move(options));
-        removeFocusCounterToken();
-        return;
-    }
-    options.useAffixNaming = true;
-    setFocusBracketOptions(options);
-    options = state_.focusBracketOptions;
-    options.useTwoDigitCounter = true;
-    setFocusBracketOptions(std::move(options));
-    insertFocusCounterToken();
+    setFocusCounterEnabled(!state_.focusBracketOptions.useTwoDigitCounter);
 }
 
 void CaptureModesController::setFocusStep(int step) {
@@ -99,20 +109,19 @@ void CaptureModesController::setFocusStep(int step) {
 void CaptureModesController::setPlateAffixPosition(PlateAffixPosition position) {
     PlateCaptureOptions options = state_.plateCaptureOptions;
     options.affixPosition = position;
-    assignOptions(options);
     if (position == PlateAffixPosition::prefix) {
-        options = state_.plateCaptureOptions;
         options.insertAffixBeforeCounter = false;
-        assignOptions(std::move(options));
     }
+    assignOptions(std::move(options));
 }
 
 bool CaptureModesController::plateTemplateHasPlateToken() const {
-    return captureModeViewAffixHas(R"(\[plate\])", state_.plateCaptureOptions.affixText);
+    return captureModeViewAffixHas(plateTokenPattern(), state_.plateCaptureOptions.affixText);
 }
 
 bool CaptureModesController::plateTemplateHasCounterToken() const {
-    return captureModeViewAffixHas(R"(\[counter\])", state_.plateCaptureOptions.affixText);
+    return captureModeViewAffixHas(plateCounterTokenPattern(),
+                                   state_.plateCaptureOptions.affixText);
 }
 
 void CaptureModesController::togglePlateToken() {
@@ -123,12 +132,10 @@ void CaptureModesController::togglePlateToken() {
         return;
     }
     options.useAffixNaming = true;
-    assignOptions(options);
-    options = state_.plateCaptureOptions;
-    if (!captureModeViewAffixHas(R"(\[(?i:plate)\])", options.affixText)) {
+    if (!captureModeViewAffixHas(plateTokenPattern(), options.affixText)) {
         options.affixText = appendNamingToken("[PLATE]", options.affixText);
-        assignOptions(std::move(options));
     }
+    assignOptions(std::move(options));
 }
 
 void CaptureModesController::togglePlateCounterToken() {
@@ -140,8 +147,8 @@ void CaptureModesController::togglePlateCounterToken() {
         return;
     }
     options.useAffixNaming = true;
+    options.affixText = insertNamingToken(CaptureModeNamingToken::counter, options.affixText);
     assignOptions(std::move(options));
-    insertPlateCounterToken();
 }
 
 void CaptureModesController::toggleNamingToken(CaptureMode mode, CaptureModeNamingToken token) {
@@ -155,8 +162,6 @@ void CaptureModesController::toggleNamingToken(CaptureMode mode, CaptureModeNami
         case CaptureMode::plates: {
             PlateCaptureOptions options = state_.plateCaptureOptions;
             options.useAffixNaming = true;
-            assignOptions(options);
-            options = state_.plateCaptureOptions;
             options.affixText =
                 namingTemplateContainsToken(token, options.affixText)
                     ? removeNamingToken(recognisingPattern(token), options.affixText)

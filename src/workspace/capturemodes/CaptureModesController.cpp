@@ -84,30 +84,62 @@ void CaptureModesController::storeCaptureModeOptionsInSettings() {
 }
 
 void CaptureModesController::setExposureBracketOptions(ExposureBracketOptions options) {
-    context_.publish(state_, &CaptureModesState::exposureBracketOptions, std::move(options));
+    if (storeOptions(std::move(options))) {
+        context_.announceChange();
+    }
 }
 
 void CaptureModesController::setFocusBracketOptions(FocusBracketOptions options) {
-    context_.publish(state_, &CaptureModesState::focusBracketOptions, std::move(options));
-    syncFocusCounterToken();
+    if (storeOptions(std::move(options))) {
+        context_.announceChange();
+    }
 }
 
 void CaptureModesController::syncFocusCounterToken() {
-    const FocusBracketOptions& focus = state_.focusBracketOptions;
-    if (!focus.useTwoDigitCounter) {
-        return;
+    setFocusBracketOptions(state_.focusBracketOptions);
+}
+
+namespace {
+
+// The focus options as the counter rule has them: while the counter is on, the template is
+// normalised and holds "[COUNTER]". Applied until nothing moves, as normalising an appended
+// template may tidy it once more.
+FocusBracketOptions keepingFocusCounterRule(FocusBracketOptions options) {
+    while (options.useTwoDigitCounter) {
+        std::string wanted =
+            namingTemplateContainsToken(CaptureModeNamingToken::counter, options.namingTemplate)
+                ? normalizeNamingTemplate(options.namingTemplate)
+                : appendNamingToken(canonicalText(CaptureModeNamingToken::counter),
+                                    options.namingTemplate);
+        if (wanted == options.namingTemplate) {
+            break;
+        }
+        options.namingTemplate = std::move(wanted);
     }
-    const std::string wanted =
-        namingTemplateContainsToken(CaptureModeNamingToken::counter, focus.namingTemplate)
-            ? normalizeNamingTemplate(focus.namingTemplate)
-            : appendNamingToken(canonicalText(CaptureModeNamingToken::counter),
-                                focus.namingTemplate);
-    if (wanted == focus.namingTemplate) {
-        return;
+    return options;
+}
+
+template <typename Options>
+bool storeIfChanged(Options& stored, Options options) {
+    if (stored == options) {
+        return false;
     }
-    FocusBracketOptions synced = focus;
-    synced.namingTemplate = wanted;
-    setFocusBracketOptions(std::move(synced));
+    stored = std::move(options);
+    return true;
+}
+
+}  // namespace
+
+bool CaptureModesController::storeOptions(ExposureBracketOptions options) {
+    return storeIfChanged(state_.exposureBracketOptions, std::move(options));
+}
+
+bool CaptureModesController::storeOptions(FocusBracketOptions options) {
+    return storeIfChanged(state_.focusBracketOptions, keepingFocusCounterRule(std::move(options)));
+}
+
+bool CaptureModesController::storeOptions(PlateCaptureOptions options) {
+    return storeIfChanged(state_.plateCaptureOptions, std::move(options));
 }
 
 void CaptureModesController::setCaptureModeMessage(std::string text, bool failed) {

@@ -245,6 +245,11 @@ private:
     }
     void assignOptions(FocusBracketOptions options) { setFocusBracketOptions(std::move(options)); }
     void assignOptions(PlateCaptureOptions options);
+    // Writes the options (the focus options under the counter rule) without announcing them;
+    // true when they changed. An operation that edits several fields announces them once.
+    bool storeOptions(ExposureBracketOptions options);
+    bool storeOptions(FocusBracketOptions options);
+    bool storeOptions(PlateCaptureOptions options);
     // Naming on, then the token taken out when the template has it, else added.
     template <typename Options>
     void toggleNamingToken(Options CaptureModesState::*options, CaptureModeNamingToken token);

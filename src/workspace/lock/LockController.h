@@ -34,7 +34,9 @@ struct LockState {
     // A named camera preset is being loaded into a Set; Save, Clear and the Lock wait.
     bool isLoadingCameraSettingsPreset = false;
     // Workspaces whose camera a Vura Zezarud poll or a per-Set write is working on; one at a
-    // time each, whichever of the two started first.
+    // time each, whichever of the two started first. Written without an announcement: every
+    // poll sets and clears it, no view shows it, and the operations that wait for it read it
+    // when they act.
     std::set<int> multiSessionLockApplyInProgressSlots;
 };
 

@@ -38,13 +38,12 @@ bool LockController::dualSessionPollDue(int workspace, Date now) const {
 }
 
 void LockController::setWorkspaceApplyInProgress(int workspace, bool inProgress) {
-    auto slots = state_.multiSessionLockApplyInProgressSlots;
+    auto& slots = state_.multiSessionLockApplyInProgressSlots;
     if (inProgress) {
         slots.insert(workspace);
     } else {
         slots.erase(workspace);
     }
-    context_.publish(state_, &LockState::multiSessionLockApplyInProgressSlots, std::move(slots));
 }
 
 void LockController::pollDualSessionLocks() {

@@ -95,6 +95,30 @@ TEST_F(WiredLinkHealthTest, SamplesAreKeptOneHundredEightySecondsInclusive) {
     EXPECT_EQ(healthOf(canon).linkSamples, (std::vector<double>{0.56, 0, 0.92}));
 }
 
+TEST_F(WiredLinkHealthTest, ASampleIsAnnouncedOnlyWhenTheNewestShownSamplesChange) {
+    const auto announcedBy = [&](CameraSlotStatus status) {
+        const auto before = health.changes().changeCount();
+        clock.advance(0.1);
+        health.recordWiredLinkSample(canon, status);
+        return health.changes().changeCount() - before;
+    };
+    // Until the shown samples are all there, each one adds a bar.
+    for (std::size_t sample = 0; sample < WiredLinkHealth::shownSampleCount; ++sample) {
+        ASSERT_EQ(announcedBy(CameraSlotStatus::active), 1u) << sample;
+    }
+    // A steady link then looks the same at every tick.
+    EXPECT_EQ(announcedBy(CameraSlotStatus::active), 0u);
+    EXPECT_EQ(announcedBy(CameraSlotStatus::active), 0u);
+    // A different quality moves the bars, and so does each same one after it until it has
+    // left the shown ones.
+    EXPECT_EQ(announcedBy(CameraSlotStatus::standby), 1u);
+    EXPECT_EQ(announcedBy(CameraSlotStatus::standby), 1u);
+    // After a long pause the old samples leave, and the list is shorter than before.
+    clock.advance(WiredLinkHealth::sampleWindow);
+    EXPECT_EQ(announcedBy(CameraSlotStatus::standby), 1u);
+    EXPECT_EQ(qualities(canon), (std::vector<double>{0.56}));
+}
+
 TEST_F(WiredLinkHealthTest, DropsCountedUnderSeveralKeysCountOnce) {
     const CameraAssignment assignment{.slot = 1,
                                       .cameraID = "name:Canon EOS R5",

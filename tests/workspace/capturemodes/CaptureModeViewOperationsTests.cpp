@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "workspace/ConnectedWorkspaceFixture.h"
 
 namespace lumora::testing {
@@ -193,6 +195,56 @@ TEST_F(CaptureModeViewOperationsTest, ThePlateTokensComeOutWithTheirBareWordsOrG
     modes.setPlateCaptureOptions({.useAffixNaming = true, .affixText = "[plate]_[counter]"});
     EXPECT_TRUE(modes.plateTemplateHasPlateToken());
     EXPECT_TRUE(modes.plateTemplateHasCounterToken());
+}
+
+TEST_F(CaptureModeViewOperationsTest, EachClickIsAnnouncedOnceWithItsWholeOutcome) {
+    auto& model = open();
+    auto& modes = model.captureModes();
+    prompter.enterText("Deep");
+    modes.setFocusBracketOptions({.useAffixNaming = false, .prefix = "Old"});
+    modes.promptSaveFocusPreset();
+    const auto deep = modes.state().selectedFocusPresetID;
+    modes.clearSelectedPresetID(focusBracket);
+
+    using Click = std::function<void(CaptureModesController&)>;
+    const auto useNoNaming = [](CaptureModesController& modes) {
+        modes.setExposureBracketOptions({.useAffixNaming = false, .namingTemplate = "Look"});
+        FocusBracketOptions focus;
+        focus.useAffixNaming = false;
+        focus.useTwoDigitCounter = false;
+        focus.namingTemplate = "Look";
+        modes.setFocusBracketOptions(focus);
+        modes.setPlateCaptureOptions({.useAffixNaming = false,
+                                      .affixPosition = PlateAffixPosition::suffix,
+                                      .affixText = "Set",
+                                      .insertAffixBeforeCounter = true});
+    };
+    const std::vector<std::pair<std::string, Click>> clicks = {
+        {"indicator in", [](auto& modes) { modes.toggleExposureIndicatorToken(); }},
+        {"focus counter in", [](auto& modes) { modes.toggleFocusCounterToken(); }},
+        {"focus counter switch", [](auto& modes) { modes.setFocusCounterEnabled(true); }},
+        {"plate token in", [](auto& modes) { modes.togglePlateToken(); }},
+        {"plate counter in", [](auto& modes) { modes.togglePlateCounterToken(); }},
+        {"bracket token in", [](auto& modes) { modes.toggleExposureBracketToken(); }},
+        {"plate image name in",
+         [](auto& modes) { modes.toggleNamingToken(plates, CaptureModeNamingToken::imageName); }},
+        {"prefix", [](auto& modes) { modes.setPlateAffixPosition(PlateAffixPosition::prefix); }},
+        {"preset", [&deep](auto& modes) { modes.selectFocusPreset(deep); }},
+    };
+    for (const auto& [name, click] : clicks) {
+        useNoNaming(modes);
+        // What a view reads at each announcement.
+        std::vector<CaptureModesState> shown;
+        const auto view = model.changes().subscribe([&] { shown.push_back(modes.state()); });
+        click(modes);
+        ASSERT_EQ(shown.size(), 1u) << name;
+        EXPECT_EQ(shown.front().exposureBracketOptions, modes.state().exposureBracketOptions);
+        EXPECT_EQ(shown.front().focusBracketOptions, modes.state().focusBracketOptions);
+        EXPECT_EQ(shown.front().plateCaptureOptions, modes.state().plateCaptureOptions);
+        EXPECT_EQ(shown.front().selectedFocusPresetID, modes.state().selectedFocusPresetID);
+    }
+    EXPECT_EQ(modes.state().selectedFocusPresetID, deep);
+    EXPECT_EQ(modes.state().focusBracketOptions.prefix, "") << "the preset's prefix is dropped";
 }
 
 }  // namespace

@@ -17,27 +17,32 @@ TEST_F(CaptureModesControllerTest, TheFocusCounterKeepsItsTokenWithoutLooping) {
         bool counter;
         std::string typed;
         std::string kept;
-        int announced;
     };
+    // The rule's repair is part of the one assignment: the views redraw once, on the kept
+    // template.
     const std::vector<Case> cases = {
-        {true, "Look", "Look_[COUNTER]", 2},
-        {true, "Look__[counter]", "Look_[COUNTER]", 2},
-        {true, "Look-", "Look-[COUNTER]", 2},
-        {true, "", "[COUNTER]", 2},
-        // Already normalised with the token: the one assignment and nothing after it.
-        {true, "[COUNTER]_Look", "[COUNTER]_Look", 1},
-        {false, "Look__x", "Look__x", 1},
+        {true, "Look", "Look_[COUNTER]"},           {true, "Look__[counter]", "Look_[COUNTER]"},
+        {true, "Look-", "Look-[COUNTER]"},          {true, "", "[COUNTER]"},
+        {true, "[COUNTER]_Look", "[COUNTER]_Look"}, {false, "Look__x", "Look__x"},
     };
-    for (const auto& [counter, typed, kept, announced] : cases) {
+    for (const auto& [counter, typed, kept] : cases) {
         FocusBracketOptions options = modes.state().focusBracketOptions;
         options.useTwoDigitCounter = counter;
         options.namingTemplate = typed;
         options.shotCount = modes.state().focusBracketOptions.shotCount + 1;
         announcements = 0;
+        std::string shown;
+        const auto reader = viewModel.changes().subscribe(
+            [&] { shown = modes.state().focusBracketOptions.namingTemplate; });
         modes.setFocusBracketOptions(options);
         EXPECT_EQ(modes.state().focusBracketOptions.namingTemplate, kept) << typed;
-        EXPECT_EQ(announcements, announced) << typed;
+        EXPECT_EQ(announcements, 1) << typed;
+        EXPECT_EQ(shown, kept) << typed;
     }
+    // Assigning what is shown changes nothing and announces nothing.
+    announcements = 0;
+    modes.setFocusBracketOptions(modes.state().focusBracketOptions);
+    EXPECT_EQ(announcements, 0);
 }
 
 TEST_F(CaptureModesControllerTest, ALoadedPresetsFocusOptionsKeepTheCounterRule) {
