@@ -98,13 +98,13 @@ ReferenceFileThumbnailPointer ReferenceFileThumbnailCache::loadThumbnail(
 }
 
 ReferenceFileThumbnailPointer ReferenceFileThumbnailCache::thumbnail(
-    const std::filesystem::path& file, Size size) {
+    const std::filesystem::path& file, Size size, std::string_view fileVersion) {
     const std::string key = cacheKey(file, size);
-    if (auto stored = lookUp(key)) {
+    if (auto stored = lookUp(key, fileVersion)) {
         return stored;
     }
     if (auto rendered = renderThumbnail(file, size)) {
-        store(key, rendered);
+        store(key, rendered, std::string(fileVersion));
         return rendered;
     }
     return fileTypeIcon(file, size, 1);
@@ -125,18 +125,19 @@ bool ReferenceFileThumbnailCache::contains(const std::string& key) const {
     return index_.contains(key);
 }
 
-ReferenceFileThumbnailPointer ReferenceFileThumbnailCache::lookUp(const std::string& key) {
+ReferenceFileThumbnailPointer ReferenceFileThumbnailCache::lookUp(
+    const std::string& key, std::optional<std::string_view> fileVersion) {
     std::lock_guard lock(mutex_);
     const auto found = index_.find(key);
-    if (found == index_.end()) {
+    if (found == index_.end() || (fileVersion && found->second->fileVersion != *fileVersion)) {
         return nullptr;
     }
     entries_.splice(entries_.begin(), entries_, found->second);
     return found->second->image;
 }
 
-void ReferenceFileThumbnailCache::store(const std::string& key,
-                                        ReferenceFileThumbnailPointer image) {
+void ReferenceFileThumbnailCache::store(const std::string& key, ReferenceFileThumbnailPointer image,
+                                        std::string fileVersion) {
     const std::int64_t entryCost = cost(*image);
     std::lock_guard lock(mutex_);
     if (const auto found = index_.find(key); found != index_.end()) {
@@ -144,7 +145,7 @@ void ReferenceFileThumbnailCache::store(const std::string& key,
         entries_.erase(found->second);
         index_.erase(found);
     }
-    entries_.push_front(Entry{key, std::move(image), entryCost});
+    entries_.push_front(Entry{key, std::move(image), entryCost, std::move(fileVersion)});
     index_[key] = entries_.begin();
     totalCost_ += entryCost;
     while (!entries_.empty() &&

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/ImageProbe.h"
@@ -29,8 +30,9 @@ using ReferenceFileThumbnailPointer = std::shared_ptr<const ReferenceFileThumbna
 // previews: a least-recently-used cache, limited in entries and in estimated bytes, in front of
 // the image seam. Thread-safe: the tiles load on the background executor while the mobile
 // helper asks on the main thread. Two misses of one key at once both render; the later store
-// wins. A key ignores the file's modification time: stored file names are unique, so a file
-// replaced at the same path keeps its old thumbnail until the entry is evicted.
+// wins. A key ignores the file's modification time: stored file names are unique, so a tile of a
+// file replaced at the same path keeps its old thumbnail until the entry is evicted. The mobile
+// helper's previews name the version they want, since a phone is sent a preview per version.
 class ReferenceFileThumbnailCache {
 public:
     struct Size {
@@ -64,9 +66,12 @@ public:
     // which is stored whatever it is (an icon too).
     ReferenceFileThumbnailPointer loadThumbnail(const std::filesystem::path& file, Size size,
                                                 double screenScale);
-    // On the caller's thread: a stored entry, else a rendered picture (stored), else the file
-    // type's icon, which is not stored, so the next call renders again.
-    ReferenceFileThumbnailPointer thumbnail(const std::filesystem::path& file, Size size);
+    // On the caller's thread: the entry rendered from `fileVersion` of the file (any text that
+    // changes with it, such as its date and size), else a rendered picture, stored in place of an
+    // older version's, else the file type's icon, which is not stored, so the next call renders
+    // again.
+    ReferenceFileThumbnailPointer thumbnail(const std::filesystem::path& file, Size size,
+                                            std::string_view fileVersion);
 
     std::size_t entryCount() const;
     std::int64_t totalCost() const;
@@ -77,10 +82,15 @@ private:
         std::string key;
         ReferenceFileThumbnailPointer image;
         std::int64_t cost = 0;
+        // The file version it was rendered from when the caller named one.
+        std::string fileVersion;
     };
 
-    ReferenceFileThumbnailPointer lookUp(const std::string& key);
-    void store(const std::string& key, ReferenceFileThumbnailPointer image);
+    // An entry of any version when none is named.
+    ReferenceFileThumbnailPointer lookUp(const std::string& key,
+                                         std::optional<std::string_view> fileVersion = {});
+    void store(const std::string& key, ReferenceFileThumbnailPointer image,
+               std::string fileVersion = {});
     ReferenceFileThumbnailPointer fileTypeIcon(const std::filesystem::path& file, Size size,
                                                double scale) const;
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "support/TestSourcePath.h"
+
 namespace lumora::testing {
 
 inline std::string goldenScriptPath(std::string_view name) {
-    const char* root = std::getenv("LUMORA_TEST_SOURCE_DIR");
-    return std::string(root ? root : "tests") + "/captureone/golden/" + std::string(name) +
-           ".applescript";
+    return testSourcePath("captureone/golden/" + std::string(name) + ".applescript").string();
 }
 
 // The expected text of a long script template, kept in

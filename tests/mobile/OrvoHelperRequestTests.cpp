@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -12,13 +10,14 @@
 #include "mobile/wire/OrvoHelperRequest.h"
 #include "mobile/wire/OrvoHelperResponse.h"
 #include "mobile/wire/WireJson.h"
+#include "support/TestSourcePath.h"
 
 namespace lumora {
 namespace {
 
 std::string golden(const char* name) {
-    const std::filesystem::path folder = std::getenv("LUMORA_TEST_SOURCE_DIR");
-    std::ifstream stream(folder / "mobile" / "golden" / name, std::ios::binary);
+    std::ifstream stream(testing::testSourcePath(std::string("mobile/golden/") + name),
+                         std::ios::binary);
     return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
 }
 

@@ -40,19 +40,19 @@ TEST(ReferenceFileThumbnailCacheTest, EvictsTheLeastRecentlyUsedPastEitherLimit)
         probe.setImageThumbnail(name, FakeImageProbe::solidImage(10, 10));
     }
     ReferenceFileThumbnailCache byCount(probe, {.entryCount = 2});
-    byCount.thumbnail("/a.jpg", {10, 10});
-    byCount.thumbnail("/b.jpg", {10, 10});
-    byCount.thumbnail("/a.jpg", {10, 10});  // a is now the most recent
-    byCount.thumbnail("/c.jpg", {10, 10});
+    byCount.thumbnail("/a.jpg", {10, 10}, "v1");
+    byCount.thumbnail("/b.jpg", {10, 10}, "v1");
+    byCount.thumbnail("/a.jpg", {10, 10}, "v1");  // a is now the most recent
+    byCount.thumbnail("/c.jpg", {10, 10}, "v1");
     EXPECT_TRUE(byCount.contains("/a.jpg|10x10"));
     EXPECT_FALSE(byCount.contains("/b.jpg|10x10"));
     EXPECT_EQ(byCount.entryCount(), 2u);
 
     ReferenceFileThumbnailCache byCost(probe, {.totalCost = 800});
-    byCost.thumbnail("/a.jpg", {10, 10});
-    byCost.thumbnail("/b.jpg", {10, 10});
+    byCost.thumbnail("/a.jpg", {10, 10}, "v1");
+    byCost.thumbnail("/b.jpg", {10, 10}, "v1");
     EXPECT_EQ(byCost.totalCost(), 800);
-    byCost.thumbnail("/c.jpg", {10, 10});
+    byCost.thumbnail("/c.jpg", {10, 10}, "v1");
     EXPECT_EQ(byCost.totalCost(), 800);
     EXPECT_FALSE(byCost.contains("/a.jpg|10x10"));
 
@@ -65,14 +65,33 @@ TEST(ReferenceFileThumbnailCacheTest, SharesOneEntryAndKeepsItWhenTheFileIsRepla
     FakeImageProbe probe;
     probe.setImageThumbnail("/s/b/photo.jpg", FakeImageProbe::solidImage(140, 93));
     ReferenceFileThumbnailCache cache(probe);
-    const auto first = cache.thumbnail("/s/b/photo.jpg", {140, 140});
+    const auto first = cache.thumbnail("/s/b/photo.jpg", {140, 140}, "v1");
     ASSERT_TRUE(first);
     EXPECT_EQ(first->width, 140);
     EXPECT_EQ(first->height, 93);
     probe.setImageThumbnail("/s/b/photo.jpg", FakeImageProbe::solidImage(50, 50));
-    EXPECT_EQ(cache.thumbnail("/s/a/../b/photo.jpg", {139.6, 140.4}), first);
+    EXPECT_EQ(cache.thumbnail("/s/a/../b/photo.jpg", {139.6, 140.4}, "v1"), first);
     EXPECT_EQ(cache.loadThumbnail("/s/b/photo.jpg", {140, 140}, 2), first);
     EXPECT_EQ(probe.thumbnailRequests().size(), 1u);
+}
+
+TEST(ReferenceFileThumbnailCacheTest, TheSynchronousPathRendersANewVersionInPlaceOfTheOld) {
+    FakeImageProbe probe;
+    probe.setImageThumbnail("/s/moodboard.jpg", FakeImageProbe::solidImage(480, 320));
+    ReferenceFileThumbnailCache cache(probe);
+    const auto first = cache.thumbnail("/s/moodboard.jpg", {480, 480}, "v1");
+    EXPECT_EQ(cache.thumbnail("/s/moodboard.jpg", {480, 480}, "v1"), first);
+    EXPECT_EQ(probe.thumbnailRequests().size(), 1u);
+
+    // Saved over at the same path.
+    probe.setImageThumbnail("/s/moodboard.jpg", FakeImageProbe::solidImage(320, 480));
+    const auto second = cache.thumbnail("/s/moodboard.jpg", {480, 480}, "v2");
+    EXPECT_EQ(second->width, 320);
+    EXPECT_EQ(second->height, 480);
+    EXPECT_EQ(cache.thumbnail("/s/moodboard.jpg", {480, 480}, "v2"), second);
+    EXPECT_EQ(probe.thumbnailRequests().size(), 2u);
+    EXPECT_EQ(cache.entryCount(), 1u) << "the old version's picture is not kept beside it";
+    EXPECT_EQ(cache.totalCost(), 320 * 480 * 4);
 }
 
 TEST(ReferenceFileThumbnailCacheTest, PdfFirstPageOnlyForPdfNames) {
@@ -80,10 +99,10 @@ TEST(ReferenceFileThumbnailCacheTest, PdfFirstPageOnlyForPdfNames) {
     probe.setPdfFirstPage("/s/Call.PDF", FakeImageProbe::solidImage(108, 140));
     probe.setPdfFirstPage("/s/call.bin", FakeImageProbe::solidImage(108, 140));
     ReferenceFileThumbnailCache cache(probe);
-    const auto page = cache.thumbnail("/s/Call.PDF", {140, 140});
+    const auto page = cache.thumbnail("/s/Call.PDF", {140, 140}, "v1");
     EXPECT_FALSE(page->isFileTypeIcon);
     EXPECT_EQ(page->width, 108);
-    EXPECT_TRUE(cache.thumbnail("/s/call.bin", {140, 140})->isFileTypeIcon);
+    EXPECT_TRUE(cache.thumbnail("/s/call.bin", {140, 140}, "v1")->isFileTypeIcon);
 }
 
 TEST(ReferenceFileThumbnailCacheTest, UnknownTypesFallThroughTheDesktopCacheToTheIcon) {
@@ -112,11 +131,11 @@ TEST(ReferenceFileThumbnailCacheTest, SynchronousPathNeverStoresAnIconNorAsksThe
     FakeImageProbe probe;
     probe.setDesktopThumbnail("/s/notes.xyz", FakeImageProbe::solidImage(128, 128));
     ReferenceFileThumbnailCache cache(probe);
-    const auto icon = cache.thumbnail("/s/notes.xyz", {480, 480});
+    const auto icon = cache.thumbnail("/s/notes.xyz", {480, 480}, "v1");
     EXPECT_TRUE(icon->isFileTypeIcon);
     EXPECT_EQ(icon->width, 480);
     EXPECT_FALSE(cache.contains("/s/notes.xyz|480x480"));
-    cache.thumbnail("/s/notes.xyz", {480, 480});
+    cache.thumbnail("/s/notes.xyz", {480, 480}, "v1");
     EXPECT_EQ(probe.thumbnailRequests(),
               (std::vector<std::string>{"image:/s/notes.xyz", "icon:/s/notes.xyz",
                                         "image:/s/notes.xyz", "icon:/s/notes.xyz"}));

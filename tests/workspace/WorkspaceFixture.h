@@ -204,7 +204,11 @@ protected:
 
     // A session on disk, open in the simulated Capture One, as Capture One lists it.
     CaptureOneSessionDescriptor openSession(const std::string& name) {
-        const auto identifier = captureOne.openSession(folder / "Sessions" / name, name);
+        return listedSession(captureOne.openSession(folder / "Sessions" / name, name));
+    }
+
+    // The open session of the simulated Capture One's document, as Capture One lists it.
+    CaptureOneSessionDescriptor listedSession(const std::string& identifier) {
         if (!probe) {
             probe = std::make_unique<CaptureOneService>(CaptureOneServiceContext{
                 .runner = runner,

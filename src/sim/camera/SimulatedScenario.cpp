@@ -23,6 +23,13 @@ std::vector<std::string> texts(const Json& object, const char* key) {
                                 : std::vector<std::string>{};
 }
 
+// None when the process's folder is gone; relative folders then stay as they are.
+std::filesystem::path scenarioWorkingFolder() {
+    std::error_code error;
+    auto folder = std::filesystem::current_path(error);
+    return error ? std::filesystem::path() : folder;
+}
+
 }  // namespace
 
 std::expected<SimulatedScenario, std::string> SimulatedScenario::parse(std::string_view json) {
@@ -57,7 +64,7 @@ std::expected<SimulatedScenario, std::string> SimulatedScenario::parse(std::stri
 SimulatedScenarioWatcher::SimulatedScenarioWatcher(std::filesystem::path file,
                                                    SimulatedCaptureOne& captureOne,
                                                    platform::RunLoop& runLoop)
-    : file_(std::move(file)), captureOne_(captureOne) {
+    : file_(std::move(file)), workingFolder_(scenarioWorkingFolder()), captureOne_(captureOne) {
     check();
     timer_ = runLoop.schedule(checkInterval, 0.1, true, [this] { check(); });
 }
@@ -91,6 +98,18 @@ void SimulatedScenarioWatcher::check() {
     if (!scenario) {
         log::line("Lumora simulator scenario not applied: " + scenario.error());
         return;
+    }
+    // Capture One reports a session's folders as absolute paths, and Lumora asks for captures
+    // under the folders it was told. A relative folder is taken from the folder the app runs in
+    // rather than the scenario file's: scripts/screenshot starts the app in a fresh work folder,
+    // so a scenario's "Shoot" is made there and never beside the scenario in the source tree.
+    for (auto& session : scenario->sessions) {
+        if (!session.folder.empty() && session.folder.is_relative()) {
+            session.folder = (workingFolder_ / session.folder).lexically_normal();
+            if (!session.folder.has_filename()) {
+                session.folder = session.folder.parent_path();
+            }
+        }
     }
     apply(*scenario);
 }

@@ -49,7 +49,8 @@ inline constexpr const char* simulatedScenarioVariable = "LUMORA_SIM_SCENARIO";
 // Applies a scenario file to the simulated Capture One at once and again whenever the file
 // changes, so a run can plug and unplug bodies: new bodies are connected, changed ones
 // replaced, missing ones disconnected and sessions not yet open are opened. The browsers are
-// told of each change.
+// told of each change. A relative session folder lies in the folder the process runs in when the
+// watcher is made.
 class SimulatedScenarioWatcher {
 public:
     static constexpr double checkInterval = 1.0;
@@ -69,6 +70,7 @@ private:
     void apply(const SimulatedScenario& scenario);
 
     std::filesystem::path file_;
+    std::filesystem::path workingFolder_;
     SimulatedCaptureOne& captureOne_;
     std::vector<SimulatedCameraBrowser*> browsers_;
     std::optional<std::filesystem::file_time_type> lastWrite_;

@@ -42,7 +42,9 @@ std::optional<WireBytes> HelperMediaPreviews::makeHelperMediaPreview(
         entries_.splice(entries_.begin(), entries_, found->second);
         return found->second->jpeg;
     }
-    const auto thumbnail = services_.thumbnails.thumbnail(file, {previewSize, previewSize});
+    // The shared picture is keyed by path alone; naming the version keeps a picture of the file
+    // as it was from going out under its new key.
+    const auto thumbnail = services_.thumbnails.thumbnail(file, {previewSize, previewSize}, key);
     if (!thumbnail) {
         return std::nullopt;
     }

@@ -8,6 +8,7 @@
 #include "support/GeneratedPdf.h"
 #include "support/PopplerPdfProbe.h"
 #include "support/TemporaryDirectory.h"
+#include "support/TestSourcePath.h"
 #include "text/Text.h"
 #include "text/Utf8.h"
 
@@ -26,10 +27,8 @@ CallSheetContactCandidate candidate(std::string name, std::string position,
 }
 
 TEST(CallSheetParserTest, ParsesASheetIntoMergedSortedCandidates) {
-    const char* sources = std::getenv("LUMORA_TEST_SOURCE_DIR");
-    ASSERT_NE(sources, nullptr);
     const std::string sheet =
-        readFile(std::filesystem::path(sources) / "references/callsheet/fixtures/call-sheet.txt");
+        readFile(testing::testSourcePath("references/callsheet/fixtures/call-sheet.txt"));
 
     const auto parsed = parseCallSheetText(sheet);
     const auto merged = mergeCallSheetCandidates(parsed);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "capture/CaptureWorkflowDiagnostics.h"
+#include "sim/camera/SimulatedScenario.h"
 #include "workspace/ConnectedWorkspaceFixture.h"
 
 namespace lumora::testing {
@@ -195,6 +197,59 @@ TEST_F(CaptureModeRunTest, AFocusRunWritesItsCounterBack) {
     EXPECT_FALSE(modes.state().lastCaptureModeFailed) << modes.state().lastCaptureModeMessage;
     EXPECT_EQ(modes.state().focusBracketOptions.focusCounterValue, 7);
     EXPECT_EQ(modes.state().focusBracketOptions.namingTemplate, "Look_[COUNTER]");
+}
+
+// The folder the process runs in, for one test.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const std::filesystem::path& folder)
+        : previous_(std::filesystem::current_path()) {
+        std::filesystem::create_directories(folder);
+        std::filesystem::current_path(folder);
+    }
+    ~WorkingFolder() { std::filesystem::current_path(previous_); }
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+private:
+    std::filesystem::path previous_;
+};
+
+// A scenario names its session folder relative to the folder the app runs in, as the screenshot
+// scenario does.
+TEST_F(CaptureModeRunTest, ANamedFocusRunRenamesEveryCaptureInAScenarioSessionOfARelativeFolder) {
+    const WorkingFolder work(folder / "work");
+    writeFile(folder / "scenario.json", R"({"sessions": [{"name": "Shoot", "folder": "Shoot"}]})");
+    const sim::SimulatedScenarioWatcher scenario(folder / "scenario.json", captureOne, runLoop);
+    captureOne.connectCamera(body());
+    auto& model = open();
+    const auto document = captureOne.withState(
+        [](sim::SimulatedCaptureOneState& state) { return state.documents.at(0).identifier; });
+    const auto session = listedSession(document);
+    ASSERT_TRUE(session.capturePath);
+    EXPECT_TRUE(std::filesystem::path(*session.capturePath).is_absolute()) << *session.capturePath;
+    model.sessions().assignSession(session);
+    drain();
+    ASSERT_EQ(model.camera().currentCameraStatus(), CameraSlotStatus::active);
+
+    auto& modes = model.captureModes();
+    FocusBracketOptions options;
+    options.namingTemplate = "Macro_[FOCUS_BRKT]";
+    modes.setFocusBracketOptions(options);
+    modes.startBracket(false);
+    runLoop.runUntilIdle();
+
+    EXPECT_EQ(modes.state().lastCaptureModeMessage, "Focus bracket complete (6 captures)");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder / "work/Shoot/Capture")) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::ranges::sort(names);
+    EXPECT_EQ(names,
+              (std::vector<std::string>{
+                  "Capture_Macro_FOCUS_BRKT_0001.CR3", "Capture_Macro_FOCUS_BRKT_0002.CR3",
+                  "Capture_Macro_FOCUS_BRKT_0003.CR3", "Capture_Macro_FOCUS_BRKT_0004.CR3",
+                  "Capture_Macro_FOCUS_BRKT_0005.CR3", "Capture_Macro_FOCUS_BRKT_0006.CR3"}));
 }
 
 }  // namespace

@@ -1,4 +1,8 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
 
 #include "mobile/wire/WireJson.h"
 #include "workspace/WorkspaceFixture.h"
@@ -106,6 +110,47 @@ TEST_F(HelperMediaRecordsTest, APreviewIsMadeOncePerFileVersion) {
     ASSERT_EQ(gone.referenceFiles->size(), 2u);
     EXPECT_FALSE(gone.referenceFiles->at(0).previewData);
     EXPECT_TRUE(gone.referenceFiles->at(1).previewData);
+}
+
+TEST_F(HelperMediaRecordsTest, AFileSavedOverAtItsPathIsPreviewedFromItsNewPicture) {
+    auto& model = modelWithFiles();
+    const auto stored = model.references()
+                            .store(ReferenceLibraryKind::referenceFiles)
+                            .fileURL(model.references().state().referenceFiles.at(0));
+    const auto preview = [&] {
+        const auto asset = snapshot(model, true).referenceFiles->at(0);
+        return asset.previewData ? asset.previewData->bytes : "none";
+    };
+    imageProbe.setImageThumbnail(stored, platform::FakeImageProbe::solidImage(480, 320));
+    ASSERT_EQ(preview(), "JPEG 480x320 q62");
+
+    // Each save leaves other pixels at the same path; the decoder reads them from the file.
+    struct Save {
+        const char* what;
+        std::string bytes;
+        int width;
+        int height;
+    };
+    const auto firstBytes = readFile(stored);
+    const Save saves[] = {
+        // Only the date tells this version from the last.
+        {"saved over with as many bytes", std::string(firstBytes.size(), 'x'), 320, 480},
+        {"saved over longer", firstBytes + " and more", 400, 300},
+    };
+    auto written = std::filesystem::last_write_time(stored);
+    for (const auto& save : saves) {
+        writeFile(stored, save.bytes);
+        written += std::chrono::minutes(1);
+        std::filesystem::last_write_time(stored, written);
+        imageProbe.setImageThumbnail(stored,
+                                     platform::FakeImageProbe::solidImage(save.width, save.height));
+        EXPECT_EQ(preview(), fmt::format("JPEG {}x{} q62", save.width, save.height)) << save.what;
+    }
+
+    // The version now on disk keeps its preview without being rendered again.
+    const auto requests = imageProbe.thumbnailRequests().size();
+    EXPECT_EQ(preview(), "JPEG 400x300 q62");
+    EXPECT_EQ(imageProbe.thumbnailRequests().size(), requests);
 }
 
 TEST_F(HelperMediaRecordsTest, ThePreviewCacheIsBoundedAndDropsTheLeastRecentlyServed) {
