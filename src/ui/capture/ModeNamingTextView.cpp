@@ -11,7 +11,9 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextLayout>
 #include <QTextObjectInterface>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/qt/QtText.h"
@@ -46,27 +48,51 @@ QTextCharFormat modeNamingTextViewChipFormat(const std::string& title) {
     return format;
 }
 
-void modeNamingTextViewSetUpDocument(QTextDocument& document, QObject* chipObject) {
-    document.setDocumentMargin(0);
-    auto frame = document.rootFrame()->frameFormat();
-    frame.setLeftMargin(7);
-    frame.setRightMargin(7);
-    frame.setTopMargin(4);
-    frame.setBottomMargin(4);
-    document.rootFrame()->setFrameFormat(frame);
-    QTextOption option = document.defaultTextOption();
-    option.setWrapMode(QTextOption::WrapAnywhere);
-    document.setDefaultTextOption(option);
-    document.setDefaultFont(modeNamingTextViewFont());
-    document.documentLayout()->registerHandler(namingChipObjectType, chipObject);
-}
-
 // Every line 28 high; whatever the edits, the text stays one paragraph of this form.
 void modeNamingTextViewApplyBlockFormat(QTextCursor cursor) {
     QTextBlockFormat block;
     block.setLineHeight(28, QTextBlockFormat::FixedHeight);
     cursor.select(QTextCursor::Document);
     cursor.mergeBlockFormat(block);
+}
+
+// How far, in whole pixels, the middle of the text lies below the middle of its 28-high line:
+// a line of fixed height carries its baseline low, not where the text would be centred.
+int modeNamingTextViewTextDrop() {
+    static const int drop = [] {
+        QTextDocument probe;
+        probe.setDocumentMargin(0);
+        QTextCursor cursor(&probe);
+        cursor.insertText(QStringLiteral("X"), modeNamingTextViewFormat());
+        modeNamingTextViewApplyBlockFormat(cursor);
+        (void)probe.size();
+        const QTextLine line = probe.begin().layout()->lineAt(0);
+        if (!line.isValid()) {
+            return 0;
+        }
+        const QFontMetricsF text(modeNamingTextViewFont());
+        const double middle = line.y() + line.ascent() - (text.ascent() - text.descent()) / 2;
+        return static_cast<int>(std::lround(middle - 14));
+    }();
+    return drop;
+}
+
+void modeNamingTextViewSetUpDocument(QTextDocument& document, QObject* chipObject) {
+    document.setDocumentMargin(0);
+    auto frame = document.rootFrame()->frameFormat();
+    frame.setLeftMargin(7);
+    frame.setRightMargin(7);
+    // The 4-point insets above and below, with the lines lifted by what their text drops, so
+    // that the text and the chips centred on it sit in the middle of the field.
+    const int lift = std::clamp(modeNamingTextViewTextDrop(), 0, 4);
+    frame.setTopMargin(4 - lift);
+    frame.setBottomMargin(4 + lift);
+    document.rootFrame()->setFrameFormat(frame);
+    QTextOption option = document.defaultTextOption();
+    option.setWrapMode(QTextOption::WrapAnywhere);
+    document.setDefaultTextOption(option);
+    document.setDefaultFont(modeNamingTextViewFont());
+    document.documentLayout()->registerHandler(namingChipObjectType, chipObject);
 }
 
 }  // namespace
@@ -333,9 +359,9 @@ std::optional<QRect> ModeNamingTextView::chipRect(int position) const {
         return inside.charFormat();
     }();
     const QSizeF size = chipObject_->intrinsicSize(document(), position, format);
-    const int middle = before.center().y();
-    return QRect(before.x(), middle - static_cast<int>(size.height()) / 2,
-                 static_cast<int>(size.width()), static_cast<int>(size.height()));
+    const QRectF frame = namingChipFrame(*document(), position, format, 0, size.width());
+    const int top = static_cast<int>(std::lround(frame.y())) - verticalScrollBar()->value();
+    return QRect(before.x(), top, static_cast<int>(size.width()), static_cast<int>(size.height()));
 }
 
 std::optional<std::pair<int, std::string>> ModeNamingTextView::chipAt(const QPoint& point) const {

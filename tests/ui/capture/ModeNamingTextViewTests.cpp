@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QTextBlock>
+#include <QTextLayout>
 
 #include "capture/CaptureModeNaming.h"
 #include "platform/qt/QtText.h"
@@ -149,6 +152,85 @@ TEST(ModeNamingTextViewTest, ADisabledFieldIgnoresEditsAndDrags) {
     EXPECT_FALSE(field.dropChip("[COUNTER]", 2, true));
     EXPECT_EQ(field.bound, "A_[COUNTER]");
     EXPECT_EQ(field.writes, 0);
+}
+
+// The first and last rows of the field's drawing that hold ink within a band of rows and
+// columns.
+std::pair<int, int> inkedRows(const ui::ModeNamingTextView& field, QRect band) {
+    QImage drawing(field.viewport()->size(), QImage::Format_ARGB32);
+    drawing.fill(Qt::transparent);
+    field.viewport()->render(&drawing, {}, {}, QWidget::DrawChildren);
+    band &= drawing.rect();
+    int top = -1;
+    int bottom = -1;
+    for (int y = band.top(); y <= band.bottom(); ++y) {
+        for (int x = band.left(); x <= band.right(); ++x) {
+            if (qAlpha(drawing.pixel(x, y)) > 0) {
+                top = top < 0 ? y : top;
+                bottom = y;
+                break;
+            }
+        }
+    }
+    return {top, bottom};
+}
+
+TEST(ModeNamingTextViewTest, ChipsAreCentredOnTheirLineOfText) {
+    // One line, and two lines.
+    for (const int width : {400, 190}) {
+        BoundNamingField field("HH_[COUNTER]_HH_[IMAGE NAME]_HH");
+        field.resize(width, field.namingTextHeight(width));
+        const auto text = field.fieldText().text;
+        const QTextBlock block = field.document()->begin();
+        const auto lineOf = [&](std::size_t position) {
+            return block.layout()->lineForTextPosition(static_cast<int>(position));
+        };
+        const auto caretX = [&](std::size_t position) {
+            QTextCursor cursor(field.document());
+            cursor.setPosition(static_cast<int>(position));
+            return field.cursorRect(cursor).x();
+        };
+        int chips = 0;
+        for (std::size_t chip = 0; chip < text.size(); ++chip) {
+            if (text[chip] != namingChipCharacter) {
+                continue;
+            }
+            ++chips;
+            const QTextLine line = lineOf(chip);
+            std::size_t capitals = 0;
+            while (text.substr(capitals, 2) != u"HH" ||
+                   lineOf(capitals).lineNumber() != line.lineNumber()) {
+                ++capitals;
+            }
+            // The rows of this line only: the chip's and the capitals' ink, found between the
+            // lines above and below.
+            const int baseline =
+                static_cast<int>(block.layout()->position().y() + line.y() + line.ascent());
+            const auto rows = [&](int left, int right) {
+                return inkedRows(field,
+                                 QRect(QPoint(left, baseline - 18), QPoint(right, baseline + 9)));
+            };
+            // Clear of the separator after them, whose stroke may reach back a pixel.
+            const auto [capitalsTop, capitalsBottom] =
+                rows(caretX(capitals) + 2, caretX(capitals + 2) - 3);
+            const QRect frame = *field.chipRect(static_cast<int>(chip));
+            // Left of the title: only the chip's own fill and edge.
+            const auto [chipTop, chipBottom] = rows(frame.x() + 2, frame.x() + 6);
+            const std::string where =
+                "width " + std::to_string(width) + ", line " + std::to_string(line.lineNumber());
+            EXPECT_NEAR(chipTop + chipBottom, capitalsTop + capitalsBottom, 2) << where;
+            EXPECT_NEAR(frame.top(), chipTop, 1) << where << ": where the field finds the chip";
+            EXPECT_NEAR(frame.bottom(), chipBottom, 1) << where;
+            if (width == 400) {
+                EXPECT_NEAR(chipTop, field.height() - 1 - chipBottom, 1)
+                    << "one line: in the middle of the field";
+            }
+        }
+        EXPECT_EQ(chips, 2);
+        if (width == 190) {
+            EXPECT_EQ(lineOf(text.size() - 1).lineNumber(), 1) << "the narrow field wraps";
+        }
+    }
 }
 
 TEST(ModeNamingTextViewTest, AnEmptyFieldIs36HighWhateverItsWidthAndALongOneGrows) {
