@@ -120,13 +120,13 @@ ModeNamingTextView::ModeNamingTextView(QWidget* parent)
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    connect(document(), &QTextDocument::contentsChanged, this, [this] {
-        // Undo, redo and the text view's own paths (its drag of a selection) reach here; the
-        // view's own edits report once they are whole.
-        if (!isApplyingNamingEdit_ && !isApplyingState_) {
-            reportEdit();
-        }
+    connect(document(), &QTextDocument::contentsChange, this, [this](int position, int, int) {
+        const auto start = static_cast<std::size_t>(std::max(position, 0));
+        changeStart_ = std::min(changeStart_.value_or(start), start);
     });
+    connect(document(), &QTextDocument::redoAvailable, this,
+            [this](bool available) { redoAvailable_ = available; });
+    connect(document(), &QTextDocument::contentsChanged, this, [this] { documentChanged(); });
     fitHeight();
 }
 
@@ -169,6 +169,8 @@ void ModeNamingTextView::applyNamingState(const std::string& namingTemplate,
                           QTextCursor::KeepAnchor);
     setTextCursor(selection);
     resetTypingFormat();
+    settled_ = fieldText();
+    changeStart_.reset();
     isApplyingState_ = false;
     fitHeight();
 }
@@ -241,9 +243,18 @@ bool ModeNamingTextView::applyNamingEdit(const NamingEdit& edit) {
     if (isApplyingNamingEdit_ || edit.location > size || size - edit.location < edit.length) {
         return false;
     }
+    replaceAsOwnEdit(edit, false);
+    return true;
+}
+
+void ModeNamingTextView::replaceAsOwnEdit(const NamingEdit& edit, bool joinsLastStep) {
     isApplyingNamingEdit_ = true;
     QTextCursor block(document());
-    block.beginEditBlock();
+    if (joinsLastStep) {
+        block.joinPreviousEditBlock();
+    } else {
+        block.beginEditBlock();
+    }
     replaceRange(static_cast<int>(edit.location), static_cast<int>(edit.length), edit.replacement);
     block.endEditBlock();
     QTextCursor caret(document());
@@ -252,8 +263,36 @@ bool ModeNamingTextView::applyNamingEdit(const NamingEdit& edit) {
     setTextCursor(caret);
     resetTypingFormat();
     isApplyingNamingEdit_ = false;
+}
+
+// Every change of the text arrives here once it is whole. The field's own edits and undo and
+// redo, which replay edits that kept the rules, are taken as they are. Any other change,
+// whichever path of the text view made it (its context menu, an input method, a drop, which
+// wraps the field's own insertion in its removal of the dragged text), is corrected by the same
+// rules as the field's own edits, in the same undo step.
+void ModeNamingTextView::documentChanged() {
+    if (isApplyingState_) {
+        return;
+    }
+    const auto field = fieldText();
+    const auto changeStart = changeStart_.value_or(field.length());
+    changeStart_.reset();
+    if (field == settled_) {
+        return;
+    }
+    // A new edit drops what redo would bring back before the document reports it; after undo
+    // there is something to redo, and a redo of the last step announces that none is left only
+    // after its report.
+    const bool replaying = document()->isRedoAvailable() || redoAvailable_;
+    if (!isApplyingNamingEdit_ && !replaying) {
+        if (const auto correction = namingChangeCorrection(settled_, field, changeStart)) {
+            // Its own report takes the corrected text in.
+            replaceAsOwnEdit(*correction, true);
+            return;
+        }
+    }
+    settled_ = field;
     reportEdit();
-    return true;
 }
 
 // What typing inserts next. With a selection the text view would restyle the selected text

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -42,10 +44,27 @@ public:
             press(0, QString(character));
         }
     }
-    void placeCaret(int position) {
+    void placeCaret(int position) { select(position, position); }
+    void select(int from, int to) {
         QTextCursor cursor(document());
-        cursor.setPosition(position);
+        cursor.setPosition(from);
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
         setTextCursor(cursor);
+    }
+    // Triggers an entry of the text view's own context menu, as a right-click on the
+    // selection opens it ("edit-cut", "edit-delete", "edit-paste", "edit-undo", ...); false
+    // when the menu has it disabled.
+    bool chooseFromMenu(const QString& entry) {
+        const std::unique_ptr<QMenu> menu(createStandardContextMenu(cursorRect().center()));
+        for (auto* action : menu->actions()) {
+            if (action->objectName() == entry) {
+                const bool enabled = action->isEnabled();
+                action->trigger();
+                return enabled;
+            }
+        }
+        ADD_FAILURE() << "no " << entry.toStdString() << " in the context menu";
+        return false;
     }
     void setEnabledState(bool on) {
         enabled = on;
@@ -104,6 +123,70 @@ TEST(ModeNamingTextViewTest, TokensBecomeChipsAndKeysEditThroughTheSeparatorRule
     // Undo replays the edits unaltered, one step each.
     field.undo();
     EXPECT_EQ(field.bound, "A_-B");
+}
+
+TEST(ModeNamingTextViewTest, EveryEditPathKeepsTheSeparatorRulesInOneUndoStep) {
+    struct Case {
+        std::string before;
+        int selectFrom;
+        int selectTo;
+        // "menu delete", "menu cut", "menu paste", "cut key", "delete key", "input method"
+        // (text it commits) or "drop".
+        std::string path;
+        std::string after;
+    };
+    const std::vector<Case> cases = {
+        {"SHOOT_[COUNTER]_LOOK", 6, 7, "menu delete", "SHOOT_LOOK"},
+        {"[IMAGE NAME]-[COUNTER]-FINAL", 2, 3, "menu cut", "[IMAGE NAME]-FINAL"},
+        {"[COUNTER]_B", 0, 1, "menu delete", "B"},
+        {"A_[COUNTER]", 2, 3, "menu cut", "A"},
+        {"A_[COUNTER]_B", 1, 3, "menu delete", "A_B"},
+        {"A_B", 2, 2, "menu paste", "A_xB"},
+        {"SHOOT_[COUNTER]_LOOK", 6, 7, "cut key", "SHOOT_LOOK"},
+        {"SHOOT_[COUNTER]_LOOK", 6, 7, "delete key", "SHOOT_LOOK"},
+        {"A_B", 2, 2, "input method", "A_xB"},
+        {"A_B", 2, 2, "drop", "A_xB"},
+    };
+    for (const auto& [before, selectFrom, selectTo, path, after] : cases) {
+        SCOPED_TRACE(before + " " + path);
+        BoundNamingField field(before);
+        field.select(selectFrom, selectTo);
+        QApplication::clipboard()->setText("__x");
+        if (path == "menu delete") {
+            EXPECT_TRUE(field.chooseFromMenu("edit-delete"));
+        } else if (path == "menu cut") {
+            EXPECT_TRUE(field.chooseFromMenu("edit-cut"));
+            EXPECT_EQ(QApplication::clipboard()->text(), "[COUNTER]") << "cut as its title";
+        } else if (path == "menu paste") {
+            EXPECT_TRUE(field.chooseFromMenu("edit-paste"));
+        } else if (path == "cut key") {
+            field.press(Qt::Key_X, "\x18", Qt::ControlModifier);
+        } else if (path == "delete key") {
+            field.press(Qt::Key_Delete);
+        } else if (path == "input method") {
+            QInputMethodEvent commit;
+            commit.setCommitString("__x");
+            QApplication::sendEvent(&field, &commit);
+        } else {
+            QMimeData text;
+            text.setText("__x");
+            const QPointF point = field.cursorRect().center();
+            QDragEnterEvent enter(point.toPoint(), Qt::CopyAction, &text, Qt::LeftButton, {});
+            QApplication::sendEvent(field.viewport(), &enter);
+            QDropEvent drop(point, Qt::CopyAction, &text, Qt::LeftButton, {});
+            QApplication::sendEvent(field.viewport(), &drop);
+        }
+        EXPECT_EQ(field.bound, after);
+        EXPECT_EQ(field.templateText(), after);
+
+        // One step back to the template as it was, and forward again.
+        EXPECT_TRUE(field.chooseFromMenu("edit-undo"));
+        EXPECT_EQ(field.bound, before);
+        EXPECT_TRUE(field.chooseFromMenu("edit-redo"));
+        EXPECT_EQ(field.bound, after);
+        field.undo();
+        EXPECT_EQ(field.bound, before);
+    }
 }
 
 TEST(ModeNamingTextViewTest, PasteFlattensLinesAndMakesChipsAtOnceAndCopyWritesTitles) {
