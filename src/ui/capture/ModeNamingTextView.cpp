@@ -11,7 +11,9 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextLayout>
 #include <QTextObjectInterface>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/qt/QtText.h"
@@ -46,27 +48,51 @@ QTextCharFormat modeNamingTextViewChipFormat(const std::string& title) {
     return format;
 }
 
-void modeNamingTextViewSetUpDocument(QTextDocument& document, QObject* chipObject) {
-    document.setDocumentMargin(0);
-    auto frame = document.rootFrame()->frameFormat();
-    frame.setLeftMargin(7);
-    frame.setRightMargin(7);
-    frame.setTopMargin(4);
-    frame.setBottomMargin(4);
-    document.rootFrame()->setFrameFormat(frame);
-    QTextOption option = document.defaultTextOption();
-    option.setWrapMode(QTextOption::WrapAnywhere);
-    document.setDefaultTextOption(option);
-    document.setDefaultFont(modeNamingTextViewFont());
-    document.documentLayout()->registerHandler(namingChipObjectType, chipObject);
-}
-
 // Every line 28 high; whatever the edits, the text stays one paragraph of this form.
 void modeNamingTextViewApplyBlockFormat(QTextCursor cursor) {
     QTextBlockFormat block;
     block.setLineHeight(28, QTextBlockFormat::FixedHeight);
     cursor.select(QTextCursor::Document);
     cursor.mergeBlockFormat(block);
+}
+
+// How far, in whole pixels, the middle of the text lies below the middle of its 28-high line:
+// a line of fixed height carries its baseline low, not where the text would be centred.
+int modeNamingTextViewTextDrop() {
+    static const int drop = [] {
+        QTextDocument probe;
+        probe.setDocumentMargin(0);
+        QTextCursor cursor(&probe);
+        cursor.insertText(QStringLiteral("X"), modeNamingTextViewFormat());
+        modeNamingTextViewApplyBlockFormat(cursor);
+        (void)probe.size();
+        const QTextLine line = probe.begin().layout()->lineAt(0);
+        if (!line.isValid()) {
+            return 0;
+        }
+        const QFontMetricsF text(modeNamingTextViewFont());
+        const double middle = line.y() + line.ascent() - (text.ascent() - text.descent()) / 2;
+        return static_cast<int>(std::lround(middle - 14));
+    }();
+    return drop;
+}
+
+void modeNamingTextViewSetUpDocument(QTextDocument& document, QObject* chipObject) {
+    document.setDocumentMargin(0);
+    auto frame = document.rootFrame()->frameFormat();
+    frame.setLeftMargin(7);
+    frame.setRightMargin(7);
+    // The 4-point insets above and below, with the lines lifted by what their text drops, so
+    // that the text and the chips centred on it sit in the middle of the field.
+    const int lift = std::clamp(modeNamingTextViewTextDrop(), 0, 4);
+    frame.setTopMargin(4 - lift);
+    frame.setBottomMargin(4 + lift);
+    document.rootFrame()->setFrameFormat(frame);
+    QTextOption option = document.defaultTextOption();
+    option.setWrapMode(QTextOption::WrapAnywhere);
+    document.setDefaultTextOption(option);
+    document.setDefaultFont(modeNamingTextViewFont());
+    document.documentLayout()->registerHandler(namingChipObjectType, chipObject);
 }
 
 }  // namespace
@@ -94,13 +120,13 @@ ModeNamingTextView::ModeNamingTextView(QWidget* parent)
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    connect(document(), &QTextDocument::contentsChanged, this, [this] {
-        // Undo, redo and the text view's own paths (its drag of a selection) reach here; the
-        // view's own edits report once they are whole.
-        if (!isApplyingNamingEdit_ && !isApplyingState_) {
-            reportEdit();
-        }
+    connect(document(), &QTextDocument::contentsChange, this, [this](int position, int, int) {
+        const auto start = static_cast<std::size_t>(std::max(position, 0));
+        changeStart_ = std::min(changeStart_.value_or(start), start);
     });
+    connect(document(), &QTextDocument::redoAvailable, this,
+            [this](bool available) { redoAvailable_ = available; });
+    connect(document(), &QTextDocument::contentsChanged, this, [this] { documentChanged(); });
     fitHeight();
 }
 
@@ -143,6 +169,8 @@ void ModeNamingTextView::applyNamingState(const std::string& namingTemplate,
                           QTextCursor::KeepAnchor);
     setTextCursor(selection);
     resetTypingFormat();
+    settled_ = fieldText();
+    changeStart_.reset();
     isApplyingState_ = false;
     fitHeight();
 }
@@ -215,9 +243,18 @@ bool ModeNamingTextView::applyNamingEdit(const NamingEdit& edit) {
     if (isApplyingNamingEdit_ || edit.location > size || size - edit.location < edit.length) {
         return false;
     }
+    replaceAsOwnEdit(edit, false);
+    return true;
+}
+
+void ModeNamingTextView::replaceAsOwnEdit(const NamingEdit& edit, bool joinsLastStep) {
     isApplyingNamingEdit_ = true;
     QTextCursor block(document());
-    block.beginEditBlock();
+    if (joinsLastStep) {
+        block.joinPreviousEditBlock();
+    } else {
+        block.beginEditBlock();
+    }
     replaceRange(static_cast<int>(edit.location), static_cast<int>(edit.length), edit.replacement);
     block.endEditBlock();
     QTextCursor caret(document());
@@ -226,8 +263,36 @@ bool ModeNamingTextView::applyNamingEdit(const NamingEdit& edit) {
     setTextCursor(caret);
     resetTypingFormat();
     isApplyingNamingEdit_ = false;
+}
+
+// Every change of the text arrives here once it is whole. The field's own edits and undo and
+// redo, which replay edits that kept the rules, are taken as they are. Any other change,
+// whichever path of the text view made it (its context menu, an input method, a drop, which
+// wraps the field's own insertion in its removal of the dragged text), is corrected by the same
+// rules as the field's own edits, in the same undo step.
+void ModeNamingTextView::documentChanged() {
+    if (isApplyingState_) {
+        return;
+    }
+    const auto field = fieldText();
+    const auto changeStart = changeStart_.value_or(field.length());
+    changeStart_.reset();
+    if (field == settled_) {
+        return;
+    }
+    // A new edit drops what redo would bring back before the document reports it; after undo
+    // there is something to redo, and a redo of the last step announces that none is left only
+    // after its report.
+    const bool replaying = document()->isRedoAvailable() || redoAvailable_;
+    if (!isApplyingNamingEdit_ && !replaying) {
+        if (const auto correction = namingChangeCorrection(settled_, field, changeStart)) {
+            // Its own report takes the corrected text in.
+            replaceAsOwnEdit(*correction, true);
+            return;
+        }
+    }
+    settled_ = field;
     reportEdit();
-    return true;
 }
 
 // What typing inserts next. With a selection the text view would restyle the selected text
@@ -333,9 +398,9 @@ std::optional<QRect> ModeNamingTextView::chipRect(int position) const {
         return inside.charFormat();
     }();
     const QSizeF size = chipObject_->intrinsicSize(document(), position, format);
-    const int middle = before.center().y();
-    return QRect(before.x(), middle - static_cast<int>(size.height()) / 2,
-                 static_cast<int>(size.width()), static_cast<int>(size.height()));
+    const QRectF frame = namingChipFrame(*document(), position, format, 0, size.width());
+    const int top = static_cast<int>(std::lround(frame.y())) - verticalScrollBar()->value();
+    return QRect(before.x(), top, static_cast<int>(size.width()), static_cast<int>(size.height()));
 }
 
 std::optional<std::pair<int, std::string>> ModeNamingTextView::chipAt(const QPoint& point) const {

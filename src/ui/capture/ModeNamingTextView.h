@@ -17,9 +17,10 @@ class ModeNamingChipObject;
 // The naming-template field: plain text in which every token whose title the caller lists is a
 // chip, one character wide, that can be clicked to put the caret beside it, dragged onto another
 // chip of the same field to reorder the tokens, deleted with one adjacent separator run, and
-// copied or pasted as its bracket text. Every change is written back as the template's plain
-// text. Its own edits are single undo steps; undo and redo replay them unaltered. Return
-// inserts nothing. A disabled field can be neither edited nor selected.
+// copied or pasted as its bracket text. Every edit, whichever way it comes (keys, the context
+// menu, cut, paste, drops, an input method), keeps the separator rules and is one undo step;
+// undo and redo replay the edits unaltered. Every change is written back as the template's
+// plain text. Return inserts nothing. A disabled field can be neither edited nor selected.
 class ModeNamingTextView : public QTextEdit {
     Q_OBJECT
 
@@ -66,6 +67,9 @@ protected:
 
 private:
     bool applyNamingEdit(const NamingEdit& edit);
+    // Makes an edit of the field's own: a new undo step, or part of the last one.
+    void replaceAsOwnEdit(const NamingEdit& edit, bool joinsLastStep);
+    void documentChanged();
     void replaceRange(int location, int length, const NamingFieldText& replacement);
     void reportEdit();
     void resetTypingFormat();
@@ -77,6 +81,12 @@ private:
     void startChipDrag(int position, const std::string& title);
 
     std::vector<std::string> availableTitles_;
+    // The text as it stood after the last change the field took in, and where the document
+    // says the changes since then began.
+    NamingFieldText settled_;
+    std::optional<std::size_t> changeStart_;
+    // As the document last announced it: a redo of the last step announces it only afterwards.
+    bool redoAvailable_ = false;
     bool hasState_ = false;
     bool enabled_ = true;
     bool isApplyingNamingEdit_ = false;

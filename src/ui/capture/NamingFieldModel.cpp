@@ -39,6 +39,43 @@ NamingFieldText namingFieldJoined(NamingFieldText left, const NamingFieldText& r
     return left;
 }
 
+// Each unit's chip title: empty for text and for a plain U+FFFC.
+std::vector<std::string_view> namingFieldUnitTitles(const NamingFieldText& field) {
+    std::vector<std::string_view> titles(field.length());
+    std::size_t chip = 0;
+    for (std::size_t index = 0; index < field.length(); ++index) {
+        if (field.text[index] == namingChipCharacter) {
+            titles[index] = chip < field.chipTitles.size() ? field.chipTitles[chip] : "";
+            ++chip;
+        }
+    }
+    return titles;
+}
+
+// The edit that turns `before` into `after`: what lies between their common start, which ends
+// by `startLimit` at the latest, and their common end.
+NamingEdit namingFieldDifference(const NamingFieldText& before, const NamingFieldText& after,
+                                 std::size_t startLimit) {
+    const auto beforeTitles = namingFieldUnitTitles(before);
+    const auto afterTitles = namingFieldUnitTitles(after);
+    const auto same = [&](std::size_t inBefore, std::size_t inAfter) {
+        return before.text[inBefore] == after.text[inAfter] &&
+               beforeTitles[inBefore] == afterTitles[inAfter];
+    };
+    const std::size_t shorter = std::min(before.length(), after.length());
+    std::size_t start = 0;
+    while (start < std::min(shorter, startLimit) && same(start, start)) {
+        ++start;
+    }
+    std::size_t end = 0;
+    while (end < shorter - start && same(before.length() - 1 - end, after.length() - 1 - end)) {
+        ++end;
+    }
+    const std::size_t inserted = after.length() - start - end;
+    return {start, before.length() - start - end, namingFieldSlice(after, start, inserted),
+            start + inserted};
+}
+
 const text::Regex* namingFieldRepeatedSeparatorPattern() {
     static const auto pattern = text::Regex::compile(R"(([_-])\1+)");
     return pattern ? &*pattern : nullptr;
@@ -161,6 +198,22 @@ NamingEdit adjustedNamingEdit(const NamingFieldText& field, std::size_t location
     const std::size_t b = before ? 1 : 0;
     const std::size_t a = after ? 1 : 0;
     return {p - b, b + n + a, std::move(merged), (p - b) + caret};
+}
+
+std::optional<NamingEdit> namingChangeCorrection(const NamingFieldText& before,
+                                                 const NamingFieldText& after,
+                                                 std::size_t changeStart) {
+    const NamingEdit change = namingFieldDifference(before, after, changeStart);
+    const NamingEdit adjusted =
+        adjustedNamingEdit(before, change.location, change.length, change.replacement);
+    const NamingFieldText corrected =
+        replacedNamingText(before, adjusted.location, adjusted.length, adjusted.replacement);
+    if (corrected == after) {
+        return std::nullopt;
+    }
+    NamingEdit correction = namingFieldDifference(after, corrected, after.length());
+    correction.caret = adjusted.caret;
+    return correction;
 }
 
 std::optional<NamingRange> namingBackspaceRange(const NamingFieldText& field, std::size_t caret) {

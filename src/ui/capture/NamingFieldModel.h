@@ -59,6 +59,16 @@ struct NamingEdit {
 NamingEdit adjustedNamingEdit(const NamingFieldText& field, std::size_t location,
                               std::size_t length, const NamingFieldText& replacement);
 
+// A change the text widget made by itself (its context menu's Cut and Delete, a drag of the
+// selection, an input method, a key it handles), found by comparing the field before and after
+// it; `changeStart` is where the widget says the change began, which places it among equal
+// characters. The result is the edit that turns the changed field into what the same change
+// corrected by `adjustedNamingEdit` gives, in the changed field's positions, with the caret
+// after the change; none when the change needs no correction.
+std::optional<NamingEdit> namingChangeCorrection(const NamingFieldText& before,
+                                                 const NamingFieldText& after,
+                                                 std::size_t changeStart);
+
 // What Backspace and Delete remove with nothing selected (a surrogate pair as one); none at the
 // start or the end.
 struct NamingRange {

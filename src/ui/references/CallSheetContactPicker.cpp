@@ -33,15 +33,14 @@ protected:
         paintHairlineRoundedBorder(painter, frame, 6, 0.08);
         constexpr double chevron = 7.2;
         const QRectF textFrame = frame.adjusted(8, 0, -8 - chevron - 6, 0);
-        QFont font = systemFont(9.4, QFont::Black);
+        // The font is sized in pixels: a shrunk choice is made at its own pixel size.
         const TextFit fit = fitTextScale(
             [&](double scale) {
-                QFont scaled = font;
-                scaled.setPointSizeF(font.pointSizeF() * scale);
-                return QFontMetricsF(scaled).horizontalAdvance(text()) <= textFrame.width();
+                return QFontMetricsF(systemFont(9.4 * scale, QFont::Black))
+                           .horizontalAdvance(text()) <= textFrame.width();
             },
             0.78);
-        font.setPointSizeF(font.pointSizeF() * fit.scale);
+        const QFont font = systemFont(9.4 * fit.scale, QFont::Black);
         painter.setFont(font);
         painter.setPen(white(0.78));
         painter.drawText(textFrame, Qt::AlignVCenter | Qt::AlignLeft,

@@ -63,15 +63,15 @@ void ReferenceHubTile::paintEvent(QPaintEvent*) {
 
     const QRectF content = frame.adjusted(10 * s, 0, -10 * s, 0);
     const QFont subtitleFont = systemFont(7.7 * s, QFont::Bold);
-    QFont titleFont = systemFont(9.4 * s, QFont::Black);
+    // The strip's fonts are sized in pixels: a shrunk title is made at its own pixel size.
+    const double titleSize = 9.4 * s;
     const TextFit fit = fitTextScale(
         [&](double scale) {
-            QFont scaled = titleFont;
-            scaled.setPointSizeF(titleFont.pointSizeF() * scale);
-            return QFontMetricsF(scaled).horizontalAdvance(content_.title) <= content.width();
+            return QFontMetricsF(systemFont(titleSize * scale, QFont::Black))
+                       .horizontalAdvance(content_.title) <= content.width();
         },
         0.72);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * fit.scale);
+    const QFont titleFont = systemFont(titleSize * fit.scale, QFont::Black);
     const double glyphHeight = 15 * s;
     const double titleHeight = QFontMetricsF(titleFont).height();
     const double subtitleHeight = QFontMetricsF(subtitleFont).height();

@@ -86,6 +86,50 @@ TEST(NamingFieldModelTest, EditsKeepOneSeparatorAndDeletedChipsTakeOneRunAlong) 
     }
 }
 
+TEST(NamingFieldModelTest, AChangeTheTextViewMadeItselfIsCorrectedAfterwards) {
+    struct Case {
+        std::string before;
+        // The change as the text view makes it: the range it replaces, by what, and where it
+        // says the change began.
+        std::size_t location;
+        std::size_t length;
+        std::string replacement;
+        std::string after;
+        std::size_t caretAfter;
+    };
+    const std::vector<Case> cases = {
+        // A chip cut or deleted from the context menu leaves one separator run.
+        {"SHOOT_[COUNTER]_LOOK", 6, 1, "", "SHOOT_LOOK", 5},
+        {"[IMAGE NAME]-[COUNTER]-FINAL", 2, 1, "", "[IMAGE NAME]-FINAL", 1},
+        {"[COUNTER]_B", 0, 1, "", "B", 0},
+        {"A_[COUNTER]", 2, 1, "", "A", 1},
+        {"A_[COUNTER]_B", 1, 2, "", "A_B", 1},
+        // A chip of the field moved by a drag of the selection.
+        {"A_[COUNTER]_B", 2, 1, "", "A_B", 1},
+        // Text an input method commits beside a separator.
+        {"A_B", 2, 0, "_", "A_B", 2},
+        {"A_B", 1, 0, "x__y", "Ax_y_B", 4},
+        // The second of two chips side by side, told apart by its title.
+        {"[COUNTER][IMAGE NAME]_B", 1, 1, "", "[COUNTER]B", 1},
+    };
+    for (const auto& [before, location, length, replacement, after, caretAfter] : cases) {
+        SCOPED_TRACE(before + " at " + std::to_string(location));
+        const auto shown = field(before);
+        const auto changed = replacedNamingText(shown, location, length, typed(replacement));
+        const auto correction = namingChangeCorrection(shown, changed, location);
+        const auto outcome =
+            correction ? applied(changed, *correction) : Outcome{namingTemplateText(changed)};
+        EXPECT_EQ(outcome.namingTemplate, after);
+        if (correction) {
+            EXPECT_EQ(outcome.caret, caretAfter);
+        }
+    }
+    // A change that keeps the rules stays as it was made.
+    const auto shown = field("A_[COUNTER]");
+    EXPECT_EQ(namingChangeCorrection(shown, field("AB_[COUNTER]"), 1), std::nullopt);
+    EXPECT_EQ(namingChangeCorrection(shown, shown, 0), std::nullopt);
+}
+
 TEST(NamingFieldModelTest, AnEditOutsideTheTextIsLeftAsAsked) {
     const auto shown = field("AB");
     const auto edit = adjustedNamingEdit(shown, 5, 1, typed("_"));

@@ -61,12 +61,12 @@ TEST_F(AdjustGallery, AdjustPopoverEachTool) {
     auto& model = openWithPresets();
     {
         ui::CaptureOneAdjustPopover popover(model, styles, [] {});
-        popover.show();
+        showAsPopover(popover);
         save(popover, "adjust-popover-styles");
     }
     {
         ui::CaptureOneAdjustPopover popover(model, overlays, [] {});
-        popover.show();
+        showAsPopover(popover);
         popover.savedRow()->click();
         popover.nameField()->setText("Cover Frame");
         save(popover, "adjust-popover-overlays-none-selected");
@@ -74,7 +74,7 @@ TEST_F(AdjustGallery, AdjustPopoverEachTool) {
     {
         // Apply on a selection that names no entry fails with the view model's message.
         ui::CaptureOneAdjustPopover popover(model, exports, [] {});
-        popover.show();
+        showAsPopover(popover);
         popover.applyButton()->click();
         save(popover, "adjust-popover-exports-failed");
     }
@@ -82,7 +82,7 @@ TEST_F(AdjustGallery, AdjustPopoverEachTool) {
         model.sets().selectSet(*model.sets().addSet(1));
         runLoop.runUntilIdle();
         ui::CaptureOneAdjustPopover popover(model, guides, [] {});
-        popover.show();
+        showAsPopover(popover);
         popover.savedRow()->click();
         save(popover, "adjust-popover-guides-none-saved");
     }
@@ -96,7 +96,7 @@ TEST_F(AdjustGallery, AdjustPopoverWhileSaving) {
     }
     captureOne.withState([](auto& state) { state.tools.exportRecipes = {{"JPEG Web", true}}; });
     ui::CaptureOneAdjustPopover popover(model, exports, [] {});
-    popover.show();
+    showAsPopover(popover);
     popover.savedRow()->click();
     popover.nameField()->setText("Web Only");
     popover.saveButton()->click();

@@ -148,7 +148,7 @@ TEST_F(CameraGallery, CameraPopover) {
     model.camera().refreshDetectedCameras();
     sampleLink(model, 8);
     ui::CameraPopover popover(model);
-    popover.show();
+    showAsPopover(popover);
     settle();
     save(popover, "camera-popover");
 }
@@ -166,14 +166,14 @@ TEST_F(CameraGallery, CameraPopoverOfTheSecondStripInVuraZezarud) {
                               .displayName = "EOS_R5__192.168.0.20"}}});
     settle();
     ui::CameraPopover popover(second);
-    popover.show();
+    showAsPopover(popover);
     settle();
     save(popover, "camera-popover-vura-zezarud");
 }
 
 TEST_F(CameraGallery, CameraPopoverWithNothingDetected) {
     ui::CameraPopover popover(openWithSession());
-    popover.show();
+    showAsPopover(popover);
     settle();
     save(popover, "camera-popover-empty");
 }

@@ -65,8 +65,7 @@ protected:
 
     void saveDetail(DockViewModel& model, CaptureMode mode, const std::string& name) {
         ui::CaptureModeDetailPopover popover(model, mode, {}, [] {});
-        popover.show();
-        popover.adjustSize();
+        showAsPopover(popover);
         save(popover, name);
     }
 
@@ -127,9 +126,9 @@ TEST_F(CaptureModeGallery, NamingCardWithPlaceholderAndEmptyTemplate) {
                              .toggleNamingToken = {}},
                             false);
     card.setState({.text = "", .enabled = true, .accent = QColor(255, 149, 0)});
-    card.resize(378, card.heightForWidth(378) > 0 ? card.heightForWidth(378) : 200);
+    // As wide as it stands in its popover.
+    card.resize(378, card.heightForWidth(378));
     card.show();
-    card.adjustSize();
     save(card, "capture-mode-naming-card-empty");
     (void)model;
 }

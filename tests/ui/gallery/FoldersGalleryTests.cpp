@@ -77,7 +77,7 @@ TEST_F(FoldersGallery, FolderTreePopover) {
          .showsSelectsTotal = true,
          .selectsTotal = 137,
          .defaultOpenFolderNames = {"capture"}});
-    popover.show();
+    showAsPopover(popover);
     save(popover, "folders-tree-popover");
 }
 
@@ -89,7 +89,7 @@ TEST_F(FoldersGallery, SelectFilterPopover) {
     stored.ratingComparisons = {{3, RatingFilterComparison::atLeast}};
     model.folders().applySelectFilter(stored);
     ui::SelectFilterPopover popover(model, Qt::yellow, {}, {});
-    popover.show();
+    showAsPopover(popover);
     save(popover, "folders-select-filter-popover");
 }
 
@@ -112,8 +112,7 @@ TEST_F(FoldersGallery, ComparePopoverWithAReport) {
     runLoop.runUntilIdle();
     popover.runComparison();
     runLoop.runUntilIdle();
-    popover.show();
-    popover.adjustSize();
+    showAsPopover(popover);
     save(popover, "folders-compare-popover");
 }
 

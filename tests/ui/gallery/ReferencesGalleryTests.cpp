@@ -47,18 +47,18 @@ TEST_F(ReferencesGallery, FilePopovers) {
     auto& model = open();
     {
         ui::ReferenceHubReferencePopover empty(model);
-        empty.show();
+        showAsPopover(empty);
         save(empty, "reference-hub-references-popover-empty");
     }
     fill(model);
     ui::ReferenceHubReferencePopover references(model);
-    references.show();
+    showAsPopover(references);
     saveWithThumbnails(references, "reference-hub-references-popover");
     ui::ReferenceHubShotListPopover shotLists(model);
-    shotLists.show();
+    showAsPopover(shotLists);
     saveWithThumbnails(shotLists, "reference-hub-shot-list-popover");
     ui::ReferenceHubCallSheetPopover callSheets(model);
-    callSheets.show();
+    showAsPopover(callSheets);
     releaseBridgeCalls();
     saveWithThumbnails(callSheets, "reference-hub-call-sheet-popover");
 }
@@ -69,7 +69,7 @@ TEST_F(ReferencesGallery, CallSheetAnalysis) {
     model.callSheetContacts().analyzeCallSheets();
     releaseBridgeCalls();
     ui::CallSheetAnalysisPopover analysis(model);
-    analysis.show();
+    showAsPopover(analysis);
     save(analysis, "call-sheet-analysis-popover");
     model.callSheetContacts().addSelectedCallSheetContactsToContacts();
     releaseBridgeCalls();
@@ -79,7 +79,7 @@ TEST_F(ReferencesGallery, CallSheetAnalysis) {
     ui::CallSheetContactEditPopover editor(
         model.callSheetContacts().state().callSheetContacts[0],
         [](const CallSheetContactCandidate&) {}, [] {});
-    editor.show();
+    showAsPopover(editor);
     save(editor, "call-sheet-contact-editor");
 }
 
@@ -89,7 +89,7 @@ TEST_F(ReferencesGallery, ContactSheetAlbums) {
     model.sessions().assignSession(session);
     runLoop.runUntilIdle();
     ui::MoodboardAlbumPopoverContent albums(model, [](bool) {});
-    albums.show();
+    showAsPopover(albums);
     save(albums, "contact-sheet-album-popover-empty");
     captureOne.withState([&](sim::SimulatedCaptureOneState& state) {
         state.document(session.sessionID)->albums.collections = {

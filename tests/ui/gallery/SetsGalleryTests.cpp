@@ -70,7 +70,7 @@ TEST_F(SetsGallery, StripWithTheSetAndSessionRegions) {
 TEST_F(SetsGallery, SetPopover) {
     auto& model = workspace();
     ui::SetPopover popover(model, runLoop, [] {});
-    popover.show();
+    showAsPopover(popover);
     save(popover, "set-popover");
 }
 
@@ -82,7 +82,7 @@ TEST_F(SetsGallery, SessionChooser) {
     model.sessions().startOpenSessionRefresh(true);
     runLoop.runUntilIdle();
     ui::SetPopover popover(model, runLoop, [] {});
-    popover.show();
+    showAsPopover(popover);
     runLoop.runUntilIdle();
     popover.setSessionSelectorExpanded(true);
     // The chooser as it stands once its fade has run.
@@ -95,7 +95,7 @@ TEST_F(SetsGallery, SessionChooser) {
 TEST_F(SetsGallery, NotesPopover) {
     auto& model = workspace();
     ui::SetNotesPopover popover(model);
-    popover.show();
+    showAsPopover(popover);
     save(popover, "set-notes-popover");
 }
 

@@ -86,7 +86,7 @@ TEST_F(UtilityGallery, LightSettingsTablePopover) {
     auto& model = open();
     fillLightTable(model);
     ui::LightSettingsPopover popover(model);
-    popover.show();
+    showAsPopover(popover);
     save(popover, "light-settings-popover");
 
     popover.columnPickerButton()->click();

@@ -176,6 +176,18 @@ TEST_F(CallSheetPopoverTest, FilterOrderAndSelectNoneOverHiddenContacts) {
     EXPECT_EQ(picker.button().text(), "Lighting") << "shown though no longer an option";
 }
 
+TEST_F(CallSheetPopoverTest, DrawingTheRolePickerLogsNoQtWarning) {
+    addCallSheet("day1.pdf", crewSheet);
+    analyzeCallSheets();
+    auto& popover = analysis();
+    QtWarningLog log;
+    (void)popover.grab();
+    // A choice too long for the button shrinks before it is cut.
+    popover.rolePicker().button().setText(QString(40, u'W'));
+    (void)popover.rolePicker().button().grab();
+    EXPECT_TRUE(log.isEmpty()) << log.text();
+}
+
 TEST_F(CallSheetPopoverTest, ImportBannerColoursAndTheTwoLineCut) {
     addCallSheet("day1.pdf", crewSheet);
     analyzeCallSheets();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStringList>
 #include <QWidget>
 
 #include "references/ReferenceFileLibraryStore.h"
@@ -12,6 +13,32 @@
 #include "workspace/WorkspaceFixture.h"
 
 namespace lumora::testing {
+
+// What Qt logs as warnings or worse while it lives.
+class QtWarningLog {
+public:
+    QtWarningLog() : previous_(qInstallMessageHandler(&QtWarningLog::record)) { logged().clear(); }
+    ~QtWarningLog() { qInstallMessageHandler(previous_); }
+    QtWarningLog(const QtWarningLog&) = delete;
+    QtWarningLog& operator=(const QtWarningLog&) = delete;
+
+    std::string text() const { return logged().join(u'\n').toStdString(); }
+    bool isEmpty() const { return logged().isEmpty(); }
+
+private:
+    // The handler is a plain function: what it keeps lives beside it.
+    static QStringList& logged() {
+        static QStringList messages;
+        return messages;
+    }
+    static void record(QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type != QtDebugMsg && type != QtInfoMsg) {
+            logged() << message;
+        }
+    }
+
+    QtMessageHandler previous_;
+};
 
 // A strip on the workspace fixture whose file tiles render their thumbnails through the fake
 // image probe on an executor the test runs by hand.

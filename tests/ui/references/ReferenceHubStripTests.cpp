@@ -139,6 +139,17 @@ TEST_F(ReferenceHubStripTest, DropsReachOnlyTheirOwnTileAndNeedFileUrls) {
     EXPECT_FALSE(refused.isAccepted()) << "the handler's answer";
 }
 
+TEST_F(ReferenceHubStripTest, DrawingTheTilesLogsNoQtWarning) {
+    addFiles(ReferenceLibraryKind::referenceFiles, {"a.jpg"});
+    QtWarningLog log;
+    // Wide enough for every title, then so narrow that the titles shrink to fit.
+    for (const int width : {420, 160}) {
+        strip().resize(width, 48);
+        (void)strip().grab();
+    }
+    EXPECT_TRUE(log.isEmpty()) << log.text();
+}
+
 TEST_F(ReferenceHubStripTest, PopoversAreIndependentAndStartAfresh) {
     addFiles(ReferenceLibraryKind::referenceFiles, {"a.jpg"});
     strip().tile(Tile::references).click();
