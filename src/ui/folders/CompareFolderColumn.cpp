@@ -18,6 +18,7 @@
 #include "ui/SystemColors.h"
 #include "ui/folders/FolderViewText.h"
 #include "ui/folders/MetadataBreakdownPopover.h"
+#include "ui/folders/MiddleElidedLabel.h"
 #include "ui/folders/PaintedButton.h"
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockFont.h"
@@ -398,7 +399,7 @@ CompareFolderColumn::CompareFolderColumn(QWidget* parent)
     : QWidget(parent),
       title_(new QLabel(this)),
       name_(new QLabel(this)),
-      path_(new QLabel(this)),
+      path_(new MiddleElidedLabel(this)),
       choose_(new PaintedButton(
           [](QPainter& painter, const QRectF& rect, const PaintedButton&) {
               drawCapsule(painter, rect.adjusted(0.5, 0.5, -0.5, -0.5), white(0.07), white(0.08));
@@ -426,8 +427,8 @@ CompareFolderColumn::CompareFolderColumn(QWidget* parent)
     setTextColour(*name_, white(0.48));
     path_->setFont(systemFont(8.8, QFont::Medium));
     setTextColour(*path_, white(0.32));
+    path_->setObjectName(QStringLiteral("CompareFolderPath"));
     path_->setMinimumWidth(40);
-    path_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     texts->addWidget(title_);
     texts->addWidget(name_);
     texts->addWidget(path_);
@@ -463,12 +464,8 @@ void CompareFolderColumn::setHeader(const Header& header) {
     hasRoot_ = header.rootPath.has_value();
     title_->setText(header.title);
     name_->setText(qt(compareFolderDisplayName(header.rootPath)));
-    const QString path =
-        header.rootPath ? qt(*header.rootPath) : QStringLiteral("No folder selected");
-    path_->setToolTip(path);
-    path_->setText(QFontMetricsF(path_->font())
-                       .elidedText(path, Qt::ElideMiddle, std::max(40, width() - 140)));
-    path_->setProperty("fullText", path);
+    path_->setFullText(header.rootPath ? qt(*header.rootPath)
+                                       : QStringLiteral("No folder selected"));
     folders_->setText(
         qt(compareFolderCountText(header.visibleFolderCount, header.totalFolderCount)));
     size_->setText(qt(compareSizeText(header.rootCount)));
@@ -481,7 +478,7 @@ void CompareFolderColumn::setLines(std::vector<CompareColumnLine> lines) {
 }
 
 QString CompareFolderColumn::pathText() const {
-    return path_->property("fullText").toString();
+    return path_->fullText();
 }
 
 QStringList CompareFolderColumn::captionTexts() const {

@@ -17,6 +17,7 @@ class QLabel;
 
 namespace lumora::ui {
 
+class MiddleElidedLabel;
 class PaintedButton;
 class Popover;
 
@@ -142,7 +143,7 @@ private:
     bool hasRoot_ = false;
     QLabel* title_;
     QLabel* name_;
-    QLabel* path_;
+    MiddleElidedLabel* path_;
     PaintedButton* choose_;
     QLabel* folders_;
     QLabel* size_;
