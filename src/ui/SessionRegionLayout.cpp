@@ -51,6 +51,11 @@ double sessionTileWidth(double regionWidth, double cardSpacing) {
     return std::max(0.0, regionWidth - 2 * regionSidePadding - 2 * cardSpacing) / 3;
 }
 
+double sessionPanelHeight(double regionHeight) {
+    return std::max(0.0,
+                    regionHeight - sessionTitleRowTop - sessionTitleRowHeight - sessionRowSpacing);
+}
+
 int formatSizingRowCount(const SessionFolderSummary& summary) {
     return std::max(formatsCounted(summary.capture), formatsCounted(summary.output));
 }

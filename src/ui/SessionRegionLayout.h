@@ -26,6 +26,16 @@ MacSessionSection sessionSectionOnAppear(SessionPanel storedPanel);
 // Three tiles and two gaps fill the region inside its 8-point side paddings.
 double sessionTileWidth(double regionWidth, double cardSpacing);
 
+// The region's rows, in points at a scale of 1: the title row near its top edge, then the gap
+// above the panel of the chosen section (the tiles, the compare banner or the reference hub).
+inline constexpr double sessionTitleRowTop = 2;
+inline constexpr double sessionTitleRowHeight = 17;
+inline constexpr double sessionRowSpacing = 5;
+// The height a section's panel gets in a region `regionHeight` high: all that the title row
+// leaves, down to the region's bottom edge, so no panel reaches past it. The strip's region of
+// 66 points leaves 42, less than the 48 the panels would take by themselves.
+double sessionPanelHeight(double regionHeight);
+
 // The format lines every tile reserves, so the three keep one height: the larger number of
 // formats counted (above zero) in the capture and output folders.
 int formatSizingRowCount(const SessionFolderSummary& summary);

@@ -40,6 +40,12 @@ TEST(SessionRegionLayout, ThreeTilesAndTwoGapsFillTheRegionInsideItsPadding) {
     EXPECT_DOUBLE_EQ(sessionTileWidth(10, 3), 0);
 }
 
+TEST(SessionRegionLayout, APanelTakesWhatTheTitleRowLeavesDownToTheBottomEdge) {
+    EXPECT_DOUBLE_EQ(sessionPanelHeight(66), 42) << "the strip's region";
+    EXPECT_DOUBLE_EQ(sessionPanelHeight(100), 76);
+    EXPECT_DOUBLE_EQ(sessionPanelHeight(20), 0);
+}
+
 TEST(SessionRegionLayout, TilesReserveTheLargerNumberOfCountedFormats) {
     SessionFolderSummary summary;
     EXPECT_EQ(formatSizingRowCount(summary), 0);

@@ -18,6 +18,7 @@
 #include "ui/SystemColors.h"
 #include "ui/folders/FolderViewText.h"
 #include "ui/folders/MetadataBreakdownPopover.h"
+#include "ui/folders/MiddleElidedLabel.h"
 #include "ui/folders/PaintedButton.h"
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockFont.h"
@@ -60,6 +61,10 @@ QString compareBadgeLead(const CompareMetadataBadge& badge) {
     return badge.value == 0 ? QStringLiteral("No color") : QString();
 }
 
+QFont compareFileLabelFont() {
+    return trackedFont(7.7, QFont::Black, 0.35, true);
+}
+
 double compareBadgeWidth(const CompareMetadataBadge& badge) {
     const QString lead = compareBadgeLead(badge);
     const double leadWidth =
@@ -75,6 +80,7 @@ double compareBadgeWidth(const CompareMetadataBadge& badge) {
 CompareFolderList::CompareFolderList(QWidget* parent)
     : PaintedRowList(parent), overflowAnchor_(new QWidget(viewport())) {
     setObjectName(QStringLiteral("CompareFolderList"));
+    setAccessibleListRole(QAccessible::Tree);
     overflowAnchor_->setAttribute(Qt::WA_TransparentForMouseEvents);
     overflowAnchor_->hide();
 }
@@ -233,72 +239,91 @@ void CompareFolderList::paintFolder(QPainter& painter, const CompareColumnLine& 
     }
 }
 
-void CompareFolderList::paintFile(QPainter& painter, const CompareColumnLine& line,
-                                  const QRectF& rect) {
+CompareFolderList::FileLayout CompareFolderList::layoutFile(const CompareColumnLine& line,
+                                                            const QRectF& rect) const {
     const auto& file = line.file;
+    FileLayout layout;
     const double indent = 18 * line.depth + 14;
-    const QRectF frame(rect.left() + indent, rect.top(), std::max(0.0, rect.width() - indent),
-                       rect.height());
-    painter.fillPath(roundedShape(frame, 6),
-                     white(file.status == CompareFileStatus::matched ? 0.018 : 0.036));
-    const auto look = compareFileStatusLook(file.status);
+    layout.frame = QRectF(rect.left() + indent, rect.top(), std::max(0.0, rect.width() - indent),
+                          rect.height());
+    const QRectF& frame = layout.frame;
     const QRectF inner = frame.adjusted(7, 0, -7, 0);
     double x = inner.left();
-    drawSymbol(painter, QRectF(x, frame.top(), 14, frame.height()), look.symbol, 8.8,
-               toQColor(look.colour));
+    layout.status = QRectF(x, frame.top(), 14, frame.height());
     x += 14 + 5;
-    drawSymbol(painter, QRectF(x, frame.top(), 12, frame.height()), "doc", 9, white(0.26));
+    layout.document = QRectF(x, frame.top(), 12, frame.height());
     x += 12 + 5;
     double right = inner.right();
-    const QRectF size(right - 54, frame.top(), 54, frame.height());
-    drawLine(painter, size, qt(formattedByteCount(file.byteCount)), systemFont(8.2, QFont::Bold),
-             white(0.3), Qt::AlignRight);
-    right = size.left() - 5;
+    layout.size = QRectF(right - 54, frame.top(), 54, frame.height());
+    right = layout.size.left() - 5;
     if (file.status != CompareFileStatus::matched) {
-        const QFont labelFont = trackedFont(7.7, QFont::Black, 0.35, true);
-        const QString label = qt(look.label).toUpper();
-        const double width = QFontMetricsF(labelFont).horizontalAdvance(label) + 2;
-        drawLine(painter, QRectF(right - width, frame.top(), width, frame.height()), label,
-                 labelFont, toQColor(look.colour), Qt::AlignRight);
+        const QString label = qt(compareFileStatusLook(file.status).label).toUpper();
+        const double width = QFontMetricsF(compareFileLabelFont()).horizontalAdvance(label) + 2;
+        layout.label = QRectF(right - width, frame.top(), width, frame.height());
         right -= width + 5;
     }
     if (file.rating > 0 || file.colorTag > 0) {
-        const QFont starFont = systemFont(7.8, QFont::Black);
-        const QString stars = file.rating >= 1 ? qt(starText(file.rating)) : QString();
-        const double starsWidth = QFontMetricsF(starFont).horizontalAdvance(stars);
-        if (!stars.isEmpty()) {
-            drawLine(painter,
-                     QRectF(right - starsWidth, frame.top(), starsWidth + 1, frame.height()), stars,
-                     starFont, toQColor(systemYellow, 0.82), Qt::AlignRight);
-            right -= starsWidth + 4;
+        if (file.rating >= 1) {
+            const double width = QFontMetricsF(systemFont(7.8, QFont::Black))
+                                     .horizontalAdvance(qt(starText(file.rating)));
+            layout.stars = QRectF(right - width, frame.top(), width + 1, frame.height());
+            right -= width + 4;
         }
         if (file.colorTag >= 1) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(toQColor(compareTagColor(file.colorTag)));
-            painter.drawEllipse(QRectF(right - 7, frame.center().y() - 3.5, 7, 7));
+            layout.dot = QRectF(right - 7, frame.center().y() - 3.5, 7, 7);
             right -= 7 + 4;
         }
         right -= 6;
     }
-    drawLine(painter, QRectF(x, frame.top(), std::max(0.0, right - x), frame.height()),
-             qt(file.filename), systemFont(9.3, QFont::Medium), white(0.55), Qt::AlignLeft,
-             Qt::ElideLeft);
+    layout.name = QRectF(x, frame.top(), std::max(0.0, right - x), frame.height());
+    return layout;
+}
+
+void CompareFolderList::paintFile(QPainter& painter, const CompareColumnLine& line,
+                                  const QRectF& rect) {
+    const auto& file = line.file;
+    const auto layout = layoutFile(line, rect);
+    painter.fillPath(roundedShape(layout.frame, 6),
+                     white(file.status == CompareFileStatus::matched ? 0.018 : 0.036));
+    const auto look = compareFileStatusLook(file.status);
+    drawSymbol(painter, layout.status, look.symbol, 8.8, toQColor(look.colour));
+    drawSymbol(painter, layout.document, "doc", 9, white(0.26));
+    drawLine(painter, layout.size, qt(formattedByteCount(file.byteCount)),
+             systemFont(8.2, QFont::Bold), white(0.3), Qt::AlignRight);
+    if (layout.label) {
+        drawLine(painter, *layout.label, qt(look.label).toUpper(), compareFileLabelFont(),
+                 toQColor(look.colour), Qt::AlignRight);
+    }
+    if (layout.stars) {
+        drawLine(painter, *layout.stars, qt(starText(file.rating)), systemFont(7.8, QFont::Black),
+                 toQColor(systemYellow, 0.82), Qt::AlignRight);
+    }
+    if (layout.dot) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(toQColor(compareTagColor(file.colorTag)));
+        painter.drawEllipse(*layout.dot);
+    }
+    drawLine(painter, layout.name, qt(file.filename), systemFont(9.3, QFont::Medium), white(0.55),
+             Qt::AlignLeft, Qt::ElideLeft);
+}
+
+QStringList CompareFolderList::accessibleEmptyTexts() const {
+    if (hasRoot_) {
+        return {QStringLiteral("No folders match the active filter")};
+    }
+    return {QStringLiteral("Drop folder here or choose folder"),
+            QStringLiteral("Drag a Finder folder into this side to select it.")};
 }
 
 void CompareFolderList::paintEmpty(QPainter& painter, const QRectF& rect) {
     const QRectF inner = rect.adjusted(8, 12, -8, -12);
-    if (hasRoot_) {
-        drawLine(painter, QRectF(inner.left(), inner.top(), inner.width(), 16),
-                 QStringLiteral("No folders match the active filter"), systemFont(11, QFont::Bold),
-                 white(0.48), Qt::AlignLeft);
-        return;
+    const QStringList texts = accessibleEmptyTexts();
+    drawLine(painter, QRectF(inner.left(), inner.top(), inner.width(), 16), texts.value(0),
+             systemFont(11, QFont::Bold), white(0.48), Qt::AlignLeft);
+    if (texts.size() > 1) {
+        drawLine(painter, QRectF(inner.left(), inner.top() + 21, inner.width(), 14), texts[1],
+                 systemFont(9.5, QFont::DemiBold), white(0.3), Qt::AlignLeft);
     }
-    drawLine(painter, QRectF(inner.left(), inner.top(), inner.width(), 16),
-             QStringLiteral("Drop folder here or choose folder"), systemFont(11, QFont::Bold),
-             white(0.48), Qt::AlignLeft);
-    drawLine(painter, QRectF(inner.left(), inner.top() + 21, inner.width(), 14),
-             QStringLiteral("Drag a Finder folder into this side to select it."),
-             systemFont(9.5, QFont::DemiBold), white(0.3), Qt::AlignLeft);
 }
 
 void CompareFolderList::rowPressed(int row, QPointF point, Qt::MouseButton button) {
@@ -394,11 +419,83 @@ void CompareFolderList::rowContextMenu(int row, QPointF, QPoint globalPosition) 
     }
 }
 
+PaintedRowAccessibility CompareFolderList::accessibleRow(int row) const {
+    PaintedRowAccessibility accessible;
+    if (row < 0 || row >= static_cast<int>(lines_.size())) {
+        return accessible;
+    }
+    const auto& line = lines_[row];
+    const QRectF rect = rowRect(row);
+    const QPointF origin = rect.topLeft();
+    accessible.role = QAccessible::TreeItem;
+    accessible.hasContextMenu = actions_ != nullptr;
+    if (line.kind == CompareColumnLine::Kind::file) {
+        const auto& file = line.file;
+        const auto layout = layoutFile(line, rect);
+        accessible.name = qt(file.filename);
+        // A matched file shows no label, only the matched state's symbol.
+        const auto label = compareFileStatusLook(file.status).label;
+        accessible.value =
+            label.empty() ? qt(visualStateLabel(FolderCompareVisualState::matched)) : qt(label);
+        if (layout.stars) {
+            accessible.parts.push_back({.name = qt(compareRatingName(file.rating)),
+                                        .rect = layout.stars->translated(-origin)});
+        }
+        if (layout.dot) {
+            accessible.parts.push_back({.name = qt(compareColorTagName(file.colorTag)),
+                                        .rect = layout.dot->translated(-origin)});
+        }
+        accessible.parts.push_back({.name = qt(formattedByteCount(file.byteCount)),
+                                    .rect = layout.size.translated(-origin)});
+        return accessible;
+    }
+    const auto& node = *line.node;
+    const auto layout = layoutFolder(line, rect);
+    accessible.name = qt(node.name);
+    if (line.state) {
+        accessible.value = qt(visualStateLabel(*line.state));
+    }
+    if (!node.children.empty() || line.hasFileRows) {
+        accessible.toggleRect = layout.leading.translated(-origin);
+        accessible.isExpanded = !node.children.empty() ? line.isExpanded : line.isFileExpanded;
+    }
+    if (line.hasFileRows) {
+        accessible.pressRect = layout.name.translated(-origin);
+    }
+    const QRectF formats = layout.formats.translated(-origin);
+    accessible.parts.push_back(
+        {.name = qt(node.count.imageFormatBreakdown()),
+         .rect = QRectF(formats.left(), formats.top() + 3, formats.width(), 14)});
+    accessible.parts.push_back(
+        {.name = qt(formattedByteCount(node.count.byteCount)),
+         .rect = QRectF(formats.left(), formats.top() + 16, formats.width(), 12)});
+    const auto strip = compareBadgeStripContent(line.summary, compareMaxVisibleBadges);
+    for (std::size_t index = 0; index < layout.badges.size(); ++index) {
+        const auto& badge = strip.visible[index];
+        accessible.parts.push_back({.role = QAccessible::Button,
+                                    .name = qt(badge.kind == CompareMetadataFilter::Kind::rating
+                                                   ? compareRatingName(badge.value)
+                                                   : compareColorTagName(badge.value)),
+                                    .value = groupedText(badge.count),
+                                    .rect = layout.badges[index].translated(-origin),
+                                    .isPressable = true,
+                                    .isChecked = badge.isActive(line.activeFilter)});
+    }
+    if (layout.overflow) {
+        // The button draws only "...": it reads as the breakdown it opens.
+        accessible.parts.push_back({.role = QAccessible::Button,
+                                    .name = QStringLiteral("Selects Breakdown"),
+                                    .rect = layout.overflow->translated(-origin),
+                                    .isPressable = true});
+    }
+    return accessible;
+}
+
 CompareFolderColumn::CompareFolderColumn(QWidget* parent)
     : QWidget(parent),
       title_(new QLabel(this)),
       name_(new QLabel(this)),
-      path_(new QLabel(this)),
+      path_(new MiddleElidedLabel(this)),
       choose_(new PaintedButton(
           [](QPainter& painter, const QRectF& rect, const PaintedButton&) {
               drawCapsule(painter, rect.adjusted(0.5, 0.5, -0.5, -0.5), white(0.07), white(0.08));
@@ -426,8 +523,8 @@ CompareFolderColumn::CompareFolderColumn(QWidget* parent)
     setTextColour(*name_, white(0.48));
     path_->setFont(systemFont(8.8, QFont::Medium));
     setTextColour(*path_, white(0.32));
+    path_->setObjectName(QStringLiteral("CompareFolderPath"));
     path_->setMinimumWidth(40);
-    path_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     texts->addWidget(title_);
     texts->addWidget(name_);
     texts->addWidget(path_);
@@ -462,13 +559,10 @@ void CompareFolderColumn::setActions(CompareColumnActions actions) {
 void CompareFolderColumn::setHeader(const Header& header) {
     hasRoot_ = header.rootPath.has_value();
     title_->setText(header.title);
+    list_->setAccessibleName(header.title);
     name_->setText(qt(compareFolderDisplayName(header.rootPath)));
-    const QString path =
-        header.rootPath ? qt(*header.rootPath) : QStringLiteral("No folder selected");
-    path_->setToolTip(path);
-    path_->setText(QFontMetricsF(path_->font())
-                       .elidedText(path, Qt::ElideMiddle, std::max(40, width() - 140)));
-    path_->setProperty("fullText", path);
+    path_->setFullText(header.rootPath ? qt(*header.rootPath)
+                                       : QStringLiteral("No folder selected"));
     folders_->setText(
         qt(compareFolderCountText(header.visibleFolderCount, header.totalFolderCount)));
     size_->setText(qt(compareSizeText(header.rootCount)));
@@ -481,7 +575,7 @@ void CompareFolderColumn::setLines(std::vector<CompareColumnLine> lines) {
 }
 
 QString CompareFolderColumn::pathText() const {
-    return path_->property("fullText").toString();
+    return path_->fullText();
 }
 
 QStringList CompareFolderColumn::captionTexts() const {

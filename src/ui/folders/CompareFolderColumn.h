@@ -17,6 +17,7 @@ class QLabel;
 
 namespace lumora::ui {
 
+class MiddleElidedLabel;
 class PaintedButton;
 class Popover;
 
@@ -69,6 +70,10 @@ public:
     QRectF partRect(int line, Part part, int badge = 0) const;
     std::unique_ptr<QMenu> contextMenu(int line);
     bool isShowingOverflow() const;
+    // A folder line reads its name with its state, formats, size and badges, and opens and
+    // closes; a file line reads its name with its status, rating, colour tag and size.
+    PaintedRowAccessibility accessibleRow(int row) const override;
+    QStringList accessibleEmptyTexts() const override;
 
 protected:
     void paintRow(QPainter& painter, int row, const QRectF& rect) override;
@@ -87,6 +92,17 @@ private:
         std::optional<QRectF> state;
     };
     FolderLayout layoutFolder(const CompareColumnLine& line, const QRectF& rect) const;
+    struct FileLayout {
+        QRectF frame;
+        QRectF status;
+        QRectF document;
+        QRectF name;
+        std::optional<QRectF> label;
+        std::optional<QRectF> stars;
+        std::optional<QRectF> dot;
+        QRectF size;
+    };
+    FileLayout layoutFile(const CompareColumnLine& line, const QRectF& rect) const;
     void paintFolder(QPainter& painter, const CompareColumnLine& line, const QRectF& rect);
     void paintFile(QPainter& painter, const CompareColumnLine& line, const QRectF& rect);
     void showOverflow(int line);
@@ -142,7 +158,7 @@ private:
     bool hasRoot_ = false;
     QLabel* title_;
     QLabel* name_;
-    QLabel* path_;
+    MiddleElidedLabel* path_;
     PaintedButton* choose_;
     QLabel* folders_;
     QLabel* size_;

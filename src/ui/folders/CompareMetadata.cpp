@@ -66,6 +66,23 @@ std::string starText(int count) {
     return stars;
 }
 
+std::string compareRatingName(int rating) {
+    if (rating <= 0) {
+        return "No rating";
+    }
+    return std::to_string(rating) + (rating == 1 ? " star" : " stars");
+}
+
+std::string compareColorTagName(int colorTag) {
+    if (colorTag == 0) {
+        return "No color";
+    }
+    if (const auto option = colorTagOption(colorTag)) {
+        return option->name;
+    }
+    return "Color tag " + std::to_string(colorTag);
+}
+
 CompareBadgeStripContent compareBadgeStripContent(const CompareMetadataSummary& summary,
                                                   int maxVisibleBadges) {
     auto badges = summary.badges();
@@ -83,8 +100,7 @@ std::vector<MetadataBreakdownRow> starRatingBreakdownRows(const std::map<int, in
     rows.push_back({"No rating", std::nullopt, compareMetadataCountOf(ratingCounts, 0),
                     CompareMetadataFilter::rating(0)});
     for (int rating = 1; rating <= 5; ++rating) {
-        rows.push_back({std::to_string(rating) + (rating == 1 ? " star" : " stars"),
-                        withOpacity(systemYellow, 0.88),
+        rows.push_back({compareRatingName(rating), withOpacity(systemYellow, 0.88),
                         compareMetadataCountOf(ratingCounts, rating),
                         CompareMetadataFilter::rating(rating)});
     }

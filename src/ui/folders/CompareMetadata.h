@@ -57,6 +57,11 @@ SrgbColor compareTagColor(int colorTag);
 // U+2605 repeated `count` times; nothing for 0 or less.
 std::string starText(int count);
 
+// A rating or a colour tag in words, for what is drawn as stars or a dot: "No rating", "1 star",
+// "3 stars"; "No color", the tag's name, or "Color tag <n>" for a number no option describes.
+std::string compareRatingName(int rating);
+std::string compareColorTagName(int colorTag);
+
 // The badges a strip shows before its "..." button, and whether that button shows.
 struct CompareBadgeStripContent {
     std::vector<CompareMetadataBadge> visible;

@@ -77,6 +77,10 @@ FolderCompareVisualState issueFilterState(FolderCompareIssueFilter filter) {
     return static_cast<FolderCompareVisualState>(static_cast<int>(filter));
 }
 
+std::string_view visualStateLabel(FolderCompareVisualState state) {
+    return issueFilterLabel(static_cast<FolderCompareIssueFilter>(static_cast<int>(state)));
+}
+
 FolderCompareVisualState compareRowVisualState(const FolderCompareRow& row) {
     if (!folderCompareStatesBothExist(row)) {
         return FolderCompareVisualState::missing;

@@ -29,6 +29,9 @@ std::optional<FolderCompareIssueFilter> issueFilterFromRawValue(std::string_view
 std::string_view issueFilterLabel(FolderCompareIssueFilter filter);
 // The state whose colour and symbol the filter is drawn with.
 FolderCompareVisualState issueFilterState(FolderCompareIssueFilter filter);
+// The state in words: the label of the filter that shares its case ("Mismatch" for
+// `mismatched`), where the screen shows only its symbol.
+std::string_view visualStateLabel(FolderCompareVisualState state);
 
 FolderCompareVisualState compareRowVisualState(const FolderCompareRow& row);
 // missing 4, mismatched 3, duplicate 2, empty 1, matched 0.

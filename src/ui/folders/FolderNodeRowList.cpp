@@ -22,6 +22,7 @@ constexpr double folderNodeHeadingHeight = 18;
 constexpr double folderNodeFormatsWidth = 142;
 constexpr double folderNodeSelectsWidth = 58;
 constexpr double folderNodeSizeWidth = 70;
+constexpr auto folderNodeBreakdownHelp = "Show rating and color-tag breakdown";
 // The chosen folder's orange, which does not follow the theme.
 const SrgbColor folderNodeChosenOrange = makeSRGBColor(0.96, 0.55, 0.13);
 
@@ -30,6 +31,7 @@ const SrgbColor folderNodeChosenOrange = makeSRGBColor(0.96, 0.55, 0.13);
 FolderNodeRowList::FolderNodeRowList(QWidget* parent)
     : PaintedRowList(parent), breakdownAnchor_(new QWidget(viewport())) {
     setObjectName(QStringLiteral("FolderNodeRowList"));
+    setAccessibleListRole(QAccessible::Tree);
     breakdownAnchor_->setAttribute(Qt::WA_TransparentForMouseEvents);
     breakdownAnchor_->hide();
 }
@@ -79,6 +81,18 @@ QRectF FolderNodeRowList::partIn(const QRectF& row, const FolderTreeEntry& entry
     return {bodyLeft, row.top(), std::max(0.0, selects.left() - bodyLeft), row.height()};
 }
 
+FolderNodeRowList::HeadingColumns FolderNodeRowList::headingColumns(const QRectF& row) const {
+    const QRectF inner = row.adjusted(8, 0, -8, 0);
+    const double sizeLeft = inner.right() - folderNodeSizeWidth;
+    const double selectsLeft = sizeLeft - folderNodeSelectsWidth;
+    const double formatsLeft = selectsLeft - folderNodeFormatsWidth;
+    return {.folders = QRectF(inner.left(), row.top(), std::max(0.0, formatsLeft - inner.left()),
+                              row.height()),
+            .formats = QRectF(formatsLeft, row.top(), folderNodeFormatsWidth, row.height()),
+            .selects = QRectF(selectsLeft, row.top(), folderNodeSelectsWidth, row.height()),
+            .size = QRectF(sizeLeft, row.top(), folderNodeSizeWidth, row.height())};
+}
+
 QRectF FolderNodeRowList::partRect(int entryIndex, Part part) const {
     if (entries_ == nullptr || entryIndex < 0 || entryIndex >= static_cast<int>(entries_->size())) {
         return {};
@@ -89,10 +103,11 @@ QRectF FolderNodeRowList::partRect(int entryIndex, Part part) const {
 void FolderNodeRowList::paintRow(QPainter& painter, int row, const QRectF& rect) {
     const QFont headingFont = trackedFont(9.2, QFont::Bold, 0.8, true);
     if (row == 0) {
+        const auto columns = headingColumns(rect);
         const QRectF inner = rect.adjusted(8, 0, -8, 0);
-        const double sizeLeft = inner.right() - folderNodeSizeWidth;
-        const double selectsLeft = sizeLeft - folderNodeSelectsWidth;
-        const double formatsLeft = selectsLeft - folderNodeFormatsWidth;
+        const double sizeLeft = columns.size.left();
+        const double selectsLeft = columns.selects.left();
+        const double formatsLeft = columns.formats.left();
         const QString folders = groupedText(headerCount_ ? headerCount_->folderCount : 0);
         const QString images = groupedText(headerCount_ ? headerCount_->imageCount : 0);
         QFontMetricsF metrics(headingFont);
@@ -151,6 +166,65 @@ void FolderNodeRowList::paintRow(QPainter& painter, int row, const QRectF& rect)
              toQColor(systemGreen, 0.92), Qt::AlignRight);
     drawLine(painter, partIn(rect, entry, Part::size), qt(formattedByteCount(node.count.byteCount)),
              systemFont(11.6, QFont::Medium), white(0.38), Qt::AlignRight);
+}
+
+PaintedRowAccessibility FolderNodeRowList::accessibleRow(int row) const {
+    PaintedRowAccessibility accessible;
+    const QRectF local(QPointF(), rowRect(row).size());
+    if (row == 0) {
+        const auto columns = headingColumns(local);
+        accessible.role = QAccessible::Row;
+        accessible.parts = {
+            {.role = QAccessible::ColumnHeader,
+             .name = QStringLiteral("Folders"),
+             .value = groupedText(headerCount_ ? headerCount_->folderCount : 0),
+             .rect = columns.folders},
+            {.role = QAccessible::ColumnHeader,
+             .name = QStringLiteral("Images / formats"),
+             .value = groupedText(headerCount_ ? headerCount_->imageCount : 0),
+             .rect = columns.formats},
+            {.role = QAccessible::ColumnHeader,
+             .name = QStringLiteral("Selects"),
+             .rect = columns.selects},
+            {.role = QAccessible::ColumnHeader,
+             .name = QStringLiteral("Size"),
+             .rect = columns.size},
+        };
+        return accessible;
+    }
+    const int index = row - 1;
+    if (entries_ == nullptr || index < 0 || index >= static_cast<int>(entries_->size())) {
+        return accessible;
+    }
+    const auto& entry = (*entries_)[index];
+    const auto& node = *entry.node;
+    const QString name = qt(node.name);
+    accessible.role = QAccessible::TreeItem;
+    accessible.name = name;
+    accessible.isSelected = isSelected(index);
+    accessible.hasContextMenu = true;
+    if (!node.children.empty()) {
+        accessible.toggleRect = partIn(local, entry, Part::disclosure);
+        accessible.isExpanded = expanded_.contains(node.id);
+    }
+    accessible.parts = {
+        {.role = QAccessible::Button,
+         .name = name,
+         .value = qt(node.count.formatBreakdownInline()),
+         .rect = partIn(local, entry, Part::name),
+         .isPressable = true},
+        {.role = QAccessible::Button,
+         .name = QStringLiteral("Show metadata breakdown for ") + name,
+         .value = groupedText(displayedSelectCount(node)),
+         .help = QString::fromLatin1(folderNodeBreakdownHelp),
+         .rect = partIn(local, entry, Part::selectCount),
+         .isPressable = true},
+        {.role = QAccessible::Button,
+         .name = qt(formattedByteCount(node.count.byteCount)),
+         .rect = partIn(local, entry, Part::size),
+         .isPressable = true},
+    };
+    return accessible;
 }
 
 void FolderNodeRowList::rowPressed(int row, QPointF point, Qt::MouseButton button) {
@@ -228,7 +302,7 @@ QString FolderNodeRowList::rowToolTip(int row, QPointF point) const {
     const auto& entry = (*entries_)[row - 1];
     const QRectF local(0, 0, rowRect(row).width(), rowRect(row).height());
     if (partIn(local, entry, Part::selectCount).contains(point)) {
-        return QStringLiteral("Show rating and color-tag breakdown");
+        return QString::fromLatin1(folderNodeBreakdownHelp);
     }
     return {};
 }

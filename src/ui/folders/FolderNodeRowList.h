@@ -49,6 +49,10 @@ public:
     Popover* breakdownPopover() const { return breakdown_; }
     std::optional<std::string> breakdownNodeID() const { return breakdownNodeID_; }
     bool isSelected(int entryIndex) const;
+    // The headings, then per folder its name and formats, its select count (labelled for the
+    // breakdown it opens, the count as its value) and its size; a folder with children opens
+    // and closes.
+    PaintedRowAccessibility accessibleRow(int row) const override;
 
 protected:
     void paintRow(QPainter& painter, int row, const QRectF& rect) override;
@@ -57,6 +61,13 @@ protected:
     QString rowToolTip(int row, QPointF point) const override;
 
 private:
+    struct HeadingColumns {
+        QRectF folders;
+        QRectF formats;
+        QRectF selects;
+        QRectF size;
+    };
+    HeadingColumns headingColumns(const QRectF& row) const;
     QRectF partIn(const QRectF& row, const FolderTreeEntry& entry, Part part) const;
     void toggleBreakdown(int entryIndex);
 

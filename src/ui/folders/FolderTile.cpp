@@ -1,8 +1,10 @@
 #include "ui/folders/FolderTile.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <cmath>
 
 #include "ui/ColorTagOptions.h"
 #include "ui/SystemColors.h"
@@ -19,7 +21,20 @@ namespace {
 
 constexpr double folderTileHeight = 46;
 constexpr double folderTileOuterHeight = 48;
+// The middle column keeps this much of the frame free above and below its lines.
+constexpr double folderTileMiddleInset = 2;
+// How small a format line may get, of its size, before it is cut.
+constexpr double folderTileFormatMinimumScale = 0.58;
 const SrgbColor folderTileStarColour = makeSRGBColor(0.95, 0.78, 0.24);
+
+double folderTileLineHeight(const QFont& font) {
+    return QFontMetricsF(font).height();
+}
+
+// Fewer than four format lines stand a point apart.
+double folderTileFormatBlockHeight(const QFont& font, std::size_t lineCount) {
+    return (folderTileLineHeight(font) + (lineCount < 4 ? 1 : 0)) * static_cast<double>(lineCount);
+}
 
 }  // namespace
 
@@ -37,7 +52,61 @@ void FolderTile::setContent(Content content) {
 }
 
 QSize FolderTile::sizeHint() const {
-    return {static_cast<int>(content_.width), static_cast<int>(folderTileOuterHeight)};
+    return {static_cast<int>(std::lround(content_.width * content_.scale)),
+            static_cast<int>(std::lround(folderTileOuterHeight * content_.scale))};
+}
+
+QSize FolderTile::minimumSizeHint() const {
+    const bool metadataForm = content_.metadataFilter.has_value();
+    double left = 0;
+    if (!metadataForm) {
+        const double lineHeight = folderTileLineHeight(responsive(11, QFont::Bold));
+        left = content_.folderCount || content_.leftDetail ? 2 * lineHeight + 2 : lineHeight;
+    }
+    const double right = folderTileLineHeight(responsive(9.6, QFont::DemiBold)) + 2 +
+                         folderTileLineHeight(responsive(9.2, QFont::Bold));
+    double middle = 0;
+    if (!metadataForm) {
+        const auto lines = folderTileFormatLines(content_.count);
+        middle = lines.empty()
+                     ? folderTileLineHeight(responsive(10.2, QFont::DemiBold))
+                     : folderTileFormatBlockHeight(formatFont(lines.size(), 0), lines.size());
+    } else {
+        const auto& source = content_.metadataCount ? *content_.metadataCount : content_.count;
+        const auto ratings = folderTileRatingRows(source, *content_.metadataFilter);
+        const auto tags = folderTileColorTagRows(source, *content_.metadataFilter);
+        if (ratings.empty() && tags.empty()) {
+            middle = folderTileLineHeight(responsive(10.4, QFont::DemiBold));
+        } else {
+            const double lineHeight = folderTileLineHeight(responsive(
+                folderTileMetadataRowFontSize(ratings.size(), tags.size()), QFont::Bold));
+            const double rowSpacing = ratings.size() < 3 && tags.size() < 3 ? 2 : 0.5;
+            const auto shown = static_cast<double>(
+                std::min<std::size_t>(std::max(ratings.size(), tags.size()), 3));
+            middle = shown * lineHeight + (shown - 1) * rowSpacing;
+        }
+    }
+    const double height = std::max({left, right, middle + 2 * folderTileMiddleInset});
+    return {0, static_cast<int>(std::ceil(height * content_.scale))};
+}
+
+QRectF FolderTile::frameIn(double width, double height) const {
+    const double frameHeight = std::min(folderTileHeight, height);
+    return {0, (height - frameHeight) / 2, width, frameHeight};
+}
+
+QFont FolderTile::formatFont(std::size_t lineCount, double available) const {
+    const double size = folderTileFormatFontSize(
+        content_.formatSizingRowCount.value_or(static_cast<long long>(lineCount)),
+        content_.usesCompactFormatTypography);
+    QFont font = responsive(size, QFont::DemiBold);
+    const int smallest =
+        std::max(1, static_cast<int>(std::lround(font.pixelSize() * folderTileFormatMinimumScale)));
+    while (font.pixelSize() > smallest &&
+           folderTileFormatBlockHeight(font, lineCount) > available) {
+        font.setPixelSize(font.pixelSize() - 1);
+    }
+    return font;
 }
 
 QFont FolderTile::responsive(double size, QFont::Weight weight) const {
@@ -45,8 +114,9 @@ QFont FolderTile::responsive(double size, QFont::Weight weight) const {
 }
 
 bool FolderTile::hitButton(const QPoint& position) const {
-    const QRectF frame(0, (height() - folderTileHeight) / 2, width(), folderTileHeight);
-    return roundedShape(frame, 8).contains(position);
+    const double s = content_.scale;
+    const QRectF frame = frameIn(width() / s, height() / s);
+    return roundedShape(frame, 8).contains(QPointF(position) / s);
 }
 
 QStringList FolderTile::middleColumnTexts() const {
@@ -81,8 +151,11 @@ QStringList FolderTile::middleColumnTexts() const {
 void FolderTile::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const double w = width();
-    const QRectF frame(0.5, (height() - folderTileHeight) / 2 + 0.5, w - 1, folderTileHeight - 1);
+    // Laid out in points; the painter draws them at the strip's scale.
+    const double s = content_.scale;
+    painter.scale(s, s);
+    const double w = width() / s;
+    const QRectF frame = frameIn(w, height() / s).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.fillPath(roundedShape(frame, 8), toQColor(dockControlFill));
     paintDockHairlineRoundedBorder(painter, frame, 8, 0.7);
 
@@ -124,17 +197,16 @@ void FolderTile::paintEvent(QPaintEvent*) {
         x += columns.left + spacing;
     }
 
-    const QRectF middle(x, frame.center().y() - 21, columns.middle, 42);
+    const double middleHeight = std::max(0.0, frame.height() + 1 - 2 * folderTileMiddleInset);
+    const QRectF middle(x, frame.center().y() - middleHeight / 2, columns.middle, middleHeight);
     if (!metadataForm) {
         const auto lines = folderTileFormatLines(content_.count);
         if (lines.empty()) {
             drawLine(painter, middle, QStringLiteral("No files"), responsive(10.2, QFont::DemiBold),
                      white(0.34), Qt::AlignHCenter);
         } else {
-            const double size = folderTileFormatFontSize(
-                content_.formatSizingRowCount.value_or(static_cast<long long>(lines.size())),
-                content_.usesCompactFormatTypography);
-            const QFont font = responsive(size, QFont::DemiBold);
+            // Lines that would reach past the column shrink, as far as a format line may.
+            const QFont font = formatFont(lines.size(), middle.height());
             const double lineHeight = QFontMetricsF(font).height() + (lines.size() < 4 ? 1 : 0);
             double y = middle.center().y() - lineHeight * lines.size() / 2;
             for (const auto& [name, count] : lines) {

@@ -32,6 +32,9 @@ public:
         std::optional<long long> formatSizingRowCount;
         bool usesCompactFormatTypography = false;
         double typographyScale = 1;
+        // The strip's drawing scale: the tile is laid out in points, `width` among them, and
+        // drawn this much larger or smaller.
+        double scale = 1;
     };
 
     explicit FolderTile(QWidget* parent = nullptr);
@@ -44,6 +47,9 @@ public:
     QStringList middleColumnTexts() const;
 
     QSize sizeHint() const override;
+    // The least height that shows the tile's lines uncut, with the format lines as small as
+    // they may shrink; a tile lower than the 46 points it would take fits its lines into it.
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -51,6 +57,10 @@ protected:
 
 private:
     QFont responsive(double size, QFont::Weight weight) const;
+    // The format lines' font for `lineCount` lines in a column `available` points high.
+    QFont formatFont(std::size_t lineCount, double available) const;
+    // The frame, in points, of a tile whose widget is `height` points high.
+    QRectF frameIn(double width, double height) const;
 
     Content content_;
 };

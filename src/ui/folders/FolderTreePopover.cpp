@@ -161,6 +161,7 @@ void FolderTreePopover::rebuild() {
     const auto expanded = expandedNodeIDs();
     entries_ = visibleFolderTreeEntries(inputs_.nodes, expanded);
     list_->setRows(&entries_, expanded, inputs_.selectedPath, inputs_.formatCount);
+    list_->setAccessibleName(qt(inputs_.title));
     list_->setFixedHeight(static_cast<int>(folderTreeViewportHeight(
         entries_.size(), inputs_.formatCount.has_value(), folderTreeScreenHeight())));
     if (inputs_.formatCount) {

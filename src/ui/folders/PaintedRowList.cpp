@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/folders/PaintedRowListAccessible.h"
 #include "ui/kit/PopoverStyle.h"
 
 namespace lumora::ui {
@@ -23,6 +24,7 @@ PaintedRowList::PaintedRowList(QWidget* parent) : QAbstractScrollArea(parent) {
     viewport()->setMouseTracking(true);
     setAttribute(Qt::WA_TranslucentBackground);
     viewport()->setAttribute(Qt::WA_TranslucentBackground);
+    installPaintedRowListAccessibility();
 }
 
 void PaintedRowList::setRowHeights(std::vector<double> heights, double spacing, double padding) {
@@ -37,6 +39,11 @@ void PaintedRowList::setRowHeights(std::vector<double> heights, double spacing, 
     }
     updateScrollRange();
     viewport()->update();
+    ++rowsRevision_;
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::ObjectReorder);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 double PaintedRowList::contentHeight() const {
@@ -74,6 +81,27 @@ int PaintedRowList::rowAt(QPointF point) const {
 void PaintedRowList::scrollToRow(int row) {
     if (row >= 0 && row < rowCount()) {
         verticalScrollBar()->setValue(static_cast<int>(tops_[row]));
+    }
+}
+
+PaintedRowAccessibility PaintedRowList::accessibleRow(int) const {
+    return {};
+}
+
+QStringList PaintedRowList::accessibleEmptyTexts() const {
+    return {};
+}
+
+void PaintedRowList::pressRow(int row, QPointF point) {
+    if (row >= 0 && row < rowCount()) {
+        rowPressed(row, point, Qt::LeftButton);
+    }
+}
+
+void PaintedRowList::openRowMenu(int row, QPointF point) {
+    if (row >= 0 && row < rowCount()) {
+        rowContextMenu(row, point,
+                       viewport()->mapToGlobal((point + rowRect(row).topLeft()).toPoint()));
     }
 }
 

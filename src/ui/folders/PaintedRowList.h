@@ -1,9 +1,43 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QAccessible>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace lumora::ui {
+
+// What assistive technology learns of one drawn row: the row, and the parts of it that read or
+// act on their own, each with the label, value and help text a control in its place would
+// carry. Rectangles are in the row's coordinates; acting on a part presses its middle, as a
+// click there would.
+struct PaintedRowAccessibility {
+    struct Part {
+        QAccessible::Role role = QAccessible::StaticText;
+        QString name;
+        QString value;
+        QString help;
+        QRectF rect;
+        bool isPressable = false;
+        // A part that applies a choice, and whether that choice is on.
+        std::optional<bool> isChecked;
+    };
+
+    QAccessible::Role role = QAccessible::ListItem;
+    QString name;
+    QString value;
+    QString help;
+    bool isSelected = false;
+    // A row that opens and closes: where a press toggles it, and whether it is open.
+    std::optional<QRectF> toggleRect;
+    bool isExpanded = false;
+    // What a plain press on the row itself does, when it does something.
+    std::optional<QRectF> pressRect;
+    bool hasContextMenu = false;
+    std::vector<Part> parts;
+};
 
 // A scrolling list whose rows are drawn, not made of widgets: only the rows in view are painted,
 // so a list of tens of thousands of lines costs what the screen shows. Subclasses give the
@@ -21,9 +55,24 @@ public:
     int rowAt(QPointF point) const;
     void scrollToRow(int row);
 
+    // The rows as assistive technology reads them; the list shows them as its accessible
+    // children (PaintedRowListAccessible).
+    virtual PaintedRowAccessibility accessibleRow(int row) const;
+    // What the list says when it has no rows.
+    virtual QStringList accessibleEmptyTexts() const;
+    QAccessible::Role accessibleListRole() const { return accessibleListRole_; }
+    // Counts every change of the rows, so what was handed out for older rows can tell it is
+    // stale.
+    std::uint64_t rowsRevision() const { return rowsRevision_; }
+    // Act for assistive technology as a click would: a press at a point of the row (in the
+    // row's coordinates), or the row's context menu.
+    void pressRow(int row, QPointF point);
+    void openRowMenu(int row, QPointF point);
+
 protected:
     // Replaces the rows' heights, spaced by `spacing` and padded by `padding` at top and bottom.
     void setRowHeights(std::vector<double> heights, double spacing, double padding);
+    void setAccessibleListRole(QAccessible::Role role) { accessibleListRole_ = role; }
     virtual void paintRow(QPainter& painter, int row, const QRectF& rect) = 0;
     // A press in a row, at a point relative to the row's rectangle.
     virtual void rowPressed(int row, QPointF point, Qt::MouseButton button);
@@ -46,6 +95,8 @@ private:
     std::vector<double> tops_;
     double spacing_ = 0;
     double padding_ = 0;
+    QAccessible::Role accessibleListRole_ = QAccessible::List;
+    std::uint64_t rowsRevision_ = 0;
 };
 
 }  // namespace lumora::ui

@@ -1,5 +1,6 @@
 #include "ui/references/ReferenceHubStrip.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/qt/QtText.h"
@@ -65,7 +66,6 @@ ReferenceHubStrip::ReferenceHubStrip(DockViewModel& viewModel, QWidget* parent)
         popovers_[index] = new Popover(view, PopoverEdge::bottom);
         popovers_[index]->setOpenFlagWriter([this, index](bool open) { isShowing_[index] = open; });
     }
-    setFixedHeight(static_cast<int>(stripHeight));
     subscription_ = viewModel_.changes().subscribe([this] { refresh(); });
     refresh();
 }
@@ -91,7 +91,7 @@ void ReferenceHubStrip::setScale(double scale) {
         return;
     }
     scale_ = scale;
-    setFixedHeight(static_cast<int>(std::lround(stripHeight * scale)));
+    updateGeometry();
     for (auto* tile : tiles_) {
         tile->setScale(scale);
     }
@@ -100,6 +100,14 @@ void ReferenceHubStrip::setScale(double scale) {
 
 QSize ReferenceHubStrip::sizeHint() const {
     return {4 * 60, static_cast<int>(std::lround(stripHeight * scale_))};
+}
+
+QSize ReferenceHubStrip::minimumSizeHint() const {
+    int height = 0;
+    for (const auto* tile : tiles_) {
+        height = std::max(height, tile->minimumSizeHint().height());
+    }
+    return {0, height};
 }
 
 void ReferenceHubStrip::click(Tile tile) {

@@ -15,8 +15,9 @@ class Popover;
 class ReferenceHubTile;
 
 // The references section of the session region: References, AirDrop, Call Sheet and Shot
-// List side by side, 48 high. The file tiles open their popovers and take dropped files; the
-// AirDrop tile shares Capture One's selection. It keeps only its popover and drop flags.
+// List side by side, 48 high where the region has room and as high as it is given otherwise,
+// down to what the tiles' lines need. The file tiles open their popovers and take dropped files;
+// the AirDrop tile shares Capture One's selection. It keeps only its popover and drop flags.
 class ReferenceHubStrip final : public QWidget {
     Q_OBJECT
 
@@ -35,6 +36,7 @@ public:
     bool isDropTargeted(Tile tile) const;
 
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

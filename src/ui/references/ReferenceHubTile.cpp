@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <cmath>
 
 #include "ui/ReferenceHubLook.h"
 #include "ui/TextFit.h"
@@ -42,6 +43,14 @@ void ReferenceHubTile::setScale(double scale) {
 void ReferenceHubTile::acceptFileDrops(std::function<void(bool)> targeted,
                                        std::function<bool(const std::vector<std::string>&)> drop) {
     new LocalFileDropTarget(*this, std::move(targeted), std::move(drop));
+}
+
+QSize ReferenceHubTile::minimumSizeHint() const {
+    const double s = scale_;
+    const double column = 15 * s + 2 * s +
+                          QFontMetricsF(systemFont(9.4 * s, QFont::Black)).height() + 2 * s +
+                          QFontMetricsF(systemFont(7.7 * s, QFont::Bold)).height();
+    return {0, static_cast<int>(std::ceil(column + 2 * s))};
 }
 
 void ReferenceHubTile::paintEvent(QPaintEvent*) {

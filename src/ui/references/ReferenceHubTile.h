@@ -42,6 +42,9 @@ public:
     void acceptFileDrops(std::function<void(bool)> targeted,
                          std::function<bool(const std::vector<std::string>&)> drop);
 
+    // The height of the glyph, title and subtitle with a point to spare above and below.
+    QSize minimumSizeHint() const override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

@@ -28,8 +28,6 @@ namespace lumora::ui {
 namespace {
 
 constexpr double sidePadding = 8;
-constexpr double rowSpacing = 5;
-constexpr double titleRowHeight = 17;
 
 std::size_t indexOf(SessionRegionView::Tile tile) {
     return static_cast<std::size_t>(tile);
@@ -198,7 +196,7 @@ void SessionRegionView::refreshTiles() {
     };
     const long long sizingRows = std::max(formatRows(summary.capture), formatRows(summary.output));
     const auto& filter = state.folderConfig.selectFilter;
-    const double width = tiles_[0]->width() > 0 ? tiles_[0]->width() : tileWidth() * stripScale_;
+    const double width = tileWidth();
     tiles_[indexOf(Tile::selects)]->setContent({
         .title = "",
         .count = summary.selects,
@@ -211,6 +209,7 @@ void SessionRegionView::refreshTiles() {
         .formatSizingRowCount = sizingRows,
         .usesCompactFormatTypography = false,
         .typographyScale = typographyScale_,
+        .scale = stripScale_,
     });
     for (const auto tile : {Tile::capture, Tile::output}) {
         const auto& count = tile == Tile::capture ? summary.capture : summary.output;
@@ -224,6 +223,7 @@ void SessionRegionView::refreshTiles() {
             .formatSizingRowCount = sizingRows,
             .usesCompactFormatTypography = usesCompactFormatTypography_,
             .typographyScale = typographyScale_,
+            .scale = stripScale_,
         });
     }
 }
@@ -243,8 +243,8 @@ void SessionRegionView::layoutContent() {
     const double s = stripScale_;
     const double left = sidePadding * s;
     const double contentWidth = std::max(0.0, width() - 2 * left);
-    const double rowHeight = titleRowHeight * s;
-    const double top = std::min(4 * s, height() / 2.0);
+    const double rowHeight = sessionTitleRowHeight * s;
+    const double top = std::min(sessionTitleRowTop * s, height() / 2.0);
     const QSize refreshSize = refreshButton_->sizeHint();
     const QSize titles = titleSelector_->sizeHint();
     titleSelector_->setGeometry(
@@ -259,22 +259,20 @@ void SessionRegionView::layoutContent() {
                                          double(badge_->sizeHint().width()));
     badge_->setGeometry(QRectF(right - badgeWidth, top, badgeWidth, rowHeight).toRect());
 
-    const double contentTop = top + rowHeight + rowSpacing * s;
-    const double contentHeight = std::max(0.0, height() - contentTop - 2 * s);
+    // Every section's panel takes the height the title row leaves, down to the region's bottom
+    // edge: the tiles, the compare banner and the hub fit their content into it.
+    const double contentTop = std::round(top + rowHeight + sessionRowSpacing * s);
+    const double panelHeight = std::max(0.0, height() - contentTop);
     // The tiles hug the trailing edge.
     const double tile = tileWidth() * s;
     const double spacing = cardSpacing_ * s;
     double x = left + contentWidth - (3 * tile + 2 * spacing);
     for (auto* place : tiles_) {
-        place->setGeometry(QRectF(x, contentTop, tile, contentHeight).toRect());
+        place->setGeometry(QRectF(x, contentTop, tile, panelHeight).toRect());
         x += tile + spacing;
     }
-    // The compare section keeps its own height, like the hub.
-    compareSection_->setGeometry(
-        QRectF(left, contentTop, contentWidth, FolderCompareSection::bannerHeight * s).toRect());
-    // The hub keeps its own height.
-    referenceHub_->setGeometry(
-        QRectF(left, contentTop, contentWidth, ReferenceHubStrip::stripHeight * s).toRect());
+    compareSection_->setGeometry(QRectF(left, contentTop, contentWidth, panelHeight).toRect());
+    referenceHub_->setGeometry(QRectF(left, contentTop, contentWidth, panelHeight).toRect());
 }
 
 }  // namespace lumora::ui

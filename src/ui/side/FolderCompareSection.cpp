@@ -152,8 +152,11 @@ void CompareFolderTarget::paintBanner(QPainter& painter) {
     const QColor accent = section_.accent();
     const double scale = section_.scale();
     const QRectF frame(0, 0, width() / scale, height() / scale);
-    // The control surface is 41 high in the 48-high hit area.
-    const QRectF surface(frame.left(), frame.center().y() - 20.5, frame.width(), 41);
+    // The control surface is 41 high in the 48-high hit area, and as high as the hit area in a
+    // banner given less.
+    const double surfaceHeight = std::min(41.0, frame.height());
+    const QRectF surface(frame.left(), frame.center().y() - surfaceHeight / 2, frame.width(),
+                         surfaceHeight);
     painter.fillPath(roundedShape(surface, 8), toQColor(dockControlFill));
     paintDockHairlineRoundedBorder(painter, surface, 8, 0.7);
 
@@ -334,11 +337,22 @@ bool FolderCompareSection::canOpenReport() const {
 
 QSize FolderCompareSection::sizeHint() const {
     if (layout_.kind == FolderCompareSectionLayout::Kind::banner) {
-        return {400, static_cast<int>(bannerHeight)};
+        return {400, static_cast<int>(std::lround(bannerHeight * scale_))};
     }
     const double height = 2 * sideTargetHeight + sideCompareHeight + progressHeight +
                           3 * folderCompareSectionColumnSpacing;
     return {static_cast<int>(std::lround(layout_.width)), static_cast<int>(height)};
+}
+
+QSize FolderCompareSection::minimumSizeHint() const {
+    if (layout_.kind != FolderCompareSectionLayout::Kind::banner) {
+        return QWidget::minimumSizeHint();
+    }
+    // A target's two lines, or Open over Compare with their divider.
+    const double targetLines = QFontMetricsF(systemFont(10.5, QFont::Bold)).height() + 2 +
+                               QFontMetricsF(systemFont(8.5, QFont::Medium)).height();
+    const double buttons = 2 * QFontMetricsF(systemFont(9.5, QFont::Black)).height() + 1;
+    return {0, static_cast<int>(std::ceil(std::max(targetLines, buttons) * scale_))};
 }
 
 void FolderCompareSection::showEvent(QShowEvent* event) {
@@ -387,7 +401,8 @@ void FolderCompareSection::layoutContent() {
         const double width = this->width();
         const double targetWidth =
             std::max(0.0, (width - (bannerCompareWidth + 2 * folderCompareSectionSpacing) * s) / 2);
-        const double height = bannerHeight * s;
+        // The banner takes the height it is given: 48 where the region has room for it.
+        const double height = this->height();
         targets_[0]->setGeometry(QRectF(0, 0, targetWidth, height).toRect());
         targets_[1]->setGeometry(
             QRectF(targetWidth + folderCompareSectionSpacing * s, 0, targetWidth, height).toRect());

@@ -21,8 +21,9 @@ class PaintedButton;
 class SmallSpinner;
 class StableComparePopoverPresenter;
 
-// Which way the section is drawn: one 48-high row in the strip's session region, or a column
-// of tiles exactly `width` wide in the sidebar's Compare section.
+// Which way the section is drawn: one row in the strip's session region, 48 high where it has
+// room and as high as it is given otherwise, or a column of tiles exactly `width` wide in the
+// sidebar's Compare section.
 struct FolderCompareSectionLayout {
     enum class Kind { side, banner };
 
@@ -106,6 +107,8 @@ public:
     void dropOnTarget(CompareSectionSlot slot, const QMimeData* data);
 
     QSize sizeHint() const override;
+    // The banner: what its folder targets' and its buttons' lines need.
+    QSize minimumSizeHint() const override;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -86,5 +86,18 @@ TEST(CompareMetadataTest, BreakdownListsEveryRatingAndTagWhateverTheCounts) {
     EXPECT_EQ(starText(0), "");
 }
 
+TEST(CompareMetadataTest, RatingsAndColourTagsReadInWords) {
+    const std::vector<std::pair<int, std::string>> ratings = {
+        {0, "No rating"}, {1, "1 star"}, {3, "3 stars"}, {7, "7 stars"}};
+    for (const auto& [rating, name] : ratings) {
+        EXPECT_EQ(compareRatingName(rating), name);
+    }
+    const std::vector<std::pair<int, std::string>> tags = {
+        {0, "No color"}, {1, "Red"}, {7, "Purple"}, {9, "Color tag 9"}};
+    for (const auto& [tag, name] : tags) {
+        EXPECT_EQ(compareColorTagName(tag), name);
+    }
+}
+
 }  // namespace
 }  // namespace lumora

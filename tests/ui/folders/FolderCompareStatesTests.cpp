@@ -99,6 +99,8 @@ TEST(FolderCompareStatesTest, IssueFiltersRoundTripTheirRawValuesAndShareTheStat
     EXPECT_EQ(issueFilterState(Filter::duplicates), State::duplicate);
     EXPECT_EQ(issueFilterState(Filter::mismatch), State::mismatched);
     EXPECT_EQ(issueFilterLabel(Filter::duplicates), "Duplicates");
+    EXPECT_EQ(visualStateLabel(State::mismatched), "Mismatch");
+    EXPECT_EQ(visualStateLabel(State::duplicate), "Duplicates");
     EXPECT_EQ(visualStateLook(State::empty).symbol, "exclamationmark.triangle.fill");
     EXPECT_DOUBLE_EQ(visualStateLook(State::empty).colour.opacity, 0.88);
 }

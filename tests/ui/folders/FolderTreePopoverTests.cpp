@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDropEvent>
@@ -8,6 +9,7 @@
 #include <QMouseEvent>
 
 #include "text/Text.h"
+#include "ui/folders/AccessibleReading.h"
 #include "ui/folders/FolderNodeRowList.h"
 #include "ui/folders/FolderNodeSamples.h"
 #include "ui/folders/FolderTreePopover.h"
@@ -17,6 +19,9 @@
 namespace lumora::ui {
 namespace {
 
+using testing::AccessibleReading;
+using testing::childReadings;
+using testing::readingOf;
 using testing::sampleFolder;
 
 class FolderTreePopoverTest : public ::testing::Test {
@@ -130,6 +135,104 @@ TEST_F(FolderTreePopoverTest, NameAndSizePickTheFolderAndTheCountOpensItsBreakdo
         EXPECT_FALSE(row->property("isActive").toBool());
     }
     list.breakdownPopover()->setPresented(false);
+}
+
+TEST_F(FolderTreePopoverTest, RowsAreAccessibleWithTheLabelsValuesAndHelpOfTheirButtons) {
+    text::LocaleScope locale("en_US");
+    nodes[0].children[0].children[0].matchedSelectCount = 1234;
+    nodes[0].children[0].children[0].count.extensionCounts = {{"CR3", 2}, {"JPG", 1}};
+    nodes[0].children[0].children[0].count.byteCount = 48'000'000;
+    selected = "/S/Other";
+    auto withCounts = inputs();
+    withCounts.formatCount = FolderCount{.imageCount = 3, .folderCount = 5};
+    popover.setInputs(withCounts);
+    auto& rowList = popover.rowList();
+    auto* list = QAccessible::queryAccessibleInterface(&rowList);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->role(), QAccessible::Tree);
+    EXPECT_EQ(list->text(QAccessible::Name), QStringLiteral("Capture Folder"));
+    ASSERT_EQ(list->childCount(), 6) << "the headings and five folders";
+
+    using Role = QAccessible::Role;
+    const auto headings = list->child(0);
+    EXPECT_EQ(headings->role(), QAccessible::Row);
+    EXPECT_EQ(childReadings(*headings),
+              (std::vector<AccessibleReading>{{Role::ColumnHeader, "Folders", "5", ""},
+                                              {Role::ColumnHeader, "Images / formats", "3", ""},
+                                              {Role::ColumnHeader, "Selects", "", ""},
+                                              {Role::ColumnHeader, "Size", "", ""}}));
+
+    const std::string help = "Show rating and color-tag breakdown";
+    struct Expected {
+        std::string name;
+        bool expandable;
+        bool selected;
+        std::vector<AccessibleReading> parts;
+    };
+    const std::vector<Expected> expected = {
+        {"S",
+         true,
+         false,
+         {{Role::Button, "S", "0", ""},
+          {Role::Button, "Show metadata breakdown for S", "0", help},
+          {Role::Button, "0 B", "", ""}}},
+        {"Day",
+         true,
+         false,
+         {{Role::Button, "Day", "0", ""},
+          {Role::Button, "Show metadata breakdown for Day", "0", help},
+          {Role::Button, "0 B", "", ""}}},
+        {"Capture",
+         true,
+         false,
+         {{Role::Button, "Capture", "2 CR3 \u00b7 1 JPG", ""},
+          {Role::Button, "Show metadata breakdown for Capture", "1,234", help},
+          {Role::Button, "48.0 MB", "", ""}}},
+        {"A",
+         false,
+         false,
+         {{Role::Button, "A", "0", ""},
+          {Role::Button, "Show metadata breakdown for A", "0", help},
+          {Role::Button, "0 B", "", ""}}},
+        {"Other",
+         false,
+         true,
+         {{Role::Button, "Other", "0", ""},
+          {Role::Button, "Show metadata breakdown for Other", "0", help},
+          {Role::Button, "0 B", "", ""}}},
+    };
+    for (std::size_t index = 0; index < expected.size(); ++index) {
+        const auto* row = list->child(static_cast<int>(index) + 1);
+        ASSERT_NE(row, nullptr);
+        const auto& want = expected[index];
+        EXPECT_EQ(readingOf(*row), (AccessibleReading{Role::TreeItem, want.name, "", ""}));
+        EXPECT_EQ(childReadings(*row), want.parts) << want.name;
+        EXPECT_EQ(row->state().expandable, want.expandable) << want.name;
+        EXPECT_EQ(row->state().expanded, want.expandable) << want.name << " starts open";
+        EXPECT_EQ(row->state().selected, want.selected) << want.name;
+        EXPECT_EQ(list->indexOfChild(row), static_cast<int>(index) + 1);
+        EXPECT_EQ(row->parent(), list);
+    }
+
+    // The parts act as their clicks do.
+    auto* capture = list->child(3);
+    capture->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_NE(rowList.breakdownPopover(), nullptr);
+    EXPECT_EQ(rowList.breakdownNodeID(), "/S/Day/Capture");
+    rowList.breakdownPopover()->setPresented(false);
+    capture->child(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(picked, (std::vector<std::string>{"/S/Day/Capture"}));
+
+    // Collapsing the root through its row leaves only the headings and the root; what was read
+    // of the old rows is stale.
+    auto* root = list->child(1);
+    EXPECT_TRUE(root->actionInterface()->actionNames().contains(
+        QAccessibleActionInterface::toggleAction()));
+    root->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(list->childCount(), 2);
+    EXPECT_FALSE(capture->isValid());
+    EXPECT_FALSE(list->child(1)->state().expanded);
+    EXPECT_EQ(list->child(1)->text(QAccessible::Name), QStringLiteral("S"));
 }
 
 TEST_F(FolderTreePopoverTest, MenuRevealsAndShowsInCaptureOne) {

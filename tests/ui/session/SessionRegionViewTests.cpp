@@ -2,12 +2,14 @@
 
 #include <QApplication>
 
+#include "ui/StripLayout.h"
 #include "ui/folders/FolderTile.h"
 #include "ui/folders/FolderTreePopover.h"
 #include "ui/folders/SelectFilterPopover.h"
 #include "ui/folders/StableComparePopoverPresenter.h"
 #include "ui/kit/Popover.h"
 #include "ui/references/ReferenceHubStrip.h"
+#include "ui/references/ReferenceHubTile.h"
 #include "ui/session/SessionPanelTitleSelector.h"
 #include "ui/session/SessionRefreshButton.h"
 #include "ui/session/SessionRegionView.h"
@@ -60,13 +62,14 @@ TEST_F(SessionRegionViewTest, NeverComesBackInCompare) {
     EXPECT_EQ(region().selectedSection(), MacSessionSection::folders);
 }
 
-TEST_F(SessionRegionViewTest, ReferencesShowTheHubStripAtItsOwnHeight) {
+TEST_F(SessionRegionViewTest, ReferencesShowTheHubStripDownToTheRegionsBottomEdge) {
     region().titleSelector().titleButton(MacSessionSection::references).click();
     auto* hub =
         qobject_cast<ui::ReferenceHubStrip*>(&region().sectionPlace(MacSessionSection::references));
     ASSERT_NE(hub, nullptr);
     EXPECT_TRUE(hub->isVisible());
-    EXPECT_EQ(hub->height(), 48);
+    EXPECT_EQ(hub->height(), sessionPanelHeight(66)) << "less than its own 48";
+    EXPECT_EQ(hub->geometry().bottom() + 1, 66);
     EXPECT_EQ(hub->width(), 442 - 16);
     region().titleSelector().titleButton(MacSessionSection::folders).click();
     EXPECT_FALSE(hub->isVisible());
@@ -162,7 +165,8 @@ TEST_F(SessionRegionViewTest, CompareShowsTheBannerSectionWithThePopoverAtItsBut
     EXPECT_EQ(&region().sectionPlace(MacSessionSection::compare), &section);
     EXPECT_TRUE(section.isVisible());
     EXPECT_EQ(section.layout().kind, ui::FolderCompareSectionLayout::Kind::banner);
-    EXPECT_EQ(section.height(), 48);
+    EXPECT_EQ(section.height(), sessionPanelHeight(66)) << "less than its own 48";
+    EXPECT_EQ(section.geometry().bottom() + 1, 66);
     EXPECT_EQ(section.width(), 442 - 16);
     model.folders().setFolderComparePopoverOpen(true);
     EXPECT_TRUE(section.presenter().isShowingPopover());
@@ -178,6 +182,71 @@ TEST_F(SessionRegionViewTest, TilesFillTheRegionInsideItsPadding) {
     const auto& last = region().tile(Tile::output);
     EXPECT_NEAR(last.geometry().right() + 1, 442 - 8, 1.0);
     EXPECT_NEAR(first.geometry().left(), 8, 1.0);
+}
+
+// The strip is 82 points high and sets its regions 8 points inside its top and bottom edges.
+constexpr double stripRegionHeight = 82 - 2 * 8;
+
+TEST_F(SessionRegionViewTest, EveryPanelFitsTheRegionsHeightAtEveryWidthTierAndScale) {
+    auto& view = region();
+    FolderCount formats;
+    formats.extensionCounts = {{"CR3", 1200}, {"JPG", 300}, {"TIF", 40}, {"PSD", 12}, {"DNG", 3}};
+    FolderCount rated;
+    rated.ratingCounts = {{5, 3}, {4, 8}, {3, 20}};
+    rated.colorTagCounts = {{1, 4}, {2, 6}, {4, 9}};
+    SelectFilter filter;
+    filter.ratings = {3, 4, 5};
+    filter.colorTags = {1, 2, 4};
+    // A strip on a small screen is drawn smaller; one on a wide screen has larger text.
+    for (const double screenWidth :
+         {900.0, 1280.0, 1440.0, 1512.0, 1680.0, 1780.0, 1920.0, 2560.0, 3440.0}) {
+        const auto strip = stripGeometry(screenWidth, 82, 82, 1);
+        const double s = strip.stripScale;
+        const double logicalWidth = strip.logicalWidth;
+        SCOPED_TRACE("a screen " + std::to_string(screenWidth) + " wide, scale " +
+                     std::to_string(s));
+        view.resize(static_cast<int>(std::lround(strip.widths.sessionWidth * s)),
+                    static_cast<int>(std::lround(stripRegionHeight * s)));
+        view.setScales(s, strip.typographyScale);
+        view.setUsesCompactFormatTypography(usesCompactFormatTypography(logicalWidth));
+        const QRect regionFrame(QPoint(), view.size());
+        const auto fits = [&](const QWidget& panel, const std::string& name) {
+            EXPECT_TRUE(regionFrame.contains(panel.geometry()))
+                << name << " at " << panel.geometry().y() << " + " << panel.height()
+                << " in a region " << view.height() << " high";
+            const int required = panel.minimumSizeHint().height();
+            EXPECT_GT(required, 0) << name << " states what it needs";
+            EXPECT_LE(required, panel.height()) << name;
+        };
+        for (const auto section : macSessionSections) {
+            view.titleSelector().titleButton(section).click();
+            const std::string title(sessionSectionTitle(section));
+            if (section == MacSessionSection::folders) {
+                for (const auto tile : {Tile::selects, Tile::capture, Tile::output}) {
+                    fits(view.tile(tile), title + " tile");
+                }
+                // The most a tile lists: five formats, or three ratings beside three tags.
+                auto content = view.tile(Tile::capture).content();
+                content.count = formats;
+                content.formatSizingRowCount = 5;
+                view.tile(Tile::capture).setContent(content);
+                fits(view.tile(Tile::capture), "a tile of five formats");
+                content = view.tile(Tile::selects).content();
+                content.metadataCount = rated;
+                content.metadataFilter = filter;
+                view.tile(Tile::selects).setContent(content);
+                fits(view.tile(Tile::selects), "a tile of six metadata rows");
+            } else if (section == MacSessionSection::compare) {
+                fits(view.compareSection(), title);
+            } else {
+                auto& hub = view.sectionPlace(section);
+                fits(hub, title);
+                for (auto* tile : hub.findChildren<ui::ReferenceHubTile*>()) {
+                    fits(*tile, title + " " + tile->content().title.toStdString());
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

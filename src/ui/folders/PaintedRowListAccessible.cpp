@@ -1,0 +1,339 @@
+#include "ui/folders/PaintedRowListAccessible.h"
+
+#include <QPointer>
+#include <QWindow>
+
+#include "ui/folders/PaintedRowList.h"
+
+namespace lumora::ui {
+
+namespace {
+
+// The rectangle of a part of a row, or of the row, on the screen.
+QRect paintedRowScreenRect(const PaintedRowList& list, int row, const QRectF& inRow) {
+    const QRectF rect = inRow.translated(list.rowRect(row).topLeft());
+    return {list.viewport()->mapToGlobal(rect.topLeft().toPoint()), rect.size().toSize()};
+}
+
+// What every row and part shares: the list it belongs to and the rows it was made for.
+class PaintedRowElement {
+public:
+    PaintedRowElement(PaintedRowList* list, int row)
+        : list_(list), row_(row), revision_(list->rowsRevision()) {}
+
+    bool isCurrent() const {
+        return !list_.isNull() && list_->rowsRevision() == revision_ && row_ < list_->rowCount();
+    }
+    PaintedRowList* list() const { return list_.data(); }
+    int row() const { return row_; }
+    PaintedRowAccessibility describe() const {
+        return isCurrent() ? list_->accessibleRow(row_) : PaintedRowAccessibility{};
+    }
+    QWindow* windowOfList() const {
+        return list_.isNull() ? nullptr : list_->window()->windowHandle();
+    }
+    // Hidden with the list, off screen when scrolled out of the viewport.
+    QAccessible::State visibility(const QRectF& inRow) const {
+        QAccessible::State state;
+        if (!isCurrent() || !list_->isVisible()) {
+            state.invisible = true;
+            return state;
+        }
+        const QRectF rect = inRow.translated(list_->rowRect(row_).topLeft());
+        state.offscreen = !QRectF(list_->viewport()->rect()).intersects(rect);
+        return state;
+    }
+
+private:
+    QPointer<PaintedRowList> list_;
+    int row_;
+    std::uint64_t revision_;
+};
+
+class PaintedRowPartAccessible final : public QAccessibleInterface,
+                                       public QAccessibleActionInterface {
+public:
+    PaintedRowPartAccessible(PaintedRowList* list, int row, int part, QAccessibleInterface* owner)
+        : element_(list, row), part_(part), owner_(owner) {}
+
+    bool isValid() const override {
+        return element_.isCurrent() && part_ < static_cast<int>(element_.describe().parts.size());
+    }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return element_.windowOfList(); }
+    QAccessibleInterface* parent() const override { return owner_; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+    QString text(QAccessible::Text t) const override {
+        const auto part = describe();
+        switch (t) {
+            case QAccessible::Name:
+                return part.name;
+            case QAccessible::Value:
+                return part.value;
+            case QAccessible::Description:
+            case QAccessible::Help:
+                return part.help;
+            default:
+                return {};
+        }
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        return isValid() ? paintedRowScreenRect(*element_.list(), element_.row(), describe().rect)
+                         : QRect();
+    }
+    QAccessible::Role role() const override { return describe().role; }
+    QAccessible::State state() const override {
+        const auto part = describe();
+        QAccessible::State state = element_.visibility(part.rect);
+        if (part.isChecked) {
+            state.checkable = true;
+            state.checked = *part.isChecked;
+        }
+        return state;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                    : nullptr;
+    }
+
+    QStringList actionNames() const override {
+        return isValid() && describe().isPressable ? QStringList{pressAction()} : QStringList{};
+    }
+    void doAction(const QString& name) override {
+        if (name == pressAction() && isValid() && describe().isPressable) {
+            element_.list()->pressRow(element_.row(), describe().rect.center());
+        }
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    PaintedRowAccessibility::Part describe() const {
+        auto parts = element_.describe().parts;
+        return part_ < static_cast<int>(parts.size()) ? parts[part_]
+                                                      : PaintedRowAccessibility::Part{};
+    }
+
+    PaintedRowElement element_;
+    int part_;
+    QAccessibleInterface* owner_;
+};
+
+class PaintedRowAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    PaintedRowAccessible(PaintedRowList* list, int row) : element_(list, row) {}
+    ~PaintedRowAccessible() override {
+        for (const auto& [index, id] : parts_) {
+            QAccessible::deleteAccessibleInterface(id);
+        }
+    }
+
+    int row() const { return element_.row(); }
+    PaintedRowList* list() const { return element_.list(); }
+
+    bool isValid() const override { return element_.isCurrent(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return element_.windowOfList(); }
+    QAccessibleInterface* parent() const override {
+        return element_.list() != nullptr ? QAccessible::queryAccessibleInterface(element_.list())
+                                          : nullptr;
+    }
+    int childCount() const override { return static_cast<int>(element_.describe().parts.size()); }
+    QAccessibleInterface* child(int index) const override {
+        if (index < 0 || index >= childCount()) {
+            return nullptr;
+        }
+        if (const auto known = parts_.find(index); known != parts_.end()) {
+            return QAccessible::accessibleInterface(known->second);
+        }
+        auto* part = new PaintedRowPartAccessible(element_.list(), element_.row(), index,
+                                                  const_cast<PaintedRowAccessible*>(this));
+        parts_[index] = QAccessible::registerAccessibleInterface(part);
+        return part;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        for (const auto& [index, id] : parts_) {
+            if (QAccessible::accessibleInterface(id) == child) {
+                return index;
+            }
+        }
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        for (int index = 0; index < childCount(); ++index) {
+            if (auto* part = child(index); part != nullptr && part->rect().contains(x, y)) {
+                return part;
+            }
+        }
+        return nullptr;
+    }
+
+    QString text(QAccessible::Text t) const override {
+        const auto row = element_.describe();
+        switch (t) {
+            case QAccessible::Name:
+                return row.name;
+            case QAccessible::Value:
+                return row.value;
+            case QAccessible::Description:
+            case QAccessible::Help:
+                return row.help;
+            default:
+                return {};
+        }
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        if (!isValid()) {
+            return {};
+        }
+        const QRectF row = element_.list()->rowRect(element_.row());
+        return paintedRowScreenRect(*element_.list(), element_.row(),
+                                    QRectF(QPointF(), row.size()));
+    }
+    QAccessible::Role role() const override { return element_.describe().role; }
+    QAccessible::State state() const override {
+        const auto row = element_.describe();
+        QAccessible::State state = element_.visibility(
+            isValid() ? QRectF(QPointF(), element_.list()->rowRect(element_.row()).size())
+                      : QRectF());
+        state.selected = row.isSelected;
+        if (row.toggleRect) {
+            state.expandable = true;
+            state.expanded = row.isExpanded;
+            state.collapsed = !row.isExpanded;
+        }
+        return state;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                    : nullptr;
+    }
+
+    QStringList actionNames() const override {
+        const auto row = element_.describe();
+        QStringList names;
+        if (row.pressRect) {
+            names << pressAction();
+        }
+        if (row.toggleRect) {
+            names << toggleAction();
+        }
+        if (row.hasContextMenu) {
+            names << showMenuAction();
+        }
+        return names;
+    }
+    void doAction(const QString& name) override {
+        if (!isValid()) {
+            return;
+        }
+        const auto row = element_.describe();
+        auto* list = element_.list();
+        if (name == pressAction() && row.pressRect) {
+            list->pressRow(element_.row(), row.pressRect->center());
+        } else if (name == toggleAction() && row.toggleRect) {
+            list->pressRow(element_.row(), row.toggleRect->center());
+        } else if (name == showMenuAction() && row.hasContextMenu) {
+            const QRectF rect = list->rowRect(element_.row());
+            list->openRowMenu(element_.row(), QPointF(rect.width() / 2, rect.height() / 2));
+        }
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    PaintedRowElement element_;
+    mutable std::map<int, QAccessible::Id> parts_;
+};
+
+QAccessibleInterface* paintedRowListAccessibleFactory(const QString&, QObject* object) {
+    if (auto* list = qobject_cast<PaintedRowList*>(object)) {
+        return new PaintedRowListAccessible(list);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+PaintedRowListAccessible::PaintedRowListAccessible(PaintedRowList* list)
+    : QAccessibleWidget(list, list->accessibleListRole()), revision_(list->rowsRevision()) {}
+
+PaintedRowListAccessible::~PaintedRowListAccessible() {
+    for (const auto& [row, id] : rows_) {
+        QAccessible::deleteAccessibleInterface(id);
+    }
+}
+
+PaintedRowList* PaintedRowListAccessible::list() const {
+    return static_cast<PaintedRowList*>(widget());
+}
+
+void PaintedRowListAccessible::dropStaleRows() const {
+    if (revision_ == list()->rowsRevision()) {
+        return;
+    }
+    for (const auto& [row, id] : rows_) {
+        QAccessible::deleteAccessibleInterface(id);
+    }
+    rows_.clear();
+    revision_ = list()->rowsRevision();
+}
+
+int PaintedRowListAccessible::childCount() const {
+    return list()->rowCount();
+}
+
+QAccessibleInterface* PaintedRowListAccessible::child(int index) const {
+    if (index < 0 || index >= childCount()) {
+        return nullptr;
+    }
+    dropStaleRows();
+    if (const auto known = rows_.find(index); known != rows_.end()) {
+        return QAccessible::accessibleInterface(known->second);
+    }
+    auto* row = new PaintedRowAccessible(list(), index);
+    rows_[index] = QAccessible::registerAccessibleInterface(row);
+    return row;
+}
+
+int PaintedRowListAccessible::indexOfChild(const QAccessibleInterface* child) const {
+    const auto* row = dynamic_cast<const PaintedRowAccessible*>(child);
+    return row != nullptr && row->list() == list() && row->isValid() ? row->row() : -1;
+}
+
+QAccessibleInterface* PaintedRowListAccessible::childAt(int x, int y) const {
+    const QPoint point = list()->viewport()->mapFromGlobal(QPoint(x, y));
+    if (!list()->viewport()->rect().contains(point)) {
+        return nullptr;
+    }
+    return child(list()->rowAt(point));
+}
+
+QAccessible::Role PaintedRowListAccessible::role() const {
+    return list()->accessibleListRole();
+}
+
+QString PaintedRowListAccessible::text(QAccessible::Text t) const {
+    // The texts drawn in an empty list say why it is empty.
+    if (t == QAccessible::Description && list()->rowCount() == 0) {
+        const QStringList empty = list()->accessibleEmptyTexts();
+        if (!empty.isEmpty()) {
+            return empty.join(QLatin1Char('\n'));
+        }
+    }
+    return QAccessibleWidget::text(t);
+}
+
+void installPaintedRowListAccessibility() {
+    static const bool installed = [] {
+        QAccessible::installFactory(paintedRowListAccessibleFactory);
+        return true;
+    }();
+    (void)installed;
+}
+
+}  // namespace lumora::ui
