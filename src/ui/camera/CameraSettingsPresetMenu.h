@@ -6,6 +6,7 @@
 
 #include "model/Uuid.h"
 #include "platform/Observable.h"
+#include "ui/kit/OnScreenRefresh.h"
 
 namespace lumora {
 class DockViewModel;
@@ -61,7 +62,7 @@ private:
     QWidget* panel_;
     CameraSettingsPresetList* list_;
     CameraPresetEditor* editor_;
-    platform::Observable::Subscription subscription_;
+    std::unique_ptr<OnScreenRefresh> onScreenRefresh_;
 };
 
 }  // namespace lumora::ui
