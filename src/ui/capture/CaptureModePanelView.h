@@ -7,6 +7,7 @@
 #include "model/SettingsEnumerations.h"
 #include "platform/Observable.h"
 #include "ui/capture/CaptureModePopovers.h"
+#include "ui/kit/OnScreenRefresh.h"
 
 namespace lumora {
 class DockViewModel;
@@ -51,7 +52,7 @@ private:
     bool hasRefreshed_ = false;
     std::array<CaptureModeButton*, 3> buttons_{};
     CaptureModePopovers popovers_;
-    platform::Observable::Subscription subscription_;
+    std::unique_ptr<OnScreenRefresh> onScreenRefresh_;
 };
 
 }  // namespace lumora::ui

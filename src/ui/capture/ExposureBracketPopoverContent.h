@@ -5,6 +5,7 @@
 
 #include "model/CaptureModeOptions.h"
 #include "platform/Observable.h"
+#include "ui/kit/OnScreenRefresh.h"
 
 namespace lumora {
 class DockViewModel;
@@ -52,7 +53,7 @@ private:
     ModeColorTagMenuCard* colorTag_;
     ModeNamingCard* naming_;
     ModeActionRow* actions_;
-    platform::Observable::Subscription subscription_;
+    std::unique_ptr<OnScreenRefresh> onScreenRefresh_;
 };
 
 }  // namespace lumora::ui

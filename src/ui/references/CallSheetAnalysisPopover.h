@@ -10,6 +10,7 @@
 #include "platform/Observable.h"
 #include "references/callsheet/CallSheetDepartments.h"
 #include "ui/CallSheetContactTexts.h"
+#include "ui/kit/OnScreenRefresh.h"
 
 class QLabel;
 class QScrollArea;
@@ -68,7 +69,7 @@ private:
     void closeEditor();
 
     DockViewModel& viewModel_;
-    platform::Observable::Subscription subscription_;
+    std::unique_ptr<OnScreenRefresh> onScreenRefresh_;
     QString roleFilter_;
     references::CallSheetContactOrderMode orderMode_ = references::CallSheetContactOrderMode::name;
     std::optional<CallSheetContactCandidate> editingContact_;

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/Observable.h"
+#include "ui/kit/OnScreenRefresh.h"
 
 namespace lumora {
 class DockViewModel;
@@ -46,7 +47,7 @@ private:
     void layoutTiles();
 
     DockViewModel& viewModel_;
-    platform::Observable::Subscription subscription_;
+    std::unique_ptr<OnScreenRefresh> onScreenRefresh_;
     double scale_ = 1;
     std::array<bool, 4> isShowing_{};
     std::array<bool, 4> isDropTargeted_{};

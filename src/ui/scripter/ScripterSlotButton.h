@@ -4,6 +4,7 @@
 
 #include "platform/Observable.h"
 #include "ui/ScripterSlotButtonLook.h"
+#include "ui/kit/OnScreenRefresh.h"
 
 class QAction;
 
@@ -56,7 +57,7 @@ private:
     FittedLabel* name_;
     SmallSpinner* spinner_;
     QAction* clearAction_;
-    platform::Observable::Subscription subscription_;
+    std::unique_ptr<OnScreenRefresh> onScreenRefresh_;
 };
 
 }  // namespace lumora::ui

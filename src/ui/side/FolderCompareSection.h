@@ -7,6 +7,7 @@
 #include "platform/FileChooser.h"
 #include "platform/Observable.h"
 #include "ui/FolderCompareSectionRules.h"
+#include "ui/kit/OnScreenRefresh.h"
 
 class QMimeData;
 
@@ -123,7 +124,7 @@ private:
     DockViewModel& viewModel_;
     FolderCompareSectionLayout layout_;
     double scale_ = 1;
-    platform::Observable::Subscription subscription_;
+    std::unique_ptr<OnScreenRefresh> onScreenRefresh_;
     platform::DismissChooser dismissChooser_;
     std::array<CompareFolderTarget*, 2> targets_{};
     QWidget* compareColumn_;

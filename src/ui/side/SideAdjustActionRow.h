@@ -5,6 +5,7 @@
 
 #include "platform/Observable.h"
 #include "ui/SideTileLook.h"
+#include "ui/kit/OnScreenRefresh.h"
 
 namespace lumora {
 class DockViewModel;
@@ -33,7 +34,7 @@ private:
     DockViewModel& viewModel_;
     SideAdjustClearLook look_;
     QAbstractButton* clear_;
-    platform::Observable::Subscription subscription_;
+    std::unique_ptr<OnScreenRefresh> onScreenRefresh_;
 };
 
 }  // namespace lumora::ui

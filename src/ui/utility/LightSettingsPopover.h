@@ -7,6 +7,7 @@
 #include "model/OrvoLightSettingsTable.h"
 #include "platform/Observable.h"
 #include "ui/LightSettingsTableLayout.h"
+#include "ui/kit/OnScreenRefresh.h"
 
 class QAbstractButton;
 class QHBoxLayout;
@@ -62,7 +63,7 @@ private:
     std::vector<Uuid> visibleGroupIDs() const;
 
     DockViewModel& viewModel_;
-    platform::Observable::Subscription subscription_;
+    std::unique_ptr<OnScreenRefresh> onScreenRefresh_;
     bool isShowingColumnPicker_ = false;
     std::optional<LightSettingsCellFocus> focusedCell_;
 
