@@ -32,11 +32,13 @@ public:
         std::optional<long long> formatSizingRowCount;
         bool usesCompactFormatTypography = false;
         double typographyScale = 1;
+
+        bool operator==(const Content&) const = default;
     };
 
     explicit FolderTile(QWidget* parent = nullptr);
 
-    // Redraws in place.
+    // Redraws in place; the same content changes nothing.
     void setContent(Content content);
     const Content& content() const { return content_; }
     // What the middle column lists, one entry per line: the format lines, "No files", "No
@@ -53,6 +55,7 @@ private:
     QFont responsive(double size, QFont::Weight weight) const;
 
     Content content_;
+    bool hasContent_ = false;
 };
 
 }  // namespace lumora::ui
