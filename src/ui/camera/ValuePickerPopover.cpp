@@ -32,9 +32,11 @@ public:
     explicit ValuePickerRows(QWidget* parent) : QWidget(parent) {}
 
     void setHighlight(std::optional<std::size_t> row, const QColor& colour) {
-        highlight_ = row;
-        colour_ = colour;
-        update();
+        if (row != highlight_ || colour != colour_) {
+            highlight_ = row;
+            colour_ = colour;
+            update();
+        }
     }
 
 protected:
