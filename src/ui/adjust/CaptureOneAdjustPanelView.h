@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "model/CaptureOneAdjustState.h"
-#include "platform/Observable.h"
 #include "ui/kit/OnScreenRefresh.h"
 #include "ui/kit/PopoverChoice.h"
 

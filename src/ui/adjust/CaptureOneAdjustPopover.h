@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "model/CaptureOneAdjustState.h"
-#include "platform/Observable.h"
 #include "ui/AdjustPopoverContent.h"
 #include "ui/kit/OnScreenRefresh.h"
 

@@ -4,7 +4,6 @@
 #include <QImage>
 #include <QRegion>
 
-#include "platform/Observable.h"
 #include "ui/camera/CameraCommandButton.h"
 #include "ui/kit/OnScreenRefresh.h"
 

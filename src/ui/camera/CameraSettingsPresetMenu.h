@@ -5,7 +5,6 @@
 #include <QWidget>
 
 #include "model/Uuid.h"
-#include "platform/Observable.h"
 #include "ui/kit/OnScreenRefresh.h"
 
 namespace lumora {

@@ -4,7 +4,6 @@
 #include <functional>
 
 #include "model/SettingsEnumerations.h"
-#include "platform/Observable.h"
 #include "ui/kit/OnScreenRefresh.h"
 
 class QAbstractButton;

@@ -4,7 +4,6 @@
 #include <functional>
 
 #include "model/CaptureModeOptions.h"
-#include "platform/Observable.h"
 #include "ui/kit/OnScreenRefresh.h"
 
 namespace lumora {

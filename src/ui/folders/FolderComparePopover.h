@@ -11,7 +11,6 @@
 
 #include "model/FolderNode.h"
 #include "platform/FileChooser.h"
-#include "platform/Observable.h"
 #include "platform/RunLoop.h"
 #include "ui/CompareColumnFeeds.h"
 #include "ui/folders/CompareFolderColumn.h"

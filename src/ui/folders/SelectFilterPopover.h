@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "model/SelectFilter.h"
-#include "platform/Observable.h"
 #include "ui/SelectFilterDraft.h"
 #include "ui/kit/OnScreenRefresh.h"
 

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "model/CallSheetContactCandidate.h"
-#include "platform/Observable.h"
 #include "references/callsheet/CallSheetDepartments.h"
 #include "ui/CallSheetContactTexts.h"
 #include "ui/kit/OnScreenRefresh.h"

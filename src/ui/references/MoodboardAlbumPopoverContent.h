@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/Observable.h"
 #include "ui/kit/OnScreenRefresh.h"
 
 class QLabel;

@@ -2,7 +2,6 @@
 
 #include <QWidget>
 
-#include "platform/Observable.h"
 #include "ui/kit/OnScreenRefresh.h"
 
 namespace lumora {

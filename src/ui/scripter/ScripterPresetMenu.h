@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/Observable.h"
 #include "scripter/ScripterRecords.h"
 #include "ui/kit/OnScreenRefresh.h"
 

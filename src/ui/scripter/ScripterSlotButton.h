@@ -2,7 +2,6 @@
 
 #include <QAbstractButton>
 
-#include "platform/Observable.h"
 #include "ui/ScripterSlotButtonLook.h"
 #include "ui/kit/OnScreenRefresh.h"
 

@@ -4,7 +4,6 @@
 #include <QWidget>
 #include <array>
 
-#include "platform/Observable.h"
 #include "ui/SessionRegionLayout.h"
 #include "ui/kit/OnScreenRefresh.h"
 

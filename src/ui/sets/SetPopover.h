@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "model/CaptureOneSessionDescriptor.h"
-#include "platform/Observable.h"
 #include "ui/kit/OnScreenRefresh.h"
 
 class QGraphicsOpacityEffect;

@@ -5,7 +5,6 @@
 #include <array>
 
 #include "platform/FileChooser.h"
-#include "platform/Observable.h"
 #include "ui/FolderCompareSectionRules.h"
 #include "ui/kit/OnScreenRefresh.h"
 

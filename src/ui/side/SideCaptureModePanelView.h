@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "model/SettingsEnumerations.h"
-#include "platform/Observable.h"
 #include "ui/capture/CaptureModePopovers.h"
 #include "ui/kit/OnScreenRefresh.h"
 

@@ -7,7 +7,6 @@
 
 #include "model/ReferenceFileAsset.h"
 #include "model/Uuid.h"
-#include "platform/Observable.h"
 #include "ui/kit/OnScreenRefresh.h"
 
 namespace lumora {

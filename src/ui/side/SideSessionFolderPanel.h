@@ -3,7 +3,6 @@
 #include <QWidget>
 #include <array>
 
-#include "platform/Observable.h"
 #include "ui/kit/OnScreenRefresh.h"
 
 namespace lumora {

@@ -4,7 +4,6 @@
 #include <optional>
 #include <utility>
 
-#include "platform/Observable.h"
 #include "ui/ThemePalette.h"
 #include "ui/kit/OnScreenRefresh.h"
 

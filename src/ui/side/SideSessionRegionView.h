@@ -4,7 +4,6 @@
 #include <array>
 #include <optional>
 
-#include "platform/Observable.h"
 #include "ui/SessionRegionLayout.h"
 #include "ui/kit/OnScreenRefresh.h"
 

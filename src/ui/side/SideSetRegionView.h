@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QWidget>
 
-#include "platform/Observable.h"
 #include "ui/kit/OnScreenRefresh.h"
 
 namespace lumora {

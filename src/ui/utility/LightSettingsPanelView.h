@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "model/OrvoLightSettingsTable.h"
-#include "platform/Observable.h"
 #include "ui/kit/OnScreenRefresh.h"
 
 class QLabel;

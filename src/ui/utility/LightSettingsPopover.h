@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "model/OrvoLightSettingsTable.h"
-#include "platform/Observable.h"
 #include "ui/LightSettingsTableLayout.h"
 #include "ui/kit/OnScreenRefresh.h"
 

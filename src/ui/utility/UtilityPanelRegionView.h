@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "model/SettingsEnumerations.h"
-#include "platform/Observable.h"
 #include "ui/kit/OnScreenRefresh.h"
 
 class QVBoxLayout;
