@@ -9,6 +9,7 @@
 #include "ui/kit/DockButton.h"
 #include "ui/kit/DockFont.h"
 #include "ui/kit/FittedLabel.h"
+#include "ui/kit/OnScreenRefresh.h"
 #include "ui/kit/Popover.h"
 #include "ui/kit/QtColors.h"
 #include "ui/kit/SymbolIcons.h"
@@ -72,12 +73,12 @@ CaptureOneAdjustPanelView::CaptureOneAdjustPanelView(DockViewModel& viewModel, b
                                                [this] { setSelectedTool(std::nullopt); });
         });
     }
-    subscription_ = viewModel_.changes().subscribe([this] { refresh(); });
+    onScreenRefresh_ = OnScreenRefresh::observe(*this, viewModel_.changes(), [this] { refresh(); });
     refresh();
 }
 
 CaptureOneAdjustPanelView::~CaptureOneAdjustPanelView() {
-    subscription_.cancel();
+    onScreenRefresh_.reset();
 }
 
 CaptureOneAdjustPanelView::ToolButton& CaptureOneAdjustPanelView::slot(CaptureOneAdjustTool tool) {

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "model/CaptureOneAdjustState.h"
-#include "platform/Observable.h"
+#include "ui/kit/OnScreenRefresh.h"
 #include "ui/kit/PopoverChoice.h"
 
 class QLabel;
@@ -71,7 +71,7 @@ private:
     bool hasRefreshed_ = false;
     std::array<ToolButton, 4> tools_;
     PopoverChoice<CaptureOneAdjustTool> popovers_;
-    platform::Observable::Subscription subscription_;
+    std::unique_ptr<OnScreenRefresh> onScreenRefresh_;
 };
 
 }  // namespace lumora::ui

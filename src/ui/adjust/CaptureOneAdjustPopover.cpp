@@ -17,6 +17,7 @@
 #include "ui/kit/DockFont.h"
 #include "ui/kit/FittedLabel.h"
 #include "ui/kit/IconButton.h"
+#include "ui/kit/OnScreenRefresh.h"
 #include "ui/kit/Popover.h"
 #include "ui/kit/PopoverStyle.h"
 #include "ui/kit/QtColors.h"
@@ -249,12 +250,12 @@ CaptureOneAdjustPopover::CaptureOneAdjustPopover(DockViewModel& viewModel,
     feedbackRow_->hide();
     stack->addWidget(feedbackRow_);
 
-    subscription_ = viewModel_.changes().subscribe([this] { refresh(); });
+    onScreenRefresh_ = OnScreenRefresh::observe(*this, viewModel_.changes(), [this] { refresh(); });
     refresh();
 }
 
 CaptureOneAdjustPopover::~CaptureOneAdjustPopover() {
-    subscription_.cancel();
+    onScreenRefresh_.reset();
 }
 
 QAbstractButton* CaptureOneAdjustPopover::closeButton() const {

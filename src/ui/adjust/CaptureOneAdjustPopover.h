@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "model/CaptureOneAdjustState.h"
-#include "platform/Observable.h"
 #include "ui/adjust/AdjustPopoverContent.h"
+#include "ui/kit/OnScreenRefresh.h"
 
 class QAbstractButton;
 class QLabel;
@@ -76,7 +76,7 @@ private:
     DockViewModel& viewModel_;
     CaptureOneAdjustTool tool_;
     std::function<void()> close_;
-    platform::Observable::Subscription subscription_;
+    std::unique_ptr<OnScreenRefresh> onScreenRefresh_;
     bool showsPresets_ = false;
     std::string presetName_;
     std::optional<int> shownSetSlot_;

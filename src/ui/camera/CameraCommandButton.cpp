@@ -75,6 +75,7 @@ void CameraCommandButton::setSymbol(const std::string& name, const QColor& colou
     symbol_ = name;
     symbolColour_ = colour;
     symbolLabel_->setPixmap(symbolPixmap(name, look_.symbolSize, colour, devicePixelRatioF()));
+    labelChanged();
 }
 
 QString CameraCommandButton::title() const {
@@ -85,6 +86,7 @@ void CameraCommandButton::setTypographyScale(double typographyScale) {
     if (typographyScale_ != typographyScale) {
         typographyScale_ = typographyScale;
         applyFonts();
+        labelChanged();
     }
 }
 

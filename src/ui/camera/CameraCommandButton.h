@@ -48,6 +48,8 @@ public:
 
 protected:
     DockButton& dockButton() const { return *button_; }
+    // The symbol or the title's font changed.
+    virtual void labelChanged() {}
 
 private:
     void applyFonts();

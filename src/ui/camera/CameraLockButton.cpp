@@ -1,16 +1,19 @@
 #include "ui/camera/CameraLockButton.h"
 
 #include <QAbstractButton>
-#include <QGraphicsDropShadowEffect>
+#include <QEasingCurve>
 #include <QPainter>
 #include <QPointer>
-#include <QVariantAnimation>
+#include <QTimer>
+#include <cmath>
 
 #include "platform/RunLoop.h"
 #include "platform/qt/QtText.h"
 #include "ui/camera/CameraSettingsTexts.h"
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockButton.h"
+#include "ui/kit/DropShadowImage.h"
+#include "ui/kit/OnScreenRefresh.h"
 #include "ui/kit/QtColors.h"
 #include "workspace/DockViewModel.h"
 
@@ -40,6 +43,11 @@ LockGlowRing::Metrics ringFor(CameraLockButton::Arrangement arrangement) {
                : LockGlowRing::Metrics{9, 1.6, 1.18};
 }
 
+// The strip's shadow: the accent at 0.46, as blurred as a drop shadow effect of radius 16 draws
+// it.
+constexpr double shadowBlurRadius = 16;
+constexpr double shadowOpacity = 0.46;
+
 }  // namespace
 
 CameraLockButton::CameraLockButton(Arrangement arrangement, DockViewModel& viewModel,
@@ -51,20 +59,14 @@ CameraLockButton::CameraLockButton(Arrangement arrangement, DockViewModel& viewM
       ring_(new LockGlowRing(ringFor(arrangement), this)) {
     setObjectName(arrangement == Arrangement::strip ? QStringLiteral("AutoPilotButton")
                                                     : QStringLiteral("SideLockButton"));
-    if (arrangement == Arrangement::strip) {
-        shadow_ = new QGraphicsDropShadowEffect(this);
-        shadow_->setOffset(0, 0);
-        shadow_->setBlurRadius(16);
-        dockButton().setGraphicsEffect(shadow_);
-    }
     connect(&button(), &QAbstractButton::clicked, this,
             [this] { viewModel_.cameraSettings().toggleCameraLock(); });
-    subscription_ = viewModel_.changes().subscribe([this] { refresh(); });
+    onScreenRefresh_ = OnScreenRefresh::observe(*this, viewModel_.changes(), [this] { refresh(); });
     refresh();
 }
 
 CameraLockButton::~CameraLockButton() {
-    subscription_.cancel();
+    onScreenRefresh_.reset();
 }
 
 void CameraLockButton::resizeEvent(QResizeEvent* event) {
@@ -73,6 +75,78 @@ void CameraLockButton::resizeEvent(QResizeEvent* event) {
     const double glow = DockButton::glowMargin;
     ring_->setSurface(QRectF(rect()).adjusted(glow, glow, -glow, -glow));
     ring_->raise();
+    updateShadow();
+}
+
+void CameraLockButton::paintEvent(QPaintEvent*) {
+    if (!shadow_.image.isNull()) {
+        QPainter(this).drawImage(0, 0, shadow_.image);
+    }
+}
+
+void CameraLockButton::labelChanged() {
+    // The shadow is cast by the label too.
+    updateShadow(true);
+}
+
+void CameraLockButton::showEvent(QShowEvent* event) {
+    CameraCommandButton::showEvent(event);
+    if (isShadowStale_) {
+        scheduleShadow();
+    }
+}
+
+void CameraLockButton::updateShadow(bool labelChanged) {
+    if (arrangement_ != Arrangement::strip) {
+        return;
+    }
+    if (!isLit() || size().isEmpty()) {
+        isShadowStale_ = false;
+        if (!shadow_.image.isNull()) {
+            shadow_ = {};
+            update();
+        }
+        return;
+    }
+    if (!labelChanged && !shadow_.image.isNull() && shadow_.size == size() &&
+        shadow_.accent == dockButton().style().activeTint &&
+        shadow_.devicePixelRatio == devicePixelRatioF()) {
+        return;
+    }
+    isShadowStale_ = true;
+    scheduleShadow();
+}
+
+void CameraLockButton::scheduleShadow() {
+    // Drawn from the button as it is laid out and shown, outside the refresh or the layout
+    // pass that asked for it.
+    if (isShadowScheduled_ || !isVisible()) {
+        return;
+    }
+    isShadowScheduled_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            isShadowScheduled_ = false;
+            makeShadow();
+        },
+        Qt::QueuedConnection);
+}
+
+void CameraLockButton::makeShadow() {
+    if (!isShadowStale_ || !isVisible()) {
+        return;
+    }
+    isShadowStale_ = false;
+    if (!isLit() || size().isEmpty()) {
+        return;
+    }
+    const QColor accent = dockButton().style().activeTint;
+    QColor colour = accent;
+    colour.setAlphaF(static_cast<float>(shadowOpacity));
+    shadow_ = {size(), accent, devicePixelRatioF(),
+               dropShadowImage(dockButton().settledImage(), shadowBlurRadius, colour)};
+    update();
 }
 
 void CameraLockButton::refresh() {
@@ -84,11 +158,7 @@ void CameraLockButton::refresh() {
     setSymbol(locked ? "lock.fill" : "lock.open.fill", locked ? accent : white(0.72));
     ring_->setAccent(accent);
     ring_->setShown(locked);
-    if (shadow_ != nullptr) {
-        QColor shadow = accent;
-        shadow.setAlphaF(locked ? 0.46f : 0.0f);
-        shadow_->setColor(shadow);
-    }
+    updateShadow();
     if (arrangement_ == Arrangement::strip) {
         const auto& modes = viewModel_.captureModes().state();
         button().setToolTip(
@@ -121,24 +191,17 @@ void CameraLockButton::setLockGlowPulse(bool pulse) {
 }
 
 LockGlowRing::LockGlowRing(const Metrics& metrics, QWidget* parent)
-    : QWidget(parent), metrics_(metrics), animation_(new QVariantAnimation(this)) {
+    : QWidget(parent), metrics_(metrics), frameTimer_(new QTimer(this)) {
     setObjectName(QStringLiteral("LockGlowRing"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    animation_->setStartValue(0.0);
-    animation_->setEndValue(1.0);
-    animation_->setDuration(static_cast<int>(pulseDuration * 1000));
-    animation_->setEasingCurve(QEasingCurve::OutCubic);
-    animation_->setLoopCount(-1);
-    connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        progress_ = value.toDouble();
-        update();
-    });
+    frameTimer_->setInterval(1000 / framesPerSecond);
+    connect(frameTimer_, &QTimer::timeout, this, [this] { nextFrame(); });
 }
 
 void LockGlowRing::setShown(bool shown) {
     if (isShown_ != shown) {
         isShown_ = shown;
-        update();
+        update(shownRegion(progress_));
     }
 }
 
@@ -146,46 +209,121 @@ void LockGlowRing::setPulsing(bool pulsing) {
     if (isPulsing_ == pulsing) {
         return;
     }
+    const QRegion before = shownRegion(progress_);
     isPulsing_ = pulsing;
     progress_ = 0;
     if (pulsing) {
-        animation_->start();
+        pulseClock_.start();
+        startFrames();
     } else {
-        animation_->stop();
+        frameTimer_->stop();
     }
-    update();
+    update(before | shownRegion(progress_));
+}
+
+bool LockGlowRing::isAnimating() const {
+    return frameTimer_->isActive();
+}
+
+void LockGlowRing::startFrames() {
+    if (isPulsing_ && isVisible()) {
+        frameTimer_->start();
+    }
+}
+
+void LockGlowRing::nextFrame() {
+    // The pulse keeps its period however late a frame comes.
+    const double cycle =
+        std::fmod(static_cast<double>(pulseClock_.elapsed()) / 1000, pulseDuration);
+    const double progress =
+        QEasingCurve(QEasingCurve::OutCubic).valueForProgress(cycle / pulseDuration);
+    if (!isShown_) {
+        progress_ = progress;
+        return;
+    }
+    const QRegion before = shownRegion(progress_);
+    progress_ = progress;
+    update(before | shownRegion(progress_));
+}
+
+void LockGlowRing::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    startFrames();
+}
+
+void LockGlowRing::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    frameTimer_->stop();
 }
 
 void LockGlowRing::setAccent(const QColor& accent) {
     if (accent_ != accent) {
         accent_ = accent;
-        update();
+        if (isShown_) {
+            update(shownRegion(progress_));
+        }
     }
 }
 
 void LockGlowRing::setSurface(const QRectF& surface) {
-    surface_ = surface;
-    update();
+    if (surface_ != surface) {
+        surface_ = surface;
+        update();
+    }
+}
+
+QRegion LockGlowRing::shownRegion(double progress) const {
+    return ringRegion(surface_, metrics_, progress) & rect();
+}
+
+QRegion LockGlowRing::ringRegion(const QRectF& surface, const Metrics& metrics, double progress) {
+    if (surface.isEmpty()) {
+        return {};
+    }
+    const double scale = 1 + (metrics.pulseScale - 1) * progress;
+    const double lineWidth = metrics.restLineWidth + (0.8 - metrics.restLineWidth) * progress;
+    QRectF ring(0, 0, surface.width() * scale, surface.height() * scale);
+    ring.moveCenter(surface.center());
+    // The stroke's half width and its antialiasing on both sides; inside, also the depth of the
+    // rounded corners, whose arcs come in by less than a third of their radius.
+    const double outside = lineWidth / 2 + 1.5;
+    const double inside = outside + 0.3 * metrics.cornerRadius * scale;
+    const QRegion outer(ring.adjusted(-outside, -outside, outside, outside).toAlignedRect());
+    const QRectF hole = ring.adjusted(inside, inside, -inside, -inside);
+    if (hole.width() < 1 || hole.height() < 1) {
+        return outer;
+    }
+    const QPoint topLeft(static_cast<int>(std::ceil(hole.left())),
+                         static_cast<int>(std::ceil(hole.top())));
+    const QPoint bottomRight(static_cast<int>(std::floor(hole.right())) - 1,
+                             static_cast<int>(std::floor(hole.bottom())) - 1);
+    return outer.subtracted(QRegion(QRect(topLeft, bottomRight)));
+}
+
+void LockGlowRing::paintRing(QPainter& painter, const QRectF& surface, const Metrics& metrics,
+                             const QColor& accent, double progress) {
+    const double opacity = 0.7 * (1 - progress);
+    const double lineWidth = metrics.restLineWidth + (0.8 - metrics.restLineWidth) * progress;
+    const double scale = 1 + (metrics.pulseScale - 1) * progress;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(surface.center());
+    painter.scale(scale, scale);
+    painter.translate(-surface.center());
+    QColor colour = accent;
+    colour.setAlphaF(static_cast<float>(opacity));
+    painter.setPen(QPen(colour, lineWidth / scale));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(roundedShape(surface, metrics.cornerRadius));
+    painter.restore();
 }
 
 void LockGlowRing::paintEvent(QPaintEvent*) {
     if (!isShown_ || surface_.isEmpty()) {
         return;
     }
-    const double t = isPulsing_ ? progress_ : 0;
-    const double opacity = 0.7 * (1 - t);
-    const double lineWidth = metrics_.restLineWidth + (0.8 - metrics_.restLineWidth) * t;
-    const double scale = 1 + (metrics_.pulseScale - 1) * t;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(surface_.center());
-    painter.scale(scale, scale);
-    painter.translate(-surface_.center());
-    QColor colour = accent_;
-    colour.setAlphaF(static_cast<float>(opacity));
-    painter.setPen(QPen(colour, lineWidth / scale));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(roundedShape(surface_, metrics_.cornerRadius));
+    paintRing(painter, surface_, metrics_, accent_, isPulsing_ ? progress_ : 0);
 }
 
 }  // namespace lumora::ui

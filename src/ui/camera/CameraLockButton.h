@@ -1,10 +1,14 @@
 #pragma once
 
-#include "platform/Observable.h"
-#include "ui/camera/CameraCommandButton.h"
+#include <QElapsedTimer>
+#include <QImage>
+#include <QRegion>
 
-class QGraphicsDropShadowEffect;
-class QVariantAnimation;
+#include "ui/camera/CameraCommandButton.h"
+#include "ui/kit/OnScreenRefresh.h"
+
+class QPainter;
+class QTimer;
 
 namespace lumora {
 class DockViewModel;
@@ -16,7 +20,10 @@ class RunLoop;
 namespace lumora::ui {
 
 // The ring over a locked Lock button: at rest a thin accent outline of the button; pulsing, it
-// grows from the edge while it thins and fades, every 1.1 s. It takes no clicks.
+// grows from the edge while it thins and fades, every 1.1 s. It takes no clicks. The pulse runs
+// only while the ring is on screen, at a frame rate the eye needs for a ring that moves a few
+// points a second, and each frame repaints only the band the ring passes through, so that the
+// button under it is not drawn again in full.
 class LockGlowRing final : public QWidget {
     Q_OBJECT
 
@@ -28,6 +35,7 @@ public:
     };
 
     static constexpr double pulseDuration = 1.1;
+    static constexpr int framesPerSecond = 30;
 
     LockGlowRing(const Metrics& metrics, QWidget* parent);
 
@@ -36,28 +44,48 @@ public:
     bool isShown() const { return isShown_; }
     void setPulsing(bool pulsing);
     bool isPulsing() const { return isPulsing_; }
+    // Whether frames are being drawn: pulsing and on screen.
+    bool isAnimating() const;
+    // How far the pulse has come, eased: 0 at the button's edge, 1 grown and faded.
+    double progress() const { return progress_; }
     void setAccent(const QColor& accent);
     // The surface the ring outlines, in this widget's coordinates.
     void setSurface(const QRectF& surface);
+    // The ring around `surface` at `progress` of a pulse (0 at rest), and the pixels it may
+    // touch.
+    static void paintRing(QPainter& painter, const QRectF& surface, const Metrics& metrics,
+                          const QColor& accent, double progress);
+    static QRegion ringRegion(const QRectF& surface, const Metrics& metrics, double progress);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    void startFrames();
+    void nextFrame();
+    // Where the ring draws at `progress`, within this widget.
+    QRegion shownRegion(double progress) const;
+
     Metrics metrics_;
     QRectF surface_;
     QColor accent_ = Qt::white;
     bool isShown_ = false;
     bool isPulsing_ = false;
     double progress_ = 0;
-    QVariantAnimation* animation_;
+    // Since the pulse started.
+    QElapsedTimer pulseClock_;
+    QTimer* frameTimer_;
 };
 
 // The Lock of the camera settings region: a press asks the view model to toggle the selected
 // Set's Lock, which refuses by itself (and says why) when it cannot arm; the button only shows
 // the state the view model publishes. While locked it is lit in the accent and a ring pulses
 // outward from its edge, restarting from the edge each time the Lock comes on. The strip's
-// button also casts an accent shadow and explains itself; the sidebar's has no tooltip.
+// button also casts an accent shadow and explains itself; the sidebar's has no tooltip. The
+// shadow is drawn under the button from an image made once per size, accent and pixel ratio,
+// so that the ring's frames do not blur the button again.
 class CameraLockButton final : public CameraCommandButton {
     Q_OBJECT
 
@@ -72,12 +100,23 @@ public:
     bool lockGlowPulse() const { return lockGlowPulse_; }
     const LockGlowRing& ring() const { return *ring_; }
 
+    // The shadow drawn under the strip's button now; null when there is none.
+    const QImage& shadow() const { return shadow_.image; }
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void labelChanged() override;
 
 private:
     void refresh();
     void setLockGlowPulse(bool pulse);
+    // The shadow follows the Lock, the size, the accent and the label: at once when it goes,
+    // on the next turn of the event loop when it must be drawn, and only while shown.
+    void updateShadow(bool labelChanged = false);
+    void scheduleShadow();
+    void makeShadow();
 
     Arrangement arrangement_;
     DockViewModel& viewModel_;
@@ -85,8 +124,17 @@ private:
     bool hasShownState_ = false;
     bool lockGlowPulse_ = false;
     LockGlowRing* ring_;
-    QGraphicsDropShadowEffect* shadow_ = nullptr;
-    platform::Observable::Subscription subscription_;
+    // The strip's shadow, for the size, accent and pixel ratio it was made for.
+    struct Shadow {
+        QSize size;
+        QColor accent;
+        qreal devicePixelRatio = 0;
+        QImage image;
+    };
+    Shadow shadow_;
+    bool isShadowStale_ = false;
+    bool isShadowScheduled_ = false;
+    std::unique_ptr<OnScreenRefresh> onScreenRefresh_;
 };
 
 }  // namespace lumora::ui

@@ -15,6 +15,7 @@
 #include "ui/kit/DockFont.h"
 #include "ui/kit/DockRegion.h"
 #include "ui/kit/FittedLabel.h"
+#include "ui/kit/OnScreenRefresh.h"
 #include "ui/kit/Popover.h"
 #include "ui/kit/QtColors.h"
 #include "ui/kit/SymbolIcons.h"
@@ -124,12 +125,12 @@ CameraRegionView::CameraRegionView(DockViewModel& viewModel, platform::RunLoop& 
     });
     connect(button_, &QAbstractButton::clicked, this, [this] { togglePopover(); });
 
-    subscription_ = viewModel_.changes().subscribe([this] { refresh(); });
+    onScreenRefresh_ = OnScreenRefresh::observe(*this, viewModel_.changes(), [this] { refresh(); });
     refresh();
 }
 
 CameraRegionView::~CameraRegionView() {
-    subscription_.cancel();
+    onScreenRefresh_.reset();
 }
 
 void CameraRegionView::setTypographyScale(double typographyScale) {

@@ -3,7 +3,7 @@
 #include <QAbstractButton>
 #include <QWidget>
 
-#include "platform/Observable.h"
+#include "ui/kit/OnScreenRefresh.h"
 
 class QGraphicsOpacityEffect;
 class QLabel;
@@ -64,7 +64,7 @@ private:
     CameraLinkHealthMeter* meter_;
     Popover* popover_;
     CameraPopover* popoverContent_;
-    platform::Observable::Subscription subscription_;
+    std::unique_ptr<OnScreenRefresh> onScreenRefresh_;
 };
 
 }  // namespace lumora::ui

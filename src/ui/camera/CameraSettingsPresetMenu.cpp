@@ -10,6 +10,7 @@
 #include "ui/camera/CameraSettingsPresetList.h"
 #include "ui/camera/CameraSettingsTexts.h"
 #include "ui/kit/DockBorders.h"
+#include "ui/kit/OnScreenRefresh.h"
 #include "ui/kit/Popover.h"
 #include "ui/kit/QtColors.h"
 #include "ui/kit/SymbolIcons.h"
@@ -31,8 +32,10 @@ public:
     }
 
     void setAccent(const QColor& accent) {
-        accent_ = accent;
-        update();
+        if (accent != accent_) {
+            accent_ = accent;
+            update();
+        }
     }
 
 protected:
@@ -93,13 +96,13 @@ CameraSettingsPresetMenu::CameraSettingsPresetMenu(DockViewModel& viewModel,
     popover_->setOpenFlagWriter([this](bool open) { showingPanel_ = open; });
     connect(button_, &QAbstractButton::clicked, this, [this] { togglePanel(); });
 
-    subscription_ = viewModel_.changes().subscribe([this] { refresh(); });
+    onScreenRefresh_ = OnScreenRefresh::observe(*this, viewModel_.changes(), [this] { refresh(); });
     refresh();
     showPage();
 }
 
 CameraSettingsPresetMenu::~CameraSettingsPresetMenu() {
-    subscription_.cancel();
+    onScreenRefresh_.reset();
 }
 
 void CameraSettingsPresetMenu::togglePanel() {

@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "model/Uuid.h"
-#include "platform/Observable.h"
+#include "ui/kit/OnScreenRefresh.h"
 
 namespace lumora {
 class DockViewModel;
@@ -61,7 +61,7 @@ private:
     QWidget* panel_;
     CameraSettingsPresetList* list_;
     CameraPresetEditor* editor_;
-    platform::Observable::Subscription subscription_;
+    std::unique_ptr<OnScreenRefresh> onScreenRefresh_;
 };
 
 }  // namespace lumora::ui

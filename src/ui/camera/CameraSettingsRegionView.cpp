@@ -13,6 +13,7 @@
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockFont.h"
 #include "ui/kit/FittedLabel.h"
+#include "ui/kit/OnScreenRefresh.h"
 #include "ui/kit/QtColors.h"
 #include "ui/kit/SymbolIcons.h"
 #include "workspace/DockViewModel.h"
@@ -50,8 +51,10 @@ public:
     }
 
     void setAccent(const QColor& accent) {
-        accent_ = accent;
-        update();
+        if (accent != accent_) {
+            accent_ = accent;
+            update();
+        }
     }
 
 protected:
@@ -150,13 +153,13 @@ CameraSettingsRegionView::CameraSettingsRegionView(DockViewModel& viewModel,
     connect(clear_, &QAbstractButton::clicked, this,
             [this] { viewModel_.lock().clearSavedCameraSettings(); });
 
-    subscription_ = viewModel_.changes().subscribe([this] { refresh(); });
+    onScreenRefresh_ = OnScreenRefresh::observe(*this, viewModel_.changes(), [this] { refresh(); });
     setTypographyScale(1);
     refresh();
 }
 
 CameraSettingsRegionView::~CameraSettingsRegionView() {
-    subscription_.cancel();
+    onScreenRefresh_.reset();
 }
 
 void CameraSettingsRegionView::setFieldWidth(double fieldWidth) {

@@ -4,8 +4,8 @@
 #include <QWidget>
 #include <array>
 
-#include "platform/Observable.h"
 #include "ui/camera/CameraSettingsRegionFrames.h"
+#include "ui/kit/OnScreenRefresh.h"
 
 namespace lumora {
 class DockViewModel;
@@ -69,7 +69,7 @@ private:
     std::array<FieldCell*, 4> cells_{};
     CameraActionButton* save_;
     CameraLockButton* lock_;
-    platform::Observable::Subscription subscription_;
+    std::unique_ptr<OnScreenRefresh> onScreenRefresh_;
 };
 
 }  // namespace lumora::ui

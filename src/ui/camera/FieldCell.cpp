@@ -91,12 +91,22 @@ FieldCell::FieldCell(DockViewModel& viewModel, platform::RunLoop& runLoop, Field
 
 void FieldCell::setValues(const std::string& liveValue, const std::string& savedValue,
                           FieldVisualState state) {
+    // The region passes every cell's values on each of its refreshes; most change nothing.
+    const FieldCellLook look = fieldCellLook(key_, liveValue, savedValue, state);
+    if (hasValues_ && state == state_ && look == look_) {
+        return;
+    }
+    const bool symbolChanged = !hasValues_ || look.savedSymbol != look_.savedSymbol ||
+                               look.savedIndicator != look_.savedIndicator;
+    hasValues_ = true;
     state_ = state;
-    look_ = fieldCellLook(key_, liveValue, savedValue, state);
+    look_ = look;
     liveValue_->setText(qt(look_.liveText));
     savedValue_->setText(qt(look_.savedText));
-    savedSymbol_->setPixmap(
-        symbolPixmap(look_.savedSymbol, 9, toQColor(look_.savedIndicator), devicePixelRatioF()));
+    if (symbolChanged) {
+        savedSymbol_->setPixmap(symbolPixmap(look_.savedSymbol, 9, toQColor(look_.savedIndicator),
+                                             devicePixelRatioF()));
+    }
     setToolTip(qt(look_.helpText));
     update();
 }

@@ -65,6 +65,7 @@ private:
     std::function<void(const std::string&)> onSelect_;
     FieldCellLook look_;
     FieldVisualState state_ = FieldVisualState::unknown;
+    bool hasValues_ = false;
     double typographyScale_ = 1;
     bool isShowingPopover_ = false;
 

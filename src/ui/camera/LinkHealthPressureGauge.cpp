@@ -57,6 +57,7 @@ void LinkHealthPressureGauge::setValue(std::optional<double> value, const QStrin
     setAccessibleName(QStringLiteral("Link health: ") + stateLabel);
     setAccessibleDescription(qt(linkHealthAccessibilityValue(value)));
     const double target = linkHealthNeedleAngle(value);
+    const bool valueChanged = value != value_;
     value_ = value;
     if (!hasShownValue_ || !isVisible()) {
         // Nothing was drawn yet to sweep from.
@@ -70,7 +71,9 @@ void LinkHealthPressureGauge::setValue(std::optional<double> value, const QStrin
         return;
     }
     if (needleAngle_ == target) {
-        update();
+        if (valueChanged) {
+            update();
+        }
         return;
     }
     sweep_->stop();

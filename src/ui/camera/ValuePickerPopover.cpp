@@ -17,6 +17,7 @@
 #include "ui/camera/CameraSettingsTexts.h"
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockFont.h"
+#include "ui/kit/OnScreenRefresh.h"
 #include "ui/kit/PopoverHeader.h"
 #include "ui/kit/PopoverRow.h"
 #include "ui/kit/PopoverStyle.h"
@@ -31,9 +32,11 @@ public:
     explicit ValuePickerRows(QWidget* parent) : QWidget(parent) {}
 
     void setHighlight(std::optional<std::size_t> row, const QColor& colour) {
-        highlight_ = row;
-        colour_ = colour;
-        update();
+        if (row != highlight_ || colour != colour_) {
+            highlight_ = row;
+            colour_ = colour;
+            update();
+        }
     }
 
 protected:
@@ -106,12 +109,12 @@ ValuePickerPopover::ValuePickerPopover(DockViewModel& viewModel, platform::RunLo
     emptyFrame_->setFixedHeight(72);
     column->addWidget(emptyFrame_);
 
-    subscription_ = viewModel_.changes().subscribe([this] { refresh(); });
+    onScreenRefresh_ = OnScreenRefresh::observe(*this, viewModel_.changes(), [this] { refresh(); });
     refresh();
 }
 
 ValuePickerPopover::~ValuePickerPopover() {
-    subscription_.cancel();
+    onScreenRefresh_.reset();
 }
 
 QStringList ValuePickerPopover::rowTexts() const {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "model/CameraSettings.h"
-#include "platform/Observable.h"
+#include "ui/kit/OnScreenRefresh.h"
 
 class QLabel;
 class QScrollArea;
@@ -63,7 +63,7 @@ private:
     platform::RunLoop& runLoop_;
     FieldKey key_;
     std::function<void(const std::string&)> select_;
-    platform::Observable::Subscription subscription_;
+    std::unique_ptr<OnScreenRefresh> onScreenRefresh_;
     bool hasBeenShown_ = false;
     std::vector<std::string> shownValues_;
     QSize shownSize_;

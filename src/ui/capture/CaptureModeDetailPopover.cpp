@@ -13,6 +13,7 @@
 #include "ui/kit/ButtonAction.h"
 #include "ui/kit/DockFont.h"
 #include "ui/kit/IconButton.h"
+#include "ui/kit/OnScreenRefresh.h"
 #include "ui/kit/PopoverHeader.h"
 #include "ui/kit/PopoverStyle.h"
 #include "ui/kit/QtColors.h"
@@ -82,12 +83,12 @@ CaptureModeDetailPopover::CaptureModeDetailPopover(DockViewModel& viewModel, Cap
     content_ = captureModeDetailContent(viewModel_, mode, std::move(close), this);
     stack->addWidget(content_);
 
-    subscription_ = viewModel_.changes().subscribe([this] { refresh(); });
+    onScreenRefresh_ = OnScreenRefresh::observe(*this, viewModel_.changes(), [this] { refresh(); });
     refresh();
 }
 
 CaptureModeDetailPopover::~CaptureModeDetailPopover() {
-    subscription_.cancel();
+    onScreenRefresh_.reset();
 }
 
 void CaptureModeDetailPopover::refresh() {

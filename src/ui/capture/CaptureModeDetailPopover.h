@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "model/SettingsEnumerations.h"
-#include "platform/Observable.h"
+#include "ui/kit/OnScreenRefresh.h"
 
 class QAbstractButton;
 class QLabel;
@@ -54,7 +54,7 @@ private:
     QLabel* message_;
     QWidget* content_;
     bool showsFailure_ = false;
-    platform::Observable::Subscription subscription_;
+    std::unique_ptr<OnScreenRefresh> onScreenRefresh_;
 };
 
 }  // namespace lumora::ui

@@ -3,6 +3,7 @@
 #include "ui/capture/CaptureModeButton.h"
 #include "ui/capture/CaptureModePopoverParts.h"
 #include "ui/kit/DockButton.h"
+#include "ui/kit/OnScreenRefresh.h"
 #include "ui/kit/Popover.h"
 #include "workspace/DockViewModel.h"
 
@@ -27,12 +28,12 @@ CaptureModePanelView::CaptureModePanelView(DockViewModel& viewModel, QWidget* pa
         popover->setObjectName(QStringLiteral("CaptureModePopover"));
         popovers_.add(viewModel_, mode, popover, [this] { setSelectedMode(std::nullopt); });
     }
-    subscription_ = viewModel_.changes().subscribe([this] { refresh(); });
+    onScreenRefresh_ = OnScreenRefresh::observe(*this, viewModel_.changes(), [this] { refresh(); });
     refresh();
 }
 
 CaptureModePanelView::~CaptureModePanelView() {
-    subscription_.cancel();
+    onScreenRefresh_.reset();
 }
 
 CaptureModeButton* CaptureModePanelView::button(CaptureMode mode) const {

@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "model/SettingsEnumerations.h"
-#include "platform/Observable.h"
 #include "ui/capture/CaptureModePopovers.h"
+#include "ui/kit/OnScreenRefresh.h"
 
 namespace lumora {
 class DockViewModel;
@@ -51,7 +51,7 @@ private:
     bool hasRefreshed_ = false;
     std::array<CaptureModeButton*, 3> buttons_{};
     CaptureModePopovers popovers_;
-    platform::Observable::Subscription subscription_;
+    std::unique_ptr<OnScreenRefresh> onScreenRefresh_;
 };
 
 }  // namespace lumora::ui

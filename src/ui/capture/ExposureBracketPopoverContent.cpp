@@ -12,6 +12,7 @@
 #include "ui/capture/ModeNamingCard.h"
 #include "ui/capture/ModeNumberCard.h"
 #include "ui/capture/ModePresetHeader.h"
+#include "ui/kit/OnScreenRefresh.h"
 #include "workspace/DockViewModel.h"
 
 namespace lumora::ui {
@@ -83,12 +84,12 @@ ExposureBracketPopoverContent::ExposureBracketPopoverContent(DockViewModel& view
     actions_->setStartTitle(QStringLiteral("Start"));
     stack->addWidget(actions_);
 
-    subscription_ = viewModel_.changes().subscribe([this] { refresh(); });
+    onScreenRefresh_ = OnScreenRefresh::observe(*this, viewModel_.changes(), [this] { refresh(); });
     refresh();
 }
 
 ExposureBracketPopoverContent::~ExposureBracketPopoverContent() {
-    subscription_.cancel();
+    onScreenRefresh_.reset();
 }
 
 void ExposureBracketPopoverContent::edit(

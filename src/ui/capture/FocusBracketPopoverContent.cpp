@@ -11,6 +11,7 @@
 #include "ui/capture/ModeNamingCard.h"
 #include "ui/capture/ModeNumberCard.h"
 #include "ui/capture/ModePresetHeader.h"
+#include "ui/kit/OnScreenRefresh.h"
 #include "workspace/DockViewModel.h"
 
 namespace lumora::ui {
@@ -76,12 +77,12 @@ FocusBracketPopoverContent::FocusBracketPopoverContent(DockViewModel& viewModel,
     actions_->setStartTitle(QStringLiteral("Start"));
     stack->addWidget(actions_);
 
-    subscription_ = viewModel_.changes().subscribe([this] { refresh(); });
+    onScreenRefresh_ = OnScreenRefresh::observe(*this, viewModel_.changes(), [this] { refresh(); });
     refresh();
 }
 
 FocusBracketPopoverContent::~FocusBracketPopoverContent() {
-    subscription_.cancel();
+    onScreenRefresh_.reset();
 }
 
 void FocusBracketPopoverContent::edit(const std::function<void(FocusBracketOptions&)>& change) {

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "model/CaptureModeOptions.h"
-#include "platform/Observable.h"
+#include "ui/kit/OnScreenRefresh.h"
 
 namespace lumora {
 class DockViewModel;
@@ -53,7 +53,7 @@ private:
     ModeColorTagMenuCard* colorTag_;
     ModeNamingCard* naming_;
     ModeActionRow* actions_;
-    platform::Observable::Subscription subscription_;
+    std::unique_ptr<OnScreenRefresh> onScreenRefresh_;
 };
 
 }  // namespace lumora::ui

@@ -16,6 +16,7 @@
 #include "ui/capture/ModePresetHeader.h"
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockFont.h"
+#include "ui/kit/OnScreenRefresh.h"
 #include "ui/kit/PopoverStyle.h"
 #include "ui/kit/QtColors.h"
 #include "workspace/DockViewModel.h"
@@ -100,12 +101,12 @@ PlateProtocolPopoverContent::PlateProtocolPopoverContent(DockViewModel& viewMode
         std::move(close), [&modes] { modes.togglePlateProtocol(); }, this);
     stack->addWidget(actions_);
 
-    subscription_ = viewModel_.changes().subscribe([this] { refresh(); });
+    onScreenRefresh_ = OnScreenRefresh::observe(*this, viewModel_.changes(), [this] { refresh(); });
     refresh();
 }
 
 PlateProtocolPopoverContent::~PlateProtocolPopoverContent() {
-    subscription_.cancel();
+    onScreenRefresh_.reset();
 }
 
 void PlateProtocolPopoverContent::edit(const std::function<void(PlateCaptureOptions&)>& change) {

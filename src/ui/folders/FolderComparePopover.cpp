@@ -20,6 +20,7 @@
 #include "ui/folders/PaintedButton.h"
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockFont.h"
+#include "ui/kit/OnScreenRefresh.h"
 #include "ui/kit/PopoverHeader.h"
 #include "ui/kit/PopoverStyle.h"
 #include "ui/kit/QtColors.h"
@@ -166,7 +167,8 @@ FolderComparePopover::FolderComparePopover(DockViewModel& viewModel, QWidget* pa
         });
     }
 
-    subscription_ = viewModel_.changes().subscribe([this] { modelChanged(); });
+    onScreenRefresh_ =
+        OnScreenRefresh::observe(*this, viewModel_.changes(), [this] { modelChanged(); });
     modelChanged();
 }
 
@@ -215,36 +217,47 @@ void FolderComparePopover::prepareFoldersIfNeeded() {
     refreshChrome();
 }
 
+void FolderComparePopover::changeTogether(const std::function<void()>& changes) {
+    ++changeDepth_;
+    changes();
+    if (--changeDepth_ == 0 && changedMeanwhile_) {
+        changedMeanwhile_ = false;
+        modelChanged();
+    }
+}
+
 void FolderComparePopover::loadCompareRoots() {
-    auto& folders = viewModel_.folders();
-    const auto& state = folders.state();
-    if (state.isComparingFolders) {
-        return;
-    }
-    const auto* report = liveReport();
-    captureRootPath_ = state.compareCaptureRootPath;
-    if (!captureRootPath_ && report != nullptr) {
-        captureRootPath_ = report->captureRootPath;
-    }
-    if (!captureRootPath_) {
-        captureRootPath_ = folders.sessionDocumentFolderPath();
-    }
-    outputRootPath_ = state.compareOutputRootPath;
-    if (!outputRootPath_ && report != nullptr) {
-        outputRootPath_ = report->outputRootPath;
-    }
-    // The view model loads a column's tree for its own root, so both keep the same.
-    if (state.compareCaptureRootPath != captureRootPath_) {
-        folders.setCompareCaptureRootPath(captureRootPath_);
-    }
-    if (state.compareOutputRootPath != outputRootPath_) {
-        folders.setCompareOutputRootPath(outputRootPath_);
-    }
-    loadNodes(CompareColumnSide::left);
-    loadNodes(CompareColumnSide::right);
-    expansion_.fileMetadataFilters.clear();
-    activeFilters_.clear();
-    resetExpansion();
+    changeTogether([this] {
+        auto& folders = viewModel_.folders();
+        const auto& state = folders.state();
+        if (state.isComparingFolders) {
+            return;
+        }
+        const auto* report = liveReport();
+        captureRootPath_ = state.compareCaptureRootPath;
+        if (!captureRootPath_ && report != nullptr) {
+            captureRootPath_ = report->captureRootPath;
+        }
+        if (!captureRootPath_) {
+            captureRootPath_ = folders.sessionDocumentFolderPath();
+        }
+        outputRootPath_ = state.compareOutputRootPath;
+        if (!outputRootPath_ && report != nullptr) {
+            outputRootPath_ = report->outputRootPath;
+        }
+        // The view model loads a column's tree for its own root, so both keep the same.
+        if (state.compareCaptureRootPath != captureRootPath_) {
+            folders.setCompareCaptureRootPath(captureRootPath_);
+        }
+        if (state.compareOutputRootPath != outputRootPath_) {
+            folders.setCompareOutputRootPath(outputRootPath_);
+        }
+        loadNodes(CompareColumnSide::left);
+        loadNodes(CompareColumnSide::right);
+        expansion_.fileMetadataFilters.clear();
+        activeFilters_.clear();
+        resetExpansion();
+    });
 }
 
 void FolderComparePopover::loadNodes(CompareColumnSide side) {
@@ -279,12 +292,14 @@ void FolderComparePopover::resetExpansion() {
 }
 
 void FolderComparePopover::setCompareRoot(CompareColumnSide side, const std::string& path) {
-    (side == CompareColumnSide::left ? captureRootPath_ : outputRootPath_) = path;
-    viewModel_.folders().chooseCompareRoot(folderComparePopoverSide(side), path);
-    loadNodes(side);
-    expansion_.fileMetadataFilters.clear();
-    activeFilters_.clear();
-    resetExpansion();
+    changeTogether([&] {
+        (side == CompareColumnSide::left ? captureRootPath_ : outputRootPath_) = path;
+        viewModel_.folders().chooseCompareRoot(folderComparePopoverSide(side), path);
+        loadNodes(side);
+        expansion_.fileMetadataFilters.clear();
+        activeFilters_.clear();
+        resetExpansion();
+    });
 }
 
 void FolderComparePopover::chooseFolder(CompareColumnSide side) {
@@ -319,25 +334,29 @@ void FolderComparePopover::chooseFolder(CompareColumnSide side) {
 
 void FolderComparePopover::clearComparison() {
     auto& folders = viewModel_.folders();
-    if (!folders.clearFolderCompare()) {
-        return;
-    }
-    captureRootPath_ = folders.sessionDocumentFolderPath();
-    outputRootPath_.reset();
-    loadNodes(CompareColumnSide::left);
-    loadNodes(CompareColumnSide::right);
-    expansion_.fileMetadataFilters.clear();
-    activeFilters_.clear();
-    resetExpansion();
+    changeTogether([&] {
+        if (!folders.clearFolderCompare()) {
+            return;
+        }
+        captureRootPath_ = folders.sessionDocumentFolderPath();
+        outputRootPath_.reset();
+        loadNodes(CompareColumnSide::left);
+        loadNodes(CompareColumnSide::right);
+        expansion_.fileMetadataFilters.clear();
+        activeFilters_.clear();
+        resetExpansion();
+    });
 }
 
 void FolderComparePopover::runComparison() {
     if (!canCompare()) {
         return;
     }
-    activeFilters_.clear();
-    resetExpansion();
-    viewModel_.folders().compareFolders(captureRootPath_, outputRootPath_, false);
+    changeTogether([this] {
+        activeFilters_.clear();
+        resetExpansion();
+        viewModel_.folders().compareFolders(captureRootPath_, outputRootPath_, false);
+    });
 }
 
 void FolderComparePopover::stateChanged() {
@@ -346,6 +365,10 @@ void FolderComparePopover::stateChanged() {
 }
 
 void FolderComparePopover::modelChanged() {
+    if (changeDepth_ > 0) {
+        changedMeanwhile_ = true;
+        return;
+    }
     const auto& state = viewModel_.folders().state();
     const auto key =
         std::make_tuple(localVersion_, state.folderCompareSyncRevision, state.isComparingFolders,

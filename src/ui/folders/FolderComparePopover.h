@@ -11,10 +11,10 @@
 
 #include "model/FolderNode.h"
 #include "platform/FileChooser.h"
-#include "platform/Observable.h"
 #include "platform/RunLoop.h"
 #include "ui/folders/CompareColumnFeeds.h"
 #include "ui/folders/CompareFolderColumn.h"
+#include "ui/kit/OnScreenRefresh.h"
 
 class QLabel;
 
@@ -81,6 +81,9 @@ private:
     void resetExpansion();
     void stateChanged();
     void modelChanged();
+    // Runs `changes` (a new root: its nodes, a fresh expansion and the view model's own
+    // change) and derives the lines once after them, not after each.
+    void changeTogether(const std::function<void()>& changes);
     void derive();
     void refreshChrome();
     std::vector<CompareColumnLine> linesFor(CompareColumnSide side) const;
@@ -88,7 +91,7 @@ private:
     const FolderCompareReport* shownReport() const;
 
     DockViewModel& viewModel_;
-    platform::Observable::Subscription subscription_;
+    std::unique_ptr<OnScreenRefresh> onScreenRefresh_;
     platform::TimerHandle preparation_;
     platform::DismissChooser dismissChooser_;
 
@@ -107,6 +110,8 @@ private:
     std::uint64_t localVersion_ = 0;
     std::optional<std::tuple<std::uint64_t, std::uint64_t, bool, bool>> derivedFrom_;
     int derivationCount_ = 0;
+    int changeDepth_ = 0;
+    bool changedMeanwhile_ = false;
 
     QWidget* filterGroup_;
     CompareFilterBar* filterBar_;

@@ -44,10 +44,20 @@ FolderTile::FolderTile(QWidget* parent) : QAbstractButton(parent) {
 }
 
 void FolderTile::setContent(Content content) {
+    if (hasContent_ && content == content_) {
+        return;
+    }
+    const bool sizeChanged = !hasContent_ || content.width != content_.width;
+    hasContent_ = true;
     content_ = std::move(content);
-    setToolTip(qt(folderTileTooltip(content_.count, content_.helpText)));
+    const QString toolTip = qt(folderTileTooltip(content_.count, content_.helpText));
+    if (toolTip != this->toolTip()) {
+        setToolTip(toolTip);
+    }
     setAccessibleName(qt(content_.title));
-    updateGeometry();
+    if (sizeChanged) {
+        updateGeometry();
+    }
     update();
 }
 

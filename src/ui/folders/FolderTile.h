@@ -35,11 +35,13 @@ public:
         // The strip's drawing scale: the tile is laid out in points, `width` among them, and
         // drawn this much larger or smaller.
         double scale = 1;
+
+        bool operator==(const Content&) const = default;
     };
 
     explicit FolderTile(QWidget* parent = nullptr);
 
-    // Redraws in place.
+    // Redraws in place; the same content changes nothing.
     void setContent(Content content);
     const Content& content() const { return content_; }
     // What the middle column lists, one entry per line: the format lines, "No files", "No
@@ -63,6 +65,7 @@ private:
     QRectF frameIn(double width, double height) const;
 
     Content content_;
+    bool hasContent_ = false;
 };
 
 }  // namespace lumora::ui

@@ -14,6 +14,23 @@ void PaintedButton::setPreferredSize(QSize size) {
     updateGeometry();
 }
 
+void PaintedButton::setLookInputs(LookInputs inputs) {
+    lookInputs_ = std::move(inputs);
+    shownInputs_.reset();
+}
+
+void PaintedButton::refreshLook() {
+    if (!lookInputs_) {
+        update();
+        return;
+    }
+    auto inputs = lookInputs_();
+    if (inputs != shownInputs_) {
+        shownInputs_ = std::move(inputs);
+        update();
+    }
+}
+
 void PaintedButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -14,6 +14,7 @@
 #include "ui/folders/TitledRowsSection.h"
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockFont.h"
+#include "ui/kit/OnScreenRefresh.h"
 #include "ui/kit/PopoverHeader.h"
 #include "ui/kit/PopoverStyle.h"
 #include "ui/kit/QtColors.h"
@@ -64,6 +65,7 @@ SelectFilterPopover::SelectFilterPopover(DockViewModel& viewModel, QColor accent
             },
             QSize(44, 22), this);
         button->setText(title);
+        button->setLookInputs([this] { return std::vector<double>{accentInput()}; });
         return button;
     };
     auto* header = new QHBoxLayout;
@@ -99,6 +101,9 @@ SelectFilterPopover::SelectFilterPopover(DockViewModel& viewModel, QColor accent
             },
             QSize(200, 30), this);
         button->setText(title);
+        button->setLookInputs([this, scope] {
+            return std::vector<double>{draft_.filter().scope == scope ? 1.0 : 0.0, accentInput()};
+        });
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         connect(button, &QAbstractButton::clicked, this, [this, scope] {
             draft_.setScope(scope);
@@ -127,6 +132,9 @@ SelectFilterPopover::SelectFilterPopover(DockViewModel& viewModel, QColor accent
             },
             QSize(200, 28), this);
         button->setText(title);
+        button->setLookInputs([this, mode] {
+            return std::vector<double>{draft_.filter().mode == mode ? 1.0 : 0.0, accentInput()};
+        });
         button->setToolTip(qt(selectFilterModeExplanation(mode)));
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         connect(button, &QAbstractButton::clicked, this, [this, mode] {
@@ -186,6 +194,10 @@ SelectFilterPopover::SelectFilterPopover(DockViewModel& viewModel, QColor accent
                                  white(current ? 0.94 : 0.35), Qt::AlignHCenter);
                     },
                     QSize(20, 22), comparisons);
+                button->setLookInputs([this, rating, comparison] {
+                    return std::vector<double>{draft_.comparison(rating) == comparison ? 1.0 : 0.0,
+                                               accentInput()};
+                });
                 button->setAccessibleName(
                     QStringLiteral("Filter %1 %2 stars").arg(sign).arg(rating));
                 button->setToolTip(
@@ -220,6 +232,10 @@ SelectFilterPopover::SelectFilterPopover(DockViewModel& viewModel, QColor accent
             QSize(160, 30), row);
         toggle->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         toggle->setText(rating > 0 ? qt(starText(rating)) : QStringLiteral("No rating"));
+        toggle->setLookInputs([this, rating] {
+            return std::vector<double>{draft_.filter().ratings.contains(rating) ? 1.0 : 0.0,
+                                       static_cast<double>(ratingCount(rating)), accentInput()};
+        });
         connect(toggle, &QAbstractButton::clicked, this, [this, rating] {
             draft_.toggleRating(rating);
             edited();
@@ -246,6 +262,10 @@ SelectFilterPopover::SelectFilterPopover(DockViewModel& viewModel, QColor accent
             },
             QSize(220, 30), tagColumn);
         row->setText(name);
+        row->setLookInputs([this, value] {
+            return std::vector<double>{draft_.filter().colorTags.contains(value) ? 1.0 : 0.0,
+                                       static_cast<double>(colorTagCount(value)), accentInput()};
+        });
         row->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         connect(row, &QAbstractButton::clicked, this, [this, value] {
             draft_.toggleColorTag(value);
@@ -258,7 +278,7 @@ SelectFilterPopover::SelectFilterPopover(DockViewModel& viewModel, QColor accent
     columns->addWidget(tagColumn, 1, Qt::AlignTop);
     layout->addLayout(columns);
 
-    subscription_ = viewModel_.changes().subscribe([this] { edited(); });
+    onScreenRefresh_ = OnScreenRefresh::observe(*this, viewModel_.changes(), [this] { edited(); });
     edited();
 }
 
@@ -269,6 +289,10 @@ void SelectFilterPopover::setAccent(QColor accent) {
         accent_ = accent;
         edited();
     }
+}
+
+double SelectFilterPopover::accentInput() const {
+    return static_cast<double>(accent_.rgba());
 }
 
 void SelectFilterPopover::startEditing() {
@@ -309,8 +333,9 @@ bool SelectFilterPopover::isApplyEnabled() const {
 
 void SelectFilterPopover::edited() {
     applyButton_->setEnabled(isApplyEnabled());
+    // Only the buttons whose look changed are drawn again.
     for (auto* child : findChildren<PaintedButton*>()) {
-        child->update();
+        child->refreshLook();
     }
 }
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "model/SelectFilter.h"
-#include "platform/Observable.h"
 #include "ui/folders/SelectFilterDraft.h"
+#include "ui/kit/OnScreenRefresh.h"
 
 namespace lumora {
 class DockViewModel;
@@ -56,13 +56,15 @@ private:
     void edited();
     void applyDraft();
     const FolderCount& metadataCount() const;
+    // The accent as a look input of the buttons.
+    double accentInput() const;
 
     DockViewModel& viewModel_;
     QColor accent_;
     std::function<void(SelectFilter)> apply_;
     std::function<void()> dismiss_;
     SelectFilterDraft draft_;
-    platform::Observable::Subscription subscription_;
+    std::unique_ptr<OnScreenRefresh> onScreenRefresh_;
     PaintedButton* applyButton_;
     PaintedButton* clearButton_;
     std::array<PaintedButton*, 2> scopeButtons_{};

@@ -74,6 +74,11 @@ DockButtonState DockButton::targetState(bool pressed) const {
 }
 
 void DockButton::setStyle(const Style& style, bool animated) {
+    // Views pass their style on every refresh; the same style changes nothing, unless it asks
+    // to end an animation at once.
+    if (style == style_ && (animated || progress_ >= 1)) {
+        return;
+    }
     const bool activeChanged = style.isActive != style_.isActive;
     const bool glowChanged = style.activeGlow != style_.activeGlow;
     const DockButtonLook before = currentLook();
@@ -127,18 +132,58 @@ QSize DockButton::sizeHint() const {
     return surface + QSize(2 * glowMargin, 2 * glowMargin);
 }
 
-void DockButton::paintEvent(QPaintEvent*) {
-    const DockButtonLook look = currentLook();
-    QPainter painter(this);
+void DockButton::paintSurface(QPainter& painter, const QRectF& rect, const DockButtonLook& look) {
     painter.setRenderHint(QPainter::Antialiasing);
     const double inset = glowMargin + 0.5;
-    const QRectF surface = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
+    const QRectF surface = rect.adjusted(inset, inset, -inset, -inset);
     paintGlow(painter, surface, toQColor(look.outerGlow), 14);
     paintGlow(painter, surface, toQColor(look.innerGlow), 7);
     painter.fillPath(roundedShape(surface, 8), toQColor(look.fill));
     painter.setPen(QPen(toQColor(look.border), look.borderWidth));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(roundedShape(surface, 8));
+}
+
+const QPixmap& DockButton::surfacePixmap(const DockButtonLook& look) {
+    const qreal ratio = devicePixelRatioF();
+    auto& cache = surfaceCache_;
+    if (cache.pixmap.isNull() || cache.size != size() || cache.devicePixelRatio != ratio ||
+        cache.look != look) {
+        QPixmap pixmap(size() * ratio);
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        paintSurface(painter, QRectF(rect()), look);
+        painter.end();
+        cache = {size(), ratio, look, std::move(pixmap)};
+    }
+    return cache.pixmap;
+}
+
+QImage DockButton::settledImage() {
+    const qreal ratio = devicePixelRatioF();
+    QImage image(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    const double progress = progress_;
+    progress_ = 1;
+    render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    progress_ = progress;
+    return image;
+}
+
+void DockButton::paintEvent(QPaintEvent*) {
+    const DockButtonLook look = currentLook();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (isAnimating()) {
+        paintSurface(painter, QRectF(rect()), look);
+    } else {
+        painter.drawPixmap(0, 0, surfacePixmap(look));
+    }
+    if (text().isEmpty() && icon().isNull()) {
+        return;
+    }
 
     painter.setPen(white(look.labelOpacity));
     painter.setFont(font());

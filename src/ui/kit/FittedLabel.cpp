@@ -48,30 +48,43 @@ void FittedLabel::setText(const QString& text) {
 }
 
 void FittedLabel::setFont(const QFont& font) {
+    // Views set their fonts on every refresh: only a different font is laid out again.
+    if (font_ == font) {
+        return;
+    }
     font_ = font;
     updateGeometry();
     update();
 }
 
 void FittedLabel::setColour(const QColor& colour) {
-    colour_ = colour;
-    update();
+    if (colour_ != colour) {
+        colour_ = colour;
+        update();
+    }
 }
 
 void FittedLabel::setMaximumLines(int lines) {
-    maximumLines_ = std::max(1, lines);
-    updateGeometry();
-    update();
+    lines = std::max(1, lines);
+    if (maximumLines_ != lines) {
+        maximumLines_ = lines;
+        updateGeometry();
+        update();
+    }
 }
 
 void FittedLabel::setMinimumScale(double scale) {
-    minimumScale_ = scale;
-    update();
+    if (minimumScale_ != scale) {
+        minimumScale_ = scale;
+        update();
+    }
 }
 
 void FittedLabel::setAlignment(Qt::Alignment alignment) {
-    alignment_ = alignment;
-    update();
+    if (alignment_ != alignment) {
+        alignment_ = alignment;
+        update();
+    }
 }
 
 QFont FittedLabel::scaledFont(double scale) const {

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "ui/ThemePalette.h"
+#include "ui/kit/OnScreenRefresh.h"
 #include "ui/kit/QtColors.h"
 
 namespace lumora::ui {
@@ -58,6 +59,8 @@ void Popover::setPresented(bool presented) {
             !surroundings->isVisible()) {
             return;
         }
+        // Content that waited while the popover was closed is measured as it is now.
+        refreshWaitingViews(*this);
         place();
         show();
     } else {

@@ -12,6 +12,7 @@
 #include "platform/qt/QtText.h"
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockFont.h"
+#include "ui/kit/OnScreenRefresh.h"
 #include "ui/kit/Popover.h"
 #include "ui/kit/PopoverStyle.h"
 #include "ui/kit/QtColors.h"
@@ -235,7 +236,7 @@ CallSheetAnalysisPopover::CallSheetAnalysisPopover(DockViewModel& viewModel, QWi
             [this] { viewModel_.callSheetContacts().setAllCallSheetContactsSelected(false); });
     connect(add_, &QAbstractButton::clicked, this,
             [this] { viewModel_.callSheetContacts().addSelectedCallSheetContactsToContacts(); });
-    subscription_ = viewModel_.changes().subscribe([this] { refresh(); });
+    onScreenRefresh_ = OnScreenRefresh::observe(*this, viewModel_.changes(), [this] { refresh(); });
     refresh();
 }
 

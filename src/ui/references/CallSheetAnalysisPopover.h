@@ -7,8 +7,8 @@
 #include <string>
 
 #include "model/CallSheetContactCandidate.h"
-#include "platform/Observable.h"
 #include "references/callsheet/CallSheetDepartments.h"
+#include "ui/kit/OnScreenRefresh.h"
 #include "ui/references/CallSheetContactTexts.h"
 
 class QLabel;
@@ -68,7 +68,7 @@ private:
     void closeEditor();
 
     DockViewModel& viewModel_;
-    platform::Observable::Subscription subscription_;
+    std::unique_ptr<OnScreenRefresh> onScreenRefresh_;
     QString roleFilter_;
     references::CallSheetContactOrderMode orderMode_ = references::CallSheetContactOrderMode::name;
     std::optional<CallSheetContactCandidate> editingContact_;

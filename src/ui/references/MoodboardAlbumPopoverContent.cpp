@@ -10,6 +10,7 @@
 #include "platform/qt/QtText.h"
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockFont.h"
+#include "ui/kit/OnScreenRefresh.h"
 #include "ui/kit/PopoverHeader.h"
 #include "ui/kit/PopoverStyle.h"
 #include "ui/kit/QtColors.h"
@@ -211,7 +212,7 @@ MoodboardAlbumPopoverContent::MoodboardAlbumPopoverContent(DockViewModel& viewMo
             [this] { viewModel_.contactSheet().watchCurrentCaptureOneSession(); });
     connect(all_, &QAbstractButton::clicked, this,
             [this] { viewModel_.contactSheet().watchAllCaptureOneMoodboardAlbums(); });
-    subscription_ = viewModel_.changes().subscribe([this] { refresh(); });
+    onScreenRefresh_ = OnScreenRefresh::observe(*this, viewModel_.changes(), [this] { refresh(); });
     refresh();
 }
 

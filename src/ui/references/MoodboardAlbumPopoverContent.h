@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Observable.h"
+#include "ui/kit/OnScreenRefresh.h"
 
 class QLabel;
 class QScrollArea;
@@ -50,7 +50,7 @@ private:
 
     DockViewModel& viewModel_;
     std::function<void(bool)> setPresented_;
-    platform::Observable::Subscription subscription_;
+    std::unique_ptr<OnScreenRefresh> onScreenRefresh_;
     AlbumsState albumsState_ = AlbumsState::empty;
     HubCapsuleButton* refresh_;
     QAbstractButton* currentSession_;

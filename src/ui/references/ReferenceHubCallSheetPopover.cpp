@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "ui/kit/OnScreenRefresh.h"
 #include "ui/kit/Popover.h"
 #include "ui/kit/PopoverHeader.h"
 #include "ui/kit/PopoverStyle.h"
@@ -52,7 +53,7 @@ ReferenceHubCallSheetPopover::ReferenceHubCallSheetPopover(DockViewModel& viewMo
     connect(clearButton_, &QAbstractButton::clicked, this, [this] {
         viewModel_.references().clearLibraryFiles(ReferenceLibraryKind::callSheets);
     });
-    subscription_ = viewModel_.changes().subscribe([this] { refresh(); });
+    onScreenRefresh_ = OnScreenRefresh::observe(*this, viewModel_.changes(), [this] { refresh(); });
     refresh();
 }
 

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "platform/Observable.h"
+#include "ui/kit/OnScreenRefresh.h"
 
 namespace lumora {
 class DockViewModel;
@@ -44,7 +44,7 @@ private:
     void setShowingAnalysis(bool showing);
 
     DockViewModel& viewModel_;
-    platform::Observable::Subscription subscription_;
+    std::unique_ptr<OnScreenRefresh> onScreenRefresh_;
     bool isShowingAnalysis_ = false;
     HubCountBadge* countBadge_;
     QWidget* buttonRow_;

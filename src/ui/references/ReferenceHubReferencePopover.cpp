@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "ui/kit/OnScreenRefresh.h"
 #include "ui/kit/PopoverHeader.h"
 #include "ui/kit/PopoverStyle.h"
 #include "ui/kit/QtColors.h"
@@ -50,7 +51,7 @@ ReferenceHubReferencePopover::ReferenceHubReferencePopover(DockViewModel& viewMo
     connect(clearButton_, &QAbstractButton::clicked, this, [this] {
         viewModel_.references().clearLibraryFiles(ReferenceLibraryKind::referenceFiles);
     });
-    subscription_ = viewModel_.changes().subscribe([this] { refresh(); });
+    onScreenRefresh_ = OnScreenRefresh::observe(*this, viewModel_.changes(), [this] { refresh(); });
     refresh();
 }
 

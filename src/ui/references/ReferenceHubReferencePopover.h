@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "platform/Observable.h"
+#include "ui/kit/OnScreenRefresh.h"
 
 namespace lumora {
 class DockViewModel;
@@ -32,7 +32,7 @@ private:
     void refresh();
 
     DockViewModel& viewModel_;
-    platform::Observable::Subscription subscription_;
+    std::unique_ptr<OnScreenRefresh> onScreenRefresh_;
     HubCountBadge* countBadge_;
     HubCapsuleButton* addButton_;
     ReferenceHubFileBrowser* browser_;

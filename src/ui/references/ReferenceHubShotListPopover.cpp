@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "ui/kit/OnScreenRefresh.h"
 #include "ui/kit/PopoverHeader.h"
 #include "ui/kit/PopoverStyle.h"
 #include "ui/references/HubCountBadge.h"
@@ -24,7 +25,7 @@ ReferenceHubShotListPopover::ReferenceHubShotListPopover(DockViewModel& viewMode
     header->addWidget(countBadge_);
     layout->addLayout(header);
     layout->addWidget(browser_);
-    subscription_ = viewModel_.changes().subscribe([this] { refresh(); });
+    onScreenRefresh_ = OnScreenRefresh::observe(*this, viewModel_.changes(), [this] { refresh(); });
     refresh();
 }
 

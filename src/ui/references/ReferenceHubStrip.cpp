@@ -5,6 +5,7 @@
 
 #include "platform/qt/QtText.h"
 #include "ui/ReferenceHubLook.h"
+#include "ui/kit/OnScreenRefresh.h"
 #include "ui/kit/Popover.h"
 #include "ui/references/ReferenceHubCallSheetPopover.h"
 #include "ui/references/ReferenceHubReferencePopover.h"
@@ -66,7 +67,7 @@ ReferenceHubStrip::ReferenceHubStrip(DockViewModel& viewModel, QWidget* parent)
         popovers_[index] = new Popover(view, PopoverEdge::bottom);
         popovers_[index]->setOpenFlagWriter([this, index](bool open) { isShowing_[index] = open; });
     }
-    subscription_ = viewModel_.changes().subscribe([this] { refresh(); });
+    onScreenRefresh_ = OnScreenRefresh::observe(*this, viewModel_.changes(), [this] { refresh(); });
     refresh();
 }
 

@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <array>
 
-#include "platform/Observable.h"
+#include "ui/kit/OnScreenRefresh.h"
 
 namespace lumora {
 class DockViewModel;
@@ -48,7 +48,7 @@ private:
     void layoutTiles();
 
     DockViewModel& viewModel_;
-    platform::Observable::Subscription subscription_;
+    std::unique_ptr<OnScreenRefresh> onScreenRefresh_;
     double scale_ = 1;
     std::array<bool, 4> isShowing_{};
     std::array<bool, 4> isDropTargeted_{};

@@ -11,6 +11,7 @@
 #include "platform/qt/QtText.h"
 #include "ui/kit/ButtonAction.h"
 #include "ui/kit/DockFont.h"
+#include "ui/kit/OnScreenRefresh.h"
 #include "ui/kit/Popover.h"
 #include "ui/kit/PopoverStyle.h"
 #include "ui/kit/QtColors.h"
@@ -131,7 +132,7 @@ ScripterPresetMenu::ScripterPresetMenu(DockViewModel& viewModel, bool compact, Q
     connect(saveDialog_, &QDialog::accepted, this,
             [this] { viewModel_.scripter().savePreset(presetName_.toStdString()); });
 
-    subscription_ = viewModel_.changes().subscribe([this] { refresh(); });
+    onScreenRefresh_ = OnScreenRefresh::observe(*this, viewModel_.changes(), [this] { refresh(); });
     refresh();
 }
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Observable.h"
 #include "scripter/ScripterRecords.h"
+#include "ui/kit/OnScreenRefresh.h"
 
 class QLineEdit;
 class QPushButton;
@@ -96,7 +96,7 @@ private:
     bool listBuilt_ = false;
     ScripterSavePresetDialog* saveDialog_;
     QString presetName_;
-    platform::Observable::Subscription subscription_;
+    std::unique_ptr<OnScreenRefresh> onScreenRefresh_;
 };
 
 }  // namespace lumora::ui

@@ -15,6 +15,7 @@
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockFont.h"
 #include "ui/kit/FittedLabel.h"
+#include "ui/kit/OnScreenRefresh.h"
 #include "ui/kit/QtColors.h"
 #include "ui/kit/SmallSpinner.h"
 #include "workspace/DockViewModel.h"
@@ -61,7 +62,7 @@ ScripterSlotButton::ScripterSlotButton(DockViewModel& viewModel, int slotIndex,
             [&scripter, slotIndex] { scripter.clearSlot(slotIndex); });
     runOnClick(*this, [&scripter, slotIndex] { scripter.runSlot(slotIndex); });
 
-    subscription_ = viewModel_.changes().subscribe([this] { refresh(); });
+    onScreenRefresh_ = OnScreenRefresh::observe(*this, viewModel_.changes(), [this] { refresh(); });
     refresh();
 }
 

@@ -2,7 +2,7 @@
 
 #include <QAbstractButton>
 
-#include "platform/Observable.h"
+#include "ui/kit/OnScreenRefresh.h"
 #include "ui/scripter/ScripterSlotButtonLook.h"
 
 class QAction;
@@ -56,7 +56,7 @@ private:
     FittedLabel* name_;
     SmallSpinner* spinner_;
     QAction* clearAction_;
-    platform::Observable::Subscription subscription_;
+    std::unique_ptr<OnScreenRefresh> onScreenRefresh_;
 };
 
 }  // namespace lumora::ui

@@ -24,13 +24,18 @@ public:
     }
 
     void setFont(const QFont& font, double tracking) {
-        font_ = font;
-        font_.setLetterSpacing(QFont::AbsoluteSpacing, tracking);
-        update();
+        QFont tracked = font;
+        tracked.setLetterSpacing(QFont::AbsoluteSpacing, tracking);
+        if (tracked != font_) {
+            font_ = tracked;
+            update();
+        }
     }
     void setSelected(bool selected) {
-        selected_ = selected;
-        update();
+        if (selected != selected_) {
+            selected_ = selected;
+            update();
+        }
     }
     double idealWidth() const { return QFontMetricsF(font_).horizontalAdvance(text()) + 1; }
 
@@ -65,8 +70,10 @@ public:
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     void setFont(const QFont& font) {
-        font_ = font;
-        update();
+        if (font != font_) {
+            font_ = font;
+            update();
+        }
     }
     double idealWidth() const {
         return QFontMetricsF(font_).horizontalAdvance(QStringLiteral("|"));

@@ -36,6 +36,9 @@ QFont SessionRefreshButton::labelFont() const {
 }
 
 void SessionRefreshButton::setState(bool isRefreshing, const QColor& accent, double opacity) {
+    if (isRefreshing == isRefreshing_ && accent == accent_ && opacity == opacity_) {
+        return;
+    }
     isRefreshing_ = isRefreshing;
     accent_ = accent;
     opacity_ = opacity;
@@ -44,6 +47,9 @@ void SessionRefreshButton::setState(bool isRefreshing, const QColor& accent, dou
 }
 
 void SessionRefreshButton::setScales(double stripScale) {
+    if (stripScale == stripScale_) {
+        return;
+    }
     stripScale_ = stripScale;
     updateGeometry();
     update();

@@ -13,6 +13,7 @@
 #include "ui/folders/SessionFolderTreeInputs.h"
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockFont.h"
+#include "ui/kit/OnScreenRefresh.h"
 #include "ui/kit/Popover.h"
 #include "ui/kit/QtColors.h"
 #include "ui/kit/WindowDragHandle.h"
@@ -70,7 +71,7 @@ SessionRegionView::SessionRegionView(DockViewModel& viewModel, QWidget* parent)
     connect(refreshButton_, &QAbstractButton::clicked, this,
             [this] { viewModel_.folders().refreshSessionFolders(true); });
 
-    subscription_ = viewModel_.changes().subscribe([this] { refresh(); });
+    onScreenRefresh_ = OnScreenRefresh::observe(*this, viewModel_.changes(), [this] { refresh(); });
     refresh();
 }
 

@@ -4,8 +4,8 @@
 #include <QWidget>
 #include <array>
 
-#include "platform/Observable.h"
 #include "ui/SessionRegionLayout.h"
+#include "ui/kit/OnScreenRefresh.h"
 
 namespace lumora {
 class DockViewModel;
@@ -70,7 +70,7 @@ private:
     void layoutContent();
 
     DockViewModel& viewModel_;
-    platform::Observable::Subscription subscription_;
+    std::unique_ptr<OnScreenRefresh> onScreenRefresh_;
     MacSessionSection selectedSection_ = MacSessionSection::folders;
     std::array<bool, 3> isShowingPopover_{};
     double cardSpacing_ = 3;

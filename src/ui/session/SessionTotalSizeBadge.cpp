@@ -25,6 +25,9 @@ SessionTotalSizeBadge::SessionTotalSizeBadge(QWidget* parent) : QWidget(parent) 
 }
 
 void SessionTotalSizeBadge::setContent(const QString& value, const QColor& accent, double opacity) {
+    if (value == value_ && accent == accent_ && opacity == opacity_) {
+        return;
+    }
     value_ = value;
     accent_ = accent;
     opacity_ = opacity;
@@ -33,6 +36,9 @@ void SessionTotalSizeBadge::setContent(const QString& value, const QColor& accen
 }
 
 void SessionTotalSizeBadge::setScales(double stripScale, double typographyScale) {
+    if (stripScale == stripScale_ && typographyScale == typographyScale_) {
+        return;
+    }
     stripScale_ = stripScale;
     typographyScale_ = typographyScale;
     updateGeometry();

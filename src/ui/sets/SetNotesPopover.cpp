@@ -13,6 +13,7 @@
 #include "text/Text.h"
 #include "ui/ThemePalette.h"
 #include "ui/kit/DockFont.h"
+#include "ui/kit/OnScreenRefresh.h"
 #include "ui/kit/PopoverHeader.h"
 #include "ui/kit/PopoverStyle.h"
 #include "ui/kit/QtColors.h"
@@ -129,7 +130,7 @@ SetNotesPopover::SetNotesPopover(DockViewModel& viewModel, QWidget* parent)
         }
     });
 
-    subscription_ = viewModel_.changes().subscribe([this] { refresh(); });
+    onScreenRefresh_ = OnScreenRefresh::observe(*this, viewModel_.changes(), [this] { refresh(); });
     refresh();
 }
 

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "platform/Observable.h"
+#include "ui/kit/OnScreenRefresh.h"
 
 class QAbstractButton;
 class QLineEdit;
@@ -36,7 +36,7 @@ private:
     void refresh();
 
     DockViewModel& viewModel_;
-    platform::Observable::Subscription subscription_;
+    std::unique_ptr<OnScreenRefresh> onScreenRefresh_;
     // The Set the fields show; another Set's texts replace whatever is being typed.
     int shownSlot_ = 0;
     bool isShowingModel_ = false;

@@ -16,6 +16,7 @@
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockFont.h"
 #include "ui/kit/IconButton.h"
+#include "ui/kit/OnScreenRefresh.h"
 #include "ui/kit/PopoverHeader.h"
 #include "ui/kit/PopoverInitialFocusClearer.h"
 #include "ui/kit/PopoverStyle.h"
@@ -255,7 +256,7 @@ SetPopover::SetPopover(DockViewModel& viewModel, platform::RunLoop& runLoop,
     connect(sessionButton_, &QAbstractButton::clicked, this,
             [this] { setSessionSelectorExpanded(!isSessionSelectorExpanded_); });
 
-    subscription_ = viewModel_.changes().subscribe([this] { refresh(); });
+    onScreenRefresh_ = OnScreenRefresh::observe(*this, viewModel_.changes(), [this] { refresh(); });
     refresh();
 }
 

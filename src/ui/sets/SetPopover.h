@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "model/CaptureOneSessionDescriptor.h"
-#include "platform/Observable.h"
+#include "ui/kit/OnScreenRefresh.h"
 
 class QGraphicsOpacityEffect;
 class QPropertyAnimation;
@@ -58,7 +58,7 @@ private:
 
     DockViewModel& viewModel_;
     std::function<void()> close_;
-    platform::Observable::Subscription subscription_;
+    std::unique_ptr<OnScreenRefresh> onScreenRefresh_;
     bool isSessionSelectorExpanded_ = false;
     std::vector<int> shownSlots_;
 

@@ -11,6 +11,7 @@
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockFont.h"
 #include "ui/kit/FittedLabel.h"
+#include "ui/kit/OnScreenRefresh.h"
 #include "ui/kit/Popover.h"
 #include "ui/kit/QtColors.h"
 #include "ui/kit/SymbolIcons.h"
@@ -43,9 +44,12 @@ public:
     }
 
     void setFont(const QFont& font, double tracking) {
-        font_ = font;
-        font_.setLetterSpacing(QFont::AbsoluteSpacing, tracking);
-        update();
+        QFont tracked = font;
+        tracked.setLetterSpacing(QFont::AbsoluteSpacing, tracking);
+        if (tracked != font_) {
+            font_ = tracked;
+            update();
+        }
     }
 
 protected:
@@ -67,9 +71,13 @@ public:
         setObjectName(QStringLiteral("SetRegionNotesButton"));
         setText(QStringLiteral("Notes"));
         setToolTip(QStringLiteral("Open notes for the current set"));
+        setFixedSize(sizeHint());
     }
 
     void setLook(const QColor& colour, double scale) {
+        if (colour == colour_ && scale == scale_) {
+            return;
+        }
         colour_ = colour;
         scale_ = scale;
         setFixedSize(sizeHint());
@@ -118,9 +126,11 @@ public:
     }
 
     void setLook(const QColor& accent, double scale) {
-        accent_ = accent;
-        scale_ = scale;
-        update();
+        if (accent != accent_ || scale != scale_) {
+            accent_ = accent;
+            scale_ = scale;
+            update();
+        }
     }
 
     // Where the label goes: after the diamond, before the chevron.
@@ -204,7 +214,7 @@ SetRegionView::SetRegionView(DockViewModel& viewModel, platform::RunLoop& runLoo
         }
     });
 
-    subscription_ = viewModel_.changes().subscribe([this] { refresh(); });
+    onScreenRefresh_ = OnScreenRefresh::observe(*this, viewModel_.changes(), [this] { refresh(); });
     refresh();
 }
 

@@ -3,7 +3,7 @@
 #include <QAbstractButton>
 #include <QWidget>
 
-#include "platform/Observable.h"
+#include "ui/kit/OnScreenRefresh.h"
 
 namespace lumora {
 class DockViewModel;
@@ -52,7 +52,7 @@ private:
 
     DockViewModel& viewModel_;
     platform::RunLoop& runLoop_;
-    platform::Observable::Subscription subscription_;
+    std::unique_ptr<OnScreenRefresh> onScreenRefresh_;
     double stripScale_ = 1;
     double typographyScale_ = 1;
     bool isShowingSetPopover_ = false;

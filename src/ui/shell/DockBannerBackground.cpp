@@ -33,7 +33,20 @@ QRectF DockBannerBackground::panelRect() const {
 }
 
 void DockBannerBackground::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+    const qreal ratio = devicePixelRatioF();
+    if (panel_.isNull() || panel_.deviceIndependentSize() != QSizeF(size()) ||
+        panel_.devicePixelRatio() != ratio || panelEdge_ != edge_) {
+        panel_ = QPixmap(size() * ratio);
+        panel_.setDevicePixelRatio(ratio);
+        panel_.fill(Qt::transparent);
+        QPainter painter(&panel_);
+        paintPanel(painter);
+        panelEdge_ = edge_;
+    }
+    QPainter(this).drawPixmap(0, 0, panel_);
+}
+
+void DockBannerBackground::paintPanel(QPainter& painter) const {
     painter.setRenderHint(QPainter::Antialiasing);
     const auto panel = panelRect().adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath shape;

@@ -18,6 +18,7 @@
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockFont.h"
 #include "ui/kit/FileDrops.h"
+#include "ui/kit/OnScreenRefresh.h"
 #include "ui/kit/QtColors.h"
 #include "ui/kit/SmallSpinner.h"
 #include "ui/kit/SymbolIcons.h"
@@ -291,7 +292,7 @@ FolderCompareSection::FolderCompareSection(DockViewModel& viewModel,
         compareColumn_);
     presenter_->lower();
 
-    subscription_ = viewModel_.changes().subscribe([this] { refresh(); });
+    onScreenRefresh_ = OnScreenRefresh::observe(*this, viewModel_.changes(), [this] { refresh(); });
     refresh();
     layoutContent();
 }

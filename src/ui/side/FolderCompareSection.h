@@ -5,7 +5,7 @@
 #include <array>
 
 #include "platform/FileChooser.h"
-#include "platform/Observable.h"
+#include "ui/kit/OnScreenRefresh.h"
 #include "ui/side/FolderCompareSectionRules.h"
 
 class QMimeData;
@@ -126,7 +126,7 @@ private:
     DockViewModel& viewModel_;
     FolderCompareSectionLayout layout_;
     double scale_ = 1;
-    platform::Observable::Subscription subscription_;
+    std::unique_ptr<OnScreenRefresh> onScreenRefresh_;
     platform::DismissChooser dismissChooser_;
     std::array<CompareFolderTarget*, 2> targets_{};
     QWidget* compareColumn_;

@@ -7,6 +7,7 @@
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockFont.h"
 #include "ui/kit/FittedLabel.h"
+#include "ui/kit/OnScreenRefresh.h"
 #include "ui/kit/QtColors.h"
 #include "workspace/DockViewModel.h"
 
@@ -35,8 +36,10 @@ public:
     }
 
     void setLook(const SideAdjustClearLook& look) {
-        look_ = look;
-        update();
+        if (look != look_) {
+            look_ = look;
+            update();
+        }
     }
 
 protected:
@@ -71,12 +74,12 @@ SideAdjustActionRow::SideAdjustActionRow(DockViewModel& viewModel, int width, QW
         QStringLiteral("Clear this set's saved style, guides, overlay, and export recipes."));
     connect(clear_, &QAbstractButton::clicked, this,
             [this] { viewModel_.adjust().clearAdjustmentSelections(); });
-    subscription_ = viewModel_.changes().subscribe([this] { refresh(); });
+    onScreenRefresh_ = OnScreenRefresh::observe(*this, viewModel_.changes(), [this] { refresh(); });
     refresh();
 }
 
 SideAdjustActionRow::~SideAdjustActionRow() {
-    subscription_.cancel();
+    onScreenRefresh_.reset();
 }
 
 void SideAdjustActionRow::refresh() {

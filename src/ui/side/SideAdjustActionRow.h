@@ -3,7 +3,7 @@
 #include <QAbstractButton>
 #include <QWidget>
 
-#include "platform/Observable.h"
+#include "ui/kit/OnScreenRefresh.h"
 #include "ui/side/SideTileLook.h"
 
 namespace lumora {
@@ -33,7 +33,7 @@ private:
     DockViewModel& viewModel_;
     SideAdjustClearLook look_;
     QAbstractButton* clear_;
-    platform::Observable::Subscription subscription_;
+    std::unique_ptr<OnScreenRefresh> onScreenRefresh_;
 };
 
 }  // namespace lumora::ui

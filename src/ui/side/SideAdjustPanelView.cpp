@@ -5,6 +5,7 @@
 #include "platform/qt/QtText.h"
 #include "ui/adjust/CaptureOneAdjustPopover.h"
 #include "ui/adjust/CaptureOneAdjustToolTexts.h"
+#include "ui/kit/OnScreenRefresh.h"
 #include "ui/kit/Popover.h"
 #include "ui/side/SideAdjustActionRow.h"
 #include "ui/side/SideTileLook.h"
@@ -49,13 +50,13 @@ SideAdjustPanelView::SideAdjustPanelView(DockViewModel& viewModel, int width,
     }
     actionRow_ = new SideAdjustActionRow(viewModel_, width, this);
     column->addWidget(actionRow_, 0, Qt::AlignHCenter);
-    subscription_ = viewModel_.changes().subscribe([this] { refresh(); });
+    onScreenRefresh_ = OnScreenRefresh::observe(*this, viewModel_.changes(), [this] { refresh(); });
     refresh();
     setSelectedTool(selectedTool);
 }
 
 SideAdjustPanelView::~SideAdjustPanelView() {
-    subscription_.cancel();
+    onScreenRefresh_.reset();
 }
 
 SideToolTile* SideAdjustPanelView::tile(CaptureOneAdjustTool tool) const {

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "model/CaptureOneAdjustState.h"
-#include "platform/Observable.h"
+#include "ui/kit/OnScreenRefresh.h"
 #include "ui/kit/PopoverChoice.h"
 
 namespace lumora {
@@ -47,7 +47,7 @@ private:
     std::array<SideToolTile*, 4> tiles_{};
     PopoverChoice<CaptureOneAdjustTool> popovers_;
     SideAdjustActionRow* actionRow_;
-    platform::Observable::Subscription subscription_;
+    std::unique_ptr<OnScreenRefresh> onScreenRefresh_;
 };
 
 }  // namespace lumora::ui

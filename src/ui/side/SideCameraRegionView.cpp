@@ -11,6 +11,7 @@
 #include "ui/kit/ControlSurface.h"
 #include "ui/kit/DockFont.h"
 #include "ui/kit/FittedLabel.h"
+#include "ui/kit/OnScreenRefresh.h"
 #include "ui/kit/Popover.h"
 #include "ui/kit/QtColors.h"
 #include "ui/side/SideRegionTexts.h"
@@ -95,12 +96,12 @@ SideCameraRegionView::SideCameraRegionView(DockViewModel& viewModel, platform::R
     });
     connect(tile_, &QAbstractButton::clicked, this, [this] { togglePopover(); });
 
-    subscription_ = viewModel_.changes().subscribe([this] { refresh(); });
+    onScreenRefresh_ = OnScreenRefresh::observe(*this, viewModel_.changes(), [this] { refresh(); });
     refresh();
 }
 
 SideCameraRegionView::~SideCameraRegionView() {
-    subscription_.cancel();
+    onScreenRefresh_.reset();
 }
 
 double SideCameraRegionView::tileOpacity() const {
@@ -131,7 +132,8 @@ void SideCameraRegionView::refresh() {
 void SideCameraRegionView::layoutContent() {
     const double lineWidth = std::max(0.0, tile_->width() - 2 * sideCameraPadding);
     const auto heightOf = [lineWidth](FittedLabel& label, int maximumLines) {
-        label.resize(static_cast<int>(lineWidth), sideLinesHeight(label.fittedFont(), 2));
+        // The fitted font follows the width alone; the height is placed below.
+        label.resize(static_cast<int>(lineWidth), label.height());
         const QFont font = label.fittedFont();
         return sideLinesHeight(font,
                                sideWrappedLineCount(label.text(), font, lineWidth, maximumLines));

@@ -3,7 +3,7 @@
 #include <QAbstractButton>
 #include <QWidget>
 
-#include "platform/Observable.h"
+#include "ui/kit/OnScreenRefresh.h"
 
 class QGraphicsOpacityEffect;
 
@@ -61,7 +61,7 @@ private:
     FittedLabel* assignmentLine_;
     Popover* popover_;
     CameraPopover* popoverContent_;
-    platform::Observable::Subscription subscription_;
+    std::unique_ptr<OnScreenRefresh> onScreenRefresh_;
 };
 
 }  // namespace lumora::ui

@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 
+#include "ui/kit/OnScreenRefresh.h"
 #include "ui/kit/Popover.h"
 #include "ui/side/SideCaptureModeButton.h"
 #include "workspace/DockViewModel.h"
@@ -32,13 +33,13 @@ SideCaptureModePanelView::SideCaptureModePanelView(DockViewModel& viewModel, int
         popover->setObjectName(QStringLiteral("SideCaptureModePopover"));
         popovers_.add(viewModel_, mode, popover, [this] { setSelectedMode(std::nullopt); });
     }
-    subscription_ = viewModel_.changes().subscribe([this] { refresh(); });
+    onScreenRefresh_ = OnScreenRefresh::observe(*this, viewModel_.changes(), [this] { refresh(); });
     refresh();
     setSelectedMode(selectedMode);
 }
 
 SideCaptureModePanelView::~SideCaptureModePanelView() {
-    subscription_.cancel();
+    onScreenRefresh_.reset();
 }
 
 SideCaptureModeButton* SideCaptureModePanelView::button(CaptureMode mode) const {

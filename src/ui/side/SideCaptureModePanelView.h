@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "model/SettingsEnumerations.h"
-#include "platform/Observable.h"
 #include "ui/capture/CaptureModePopovers.h"
+#include "ui/kit/OnScreenRefresh.h"
 
 namespace lumora {
 class DockViewModel;
@@ -43,7 +43,7 @@ private:
     DockViewModel& viewModel_;
     std::array<SideCaptureModeButton*, 3> buttons_{};
     CaptureModePopovers popovers_;
-    platform::Observable::Subscription subscription_;
+    std::unique_ptr<OnScreenRefresh> onScreenRefresh_;
 };
 
 }  // namespace lumora::ui

@@ -42,6 +42,10 @@ SideFolderTile::SideFolderTile(QWidget* parent) : QAbstractButton(parent) {
 }
 
 void SideFolderTile::setContent(Content content) {
+    if (hasContent_ && content == content_) {
+        return;
+    }
+    hasContent_ = true;
     content_ = std::move(content);
     setText(qt(content_.title));
     setToolTip(qt(sideFolderTileHelpText(content_.title, content_.summary)));

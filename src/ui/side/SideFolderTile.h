@@ -30,11 +30,13 @@ public:
         bool hidesIcon = false;
         QColor accent;
         double width = 100;
+
+        bool operator==(const Content&) const = default;
     };
 
     explicit SideFolderTile(QWidget* parent = nullptr);
 
-    // Redraws in place.
+    // Redraws in place; the same content changes nothing.
     void setContent(Content content);
     const Content& content() const { return content_; }
     // The chips a filter tile shows; none without a filter.
@@ -52,6 +54,7 @@ private:
     void paintChips(QPainter& painter, const SideFolderTileChips& chips, const QRectF& area) const;
 
     Content content_;
+    bool hasContent_ = false;
 };
 
 }  // namespace lumora::ui

@@ -10,6 +10,7 @@
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/FileDrops.h"
 #include "ui/kit/LibraryDeleteKeyHandler.h"
+#include "ui/kit/OnScreenRefresh.h"
 #include "ui/kit/QtColors.h"
 #include "ui/side/SideLibraryParts.h"
 #include "ui/side/SideReferenceLibraryItem.h"
@@ -63,7 +64,7 @@ SideReferenceLibraryColumn::SideReferenceLibraryColumn(DockViewModel& viewModel,
     for (const auto& asset : assets()) {
         shownIDs_.push_back(asset.id);
     }
-    subscription_ = viewModel_.changes().subscribe([this] { refresh(); });
+    onScreenRefresh_ = OnScreenRefresh::observe(*this, viewModel_.changes(), [this] { refresh(); });
     refresh();
 }
 

@@ -7,7 +7,7 @@
 
 #include "model/ReferenceFileAsset.h"
 #include "model/Uuid.h"
-#include "platform/Observable.h"
+#include "ui/kit/OnScreenRefresh.h"
 
 namespace lumora {
 class DockViewModel;
@@ -68,7 +68,7 @@ private:
     const std::vector<ReferenceFileAsset>& assets() const;
 
     DockViewModel& viewModel_;
-    platform::Observable::Subscription subscription_;
+    std::unique_ptr<OnScreenRefresh> onScreenRefresh_;
     double width_;
     bool isDropTargeted_ = false;
     std::optional<Uuid> hoveredAssetID_;

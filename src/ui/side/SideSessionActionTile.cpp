@@ -18,6 +18,10 @@ SideSessionActionTile::SideSessionActionTile(QWidget* parent) : QAbstractButton(
 }
 
 void SideSessionActionTile::setContent(Content content) {
+    if (hasContent_ && content == content_) {
+        return;
+    }
+    hasContent_ = true;
     content_ = std::move(content);
     setText(content_.title);
     setFixedSize(static_cast<int>(std::lround(content_.width)), static_cast<int>(height));

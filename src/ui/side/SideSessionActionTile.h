@@ -22,11 +22,13 @@ public:
         double width = 100;
         QColor accent;
         bool isActive = false;
+
+        bool operator==(const Content&) const = default;
     };
 
     explicit SideSessionActionTile(QWidget* parent = nullptr);
 
-    // Redraws in place.
+    // Redraws in place; the same content changes nothing.
     void setContent(Content content);
     const Content& content() const { return content_; }
 
@@ -37,6 +39,7 @@ protected:
 
 private:
     Content content_;
+    bool hasContent_ = false;
 };
 
 }  // namespace lumora::ui

@@ -6,6 +6,7 @@
 #include "ui/folders/FolderTreePopover.h"
 #include "ui/folders/SelectFilterPopover.h"
 #include "ui/folders/SessionFolderTreeInputs.h"
+#include "ui/kit/OnScreenRefresh.h"
 #include "ui/kit/Popover.h"
 #include "ui/kit/QtColors.h"
 #include "ui/side/SideFolderTile.h"
@@ -57,7 +58,7 @@ SideSessionFolderPanel::SideSessionFolderPanel(DockViewModel& viewModel, double 
         popovers_[sideFolderPanelIndex(tile)]->setContent(
             treePopovers_[sideFolderPanelIndex(tile) - 1]);
     }
-    subscription_ = viewModel_.changes().subscribe([this] { refresh(); });
+    onScreenRefresh_ = OnScreenRefresh::observe(*this, viewModel_.changes(), [this] { refresh(); });
     refresh();
 }
 

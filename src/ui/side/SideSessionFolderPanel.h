@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <array>
 
-#include "platform/Observable.h"
+#include "ui/kit/OnScreenRefresh.h"
 
 namespace lumora {
 class DockViewModel;
@@ -44,7 +44,7 @@ private:
     void refreshTreePopover(Tile tile);
 
     DockViewModel& viewModel_;
-    platform::Observable::Subscription subscription_;
+    std::unique_ptr<OnScreenRefresh> onScreenRefresh_;
     double width_;
     std::array<bool, 3> isShowingPopover_{};
     SideSessionRefreshButton* refreshButton_;

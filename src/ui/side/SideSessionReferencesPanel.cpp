@@ -6,6 +6,7 @@
 #include "ui/ReferenceHubLook.h"
 #include "ui/ThemePalette.h"
 #include "ui/kit/FileDrops.h"
+#include "ui/kit/OnScreenRefresh.h"
 #include "ui/kit/Popover.h"
 #include "ui/kit/QtColors.h"
 #include "ui/references/ReferenceHubCallSheetPopover.h"
@@ -72,7 +73,7 @@ SideSessionReferencesPanel::SideSessionReferencesPanel(DockViewModel& viewModel,
     }
     popovers_[sideReferencesPanelIndex(Tile::callSheet)]->setContent(callSheetPopover_);
     popovers_[sideReferencesPanelIndex(Tile::shotList)]->setContent(shotListPopover_);
-    subscription_ = viewModel_.changes().subscribe([this] { refresh(); });
+    onScreenRefresh_ = OnScreenRefresh::observe(*this, viewModel_.changes(), [this] { refresh(); });
     refresh();
 }
 

@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <array>
 
-#include "platform/Observable.h"
+#include "ui/kit/OnScreenRefresh.h"
 
 namespace lumora {
 class DockViewModel;
@@ -44,7 +44,7 @@ private:
     void refresh();
 
     DockViewModel& viewModel_;
-    platform::Observable::Subscription subscription_;
+    std::unique_ptr<OnScreenRefresh> onScreenRefresh_;
     double width_;
     std::array<bool, 3> isShowingPopover_{};
     std::array<bool, 3> isDropTargeted_{};

@@ -6,6 +6,7 @@
 
 #include "ui/ThemePalette.h"
 #include "ui/kit/DockFont.h"
+#include "ui/kit/OnScreenRefresh.h"
 #include "ui/kit/QtColors.h"
 #include "ui/kit/SmallSpinner.h"
 #include "ui/kit/SymbolIcons.h"
@@ -44,7 +45,7 @@ SideSessionRefreshButton::SideSessionRefreshButton(DockViewModel& viewModel, dou
     setCursor(Qt::PointingHandCursor);
     connect(this, &QAbstractButton::clicked, this,
             [this] { viewModel_.folders().refreshSessionFolders(true); });
-    subscription_ = viewModel_.changes().subscribe([this] { refresh(); });
+    onScreenRefresh_ = OnScreenRefresh::observe(*this, viewModel_.changes(), [this] { refresh(); });
     setTileWidth(width);
     refresh();
 }
@@ -64,9 +65,15 @@ QSize SideSessionRefreshButton::sizeHint() const {
 
 void SideSessionRefreshButton::refresh() {
     const bool refreshing = viewModel_.folders().state().isRefreshingSessionFolders;
+    const auto accent = accentColor(viewModel_.settings().state().orvoSettings.themeColor);
     setEnabled(!refreshing);
     spinner_->setVisible(refreshing);
-    update();
+    // The drawing reads both from the view model.
+    const auto shown = std::make_pair(refreshing, accent);
+    if (shown != shownState_) {
+        shownState_ = shown;
+        update();
+    }
 }
 
 void SideSessionRefreshButton::resizeEvent(QResizeEvent* event) {

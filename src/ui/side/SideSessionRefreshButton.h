@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <optional>
+#include <utility>
 
-#include "platform/Observable.h"
+#include "ui/ThemePalette.h"
+#include "ui/kit/OnScreenRefresh.h"
 
 namespace lumora {
 class DockViewModel;
@@ -36,9 +39,11 @@ private:
     void refresh();
 
     DockViewModel& viewModel_;
-    platform::Observable::Subscription subscription_;
+    std::unique_ptr<OnScreenRefresh> onScreenRefresh_;
     double width_;
     SmallSpinner* spinner_;
+    // What the button was drawn for: whether a scan runs, and the accent.
+    std::optional<std::pair<bool, SrgbColor>> shownState_;
 };
 
 }  // namespace lumora::ui

@@ -6,6 +6,7 @@
 
 #include "platform/qt/QtText.h"
 #include "ui/ThemePalette.h"
+#include "ui/kit/OnScreenRefresh.h"
 #include "ui/side/FolderCompareSection.h"
 #include "ui/side/SideAccordionChildren.h"
 #include "ui/side/SideAccordionLook.h"
@@ -47,7 +48,8 @@ SideSessionRegionView::SideSessionRegionView(DockViewModel& viewModel, double wi
         headers_[sideSessionRegionIndex(section)] = header;
         layout_->addWidget(header, 0, Qt::AlignHCenter);
     }
-    subscription_ = viewModel_.changes().subscribe([this] { refreshHeaders(); });
+    onScreenRefresh_ =
+        OnScreenRefresh::observe(*this, viewModel_.changes(), [this] { refreshHeaders(); });
     refreshHeaders();
     buildOpenSection();
 }

@@ -4,8 +4,8 @@
 #include <array>
 #include <optional>
 
-#include "platform/Observable.h"
 #include "ui/SessionRegionLayout.h"
+#include "ui/kit/OnScreenRefresh.h"
 
 class QVBoxLayout;
 
@@ -52,7 +52,7 @@ private:
     void buildOpenSection();
 
     DockViewModel& viewModel_;
-    platform::Observable::Subscription subscription_;
+    std::unique_ptr<OnScreenRefresh> onScreenRefresh_;
     double width_;
     std::optional<MacSessionSection> expandedSection_ = MacSessionSection::folders;
     QVBoxLayout* layout_;

@@ -8,6 +8,7 @@
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockFont.h"
 #include "ui/kit/FittedLabel.h"
+#include "ui/kit/OnScreenRefresh.h"
 #include "ui/kit/Popover.h"
 #include "ui/kit/QtColors.h"
 #include "ui/kit/SymbolIcons.h"
@@ -87,8 +88,10 @@ public:
     }
 
     void setTitleHeight(double titleHeight) {
-        titleHeight_ = titleHeight;
-        update();
+        if (titleHeight != titleHeight_) {
+            titleHeight_ = titleHeight;
+            update();
+        }
     }
 
 protected:
@@ -160,12 +163,12 @@ SideSetRegionView::SideSetRegionView(DockViewModel& viewModel, platform::RunLoop
     connect(setTile_, &QAbstractButton::clicked, this,
             [this] { showSetPopover(!isShowingSetPopover_); });
 
-    subscription_ = viewModel_.changes().subscribe([this] { refresh(); });
+    onScreenRefresh_ = OnScreenRefresh::observe(*this, viewModel_.changes(), [this] { refresh(); });
     refresh();
 }
 
 SideSetRegionView::~SideSetRegionView() {
-    subscription_.cancel();
+    onScreenRefresh_.reset();
 }
 
 QColor SideSetRegionView::notesIconColour() const {
@@ -195,7 +198,8 @@ void SideSetRegionView::refresh() {
     // The title wraps onto two lines before it shrinks; the diamond and the title stay centred
     // as one block.
     const int titleWidth = std::max(0, tile->width() - 8);
-    sessionTitle_->resize(titleWidth, sideLinesHeight(sessionTitle_->fittedFont(), 2));
+    // The fitted font follows the width alone; the height is placed below.
+    sessionTitle_->resize(titleWidth, sessionTitle_->height());
     const QFont font = sessionTitle_->fittedFont();
     const int titleHeight =
         sideLinesHeight(font, sideWrappedLineCount(sessionTitle_->text(), font, titleWidth, 2));

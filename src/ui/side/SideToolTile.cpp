@@ -41,6 +41,10 @@ QSize SideToolTile::sizeHint() const {
 }
 
 void SideToolTile::setLook(const SideTileLook& look) {
+    if (hasLook_ && look == look_) {
+        return;
+    }
+    hasLook_ = true;
     look_ = look;
     symbol_->setColour(toQColor(look.symbol));
     title_->setColour(toQColor(look.title));

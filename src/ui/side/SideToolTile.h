@@ -38,6 +38,7 @@ private:
 
     int width_;
     SideTileLook look_;
+    bool hasLook_ = false;
     DockTileSymbol* symbol_;
     FittedLabel* title_;
 };

@@ -3,6 +3,7 @@
 #include <QVBoxLayout>
 
 #include "platform/qt/QtText.h"
+#include "ui/kit/OnScreenRefresh.h"
 #include "ui/kit/Popover.h"
 #include "ui/scripter/SideScripterPanelView.h"
 #include "ui/side/SideAccordionChildren.h"
@@ -70,12 +71,12 @@ SideUtilityPanelRegionView::SideUtilityPanelRegionView(DockViewModel& viewModel,
     });
 
     showExpandedPanel();
-    subscription_ = viewModel_.changes().subscribe([this] { refresh(); });
+    onScreenRefresh_ = OnScreenRefresh::observe(*this, viewModel_.changes(), [this] { refresh(); });
     refresh();
 }
 
 SideUtilityPanelRegionView::~SideUtilityPanelRegionView() {
-    subscription_.cancel();
+    onScreenRefresh_.reset();
 }
 
 SideAccordionSectionHeader* SideUtilityPanelRegionView::header(UtilityPanel panel) const {

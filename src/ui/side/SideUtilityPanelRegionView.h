@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "model/SettingsEnumerations.h"
-#include "platform/Observable.h"
+#include "ui/kit/OnScreenRefresh.h"
 
 class QVBoxLayout;
 
@@ -54,7 +54,7 @@ private:
     SideAccordionChildren* openChildren_ = nullptr;
     QWidget* openPanel_ = nullptr;
     Popover* lightPopover_ = nullptr;
-    platform::Observable::Subscription subscription_;
+    std::unique_ptr<OnScreenRefresh> onScreenRefresh_;
 };
 
 }  // namespace lumora::ui

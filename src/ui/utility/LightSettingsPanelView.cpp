@@ -8,6 +8,7 @@
 #include "ui/kit/ButtonAction.h"
 #include "ui/kit/ControlSurface.h"
 #include "ui/kit/DockFont.h"
+#include "ui/kit/OnScreenRefresh.h"
 #include "ui/kit/QtColors.h"
 #include "ui/kit/SymbolIcons.h"
 #include "ui/utility/LightSettingsCompactGrid.h"
@@ -55,7 +56,7 @@ LightSettingsPanelView::LightSettingsPanelView(DockViewModel& viewModel, QWidget
         auto& table = viewModel_.lightTable();
         table.setLightSettingsPopoverOpen(!table.state().isLightSettingsPopoverOpen);
     });
-    subscription_ = viewModel_.changes().subscribe([this] { refresh(); });
+    onScreenRefresh_ = OnScreenRefresh::observe(*this, viewModel_.changes(), [this] { refresh(); });
     refresh();
 }
 

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "model/OrvoLightSettingsTable.h"
-#include "platform/Observable.h"
+#include "ui/kit/OnScreenRefresh.h"
 
 class QLabel;
 class QVBoxLayout;
@@ -39,7 +39,7 @@ private:
     void refresh();
 
     DockViewModel& viewModel_;
-    platform::Observable::Subscription subscription_;
+    std::unique_ptr<OnScreenRefresh> onScreenRefresh_;
     double typographyScale_ = 1;
     QLabel* symbol_;
     QLabel* count_;

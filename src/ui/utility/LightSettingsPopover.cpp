@@ -13,6 +13,7 @@
 #include "platform/qt/QtText.h"
 #include "ui/kit/CompactSymbolIcon.h"
 #include "ui/kit/DockFont.h"
+#include "ui/kit/OnScreenRefresh.h"
 #include "ui/kit/Popover.h"
 #include "ui/kit/PopoverHeader.h"
 #include "ui/kit/PopoverStyle.h"
@@ -170,7 +171,7 @@ LightSettingsPopover::LightSettingsPopover(DockViewModel& viewModel, QWidget* pa
     tableArea_->setWidget(table_);
     stack->addWidget(tableArea_);
 
-    subscription_ = viewModel_.changes().subscribe([this] { refresh(); });
+    onScreenRefresh_ = OnScreenRefresh::observe(*this, viewModel_.changes(), [this] { refresh(); });
     refresh();
 }
 

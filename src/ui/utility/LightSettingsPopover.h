@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "model/OrvoLightSettingsTable.h"
-#include "platform/Observable.h"
+#include "ui/kit/OnScreenRefresh.h"
 #include "ui/utility/LightSettingsTableLayout.h"
 
 class QAbstractButton;
@@ -62,7 +62,7 @@ private:
     std::vector<Uuid> visibleGroupIDs() const;
 
     DockViewModel& viewModel_;
-    platform::Observable::Subscription subscription_;
+    std::unique_ptr<OnScreenRefresh> onScreenRefresh_;
     bool isShowingColumnPicker_ = false;
     std::optional<LightSettingsCellFocus> focusedCell_;
 

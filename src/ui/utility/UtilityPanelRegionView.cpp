@@ -4,6 +4,7 @@
 
 #include "ui/adjust/CaptureOneAdjustPanelView.h"
 #include "ui/capture/CaptureModePanelView.h"
+#include "ui/kit/OnScreenRefresh.h"
 #include "ui/kit/WindowDragHandle.h"
 #include "ui/scripter/ScripterPanelView.h"
 #include "ui/utility/LightSettingsPanelView.h"
@@ -31,7 +32,7 @@ UtilityPanelRegionView::UtilityPanelRegionView(DockViewModel& viewModel, QWidget
     stack_->addStretch(1);
     stack_->addWidget(selector_);
     stack_->addStretch(1);
-    subscription_ = viewModel_.changes().subscribe([this] { refresh(); });
+    onScreenRefresh_ = OnScreenRefresh::observe(*this, viewModel_.changes(), [this] { refresh(); });
     refresh();
 }
 

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "model/SettingsEnumerations.h"
-#include "platform/Observable.h"
+#include "ui/kit/OnScreenRefresh.h"
 
 class QVBoxLayout;
 
@@ -38,7 +38,7 @@ private:
     QWidget* makePanel(UtilityPanel panel);
 
     DockViewModel& viewModel_;
-    platform::Observable::Subscription subscription_;
+    std::unique_ptr<OnScreenRefresh> onScreenRefresh_;
     bool compact_ = false;
     double typographyScale_ = 1;
     QVBoxLayout* stack_;

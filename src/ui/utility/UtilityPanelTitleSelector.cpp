@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "ui/kit/DockFont.h"
+#include "ui/kit/OnScreenRefresh.h"
 #include "ui/kit/Popover.h"
 #include "ui/kit/QtColors.h"
 #include "ui/kit/UtilityPanelHamburgerButton.h"
@@ -39,7 +40,7 @@ UtilityPanelTitleSelector::UtilityPanelTitleSelector(DockViewModel& viewModel, Q
     }
     row_->addStretch(1);
     restyleTitles();
-    subscription_ = viewModel_.changes().subscribe([this] { refresh(); });
+    onScreenRefresh_ = OnScreenRefresh::observe(*this, viewModel_.changes(), [this] { refresh(); });
     refresh();
 }
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "model/SettingsEnumerations.h"
-#include "platform/Observable.h"
+#include "ui/kit/OnScreenRefresh.h"
 
 class QHBoxLayout;
 class QLabel;
@@ -50,7 +50,7 @@ private:
     void restyleTitles();
 
     DockViewModel& viewModel_;
-    platform::Observable::Subscription subscription_;
+    std::unique_ptr<OnScreenRefresh> onScreenRefresh_;
     bool compact_ = false;
     double typographyScale_ = 1;
     std::optional<UtilityPanel> hoveredPanel_;

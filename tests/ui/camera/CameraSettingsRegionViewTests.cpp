@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <memory>
@@ -250,6 +251,76 @@ TEST_F(CameraSettingsRegionViewTest, LockButtonLightsAndRestartsItsPulseWithTheL
     EXPECT_TRUE(side.lockButton().button().toolTip().isEmpty());
     EXPECT_EQ(side.saveButton().button().toolTip(),
               "Save the current live camera settings for this set.");
+}
+
+TEST(LockGlowRingTest, EachFrameRepaintsOnlyTheBandTheRingPassesThrough) {
+    const QRectF surface(5, 5, 86, 46);
+    const QColor accent = QColor::fromRgbF(0.96F, 0.55F, 0.13F);
+    // The strip's ring and the sidebar's.
+    for (const auto& metrics :
+         {ui::LockGlowRing::Metrics{9, 1.6, 1.18}, ui::LockGlowRing::Metrics{8, 1.5, 1.16}}) {
+        for (const double progress : {0.0, 0.1, 0.35, 0.6, 0.85, 0.99}) {
+            QImage image(120, 80, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            ui::LockGlowRing::paintRing(painter, surface, metrics, accent, progress);
+            painter.end();
+            const QRegion band = ui::LockGlowRing::ringRegion(surface, metrics, progress);
+            int outside = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    outside += qAlpha(image.pixel(x, y)) > 0 && !band.contains(QPoint(x, y));
+                }
+            }
+            EXPECT_EQ(outside, 0) << metrics.pulseScale << " at " << progress;
+            // The button's middle, with its label, is not drawn again.
+            EXPECT_FALSE(band.intersects(QRect(25, 15, 46, 26))) << progress;
+        }
+    }
+}
+
+TEST_F(CameraSettingsRegionViewTest, TheRingDrawsFramesOnlyWhileOnScreen) {
+    auto& model = openConnected();
+    auto& view = makeRegion(model);
+    auto& lock = view.lockButton();
+    lock.button().click();
+    runLoop.runUntilIdle();
+    ASSERT_TRUE(lock.lockGlowPulse());
+    EXPECT_TRUE(lock.ring().isAnimating());
+
+    view.hide();
+    EXPECT_FALSE(lock.ring().isAnimating());
+    EXPECT_TRUE(lock.ring().isPulsing()) << "it resumes where the pulse is";
+    view.show();
+    EXPECT_TRUE(lock.ring().isAnimating());
+
+    lock.button().click();
+    settle();
+    EXPECT_FALSE(lock.ring().isAnimating());
+}
+
+TEST_F(CameraSettingsRegionViewTest, OnlyTheStripsLockedButtonCastsItsShadow) {
+    auto& model = openConnected();
+    auto& strip = makeRegion(model).lockButton();
+    EXPECT_TRUE(strip.shadow().isNull());
+    strip.button().click();
+    settle();
+    ASSERT_TRUE(strip.isLocked());
+    ASSERT_FALSE(strip.shadow().isNull());
+    EXPECT_EQ(strip.shadow().size(), strip.size() * strip.devicePixelRatioF());
+    // The accent shadow shows in the margin around the surface, where the button draws only
+    // its glow.
+    EXPECT_GT(qAlpha(strip.shadow().pixel(strip.width() / 2, 1)), 0);
+
+    strip.button().click();
+    settle();
+    EXPECT_TRUE(strip.shadow().isNull());
+
+    strip.button().click();
+    settle();
+    auto& side = makeRegion(model, Layout::sideStrip).lockButton();
+    EXPECT_TRUE(side.isLocked());
+    EXPECT_TRUE(side.shadow().isNull());
 }
 
 TEST_F(CameraSettingsRegionViewTest, SidebarStacksFullWidthCellsUnderItsHeader) {

@@ -260,6 +260,17 @@ TEST_F(FolderComparePopoverTest, ChangeSignalsThatChangeNothingDeriveNothing) {
     EXPECT_EQ(popover().derivationCount(), derived);
 }
 
+TEST_F(FolderComparePopoverTest, ARootChangeDerivesTheColumnsOnceAndOnceMoreForItsTree) {
+    const int before = popover().derivationCount();
+    popover().setCompareRoot(Side::left, capture());
+    EXPECT_EQ(popover().derivationCount(), before + 1)
+        << "the root, its tree to load and a fresh expansion together";
+    runLoop.runUntilIdle();
+    ASSERT_EQ(popover().nodes(Side::left).size(), 1u);
+    EXPECT_EQ(popover().derivationCount(), before + 2) << "then the loaded tree";
+    EXPECT_EQ(folderNames(Side::left), (std::vector<std::string>{"Capture", "Day 1"}));
+}
+
 TEST_F(FolderComparePopoverTest, AReportOfTensOfThousandsOfFilesScrollsWithoutAWidgetPerLine) {
     for (const auto* side : {"Capture", "Output"}) {
         std::filesystem::create_directories(folder / "Big" / side);

@@ -2,6 +2,7 @@
 
 #include "text/Text.h"
 #include "ui/folders/FolderTile.h"
+#include "ui/kit/PaintCounter.h"
 
 namespace lumora::ui {
 namespace {
@@ -30,6 +31,34 @@ TEST(FolderTileTest, FolderFormListsFormatsOrNoFilesAndCarriesTheTooltip) {
     tile.setContent({.title = "Output", .count = {}, .width = 140});
     EXPECT_EQ(tile.middleColumnTexts(), (QStringList{"No files"}));
     EXPECT_EQ(tile.toolTip(), QStringLiteral("0 img\n0.00 GB")) << "two lines without help";
+}
+
+TEST(FolderTileTest, TheSameContentAgainRepaintsNothing) {
+    text::LocaleScope locale("en_US");
+    QWidget window;
+    auto* tile = new FolderTile(&window);
+    tile->setGeometry(0, 0, 140, 48);
+    const FolderTile::Content content{.title = "Capture",
+                                      .count = countOf({{"CR3", 3}}, 3, 3'000'000),
+                                      .folderCount = 1,
+                                      .helpText = "3 CR3",
+                                      .width = 140};
+    tile->setContent(content);
+    window.show();
+    deliverPaints();
+
+    PaintCounter paints;
+    tile->setContent(content);
+    deliverPaints();
+    EXPECT_EQ(paints.count(tile), 0);
+
+    auto more = content;
+    more.count = countOf({{"CR3", 4}}, 4, 4'000'000);
+    tile->setContent(more);
+    deliverPaints();
+    EXPECT_GT(paints.count(tile), 0);
+    EXPECT_TRUE(tile->toolTip().startsWith(QStringLiteral("4 img\n")))
+        << tile->toolTip().toStdString();
 }
 
 TEST(FolderTileTest, MetadataFormListsTheFiltersRowsOrSaysWhyNot) {

@@ -6,6 +6,7 @@
 
 #include "ui/folders/PaintedButton.h"
 #include "ui/folders/SelectFilterPopover.h"
+#include "ui/kit/PaintCounter.h"
 #include "workspace/WorkspaceFixture.h"
 
 namespace lumora::testing {
@@ -63,6 +64,30 @@ TEST_F(SelectFilterPopoverTest, DraftStartsFromTheStoredFilterAndApplyFollowsIts
         << "an unapplied draft is gone when shown again";
     QApplication::sendEvent(&popover(), &enter);
     EXPECT_EQ(applied.size(), 1u) << "Return does nothing while Apply is disabled";
+}
+
+TEST_F(SelectFilterPopoverTest, AnEditRepaintsOnlyTheButtonsWhoseLookItChanged) {
+    popover().resize(popover().sizeHint());
+    popover().show();
+    ui::deliverPaints();
+    ui::PaintCounter paints;
+    // Choosing "at most 2 stars" chooses the 2-star row too; the 3-star row and the colour
+    // tags stay as they were.
+    popover().comparisonButton(2, RatingFilterComparison::atMost).click();
+    ui::deliverPaints();
+    EXPECT_GT(paints.count(&popover().ratingToggle(2)), 0);
+    EXPECT_GT(paints.count(&popover().comparisonButton(2, RatingFilterComparison::equal)), 0)
+        << "no longer the current comparison";
+    EXPECT_EQ(paints.count(&popover().ratingToggle(3)), 0);
+    EXPECT_EQ(paints.count(&popover().comparisonButton(3, RatingFilterComparison::atMost)), 0);
+    EXPECT_EQ(paints.count(&popover().colorTagRow(1)), 0);
+    EXPECT_EQ(paints.count(&popover().scopeButton(SelectFilterScope::session)), 0);
+
+    paints.reset();
+    popover().setAccent(Qt::cyan);
+    ui::deliverPaints();
+    EXPECT_GT(paints.count(&popover().scopeButton(SelectFilterScope::session)), 0);
+    EXPECT_GT(paints.count(&popover().ratingToggle(3)), 0) << "every look takes the accent";
 }
 
 TEST_F(SelectFilterPopoverTest, ClearEmptiesTheDraftButKeepsItsScope) {

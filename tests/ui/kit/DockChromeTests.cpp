@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <QGraphicsDropShadowEffect>
 #include <QImage>
+#include <QLabel>
+#include <QPainter>
 #include <QVariantAnimation>
+#include <algorithm>
 
 #include "RenderedImage.h"
 #include "ui/kit/ConnectionDot.h"
 #include "ui/kit/ControlSurface.h"
 #include "ui/kit/DockButton.h"
 #include "ui/kit/DockRegion.h"
+#include "ui/kit/DropShadowImage.h"
 #include "ui/kit/FittedLabel.h"
+#include "ui/kit/PaintCounter.h"
 #include "ui/kit/PopoverHeader.h"
 #include "ui/kit/WindowDragHandle.h"
 
@@ -101,6 +107,116 @@ TEST(DockChromeTests, DockButtonPressShowsAtOnceWhileActiveChangesAnimate) {
     EXPECT_DOUBLE_EQ(settled.borderWidth, 1.4);
     EXPECT_NEAR(settled.fill.opacity, 0.10, 1e-6);
     EXPECT_NEAR(settled.innerGlow.opacity, 0.78, 1e-6);
+}
+
+// The largest difference of any channel of any pixel.
+int largestDifference(const QImage& first, const QImage& second) {
+    const QImage a = first.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage b = second.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (a.size() != b.size()) {
+        return 256;
+    }
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            largest =
+                std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                          std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    }
+    return largest;
+}
+
+// Over the strip's grey, as the button sits on it.
+QImage onStripGrey(QSize size) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor::fromRgbF(0.17F, 0.17F, 0.18F));
+    return image;
+}
+
+TEST(DockChromeTests, ASettledButtonDrawsFromItsCachedSurfaceWhatItWouldPaintDirectly) {
+    DockButton button{QString()};
+    button.resize(96, 56);
+    const auto style = [](bool lit, QColor tint) {
+        return DockButton::Style{.isActive = lit,
+                                 .activeGlow = lit,
+                                 .horizontalPadding = 4,
+                                 .height = 46,
+                                 .activeTint = tint};
+    };
+    // Lit in one accent, then another, then unlit: the cache follows each look.
+    for (const auto& [lit, tint] : {std::pair{true, QColor::fromRgbF(0.96F, 0.55F, 0.13F)},
+                                    std::pair{true, QColor::fromRgbF(0.2F, 0.6F, 1.0F)},
+                                    std::pair{false, QColor(Qt::white)}}) {
+        button.setStyle(style(lit, tint), false);
+        ASSERT_FALSE(button.isAnimating());
+        QImage cached = onStripGrey(button.size());
+        button.render(&cached, QPoint(), QRegion(), QWidget::DrawChildren);
+        QImage direct = onStripGrey(button.size());
+        QPainter painter(&direct);
+        DockButton::paintSurface(painter, QRectF(button.rect()), button.currentLook());
+        painter.end();
+        EXPECT_LE(largestDifference(cached, direct), 2) << lit;
+    }
+}
+
+TEST(DockChromeTests, ADockButtonGivenTheStyleItHasRepaintsNothing) {
+    QWidget window;
+    auto* button = new DockButton(QStringLiteral("Save"), &window);
+    const DockButton::Style style{.isActive = true,
+                                  .activeGlow = true,
+                                  .horizontalPadding = 4,
+                                  .height = 46,
+                                  .activeTint = QColor::fromRgbF(0.96F, 0.55F, 0.13F)};
+    button->setStyle(style, false);
+    button->setGeometry(0, 0, 80, 56);
+    window.resize(100, 60);
+    window.show();
+    deliverPaints();
+
+    PaintCounter paints;
+    button->setStyle(style);
+    button->setStyle(style, false);
+    deliverPaints();
+    EXPECT_EQ(paints.count(button), 0);
+    EXPECT_FALSE(button->isAnimating());
+}
+
+TEST(DockChromeTests, TheCachedDropShadowIsTheShadowTheEffectCasts) {
+    // A lit button's look as the source: a translucent fill, a border and soft glows.
+    QImage source(96, 56, QImage::Format_ARGB32_Premultiplied);
+    source.fill(Qt::transparent);
+    {
+        QPainter painter(&source);
+        DockButtonLook look = dockButtonLook({true, true, false, makeSRGBColor(0.96, 0.55, 0.13)});
+        DockButton::paintSurface(painter, QRectF(source.rect()), look);
+        painter.setPen(Qt::white);
+        painter.drawText(QRectF(source.rect()), Qt::AlignCenter, QStringLiteral("Lock"));
+    }
+    const QColor colour = QColor::fromRgbF(0.96F, 0.55F, 0.13F, 0.46F);
+
+    // What the effect drew over a parent of the source's size: the shadow, then the source.
+    QWidget parent;
+    parent.resize(source.size());
+    auto* shown = new QLabel(&parent);
+    shown->setPixmap(QPixmap::fromImage(source));
+    shown->setGeometry(parent.rect());
+    auto* effect = new QGraphicsDropShadowEffect;
+    effect->setOffset(0, 0);
+    effect->setBlurRadius(16);
+    effect->setColor(colour);
+    shown->setGraphicsEffect(effect);
+    QImage throughEffect = onStripGrey(source.size());
+    parent.render(&throughEffect, QPoint(), QRegion(), QWidget::DrawChildren);
+
+    QImage fromCache = onStripGrey(source.size());
+    QPainter painter(&fromCache);
+    painter.drawImage(0, 0, dropShadowImage(source, 16, colour));
+    painter.drawImage(0, 0, source);
+    painter.end();
+    EXPECT_LE(largestDifference(fromCache, throughEffect), 2);
 }
 
 TEST(DockChromeTests, DragHandlesAreMarkedForTheWindow) {

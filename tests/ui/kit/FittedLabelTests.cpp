@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ui/kit/DockFont.h"
 #include "ui/kit/FittedLabel.h"
+#include "ui/kit/PaintCounter.h"
 
 namespace lumora::ui {
 namespace {
@@ -41,6 +44,48 @@ TEST(FittedLabelTests, TwoLinesWrapBeforeTheyShrink) {
 
     label.setMaximumLines(1);
     EXPECT_LT(label.fittedFont().pixelSize(), 13);
+}
+
+TEST(FittedLabelTests, SettingWhatItAlreadyShowsRepaintsNothing) {
+    QWidget window;
+    auto* label = new FittedLabel(&window);
+    const QFont font = systemFont(13, QFont::Bold);
+    label->setFont(font);
+    label->setText(QStringLiteral("ISO"));
+    label->setColour(Qt::white);
+    label->setMaximumLines(2);
+    label->setMinimumScale(0.7);
+    label->setAlignment(Qt::AlignCenter);
+    label->setGeometry(0, 0, 80, 30);
+    window.resize(100, 40);
+    window.show();
+    deliverPaints();
+
+    PaintCounter paints;
+    label->setFont(systemFont(13, QFont::Bold));
+    label->setText(QStringLiteral("ISO"));
+    label->setColour(Qt::white);
+    label->setMaximumLines(2);
+    label->setMinimumScale(0.7);
+    label->setAlignment(Qt::AlignCenter);
+    deliverPaints();
+    EXPECT_EQ(paints.count(label), 0) << paints.painted().join(", ").toStdString();
+
+    // Each setter still repaints for a value that differs.
+    const std::function<void()> changes[] = {
+        [&] { label->setFont(systemFont(14, QFont::Bold)); },
+        [&] { label->setText(QStringLiteral("ISO 100")); },
+        [&] { label->setColour(Qt::red); },
+        [&] { label->setMaximumLines(1); },
+        [&] { label->setMinimumScale(0.5); },
+        [&] { label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter); },
+    };
+    for (std::size_t index = 0; index < std::size(changes); ++index) {
+        paints.reset();
+        changes[index]();
+        deliverPaints();
+        EXPECT_GT(paints.count(label), 0) << index;
+    }
 }
 
 }  // namespace

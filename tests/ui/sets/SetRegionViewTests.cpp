@@ -132,6 +132,9 @@ TEST_F(SetRegionViewTest, NotesPopoverWritesEveryKeystrokeOfTheSelectedSet) {
     model().settings().modifySettings([](OrvoSettings& settings) {
         settings.setDisplayNumbersBySession[1] = {{1, 3}};
     });
+    // Typed into while open: a closed popover's content catches up only as it opens.
+    region().notesButton().click();
+    ASSERT_TRUE(region().notesPopoverWindow().isPresented());
     auto& popover = *region().notesPopover();
     EXPECT_EQ(popover.header().text(), QStringLiteral("SET 3 NOTES"));
     EXPECT_FALSE(popover.clearButton().isEnabled());
