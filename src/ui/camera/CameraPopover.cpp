@@ -70,22 +70,13 @@ CameraPopover::CameraPopover(DockViewModel& viewModel, QWidget* parent)
     column->addWidget(sectionLabel(QStringLiteral("Unassigned Cameras"), this));
     column->addLayout(unassignedList_);
 
-    // Hidden, it waits: showing it rebuilds the lists.
-    subscription_ = viewModel_.changes().subscribe([this] {
-        if (isVisible()) {
-            refresh();
-        }
-    });
+    // Closed, it waits: opening it rebuilds the lists.
+    onScreenRefresh_ = OnScreenRefresh::observe(*this, viewModel_.changes(), [this] { refresh(); });
     refresh();
 }
 
 void CameraPopover::paintEvent(QPaintEvent*) {
     QPainter(this).fillRect(rect(), toQColor(dockPopoverBackground));
-}
-
-void CameraPopover::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    refresh();
 }
 
 void CameraPopover::refresh() {

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 
-#include "platform/Observable.h"
+#include "ui/kit/OnScreenRefresh.h"
 
 class QLabel;
 class QVBoxLayout;
@@ -34,14 +35,13 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     DockViewModel& viewModel_;
     QVBoxLayout* assignedList_;
     QLabel* sectionTitle_;
     QVBoxLayout* unassignedList_;
-    platform::Observable::Subscription subscription_;
+    std::unique_ptr<OnScreenRefresh> onScreenRefresh_;
 };
 
 }  // namespace lumora::ui

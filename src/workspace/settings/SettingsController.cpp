@@ -331,9 +331,10 @@ void SettingsController::takeHelperAccess() {
 
 void SettingsController::takeStoredWindowSettings() {
     const auto stored = readStoredSettings().value_or(OrvoSettings{});
-    modifySettings(
-        [&](OrvoSettings& settings) { settings.windowStackingMode = stored.windowStackingMode; });
-    modifySettings([&](OrvoSettings& settings) { settings.dockEdge = stored.dockEdge; });
+    modifySettings([&](OrvoSettings& settings) {
+        settings.windowStackingMode = stored.windowStackingMode;
+        settings.dockEdge = stored.dockEdge;
+    });
     agreed_.windowStackingMode = stored.windowStackingMode;
     agreed_.dockEdge = stored.dockEdge;
 }
