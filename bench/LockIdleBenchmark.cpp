@@ -33,7 +33,6 @@
 #include "ui/camera/CameraSettingsRegionView.h"
 #include "ui/camera/FieldCell.h"
 #include "ui/kit/Popover.h"
-#include "ui/kit/SymbolIcons.h"
 #include "ui/shell/DockShellView.h"
 #include "workspace/DockViewModel.h"
 
@@ -347,11 +346,7 @@ int main(int argc, char** argv) {
     int exitStatus = 0;
     {
         QApplication application(argc, argv);
-        QApplication::setApplicationName(QStringLiteral("Lumora"));
-        QApplication::setApplicationDisplayName(QStringLiteral("Lumora"));
-        QApplication::setDesktopFileName(QStringLiteral("lumora"));
-        QApplication::setWindowIcon(ui::applicationIcon());
-        QApplication::setQuitOnLastWindowClosed(false);
+        QtApplicationShell::describeApplication();
 
         std::printf("Lumora idle CPU, %.0f s windows after %.0f s settling (one core = 100 %%)\n",
                     options->window, options->settle);

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "captureone/capture/MoodboardLiveImageImport.h"
@@ -37,7 +38,8 @@ public:
                           platform::WriteStepObserver writeStepObserver = {});
 
     const std::filesystem::path& rootURL() const { return root_; }
-    std::filesystem::path boardURL() const { return root_ / "moodboardLibrary.json"; }
+    static constexpr std::string_view boardFilename = "moodboardLibrary.json";
+    std::filesystem::path boardURL() const { return root_ / boardFilename; }
     std::filesystem::path libraryFolderURL() const { return root_ / "MoodboardLibrary"; }
 
     // The board's entries and settings as stored; a missing board has none and the defaults.

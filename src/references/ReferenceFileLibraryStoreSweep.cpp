@@ -2,6 +2,7 @@
 
 #include "model/StoredJson.h"
 #include "platform/AtomicFile.h"
+#include "references/MoodboardLibraryStore.h"
 #include "references/ReferenceFileLibraryStore.h"
 #include "references/detail/LibraryFiles.h"
 #include "storage/UnreadableFile.h"
@@ -12,7 +13,7 @@ namespace {
 
 // The contact-sheet board's file beside the libraries' indexes. Its entries name copies of
 // their own and the files of Capture One's albums, which may lie anywhere.
-constexpr std::string_view sweepBoardFilename = "moodboardLibrary.json";
+constexpr std::string_view sweepBoardFilename = MoodboardLibraryStore::boardFilename;
 
 // A copy's stored name: a UUID's text, "_", and the handed-in name made safe.
 bool sweepIsStoredCopyName(std::string_view name) {

@@ -26,6 +26,7 @@
 #include "platform/linux/UdevCameraBrowser.h"
 #include "sim/camera/SimulatedCameraBrowser.h"
 #include "sim/camera/SimulatedScenario.h"
+#include "ui/kit/SymbolIcons.h"
 #include "ui/preferences/AppPreferencesView.h"
 #include "ui/shell/DockShellView.h"
 #include "window/DockWindowController.h"
@@ -369,6 +370,15 @@ void QtApplicationShell::showRequestedWindow() {
             content->sidebarRow(info.section)->click();
         }
     }
+}
+
+void QtApplicationShell::describeApplication() {
+    QApplication::setApplicationName(QStringLiteral("Lumora"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Lumora"));
+    QApplication::setDesktopFileName(QStringLiteral("lumora"));
+    QApplication::setWindowIcon(ui::applicationIcon());
+    // Closing the strip hides it; the application keeps running as a menu-bar helper.
+    QApplication::setQuitOnLastWindowClosed(false);
 }
 
 int QtApplicationShell::run() {
