@@ -69,8 +69,7 @@ void FakeTlsPskListener::finishHandshake(ConnectionId connection) {
     }
 }
 
-TlsPskListener::ConnectionId FakeTlsPskListener::connectWithoutHandshake(
-    const std::string& peer) {
+TlsPskListener::ConnectionId FakeTlsPskListener::connectWithoutHandshake(const std::string& peer) {
     const Listen* listener = active();
     EXPECT_NE(listener, nullptr) << "no listener accepts connections";
     if (listener == nullptr) {

@@ -374,7 +374,8 @@ private:
             }
         }
         const auto newcomers = unfinishedByPeer_.find(newcomer);
-        const std::size_t held = newcomers == unfinishedByPeer_.end() ? 0 : newcomers->second.size();
+        const std::size_t held =
+            newcomers == unfinishedByPeer_.end() ? 0 : newcomers->second.size();
         if (most == nullptr || held >= most->size()) {
             return false;
         }

@@ -271,10 +271,10 @@ struct UnfinishedRequests {
             for (std::size_t index = 0; index < perAddress; ++index) {
                 held.push_back(std::make_unique<testing::UnfinishedTlsPskRequest>(
                     port, R"({"requestID":")",
-                    testing::TlsPskClientOptions{.identity = "ihallk-dxygtiz-a9",
-                                                 .key = kLoopbackPairingKey,
-                                                 .sourceAddress =
-                                                     "127.0.0." + std::to_string(host)}));
+                    testing::TlsPskClientOptions{
+                        .identity = "ihallk-dxygtiz-a9",
+                        .key = kLoopbackPairingKey,
+                        .sourceAddress = "127.0.0." + std::to_string(host)}));
             }
         }
     }
@@ -284,7 +284,8 @@ struct UnfinishedRequests {
     std::vector<std::unique_ptr<testing::UnfinishedTlsPskRequest>> held;
 };
 
-TEST_F(OrvoHelperServerLoopbackTest, APhoneIsServedWhileHoldersOfThePairingKeyLeaveLinesUnfinished) {
+TEST_F(OrvoHelperServerLoopbackTest,
+       APhoneIsServedWhileHoldersOfThePairingKeyLeaveLinesUnfinished) {
     const auto port = *server_->listeningPort();
     const auto settle = [this](UnfinishedRequests& flood, std::size_t closed) {
         const auto giveUp = Clock::now() + std::chrono::seconds(30);

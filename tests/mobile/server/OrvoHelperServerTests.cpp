@@ -741,7 +741,8 @@ TEST_F(OrvoHelperServerTest, AtTheLimitAnUnfinishedLineGivesWayToAnAddressHoldin
     const std::string lineWithoutEnd = R"({"requestID":")";
     // Longer than the reader decodes at once.
     auto longRequest = line(requestFrom(kPhone));
-    longRequest.insert(longRequest.size() - 2, R"(,"extra":")" + std::string(16 * 1024, ' ') + "\"");
+    longRequest.insert(longRequest.size() - 2,
+                       R"(,"extra":")" + std::string(16 * 1024, ' ') + "\"");
 
     for (const auto& entry : cases) {
         HeldSerialQueues decoding;
