@@ -24,8 +24,9 @@ public:
     // Called on the transport's own thread, which serves every connection: receivers do little
     // there and hand the rest to their queue.
     struct Events {
-        // A TCP connection arrived; its handshake may still be running.
-        std::function<void(ConnectionId)> accepted;
+        // A TCP connection arrived from the peer address (numeric text, "192.0.2.7"); its
+        // handshake may still be running.
+        std::function<void(ConnectionId, std::string peer)> accepted;
         // Its handshake finished: the peer holds one of the keys.
         std::function<void(ConnectionId)> established;
         // Decrypted bytes, in order.

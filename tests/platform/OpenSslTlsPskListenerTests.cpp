@@ -31,11 +31,12 @@ public:
     TlsPskListener::Events events() {
         return {
             .accepted =
-                [this](auto id) {
+                [this](auto id, const std::string& peer) {
                     record(
                         [&] {
                             ++accepted_;
                             lastAccepted_ = id;
+                            peers_[id] = peer;
                         },
                         id);
                 },
@@ -85,6 +86,10 @@ public:
         std::lock_guard lock(mutex_);
         return lastAccepted_;
     }
+    std::string peerOf(TlsPskListener::ConnectionId id) {
+        std::lock_guard lock(mutex_);
+        return peers_[id];
+    }
     std::string lastRequest() {
         std::lock_guard lock(mutex_);
         return lastRequest_;
@@ -111,6 +116,7 @@ private:
     std::condition_variable changed_;
     int accepted_ = 0;
     TlsPskListener::ConnectionId lastAccepted_ = 0;
+    std::map<TlsPskListener::ConnectionId, std::string> peers_;
     std::map<TlsPskListener::ConnectionId, std::string> buffers_;
     std::set<TlsPskListener::ConnectionId> ended_;
     std::set<TlsPskListener::ConnectionId> answered_;
@@ -261,6 +267,8 @@ TEST_F(OpenSslTlsPskListenerTest, AtTheCapAHandshakeGivesWayToAnotherAddressButA
     ASSERT_NE(first, 0u);
     const auto second = connectFrom("127.0.0.3");
     ASSERT_NE(second, 0u);
+    EXPECT_EQ(responder_.peerOf(first), "127.0.0.2");
+    EXPECT_EQ(responder_.peerOf(second), "127.0.0.3");
     responder_.waitForEnded(first);
     EXPECT_TRUE(responder_.ended(first)) << "the only handshake gave way to another address";
     EXPECT_EQ(connectFrom("127.0.0.3"), 0u) << "its address already holds the most handshakes";

@@ -55,8 +55,8 @@ const FakeTlsPskListener::Listen* FakeTlsPskListener::active() const {
     return nullptr;
 }
 
-TlsPskListener::ConnectionId FakeTlsPskListener::connect() {
-    const ConnectionId id = connectWithoutHandshake();
+TlsPskListener::ConnectionId FakeTlsPskListener::connect(const std::string& peer) {
+    const ConnectionId id = connectWithoutHandshake(peer);
     if (id != 0) {
         finishHandshake(id);
     }
@@ -69,7 +69,7 @@ void FakeTlsPskListener::finishHandshake(ConnectionId connection) {
     }
 }
 
-TlsPskListener::ConnectionId FakeTlsPskListener::connectWithoutHandshake() {
+TlsPskListener::ConnectionId FakeTlsPskListener::connectWithoutHandshake(const std::string& peer) {
     const Listen* listener = active();
     EXPECT_NE(listener, nullptr) << "no listener accepts connections";
     if (listener == nullptr) {
@@ -78,7 +78,7 @@ TlsPskListener::ConnectionId FakeTlsPskListener::connectWithoutHandshake() {
     const ConnectionId id = nextId_++;
     connectionEvents_[id] = events_[listener->id];
     if (connectionEvents_[id].accepted) {
-        connectionEvents_[id].accepted(id);
+        connectionEvents_[id].accepted(id, peer);
     }
     return id;
 }

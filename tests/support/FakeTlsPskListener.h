@@ -36,11 +36,14 @@ public:
     // The listener that accepts new connections, if any.
     const Listen* active() const;
 
-    // A phone connects to the active listener and completes its handshake (fails the test when
-    // none listens).
-    ConnectionId connect();
+    // Where connections come from unless a test says otherwise.
+    static constexpr const char* kPeer = "192.0.2.1";
+
+    // A phone at `peer` connects to the active listener and completes its handshake (fails the
+    // test when none listens).
+    ConnectionId connect(const std::string& peer = kPeer);
     // A TCP connection whose handshake has not finished; finishHandshake completes it.
-    ConnectionId connectWithoutHandshake();
+    ConnectionId connectWithoutHandshake(const std::string& peer = kPeer);
     void finishHandshake(ConnectionId connection);
     void deliver(ConnectionId connection, const std::string& bytes);
     void endStream(ConnectionId connection);

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -134,6 +135,53 @@ TlsPskExchange exchangeOverTlsPskOn(int socket, const std::string& request,
     }
     ::close(socket);
     return exchange;
+}
+
+UnfinishedTlsPskRequest::UnfinishedTlsPskRequest(std::uint16_t port, const std::string& bytes,
+                                                 const TlsPskClientOptions& options)
+    : socket_(connectLoopback(port, options.sourceAddress)),
+      context_(SSL_CTX_new(TLS_client_method()), SSL_CTX_free),
+      ssl_(nullptr, SSL_free) {
+    if (socket_ < 0) {
+        closed_ = true;
+        return;
+    }
+    sigset_t brokenPipe;
+    sigemptyset(&brokenPipe);
+    sigaddset(&brokenPipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &brokenPipe, nullptr);
+    SSL_CTX_set_min_proto_version(context_.get(), TLS1_2_VERSION);
+    SSL_CTX_set_max_proto_version(context_.get(), TLS1_2_VERSION);
+    SSL_CTX_set_cipher_list(context_.get(), options.cipher.c_str());
+    SSL_CTX_set_psk_client_callback(context_.get(), clientKey);
+    ssl_.reset(SSL_new(context_.get()));
+    // The callback reads the options during the handshake only, while they are still alive.
+    SSL_set_app_data(ssl_.get(), const_cast<TlsPskClientOptions*>(&options));
+    SSL_set_fd(ssl_.get(), socket_);
+    handshakeDone_ = SSL_connect(ssl_.get()) == 1;
+    SSL_set_app_data(ssl_.get(), nullptr);
+    if (handshakeDone_ && !bytes.empty()) {
+        SSL_write(ssl_.get(), bytes.data(), static_cast<int>(bytes.size()));
+    }
+}
+
+UnfinishedTlsPskRequest::~UnfinishedTlsPskRequest() {
+    ssl_.reset();
+    if (socket_ >= 0) {
+        ::close(socket_);
+    }
+}
+
+bool UnfinishedTlsPskRequest::closedByServer() {
+    std::array<char, 4096> buffer{};
+    while (!closed_) {
+        const auto count = ::recv(socket_, buffer.data(), buffer.size(), MSG_DONTWAIT);
+        if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            break;
+        }
+        closed_ = count <= 0;
+    }
+    return closed_;
 }
 
 std::string exchangeWithOpenSslClient(std::uint16_t port, const std::string& request,

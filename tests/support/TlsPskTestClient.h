@@ -1,8 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+
+struct ssl_ctx_st;
+struct ssl_st;
 
 namespace lumora::testing {
 
@@ -40,6 +44,29 @@ TlsPskExchange exchangeOverTlsPsk(std::uint16_t port, const std::string& request
 // server may have accepted it long before the handshake begins.
 TlsPskExchange exchangeOverTlsPskOn(int socket, const std::string& request,
                                     const TlsPskClientOptions& options);
+
+// A connection that finishes its handshake and sends the bytes, then holds on without reading,
+// as a peer that never ends its request line does; closed when it goes.
+class UnfinishedTlsPskRequest {
+public:
+    UnfinishedTlsPskRequest(std::uint16_t port, const std::string& bytes,
+                            const TlsPskClientOptions& options);
+    ~UnfinishedTlsPskRequest();
+    UnfinishedTlsPskRequest(const UnfinishedTlsPskRequest&) = delete;
+    UnfinishedTlsPskRequest& operator=(const UnfinishedTlsPskRequest&) = delete;
+
+    bool handshakeDone() const { return handshakeDone_; }
+    // Whether the server has closed the connection (or it never opened); what the server sent
+    // before closing is read and dropped. Does not wait.
+    bool closedByServer();
+
+private:
+    int socket_ = -1;
+    std::unique_ptr<ssl_ctx_st, void (*)(ssl_ctx_st*)> context_;
+    std::unique_ptr<ssl_st, void (*)(ssl_st*)> ssl_;
+    bool handshakeDone_ = false;
+    bool closed_ = false;
+};
 
 // The key as openssl's -psk option takes it: hexadecimal digits.
 std::string hexKey(const std::string& key);

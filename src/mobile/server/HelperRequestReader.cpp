@@ -29,12 +29,12 @@ HelperRequestReader::~HelperRequestReader() {
     largeQueue_.reset();
 }
 
-void HelperRequestReader::accepted(ConnectionId connection) {
+void HelperRequestReader::accepted(ConnectionId connection, std::string peer) {
     {
         const std::lock_guard lock(mutex_);
         connections_[connection];
     }
-    output_.accepted(connection);
+    output_.accepted(connection, std::move(peer));
 }
 
 void HelperRequestReader::established(ConnectionId connection) {
@@ -161,6 +161,7 @@ void HelperRequestReader::handOn(ConnectionId id, Outcome outcome) {
         decode(id, std::move(outcome.line), lineLength);
         return;
     }
+    output_.lineComplete(id);
     auto& queue = lineLength < limits_.largeRequestBytes ? *queue_ : *largeQueue_;
     queue.async([this, id, lineLength, bytes = std::move(outcome.line)]() mutable {
         if (!closing_) {

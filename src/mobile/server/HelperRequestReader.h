@@ -49,8 +49,10 @@ public:
     };
 
     struct Output {
-        std::function<void(ConnectionId)> accepted;
+        std::function<void(ConnectionId, std::string peer)> accepted;
         std::function<void(ConnectionId)> established;
+        // The line is whole and waits for a queue to decode it; `read` follows.
+        std::function<void(ConnectionId)> lineComplete;
         std::function<void(ConnectionId, ReadResult)> read;
         // The peer ended without sending a byte.
         std::function<void(ConnectionId)> endedEmpty;
@@ -69,7 +71,7 @@ public:
     HelperRequestReader(const HelperRequestReader&) = delete;
     HelperRequestReader& operator=(const HelperRequestReader&) = delete;
 
-    void accepted(ConnectionId connection);
+    void accepted(ConnectionId connection, std::string peer);
     void established(ConnectionId connection);
     void received(ConnectionId connection, std::string bytes);
     void ended(ConnectionId connection);

@@ -77,12 +77,18 @@ public:
                                         .largeRequestBytes = kLargeRequestSize},
             HelperRequestReader::Output{
                 .accepted =
-                    [post](ConnectionId id) {
-                        post(id, [id](Core& core) { core.connectionArrived(id); });
+                    [post](ConnectionId id, std::string peer) {
+                        post(id, [id, peer = std::move(peer)](Core& core) mutable {
+                            core.connectionArrived(id, std::move(peer));
+                        });
                     },
                 .established =
                     [post](ConnectionId id) {
                         post(id, [id](Core& core) { core.handshakeFinished(id); });
+                    },
+                .lineComplete =
+                    [post](ConnectionId id) {
+                        post(id, [id](Core& core) { core.lineCompleted(id); });
                     },
                 .read =
                     [post](ConnectionId id, HelperRequestReader::ReadResult result) {
@@ -177,6 +183,8 @@ private:
     };
 
     struct Connection {
+        // The peer's address: the connections of one address give way as one.
+        std::string peer;
         // Its TLS handshake finished.
         bool established = false;
         // Its one request was read; nothing more is read from it.
@@ -233,8 +241,10 @@ private:
         auto& queue = env_.queue;
         return {
             .accepted =
-                [toReader](ConnectionId id) {
-                    toReader(id, [id](HelperRequestReader& reader) { reader.accepted(id); });
+                [toReader](ConnectionId id, std::string peer) {
+                    toReader(id, [id, &peer](HelperRequestReader& reader) {
+                        reader.accepted(id, std::move(peer));
+                    });
                 },
             .established =
                 [toReader](ConnectionId id) {
@@ -286,8 +296,8 @@ private:
     // A connection still in its handshake counts only toward the transport's caps, within which
     // it gives way to newcomers: refusing it here as busy would hold its place for as long as
     // its peer cares to stall, without a deadline.
-    void connectionArrived(ConnectionId id) {
-        connections_[id];
+    void connectionArrived(ConnectionId id, std::string peer) {
+        connections_[id].peer = std::move(peer);
         addDeadline(handshakeDeadlines_, id);
         addDeadline(readDeadlines_, id);
     }
@@ -340,12 +350,53 @@ private:
         if (found == connections_.end()) {
             return;
         }
-        if (establishedCount_ >= kConnectionLimit) {
+        if (establishedCount_ >= kConnectionLimit && !makeRoomFor(found->second.peer)) {
             sendResponse(id, bareResponse(Uuid::random(), HelperRequestReader::kBusy));
             return;
         }
         found->second.established = true;
         ++establishedCount_;
+        unfinishedByPeer_[found->second.peer].insert(id);
+    }
+
+    // At the limit, the oldest connection of the address holding the most unfinished request
+    // lines (of tied addresses, the oldest of all) gives way, told the Mac is busy, to a newcomer
+    // from an address holding fewer. Every copy of the apps carries the pairing key, so its
+    // holders at a few addresses must not keep out a phone at another, which sends its request
+    // at once; nor can they cut off the phone's own line, the only one of its address, or a
+    // request that came whole.
+    bool makeRoomFor(const std::string& newcomer) {
+        const std::set<ConnectionId>* most = nullptr;
+        for (const auto& [peer, unfinished] : unfinishedByPeer_) {
+            if (most == nullptr || unfinished.size() > most->size() ||
+                (unfinished.size() == most->size() && *unfinished.begin() < *most->begin())) {
+                most = &unfinished;
+            }
+        }
+        const auto newcomers = unfinishedByPeer_.find(newcomer);
+        const std::size_t held =
+            newcomers == unfinishedByPeer_.end() ? 0 : newcomers->second.size();
+        if (most == nullptr || held >= most->size()) {
+            return false;
+        }
+        const ConnectionId oldest = *most->begin();
+        sendResponse(oldest, bareResponse(Uuid::random(), HelperRequestReader::kBusy));
+        return true;
+    }
+
+    // Its line came whole (from then on it is being answered and never gives way), or it goes.
+    void leaveUnfinished(ConnectionId id, const Connection& connection) {
+        const auto unfinished = unfinishedByPeer_.find(connection.peer);
+        if (unfinished != unfinishedByPeer_.end() && unfinished->second.erase(id) == 1 &&
+            unfinished->second.empty()) {
+            unfinishedByPeer_.erase(unfinished);
+        }
+    }
+
+    void lineCompleted(ConnectionId id) {
+        if (const Connection* connection = reading(id)) {
+            leaveUnfinished(id, *connection);
+        }
     }
 
     // The connection while its request is still being read.
@@ -360,6 +411,7 @@ private:
             return;  // cut off meanwhile
         }
         connection->requestTaken = true;
+        leaveUnfinished(id, *connection);
         if (!result) {
             sendResponse(id, result.error());
             return;
@@ -381,6 +433,7 @@ private:
     void forget(ConnectionId id) {
         if (const auto found = connections_.find(id); found != connections_.end()) {
             establishedCount_ -= found->second.established ? 1 : 0;
+            leaveUnfinished(id, found->second);
             connections_.erase(found);
         }
         reader_->forget(id);
@@ -505,6 +558,8 @@ private:
     std::map<ConnectionId, Connection> connections_;
     // Those of them past their handshake.
     std::size_t establishedCount_ = 0;
+    // Of those, the ones whose request line has not come whole, by peer address, oldest first.
+    std::map<std::string, std::set<ConnectionId>> unfinishedByPeer_;
     DeadlineQueue handshakeDeadlines_{.length = kHandshakeDeadline,
                                       .passed = &Core::handshakeTimedOut};
     DeadlineQueue readDeadlines_{.length = kReadDeadline, .passed = &Core::readTimedOut};

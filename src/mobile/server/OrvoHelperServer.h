@@ -69,8 +69,9 @@ public:
     // A connection whose TLS handshake has not finished by then is closed: without a key it
     // holds a descriptor and nothing more.
     static constexpr double kHandshakeDeadline = 5;
-    // Connections past their handshake being read or answered at once; beyond it one that
-    // finishes its handshake is refused as busy.
+    // Connections past their handshake being read or answered at once. At the limit, one whose
+    // request line is still unfinished gives way to a newcomer from an address that holds fewer
+    // of them than the address holding the most; otherwise the newcomer is refused as busy.
     static constexpr std::size_t kConnectionLimit = 64;
     // What the transport holds at most, handshakes included, in total and from one address. At
     // the total, a connection still in its handshake gives way to a newcomer from an address

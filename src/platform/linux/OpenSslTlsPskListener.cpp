@@ -69,6 +69,12 @@ std::string lastSslError() {
     return text.data();
 }
 
+std::string addressText(in_addr address) {
+    std::array<char, INET_ADDRSTRLEN> text{};
+    ::inet_ntop(AF_INET, &address, text.data(), text.size());
+    return text.data();
+}
+
 // The PSK callback finds the keys of the listener that accepted the connection through the
 // connection's application data, so a listener cancelled meanwhile changes nothing for it.
 unsigned int findPreSharedKey(SSL* ssl, const char* identity, unsigned char* key,
@@ -428,7 +434,9 @@ struct OpenSslTlsPskListener::Impl {
             ++peerCounts[peer];
             ++handshakesByPeer[peer];
             if (listener.events->accepted) {
-                notify([events = listener.events, id] { events->accepted(id); });
+                notify([events = listener.events, id, peer = addressText(peerAddress.sin_addr)] {
+                    events->accepted(id, peer);
+                });
             }
             drive(id);
         }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <future>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -259,6 +260,68 @@ TEST_F(OrvoHelperServerLoopbackTest, APhoneIsServedWhileConnectionsWithoutKeysHo
                       .reply;
               }),
               "hello Phone");
+}
+
+// Holders of the pairing key (every copy of the apps carries it) that finish their handshake and
+// start a request line without ending it.
+struct UnfinishedRequests {
+    // `perAddress` connections from each of 127.0.0.<first> to 127.0.0.<last>.
+    void open(std::uint16_t port, int first, int last, std::size_t perAddress) {
+        for (int host = first; host <= last; ++host) {
+            for (std::size_t index = 0; index < perAddress; ++index) {
+                held.push_back(std::make_unique<testing::UnfinishedTlsPskRequest>(
+                    port, R"({"requestID":")",
+                    testing::TlsPskClientOptions{
+                        .identity = "ihallk-dxygtiz-a9",
+                        .key = kLoopbackPairingKey,
+                        .sourceAddress = "127.0.0." + std::to_string(host)}));
+            }
+        }
+    }
+    std::size_t closedByServer() {
+        return std::ranges::count_if(held, [](auto& request) { return request->closedByServer(); });
+    }
+    std::vector<std::unique_ptr<testing::UnfinishedTlsPskRequest>> held;
+};
+
+TEST_F(OrvoHelperServerLoopbackTest,
+       APhoneIsServedWhileHoldersOfThePairingKeyLeaveLinesUnfinished) {
+    const auto port = *server_->listeningPort();
+    const auto settle = [this](UnfinishedRequests& flood, std::size_t closed) {
+        const auto giveUp = Clock::now() + std::chrono::seconds(30);
+        while (flood.closedByServer() < closed && Clock::now() < giveUp) {
+            turn();
+            std::this_thread::yield();
+        }
+        turn();
+        return flood.closedByServer();
+    };
+    // Four addresses at their own cap fill the places past the handshake, eight the transport's;
+    // the read deadline frees them all and they come straight back, more of them.
+    for (const int addresses : {4, 8}) {
+        const std::size_t total = addresses * OrvoHelperServer::kConnectionsPerPeer;
+        const std::size_t beyond = total - std::min(total, OrvoHelperServer::kConnectionLimit);
+        UnfinishedRequests flood;
+        std::vector<std::future<std::string>> opening;
+        opening.push_back(std::async(std::launch::async, [&] {
+            flood.open(port, 2, 1 + addresses, OrvoHelperServer::kConnectionsPerPeer);
+            return std::string();
+        }));
+        pumpUntilReady(opening);
+        ASSERT_TRUE(std::ranges::all_of(flood.held, [](auto& request) {
+            return request->handshakeDone();
+        })) << addresses;
+        EXPECT_EQ(settle(flood, beyond), beyond) << addresses << " addresses";
+
+        EXPECT_EQ(sentRaw(requestLine("PHONE-1", "phone token"), "127.0.0.20"), "hello Phone")
+            << addresses << " addresses";
+        // One of the flood went for it.
+        EXPECT_EQ(settle(flood, beyond + 1), beyond + 1) << addresses << " addresses";
+
+        loop_.advance(OrvoHelperServer::kReadDeadline);
+        EXPECT_EQ(settle(flood, total), total) << addresses << " addresses";
+    }
+    EXPECT_EQ(handled_, 2);
 }
 
 TEST_F(OrvoHelperServerLoopbackTest, AFloodOfLargeRequestsStaysBoundedWhileThePhoneIsServed) {

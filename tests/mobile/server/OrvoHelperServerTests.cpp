@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
+#include <iterator>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -47,6 +50,38 @@ struct HeldCommands {
     }
 };
 
+// Queues whose work waits until the test runs it: a long line stays being decoded meanwhile.
+class HeldSerialQueues final : public platform::SerialQueueFactory {
+public:
+    std::unique_ptr<platform::SerialQueue> makeSerialQueue(std::string label) const override {
+        return std::make_unique<Queue>(std::move(label), waiting_);
+    }
+    void runAll() {
+        while (!waiting_->empty()) {
+            auto work = std::move(waiting_->front());
+            waiting_->pop_front();
+            work();
+        }
+    }
+
+private:
+    using Waiting = std::deque<std::function<void()>>;
+    class Queue final : public platform::SerialQueue {
+    public:
+        Queue(std::string label, std::shared_ptr<Waiting> waiting)
+            : label_(std::move(label)), waiting_(std::move(waiting)) {}
+        const std::string& label() const override { return label_; }
+        void async(std::function<void()> work) override { waiting_->push_back(std::move(work)); }
+        void sync(const std::function<void()>& work) override { work(); }
+        bool isCurrent() const override { return false; }
+
+    private:
+        std::string label_;
+        std::shared_ptr<Waiting> waiting_;
+    };
+    std::shared_ptr<Waiting> waiting_ = std::make_shared<Waiting>();
+};
+
 class OrvoHelperServerTest : public ::testing::Test {
 protected:
     OrvoHelperServerTest() {
@@ -55,10 +90,12 @@ protected:
     }
     ~OrvoHelperServerTest() override { log::setEchoToStandardOutput(true); }
 
-    std::unique_ptr<OrvoHelperServer> makeServer(OrvoHelperServer::Credentials credentials = {
-                                                     {"PHONE-1", "phone token"},
-                                                     {"TABLET-1", "tablet token"}}) {
-        // The reader runs inline, so a delivered request reaches the queue at once.
+    // The reader runs inline unless told otherwise, so a delivered request reaches the queue at
+    // once.
+    std::unique_ptr<OrvoHelperServer> makeServer(
+        OrvoHelperServer::Credentials credentials = {{"PHONE-1", "phone token"},
+                                                     {"TABLET-1", "tablet token"}},
+        const platform::SerialQueueFactory& readerQueues = platform::inlineSerialQueueFactory()) {
         auto server = std::make_unique<OrvoHelperServer>(
             OrvoHelperServer::Environment{.queue = loop_,
                                           .clock = clock_,
@@ -66,7 +103,7 @@ protected:
                                           .advertiser = advertiser_,
                                           .interfaces = interfaces_,
                                           .defaults = defaults_,
-                                          .readerQueues = &platform::inlineSerialQueueFactory()},
+                                          .readerQueues = &readerQueues},
             std::move(credentials));
         return server;
     }
@@ -641,6 +678,116 @@ TEST_F(OrvoHelperServerTest, HandshakesUnderWayTakeNoPlaceFromAPhoneAndAllEndAft
     for (const auto id : handshaking) {
         EXPECT_TRUE(listener_.closed(id)) << id;
         EXPECT_EQ(listener_.sent(id), std::nullopt) << id;
+    }
+}
+
+// Anyone may hold the pairing key: connections that leave their request line unfinished take
+// the places past the handshake only until a newcomer from an address holding fewer of them
+// comes, and then the oldest of the address holding the most goes. A request that came whole
+// is answered whatever comes.
+TEST_F(OrvoHelperServerTest, AtTheLimitAnUnfinishedLineGivesWayToAnAddressHoldingFewer) {
+    enum class State { unfinished, commandRunning, beingDecoded };
+    struct Group {
+        std::string peer;
+        std::size_t count;
+        State state;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Group> held;  // oldest first, together the limit
+        std::string newcomer;
+        // Which group's oldest connection gives way; none: the newcomer is refused.
+        std::optional<std::size_t> givesWay;
+    };
+    constexpr auto unfinished = State::unfinished;
+    const Case cases[] = {
+        {"four addresses of sixteen: the oldest of all goes for another address",
+         {{"10.0.0.1", 16, unfinished},
+          {"10.0.0.2", 16, unfinished},
+          {"10.0.0.3", 16, unfinished},
+          {"10.0.0.4", 16, unfinished}},
+         "10.0.0.9",
+         0},
+        {"a newcomer from an address holding as many as the most is refused",
+         {{"10.0.0.1", 16, unfinished},
+          {"10.0.0.2", 16, unfinished},
+          {"10.0.0.3", 16, unfinished},
+          {"10.0.0.4", 16, unfinished}},
+         "10.0.0.4",
+         std::nullopt},
+        {"the address holding the most gives way, not the oldest",
+         {{"10.0.0.1", 20, unfinished}, {"10.0.0.2", 44, unfinished}},
+         "10.0.0.1",
+         1},
+        {"a phone's own unfinished line, the only one of its address, stays",
+         {{"10.0.0.9", 1, unfinished}, {"10.0.0.1", 63, unfinished}},
+         "10.0.0.2",
+         1},
+        {"requests being answered never give way",
+         {{"10.0.0.1", 64, State::commandRunning}},
+         "10.0.0.9",
+         std::nullopt},
+        {"nor those whose whole line is still being decoded",
+         {{"10.0.0.1", 64, State::beingDecoded}},
+         "10.0.0.9",
+         std::nullopt},
+        {"only unfinished lines count toward an address's share",
+         {{"10.0.0.1", 60, State::commandRunning},
+          {"10.0.0.2", 3, unfinished},
+          {"10.0.0.1", 1, unfinished}},
+         "10.0.0.9",
+         1},
+    };
+    const std::string lineWithoutEnd = R"({"requestID":")";
+    // Longer than the reader decodes at once.
+    auto longRequest = line(requestFrom(kPhone));
+    longRequest.insert(longRequest.size() - 2,
+                       R"(,"extra":")" + std::string(16 * 1024, ' ') + "\"");
+
+    for (const auto& entry : cases) {
+        HeldSerialQueues decoding;
+        auto server = makeServer({{"PHONE-1", "phone token"}}, decoding);
+        commands_ = {};
+        startWithHandler(*server);
+        std::vector<std::vector<ConnectionId>> groups;
+        for (const auto& group : entry.held) {
+            auto& ids = groups.emplace_back();
+            for (std::size_t index = 0; index < group.count; ++index) {
+                ids.push_back(listener_.connect(group.peer));
+                listener_.deliver(ids.back(), group.state == State::unfinished ? lineWithoutEnd
+                                              : group.state == State::beingDecoded
+                                                  ? longRequest
+                                                  : line(requestFrom(kPhone)));
+            }
+        }
+        loop_.runUntilIdle();
+
+        const auto newcomer = listener_.connect(entry.newcomer);
+        loop_.runUntilIdle();
+        std::vector<ConnectionId> refused;
+        for (const auto& ids : groups) {
+            std::ranges::copy_if(ids, std::back_inserter(refused),
+                                 [&](auto id) { return listener_.closed(id); });
+        }
+        if (entry.givesWay) {
+            EXPECT_EQ(refused, std::vector{groups[*entry.givesWay].front()}) << entry.what;
+            EXPECT_FALSE(listener_.closed(newcomer)) << entry.what;
+            const auto calls = commands_.calls;
+            listener_.deliver(newcomer, line(requestFrom(kPhone)));
+            loop_.runUntilIdle();
+            EXPECT_EQ(commands_.calls, calls + 1) << entry.what << ": the newcomer's request runs";
+        } else {
+            EXPECT_EQ(refused, std::vector<ConnectionId>{}) << entry.what;
+            refused = {newcomer};
+        }
+        for (const auto id : refused) {
+            const auto answer = answerOn(id);
+            EXPECT_EQ(answer ? answer->message : "",
+                      "This Mac is busy with other requests. Try again in a moment.")
+                << entry.what;
+        }
+        decoding.runAll();
+        loop_.runUntilIdle();
     }
 }
 
