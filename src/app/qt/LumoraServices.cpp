@@ -2,8 +2,8 @@
 
 #include "adjust/AdjustmentAssetStore.h"
 #include "app/LaunchContext.h"
-#include "captureone/CaptureOneService.h"
 #include "camera/settings/CaptureDonePayload.h"
+#include "captureone/CaptureOneService.h"
 #include "captureone/documents/CaptureDoneHook.h"
 #include "sim/documents/SimulatedCaptureDoneHook.h"
 
@@ -57,10 +57,10 @@ std::expected<std::unique_ptr<LumoraServices>, std::string> LumoraServices::crea
         std::vector<std::string>{std::string(loginItemLaunchArgument)});
     services->loginItems = std::make_unique<LoginItemManager>(*services->loginItem);
     services->scripterScripts = std::make_unique<sim::SimulatedInProcessScriptRunner>(
-        *services->captureOne, sim::SimulatedScripterOptions{
-                                   .shippedScripts = embeddedScripterScripts(),
-                                   .scripterFolder = paths->scripterFolder(),
-                                   .captureDoneHook = hook});
+        *services->captureOne,
+        sim::SimulatedScripterOptions{.shippedScripts = embeddedScripterScripts(),
+                                      .scripterFolder = paths->scripterFolder(),
+                                      .captureDoneHook = hook});
     // The default scripts and the support helper are installed at every start, before a strip
     // asks for the store and before the bridge registers the helper.
     services->scripterStore();

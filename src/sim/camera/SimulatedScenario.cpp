@@ -44,11 +44,10 @@ std::expected<SimulatedScenario, std::string> SimulatedScenario::parse(std::stri
                 entry.camera = session.at("camera").get<std::string>();
             }
             for (const auto& image : session.value("images", Json::array())) {
-                entry.images.push_back(
-                    image.is_string()
-                        ? Image{.file = image.get<std::string>()}
-                        : Image{.file = image.at("file").get<std::string>(),
-                                .selected = image.value("selected", false)});
+                entry.images.push_back(image.is_string()
+                                           ? Image{.file = image.get<std::string>()}
+                                           : Image{.file = image.at("file").get<std::string>(),
+                                                   .selected = image.value("selected", false)});
             }
             scenario.sessions.push_back(std::move(entry));
         }
@@ -179,8 +178,8 @@ void SimulatedScenarioWatcher::apply(const SimulatedScenario& scenario) {
         const bool due = std::ranges::find(tethering, opened.documentID) != tethering.end() ||
                          (named && std::ranges::find(connected, *named) != connected.end());
         if (named && due && !captureOne_.tetherCamera(opened.documentID, *named)) {
-            log::line("Lumora simulator: session " + opened.entry.name + " names camera " +
-                      *named + ", which is not connected");
+            log::line("Lumora simulator: session " + opened.entry.name + " names camera " + *named +
+                      ", which is not connected");
         }
     }
     applied_ = scenario;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -115,8 +116,9 @@ protected:
 
     CaptureOneSessionDescriptor listed(const std::string& name) {
         const auto sessions = bridge->sessions().openSessionDocuments();
-        for (const auto& candidate : sessions.value_or(std::vector<CaptureOneSessionDescriptor>{})) {
-            if (candidate.name == name) {
+        for (const auto& candidate :
+             sessions.value_or(std::vector<CaptureOneSessionDescriptor>{})) {
+            if (candidate.sessionName == name) {
                 return candidate;
             }
         }
@@ -154,8 +156,7 @@ protected:
                     return services.scripterStore();
                 },
             },
-            role,
-            role == DockViewModelRole::primary ? std::nullopt : std::optional<int>(1));
+            role, role == DockViewModelRole::primary ? std::nullopt : std::optional<int>(1));
         auto& model = *made.viewModel;
         model.sessions().assignSession(listed(sessionName));
         drain();
@@ -268,8 +269,8 @@ TEST_F(SimulatedShootTest, TheRegisteredCaptureHookReportsEachCaptureToTheLock) 
     const auto second = captureOne->captureOnCamera(documentID("Shoot"));
     ASSERT_TRUE(second);
     EXPECT_EQ(payload()->rawFilePath, second->string()) << "the helper reports it as well";
-    EXPECT_TRUE(fs::exists(home / "Sessions" / "Shoot" / "Output" /
-                           (second->stem().string() + ".jpg")));
+    EXPECT_TRUE(
+        fs::exists(home / "Sessions" / "Shoot" / "Output" / (second->stem().string() + ".jpg")));
     model.camera().refreshLiveSettings();
     drain();
     checkCapture(model);
@@ -280,9 +281,10 @@ TEST_F(SimulatedShootTest, TheRegisteredCaptureHookReportsEachCaptureToTheLock) 
 // selection or on the viewer's image has one after a shot; a scenario names the images a
 // session holds already and which of them are selected.
 TEST_F(SimulatedShootTest, ANewCaptureIsSelectedAndShownForStylesReferencesAndFilters) {
-    play(scenario({session("Shoot", {{"images",
-                                      {"Old_0001.CR3", {{"file", "Old_0002.CR3"}, {"selected", true}}}}})},
-                  {body("R5")}));
+    Json images = Json::array();
+    images.push_back("Old_0001.CR3");
+    images.push_back({{"file", "Old_0002.CR3"}, {"selected", true}});
+    play(scenario({session("Shoot", {{"images", images}})}, {body("R5")}));
     auto shoot = captures("Shoot");
     ASSERT_EQ(shoot.images.size(), 2u);
     EXPECT_TRUE(fs::exists(shoot.images[0].file));
