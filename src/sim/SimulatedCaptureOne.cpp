@@ -206,7 +206,12 @@ std::string SimulatedCaptureOne::openSession(const std::filesystem::path& sessio
     document.captures = sessionFolder / "Capture";
     document.selects = sessionFolder / "Selects";
     document.output = sessionFolder / "Output";
+    for (const auto& body : state_.cameras) {
+        document.availableCameraIdentifiers.push_back(body.identifier);
+    }
     state_.documents.push_back(document);
+    state_.takeFreeCamera(state_.documents.back());
+    state_.mirrorActiveCameras();
     if (!state_.currentDocumentID) {
         state_.currentDocumentID = document.identifier;
     }

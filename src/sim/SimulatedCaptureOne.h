@@ -112,6 +112,12 @@ struct SimulatedCaptureOneState {
     // The connected bodies.
     std::vector<SimulatedCamera> cameras;
     SimulatedCamera* camera(std::string_view identifier);
+    // True when another document than this one has the body as its active camera.
+    bool isCameraHeldElsewhere(std::string_view identifier,
+                               const SimulatedDocument& document) const;
+    // The document's active camera becomes the first body it lists that no other document
+    // holds; none when every one is held.
+    void takeFreeCamera(SimulatedDocument& document);
     // Copies each active body's name and values into its documents' `camera`.
     void mirrorActiveCameras();
     // Before each script run: every body's dials and pending writes at that moment.
@@ -210,10 +216,15 @@ public:
 
     // ---- Cameras (SimulatedCameraControl.cpp)
 
-    // Connects the body to every open document; a document without a camera makes it active.
+    // Connects the body to every open document; a document without a camera makes it active
+    // unless another document holds it already. A session opened later takes a body no other
+    // document holds, as does one whose body goes away.
     void connectCamera(SimulatedCamera camera);
     void disconnectCamera(std::string_view identifier);
     bool setActiveCamera(std::string_view documentID, std::string_view cameraIdentifier);
+    // The body becomes the document's active camera, and any other document that held it takes
+    // a body nobody holds (or none); false when the document or the body is unknown.
+    bool tetherCamera(std::string_view documentID, std::string_view cameraIdentifier);
     // Runs `change` on the body with the state locked, the way a photographer turns its dials;
     // false when no such camera is connected.
     bool withCamera(std::string_view identifier,
@@ -230,6 +241,10 @@ public:
     // capture once the capture latency has passed. The file, or none when no such document with
     // a capture folder is open.
     std::optional<std::filesystem::path> captureOnCamera(std::string_view documentID);
+    // The same from the body's own shutter button: the session shooting with that body (the
+    // current document first when several are) captures with the body's values. None when no
+    // open session has it as its camera.
+    std::optional<std::filesystem::path> pressShutter(std::string_view cameraIdentifier);
 
     // ---- Export rendering (SimulatedExportHandlers.cpp)
 

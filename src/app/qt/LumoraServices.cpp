@@ -2,17 +2,20 @@
 
 #include "adjust/AdjustmentAssetStore.h"
 #include "app/LaunchContext.h"
+#include "camera/settings/CaptureDonePayload.h"
 #include "captureone/CaptureOneService.h"
 #include "captureone/documents/CaptureDoneHook.h"
+#include "sim/documents/SimulatedCaptureDoneHook.h"
 
 namespace lumora {
 
-std::expected<std::unique_ptr<LumoraServices>, std::string> LumoraServices::create() {
+std::expected<std::unique_ptr<LumoraServices>, std::string> LumoraServices::create(
+    platform::Clock* clock) {
     auto paths = platform::XdgPaths::fromEnvironment(platform::processEnvironment());
     if (!paths) {
         return std::unexpected("Lumora cannot find its data folder: " + paths.error());
     }
-    std::unique_ptr<LumoraServices> services(new LumoraServices());
+    std::unique_ptr<LumoraServices> services(new LumoraServices(clock));
     services->paths = *paths;
     // The simulated application keeps its styles, guides and scripts beside our data.
     services->captureOnePaths =
@@ -32,6 +35,7 @@ std::expected<std::unique_ptr<LumoraServices>, std::string> LumoraServices::crea
         std::make_unique<PackageManagerUpdater>(services->prompter, *services->defaults);
     services->captureOne =
         std::make_unique<sim::SimulatedCaptureOne>(services->clock, &services->desktop);
+    services->renderingClock.renderExportsOf(services->captureOne.get());
     services->captureOneInterface =
         std::make_unique<sim::SimulatedAccessibilityTree>(*services->captureOne);
     services->inputEvents =
@@ -41,19 +45,22 @@ std::expected<std::unique_ptr<LumoraServices>, std::string> LumoraServices::crea
     // Beside the storage root, not in it: saved workspace presets copy the root.
     services->contacts = std::make_unique<platform::VCardContactsStore>(
         paths->dataHome / "Lumora Contacts", services->clock);
+    const auto hook = paths->storageRoot() / "Scripts" / std::string(CaptureDoneHook::hookFileName);
+    sim::installSimulatedCaptureDoneHook(services->captureOnePaths, hook);
     services->captureOne->withState([&](sim::SimulatedCaptureOneState& state) {
         state.styles.paths = services->captureOnePaths;
+        // Where Lumora's hook and the Auto Export helper write their report of each capture.
+        state.captureDonePayloadFile = captureDonePayloadURL(paths->storageRoot());
     });
     services->loginItem = std::make_unique<platform::XdgAutostartLoginItem>(
         paths->autostartFolder(), platform::XdgAutostartLoginItem::ownExecutable(),
         std::vector<std::string>{std::string(loginItemLaunchArgument)});
     services->loginItems = std::make_unique<LoginItemManager>(*services->loginItem);
     services->scripterScripts = std::make_unique<sim::SimulatedInProcessScriptRunner>(
-        *services->captureOne, sim::SimulatedScripterOptions{
-                                   .shippedScripts = embeddedScripterScripts(),
-                                   .scripterFolder = paths->scripterFolder(),
-                                   .captureDoneHook = paths->storageRoot() / "Scripts" /
-                                                      std::string(CaptureDoneHook::hookFileName)});
+        *services->captureOne,
+        sim::SimulatedScripterOptions{.shippedScripts = embeddedScripterScripts(),
+                                      .scripterFolder = paths->scripterFolder(),
+                                      .captureDoneHook = hook});
     // The default scripts and the support helper are installed at every start, before a strip
     // asks for the store and before the bridge registers the helper.
     services->scripterStore();
@@ -75,7 +82,10 @@ ScripterStore& LumoraServices::scripterStore() {
     return *scripterStore_;
 }
 
-LumoraServices::~LumoraServices() = default;
+LumoraServices::~LumoraServices() {
+    // A wait still running during teardown must not reach the simulator once it is gone.
+    renderingClock.renderExportsOf(nullptr);
+}
 
 std::unique_ptr<CaptureOneService> LumoraServices::makeCaptureOneService() {
     return std::make_unique<CaptureOneService>(CaptureOneServiceContext{

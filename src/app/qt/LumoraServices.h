@@ -39,6 +39,7 @@
 #include "scripter/ScripterStore.h"
 #include "sim/SimulatedCaptureOne.h"
 #include "sim/accessibility/SimulatedAccessibilityTree.h"
+#include "sim/export/SimulatedRenderingClock.h"
 #include "sim/scripter/SimulatedInProcessScriptRunner.h"
 #include "storage/OrvoStorage.h"
 #include "ui/mobile/HelperFolderApprovalDialog.h"
@@ -50,10 +51,14 @@ namespace lumora {
 class CaptureOneService;
 
 // Everything one run of the application shares: built once at start on the main thread, in
-// dependency order, and torn down in reverse. Capture One is the simulated one.
+// dependency order, and torn down in reverse. Capture One is the simulated one: Lumora's
+// capture-done hook is installed for it, and the script it registers reports each capture in
+// the storage root, as on a studio's Mac.
 class LumoraServices {
 public:
-    static std::expected<std::unique_ptr<LumoraServices>, std::string> create();
+    // Every service keeps time by the clock given (none: the system's).
+    static std::expected<std::unique_ptr<LumoraServices>, std::string> create(
+        platform::Clock* clock = nullptr);
     ~LumoraServices();
 
     // A bridge of its own for one strip, or for the one-off consent request.
@@ -63,7 +68,10 @@ public:
     ScripterStore& scripterStore();
 
     platform::XdgPaths paths;
-    platform::SystemClock clock;
+    platform::SystemClock systemClock;
+    // Lets the simulated Capture One render its exports while the application waits for them.
+    sim::SimulatedRenderingClock renderingClock;
+    platform::Clock& clock;
     platform::QtRunLoop runLoop;
     platform::NotificationCenter notifications;
     platform::SecretServiceCredentialStore credentials{"app.lumora"};
@@ -123,7 +131,8 @@ public:
     std::unique_ptr<sim::SimulatedInProcessScriptRunner> scripterScripts;
 
 private:
-    LumoraServices() = default;
+    explicit LumoraServices(platform::Clock* clock)
+        : renderingClock(clock ? *clock : systemClock), clock(renderingClock) {}
 
     // Last, so that it goes first: a script still running finishes before its runner goes.
     std::unique_ptr<ScripterStore> scripterStore_;

@@ -77,6 +77,23 @@ void SimulatedCaptureOneState::noteCameraChanges(double uptime) {
     }
 }
 
+bool SimulatedCaptureOneState::isCameraHeldElsewhere(std::string_view identifier,
+                                                     const SimulatedDocument& document) const {
+    return std::ranges::any_of(documents, [&](const SimulatedDocument& other) {
+        return &other != &document && other.camera && other.camera->identifier == identifier;
+    });
+}
+
+void SimulatedCaptureOneState::takeFreeCamera(SimulatedDocument& document) {
+    document.camera.reset();
+    for (const auto& identifier : document.availableCameraIdentifiers) {
+        if (!isCameraHeldElsewhere(identifier, document)) {
+            document.camera = SimulatedDocumentCamera{.identifier = identifier};
+            return;
+        }
+    }
+}
+
 void SimulatedCaptureOne::connectCamera(SimulatedCamera camera) {
     std::lock_guard lock(mutex_);
     const std::string identifier = camera.identifier;
@@ -88,7 +105,9 @@ void SimulatedCaptureOne::connectCamera(SimulatedCamera camera) {
         if (std::find(listed.begin(), listed.end(), identifier) == listed.end()) {
             listed.push_back(identifier);
         }
-        if (!document.camera) {
+        // A second body tethers to a session that has none, never to one another session is
+        // shooting with.
+        if (!document.camera && !state_.isCameraHeldElsewhere(identifier, document)) {
             document.camera = SimulatedDocumentCamera{.identifier = identifier};
         }
     }
@@ -102,14 +121,27 @@ void SimulatedCaptureOne::disconnectCamera(std::string_view identifier) {
     for (auto& document : state_.documents) {
         std::erase(document.availableCameraIdentifiers, identifier);
         if (document.camera && document.camera->identifier == identifier) {
-            document.camera.reset();
-            if (!document.availableCameraIdentifiers.empty()) {
-                document.camera = SimulatedDocumentCamera{
-                    .identifier = document.availableCameraIdentifiers.front()};
-            }
+            state_.takeFreeCamera(document);
         }
     }
     state_.mirrorActiveCameras();
+}
+
+bool SimulatedCaptureOne::tetherCamera(std::string_view documentID,
+                                       std::string_view cameraIdentifier) {
+    std::lock_guard lock(mutex_);
+    SimulatedDocument* document = state_.document(documentID);
+    if (document == nullptr || state_.camera(cameraIdentifier) == nullptr) {
+        return false;
+    }
+    document->camera = SimulatedDocumentCamera{.identifier = std::string(cameraIdentifier)};
+    for (auto& other : state_.documents) {
+        if (&other != document && other.camera && other.camera->identifier == cameraIdentifier) {
+            state_.takeFreeCamera(other);
+        }
+    }
+    state_.mirrorActiveCameras();
+    return true;
 }
 
 bool SimulatedCaptureOne::setActiveCamera(std::string_view documentID,

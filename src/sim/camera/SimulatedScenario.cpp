@@ -3,10 +3,12 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <utility>
 
 #include "platform/Log.h"
 #include "sim/SimulatedCaptureOne.h"
 #include "sim/camera/SimulatedCameraBrowser.h"
+#include "sim/capture/detail/WorkflowHandlerSupport.h"
 
 namespace lumora::sim {
 
@@ -37,8 +39,17 @@ std::expected<SimulatedScenario, std::string> SimulatedScenario::parse(std::stri
         const Json root = Json::parse(json);
         SimulatedScenario scenario;
         for (const auto& session : root.value("sessions", Json::array())) {
-            scenario.sessions.push_back(
-                {.name = text(session, "name"), .folder = text(session, "folder")});
+            Session entry{.name = text(session, "name"), .folder = text(session, "folder")};
+            if (session.contains("camera")) {
+                entry.camera = session.at("camera").get<std::string>();
+            }
+            for (const auto& image : session.value("images", Json::array())) {
+                entry.images.push_back(image.is_string()
+                                           ? Image{.file = image.get<std::string>()}
+                                           : Image{.file = image.at("file").get<std::string>(),
+                                                   .selected = image.value("selected", false)});
+            }
+            scenario.sessions.push_back(std::move(entry));
         }
         for (const auto& camera : root.value("cameras", Json::array())) {
             Camera entry;
@@ -53,6 +64,7 @@ std::expected<SimulatedScenario, std::string> SimulatedScenario::parse(std::stri
             entry.body.availableShutterSpeeds = texts(camera, "availableShutterSpeeds");
             entry.body.availableApertures = texts(camera, "availableApertures");
             entry.hidden = camera.value("hidden", false);
+            entry.captures = camera.value("captures", 0);
             scenario.cameras.push_back(std::move(entry));
         }
         return scenario;
@@ -115,24 +127,63 @@ void SimulatedScenarioWatcher::check() {
 }
 
 void SimulatedScenarioWatcher::apply(const SimulatedScenario& scenario) {
+    // Sessions whose named camera is to be tethered now: new ones, and those naming another.
+    std::vector<std::string> tethering;
     for (const auto& session : scenario.sessions) {
-        if (std::ranges::find(applied_.sessions, session) == applied_.sessions.end()) {
-            captureOne_.openSession(session.folder, session.name);
+        auto opened = std::ranges::find_if(opened_, [&](const OpenedSession& candidate) {
+            return candidate.entry.isSameSession(session);
+        });
+        if (opened == opened_.end()) {
+            opened_.push_back(
+                {.entry = session,
+                 .documentID = captureOne_.openSession(session.folder, session.name)});
+            applyImages(opened_.back());
+            tethering.push_back(opened_.back().documentID);
+            continue;
+        }
+        const auto previous = std::exchange(opened->entry, session);
+        if (previous.images != session.images) {
+            applyImages(*opened);
+        }
+        if (previous.camera != session.camera) {
+            tethering.push_back(opened->documentID);
         }
     }
+    const auto isConnected = [](const std::vector<SimulatedScenario::Camera>& cameras,
+                                std::string_view identifier) {
+        return std::ranges::any_of(cameras, [&](const SimulatedScenario::Camera& camera) {
+            return camera.body.identifier == identifier;
+        });
+    };
     for (const auto& previous : applied_.cameras) {
-        if (std::ranges::none_of(scenario.cameras, [&](const SimulatedScenario::Camera& camera) {
-                return camera.body.identifier == previous.body.identifier;
-            })) {
+        if (!isConnected(scenario.cameras, previous.body.identifier)) {
             captureOne_.disconnectCamera(previous.body.identifier);
+            shutterCounts_.erase(previous.body.identifier);
         }
     }
+    std::vector<std::string> connected;
     for (const auto& camera : scenario.cameras) {
-        if (std::ranges::find(applied_.cameras, camera) == applied_.cameras.end()) {
+        // The shutter count alone changes nothing of the body: its dials stay where they are.
+        const auto previous =
+            std::ranges::find_if(applied_.cameras, [&](const SimulatedScenario::Camera& applied) {
+                return applied.body == camera.body && applied.hidden == camera.hidden;
+            });
+        if (previous == applied_.cameras.end()) {
             captureOne_.connectCamera(camera.body);
+            connected.push_back(camera.body.identifier);
+        }
+    }
+    for (const auto& opened : opened_) {
+        const auto& named = opened.entry.camera;
+        const bool due = std::ranges::find(tethering, opened.documentID) != tethering.end() ||
+                         (named && std::ranges::find(connected, *named) != connected.end());
+        if (named && due && !captureOne_.tetherCamera(opened.documentID, *named)) {
+            log::line("Lumora simulator: session " + opened.entry.name + " names camera " + *named +
+                      ", which is not connected");
         }
     }
     applied_ = scenario;
+    pressShutters(scenario);
     for (auto* browser : browsers_) {
         for (const auto& camera : scenario.cameras) {
             if (camera.hidden) {
@@ -142,6 +193,65 @@ void SimulatedScenarioWatcher::apply(const SimulatedScenario& scenario) {
             }
         }
         browser->announceChange();
+    }
+}
+
+void SimulatedScenarioWatcher::applyImages(const OpenedSession& session) {
+    const auto& images = session.entry.images;
+    const bool selectionNamed =
+        std::ranges::any_of(images, [](const auto& image) { return image.selected; });
+    captureOne_.withState([&](SimulatedCaptureOneState& state) {
+        SimulatedDocument* document = state.document(session.documentID);
+        if (document == nullptr || document->captures.empty()) {
+            return;
+        }
+        auto& captures = document->captureState;
+        std::vector<std::string> listed;
+        for (const auto& named : images) {
+            const auto file = document->captures / named.file;
+            SimulatedImage* image = captures.imageAtPath(file);
+            if (image == nullptr && detail::fileExists(file)) {
+                image = &listSimulatedImage(captures, document->identifier, file);
+            } else if (image == nullptr) {
+                image = &addSimulatedImage(captures, document->identifier, file.parent_path(),
+                                           file.filename().string());
+            }
+            listed.push_back(image->identifier);
+        }
+        if (!selectionNamed) {
+            return;
+        }
+        for (auto& image : captures.images) {
+            for (auto& variant : image.variants) {
+                variant.selected = false;
+            }
+        }
+        captures.primaryVariantID.reset();
+        for (std::size_t index = 0; index < images.size(); ++index) {
+            SimulatedImage* image = captures.image(listed[index]);
+            if (!images[index].selected || image == nullptr || image->variants.empty()) {
+                continue;
+            }
+            image->variants.front().selected = true;
+            if (!captures.primaryVariantID) {
+                captures.primaryVariantID = image->variants.front().identifier;
+            }
+        }
+    });
+}
+
+void SimulatedScenarioWatcher::pressShutters(const SimulatedScenario& scenario) {
+    for (const auto& camera : scenario.cameras) {
+        const auto& identifier = camera.body.identifier;
+        const auto [known, first] = shutterCounts_.try_emplace(identifier, camera.captures);
+        for (int shot = known->second; !first && shot < camera.captures; ++shot) {
+            if (!captureOne_.pressShutter(identifier)) {
+                log::line("Lumora simulator: camera " + identifier +
+                          " fired, but no open session shoots with it");
+                break;
+            }
+        }
+        known->second = camera.captures;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <expected>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,21 +17,42 @@ class SimulatedCaptureOne;
 
 // A run of the simulated Capture One described in a JSON file: the sessions to open and the
 // bodies tethered to it. For example:
-//   {"sessions": [{"name": "Shoot", "folder": "/tmp/Shoot"}],
+//   {"sessions": [{"name": "Shoot", "folder": "/tmp/Shoot", "camera": "Canon EOS R5 (0120)",
+//                  "images": ["Shoot_0001.CR3", {"file": "Shoot_0002.CR3", "selected": true}]}],
 //    "cameras": [{"identifier": "Canon EOS R5 (0120)", "name": "Canon EOS R5", "serial": "0120",
 //                 "battery": "80%", "iso": "100", "shutter": "1/125", "aperture": "8",
 //                 "availableISO": ["100", "200"], "availableShutterSpeeds": ["1/125"],
-//                 "availableApertures": ["8"], "hidden": false}]}
-// A hidden body is listed by Capture One and not seen by the device browser.
+//                 "availableApertures": ["8"], "hidden": false, "captures": 0}]}
+// A session's "camera" is the body it shoots with once that body is connected; a session that
+// names none takes a body no other open session holds, as a second tethered camera does. Its
+// "images" are files in its Capture folder that it already holds (written there when missing);
+// those marked "selected" are the selection, the first of them shown in the viewer. As in
+// Capture One, each new capture is then selected and shown as it arrives.
+// A hidden body is listed by Capture One and not seen by the device browser. "captures" counts
+// the body's shutter presses: raising it in the file takes that many captures with the body's
+// values at that moment into the Capture folder of the session shooting with it, as the
+// camera's own shutter button does; the count a body first appears with was taken before.
 struct SimulatedScenario {
+    struct Image {
+        std::string file;
+        bool selected = false;
+        bool operator==(const Image&) const = default;
+    };
     struct Session {
         std::string name;
         std::filesystem::path folder;
+        std::optional<std::string> camera;
+        std::vector<Image> images;
         bool operator==(const Session&) const = default;
+        // The same session in another version of the file.
+        bool isSameSession(const Session& other) const {
+            return name == other.name && folder == other.folder;
+        }
     };
     struct Camera {
         SimulatedCamera body;
         bool hidden = false;
+        int captures = 0;
         bool operator==(const Camera&) const = default;
     };
 
@@ -47,9 +69,10 @@ struct SimulatedScenario {
 inline constexpr const char* simulatedScenarioVariable = "LUMORA_SIM_SCENARIO";
 
 // Applies a scenario file to the simulated Capture One at once and again whenever the file
-// changes, so a run can plug and unplug bodies: new bodies are connected, changed ones
-// replaced, missing ones disconnected and sessions not yet open are opened. The browsers are
-// told of each change. A relative session folder lies in the folder the process runs in when the
+// changes, so a run can plug and unplug bodies and fire them: new bodies are connected, changed
+// ones replaced, missing ones disconnected, sessions not yet open are opened, and a session's
+// images, selection and camera follow its entry when that changes. The browsers are told of
+// each change. A relative session folder lies in the folder the process runs in when the
 // watcher is made.
 class SimulatedScenarioWatcher {
 public:
@@ -67,7 +90,15 @@ public:
     const SimulatedScenario& applied() const { return applied_; }
 
 private:
+    // A session the watcher opened, as its entry last read, and its document.
+    struct OpenedSession {
+        SimulatedScenario::Session entry;
+        std::string documentID;
+    };
+
     void apply(const SimulatedScenario& scenario);
+    void applyImages(const OpenedSession& session);
+    void pressShutters(const SimulatedScenario& scenario);
 
     std::filesystem::path file_;
     std::filesystem::path workingFolder_;
@@ -76,6 +107,9 @@ private:
     std::optional<std::filesystem::file_time_type> lastWrite_;
     std::optional<std::uintmax_t> lastSize_;
     SimulatedScenario applied_;
+    std::vector<OpenedSession> opened_;
+    // The shutter count of each body as last read.
+    std::map<std::string, int, std::less<>> shutterCounts_;
     platform::TimerHandle timer_;
 };
 

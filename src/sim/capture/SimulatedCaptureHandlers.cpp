@@ -1,5 +1,7 @@
 #include "sim/capture/SimulatedCaptureHandlers.h"
 
+#include <algorithm>
+
 #include "captureone/capture/CaptureOneCaptureScripts.h"
 #include "sim/SimulatedCaptureOne.h"
 #include "sim/camera/detail/CameraHandlerSupport.h"
@@ -283,17 +285,39 @@ SimulatedReply lastCapturedFilePath(SimulatedCaptureOneState& state,
 
 }  // namespace
 
+namespace {
+
+std::optional<fs::path> takeShot(SimulatedCaptureOneState& state, SimulatedDocument* document) {
+    if (document == nullptr || document->captures.empty()) {
+        return std::nullopt;
+    }
+    SimulatedImage image = shotImage(state, *document);
+    fs::path file = image.file;
+    listShot(state, *document, std::move(image));
+    return file;
+}
+
+}  // namespace
+
 std::optional<std::filesystem::path> SimulatedCaptureOne::captureOnCamera(
     std::string_view documentID) {
-    return withState([&](SimulatedCaptureOneState& state) -> std::optional<fs::path> {
-        SimulatedDocument* document = state.document(documentID);
-        if (document == nullptr || document->captures.empty()) {
-            return std::nullopt;
+    return withState([&](SimulatedCaptureOneState& state) {
+        return takeShot(state, state.document(documentID));
+    });
+}
+
+std::optional<std::filesystem::path> SimulatedCaptureOne::pressShutter(
+    std::string_view cameraIdentifier) {
+    return withState([&](SimulatedCaptureOneState& state) {
+        const auto shootsWithIt = [&](const SimulatedDocument& document) {
+            return document.camera && document.camera->identifier == cameraIdentifier;
+        };
+        SimulatedDocument* current = state.currentDocument();
+        if (current != nullptr && shootsWithIt(*current)) {
+            return takeShot(state, current);
         }
-        SimulatedImage image = shotImage(state, *document);
-        fs::path file = image.file;
-        listShot(state, *document, std::move(image));
-        return file;
+        const auto found = std::ranges::find_if(state.documents, shootsWithIt);
+        return takeShot(state, found != state.documents.end() ? &*found : nullptr);
     });
 }
 

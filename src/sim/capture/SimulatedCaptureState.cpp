@@ -56,6 +56,20 @@ SimulatedCaptureState::selectedVariants() {
     return selected;
 }
 
+void SimulatedCaptureState::selectAndShow(SimulatedImage& shown) {
+    for (auto& candidate : images) {
+        for (auto& variant : candidate.variants) {
+            variant.selected = false;
+        }
+    }
+    if (shown.variants.empty()) {
+        primaryVariantID.reset();
+        return;
+    }
+    shown.variants.front().selected = true;
+    primaryVariantID = shown.variants.front().identifier;
+}
+
 void SimulatedCaptureState::registerDueCaptures(double uptime) {
     auto due = std::stable_partition(
         pendingCaptures.begin(), pendingCaptures.end(),
@@ -71,6 +85,7 @@ void SimulatedCaptureState::registerDueCaptures(double uptime) {
         lastCapturedFile = waiting->file;
         images.push_back(std::move(*waiting));
         unregisteredImages.erase(waiting);
+        selectAndShow(images.back());
     }
     pendingCaptures.erase(due, pendingCaptures.end());
 }
@@ -82,11 +97,16 @@ SimulatedImage& addSimulatedImage(SimulatedCaptureState& state, std::string_view
     fs::create_directories(folder, error);
     const fs::path file = folder / fs::path(std::string(fileName));
     std::ofstream(file, std::ios::binary) << std::string(bytes, 'R');
+    return listSimulatedImage(state, identifierPrefix, file);
+}
+
+SimulatedImage& listSimulatedImage(SimulatedCaptureState& state, std::string_view identifierPrefix,
+                                   const fs::path& file) {
     const int number = state.nextImageNumber++;
     SimulatedImage image;
     image.identifier = fmt::format("{}-IMAGE-{}", identifierPrefix, number);
     image.file = file;
-    image.name = std::string(fileName);
+    image.name = file.filename().string();
     image.variants.push_back(
         {.identifier = fmt::format("{}-VARIANT-{}", identifierPrefix, number)});
     state.images.push_back(std::move(image));

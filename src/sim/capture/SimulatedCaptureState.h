@@ -101,7 +101,10 @@ struct SimulatedCaptureState {
     // Every variant marked selected, in image order.
     std::vector<std::pair<SimulatedImage*, SimulatedVariant*>> selectedVariants();
 
-    // Registers the captures whose time has come.
+    // The image's first variant becomes the only one selected and the one the viewer shows.
+    void selectAndShow(SimulatedImage& shown);
+    // Registers the captures whose time has come; as in Capture One, each one is selected and
+    // shown in the viewer as it arrives.
     void registerDueCaptures(double uptime);
 
     bool operator==(const SimulatedCaptureState&) const = default;
@@ -112,6 +115,9 @@ struct SimulatedCaptureState {
 SimulatedImage& addSimulatedImage(SimulatedCaptureState& state, std::string_view identifierPrefix,
                                   const std::filesystem::path& folder, std::string_view fileName,
                                   std::size_t bytes = 4096);
+// Lists a file already on disk the same way, leaving it as it is.
+SimulatedImage& listSimulatedImage(SimulatedCaptureState& state, std::string_view identifierPrefix,
+                                   const std::filesystem::path& file);
 // The same, its variant selected in the browser and shown in the viewer: the image a style is
 // saved from.
 SimulatedImage& addSelectedSimulatedImage(SimulatedCaptureState& state,

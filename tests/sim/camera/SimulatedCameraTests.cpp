@@ -78,8 +78,9 @@ TEST_F(SimulatedCameraControlTest, DocumentsShowTheirActiveCamerasValues) {
               (SimulatedDocumentCamera{.identifier = "CAM-1", .name = "Camera", .iso = "400"}));
     EXPECT_EQ(cameraOf(second)->iso, "800");
 
+    // The other body is the first session's: the second is left without one.
     captureOne.disconnectCamera("CAM-2");
-    EXPECT_EQ(cameraOf(second)->identifier, "CAM-1");
+    EXPECT_FALSE(cameraOf(second));
     captureOne.disconnectCamera("CAM-1");
     EXPECT_FALSE(cameraOf(first));
     EXPECT_FALSE(captureOne.camera("CAM-1"));

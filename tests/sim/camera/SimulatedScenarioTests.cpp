@@ -18,12 +18,18 @@ void write(const std::filesystem::path& file, const std::string& text) {
 
 TEST(SimulatedScenarioTest, ParsesSessionsAndBodiesAndRefusesBrokenText) {
     const auto scenario = SimulatedScenario::parse(R"({
-        "sessions": [{"name": "Shoot", "folder": "/tmp/Shoot"}],
+        "sessions": [{"name": "Shoot", "folder": "/tmp/Shoot", "camera": "R5",
+                      "images": ["A.CR3", {"file": "B.CR3", "selected": true}]}],
         "cameras": [{"identifier": "R5", "name": "Canon EOS R5", "serial": "A1", "iso": "100",
-                     "availableISO": ["100", "200"], "hidden": true}]})");
+                     "availableISO": ["100", "200"], "hidden": true, "captures": 4}]})");
     ASSERT_TRUE(scenario);
     ASSERT_EQ(scenario->sessions.size(), 1u);
     EXPECT_EQ(scenario->sessions[0].folder, "/tmp/Shoot");
+    EXPECT_EQ(scenario->sessions[0].camera, "R5");
+    EXPECT_EQ(scenario->sessions[0].images,
+              (std::vector<SimulatedScenario::Image>{{.file = "A.CR3"},
+                                                     {.file = "B.CR3", .selected = true}}));
+    EXPECT_EQ(scenario->cameras[0].captures, 4);
     ASSERT_EQ(scenario->cameras.size(), 1u);
     EXPECT_EQ(scenario->cameras[0].body.serial, "A1");
     EXPECT_EQ(scenario->cameras[0].body.shutter, "-");

@@ -33,8 +33,17 @@ TEST_F(CameraLiveReadTest, AReadThatWentStaleWhileItRanIsDropped) {
         {"a writer's bump", [](DockViewModel& model) { model.camera().invalidateLiveRefresh(); }},
         {"a Set switch",
          [](DockViewModel& model) { model.sets().selectSet(*model.sets().addSet(1)); }},
+        // To a session that shows no camera, so a fresh read there cannot read the dial.
         {"a session change",
-         [this](DockViewModel& model) { model.sessions().assignSession(openSession("Other")); }},
+         [this](DockViewModel& model) {
+             const auto other = openSession("Other");
+             captureOne.withState([&](sim::SimulatedCaptureOneState& state) {
+                 auto* document = state.document(other.sessionID);
+                 document->availableCameraIdentifiers.clear();
+                 document->camera.reset();
+             });
+             model.sessions().assignSession(other);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
