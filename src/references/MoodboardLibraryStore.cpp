@@ -7,6 +7,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
 #include "references/detail/LibraryFiles.h"
+#include "references/detail/LibrarySweep.h"
 #include "text/Text.h"
 
 namespace lumora {
@@ -121,7 +122,14 @@ void MoodboardLibraryStore::removeStoredImage(const MoodboardAsset& asset) const
         detail::liesInside(libraryFolderURL(), file)) {
         std::error_code ignored;
         std::filesystem::remove(file, ignored);
+        if (writeStepObserver_) {
+            writeStepObserver_("file deleted", file);
+        }
     }
+}
+
+void MoodboardLibraryStore::removeInterruptedCopies() const {
+    detail::removeUnlistedCopies(root_, libraryFolderURL(), boardFilename);
 }
 
 std::string MoodboardLibraryStore::fileStemKey(const std::string& path) {
@@ -223,14 +231,13 @@ auto MoodboardLibraryStore::restoreFromPreset(ReferenceFileScope scope, int targ
                                               int sourceSetSlot)
     -> Result<std::vector<MoodboardAsset>> {
     const auto sourceBoard = source.collection(scope, sourceSetSlot);
-    if (auto cleared = removeAll(scope, targetSetSlot); !cleared) {
-        return cleared;
-    }
     const auto key = libraryScopeKey(scope, targetSetSlot);
     const auto folder = libraryFolderURL() / key;
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
 
+    // The former board stays listed until the one write that replaces it: emptying it first
+    // would leave a crash during the copies with neither board.
     std::vector<MoodboardAsset> entries;
     std::vector<std::filesystem::path> copies;
     for (const auto& entry : sourceBoard.assets) {
@@ -246,6 +253,9 @@ auto MoodboardLibraryStore::restoreFromPreset(ReferenceFileScope scope, int targ
             continue;
         }
         copies.push_back(copy);
+        if (writeStepObserver_) {
+            writeStepObserver_("file copied in", copy);
+        }
         auto restored = entry;
         restored.id = newUuid_();
         restored.storedRelativePath = relativeStoragePath(root_, copy);
@@ -254,12 +264,16 @@ auto MoodboardLibraryStore::restoreFromPreset(ReferenceFileScope scope, int targ
         entries.push_back(std::move(restored));
     }
     auto board = readBoard();
-    board[key] = Collection{entries, sourceBoard.settings};
+    const auto replaced =
+        std::exchange(board[key], Collection{entries, sourceBoard.settings}).assets;
     if (auto saved = saveLibrary(board); !saved) {
         for (const auto& copy : copies) {
             detail::removeQuietly(copy);
         }
         return std::unexpected(saved.error());
+    }
+    for (const auto& asset : replaced) {
+        removeStoredImage(asset);
     }
     return entries;
 }

@@ -26,13 +26,16 @@ namespace lumora {
 //
 // A board file that exists but does not decode reads as empty and is kept aside before it is
 // written over. A failed write is returned as the operation's error; copies the operation made
-// are deleted again, and library copies it would delete are kept.
+// are deleted again, and library copies it would delete are kept. Each change is one write of
+// the board file: copies are made before it and deleted only after it, so a crash leaves the
+// board as it was or as the change made it, and copies no board lists go at the next start.
 class MoodboardLibraryStore {
 public:
     template <typename T>
     using Result = std::expected<T, std::string>;
 
-    // The observer is told each step of a write (tests end the process there).
+    // The observer is told each step of a write and each library copy made or deleted (tests
+    // end the process there).
     MoodboardLibraryStore(std::filesystem::path root, platform::Clock& clock, UuidSource newUuid,
                           platform::ImageProbe& imageProbe,
                           platform::WriteStepObserver writeStepObserver = {});
@@ -55,7 +58,7 @@ public:
     // Empties the board, keeping its settings, then deletes its library copies.
     Result<std::vector<MoodboardAsset>> removeAll(ReferenceFileScope scope, int setSlot);
     // Replaces the target board by ".jpg"-named copies of the source board's images that
-    // still exist, and the source board's settings.
+    // still exist, and the source board's settings, then deletes the former board's copies.
     Result<std::vector<MoodboardAsset>> restoreFromPreset(ReferenceFileScope scope,
                                                           int targetSetSlot,
                                                           const MoodboardLibraryStore& source,
@@ -65,6 +68,12 @@ public:
     std::filesystem::path imageURL(const MoodboardAsset& asset) const;
     // Deletes the entry's copy inside the library folder, if it has one.
     void removeStoredImage(const MoodboardAsset& asset) const;
+
+    // Run at start, before any operation on the boards under the root: removes the copies in
+    // the library folder that no board lists, which a restore, a sync or an emptying cut short
+    // left. Copies that a board kept aside as unreadable may list stay, and a board file (or a
+    // file library's index) that exists but cannot be read removes nothing.
+    void removeInterruptedCopies() const;
 
     // The lower-cased, trimmed last path component without its extension
     // ("/Shoot/Capture/IMG_0042.CR3" gives "img_0042").

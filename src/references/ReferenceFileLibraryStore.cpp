@@ -8,6 +8,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
 #include "references/detail/LibraryFiles.h"
+#include "references/detail/LibrarySweep.h"
 
 namespace lumora {
 
@@ -285,6 +286,10 @@ auto ReferenceFileLibraryStore::restoreFromPreset(ReferenceFileScope scope, int 
         return std::unexpected(saved.error());
     }
     return list;
+}
+
+void ReferenceFileLibraryStore::removeInterruptedImports() const {
+    detail::removeUnlistedCopies(root_, filesFolderURL(), names_.indexFilename);
 }
 
 }  // namespace lumora

@@ -139,22 +139,32 @@ TEST_F(MoodboardLibraryStoreTests, FailedBoardWriteKeepsTheCopiesTheBoardStillLi
     writeFile(copyFile, "copy");
     writeBoard(R"({"slot1": {"settings": {}, "assets": [)" + Json(copy).dump() + "]}}");
     const auto before = readFile(root() / "moodboardLibrary.json");
-    // The copy could be deleted; only the board file's folder refuses the write.
+    const auto preset = root() / "Preset.assets";
+    writeFile(preset / "image.jpg", "image");
+    writeFile(preset / "moodboardLibrary.json",
+              R"({"slot2": {"settings": {}, "assets": [{"originalFilename": "image.jpg",
+                            "storedRelativePath": "image.jpg"}]}})");
+    // The copy could be deleted and a restore's copies made; only the board file's folder
+    // refuses the write.
     std::filesystem::permissions(copyFile.parent_path(), std::filesystem::perms::all);
 
     testing::ReadOnlyFolder readOnly(root());
     const auto outcome = testing::asUnprivilegedUser([&]() -> std::expected<void, std::string> {
         auto board = store();
         const MoodboardLiveImageImport missing{.fileURL = root() / "missing.jpg"};
-        if (board.replaceWithLiveImages({missing}, bySet, 1) || board.removeAll(bySet, 1)) {
+        if (board.replaceWithLiveImages({missing}, bySet, 1) || board.removeAll(bySet, 1) ||
+            board.restoreFromPreset(bySet, 1, store(preset), 2)) {
             return std::unexpected("a failed board write was reported as done");
         }
         return {};
     });
 
     EXPECT_TRUE(outcome) << outcome.error();
-    EXPECT_TRUE(std::filesystem::exists(copyFile));
     EXPECT_EQ(readFile(root() / "moodboardLibrary.json"), before);
+    // The restore's copy went again with its failed write.
+    const std::filesystem::directory_iterator folder(copyFile.parent_path());
+    EXPECT_EQ(std::distance(begin(folder), end(folder)), 1);
+    EXPECT_TRUE(std::filesystem::exists(copyFile));
 }
 
 TEST_F(MoodboardLibraryStoreTests, UndecodableBoardIsKeptAsideBeforeTheFirstWrite) {
@@ -209,6 +219,65 @@ TEST_F(MoodboardLibraryStoreTests, RestoreCopiesSnapshotImagesAsJpgFilesWithThei
     EXPECT_TRUE(board.restoreFromPreset(bySet, 4, source, 9)->empty());
     EXPECT_EQ(board.settings(bySet, 4), MoodboardSettings{});
     EXPECT_FALSE(std::filesystem::exists(board.imageURL(entry)));
+}
+
+TEST_F(MoodboardLibraryStoreTests, StartRemovesTheLibraryCopiesThatNoBoardLists) {
+    const auto folder = root() / "MoodboardLibrary";
+    const auto storedName = [](int number, const std::string& name) {
+        return countedUuid(number).string() + "_" + name;
+    };
+    const MoodboardAsset copy{
+        .id = countedUuid(1),
+        .originalFilename = "look.jpg",
+        .storedRelativePath = "MoodboardLibrary/slot1/" + storedName(2, "look.jpg")};
+    // An album image may lie anywhere, the library folder included.
+    const MoodboardAsset album{
+        .id = countedUuid(3),
+        .originalFilename = "album.jpg",
+        .storedRelativePath = "",
+        .externalFilePath = (folder / "slot9" / storedName(4, "album.jpg")).string()};
+    writeBoard(R"({"slot1": {"settings": {}, "assets": [)" + Json(copy).dump() + "]}," +
+               R"("general": {"settings": {}, "assets": [)" + Json(album).dump() + "]}}");
+    const auto listed = {root() / copy.storedRelativePath,
+                         std::filesystem::path(*album.externalFilePath)};
+    // A restore's copy whose board write never came, half written, and a copy a removal
+    // never deleted.
+    const auto cutShort = {folder / "slot2" / storedName(5, "light.jpg"),
+                           folder / "slot1" / storedName(6, "old.jpg")};
+    const auto userFile = folder / "slot1" / "notes.txt";
+    for (const auto& file : listed) {
+        writeFile(file, "image");
+    }
+    for (const auto& file : cutShort) {
+        writeFile(file, "ima");
+    }
+    writeFile(userFile, "notes");
+
+    // A board or an index that cannot be read lists what is unknown: nothing goes then.
+    for (const auto* unreadable : {"moodboardLibrary.json", "shotListLibrary.json"}) {
+        const auto file = root() / unreadable;
+        const bool existed = std::filesystem::exists(file);
+        const auto before = readFile(file);
+        writeFile(file, "{");
+        store().removeInterruptedCopies();
+        for (const auto& copy : cutShort) {
+            EXPECT_TRUE(std::filesystem::exists(copy)) << unreadable << ": " << copy;
+        }
+        if (existed) {
+            writeFile(file, before);
+        } else {
+            std::filesystem::remove(file);
+        }
+    }
+
+    store().removeInterruptedCopies();
+    for (const auto& file : cutShort) {
+        EXPECT_FALSE(std::filesystem::exists(file)) << file;
+    }
+    for (const auto& file : listed) {
+        EXPECT_TRUE(std::filesystem::exists(file)) << file;
+    }
+    EXPECT_TRUE(std::filesystem::exists(userFile));
 }
 
 }  // namespace

@@ -173,5 +173,27 @@ TEST_F(ContactSheetControllerTest, WatchTimerRunsOnlyOnAPollingPrimaryStripWithA
     EXPECT_FALSE(second.contactSheet().hasMoodboardAlbumWatchTimer());
 }
 
+TEST_F(ContactSheetControllerTest, OpeningAStripRemovesTheLibraryCopiesNoBoardLists) {
+    const auto folder = root() / "MoodboardLibrary" / "slot1";
+    const auto listed = folder / "00000000-0000-4000-8000-000000000001_look.jpg";
+    // A restore's copy whose board write a kill kept from coming.
+    const auto cutShort = folder / "00000000-0000-4000-8000-000000000002_light.jpg";
+    testing::writeFile(listed, "look");
+    testing::writeFile(cutShort, "light");
+    testing::writeFile(root() / "moodboardLibrary.json",
+                       R"({"slot1": {"settings": {}, "assets": [{"originalFilename": "look.jpg",
+                  "storedRelativePath": "MoodboardLibrary/slot1/)" +
+                           listed.filename().string() + R"("}]}})");
+
+    auto& model = open();
+
+    EXPECT_FALSE(std::filesystem::exists(cutShort));
+    EXPECT_TRUE(std::filesystem::exists(listed));
+    ASSERT_EQ(model.contactSheet().state().moodboardImages.size(), 1u);
+    EXPECT_EQ(model.contactSheet().moodboardStore().imageURL(
+                  model.contactSheet().state().moodboardImages[0]),
+              listed);
+}
+
 }  // namespace
 }  // namespace lumora

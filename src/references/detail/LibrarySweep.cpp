@@ -1,3 +1,5 @@
+#include "references/detail/LibrarySweep.h"
+
 #include <set>
 
 #include "model/StoredJson.h"
@@ -7,7 +9,7 @@
 #include "references/detail/LibraryFiles.h"
 #include "storage/UnreadableFile.h"
 
-namespace lumora {
+namespace lumora::detail {
 
 namespace {
 
@@ -46,7 +48,7 @@ bool sweepAddListedFiles(const std::filesystem::path& root, const std::string& i
         }
         for (const auto& [key, list] : *decoded) {
             for (const auto& asset : list) {
-                listed.insert(detail::resolvedPathText(root / asset.storedRelativePath));
+                listed.insert(resolvedPathText(root / asset.storedRelativePath));
             }
         }
         return true;
@@ -74,7 +76,7 @@ bool sweepAddListedFiles(const std::filesystem::path& root, const std::string& i
                     continue;
                 }
                 const std::filesystem::path file = path->get<std::string>();
-                listed.insert(detail::resolvedPathText(file.is_absolute() ? file : root / file));
+                listed.insert(resolvedPathText(file.is_absolute() ? file : root / file));
             }
         }
     }
@@ -105,19 +107,20 @@ std::optional<std::filesystem::file_time_type> sweepNewestKeptIndex(
 
 }  // namespace
 
-// Every add (an import, a registration, a restore) copies its files before it writes the index
-// that lists them, and every removal writes the index before it deletes the files; each runs
+// Every add (an import, a registration, a restore) copies its files before it writes the listing
+// that names them, and every removal writes the listing before it deletes the files; each runs
 // within one call on the main thread. This runs when a strip's libraries are made, on the main
 // thread too and so between two operations: none is in flight (a kill ends an operation with
-// its process). A copy of the stored-name form that no index lists is therefore one that an
-// operation cut short left: an add whose index write never came, or a removal whose deletions
-// never came, whatever its age. Copies that any library's index under the root lists stay, so
-// do copies no newer than an index kept aside as unreadable (all it may list was copied before
-// it was set aside), and so do files of other names: Capture One's exports into the folder and
+// its process). A copy of the stored-name form that no listing names is therefore one that an
+// operation cut short left: an add whose listing write never came, or a removal whose deletions
+// never came, whatever its age. Copies that any listing under the root names stay, so do
+// copies no newer than a listing kept aside as unreadable (all it may name was copied before it
+// was set aside), and so do files of other names: Capture One's exports into the folder and
 // whatever the user put there.
-void ReferenceFileLibraryStore::removeInterruptedImports() const {
+void removeUnlistedCopies(const std::filesystem::path& root, const std::filesystem::path& folder,
+                          std::string_view ownListingFilename) {
     const std::set<std::string> indexFilenames{
-        names_.indexFilename,
+        std::string(ownListingFilename),
         ReferenceFileLibraryNames::referenceFiles().indexFilename,
         ReferenceFileLibraryNames::shotLists().indexFilename,
         ReferenceFileLibraryNames::callSheets().indexFilename,
@@ -125,22 +128,22 @@ void ReferenceFileLibraryStore::removeInterruptedImports() const {
     };
     std::set<std::string> listed;
     for (const auto& indexFilename : indexFilenames) {
-        if (!sweepAddListedFiles(root_, indexFilename, listed)) {
+        if (!sweepAddListedFiles(root, indexFilename, listed)) {
             return;
         }
     }
-    const auto keptAside = sweepNewestKeptIndex(root_, indexFilenames);
+    const auto keptAside = sweepNewestKeptIndex(root, indexFilenames);
 
     std::vector<std::filesystem::path> stale;
     std::error_code error;
-    for (std::filesystem::recursive_directory_iterator entry(
-             filesFolderURL(), std::filesystem::directory_options::skip_permission_denied, error),
+    for (std::filesystem::recursive_directory_iterator
+             entry(folder, std::filesystem::directory_options::skip_permission_denied, error),
          end;
          !error && entry != end; entry.increment(error)) {
         std::error_code itemError;
         if (entry->symlink_status(itemError).type() != std::filesystem::file_type::regular ||
             !sweepIsStoredCopyName(entry->path().filename().string()) ||
-            listed.contains(detail::resolvedPathText(entry->path()))) {
+            listed.contains(resolvedPathText(entry->path()))) {
             continue;
         }
         // Equal times count as older: the clock the file system stamps with moves in ticks.
@@ -150,8 +153,8 @@ void ReferenceFileLibraryStore::removeInterruptedImports() const {
         }
     }
     for (const auto& copy : stale) {
-        detail::removeQuietly(copy);
+        removeQuietly(copy);
     }
 }
 
-}  // namespace lumora
+}  // namespace lumora::detail
