@@ -53,7 +53,7 @@ void LumoraApp::applicationDidFinishLaunching() {
         [weak, &runLoop](const platform::Notification&) {
             runLoop.post([weak] {
                 if (auto self = weak.lock()) {
-                    (*self)->hideBannerWindows();
+                    (*self)->closeBannerWindows();
                 }
             });
         });
@@ -207,7 +207,7 @@ void LumoraApp::presentBannerWindows(bool visible) {
         auto weak = weakSelf();
         dockWindowController_->onPrimaryWindowHide = [weak] {
             if (auto self = weak.lock()) {
-                (*self)->hideBannerWindows();
+                (*self)->closeBannerWindows();
             }
         };
         provideWorkspaces(dockWindowController_->viewModel());
@@ -249,6 +249,14 @@ void LumoraApp::hideBannerWindows() {
             strip->window()->orderOut();
         }
     }
+}
+
+void LumoraApp::closeBannerWindows() {
+    if (hasHelperStatusItem_ || !dockWindowController_) {
+        hideBannerWindows();
+        return;
+    }
+    requestTermination(QuitReason::userRequest);
 }
 
 void LumoraApp::applyWindowStackingModeChange(WindowStackingMode mode) {
