@@ -99,9 +99,8 @@ protected:
     std::unique_ptr<ui::DockShellView> shell;
 };
 
-const std::vector<QString> stripsOwnItems = {
-    "Dock Position", "-", "Menu Bar", "Normal Window", "Reserve Area", "-", "Close Window",
-    "Quit Lumora"};
+const std::vector<QString> stripsOwnItems = {"Dock Position", "-", "Menu Bar",     "Normal Window",
+                                             "Reserve Area",  "-", "Close Window", "Quit Lumora"};
 
 TEST_F(StripContextMenuTest, WithoutATrayEveryMainMenuCommandIsReachedAsFromTheTray) {
     auto menu = contextMenu();
