@@ -252,7 +252,9 @@ void LumoraApp::hideBannerWindows() {
 }
 
 void LumoraApp::closeBannerWindows() {
-    if (hasHelperStatusItem_ || !dockWindowController_) {
+    // Once Lumora is quitting, the desktop closing every window on its way out only puts the
+    // strips away: a refusal would keep the event loop running.
+    if (hasTerminated_ || hasHelperStatusItem_ || !dockWindowController_) {
         hideBannerWindows();
         return;
     }

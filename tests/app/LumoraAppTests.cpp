@@ -314,6 +314,10 @@ TEST_F(LumoraAppTest, WithoutATrayClosingTheStripAsksAsQuitDoes) {
     notifications.post(std::string(notifications::closeMainWindowRequested));
     runLoop.runUntilIdle();
     EXPECT_EQ(host.terminations, 1);
+    // Leaving the event loop closes every window; the strip goes without asking again.
+    app->dockWindowController()->windowShouldClose();
+    EXPECT_FALSE(stripWindow()->visible);
+    EXPECT_EQ(prompter.shown().size(), std::size(closes) + 1);
 }
 
 // The main menu has no other place without a tray: the strip's context menu carries the very
