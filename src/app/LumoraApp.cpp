@@ -53,7 +53,7 @@ void LumoraApp::applicationDidFinishLaunching() {
         [weak, &runLoop](const platform::Notification&) {
             runLoop.post([weak] {
                 if (auto self = weak.lock()) {
-                    (*self)->hideBannerWindows();
+                    (*self)->closeBannerWindows();
                 }
             });
         });
@@ -207,7 +207,7 @@ void LumoraApp::presentBannerWindows(bool visible) {
         auto weak = weakSelf();
         dockWindowController_->onPrimaryWindowHide = [weak] {
             if (auto self = weak.lock()) {
-                (*self)->hideBannerWindows();
+                (*self)->closeBannerWindows();
             }
         };
         provideWorkspaces(dockWindowController_->viewModel());
@@ -249,6 +249,16 @@ void LumoraApp::hideBannerWindows() {
             strip->window()->orderOut();
         }
     }
+}
+
+void LumoraApp::closeBannerWindows() {
+    // Once Lumora is quitting, the desktop closing every window on its way out only puts the
+    // strips away: a refusal would keep the event loop running.
+    if (hasTerminated_ || hasHelperStatusItem_ || !dockWindowController_) {
+        hideBannerWindows();
+        return;
+    }
+    requestTermination(QuitReason::userRequest);
 }
 
 void LumoraApp::applyWindowStackingModeChange(WindowStackingMode mode) {

@@ -102,6 +102,10 @@ public:
     void applicationDidBecomeActive();
     void presentBannerWindows(bool visible);
     void hideBannerWindows();
+    // The user closes the strips (their Close Window, the Window menu's, the window's own close
+    // button): they hide while the tray icon can show them again; without one nothing could, so
+    // closing them asks as Quit does.
+    void closeBannerWindows();
     void showWelcomeWindow();
     void finishWelcome();
     void showAboutPanel();
@@ -136,6 +140,9 @@ public:
     // ---- Menus and the menu-bar helper (LumoraAppMenus.cpp)
 
     void buildMainMenu();
+    // What the strip's context menu carries below its own items: the main menu where no tray
+    // icon holds it, else nothing.
+    std::vector<MenuItem> stripContextMenuItems();
     void perform(const MenuItem& item);
     void installHelperStatusItem();
     void showBannerFromStatusItem();

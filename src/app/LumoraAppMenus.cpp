@@ -15,6 +15,16 @@ void LumoraApp::buildMainMenu() {
     services_.host.setMainMenu(mainMenu_);
 }
 
+std::vector<MenuItem> LumoraApp::stripContextMenuItems() {
+    if (hasHelperStatusItem_) {
+        return {};
+    }
+    // Built afresh: a dock position chosen a moment ago in the strip's own items, or a language
+    // chosen in the preferences, shows its check mark here too.
+    buildMainMenu();
+    return mainMenu_;
+}
+
 void LumoraApp::perform(const MenuItem& item) {
     DockViewModel* primary = dockWindowController_ ? &dockWindowController_->viewModel() : nullptr;
     switch (item.command) {
@@ -138,7 +148,7 @@ void LumoraApp::closeFrontWindow() {
     switch (services_.host.frontWindow()) {
         case FrontWindow::none:
         case FrontWindow::strip:
-            hideBannerWindows();
+            closeBannerWindows();
             return;
         case FrontWindow::other:
             services_.host.closeFrontWindow();

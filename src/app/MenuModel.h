@@ -5,8 +5,9 @@
 #include <vector>
 
 // Menus as plain values: the application's main menu and the menu-bar helper's menu are built
-// here and rendered by the Qt layer (into the tray menu and as application-wide shortcuts), so
-// their titles, order, shortcuts, check marks and enabled states are tested without a display.
+// here and rendered by the Qt layer (into the tray menu, or without a tray into the strip's
+// context menu, and as application-wide shortcuts), so their titles, order, shortcuts, check
+// marks and enabled states are tested without a display.
 namespace lumora {
 
 // What choosing an item does; the application delegate carries it out.

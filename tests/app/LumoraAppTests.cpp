@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "app/LumoraApp.h"
 #include "app/LumoraAppFixture.h"
 
@@ -265,6 +268,86 @@ TEST_F(LumoraAppTest, CloseRequestsHideTheStrip) {
     EXPECT_FALSE(app->dockWindowController()->windowShouldClose()) << "closing only hides";
     EXPECT_FALSE(stripWindow()->visible);
     EXPECT_TRUE(app->bannerWindowsHidden());
+}
+
+// Without a tray icon nothing could show a hidden strip again: every way of closing it asks as
+// Quit does, so the strip either stays on the screen or Lumora quits.
+TEST_F(LumoraAppTest, WithoutATrayClosingTheStripAsksAsQuitDoes) {
+    host.trayAvailable = false;
+    completeWelcome();
+    launch();
+    const auto closeWindowItem = [&] {
+        return *findMenuItem(host.mainMenu, {"Window", "Close Window"});
+    };
+    const std::pair<const char*, std::function<void()>> closes[] = {
+        {"the strip's Close Window",
+         [&] {
+             notifications.post(std::string(notifications::closeMainWindowRequested));
+             runLoop.runUntilIdle();
+         }},
+        {"Close Window with the strip in front",
+         [&] {
+             host.front = FrontWindow::strip;
+             app->perform(closeWindowItem());
+         }},
+        {"Close Window with no window in front",
+         [&] {
+             host.front = FrontWindow::none;
+             app->perform(closeWindowItem());
+         }},
+        {"the window's own close button",
+         [&] { EXPECT_FALSE(app->dockWindowController()->windowShouldClose()); }},
+    };
+    for (const auto& [name, close] : closes) {
+        SCOPED_TRACE(name);
+        const auto asked = prompter.shown().size();
+        prompter.pressButton(2);
+        close();
+        ASSERT_EQ(prompter.shown().size(), asked + 1);
+        EXPECT_EQ(prompter.shown().back().message, "Save a Lumora preset before quitting?");
+        EXPECT_TRUE(stripWindow()->visible) << "Cancel keeps the strip on the screen";
+        EXPECT_FALSE(app->bannerWindowsHidden());
+        EXPECT_EQ(host.terminations, 0);
+    }
+
+    prompter.pressButton(1);
+    notifications.post(std::string(notifications::closeMainWindowRequested));
+    runLoop.runUntilIdle();
+    EXPECT_EQ(host.terminations, 1);
+    // Leaving the event loop closes every window; the strip goes without asking again.
+    app->dockWindowController()->windowShouldClose();
+    EXPECT_FALSE(stripWindow()->visible);
+    EXPECT_EQ(prompter.shown().size(), std::size(closes) + 1);
+}
+
+// The main menu has no other place without a tray: the strip's context menu carries the very
+// menu the tray would, built afresh so its marks follow changes made elsewhere.
+TEST_F(LumoraAppTest, TheStripsContextMenuCarriesTheMainMenuOnlyWithoutATray) {
+    for (const bool trayAvailable : {false, true}) {
+        SCOPED_TRACE(trayAvailable ? "with a tray" : "without a tray");
+        app.reset();
+        fakes.clear();
+        host = FakeApplicationHost{};
+        host.trayAvailable = trayAvailable;
+        completeWelcome();
+        storeWindowSettings(DockEdge::top, WindowStackingMode::reserveArea);
+        launch();
+        auto& viewModel = app->dockWindowController()->viewModel();
+        viewModel.preferences().setDockEdge(DockEdge::left);
+        viewModel.preferences().setAppLanguage(AppLanguage::french);
+
+        const auto items = app->stripContextMenuItems();
+        if (trayAvailable) {
+            EXPECT_TRUE(items.empty()) << "the tray's menu holds the main menu";
+            continue;
+        }
+        EXPECT_EQ(items, host.mainMenu);
+        EXPECT_EQ(items, buildMainMenu(MainMenuState{
+                             .windowStackingMode = WindowStackingMode::reserveArea,
+                             .dockEdge = DockEdge::left,
+                             .appLanguage = AppLanguage::french,
+                         }));
+    }
 }
 
 TEST_F(LumoraAppTest, ShowLumoraFromMenuBarModeSwitchesToNormalWindow) {

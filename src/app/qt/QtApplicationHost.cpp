@@ -7,6 +7,7 @@
 
 #include "platform/qt/QtLiteralText.h"
 #include "ui/kit/SymbolIcons.h"
+#include "ui/shell/DockShellView.h"
 
 namespace lumora {
 
@@ -23,6 +24,13 @@ void QtApplicationHost::addShortcutWindow(QWidget* window) {
     for (auto* action : shortcutActions_) {
         window->addAction(action);
     }
+}
+
+void QtApplicationHost::addStripContextMenu(ui::DockShellView& shell,
+                                            std::function<std::vector<MenuItem>()> items) {
+    shell.setContextMenuExtension([perform = perform_, items = std::move(items)](QMenu& menu) {
+        appendMenuSection(menu, items(), perform);
+    });
 }
 
 void QtApplicationHost::setMainMenu(const std::vector<MenuItem>& menus) {
@@ -78,10 +86,7 @@ void QtApplicationHost::rebuildTrayMenu() {
     auto menu = std::make_unique<QMenu>();
     renderMenuItems(*menu, statusMenu_, perform_);
     // The desktop has no global menu bar: the main menu lives under the helper's items.
-    if (!mainMenu_.empty()) {
-        menu->addSeparator();
-        renderMenuItems(*menu, mainMenu_, perform_);
-    }
+    appendMenuSection(*menu, mainMenu_, perform_);
     trayIcon_->setContextMenu(menu.get());
     // Choosing an item of the old menu is what rebuilds it, so it is deleted once that choice
     // has been handled.

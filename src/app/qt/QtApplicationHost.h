@@ -15,9 +15,14 @@ class QAction;
 
 namespace lumora {
 
+namespace ui {
+class DockShellView;
+}
+
 // The desktop side of the application delegate on Qt: the tray icon with the helper's menu and
-// the main menu below it, the main menu's shortcuts on every strip window, hiding and showing
-// the application, and the focused field for the Edit commands.
+// the main menu below it, the main menu's shortcuts on every strip window, what the strips'
+// context menus carry below their own items, hiding and showing the application, and the
+// focused field for the Edit commands.
 class QtApplicationHost final : public ApplicationHost {
 public:
     explicit QtApplicationHost(MenuPerformer perform);
@@ -26,6 +31,10 @@ public:
     // One of Lumora's own windows (the strips): its shortcuts follow the main menu, and "Hide
     // Lumora" hides it. Other top-level windows of the process, such as the tray icon's, stay.
     void addShortcutWindow(QWidget* window);
+    // A strip's context menu: what `items` gives each time it opens goes below the strip's own
+    // items, and choosing one of them is carried out as from the tray.
+    void addStripContextMenu(ui::DockShellView& shell,
+                             std::function<std::vector<MenuItem>()> items);
     // Called when activating the application shows what "Hide Lumora" hid.
     std::function<void()> onUnhide;
 

@@ -318,6 +318,8 @@ std::unique_ptr<DockWindowController> QtApplicationShell::makeStrip(
         });
     window->setContentView(shell);
     host_->addShortcutWindow(window.get());
+    host_->addStripContextMenu(
+        *shell, [this] { return app_ ? app_->stripContextMenuItems() : std::vector<MenuItem>{}; });
 
     auto controller = std::make_unique<DockWindowController>(
         DockWindowControllerServices{

@@ -77,4 +77,13 @@ void renderMenuItems(QMenu& menu, const std::vector<MenuItem>& items,
     }
 }
 
+void appendMenuSection(QMenu& menu, const std::vector<MenuItem>& items,
+                       const MenuPerformer& perform) {
+    if (items.empty()) {
+        return;
+    }
+    menu.addSeparator();
+    renderMenuItems(menu, items, perform);
+}
+
 }  // namespace lumora

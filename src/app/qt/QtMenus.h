@@ -14,6 +14,11 @@ using MenuPerformer = std::function<void(const MenuItem&)>;
 // on choices, disabled items greyed; choosing one hands the item to `perform`.
 void renderMenuItems(QMenu& menu, const std::vector<MenuItem>& items, const MenuPerformer& perform);
 
+// Adds the items below what the menu already holds, after a separator; nothing when there are
+// none.
+void appendMenuSection(QMenu& menu, const std::vector<MenuItem>& items,
+                       const MenuPerformer& perform);
+
 // The Qt key sequence of a model shortcut ("Ctrl+,").
 QKeySequence keySequence(const MenuItem& item);
 

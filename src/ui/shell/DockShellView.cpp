@@ -383,6 +383,9 @@ QMenu* DockShellView::makeContextMenu(QWidget* parent) {
             requestQuit_();
         }
     });
+    if (extendContextMenu_) {
+        extendContextMenu_(*menu);
+    }
     return menu;
 }
 

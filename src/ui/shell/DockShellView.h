@@ -38,7 +38,7 @@ class UtilityPanelRegionView;
 // window; on a left or right edge it stacks them in a scrolling column. The launch overlay
 // covers it while the launch sequence runs, and a camera notice shows at the bottom for
 // 6 seconds. Its context menu moves the strip, switches the window behaviour, closes the strip
-// or quits.
+// or quits, and holds below that what the application adds to it.
 class DockShellView final : public QWidget {
     Q_OBJECT
 
@@ -61,6 +61,11 @@ public:
     UtilityPanelRegionView* utilityRegion() const { return utilityRegion_; }
     // The context menu as it would open now; the caller owns it.
     QMenu* makeContextMenu(QWidget* parent);
+    // Called each time the context menu is made, after the strip's own items, to add the
+    // application's.
+    void setContextMenuExtension(std::function<void(QMenu&)> extend) {
+        extendContextMenu_ = std::move(extend);
+    }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -83,6 +88,7 @@ private:
     platform::RunLoop& runLoop_;
     platform::NotificationCenter& notificationCenter_;
     std::function<void()> requestQuit_;
+    std::function<void(QMenu&)> extendContextMenu_;
     double dockHeight_;
     platform::Observable::Subscription subscription_;
     // Held by the posted launch start, so it does nothing once this view is gone.
