@@ -234,13 +234,14 @@ private:
             [this, &model, sessionIndex, then = std::move(then)] {
                 model.sessions().assignSession(
                     model.sessions().state().openCaptureOneSessions[sessionIndex]);
-                waitFor([&model] { return model.sessions().currentSessionAssignment().has_value(); },
-                        30, "the session binding",
-                        [this, &model, then] {
-                            waitFor([this, &model] { return cameraToAssign(model).has_value(); },
-                                    30, "the session's camera",
-                                    [this, &model, then] { assignCamera(model, then); });
-                        });
+                waitFor(
+                    [&model] { return model.sessions().currentSessionAssignment().has_value(); },
+                    30, "the session binding",
+                    [this, &model, then] {
+                        waitFor([this, &model] { return cameraToAssign(model).has_value(); }, 30,
+                                "the session's camera",
+                                [this, &model, then] { assignCamera(model, then); });
+                    });
             });
     }
 
@@ -285,10 +286,23 @@ private:
         measure("(b) session and camera, Lock off", [this] { armLock(); });
     }
 
-    static void armLock(DockViewModel& model, std::function<void()> then) {
+    // The Lock refuses to arm while the camera's live values are not in yet (a camera that
+    // just moved between strips); the button is pressed again each second until it takes.
+    void armLock(DockViewModel& model, std::function<void()> then) {
         model.cameraSettings().toggleCameraLock();
-        waitFor([&model] { return model.lock().isLockEnabledForCurrentSet(); }, 30, "the Lock",
-                std::move(then));
+        auto checks = std::make_shared<int>(0);
+        waitFor(
+            [&model, checks] {
+                if (model.lock().isLockEnabledForCurrentSet()) {
+                    return true;
+                }
+                if (++*checks % 10 == 0) {
+                    model.cameraSettings().toggleCameraLock();
+                }
+                return false;
+            },
+            30, &model == model_ ? "the Lock in the first strip" : "the Lock in the second strip",
+            std::move(then));
     }
 
     void armLock() {
@@ -335,32 +349,34 @@ private:
 
     // ---- The memory run
 
+    // The Lock goes on once every strip holds its own camera: a camera moving between strips
+    // takes the Lock's target with it.
     void armSoakLocks() {
-        armLock(*model_, [this] {
-            if (options_.strips < 2) {
-                soak();
-                return;
-            }
-            // The second-window setting, as the preferences switch it on.
-            model_->sessions().setSessionWorkflowMode(SessionWorkflowMode::multi);
-            waitFor(
-                [this] {
-                    second_ = findSecondStrip();
-                    return second_ && isReady(*second_);
-                },
-                60, "the second strip",
-                [this] {
-                    bindSessionAndCamera(*second_, 1, [this] {
-                        // Binding the second session may have taken the first strip's camera.
-                        waitFor([this] { return cameraToAssign(*model_).has_value(); }, 30,
-                                "the first strip's camera", [this] {
-                                    assignCamera(*model_, [this] {
-                                        armLock(*second_, [this] { soak(); });
-                                    });
+        if (options_.strips < 2) {
+            armLock(*model_, [this] { soak(); });
+            return;
+        }
+        // The second-window setting, as the preferences switch it on.
+        model_->sessions().setSessionWorkflowMode(SessionWorkflowMode::multi);
+        waitFor(
+            [this] {
+                second_ = findSecondStrip();
+                return second_ && isReady(*second_);
+            },
+            60, "the second strip",
+            [this] {
+                bindSessionAndCamera(*second_, 1, [this] {
+                    // Binding the second session may have taken the first strip's camera.
+                    waitFor([this] { return cameraToAssign(*model_).has_value(); }, 30,
+                            "the first strip's camera",
+                            [this] {
+                                assignCamera(*model_, [this] {
+                                    armLock(*model_,
+                                            [this] { armLock(*second_, [this] { soak(); }); });
                                 });
-                    });
+                            });
                 });
-        });
+            });
     }
 
     void soak() {
@@ -385,10 +401,9 @@ private:
             std::printf("%s %5.1f min  rss %7.1f MB  (%+.2f MB since start)\n",
                         done ? "end" : "   ", minutes, rss, rss - startRss);
             if (done) {
-                std::printf("growth %+.2f MB over %.1f min, %+.3f MB a minute; Lock %s in %s\n",
+                std::printf("growth %+.2f MB over %.1f min, %+.3f MB a minute; Lock %s\n",
                             rss - startRss, minutes, (rss - startRss) / minutes,
-                            allLocksArmed() ? "still armed" : "NOT armed",
-                            options_.strips > 1 ? "both strips" : "the strip");
+                            locksArmed().c_str());
             }
             std::fflush(stdout);
             if (done) {
@@ -399,9 +414,14 @@ private:
         });
     }
 
-    bool allLocksArmed() const {
-        return model_->lock().isLockEnabledForCurrentSet() &&
-               (!second_ || second_->lock().isLockEnabledForCurrentSet());
+    std::string locksArmed() const {
+        const auto armed = [](DockViewModel& model) {
+            return model.lock().isLockEnabledForCurrentSet() && hasLiveCamera(model)
+                       ? std::string("armed")
+                       : std::string("NOT armed or no live camera");
+        };
+        return second_ ? "strip 1 " + armed(*model_) + ", strip 2 " + armed(*second_)
+                       : armed(*model_);
     }
 
     static void finish() {
