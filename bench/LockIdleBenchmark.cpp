@@ -8,8 +8,15 @@
 // resident memory. Goals on an idle machine: (a) 0 %, (b) at most 1.5 %, (c), (d) and (e) at
 // most 5 %; the RSS of (e) at most 10 MB above (c).
 //
+// With --soak <s> it measures memory over a long stretch instead: it binds a session and a camera
+// and arms the Lock in the strip (with --strips 2 also in a second strip, on the scenario's
+// second session and another camera), lets it settle, then prints the resident memory every
+// minute and its growth over the stretch. Goal: under 2 MB over ten minutes, one strip or two.
+//
 // Usage: LockIdleBenchmark --scenario <file.json> [--window <s>] [--settle <s>] [--paints] [--log]
-// (scripts/bench-lock builds it and runs it on a virtual 1920x1080 display.)
+//        LockIdleBenchmark --scenario <file.json> --soak <s> [--strips 1|2] [--settle <s>] [--log]
+// (scripts/bench-lock and scripts/bench-lock-memory build it and run it on a virtual 1920x1080
+// display.)
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -48,6 +55,9 @@ struct Options {
     bool paintsByClass = false;
     // Lumora's own log lines on standard output.
     bool echoLog = false;
+    // Seconds of the memory run; none: the CPU run.
+    std::optional<double> soak;
+    int strips = 1;
 };
 
 double seconds(const timeval& value) {
@@ -123,8 +133,14 @@ public:
     void start() {
         waitFor([this] { return findShell(); }, 60, "the strip window",
                 [this] {
-                    waitFor([this] { return isReady(); }, 60, "the strip to be ready",
-                            [this] { measureNothingBound(); });
+                    waitFor([this] { return isReady(*model_); }, 60, "the strip to be ready",
+                            [this] {
+                                if (options_.soak) {
+                                    bindSessionAndCamera(*model_, 0, [this] { armSoakLocks(); });
+                                } else {
+                                    measureNothingBound();
+                                }
+                            });
                 });
     }
 
@@ -140,7 +156,20 @@ private:
         return false;
     }
 
-    bool isReady() const { return !model_->launch().state().isEstablishingAfterLaunch; }
+    // The second strip's view model, once its window exists.
+    DockViewModel* findSecondStrip() const {
+        for (auto* window : QApplication::topLevelWidgets()) {
+            if (auto* shell = window->findChild<ui::DockShellView*>();
+                shell && &shell->viewModel() != model_) {
+                return &shell->viewModel();
+            }
+        }
+        return nullptr;
+    }
+
+    static bool isReady(DockViewModel& model) {
+        return !model.launch().state().isEstablishingAfterLaunch;
+    }
 
     void measure(const char* label, std::function<void()> then) {
         after(options_.settle, [this, label, then = std::move(then)] {
@@ -186,51 +215,98 @@ private:
     }
 
     void measureNothingBound() {
-        measure("(a) nothing bound", [this] { bindSessionAndCamera(); });
+        measure("(a) nothing bound", [this] {
+            bindSessionAndCamera(*model_, 0, [this] { measureSessionAndCamera(); });
+        });
     }
 
-    void bindSessionAndCamera() {
+    // Binds Capture One's open session at `sessionIndex` to the strip and gives it a camera no
+    // other strip holds, then waits for that camera's live values.
+    void bindSessionAndCamera(DockViewModel& model, std::size_t sessionIndex,
+                              std::function<void()> then) {
         // What opening the Set popover asks for: Capture One's open sessions.
-        model_->sessions().startOpenSessionRefresh(true);
-        waitFor([this] { return !model_->sessions().state().openCaptureOneSessions.empty(); }, 30,
-                "the open sessions", [this] { bindSession(); });
+        model.sessions().startOpenSessionRefresh(true);
+        waitFor(
+            [&model, sessionIndex] {
+                return model.sessions().state().openCaptureOneSessions.size() > sessionIndex;
+            },
+            30, "the open sessions",
+            [this, &model, sessionIndex, then = std::move(then)] {
+                model.sessions().assignSession(
+                    model.sessions().state().openCaptureOneSessions[sessionIndex]);
+                waitFor(
+                    [&model] { return model.sessions().currentSessionAssignment().has_value(); },
+                    30, "the session binding",
+                    [this, &model, then] {
+                        waitFor([this, &model] { return cameraToAssign(model).has_value(); }, 30,
+                                "the session's camera",
+                                [this, &model, then] { assignCamera(model, then); });
+                    });
+            });
     }
 
-    void bindSession() {
-        model_->sessions().assignSession(model_->sessions().state().openCaptureOneSessions.front());
-        waitFor([this] { return model_->sessions().currentSessionAssignment().has_value(); }, 30,
-                "the session binding",
-                [this] {
-                    waitFor(
-                        [this] {
-                            return model_->camera().currentCameraAssignment().has_value() ||
-                                   !model_->camera().unassignedCameras().empty();
-                        },
-                        30, "the session's camera", [this] { assignCamera(); });
-                });
-    }
-
-    void assignCamera() {
-        // In automatic slot mode the strip may have taken the camera already.
-        if (!model_->camera().currentCameraAssignment()) {
-            model_->cameraAssignments().assignCamera(model_->camera().unassignedCameras().front());
+    // The camera the strip should hold: its own when no other strip holds it, else the first
+    // one it could take that no other strip holds.
+    std::optional<CameraDescriptor> cameraToAssign(DockViewModel& model) const {
+        const auto heldElsewhere = [this, &model](const std::string& captureOneIdentifier) {
+            if (&model == model_) {
+                return false;
+            }
+            const auto primary = model_->camera().currentCameraAssignment();
+            return primary && primary->captureOneIdentifier == captureOneIdentifier;
+        };
+        if (const auto own = model.camera().currentCameraAssignment();
+            own && !heldElsewhere(own->captureOneIdentifier.value_or(""))) {
+            return CameraDescriptor{.identifier = own->cameraID};
         }
-        waitFor([this] { return hasLiveCamera(); }, 30, "the camera to answer",
-                [this] { measureSessionAndCamera(); });
+        for (const auto& camera : model.camera().unassignedCameras()) {
+            if (!heldElsewhere(camera.captureOneIdentifier.value_or(camera.identifier))) {
+                return camera;
+            }
+        }
+        return std::nullopt;
     }
 
-    bool hasLiveCamera() const {
-        return model_->camera().currentCameraStatus() == CameraSlotStatus::active &&
-               model_->camera().state().liveSettings.iso != "-";
+    void assignCamera(DockViewModel& model, std::function<void()> then) {
+        // In automatic slot mode the strip may have taken the camera already.
+        if (const auto own = model.camera().currentCameraAssignment();
+            !own || own->cameraID != cameraToAssign(model)->identifier) {
+            model.cameraAssignments().assignCamera(*cameraToAssign(model));
+        }
+        waitFor([&model] { return hasLiveCamera(model); }, 30, "the camera to answer",
+                std::move(then));
+    }
+
+    static bool hasLiveCamera(DockViewModel& model) {
+        return model.camera().currentCameraStatus() == CameraSlotStatus::active &&
+               model.camera().state().liveSettings.iso != "-";
     }
 
     void measureSessionAndCamera() {
         measure("(b) session and camera, Lock off", [this] { armLock(); });
     }
 
+    // The Lock refuses to arm while the camera's live values are not in yet (a camera that
+    // just moved between strips); the button is pressed again each second until it takes.
+    void armLock(DockViewModel& model, std::function<void()> then) {
+        model.cameraSettings().toggleCameraLock();
+        auto checks = std::make_shared<int>(0);
+        waitFor(
+            [&model, checks] {
+                if (model.lock().isLockEnabledForCurrentSet()) {
+                    return true;
+                }
+                if (++*checks % 10 == 0) {
+                    model.cameraSettings().toggleCameraLock();
+                }
+                return false;
+            },
+            30, &model == model_ ? "the Lock in the first strip" : "the Lock in the second strip",
+            std::move(then));
+    }
+
     void armLock() {
-        model_->cameraSettings().toggleCameraLock();
-        waitFor([this] { return model_->lock().isLockEnabledForCurrentSet(); }, 30, "the Lock",
+        armLock(*model_,
                 [this] { measure("(c) Lock armed, strip", [this] { openValuePopover(); }); });
     }
 
@@ -271,6 +347,83 @@ private:
                 [this] { measure("(d) Lock armed, sidebar", [] { finish(); }); });
     }
 
+    // ---- The memory run
+
+    // The Lock goes on once every strip holds its own camera: a camera moving between strips
+    // takes the Lock's target with it.
+    void armSoakLocks() {
+        if (options_.strips < 2) {
+            armLock(*model_, [this] { soak(); });
+            return;
+        }
+        // The second-window setting, as the preferences switch it on.
+        model_->sessions().setSessionWorkflowMode(SessionWorkflowMode::multi);
+        waitFor(
+            [this] {
+                second_ = findSecondStrip();
+                return second_ && isReady(*second_);
+            },
+            60, "the second strip",
+            [this] {
+                bindSessionAndCamera(*second_, 1, [this] {
+                    // Binding the second session may have taken the first strip's camera.
+                    waitFor([this] { return cameraToAssign(*model_).has_value(); }, 30,
+                            "the first strip's camera",
+                            [this] {
+                                assignCamera(*model_, [this] {
+                                    armLock(*model_,
+                                            [this] { armLock(*second_, [this] { soak(); }); });
+                                });
+                            });
+                });
+            });
+    }
+
+    void soak() {
+        after(options_.settle, [this] {
+            const double startRss = residentMegabytes();
+            const auto started = Clock::now();
+            std::printf("Lock armed in %d strip%s; rss at start %7.1f MB\n", options_.strips,
+                        options_.strips > 1 ? "s" : "", startRss);
+            std::fflush(stdout);
+            sampleSoak(startRss, started);
+        });
+    }
+
+    void sampleSoak(double startRss, Clock::time_point started) {
+        const double elapsed = std::chrono::duration<double>(Clock::now() - started).count();
+        const double left = *options_.soak - elapsed;
+        after(std::min(60.0, std::max(left, 0.0)), [=, this] {
+            const double minutes =
+                std::chrono::duration<double>(Clock::now() - started).count() / 60;
+            const double rss = residentMegabytes();
+            const bool done = minutes * 60 >= *options_.soak - 0.5;
+            std::printf("%s %5.1f min  rss %7.1f MB  (%+.2f MB since start)\n",
+                        done ? "end" : "   ", minutes, rss, rss - startRss);
+            if (done) {
+                std::printf("growth %+.2f MB over %.1f min, %+.3f MB a minute; Lock %s\n",
+                            rss - startRss, minutes, (rss - startRss) / minutes,
+                            locksArmed().c_str());
+            }
+            std::fflush(stdout);
+            if (done) {
+                finish();
+            } else {
+                sampleSoak(startRss, started);
+            }
+        });
+    }
+
+    std::string locksArmed() const {
+        const auto armed = [](DockViewModel& model) {
+            return model.lock().isLockEnabledForCurrentSet() && hasLiveCamera(model)
+                       ? std::string("armed")
+                       : std::string("NOT armed or no live camera");
+        };
+        return second_ ? "strip 1 " + armed(*model_) + ", strip 2 " + armed(*second_)
+                       : armed(*model_);
+    }
+
     static void finish() {
         // As the session's end or `kill -TERM` would quit it.
         ::kill(::getpid(), SIGTERM);
@@ -280,6 +433,7 @@ private:
     PaintCounter paints_;
     ui::DockShellView* shell_ = nullptr;
     DockViewModel* model_ = nullptr;
+    DockViewModel* second_ = nullptr;
     std::optional<double> stripLockRss_;
 };
 
@@ -298,11 +452,17 @@ std::optional<Options> parse(int argc, char** argv) {
             options.paintsByClass = true;
         } else if (argument == "--log") {
             options.echoLog = true;
+        } else if (argument == "--soak" && hasValue) {
+            options.soak = std::strtod(argv[++index], nullptr);
+        } else if (argument == "--strips" && hasValue) {
+            options.strips = std::atoi(argv[++index]);
         } else {
             return std::nullopt;
         }
     }
-    if (options.scenario.empty() || options.window <= 0 || options.settle < 0) {
+    if (options.scenario.empty() || options.window <= 0 || options.settle < 0 ||
+        (options.soak && *options.soak <= 0) || options.strips < 1 || options.strips > 2 ||
+        (options.strips > 1 && !options.soak)) {
         return std::nullopt;
     }
     return options;
@@ -336,7 +496,9 @@ int main(int argc, char** argv) {
     if (!options) {
         std::fprintf(stderr,
                      "Usage: LockIdleBenchmark --scenario <file.json> [--window <s>] "
-                     "[--settle <s>] [--paints] [--log]\n");
+                     "[--settle <s>] [--paints] [--log]\n"
+                     "       LockIdleBenchmark --scenario <file.json> --soak <s> "
+                     "[--strips 1|2] [--settle <s>] [--log]\n");
         return 2;
     }
     const auto work = prepareWorkFolder(*options);
@@ -348,8 +510,14 @@ int main(int argc, char** argv) {
         QApplication application(argc, argv);
         QtApplicationShell::describeApplication();
 
-        std::printf("Lumora idle CPU, %.0f s windows after %.0f s settling (one core = 100 %%)\n",
-                    options->window, options->settle);
+        if (options->soak) {
+            std::printf("Lumora memory with the Lock armed, %.0f s after %.0f s settling\n",
+                        *options->soak, options->settle);
+        } else {
+            std::printf(
+                "Lumora idle CPU, %.0f s windows after %.0f s settling (one core = 100 %%)\n",
+                options->window, options->settle);
+        }
         std::fflush(stdout);
         QtApplicationShell shell({});
         Run run(*options);

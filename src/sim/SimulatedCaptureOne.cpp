@@ -72,7 +72,9 @@ SimulatedCaptureOne::run(const platform::Script& script, double timeout) {
     std::int32_t processID = 0;
     {
         std::lock_guard lock(mutex_);
-        scriptsRun_.push_back(script);
+        if (recordsScriptsRun_) {
+            scriptsRun_.push_back(script);
+        }
         processID = state_.processID;
     }
     fault = takeFault(script.templateName);
@@ -287,6 +289,11 @@ std::optional<SimulatedFault> SimulatedCaptureOne::takeFault(std::string_view te
         return fault;
     }
     return std::nullopt;
+}
+
+void SimulatedCaptureOne::recordScriptsRun(bool record) {
+    std::lock_guard lock(mutex_);
+    recordsScriptsRun_ = record;
 }
 
 std::vector<platform::Script> SimulatedCaptureOne::scriptsRun() const {

@@ -209,7 +209,10 @@ public:
     void setAfterCaptureHook(std::function<void(std::int64_t capturesTaken)> hook);
     void clearFaults();
 
-    // Every script run, in order, for tests that check what ran (or that nothing did).
+    // Keeps every script run from now on (or, told false, stops keeping them), in order, for a
+    // test that checks what ran or that nothing did. Off until asked: the application runs the
+    // simulator for days, about ten scripts a second while a Lock polls.
+    void recordScriptsRun(bool record = true);
     std::vector<platform::Script> scriptsRun() const;
     std::vector<std::string> templateNamesRun() const;
     void clearScriptsRun();
@@ -264,6 +267,7 @@ private:
     ScriptHandlerRegistry handlers_;
     SimulatedCaptureOneState state_;
     std::vector<std::pair<std::string, SimulatedFault>> faults_;
+    bool recordsScriptsRun_ = false;
     std::vector<platform::Script> scriptsRun_;
     int nextDocumentNumber_ = 1;
     SimulatedExportQueue exportQueue_;

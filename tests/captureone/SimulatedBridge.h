@@ -30,6 +30,7 @@ struct SimulatedBridge {
     SimulatedBridge() {
         log::setEchoToStandardOutput(false);
         log::clearForTests();
+        captureOne.recordScriptsRun();
     }
 
     std::unique_ptr<CaptureOneService> makeService(AutomationPermission* permission = nullptr) {

@@ -86,6 +86,7 @@ struct SimulatedCameraBridge {
     SimulatedCameraBridge() {
         log::setEchoToStandardOutput(false);
         log::clearForTests();
+        captureOne.recordScriptsRun();
         documentID = captureOne.openSession(folder / "Shoot", "Shoot");
         captureOne.connectCamera(nikon());
         captureOne.connectCamera(canon());

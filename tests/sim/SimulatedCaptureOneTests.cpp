@@ -12,6 +12,8 @@ using Failure = platform::ProcessRunner::Failure;
 
 class SimulatedCaptureOneTest : public ::testing::Test {
 protected:
+    SimulatedCaptureOneTest() { captureOne.recordScriptsRun(); }
+
     platform::Script script(std::string templateName) {
         return platform::Script{.templateName = std::move(templateName), .text = "-- unused"};
     }

@@ -29,6 +29,11 @@ std::vector<FakeProcessRunner::Call> FakeProcessRunner::calls() const {
     return calls_;
 }
 
+void FakeProcessRunner::clearCalls() {
+    std::lock_guard lock(mutex_);
+    std::vector<Call>().swap(calls_);
+}
+
 FakeProcessRunner::Outcome FakeProcessRunner::run(const std::filesystem::path& executable,
                                                   const std::vector<std::string>& arguments,
                                                   std::string_view input, std::int64_t outputLimit,

@@ -30,6 +30,8 @@ public:
     void enqueue(Outcome outcome);
     void setResponder(std::function<Outcome(const Call&)> responder);
     std::vector<Call> calls() const;
+    // Forgets the calls so far and the room they took, for a test that runs for hours.
+    void clearCalls();
 
     Outcome run(const std::filesystem::path& executable, const std::vector<std::string>& arguments,
                 std::string_view input, std::int64_t outputLimit, double timeout) override;

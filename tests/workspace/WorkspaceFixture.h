@@ -126,6 +126,7 @@ protected:
     WorkspaceFixture() {
         log::setEchoToStandardOutput(false);
         log::clearForTests();
+        captureOne.recordScriptsRun();
     }
 
     std::filesystem::path root() const { return folder / "Lumora"; }

@@ -50,28 +50,44 @@ void forwardSignal(int) {
 }
 
 // What a strip owns besides its window and view model; the discovery service goes before the
-// browser it watches.
+// browser it watches, and the browser leaves the process's scenario watcher before it goes.
 struct StripServices {
+    ~StripServices() {
+        if (scenario && simulatedBrowser) {
+            scenario->removeBrowser(*simulatedBrowser);
+        }
+    }
+
     std::unique_ptr<CaptureOneService> captureOne;
     std::unique_ptr<platform::CameraBrowser> cameraBrowser;
     std::unique_ptr<CameraDiscoveryService> cameras;
-    std::unique_ptr<sim::SimulatedScenarioWatcher> scenario;
+    sim::SimulatedScenarioWatcher* scenario = nullptr;
+    sim::SimulatedCameraBrowser* simulatedBrowser = nullptr;
     // The strip window as the place for its mobile access alerts; the view model holds it
     // weakly.
     std::shared_ptr<platform::QtAlertWindow> alertWindow;
 };
 
 // Against the simulated Capture One the browser sees the simulated bodies, which the scenario
-// file (when named) plugs and unplugs; otherwise the machine's USB cameras.
-void makeCameraDiscovery(LumoraServices& services, StripServices& strip) {
+// file (when named) plugs and unplugs; otherwise the machine's USB cameras. The strips share one
+// simulator, so one watcher applies the scenario for all of them: a watcher per strip would open
+// its sessions once more for each strip and apply every edit as often.
+void makeCameraDiscovery(LumoraServices& services,
+                         std::unique_ptr<sim::SimulatedScenarioWatcher>& scenario,
+                         StripServices& strip) {
     if (!services.captureOne) {
         strip.cameraBrowser = std::make_unique<platform::UdevCameraBrowser>();
     } else {
         auto browser = std::make_unique<sim::SimulatedCameraBrowser>(*services.captureOne);
-        if (const char* file = std::getenv(sim::simulatedScenarioVariable); file && *file) {
-            strip.scenario = std::make_unique<sim::SimulatedScenarioWatcher>(
-                file, *services.captureOne, services.runLoop);
-            strip.scenario->addBrowser(*browser);
+        if (const char* file = std::getenv(sim::simulatedScenarioVariable);
+            file && *file && !scenario) {
+            scenario = std::make_unique<sim::SimulatedScenarioWatcher>(file, *services.captureOne,
+                                                                       services.runLoop);
+        }
+        if (scenario) {
+            scenario->addBrowser(*browser);
+            strip.scenario = scenario.get();
+            strip.simulatedBrowser = browser.get();
         }
         strip.cameraBrowser = std::move(browser);
     }
@@ -115,6 +131,7 @@ QtApplicationShell::~QtApplicationShell() {
     app_.reset();
     host_.reset();
     saveStyleWindow_.reset();
+    scenario_.reset();
     services_.reset();
     if (signalPipe[0] >= 0) {
         ::close(signalPipe[0]);
@@ -260,7 +277,7 @@ std::unique_ptr<DockWindowController> QtApplicationShell::makeStrip(
     auto& services = *services_;
     auto strip = std::make_shared<StripServices>();
     strip->captureOne = services.makeCaptureOneService();
-    makeCameraDiscovery(services, *strip);
+    makeCameraDiscovery(services, scenario_, *strip);
     auto viewModel = std::make_unique<DockViewModel>(
         DockViewModelServices{
             .storage = *services.storage,

@@ -24,6 +24,9 @@ class LumoraServices;
 class QtApplicationHost;
 class QtWelcomeAndAboutWindows;
 class SimulatedSaveStyleWindow;
+namespace sim {
+class SimulatedScenarioWatcher;
+}
 
 // One run of the application on Qt: builds the services and the delegate, keeps a second start
 // of the program from running beside this one (it reopens this one instead), turns termination
@@ -70,6 +73,8 @@ private:
     std::unique_ptr<LumoraServices> services_;
     // Where a person finishes the simulated Capture One's Save Style dialog.
     std::unique_ptr<SimulatedSaveStyleWindow> saveStyleWindow_;
+    // The simulator's scenario file, applied once for the process; made with the first strip.
+    std::unique_ptr<sim::SimulatedScenarioWatcher> scenario_;
     std::unique_ptr<QtApplicationHost> host_;
     std::unique_ptr<QtWelcomeAndAboutWindows> welcomeAndAboutWindows_;
     std::unique_ptr<LumoraApp> app_;

@@ -94,6 +94,10 @@ void SimulatedScenarioWatcher::addBrowser(SimulatedCameraBrowser& browser) {
     }
 }
 
+void SimulatedScenarioWatcher::removeBrowser(SimulatedCameraBrowser& browser) {
+    std::erase(browsers_, &browser);
+}
+
 void SimulatedScenarioWatcher::check() {
     std::error_code error;
     const auto written = std::filesystem::last_write_time(file_, error);

@@ -85,6 +85,7 @@ public:
     SimulatedScenarioWatcher& operator=(const SimulatedScenarioWatcher&) = delete;
 
     void addBrowser(SimulatedCameraBrowser& browser);
+    void removeBrowser(SimulatedCameraBrowser& browser);
     // Reads the file when it changed since the last read; main thread.
     void check();
     const SimulatedScenario& applied() const { return applied_; }

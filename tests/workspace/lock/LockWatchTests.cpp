@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <nlohmann/json.hpp>
 
@@ -259,6 +260,49 @@ TEST_F(LockWatchTest, AKeyedCameraTheBrowserNeverReportedIsNotMissing) {
     EXPECT_EQ(camera().iso, "200") << "still corrected";
     EXPECT_EQ(model.lock().lockArmedAt(), armed);
     EXPECT_FALSE(model.camera().hasSeenPhysicalCameraThisLaunch());
+}
+
+// Bytes the process holds on its heap right now.
+std::size_t heapInUse() {
+    return mallinfo2().uordblks;
+}
+
+// The Lock left armed beside Capture One for a shoot day: the strip polls the camera ten times a
+// second, and what the strip and the simulated Capture One keep must not grow with each poll.
+class LockAllDayTest : public ConnectedWorkspaceFixture {
+protected:
+    void poll(int ticks) {
+        for (int tick = 0; tick < ticks; ++tick) {
+            runLoop.advance(0.1);
+            drain();
+        }
+    }
+};
+
+TEST_F(LockAllDayTest, TheArmedLockPollsForHoursOnBoundedMemory) {
+    // As the application runs the simulator: nothing asks what ran.
+    captureOne.recordScriptsRun(false);
+    auto& model = openConnected();
+    model.cameraSettings().toggleCameraLock();
+    ASSERT_TRUE(model.lock().isLockEnabledForCurrentSet());
+    model.polling().startPolling();
+    ASSERT_EQ(model.polling().automaticPollInterval(), 0.1);
+
+    // Ten minutes for every cache and ring to fill, then fifty more that must add nothing.
+    // The fake runner's own record of the folder scans' sqlite3 queries is not the strip's.
+    poll(6000);
+    processRunner.clearCalls();
+    const auto filled = heapInUse();
+    poll(30000);
+    processRunner.clearCalls();
+    const auto grown = static_cast<double>(heapInUse()) - static_cast<double>(filled);
+    EXPECT_LT(grown, 256.0 * 1024) << "bytes the heap grew over fifty minutes of polls";
+    EXPECT_TRUE(captureOne.scriptsRun().empty());
+
+    // Still polling: a dial turned now is put back by the next polls.
+    captureOne.withCamera(bodyID, [](sim::SimulatedCamera& body) { body.iso = "800"; });
+    poll(10);
+    EXPECT_EQ(camera().iso, "200");
 }
 
 }  // namespace
