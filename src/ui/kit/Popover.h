@@ -5,6 +5,7 @@
 
 #include "ui/PopoverGeometry.h"
 
+class QScrollArea;
 class QVBoxLayout;
 
 namespace lumora::ui {
@@ -13,6 +14,10 @@ namespace lumora::ui {
 // its owner keeps (a view-model flag or a view's own): `setPresented` shows or hides it, and
 // when it closes by itself (a click outside it, Escape) it writes false back through the
 // flag writer, so the flag never says open while nothing shows.
+//
+// The window is exactly as large as its content and lies inside the usable area of the screen
+// its anchor is on; it follows the content's size while shown. Content that does not fit
+// there is shown in a smaller window and scrolls.
 class Popover final : public QWidget {
     Q_OBJECT
 
@@ -32,18 +37,25 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void place();
+    // The size the content asks for: at least its minimum, at most its maximum.
+    QSize contentSize() const;
+    // The usable area of the screen the anchor's centre is on.
+    QRect usableArea(const QRect& anchor) const;
 
     QWidget* anchor_;
     PopoverEdge preferredEdge_;
     PopoverArrow arrow_;
     PopoverPlacement placement_;
     QVBoxLayout* layout_;
+    QScrollArea* scroll_;
     QWidget* content_ = nullptr;
     std::function<void(bool)> writeOpen_;
     bool hidingOnRequest_ = false;
+    bool placing_ = false;
 };
 
 }  // namespace lumora::ui
