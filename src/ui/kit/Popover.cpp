@@ -31,7 +31,8 @@ Popover::Popover(QWidget* anchor, PopoverEdge preferredEdge)
       anchor_(anchor),
       preferredEdge_(preferredEdge),
       layout_(new QVBoxLayout(this)),
-      scroll_(new QScrollArea(this)) {
+      scroll_(new QScrollArea(this)),
+      fill_(toQColor(dockPopoverBackground)) {
     setObjectName(QStringLiteral("Popover"));
     setAttribute(Qt::WA_TranslucentBackground);
     // The window takes the size `place` gives it: a layout would hold it at least as large as
@@ -66,6 +67,11 @@ void Popover::setContent(QWidget* content) {
     if (isVisible()) {
         place();
     }
+}
+
+void Popover::setFill(const QColor& fill) {
+    fill_ = fill;
+    update();
 }
 
 void Popover::setOpenFlagWriter(std::function<void(bool)> writeOpen) {
@@ -219,7 +225,7 @@ void Popover::paintEvent(QPaintEvent*) {
 
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(shape, toQColor(dockPopoverBackground));
+    painter.fillPath(shape, fill_);
     painter.setPen(QPen(toQColor(dockHairline, 0.7), 1));
     painter.drawPath(shape);
 }

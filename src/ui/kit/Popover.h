@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QWidget>
 #include <functional>
 
@@ -25,6 +26,8 @@ public:
     explicit Popover(QWidget* anchor, PopoverEdge preferredEdge = PopoverEdge::bottom);
 
     void setContent(QWidget* content);
+    // The body's colour, the arrow's included; the popovers' shared grey unless set.
+    void setFill(const QColor& fill);
     void setOpenFlagWriter(std::function<void(bool)> writeOpen);
     // Shows the popover beside the anchor, or hides it, without writing the flag. An anchor in
     // a part of a shown window that is hidden gets no popover.
@@ -53,6 +56,7 @@ private:
     QVBoxLayout* layout_;
     QScrollArea* scroll_;
     QWidget* content_ = nullptr;
+    QColor fill_;
     std::function<void(bool)> writeOpen_;
     bool hidingOnRequest_ = false;
     bool placing_ = false;
