@@ -47,9 +47,11 @@ TEST(FolderTileTest, ATitleAndASizeTooWideForTheirColumnsShrinkBeforeTheyAreCut)
                          .count = countOf({}, 0, 0),
                          .folderCount = 4,
                          .width = width});
+        // Inside the tile's border and its rounded corners; the size line lies below the
+        // images line's descenders.
         const int third = static_cast<int>(width / 3);
-        return Ink{folderTileInk(tile, QRect(0, 0, third, 24)),
-                   folderTileInk(tile, QRect(tile.width() - third, 24, third, 24))};
+        return Ink{folderTileInk(tile, QRect(3, 3, third - 3, 21)),
+                   folderTileInk(tile, QRect(tile.width() - third, 27, third - 3, 12))};
     };
     const Ink roomy = inkAt(300);
     // As narrow as the session region's tiles at 1366 wide: "Capture" and "0.00 GB" fit only
