@@ -91,8 +91,8 @@ TEST(PopoverGeometryTests, ABodyThatCannotFitShrinksToTheRoomOnTheRoomierSide) {
                   {{0, 220, 1290, 200}, PopoverEdge::left, 100}},
          }) {
         SCOPED_TRACE(row.name);
-        const PopoverPlacement placement = placePopover(row.anchor, row.bodyWidth, row.bodyHeight,
-                                                        row.preferred, row.screen);
+        const PopoverPlacement placement =
+            placePopover(row.anchor, row.bodyWidth, row.bodyHeight, row.preferred, row.screen);
         EXPECT_EQ(placement.frame, row.expected.frame);
         EXPECT_EQ(placement.edge, row.expected.edge);
         EXPECT_DOUBLE_EQ(placement.arrowOffset, row.expected.arrowOffset);

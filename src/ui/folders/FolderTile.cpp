@@ -309,10 +309,10 @@ void FolderTile::paintEvent(QPaintEvent*) {
     drawShrinkingLine(painter, QRectF(right.left(), blockTop, right.width(), imagesHeight),
                       groupedText(content_.count.imageCount) + QStringLiteral(" img"), imagesFont,
                       white(0.76), Qt::AlignRight, folderTileImagesMinimumScale);
-    drawShrinkingLine(
-        painter, QRectF(right.left(), blockTop + imagesHeight + 2, right.width(), sizeHeight),
-        qt(folderTileSizeText(content_.count.byteCount)), sizeFont, white(0.52), Qt::AlignRight,
-        folderTileSizeMinimumScale);
+    drawShrinkingLine(painter,
+                      QRectF(right.left(), blockTop + imagesHeight + 2, right.width(), sizeHeight),
+                      qt(folderTileSizeText(content_.count.byteCount)), sizeFont, white(0.52),
+                      Qt::AlignRight, folderTileSizeMinimumScale);
 }
 
 }  // namespace lumora::ui

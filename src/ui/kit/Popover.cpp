@@ -129,7 +129,8 @@ QSize Popover::contentSize() const {
     if (content_->hasHeightForWidth()) {
         const int height = content_->heightForWidth(size.width());
         if (height > 0) {
-            size.setHeight(std::clamp(height, content_->minimumHeight(), content_->maximumHeight()));
+            size.setHeight(
+                std::clamp(height, content_->minimumHeight(), content_->maximumHeight()));
         }
     }
     return size;
@@ -174,15 +175,13 @@ void Popover::place() {
     // The arrow's band is kept free of content on whichever side the popover opens.
     const int band = static_cast<int>(arrow_.length);
     const PopoverEdge edge = placement_.edge;
-    layout_->setContentsMargins(edge == PopoverEdge::right ? band : 0,
-                                edge == PopoverEdge::bottom ? band : 0,
-                                edge == PopoverEdge::left ? band : 0,
-                                edge == PopoverEdge::top ? band : 0);
+    layout_->setContentsMargins(
+        edge == PopoverEdge::right ? band : 0, edge == PopoverEdge::bottom ? band : 0,
+        edge == PopoverEdge::left ? band : 0, edge == PopoverEdge::top ? band : 0);
     const auto& frame = placement_.frame;
-    const QRect geometry(static_cast<int>(std::lround(frame.x)),
-                         static_cast<int>(std::lround(frame.y)),
-                         static_cast<int>(std::lround(frame.width)),
-                         static_cast<int>(std::lround(frame.height)));
+    const QRect geometry(
+        static_cast<int>(std::lround(frame.x)), static_cast<int>(std::lround(frame.y)),
+        static_cast<int>(std::lround(frame.width)), static_cast<int>(std::lround(frame.height)));
     if (geometry != this->geometry()) {
         setGeometry(geometry);
     }

@@ -96,9 +96,9 @@ void SessionTotalSizeBadge::paintEvent(QPaintEvent*) {
     const double captionWidth =
         std::clamp(room - spacing - natural * sessionSizeValueMinimumScale, 0.0, captionNatural);
     painter.setFont(captionFont());
-    painter.drawText(QRectF(x, 0, captionWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetricsF(captionFont()).elidedText(caption, Qt::ElideRight,
-                                                             captionWidth + 1));
+    painter.drawText(
+        QRectF(x, 0, captionWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter,
+        QFontMetricsF(captionFont()).elidedText(caption, Qt::ElideRight, captionWidth + 1));
     x += captionWidth + spacing;
     const double valueRoom = std::max(0.0, room - captionWidth - spacing);
     const double scale = fitTextScale([&](double scale) { return natural * scale <= valueRoom; },

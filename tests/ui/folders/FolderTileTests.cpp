@@ -43,10 +43,8 @@ TEST(FolderTileTest, ATitleAndASizeTooWideForTheirColumnsShrinkBeforeTheyAreCut)
     const auto inkAt = [](double width) {
         FolderTile tile;
         tile.resize(static_cast<int>(width), 48);
-        tile.setContent({.title = "Capture",
-                         .count = countOf({}, 0, 0),
-                         .folderCount = 4,
-                         .width = width});
+        tile.setContent(
+            {.title = "Capture", .count = countOf({}, 0, 0), .folderCount = 4, .width = width});
         // Inside the tile's border and its rounded corners; the size line lies below the
         // images line's descenders.
         const int third = static_cast<int>(width / 3);

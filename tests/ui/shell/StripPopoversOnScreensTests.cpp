@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -9,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <unistd.h>
 
 #include "ui/kit/Popover.h"
 #include "ui/session/SessionPanelTitleSelector.h"
@@ -92,9 +92,8 @@ protected:
                 continue;
             }
             EXPECT_TRUE(usable.contains(window->frameGeometry()))
-                << where << ": " << window->objectName().toStdString() << " at "
-                << window->x() << "," << window->y() << " " << window->width() << "x"
-                << window->height();
+                << where << ": " << window->objectName().toStdString() << " at " << window->x()
+                << "," << window->y() << " " << window->width() << "x" << window->height();
         }
     }
 
