@@ -43,6 +43,8 @@ Popover::Popover(QWidget* anchor, PopoverEdge preferredEdge)
     // The content keeps its own size inside; the area only scrolls where the window is smaller.
     scroll_->setObjectName(QStringLiteral("PopoverScrollArea"));
     scroll_->setFrameShape(QFrame::NoFrame);
+    // The content's own fields take the focus, never the area around them.
+    scroll_->setFocusPolicy(Qt::NoFocus);
     scroll_->setWidgetResizable(false);
     scroll_->setAutoFillBackground(false);
     scroll_->viewport()->setAutoFillBackground(false);
