@@ -138,6 +138,13 @@ QSize Popover::contentSize() const {
     return size;
 }
 
+QSize Popover::sizeHint() const {
+    const int band = static_cast<int>(arrow_.length);
+    const bool vertical =
+        placement_.edge == PopoverEdge::top || placement_.edge == PopoverEdge::bottom;
+    return contentSize() + (vertical ? QSize(0, band) : QSize(band, 0));
+}
+
 QRect Popover::usableArea(const QRect& anchor) const {
     const QScreen* screen = QGuiApplication::screenAt(anchor.center());
     if (screen == nullptr) {

@@ -36,6 +36,8 @@ public:
     // Places a shown popover again after its content changed size.
     void refit();
     PopoverEdge shownEdge() const { return placement_.edge; }
+    // The content's own size with the arrow's band: the window where the screen has room.
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
