@@ -51,29 +51,35 @@ PopoverPlacement placePopover(const platform::Rect& anchor, double bodyWidth, do
                               const PopoverArrow& arrow) {
     PopoverPlacement placement;
     const double needed = (isVertical(preferred) ? bodyHeight : bodyWidth) + arrow.length;
+    const double roomPreferred = roomOn(preferred, anchor, screen);
+    const double roomOpposite = roomOn(opposite(preferred), anchor, screen);
     placement.edge = preferred;
-    if (roomOn(preferred, anchor, screen) < needed &&
-        roomOn(opposite(preferred), anchor, screen) >= needed) {
+    if (roomPreferred < needed && (roomOpposite >= needed || roomOpposite > roomPreferred)) {
         placement.edge = opposite(preferred);
     }
+    // What the screen leaves on the chosen side; an anchor reaching past the screen's edge
+    // leaves less than nothing, and the popover then lies against that edge.
+    const double room = std::max(0.0, roomOn(placement.edge, anchor, screen)) - arrow.length;
 
     platform::Rect& frame = placement.frame;
     double tipAlong = 0;
     if (isVertical(placement.edge)) {
-        frame.width = bodyWidth;
-        frame.height = bodyHeight + arrow.length;
+        frame.width = std::clamp(bodyWidth, 0.0, std::max(0.0, screen.width));
+        frame.height = std::clamp(bodyHeight, 0.0, std::max(0.0, room)) + arrow.length;
         const double centre = anchor.x + anchor.width / 2;
         frame.x = centredWithin(centre, frame.width, screen.x, screen.width);
-        frame.y = placement.edge == PopoverEdge::bottom ? anchor.y + anchor.height
-                                                        : anchor.y - frame.height;
+        frame.y = placement.edge == PopoverEdge::bottom
+                      ? std::max(anchor.y + anchor.height, screen.y)
+                      : std::min(anchor.y, screen.y + screen.height) - frame.height;
         tipAlong = centre - frame.x;
     } else {
-        frame.width = bodyWidth + arrow.length;
-        frame.height = bodyHeight;
+        frame.width = std::clamp(bodyWidth, 0.0, std::max(0.0, room)) + arrow.length;
+        frame.height = std::clamp(bodyHeight, 0.0, std::max(0.0, screen.height));
         const double centre = anchor.y + anchor.height / 2;
         frame.y = centredWithin(centre, frame.height, screen.y, screen.height);
-        frame.x =
-            placement.edge == PopoverEdge::right ? anchor.x + anchor.width : anchor.x - frame.width;
+        frame.x = placement.edge == PopoverEdge::right
+                      ? std::max(anchor.x + anchor.width, screen.x)
+                      : std::min(anchor.x, screen.x + screen.width) - frame.width;
         tipAlong = centre - frame.y;
     }
     const double side = isVertical(placement.edge) ? frame.width : frame.height;

@@ -18,9 +18,10 @@ struct PopoverArrow {
 };
 
 struct PopoverPlacement {
-    // The popover's window: its body and the arrow's band along one side.
+    // The popover's window: its body and the arrow's band along one side, inside the screen.
     platform::Rect frame;
-    // The edge it opened on: the preferred one, or the opposite when only that one has room.
+    // The edge it opened on: the preferred one, or the opposite when only that one has room,
+    // or, when neither has, the one with more room.
     PopoverEdge edge = PopoverEdge::bottom;
     // The arrow tip's distance from the frame's left (top/bottom) or top (left/right) side.
     double arrowOffset = 0;
@@ -28,8 +29,10 @@ struct PopoverPlacement {
     bool operator==(const PopoverPlacement&) const = default;
 };
 
-// Places a body of `bodyWidth` x `bodyHeight` beside `anchor`, centred on it and kept inside
-// `screen`; the arrow points at the anchor's centre as far as the body's corners allow.
+// Places a body of `bodyWidth` x `bodyHeight` beside `anchor`, centred on it and slid along the
+// anchor's side to stay inside `screen` (the usable area of the anchor's screen); the arrow
+// points at the anchor's centre as far as the body's corners allow. A body larger than the room
+// it opens into is shrunk to that room, so the frame always lies inside `screen`.
 PopoverPlacement placePopover(const platform::Rect& anchor, double bodyWidth, double bodyHeight,
                               PopoverEdge preferred, const platform::Rect& screen,
                               const PopoverArrow& arrow = {});

@@ -50,11 +50,79 @@ TEST(PopoverGeometryTests, OpensBesideTheAnchorWithTheArrowOnItsCentre) {
     }
 }
 
-TEST(PopoverGeometryTests, WithoutRoomOnEitherSideThePreferredEdgeStays) {
-    const PopoverPlacement placement =
-        placePopover({400, 100, 100, 30}, 300, 150, PopoverEdge::bottom, {0, 0, 1920, 250});
-    EXPECT_EQ(placement.edge, PopoverEdge::bottom);
-    EXPECT_DOUBLE_EQ(placement.frame.y, 130);
+TEST(PopoverGeometryTests, ABodyThatCannotFitShrinksToTheRoomOnTheRoomierSide) {
+    struct Case {
+        const char* name;
+        platform::Rect anchor;
+        double bodyWidth;
+        double bodyHeight;
+        PopoverEdge preferred;
+        platform::Rect screen;
+        PopoverPlacement expected;
+    };
+    for (const Case& row : {
+             Case{"more room below: stays below, as high as the room",
+                  {400, 100, 100, 30},
+                  300,
+                  150,
+                  PopoverEdge::bottom,
+                  {0, 0, 1920, 250},
+                  {{300, 130, 300, 120}, PopoverEdge::bottom, 150}},
+             Case{"more room above: flips above, as high as the room",
+                  {400, 150, 100, 30},
+                  300,
+                  200,
+                  PopoverEdge::bottom,
+                  {0, 0, 1920, 250},
+                  {{300, 0, 300, 150}, PopoverEdge::top, 150}},
+             Case{"wider than the screen: as wide as the screen",
+                  {600, 10, 100, 30},
+                  1500,
+                  200,
+                  PopoverEdge::bottom,
+                  {0, 0, 1366, 768},
+                  {{0, 40, 1366, 208}, PopoverEdge::bottom, 650}},
+             Case{"beside a right-hand sidebar: flips left, as wide as the room",
+                  {1290, 300, 76, 40},
+                  1400,
+                  200,
+                  PopoverEdge::right,
+                  {0, 0, 1366, 768},
+                  {{0, 220, 1290, 200}, PopoverEdge::left, 100}},
+         }) {
+        SCOPED_TRACE(row.name);
+        const PopoverPlacement placement =
+            placePopover(row.anchor, row.bodyWidth, row.bodyHeight, row.preferred, row.screen);
+        EXPECT_EQ(placement.frame, row.expected.frame);
+        EXPECT_EQ(placement.edge, row.expected.edge);
+        EXPECT_DOUBLE_EQ(placement.arrowOffset, row.expected.arrowOffset);
+    }
+}
+
+TEST(PopoverGeometryTests, EveryFrameLiesInsideTheScreenAndItsArrowOnTheAnchor) {
+    // Anchors along every edge of a 1366 x 768 screen, popovers of the strip's sizes.
+    const platform::Rect small{0, 0, 1366, 768};
+    for (const PopoverEdge preferred :
+         {PopoverEdge::bottom, PopoverEdge::top, PopoverEdge::left, PopoverEdge::right}) {
+        for (const platform::Rect anchor :
+             {platform::Rect{1330, 4, 36, 30}, platform::Rect{0, 4, 36, 30},
+              platform::Rect{1330, 734, 36, 30}, platform::Rect{4, 700, 74, 60},
+              platform::Rect{1290, 360, 76, 40}, platform::Rect{600, 0, 120, 82}}) {
+            for (const auto& [width, height] : {std::pair{310.0, 420.0}, {590.0, 900.0}}) {
+                const auto placement = placePopover(anchor, width, height, preferred, small);
+                const auto& frame = placement.frame;
+                EXPECT_GE(frame.minX(), small.minX());
+                EXPECT_LE(frame.maxX(), small.maxX());
+                EXPECT_GE(frame.minY(), small.minY());
+                EXPECT_LE(frame.maxY(), small.maxY());
+                const bool vertical =
+                    placement.edge == PopoverEdge::top || placement.edge == PopoverEdge::bottom;
+                const double tip = (vertical ? frame.x : frame.y) + placement.arrowOffset;
+                EXPECT_GE(tip, vertical ? anchor.minX() : anchor.minY());
+                EXPECT_LE(tip, vertical ? anchor.maxX() : anchor.maxY());
+            }
+        }
+    }
 }
 
 TEST(PopoverGeometryTests, ABodyTooSmallForItsCornersCentresTheArrow) {

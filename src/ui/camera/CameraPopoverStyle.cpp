@@ -1,5 +1,6 @@
 #include "ui/camera/CameraPopoverStyle.h"
 
+#include <QColor>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -17,11 +18,15 @@ void stylePopoverScrollArea(QScrollArea& area) {
                        "{ background: transparent; }"));
 }
 
-void fillWithPresetPanelGrey(QWidget& widget) {
+QColor presetPanelGrey() {
     constexpr float grey = 0.14f;
+    return QColor::fromRgbF(grey, grey, grey);
+}
+
+void fillWithPresetPanelGrey(QWidget& widget) {
     widget.setAutoFillBackground(true);
     QPalette colours = widget.palette();
-    colours.setColor(QPalette::Window, QColor::fromRgbF(grey, grey, grey));
+    colours.setColor(QPalette::Window, presetPanelGrey());
     widget.setPalette(colours);
 }
 

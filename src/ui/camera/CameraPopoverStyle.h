@@ -1,5 +1,6 @@
 #pragma once
 
+class QColor;
 class QScrollArea;
 class QWidget;
 
@@ -11,6 +12,7 @@ namespace lumora::ui {
 void stylePopoverScrollArea(QScrollArea& area);
 
 // The opaque grey (white level 0.14) of the camera preset panel.
+QColor presetPanelGrey();
 void fillWithPresetPanelGrey(QWidget& widget);
 
 }  // namespace lumora::ui

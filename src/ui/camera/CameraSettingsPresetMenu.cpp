@@ -6,6 +6,7 @@
 
 #include "platform/RunLoop.h"
 #include "platform/qt/QtText.h"
+#include "ui/camera/CameraPopoverStyle.h"
 #include "ui/camera/CameraPresetEditor.h"
 #include "ui/camera/CameraSettingsPresetList.h"
 #include "ui/camera/CameraSettingsTexts.h"
@@ -92,6 +93,10 @@ CameraSettingsPresetMenu::CameraSettingsPresetMenu(DockViewModel& viewModel,
     pages->setSizeConstraint(QLayout::SetFixedSize);
     pages->addWidget(list_);
     pages->addWidget(editor_);
+    // The panel's grey is the whole popover's, up to its rounded edges and its arrow.
+    popover_->setFill(presetPanelGrey());
+    list_->setAutoFillBackground(false);
+    editor_->setAutoFillBackground(false);
     popover_->setContent(panel_);
     popover_->setOpenFlagWriter([this](bool open) { showingPanel_ = open; });
     connect(button_, &QAbstractButton::clicked, this, [this] { togglePanel(); });

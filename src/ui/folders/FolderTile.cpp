@@ -23,8 +23,12 @@ constexpr double folderTileHeight = 46;
 constexpr double folderTileOuterHeight = 48;
 // The middle column keeps this much of the frame free above and below its lines.
 constexpr double folderTileMiddleInset = 2;
-// How small a format line may get, of its size, before it is cut.
+// How small each line may get, of its size, before it is cut.
 constexpr double folderTileFormatMinimumScale = 0.58;
+constexpr double folderTileTitleMinimumScale = 0.55;
+constexpr double folderTileDetailMinimumScale = 0.62;
+constexpr double folderTileImagesMinimumScale = 0.52;
+constexpr double folderTileSizeMinimumScale = 0.7;
 const SrgbColor folderTileStarColour = makeSRGBColor(0.95, 0.78, 0.24);
 
 double folderTileLineHeight(const QFont& font) {
@@ -188,7 +192,9 @@ void FolderTile::paintEvent(QPaintEvent*) {
         if (content_.isFiltered) {
             titleRect.setWidth(std::max(0.0, left.width() - 12));
         }
-        drawLine(painter, titleRect, qt(content_.title), titleFont, white(0.78), Qt::AlignLeft);
+        drawShrinkingLine(painter, titleRect, qt(content_.title), titleFont, white(0.78),
+                          Qt::AlignLeft, folderTileTitleMinimumScale);
+        titleWidth = std::min(titleWidth, titleRect.width());
         if (content_.isFiltered) {
             const double symbolX = std::min(left.left() + titleWidth + 4, left.right() - 8);
             drawSymbol(painter, QRectF(symbolX, blockTop, 8, lineHeight),
@@ -201,8 +207,9 @@ void FolderTile::paintEvent(QPaintEvent*) {
             drawLine(painter, second.adjusted(11, 0, 0, 0), groupedText(*content_.folderCount),
                      responsive(9.2, QFont::DemiBold), white(0.5), Qt::AlignLeft);
         } else if (content_.leftDetail) {
-            drawLine(painter, second, qt(*content_.leftDetail), responsive(8.6, QFont::DemiBold),
-                     white(0.42), Qt::AlignLeft);
+            drawShrinkingLine(painter, second, qt(*content_.leftDetail),
+                              responsive(8.6, QFont::DemiBold), white(0.42), Qt::AlignLeft,
+                              folderTileDetailMinimumScale);
         }
         x += columns.left + spacing;
     }
@@ -215,14 +222,18 @@ void FolderTile::paintEvent(QPaintEvent*) {
             drawLine(painter, middle, QStringLiteral("No files"), responsive(10.2, QFont::DemiBold),
                      white(0.34), Qt::AlignHCenter);
         } else {
-            // Lines that would reach past the column shrink, as far as a format line may.
+            // Lines that would reach past the column shrink, as far as a format line may:
+            // first to the column's height, then each to its width.
             const QFont font = formatFont(lines.size(), middle.height());
             const double lineHeight = QFontMetricsF(font).height() + (lines.size() < 4 ? 1 : 0);
+            const double widthScale = folderTileFormatMinimumScale *
+                                      formatFont(lines.size(), 1e6).pixelSize() /
+                                      std::max(1, font.pixelSize());
             double y = middle.center().y() - lineHeight * lines.size() / 2;
             for (const auto& [name, count] : lines) {
-                drawLine(painter, QRectF(middle.left(), y, middle.width(), lineHeight),
-                         groupedText(count) + QLatin1Char(' ') + qt(name), font, white(0.62),
-                         Qt::AlignHCenter);
+                drawShrinkingLine(painter, QRectF(middle.left(), y, middle.width(), lineHeight),
+                                  groupedText(count) + QLatin1Char(' ') + qt(name), font,
+                                  white(0.62), Qt::AlignHCenter, std::min(1.0, widthScale));
                 y += lineHeight;
             }
         }
@@ -295,12 +306,13 @@ void FolderTile::paintEvent(QPaintEvent*) {
     const double imagesHeight = QFontMetricsF(imagesFont).height();
     const double sizeHeight = QFontMetricsF(sizeFont).height();
     const double blockTop = right.center().y() - (imagesHeight + 2 + sizeHeight) / 2;
-    drawLine(painter, QRectF(right.left(), blockTop, right.width(), imagesHeight),
-             groupedText(content_.count.imageCount) + QStringLiteral(" img"), imagesFont,
-             white(0.76), Qt::AlignRight);
-    drawLine(painter, QRectF(right.left(), blockTop + imagesHeight + 2, right.width(), sizeHeight),
-             qt(folderTileSizeText(content_.count.byteCount)), sizeFont, white(0.52),
-             Qt::AlignRight);
+    drawShrinkingLine(painter, QRectF(right.left(), blockTop, right.width(), imagesHeight),
+                      groupedText(content_.count.imageCount) + QStringLiteral(" img"), imagesFont,
+                      white(0.76), Qt::AlignRight, folderTileImagesMinimumScale);
+    drawShrinkingLine(painter,
+                      QRectF(right.left(), blockTop + imagesHeight + 2, right.width(), sizeHeight),
+                      qt(folderTileSizeText(content_.count.byteCount)), sizeFont, white(0.52),
+                      Qt::AlignRight, folderTileSizeMinimumScale);
 }
 
 }  // namespace lumora::ui

@@ -3,8 +3,11 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
+#include <cmath>
 
 #include "text/Text.h"
+#include "ui/TextFit.h"
 #include "ui/kit/DockFont.h"
 #include "ui/kit/SymbolIcons.h"
 
@@ -34,12 +37,36 @@ void drawLine(QPainter& painter, const QRectF& rect, const QString& text, const 
     painter.restore();
 }
 
+void drawShrinkingLine(QPainter& painter, const QRectF& rect, const QString& text,
+                       const QFont& font, const QColor& colour, Qt::Alignment alignment,
+                       double minimumScale) {
+    const double natural = QFontMetricsF(font).horizontalAdvance(text);
+    const double scale =
+        fitTextScale([&](double scale) { return natural * scale <= rect.width(); }, minimumScale)
+            .scale;
+    if (scale >= 1 || rect.width() <= 0) {
+        drawLine(painter, rect, text, font, colour, alignment);
+        return;
+    }
+    // Scaled about the rectangle's vertical centre, so the line keeps its place and alignment.
+    painter.save();
+    painter.translate(rect.left(), rect.center().y());
+    painter.scale(scale, scale);
+    drawLine(painter,
+             QRectF(0, -rect.height() / (2 * scale), rect.width() / scale, rect.height() / scale),
+             text, font, colour, alignment);
+    painter.restore();
+}
+
 void drawSymbol(QPainter& painter, const QRectF& rect, std::string_view symbol, double size,
                 const QColor& colour) {
+    // Drawn in pixels of the painter's scale: a pixmap made at its point size and then scaled
+    // down loses its thin strokes.
+    const double scale = std::max(std::abs(painter.worldTransform().m11()), 1e-3);
     const QPixmap pixmap =
-        symbolPixmap(symbol, size, colour, painter.device()->devicePixelRatioF());
+        symbolPixmap(symbol, size, colour, painter.device()->devicePixelRatioF() * scale);
     const QPointF origin(rect.center().x() - size / 2, rect.center().y() - size / 2);
-    painter.drawPixmap(origin, pixmap);
+    painter.drawPixmap(QRectF(origin, QSizeF(size, size)), pixmap, QRectF(pixmap.rect()));
 }
 
 void drawCapsule(QPainter& painter, const QRectF& rect, const QColor& fill, const QColor& stroke,

@@ -25,7 +25,13 @@ QFont trackedFont(double size, QFont::Weight weight, double tracking, bool upper
 void drawLine(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font,
               const QColor& colour, Qt::Alignment alignment,
               Qt::TextElideMode elide = Qt::ElideRight);
-// A symbol of the icon catalogue centred in `rect`, `size` points square.
+// Text drawn on one line inside `rect` that first shrinks, down to `minimumScale` of its font,
+// and only then is cut with an ellipsis at its end.
+void drawShrinkingLine(QPainter& painter, const QRectF& rect, const QString& text,
+                       const QFont& font, const QColor& colour, Qt::Alignment alignment,
+                       double minimumScale);
+// A symbol of the icon catalogue centred in `rect`, `size` points square, drawn as sharp as the
+// painter's own scale allows.
 void drawSymbol(QPainter& painter, const QRectF& rect, std::string_view symbol, double size,
                 const QColor& colour);
 // A capsule filled, then stroked when `strokeOpacity` of `stroke` is above 0.

@@ -103,16 +103,18 @@ void StableComparePopoverPresenter::present() {
 void StableComparePopoverPresenter::fitAndPlace() {
     window_->adjustSize();
     const QSize fitting = window_->sizeHint();
-    const QScreen* screen =
-        this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect anchor(mapToGlobal(QPoint(0, 0)),
+                       QSize(std::max(1, width()), std::max(1, height())));
+    // The screen the anchor is on, which the window stays inside.
+    const QScreen* screen = QGuiApplication::screenAt(anchor.center());
+    if (screen == nullptr) {
+        screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
+    }
     const std::optional<double> visibleHeight =
         screen != nullptr ? std::optional<double>(screen->availableGeometry().height())
                           : std::nullopt;
     const auto size = fittedComparePopoverSize({double(fitting.width()), double(fitting.height())},
                                                visibleHeight);
-    window_->resize(static_cast<int>(size.width), static_cast<int>(size.height));
-    const QRect anchor(mapToGlobal(QPoint(0, 0)),
-                       QSize(std::max(1, width()), std::max(1, height())));
     const QRect available =
         screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 4096, 4096);
     const auto placement = placePopover(
@@ -121,7 +123,9 @@ void StableComparePopoverPresenter::fitAndPlace() {
         {double(available.x()), double(available.y()), double(available.width()),
          double(available.height())},
         PopoverArrow{.length = 0});
-    window_->move(static_cast<int>(placement.frame.x), static_cast<int>(placement.frame.y));
+    const auto& frame = placement.frame;
+    window_->setGeometry(static_cast<int>(frame.x), static_cast<int>(frame.y),
+                         static_cast<int>(frame.width), static_cast<int>(frame.height));
 }
 
 void StableComparePopoverPresenter::dismiss() {

@@ -1,9 +1,15 @@
 #include "ui/kit/Popover.h"
 
+#include <QEvent>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 #include "ui/ThemePalette.h"
 #include "ui/kit/OnScreenRefresh.h"
@@ -24,22 +30,50 @@ Popover::Popover(QWidget* anchor, PopoverEdge preferredEdge)
     : QWidget(anchor, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint),
       anchor_(anchor),
       preferredEdge_(preferredEdge),
-      layout_(new QVBoxLayout(this)) {
+      layout_(new QVBoxLayout(this)),
+      scroll_(new QScrollArea(this)),
+      fill_(toQColor(dockPopoverBackground)) {
     setObjectName(QStringLiteral("Popover"));
     setAttribute(Qt::WA_TranslucentBackground);
+    // The window takes the size `place` gives it: a layout would hold it at least as large as
+    // the content, past the screen's edge where the screen is smaller.
+    layout_->setSizeConstraint(QLayout::SetNoConstraint);
+    layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(0);
+    // The content keeps its own size inside; the area only scrolls where the window is smaller.
+    scroll_->setObjectName(QStringLiteral("PopoverScrollArea"));
+    scroll_->setFrameShape(QFrame::NoFrame);
+    // The content's own fields take the focus, never the area around them.
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    scroll_->setWidgetResizable(false);
+    scroll_->setAutoFillBackground(false);
+    scroll_->viewport()->setAutoFillBackground(false);
+    scroll_->viewport()->installEventFilter(this);
+    layout_->addWidget(scroll_);
 }
 
 void Popover::setContent(QWidget* content) {
     if (content_ != nullptr) {
-        layout_->removeWidget(content_);
+        content_->removeEventFilter(this);
+        scroll_->takeWidget();
         content_->deleteLater();
     }
     content_ = content;
-    layout_->addWidget(content_);
+    if (content_ != nullptr) {
+        // The body behind the content is the popover's own painting.
+        const bool fillsItself = content_->autoFillBackground();
+        scroll_->setWidget(content_);
+        content_->setAutoFillBackground(fillsItself);
+        content_->installEventFilter(this);
+    }
     if (isVisible()) {
         place();
     }
+}
+
+void Popover::setFill(const QColor& fill) {
+    fill_ = fill;
+    update();
 }
 
 void Popover::setOpenFlagWriter(std::function<void(bool)> writeOpen) {
@@ -72,35 +106,96 @@ void Popover::setPresented(bool presented) {
 
 void Popover::refit() {
     if (isVisible()) {
-        // The layout still holds the old content's minimum, which would keep a shrunken
-        // popover at its former size; measure the content again first.
-        layout_->invalidate();
-        layout_->activate();
         place();
     }
 }
 
+bool Popover::eventFilter(QObject* watched, QEvent* event) {
+    // The content asks for another size while shown (rows loaded, a section opened): the
+    // window follows it, placed again so it stays on the screen.
+    if (event->type() == QEvent::LayoutRequest && isVisible() &&
+        (watched == content_ || watched == scroll_->viewport())) {
+        place();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QSize Popover::contentSize() const {
+    if (content_ == nullptr) {
+        return {120, 60};
+    }
+    QSize size = content_->sizeHint()
+                     .expandedTo(content_->minimumSizeHint())
+                     .expandedTo(content_->minimumSize())
+                     .boundedTo(content_->maximumSize());
+    if (content_->hasHeightForWidth()) {
+        const int height = content_->heightForWidth(size.width());
+        if (height > 0) {
+            size.setHeight(
+                std::clamp(height, content_->minimumHeight(), content_->maximumHeight()));
+        }
+    }
+    return size;
+}
+
+QSize Popover::sizeHint() const {
+    const int band = static_cast<int>(arrow_.length);
+    const bool vertical =
+        placement_.edge == PopoverEdge::top || placement_.edge == PopoverEdge::bottom;
+    return contentSize() + (vertical ? QSize(0, band) : QSize(band, 0));
+}
+
+QRect Popover::usableArea(const QRect& anchor) const {
+    const QScreen* screen = QGuiApplication::screenAt(anchor.center());
+    if (screen == nullptr) {
+        screen = anchor_->screen();
+    }
+    return screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 4096, 4096);
+}
+
 void Popover::place() {
-    // The arrow's band is kept free of content on whichever side the popover opens.
-    const auto margins = [this](PopoverEdge edge) {
-        const int band = static_cast<int>(arrow_.length);
-        return QMargins(edge == PopoverEdge::right ? band : 0,
-                        edge == PopoverEdge::bottom ? band : 0,
-                        edge == PopoverEdge::left ? band : 0, edge == PopoverEdge::top ? band : 0);
-    };
-    layout_->setContentsMargins(0, 0, 0, 0);
-    const QSize body = content_ != nullptr ? content_->sizeHint() : QSize(120, 60);
+    if (placing_) {
+        return;
+    }
+    placing_ = true;
+    ensurePolished();
+    const QSize natural = contentSize();
     const QRect anchor(anchor_->mapToGlobal(QPoint(0, 0)), anchor_->size());
-    const QScreen* screen = anchor_->screen();
-    const QRect available =
-        screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 4096, 4096);
-    placement_ = placePopover(toRect(anchor), body.width(), body.height(), preferredEdge_,
-                              toRect(available), arrow_);
-    layout_->setContentsMargins(margins(placement_.edge));
+    const platform::Rect usable = toRect(usableArea(anchor));
+    const auto placeBody = [&](int width, int height) {
+        return placePopover(toRect(anchor), width, height, preferredEdge_, usable, arrow_);
+    };
+    const auto bodyOf = [this](const PopoverPlacement& placement) {
+        const bool vertical =
+            placement.edge == PopoverEdge::top || placement.edge == PopoverEdge::bottom;
+        return QSizeF(placement.frame.width - (vertical ? 0 : arrow_.length),
+                      placement.frame.height - (vertical ? arrow_.length : 0));
+    };
+    placement_ = placeBody(natural.width(), natural.height());
+    if (bodyOf(placement_).height() < natural.height()) {
+        // A shortened body scrolls up and down; it widens by the scroll bar where the screen
+        // leaves room, so that the content need not scroll sideways too.
+        placement_ = placeBody(natural.width() + scroll_->verticalScrollBar()->sizeHint().width(),
+                               natural.height());
+    }
+    if (content_ != nullptr) {
+        content_->resize(natural);
+    }
+    // The arrow's band is kept free of content on whichever side the popover opens.
+    const int band = static_cast<int>(arrow_.length);
+    const PopoverEdge edge = placement_.edge;
+    layout_->setContentsMargins(
+        edge == PopoverEdge::right ? band : 0, edge == PopoverEdge::bottom ? band : 0,
+        edge == PopoverEdge::left ? band : 0, edge == PopoverEdge::top ? band : 0);
     const auto& frame = placement_.frame;
-    setGeometry(static_cast<int>(frame.x), static_cast<int>(frame.y), static_cast<int>(frame.width),
-                static_cast<int>(frame.height));
+    const QRect geometry(
+        static_cast<int>(std::lround(frame.x)), static_cast<int>(std::lround(frame.y)),
+        static_cast<int>(std::lround(frame.width)), static_cast<int>(std::lround(frame.height)));
+    if (geometry != this->geometry()) {
+        setGeometry(geometry);
+    }
     update();
+    placing_ = false;
 }
 
 void Popover::paintEvent(QPaintEvent*) {
@@ -138,7 +233,7 @@ void Popover::paintEvent(QPaintEvent*) {
 
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(shape, toQColor(dockPopoverBackground));
+    painter.fillPath(shape, fill_);
     painter.setPen(QPen(toQColor(dockHairline, 0.7), 1));
     painter.drawPath(shape);
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QColor>
 #include <QWidget>
 #include <functional>
 
 #include "ui/PopoverGeometry.h"
 
+class QScrollArea;
 class QVBoxLayout;
 
 namespace lumora::ui {
@@ -13,6 +15,10 @@ namespace lumora::ui {
 // its owner keeps (a view-model flag or a view's own): `setPresented` shows or hides it, and
 // when it closes by itself (a click outside it, Escape) it writes false back through the
 // flag writer, so the flag never says open while nothing shows.
+//
+// The window is exactly as large as its content and lies inside the usable area of the screen
+// its anchor is on; it follows the content's size while shown. Content that does not fit
+// there is shown in a smaller window and scrolls.
 class Popover final : public QWidget {
     Q_OBJECT
 
@@ -20,6 +26,8 @@ public:
     explicit Popover(QWidget* anchor, PopoverEdge preferredEdge = PopoverEdge::bottom);
 
     void setContent(QWidget* content);
+    // The body's colour, the arrow's included; the popovers' shared grey unless set.
+    void setFill(const QColor& fill);
     void setOpenFlagWriter(std::function<void(bool)> writeOpen);
     // Shows the popover beside the anchor, or hides it, without writing the flag. An anchor in
     // a part of a shown window that is hidden gets no popover.
@@ -28,22 +36,32 @@ public:
     // Places a shown popover again after its content changed size.
     void refit();
     PopoverEdge shownEdge() const { return placement_.edge; }
+    // The content's own size with the arrow's band: the window where the screen has room.
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void place();
+    // The size the content asks for: at least its minimum, at most its maximum.
+    QSize contentSize() const;
+    // The usable area of the screen the anchor's centre is on.
+    QRect usableArea(const QRect& anchor) const;
 
     QWidget* anchor_;
     PopoverEdge preferredEdge_;
     PopoverArrow arrow_;
     PopoverPlacement placement_;
     QVBoxLayout* layout_;
+    QScrollArea* scroll_;
     QWidget* content_ = nullptr;
+    QColor fill_;
     std::function<void(bool)> writeOpen_;
     bool hidingOnRequest_ = false;
+    bool placing_ = false;
 };
 
 }  // namespace lumora::ui

@@ -95,7 +95,7 @@ void refitHubPopoverContent(QWidget& content) {
         return;
     }
     content.adjustSize();
-    if (auto* popover = qobject_cast<Popover*>(content.parentWidget())) {
+    if (auto* popover = qobject_cast<Popover*>(content.window())) {
         popover->refit();
     }
 }

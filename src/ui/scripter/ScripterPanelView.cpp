@@ -1,6 +1,7 @@
 #include "ui/scripter/ScripterPanelView.h"
 
-#include <QGridLayout>
+#include <QResizeEvent>
+#include <cmath>
 
 #include "scripter/ScripterStore.h"
 #include "ui/scripter/ScripterErrorAlert.h"
@@ -10,32 +11,40 @@
 
 namespace lumora::ui {
 
-namespace {
-
-constexpr int scripterPanelColumns = 3;
-
-}  // namespace
-
 ScripterPanelView::ScripterPanelView(DockViewModel& viewModel, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("ScripterPanel"));
-    setFixedHeight(static_cast<int>(scripterGridHeight));
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(static_cast<int>(scripterGridColumnSpacing));
-    grid->setVerticalSpacing(static_cast<int>(scripterGridRowSpacing));
+    // 46 high where the region has room, lower where it has not.
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    setMaximumHeight(static_cast<int>(scripterGridHeight));
     for (int index = 0; index < ScripterStore::slotCount; ++index) {
         auto* button =
             new ScripterSlotButton(viewModel, index, ScripterSlotButtonForm::compactCell, this);
-        // Each column at least 10 wide, sharing the width equally.
-        button->setMinimumWidth(10);
-        grid->addWidget(button, index / scripterPanelColumns, index % scripterPanelColumns);
+        // The cells follow the grid's rows, down to whatever height it is given.
+        button->setMinimumHeight(0);
         buttons_.push_back(button);
     }
-    for (int column = 0; column < scripterPanelColumns; ++column) {
-        grid->setColumnStretch(column, 1);
-    }
     alert_ = new ScripterErrorAlert(viewModel, this);
+}
+
+QSize ScripterPanelView::sizeHint() const {
+    return {180, static_cast<int>(scripterGridHeight)};
+}
+
+QSize ScripterPanelView::minimumSizeHint() const {
+    return {30, 0};
+}
+
+void ScripterPanelView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    for (std::size_t index = 0; index < buttons_.size(); ++index) {
+        const auto cell = scripterGridCell(static_cast<int>(index), width(), height());
+        // Whole pixels that meet their neighbours: each edge rounds on its own.
+        const int left = static_cast<int>(std::lround(cell.x));
+        const int top = static_cast<int>(std::lround(cell.y));
+        buttons_[index]->setGeometry(left, top,
+                                     static_cast<int>(std::lround(cell.x + cell.width)) - left,
+                                     static_cast<int>(std::lround(cell.y + cell.height)) - top);
+    }
 }
 
 }  // namespace lumora::ui

@@ -13,8 +13,8 @@ class ScripterErrorAlert;
 class ScripterSlotButton;
 
 // The strip's Scripter panel: the six slots as a grid of three columns and two rows of compact
-// buttons, 46 points high whatever the region's size; the preset menu sits in the utility
-// region's title row.
+// buttons, 46 points high where the region leaves that much and fitted into less where it does
+// not; the preset menu sits in the utility region's title row.
 class ScripterPanelView final : public QWidget {
     Q_OBJECT
 
@@ -23,6 +23,12 @@ public:
 
     const std::vector<ScripterSlotButton*>& slotButtons() const { return buttons_; }
     ScripterErrorAlert* errorAlert() const { return alert_; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     std::vector<ScripterSlotButton*> buttons_;

@@ -2,8 +2,10 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
+#include "ui/TextFit.h"
 #include "ui/kit/DockFont.h"
 #include "ui/kit/QtColors.h"
 #include "ui/kit/SymbolIcons.h"
@@ -16,6 +18,7 @@ namespace {
 constexpr double sizeBadgePadding = 7;
 constexpr double sizeBadgeSpacing = 4;
 constexpr double sizeBadgeSymbolSize = 7.5;
+constexpr double sessionSizeValueMinimumScale = 0.62;
 
 }  // namespace
 
@@ -82,23 +85,34 @@ void SessionTotalSizeBadge::paintEvent(QPaintEvent*) {
                        QRectF());
     x += symbol + sizeBadgeSpacing * s;
     painter.setPen(white(0.78));
-    painter.setFont(captionFont());
+    // The value shrinks to 0.62 of its size before anything is cut; where even that does not
+    // fit, the caption gives way first, so the size itself stays readable.
     const QString caption = QStringLiteral("Session Size");
-    const double captionWidth = QFontMetricsF(captionFont()).horizontalAdvance(caption);
-    painter.drawText(QRectF(x, 0, captionWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     caption);
-    x += captionWidth + sizeBadgeSpacing * s;
-    // The value shrinks to 0.62 of its size before it is cut.
+    const double spacing = sizeBadgeSpacing * s;
     const double room = std::max(0.0, width() - x - sizeBadgePadding * s + 1);
-    QFont font = valueFont();
+    const QFont font = valueFont();
     const double natural = QFontMetricsF(font).horizontalAdvance(value_);
-    if (natural > room && natural > 0) {
-        const double scale = std::max(0.62, room / natural);
-        font.setPixelSize(std::max(1, static_cast<int>(std::floor(font.pixelSize() * scale))));
-    }
+    const double captionNatural = QFontMetricsF(captionFont()).horizontalAdvance(caption);
+    const double captionWidth =
+        std::clamp(room - spacing - natural * sessionSizeValueMinimumScale, 0.0, captionNatural);
+    painter.setFont(captionFont());
+    painter.drawText(
+        QRectF(x, 0, captionWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter,
+        QFontMetricsF(captionFont()).elidedText(caption, Qt::ElideRight, captionWidth + 1));
+    x += captionWidth + spacing;
+    const double valueRoom = std::max(0.0, room - captionWidth - spacing);
+    const double scale = fitTextScale([&](double scale) { return natural * scale <= valueRoom; },
+                                      sessionSizeValueMinimumScale)
+                             .scale;
+    // Drawn scaled about the value's left end, so it shrinks as a whole and not by whole pixels.
+    painter.save();
+    painter.translate(x, height() / 2.0);
+    painter.scale(scale, scale);
     painter.setFont(font);
-    painter.drawText(QRectF(x, 0, room, height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetricsF(font).elidedText(value_, Qt::ElideRight, room));
+    painter.drawText(QRectF(0, -height() / (2 * scale), valueRoom / scale, height() / scale),
+                     Qt::AlignLeft | Qt::AlignVCenter,
+                     QFontMetricsF(font).elidedText(value_, Qt::ElideRight, valueRoom / scale));
+    painter.restore();
 }
 
 }  // namespace lumora::ui

@@ -13,6 +13,7 @@
 #include "platform/qt/QtText.h"
 #include "ui/FolderComparePopoverRules.h"
 #include "ui/ThemePalette.h"
+#include "ui/folders/FolderViewText.h"
 #include "ui/folders/PaintedButton.h"
 #include "ui/folders/StableComparePopoverPresenter.h"
 #include "ui/kit/DockBorders.h"
@@ -21,7 +22,6 @@
 #include "ui/kit/OnScreenRefresh.h"
 #include "ui/kit/QtColors.h"
 #include "ui/kit/SmallSpinner.h"
-#include "ui/kit/SymbolIcons.h"
 #include "ui/side/SideTileSurface.h"
 #include "workspace/DockViewModel.h"
 
@@ -78,8 +78,8 @@ void folderCompareSectionText(QPainter& painter, const QRectF& rect, const QStri
 
 void folderCompareSectionSymbol(QPainter& painter, const QPointF& centre, const char* name,
                                 double size, const QColor& colour) {
-    const QPixmap symbol = symbolPixmap(name, size, colour, painter.device()->devicePixelRatioF());
-    painter.drawPixmap(QPointF(centre.x() - size / 2, centre.y() - size / 2), symbol);
+    drawSymbol(painter, QRectF(centre.x() - size / 2, centre.y() - size / 2, size, size), name,
+               size, colour);
 }
 
 }  // namespace

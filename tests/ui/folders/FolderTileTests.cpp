@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include "text/Text.h"
 #include "ui/folders/FolderTile.h"
 #include "ui/kit/PaintCounter.h"
@@ -13,6 +15,53 @@ FolderCount countOf(std::map<std::string, int> extensions, int images, std::int6
     count.imageCount = images;
     count.byteCount = bytes;
     return count;
+}
+
+// The box of the text drawn in `area` of the tile, drawn on black: its light pixels.
+QRect folderTileInk(FolderTile& tile, const QRect& area) {
+    QImage image(tile.size(), QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    tile.render(&image);
+    QRect box;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (qGray(image.pixel(x, y)) > 96) {
+                box |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return box;
+}
+
+TEST(FolderTileTest, ATitleAndASizeTooWideForTheirColumnsShrinkBeforeTheyAreCut) {
+    text::LocaleScope locale("en_US");
+    // The tile's left third holds the title, its right third the images over the size.
+    struct Ink {
+        QRect title;
+        QRect size;
+    };
+    const auto inkAt = [](double width) {
+        FolderTile tile;
+        tile.resize(static_cast<int>(width), 48);
+        tile.setContent(
+            {.title = "Capture", .count = countOf({}, 0, 0), .folderCount = 4, .width = width});
+        // Inside the tile's border and its rounded corners; the size line lies below the
+        // images line's descenders.
+        const int third = static_cast<int>(width / 3);
+        return Ink{folderTileInk(tile, QRect(3, 3, third - 3, 21)),
+                   folderTileInk(tile, QRect(tile.width() - third, 27, third - 3, 12))};
+    };
+    const Ink roomy = inkAt(300);
+    // As narrow as the session region's tiles at 1366 wide: "Capture" and "0.00 GB" fit only
+    // smaller.
+    const Ink narrow = inkAt(118);
+    ASSERT_FALSE(roomy.title.isEmpty());
+    ASSERT_FALSE(roomy.size.isEmpty());
+    EXPECT_LT(narrow.title.height(), roomy.title.height()) << "the title shrank";
+    EXPECT_LT(narrow.size.height(), roomy.size.height()) << "the size text shrank";
+    // Shrunk, not cut: each still as wide as most of its full width's share.
+    EXPECT_GT(narrow.title.width(), roomy.title.width() * 0.55);
+    EXPECT_GT(narrow.size.width(), roomy.size.width() * 0.7);
 }
 
 TEST(FolderTileTest, FolderFormListsFormatsOrNoFilesAndCarriesTheTooltip) {

@@ -3,6 +3,10 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
 #include <optional>
 
 #include "ui/kit/Popover.h"
@@ -46,6 +50,47 @@ TEST_F(PopoverFixture, OpensBelowItsAnchorWithRoomForTheArrow) {
     EXPECT_EQ(popover->geometry().center().x(), anchor->mapToGlobal(anchor->rect().center()).x());
     // Showing it is the owner's doing: the flag is not written.
     EXPECT_FALSE(written.has_value());
+}
+
+TEST_F(PopoverFixture, TheWindowIsTheContentsSizeAndFollowsIt) {
+    // A panel framed 390 wide and padded 7 around its column, as the notes popover is.
+    auto* panel = new QWidget;
+    panel->setFixedWidth(390);
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(7, 7, 7, 7);
+    auto* line = new QLabel(QStringLiteral("Notes"));
+    line->setFixedHeight(40);
+    column->addWidget(line);
+    popover->setContent(panel);
+    popover->setPresented(true);
+    QApplication::processEvents();
+    EXPECT_EQ(popover->width(), 390);
+    EXPECT_EQ(panel->geometry(), QRect(0, 0, 390, 54)) << "the content fills the body";
+    EXPECT_EQ(popover->height(), 54 + 8);
+
+    // Rows come in while it shows: it grows with them.
+    auto* more = new QLabel(QStringLiteral("More"));
+    more->setFixedHeight(60);
+    column->addWidget(more);
+    QApplication::processEvents();
+    EXPECT_EQ(popover->width(), 390);
+    EXPECT_EQ(popover->height(), 54 + column->spacing() + 60 + 8);
+}
+
+TEST_F(PopoverFixture, ContentLargerThanTheScreenShrinksToItAndScrolls) {
+    const QRect screen = anchor->screen()->availableGeometry();
+    auto* content = new QLabel(QStringLiteral("Folders"));
+    content->setFixedSize(screen.width() + 200, screen.height() * 2);
+    popover->setContent(content);
+    popover->setPresented(true);
+    QApplication::processEvents();
+    EXPECT_TRUE(screen.contains(popover->frameGeometry()));
+    EXPECT_EQ(content->size(), QSize(screen.width() + 200, screen.height() * 2))
+        << "the content keeps its size";
+    auto* area = popover->findChild<QScrollArea*>();
+    ASSERT_NE(area, nullptr);
+    EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
+    EXPECT_GT(area->horizontalScrollBar()->maximum(), 0);
 }
 
 TEST_F(PopoverFixture, AnAnchorInAHiddenPartOfAShownWindowOpensNothing) {

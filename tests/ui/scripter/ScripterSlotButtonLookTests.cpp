@@ -87,6 +87,24 @@ TEST(ScripterSlotButtonLook, EachFormHasItsMetrics) {
     EXPECT_EQ(2 * 21 + scripterGridRowSpacing, scripterGridHeight);
 }
 
+TEST(ScripterGrid, TwoRowsOfTwentyOneAndTheirGapOrAllThreeSmallerInALowerPanel) {
+    struct Case {
+        const char* name;
+        int index;
+        double height;
+        ScripterGridCell expected;
+    };
+    for (const Case& row : {
+             Case{"first cell", 0, 46, {0, 0, 64, 21}},
+             Case{"second row, third column", 5, 46, {136, 25, 64, 21}},
+             Case{"taller panel: centred", 3, 56, {0, 30, 64, 21}},
+             Case{"a panel 23 high: half of everything", 4, 23, {68, 12.5, 64, 10.5}},
+         }) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(scripterGridCell(row.index, 200, row.height), row.expected);
+    }
+}
+
 TEST(ScripterPresetName, SaveIsEnabledOnceTheNameHasMoreThanBlanks) {
     EXPECT_FALSE(scripterPresetNameCanBeSaved(""));
     EXPECT_FALSE(scripterPresetNameCanBeSaved(" \n\t "));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 
 #include "ui/StripLayout.h"
 #include "ui/folders/FolderTile.h"
@@ -186,6 +187,45 @@ TEST_F(SessionRegionViewTest, TilesFillTheRegionInsideItsPadding) {
 
 // The strip is 82 points high and sets its regions 8 points inside its top and bottom edges.
 constexpr double stripRegionHeight = 82 - 2 * 8;
+
+TEST_F(SessionRegionViewTest, TheCompareButtonsDrawTheirWholeChevronsOnASmallScreen) {
+    auto& view = region();
+    // The strip on a screen 1366 wide is drawn smaller than its points.
+    const auto strip = stripGeometry(1366, 82, 82, 1);
+    const double s = strip.stripScale;
+    view.resize(static_cast<int>(std::lround(strip.widths.sessionWidth * s)),
+                static_cast<int>(std::lround(stripRegionHeight * s)));
+    view.setScales(s, strip.typographyScale);
+    view.titleSelector().titleButton(MacSessionSection::compare).click();
+    auto* target = view.compareSection().findChild<QWidget*>("CompareFolderTarget1");
+    ASSERT_NE(target, nullptr);
+    QImage image(target->size(), QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    target->render(&image);
+    // The chevron sits 10 points inside the surface's right end, 7 points square: a "v" whose
+    // two arms show as ink on either side of its middle in its upper rows.
+    const double centreX = target->width() - 13.5 * s;
+    const int top = static_cast<int>(target->height() / 2.0 - 4 * s);
+    const int bottom = static_cast<int>(target->height() / 2.0 + 4 * s);
+    int inkRows = 0;
+    bool armsApart = false;
+    for (int y = top; y <= bottom; ++y) {
+        bool left = false;
+        bool right = false;
+        bool any = false;
+        for (int x = static_cast<int>(centreX - 4 * s); x <= static_cast<int>(centreX + 4 * s);
+             ++x) {
+            if (qGray(image.pixel(x, y)) > 40) {
+                any = true;
+                (x < centreX - 1 ? left : x > centreX + 1 ? right : any) = true;
+            }
+        }
+        inkRows += any ? 1 : 0;
+        armsApart = armsApart || (left && right);
+    }
+    EXPECT_GE(inkRows, 3) << "more than one short stroke";
+    EXPECT_TRUE(armsApart) << "both arms of the chevron";
+}
 
 TEST_F(SessionRegionViewTest, EveryPanelFitsTheRegionsHeightAtEveryWidthTierAndScale) {
     auto& view = region();

@@ -8,6 +8,7 @@
 
 #include "model/NotificationNames.h"
 #include "ui/folders/StableComparePopoverPresenter.h"
+#include "ui/scripter/ScripterSlotButton.h"
 #include "ui/session/SessionRegionView.h"
 #include "ui/shell/CameraNoticeBanner.h"
 #include "ui/shell/DockShellView.h"
@@ -70,6 +71,27 @@ TEST_F(DockShellViewTest, RegionsAreBuiltWithTheTiersValues) {
     EXPECT_FALSE(view.region(3)->property("compact").toBool());
     EXPECT_DOUBLE_EQ(view.region(2)->property("fieldWidth").toDouble(),
                      view.stripGeometry().widths.fieldWidth);
+}
+
+TEST_F(DockShellViewTest, TheScripterGridFitsTheUtilityRegionAtEveryWidthAndScale) {
+    auto& view = makeShell(1366, 82);
+    view.viewModel().settings().modifySettings(
+        [](OrvoSettings& settings) { settings.selectedUtilityPanel = UtilityPanel::scripter; });
+    for (const QSize size : {QSize(1366, 82), QSize(1920, 82), QSize(2560, 82), QSize(1400, 60)}) {
+        SCOPED_TRACE(size.width());
+        view.resize(size);
+        QApplication::processEvents();
+        auto* region = view.utilityRegion();
+        const auto buttons = region->findChildren<ui::ScripterSlotButton*>();
+        ASSERT_EQ(buttons.size(), 6);
+        for (auto* button : buttons) {
+            // Both rows whole, their bottom borders and corners inside the region.
+            const QRect cell(button->mapTo(region, QPoint(0, 0)), button->size());
+            EXPECT_TRUE(region->rect().contains(cell))
+                << cell.y() << "+" << cell.height() << " in " << region->height();
+            EXPECT_GE(button->height(), size.height() == 82 ? 19 : 10);
+        }
+    }
 }
 
 TEST_F(DockShellViewTest, UtilityRegionTakesItsPlaceAndForm) {
