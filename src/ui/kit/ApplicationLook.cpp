@@ -42,8 +42,8 @@ QPalette applicationPalette() {
     inEveryState(QPalette::Link, toQColor(systemBlue));
     inEveryState(QPalette::LinkVisited, toQColor(systemPurple));
     inEveryState(QPalette::BrightText, Qt::white);
-    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
-                            QPalette::ToolTipText}) {
+    for (const auto role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::ToolTipText}) {
         palette.setColor(QPalette::Active, role, white(0.88));
         palette.setColor(QPalette::Inactive, role, white(0.88));
         palette.setColor(QPalette::Disabled, role, white(0.32));
