@@ -249,7 +249,8 @@ void DockButton::paintEvent(QPaintEvent*) {
         QWidget& anchor = glowAnchor();
         overlay_->paintPictures(
             painter,
-            &anchor == this ? QPointF() : QPointF(mapFromGlobal(anchor.mapToGlobal(QPoint()))));
+            &anchor == this ? QPointF() : QPointF(mapFromGlobal(anchor.mapToGlobal(QPoint()))),
+            QRectF(rect()));
     }
     if (isAnimating()) {
         paintSurface(painter, QRectF(rect()), look);

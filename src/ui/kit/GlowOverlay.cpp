@@ -69,9 +69,6 @@ void GlowOverlay::follow() {
     }
     const QRect anchorArea(anchor_->mapTo(parentWidget(), QPoint()), anchor_->size());
     setGeometry(anchorArea.adjusted(-margin_, -margin_, margin_, margin_));
-    // The anchor paints its own area.
-    setMask(
-        QRegion(rect()).subtracted(QRegion(margin_, margin_, anchor_->width(), anchor_->height())));
     const bool shown = anchor_->isVisibleTo(parentWidget()) && hasPictures();
     if (shown != isVisibleTo(parentWidget())) {
         setVisible(shown);
@@ -81,22 +78,43 @@ void GlowOverlay::follow() {
     }
 }
 
-void GlowOverlay::paintPictures(QPainter& painter, const QPointF& anchorTopLeft) const {
+void GlowOverlay::paintPictures(QPainter& painter, const QPointF& anchorTopLeft,
+                                const QRectF& area) const {
     const QPointF origin = anchorTopLeft - QPointF(margin_, margin_);
+    const auto draw = [&](const QImage& picture) {
+        const qreal ratio = picture.devicePixelRatio();
+        const QRectF source((area.topLeft() - origin) * ratio, area.size() * ratio);
+        painter.drawImage(area, picture, source);
+    };
     if (!lower_.isNull()) {
-        painter.drawImage(origin, lower_);
+        draw(lower_);
     }
     if (!upper_.isNull() && upperOpacity_ > 0) {
         const double opacity = painter.opacity();
         painter.setOpacity(opacity * upperOpacity_);
-        painter.drawImage(origin, upper_);
+        draw(upper_);
         painter.setOpacity(opacity);
     }
 }
 
 void GlowOverlay::paintEvent(QPaintEvent*) {
+    if (anchor_ == nullptr) {
+        return;
+    }
+    // The band around the anchor, in four pieces: the anchor paints its own area.
     QPainter painter(this);
-    paintPictures(painter, QPointF(margin_, margin_));
+    const QPointF anchorTopLeft(margin_, margin_);
+    const double width = anchor_->width();
+    const double height = anchor_->height();
+    const double full = width + 2 * margin_;
+    const QRectF band[] = {{0, 0, full, static_cast<double>(margin_)},
+                           {0, margin_ + height, full, static_cast<double>(margin_)},
+                           {0, static_cast<double>(margin_), static_cast<double>(margin_), height},
+                           {margin_ + width, static_cast<double>(margin_),
+                            static_cast<double>(margin_), height}};
+    for (const QRectF& piece : band) {
+        paintPictures(painter, anchorTopLeft, piece);
+    }
 }
 
 }  // namespace lumora::ui

@@ -21,8 +21,9 @@ public:
     // Pictures of the anchor's size grown by the margin on every side, at any pixel ratio; the
     // first is drawn lowest. A null picture draws nothing.
     void setPictures(const QImage& lower, const QImage& upper, double upperOpacity = 1);
-    // The pictures as the anchor shows them, in the anchor's coordinates, clipped by the caller.
-    void paintPictures(QPainter& painter, const QPointF& anchorTopLeft) const;
+    // The part of the pictures inside `area`, for a painter in whose coordinates the anchor's
+    // top left corner is `anchorTopLeft`: the anchor draws its own area with it.
+    void paintPictures(QPainter& painter, const QPointF& anchorTopLeft, const QRectF& area) const;
     int margin() const { return margin_; }
     bool hasPictures() const;
 
