@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QPoint>
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <optional>
 
 namespace lumora::testing {
@@ -33,24 +35,35 @@ inline DarkPageFaults darkPageFaults(const QImage& picture) {
             }
         }
     }
-    // Blocks the size of a small text's letters: all light, yet not one flat colour.
+    // Blocks the size of a small text's letters, all light, holding marks lighter than their
+    // ground by more than antialiasing tints it. Dark text on a light control leaves only darker
+    // marks.
     constexpr int block = 12;
     constexpr int lightGround = 178;  // 0.7 of white
     constexpr int marks = 8;          // 0.03 of white
     for (int top = 0; top + block <= image.height() && !faults.lightTextOnLightGround;
          top += block / 2) {
         for (int left = 0; left + block <= image.width(); left += block / 2) {
-            int lightest = 0;
-            int darkest = 255;
-            for (int y = top; y < top + block && darkest >= lightGround; ++y) {
+            std::array<int, 256> counts{};
+            bool light = true;
+            for (int y = top; y < top + block && light; ++y) {
                 const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
                 for (int x = left; x < left + block; ++x) {
                     const int level = qAlpha(line[x]) == 255 ? qGray(line[x]) : 0;
-                    lightest = std::max(lightest, level);
-                    darkest = std::min(darkest, level);
+                    light = light && level >= lightGround;
+                    ++counts[static_cast<std::size_t>(level)];
                 }
             }
-            if (darkest >= lightGround && lightest - darkest >= marks) {
+            if (!light) {
+                continue;
+            }
+            // The ground is the level most of the block has.
+            const auto ground = std::max_element(counts.begin(), counts.end()) - counts.begin();
+            int lightest = 255;
+            while (counts[static_cast<std::size_t>(lightest)] == 0) {
+                --lightest;
+            }
+            if (lightest - ground >= marks) {
                 faults.lightTextOnLightGround = QPoint(left, top);
                 break;
             }
