@@ -26,7 +26,7 @@ QPalette applicationPalette() {
         palette.setColor(QPalette::Disabled, role, colour);
     };
     inEveryState(QPalette::Window, toQColor(dockPopoverBackground));
-    inEveryState(QPalette::Base, toQColor(dockPopoverBackground));
+    inEveryState(QPalette::Base, toQColor(dockControlFill));
     inEveryState(QPalette::AlternateBase, toQColor(dockRaisedFill));
     inEveryState(QPalette::Button, toQColor(dockControlFill));
     inEveryState(QPalette::ToolTipBase, toQColor(dockRaisedFill));

@@ -107,11 +107,11 @@ void GlowOverlay::paintEvent(QPaintEvent*) {
     const double width = anchor_->width();
     const double height = anchor_->height();
     const double full = width + 2 * margin_;
-    const QRectF band[] = {{0, 0, full, static_cast<double>(margin_)},
-                           {0, margin_ + height, full, static_cast<double>(margin_)},
-                           {0, static_cast<double>(margin_), static_cast<double>(margin_), height},
-                           {margin_ + width, static_cast<double>(margin_),
-                            static_cast<double>(margin_), height}};
+    const QRectF band[] = {
+        {0, 0, full, static_cast<double>(margin_)},
+        {0, margin_ + height, full, static_cast<double>(margin_)},
+        {0, static_cast<double>(margin_), static_cast<double>(margin_), height},
+        {margin_ + width, static_cast<double>(margin_), static_cast<double>(margin_), height}};
     for (const QRectF& piece : band) {
         paintPictures(painter, anchorTopLeft, piece);
     }

@@ -367,8 +367,8 @@ TEST_F(CameraSettingsRegionViewTest, TheArmedLocksGlowFadesToTheBackgroundPastTh
         const QRect region(view.geometry());
         // The glow shows past the button's own area, where the button cannot paint...
         const QPoint centre = button.center();
-        for (const QPoint outside : {QPoint(centre.x(), button.top() - 2),
-                                     QPoint(centre.x(), button.bottom() + 2)}) {
+        for (const QPoint outside :
+             {QPoint(centre.x(), button.top() - 2), QPoint(centre.x(), button.bottom() + 2)}) {
             EXPECT_GE(distance(outside), 3) << outside.x() << "," << outside.y();
         }
         // ... and is gone where it stops being drawn: no edge, however faint, around it.
