@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "ui/kit/PopoverStyle.h"
 #include "ui/kit/SymbolIcons.h"
 
 namespace lumora {
@@ -11,9 +12,7 @@ namespace lumora {
 QLabel* panelLabel(const QString& text, const QFont& font, const QColor& colour, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
+    ui::setTextColour(*label, colour);
     return label;
 }
 

@@ -26,6 +26,7 @@
 #include "platform/linux/UdevCameraBrowser.h"
 #include "sim/camera/SimulatedCameraBrowser.h"
 #include "sim/camera/SimulatedScenario.h"
+#include "ui/kit/ApplicationLook.h"
 #include "ui/kit/SymbolIcons.h"
 #include "ui/preferences/AppPreferencesView.h"
 #include "ui/shell/DockShellView.h"
@@ -392,12 +393,13 @@ void QtApplicationShell::showRequestedWindow() {
 }
 
 void QtApplicationShell::describeApplication() {
+    // No display name: the toolkit would append it to every window title.
     QApplication::setApplicationName(QStringLiteral("Lumora"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Lumora"));
     QApplication::setDesktopFileName(QStringLiteral("lumora"));
     QApplication::setWindowIcon(ui::applicationIcon());
     // Closing the strip hides it; the application keeps running as a menu-bar helper.
     QApplication::setQuitOnLastWindowClosed(false);
+    ui::applyApplicationLook();
 }
 
 int QtApplicationShell::run() {

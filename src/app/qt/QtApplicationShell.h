@@ -42,8 +42,9 @@ public:
     // Runs the event loop; the process's exit status.
     int run();
 
-    // Names the application, gives it its icon and keeps it running with no window open (the
-    // menu-bar helper stays); once the QApplication exists, before the shell is made.
+    // Names the application, gives it its icon and its dark look and keeps it running with no
+    // window open (the menu-bar helper stays); once the QApplication exists, before the shell is
+    // made.
     static void describeApplication();
 
     // The local socket name of the running instance for a storage root: one per user and data

@@ -7,6 +7,7 @@
 #include "ui/kit/DockFont.h"
 #include "ui/kit/IconButton.h"
 #include "ui/kit/PopoverRow.h"
+#include "ui/kit/PopoverStyle.h"
 #include "ui/kit/QtColors.h"
 #include "ui/kit/SymbolIcons.h"
 
@@ -44,10 +45,7 @@ AdjustPresetListRow::AdjustPresetListRow(std::function<void(const Uuid&)> select
     label.addWidget(checkmark_);
     name_->setObjectName(QStringLiteral("AdjustPresetName"));
     name_->setFont(font);
-    QPalette colours = name_->palette();
-    colours.setColor(QPalette::WindowText, Qt::white);
-    colours.setColor(QPalette::ButtonText, Qt::white);
-    name_->setPalette(colours);
+    setTextColour(*name_, Qt::white);
     name_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     label.addWidget(name_, 1);
     connect(selectButton_, &QAbstractButton::clicked, this,

@@ -62,14 +62,6 @@ protected:
     }
 };
 
-// A label inside a button draws with the button's text role, so both roles get the colour.
-void setTextColour(QLabel& label, const QColor& colour) {
-    QPalette colours = label.palette();
-    colours.setColor(QPalette::WindowText, colour);
-    colours.setColor(QPalette::ButtonText, colour);
-    label.setPalette(colours);
-}
-
 QLabel* textLabel(const QString& text, const QFont& font, const QColor& colour,
                   QWidget* parent = nullptr) {
     auto* label = new QLabel(text, parent);

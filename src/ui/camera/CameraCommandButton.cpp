@@ -30,6 +30,8 @@ CameraCommandButton::CameraCommandButton(const Look& look, const QString& title,
     const int margin = DockButton::glowMargin + static_cast<int>(look.inset);
     auto* label = new QVBoxLayout(button_);
     label->setContentsMargins(margin, DockButton::glowMargin, margin, DockButton::glowMargin);
+    // The dock button fills this widget: its glows surround this one, in the region.
+    button_->setGlowAnchor(*this);
     label->setSpacing(3);
     label->addStretch(1);
     label->addWidget(symbolLabel_);

@@ -13,6 +13,7 @@
 #include "ui/camera/LinkHealth.h"
 #include "ui/camera/LinkHealthPressureGauge.h"
 #include "ui/kit/DockFont.h"
+#include "ui/kit/PopoverStyle.h"
 #include "ui/kit/QtColors.h"
 
 namespace lumora::ui {
@@ -26,9 +27,7 @@ QLabel* titleLabel(QWidget* parent) {
     QFont font = systemFont(6.8, QFont::Black);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.7);
     title->setFont(font);
-    QPalette colours = title->palette();
-    colours.setColor(QPalette::WindowText, white(0.42));
-    title->setPalette(colours);
+    setTextColour(*title, white(0.42));
     title->setAlignment(Qt::AlignHCenter);
     return title;
 }

@@ -78,12 +78,6 @@ void CameraLockButton::resizeEvent(QResizeEvent* event) {
     updateShadow();
 }
 
-void CameraLockButton::paintEvent(QPaintEvent*) {
-    if (!shadow_.image.isNull()) {
-        QPainter(this).drawImage(0, 0, shadow_.image);
-    }
-}
-
 void CameraLockButton::labelChanged() {
     // The shadow is cast by the label too.
     updateShadow(true);
@@ -104,7 +98,7 @@ void CameraLockButton::updateShadow(bool labelChanged) {
         isShadowStale_ = false;
         if (!shadow_.image.isNull()) {
             shadow_ = {};
-            update();
+            dockButton().setCastShadow({});
         }
         return;
     }
@@ -145,8 +139,9 @@ void CameraLockButton::makeShadow() {
     QColor colour = accent;
     colour.setAlphaF(static_cast<float>(shadowOpacity));
     shadow_ = {size(), accent, devicePixelRatioF(),
-               dropShadowImage(dockButton().settledImage(), shadowBlurRadius, colour)};
-    update();
+               dropShadowImage(dockButton().settledImage(), shadowBlurRadius, colour,
+                               DockButton::glowReach)};
+    dockButton().setCastShadow(shadow_.image);
 }
 
 void CameraLockButton::refresh() {

@@ -84,8 +84,8 @@ private:
 // the state the view model publishes. While locked it is lit in the accent and a ring pulses
 // outward from its edge, restarting from the edge each time the Lock comes on. The strip's
 // button also casts an accent shadow and explains itself; the sidebar's has no tooltip. The
-// shadow is drawn under the button from an image made once per size, accent and pixel ratio,
-// so that the ring's frames do not blur the button again.
+// shadow is drawn in full around the button, with the glows, from an image made once per size,
+// accent and pixel ratio, so that the ring's frames do not blur the button again.
 class CameraLockButton final : public CameraCommandButton {
     Q_OBJECT
 
@@ -100,12 +100,12 @@ public:
     bool lockGlowPulse() const { return lockGlowPulse_; }
     const LockGlowRing& ring() const { return *ring_; }
 
-    // The shadow drawn under the strip's button now; null when there is none.
+    // The shadow drawn under the strip's button now, reaching `DockButton::glowReach` past its
+    // edges; null when there is none.
     const QImage& shadow() const { return shadow_.image; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void labelChanged() override;
 

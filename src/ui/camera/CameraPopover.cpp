@@ -11,6 +11,7 @@
 #include "ui/camera/CameraPopoverTexts.h"
 #include "ui/kit/DockFont.h"
 #include "ui/kit/PopoverHeader.h"
+#include "ui/kit/PopoverStyle.h"
 #include "ui/kit/QtColors.h"
 #include "workspace/DockViewModel.h"
 
@@ -24,9 +25,7 @@ QLabel* sectionLabel(const QString& title, QWidget* parent) {
     QFont font = systemFont(9, QFont::Bold);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 1);
     label->setFont(font);
-    QPalette colours = label->palette();
-    colours.setColor(QPalette::WindowText, white(0.36));
-    label->setPalette(colours);
+    setTextColour(*label, white(0.36));
     label->setContentsMargins(2, 0, 2, 0);
     return label;
 }

@@ -14,6 +14,7 @@
 #include "ui/kit/DockFont.h"
 #include "ui/kit/FittedLabel.h"
 #include "ui/kit/PopoverRow.h"
+#include "ui/kit/PopoverStyle.h"
 #include "ui/kit/QtColors.h"
 #include "ui/kit/SymbolIcons.h"
 
@@ -29,9 +30,7 @@ QLabel* textLabel(const QString& text, double size, QFont::Weight weight, double
                   QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setFont(systemFont(size, weight));
-    QPalette colours = label->palette();
-    colours.setColor(QPalette::WindowText, white(opacity));
-    label->setPalette(colours);
+    setTextColour(*label, white(opacity));
     return label;
 }
 

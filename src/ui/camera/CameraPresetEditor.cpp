@@ -154,10 +154,7 @@ void CameraPresetEditor::setPresets(const std::vector<OrvoHelperCameraSettingsPr
     for (const auto& preset : presets) {
         auto* box = new QCheckBox(qt(cameraPresetRowTitle(preset)), checkboxColumn_);
         box->setFont(systemFont(12, QFont::Normal));
-        // The label in white; the box keeps its own dark tick on its light square.
-        QPalette boxColours = box->palette();
-        boxColours.setColor(QPalette::WindowText, Qt::white);
-        box->setPalette(boxColours);
+        setTextColour(*box, Qt::white);
         const Uuid id = preset.id;
         box->setChecked(selectedIDs_.contains(id));
         if (selectedIDs_.contains(id)) {

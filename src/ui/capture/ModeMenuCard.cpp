@@ -9,6 +9,7 @@
 #include "platform/qt/QtText.h"
 #include "ui/capture/ModeCardFrame.h"
 #include "ui/kit/DockFont.h"
+#include "ui/kit/FittedLabel.h"
 #include "ui/kit/PopoverStyle.h"
 #include "ui/kit/QtColors.h"
 #include "ui/kit/SymbolIcons.h"
@@ -17,26 +18,22 @@ namespace lumora::ui {
 
 namespace {
 
-QLabel* modeMenuCardLabel(const QFont& font, const QColor& colour, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
+// One line that never widens the card: a long text ends in an ellipsis at the card's edge.
+FittedLabel* modeMenuCardLabel(const QFont& font, const QColor& colour, QWidget* parent) {
+    auto* label = new FittedLabel(parent);
     label->setFont(font);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    // One line that never widens the card: a long value is cut.
+    label->setColour(colour);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    setTextColour(*label, colour);
     return label;
 }
 
+// The swatch circle, drawn for every pixel ratio a screen has, so the menu never scales it.
 QIcon modeMenuCardSwatch(const QColor& colour) {
-    QPixmap swatch(16, 16);
-    swatch.fill(Qt::transparent);
-    QPainter painter(&swatch);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(colour);
-    painter.drawEllipse(QRectF(4, 4, 8, 8));
-    return QIcon(swatch);
+    return drawnIcon(16, [colour](QPainter& painter) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        painter.drawEllipse(QRectF(4, 4, 8, 8));
+    });
 }
 
 }  // namespace

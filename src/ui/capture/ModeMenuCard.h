@@ -8,13 +8,14 @@
 
 #include "ui/capture/CaptureModeViewTexts.h"
 
-class QLabel;
 class QMenu;
 
 namespace lumora::ui {
 
+class FittedLabel;
+
 // A capture-mode card that opens a menu of choices: its caption, the value with a chevron, and
-// an optional subtitle under them. The caller fills the menu.
+// an optional subtitle under them, each on one line. The caller fills the menu.
 class ModeMenuCard : public QAbstractButton {
     Q_OBJECT
 
@@ -25,8 +26,8 @@ public:
     void setValue(const QString& value, const std::optional<QString>& subtitle = std::nullopt);
 
     QMenu* menu() const { return menu_; }
-    QLabel* valueLabel() const { return value_; }
-    QLabel* subtitleLabel() const { return subtitle_; }
+    FittedLabel* valueLabel() const { return value_; }
+    FittedLabel* subtitleLabel() const { return subtitle_; }
     QString title() const { return title_; }
 
 protected:
@@ -35,8 +36,8 @@ protected:
 private:
     QString title_;
     QMenu* menu_;
-    QLabel* value_;
-    QLabel* subtitle_;
+    FittedLabel* value_;
+    FittedLabel* subtitle_;
 };
 
 // The colour-tag card: the current tag's name, and a menu of the eight tags with their swatches.

@@ -2,10 +2,13 @@
 
 #include <QPainter>
 #include <QVariantAnimation>
+#include <algorithm>
 #include <cmath>
 
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockFont.h"
+#include "ui/kit/DropShadowImage.h"
+#include "ui/kit/GlowOverlay.h"
 #include "ui/kit/QtColors.h"
 
 namespace lumora::ui {
@@ -30,21 +33,19 @@ qreal easeInOutCurve(qreal fraction) {
     return easeInOutProgress(fraction, 1);
 }
 
-// Two soft rings outside the border, fading outwards over `radius`.
-void paintGlow(QPainter& painter, const QRectF& border, const QColor& colour, double radius) {
-    if (colour.alpha() == 0) {
-        return;
-    }
-    constexpr int rings = 6;
-    for (int ring = 1; ring <= rings; ++ring) {
-        const double reach = radius * ring / rings;
-        QColor faded = colour;
-        faded.setAlphaF(static_cast<float>(
-            colour.alphaF() * (1 - static_cast<double>(ring) / (rings + 1)) / rings * 2));
-        painter.setPen(QPen(faded, radius / rings));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(roundedShape(border.adjusted(-reach, -reach, reach, reach), 8 + reach));
-    }
+// The border's stroke, opaque, where the button draws it within an area grown by `margin`.
+QImage borderStroke(QSize size, qreal ratio, int margin, double borderWidth) {
+    QImage stroke(size * ratio, QImage::Format_ARGB32_Premultiplied);
+    stroke.setDevicePixelRatio(ratio);
+    stroke.fill(Qt::transparent);
+    QPainter painter(&stroke);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double inset = margin + DockButton::glowMargin + 0.5;
+    painter.setPen(QPen(Qt::white, borderWidth));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(
+        roundedShape(QRectF(QPointF(), QSizeF(size)).adjusted(inset, inset, -inset, -inset), 8));
+    return stroke;
 }
 
 }  // namespace
@@ -58,15 +59,22 @@ DockButton::DockButton(const QString& text, QWidget* parent)
     connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         progress_ = value.toDouble();
         update();
+        refreshGlow();
     });
     connect(animation_, &QVariantAnimation::finished, this, [this] {
         progress_ = 1;
         update();
+        refreshGlow();
     });
     // The press changes the look at once, without animation.
     connect(this, &QAbstractButton::pressed, this, qOverload<>(&QWidget::update));
     connect(this, &QAbstractButton::released, this, qOverload<>(&QWidget::update));
     animatedFrom_ = dockButtonLook(targetState(false));
+}
+
+DockButton::~DockButton() {
+    // The overlay belongs to the window, not to the button.
+    delete overlay_.data();
 }
 
 DockButtonState DockButton::targetState(bool pressed) const {
@@ -110,6 +118,7 @@ void DockButton::setStyle(const Style& style, bool animated) {
         updateGeometry();
     }
     update();
+    refreshGlow();
 }
 
 DockButtonLook DockButton::currentLook() const {
@@ -136,12 +145,72 @@ void DockButton::paintSurface(QPainter& painter, const QRectF& rect, const DockB
     painter.setRenderHint(QPainter::Antialiasing);
     const double inset = glowMargin + 0.5;
     const QRectF surface = rect.adjusted(inset, inset, -inset, -inset);
-    paintGlow(painter, surface, toQColor(look.outerGlow), 14);
-    paintGlow(painter, surface, toQColor(look.innerGlow), 7);
     painter.fillPath(roundedShape(surface, 8), toQColor(look.fill));
     painter.setPen(QPen(toQColor(look.border), look.borderWidth));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(roundedShape(surface, 8));
+}
+
+void DockButton::setGlowAnchor(QWidget& anchor) {
+    if (glowAnchor_ != &anchor) {
+        glowAnchor_ = &anchor;
+        delete overlay_.data();
+        overlay_ = nullptr;
+        refreshGlow();
+    }
+}
+
+void DockButton::setCastShadow(const QImage& shadow) {
+    castShadow_ = shadow;
+    refreshGlow();
+}
+
+void DockButton::resizeEvent(QResizeEvent* event) {
+    QAbstractButton::resizeEvent(event);
+    refreshGlow();
+}
+
+QWidget& DockButton::glowAnchor() {
+    return glowAnchor_ != nullptr ? *glowAnchor_ : *this;
+}
+
+void DockButton::refreshGlow() {
+    QWidget& anchor = glowAnchor();
+    const DockButtonLook look = currentLook();
+    const DockButtonLook glowing =
+        dockButtonLook({style_.isActive, true, false, toSrgb(style_.activeTint)});
+    const double opacity =
+        glowing.innerGlow.opacity > 0 ? look.innerGlow.opacity / glowing.innerGlow.opacity : 0;
+    if (overlay_ == nullptr) {
+        if ((opacity <= 0 && castShadow_.isNull()) || anchor.parentWidget() == nullptr) {
+            return;
+        }
+        overlay_ = new GlowOverlay(anchor, glowReach);
+    }
+    if (opacity <= 0) {
+        overlay_->setPictures(castShadow_, {});
+        update();
+        return;
+    }
+    const qreal ratio = devicePixelRatioF();
+    const QSize size = anchor.size() + QSize(2 * glowReach, 2 * glowReach);
+    auto& cache = glowCache_;
+    if (cache.image.isNull() || cache.size != size || cache.devicePixelRatio != ratio ||
+        cache.look != glowing) {
+        const QImage stroke = borderStroke(size, ratio, glowReach, glowing.borderWidth);
+        QImage glow(size * ratio, QImage::Format_ARGB32_Premultiplied);
+        glow.setDevicePixelRatio(ratio);
+        glow.fill(Qt::transparent);
+        QPainter painter(&glow);
+        painter.drawImage(QPointF(),
+                          dropShadowImage(stroke, outerGlowBlur, toQColor(glowing.outerGlow)));
+        painter.drawImage(QPointF(),
+                          dropShadowImage(stroke, innerGlowBlur, toQColor(glowing.innerGlow)));
+        painter.end();
+        cache = {size, ratio, glowing, std::move(glow)};
+    }
+    overlay_->setPictures(castShadow_, cache.image, std::min(1.0, opacity));
+    update();
 }
 
 const QPixmap& DockButton::surfacePixmap(const DockButtonLook& look) {
@@ -176,6 +245,13 @@ void DockButton::paintEvent(QPaintEvent*) {
     const DockButtonLook look = currentLook();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    if (overlay_ != nullptr && overlay_->hasPictures()) {
+        QWidget& anchor = glowAnchor();
+        overlay_->paintPictures(
+            painter,
+            &anchor == this ? QPointF() : QPointF(mapFromGlobal(anchor.mapToGlobal(QPoint()))),
+            QRectF(rect()));
+    }
     if (isAnimating()) {
         paintSurface(painter, QRectF(rect()), look);
     } else {

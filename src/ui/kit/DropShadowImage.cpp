@@ -9,12 +9,24 @@
 
 namespace lumora::ui {
 
-QImage dropShadowImage(const QImage& source, double blurRadius, const QColor& colour) {
-    const qreal ratio = source.devicePixelRatio();
-    if (source.isNull()) {
-        QImage none(source.size(), QImage::Format_ARGB32_Premultiplied);
+QImage dropShadowImage(const QImage& unpadded, double blurRadius, const QColor& colour,
+                       int margin) {
+    const qreal ratio = unpadded.devicePixelRatio();
+    if (unpadded.isNull()) {
+        QImage none(unpadded.size(), QImage::Format_ARGB32_Premultiplied);
         none.fill(Qt::transparent);
         return none;
+    }
+    QImage source = unpadded;
+    if (margin > 0) {
+        const int pixels = static_cast<int>(std::ceil(margin * ratio));
+        source = QImage(unpadded.size() + QSize(2 * pixels, 2 * pixels),
+                        QImage::Format_ARGB32_Premultiplied);
+        source.setDevicePixelRatio(ratio);
+        source.fill(Qt::transparent);
+        QPainter padding(&source);
+        padding.drawImage(QPointF(pixels / ratio, pixels / ratio), unpadded);
+        padding.end();
     }
     // Qt blurs only inside its graphics effects, and an effect sees only the part of its
     // source inside the device it draws on: the effect casts the shadow well below the source,

@@ -4,6 +4,7 @@
 #include <QPalette>
 
 #include "ui/kit/DockFont.h"
+#include "ui/kit/PopoverStyle.h"
 #include "ui/kit/QtColors.h"
 
 namespace lumora::ui {
@@ -13,9 +14,7 @@ void modeCaptionStyle(QLabel& caption) {
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
     font.setCapitalization(QFont::AllUppercase);
     caption.setFont(font);
-    auto palette = caption.palette();
-    palette.setColor(QPalette::WindowText, white(0.34));
-    caption.setPalette(palette);
+    setTextColour(caption, white(0.34));
     caption.setContentsMargins(8, 0, 8, 0);
 }
 

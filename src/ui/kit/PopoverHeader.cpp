@@ -1,6 +1,7 @@
 #include "ui/kit/PopoverHeader.h"
 
 #include "ui/kit/DockFont.h"
+#include "ui/kit/PopoverStyle.h"
 #include "ui/kit/QtColors.h"
 
 namespace lumora::ui {
@@ -10,9 +11,7 @@ PopoverHeader::PopoverHeader(const QString& title, QWidget* parent) : QLabel(par
     QFont font = systemFont(9, QFont::Bold);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 1);
     setFont(font);
-    QPalette colours = palette();
-    colours.setColor(QPalette::WindowText, white(0.36));
-    setPalette(colours);
+    setTextColour(*this, white(0.36));
     setContentsMargins(8, 4, 8, 0);
     setTitle(title);
 }

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 
+#include "ui/kit/PopoverStyle.h"
 #include "ui/kit/QtColors.h"
 
 namespace lumora::ui {
@@ -11,10 +12,7 @@ PopoverRow::PopoverRow(QWidget* parent) : QAbstractButton(parent), layout_(new Q
     setFixedHeight(rowHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     layout_->setContentsMargins(horizontalPadding, 0, horizontalPadding, 0);
-    QPalette colours = palette();
-    colours.setColor(QPalette::WindowText, defaultTextColour());
-    colours.setColor(QPalette::ButtonText, defaultTextColour());
-    setPalette(colours);
+    setTextColour(*this, defaultTextColour());
 }
 
 QColor PopoverRow::defaultTextColour() {

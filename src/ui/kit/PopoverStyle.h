@@ -12,7 +12,8 @@ namespace lumora::ui {
 // The popover grey behind the whole widget.
 void fillWithPopoverBackground(QWidget& widget);
 
-// Text drawn in `colour`.
+// Text drawn in `colour`, whichever text role the widget draws with: a label inside a button
+// takes the button's, and a role left unset falls back to the platform's black.
 void setTextColour(QWidget& widget, const QColor& colour);
 
 // A borderless field on white at 0.06 in a rounded rectangle stroked in white at 0.1, its text

@@ -1,7 +1,10 @@
 #include "ui/kit/SymbolIcons.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -979,23 +982,34 @@ QPixmap symbolPixmap(std::string_view name, double size, const QColor& colour,
     return pixmap;
 }
 
+QIcon drawnIcon(int side, const std::function<void(QPainter&)>& draw) {
+    std::vector<qreal> ratios{1, 2};
+    for (const auto* screen : QGuiApplication::screens()) {
+        if (std::find(ratios.begin(), ratios.end(), screen->devicePixelRatio()) == ratios.end()) {
+            ratios.push_back(screen->devicePixelRatio());
+        }
+    }
+    QIcon icon;
+    for (const qreal ratio : ratios) {
+        const int pixels = static_cast<int>(std::ceil(side * ratio));
+        QPixmap pixmap(pixels, pixels);
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        draw(painter);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
 QIcon symbolIcon(std::string_view name, const QColor& colour) {
     const auto found = drawings().find(name);
     if (found == drawings().end()) {
         return {};
     }
-    QIcon icon;
-    for (const int scale : {1, 2}) {
-        QPixmap pixmap(16 * scale, 16 * scale);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(scale, scale);
-        found->second(painter, colour);
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
+    return drawnIcon(16, [&found, &colour](QPainter& painter) { found->second(painter, colour); });
 }
 
 QPixmap applicationIconPixmap(int size) {

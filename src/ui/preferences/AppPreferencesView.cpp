@@ -111,10 +111,8 @@ AppPreferencesView::AppPreferencesView(DockViewModel& viewModel, LoginItemManage
           QString::fromStdString(viewModel.storageRoot().string()), pageColumn_)) {
     setObjectName(QStringLiteral("AppPreferencesView"));
     fillWithPopoverBackground(*this);
+    setTextColour(*this, Qt::white);
     QPalette colours = palette();
-    colours.setColor(QPalette::WindowText, Qt::white);
-    colours.setColor(QPalette::Text, Qt::white);
-    colours.setColor(QPalette::ButtonText, Qt::white);
     colours.setColor(QPalette::Base, toQColor(dockPopoverBackground));
     colours.setColor(QPalette::Button, toQColor(dockControlFill));
     colours.setColor(QPalette::HighlightedText, Qt::white);

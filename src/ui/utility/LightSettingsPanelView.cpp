@@ -9,6 +9,7 @@
 #include "ui/kit/ControlSurface.h"
 #include "ui/kit/DockFont.h"
 #include "ui/kit/OnScreenRefresh.h"
+#include "ui/kit/PopoverStyle.h"
 #include "ui/kit/QtColors.h"
 #include "ui/kit/SymbolIcons.h"
 #include "ui/utility/LightSettingsCompactGrid.h"
@@ -82,9 +83,7 @@ void LightSettingsPanelView::refresh() {
     }
     count_->setText(qt(lightGroupCountText(table.groupCount)));
     count_->setFont(dockResponsiveFont(10.2, QFont::Bold, typographyScale_));
-    QPalette colours = count_->palette();
-    colours.setColor(QPalette::WindowText, white(0.72));
-    count_->setPalette(colours);
+    setTextColour(*count_, white(0.72));
 
     auto groups = viewModel_.lightTable().visibleLightGroups();
     if (groups.size() > static_cast<std::size_t>(compactGridGroupLimit)) {

@@ -274,9 +274,7 @@ void LightSettingsPopover::rebuildColumns(const std::vector<LightSettingsField>&
         label->setAlignment(column.alignment == LightSettingsColumnAlignment::centre
                                 ? Qt::AlignCenter
                                 : Qt::AlignLeft | Qt::AlignVCenter);
-        QPalette colours = label->palette();
-        colours.setColor(QPalette::WindowText, white(0.34));
-        label->setPalette(colours);
+        setTextColour(*label, white(0.34));
         header->addWidget(label);
     }
     header->addStretch(1);

@@ -6,6 +6,7 @@
 #include "ui/kit/DockFont.h"
 #include "ui/kit/OnScreenRefresh.h"
 #include "ui/kit/Popover.h"
+#include "ui/kit/PopoverStyle.h"
 #include "ui/kit/QtColors.h"
 #include "ui/kit/UtilityPanelHamburgerButton.h"
 #include "ui/scripter/ScripterPresetMenu.h"
@@ -25,9 +26,7 @@ UtilityPanelTitleSelector::UtilityPanelTitleSelector(DockViewModel& viewModel, Q
         if (!titles_.empty()) {
             auto* separator = new QLabel(QStringLiteral("|"), this);
             separator->setObjectName(QStringLiteral("UtilityPanelTitleSeparator"));
-            QPalette colours = separator->palette();
-            colours.setColor(QPalette::WindowText, white(0.22));
-            separator->setPalette(colours);
+            setTextColour(*separator, white(0.22));
             separators_.push_back(separator);
             row_->addWidget(separator, 0, Qt::AlignVCenter);
         }

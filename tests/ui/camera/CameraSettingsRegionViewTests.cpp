@@ -8,6 +8,9 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QVariantAnimation>
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include "ui/camera/CameraActionButton.h"
@@ -19,9 +22,12 @@
 #include "ui/camera/CameraSettingsTexts.h"
 #include "ui/camera/FieldCell.h"
 #include "ui/camera/ValuePickerPopover.h"
+#include "ui/kit/DockButton.h"
 #include "ui/kit/FittedLabel.h"
 #include "ui/kit/Popover.h"
 #include "ui/kit/PopoverRow.h"
+#include "ui/kit/PopoverStyle.h"
+#include "ui/kit/QtColors.h"
 #include "workspace/ConnectedWorkspaceFixture.h"
 
 namespace lumora::testing {
@@ -307,10 +313,12 @@ TEST_F(CameraSettingsRegionViewTest, OnlyTheStripsLockedButtonCastsItsShadow) {
     settle();
     ASSERT_TRUE(strip.isLocked());
     ASSERT_FALSE(strip.shadow().isNull());
-    EXPECT_EQ(strip.shadow().size(), strip.size() * strip.devicePixelRatioF());
-    // The accent shadow shows in the margin around the surface, where the button draws only
-    // its glow.
-    EXPECT_GT(qAlpha(strip.shadow().pixel(strip.width() / 2, 1)), 0);
+    const int reach = ui::DockButton::glowReach;
+    EXPECT_EQ(strip.shadow().size(),
+              (strip.size() + QSize(2 * reach, 2 * reach)) * strip.devicePixelRatioF());
+    // The accent shadow shows in the margin around the surface and past the button's edges.
+    EXPECT_GT(qAlpha(strip.shadow().pixel(reach + strip.width() / 2, reach + 1)), 0);
+    EXPECT_GT(qAlpha(strip.shadow().pixel(reach + strip.width() / 2, reach - 4)), 0);
 
     strip.button().click();
     settle();
@@ -321,6 +329,68 @@ TEST_F(CameraSettingsRegionViewTest, OnlyTheStripsLockedButtonCastsItsShadow) {
     auto& side = makeRegion(model, Layout::sideStrip).lockButton();
     EXPECT_TRUE(side.isLocked());
     EXPECT_TRUE(side.shadow().isNull());
+}
+
+TEST_F(CameraSettingsRegionViewTest, TheArmedLocksGlowFadesToTheBackgroundPastTheButton) {
+    auto& model = openConnected();
+    for (const auto layout : {Layout::horizontal, Layout::sideStrip}) {
+        SCOPED_TRACE(layout == Layout::horizontal ? "strip" : "sidebar");
+        // The region on a ground with room around it, as the strip's window gives it.
+        QWidget host;
+        ui::fillWithPopoverBackground(host);
+        auto& view = makeRegion(model, layout);
+        view.setParent(&host);
+        (void)region.release();
+        view.move(60, 60);
+        host.resize(view.size() + QSize(120, 120));
+        host.show();
+        view.show();
+        auto& lock = view.lockButton();
+        if (!lock.isLocked()) {
+            lock.button().click();
+        }
+        // The button's eased changes run on the wall clock: they are taken to their end.
+        for (auto* animation : view.findChildren<QVariantAnimation*>()) {
+            animation->setCurrentTime(animation->duration());
+        }
+        settle();
+        ASSERT_TRUE(lock.isLocked());
+        const QImage picture = host.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QColor ground = ui::toQColor(dockPopoverBackground);
+        const auto distance = [&](QPoint at) {
+            const QColor pixel = picture.pixelColor(at);
+            return std::max({std::abs(pixel.red() - ground.red()),
+                             std::abs(pixel.green() - ground.green()),
+                             std::abs(pixel.blue() - ground.blue())});
+        };
+        const QRect button(lock.mapTo(&host, QPoint()), lock.size());
+        const QRect region(view.geometry());
+        // The glow shows past the button's own area, where the button cannot paint...
+        const QPoint centre = button.center();
+        for (const QPoint outside :
+             {QPoint(centre.x(), button.top() - 2), QPoint(centre.x(), button.bottom() + 2)}) {
+            EXPECT_GE(distance(outside), 3) << outside.x() << "," << outside.y();
+        }
+        // ... and is gone where it stops being drawn: no edge, however faint, around it.
+        const int reach = ui::DockButton::glowReach;
+        const QRect drawn = button.adjusted(-reach, -reach, reach, reach);
+        int worst = 0;
+        for (int x = drawn.left(); x <= drawn.right(); ++x) {
+            for (const int y : {drawn.top(), drawn.bottom()}) {
+                if (!region.contains(x, y)) {
+                    worst = std::max(worst, distance(QPoint(x, y)));
+                }
+            }
+        }
+        for (int y = drawn.top(); y <= drawn.bottom(); ++y) {
+            for (const int x : {drawn.left(), drawn.right()}) {
+                if (!region.contains(x, y)) {
+                    worst = std::max(worst, distance(QPoint(x, y)));
+                }
+            }
+        }
+        EXPECT_LE(worst, 1);
+    }
 }
 
 TEST_F(CameraSettingsRegionViewTest, SidebarStacksFullWidthCellsUnderItsHeader) {

@@ -3,6 +3,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QMenu>
+#include <algorithm>
 
 #include "ui/capture/CaptureModeViewFixture.h"
 #include "ui/capture/ModeActionRow.h"
@@ -14,7 +15,9 @@
 #include "ui/capture/ModeToggleRow.h"
 #include "ui/capture/NamingTokenFlowLayout.h"
 #include "ui/kit/DockButton.h"
+#include "ui/kit/DockFont.h"
 #include "ui/kit/FittedLabel.h"
+#include "ui/kit/QtColors.h"
 
 namespace lumora::testing {
 namespace {
@@ -89,6 +92,59 @@ TEST_F(ModeCardsTest, MenuCardsShowASubtitleOnlyWhenGivenOneAndTheColourTagsLook
     choose(*tags.menu(), "None");
     choose(*tags.menu(), "Purple");
     EXPECT_EQ(written, (std::vector<std::optional<int>>{std::nullopt, 7}));
+}
+
+// The darkest pixel of the card: its grey fill, or the captions drawn lighter over it, never
+// text in the platform's black.
+int darkestLevel(QWidget& card) {
+    const QImage picture = card.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    int darkest = 255;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            darkest = std::min(darkest, qGray(picture.pixel(x, y)));
+        }
+    }
+    return darkest;
+}
+
+TEST_F(ModeCardsTest, EveryCardDrawsItsCaptionInWhiteOverItsGrey) {
+    ui::ModeMenuCard order("Order");
+    order.setValue("- = +", QStringLiteral("-1 > 0 > +1"));
+    ui::ModeColorTagMenuCard tags([](std::optional<int>) {});
+    ui::ModeNumberCard shots(
+        "Shots", [] {}, [] {});
+    shots.setValue({.value = "5", .canIncrement = true, .canDecrement = true});
+    const int fill = qGray(ui::toQColor(dockControlFill).rgb());
+    for (QWidget* card : std::initializer_list<QWidget*>{&order, &tags, &shots}) {
+        card->resize(120, 64);
+        card->show();
+        // The hairline border darkens nothing: white at 0.08 over the fill.
+        EXPECT_GE(darkestLevel(*card), fill - 2) << card->objectName().toStdString();
+    }
+}
+
+TEST_F(ModeCardsTest, AMenuCardEndsALineTooLongForItWithAnEllipsis) {
+    ui::ModeMenuCard order("Order");
+    order.setValue("- = +", QStringLiteral("-1 > -.7 > -.3 > 0 > +.3 > +.7 > +1"));
+    order.resize(110, 64);
+    order.show();
+    EXPECT_TRUE(order.subtitleLabel()->isElided());
+    EXPECT_EQ(order.subtitleLabel()->fittedFont(), ui::systemFont(8.5, QFont::Medium))
+        << "one line at its size, cut with an ellipsis";
+    EXPECT_FALSE(order.valueLabel()->isElided());
+    order.resize(400, 64);
+    EXPECT_FALSE(order.subtitleLabel()->isElided());
+}
+
+TEST_F(ModeCardsTest, ColourTagSwatchesAreDrawnForTheScreensPixelRatio) {
+    ui::ModeColorTagMenuCard tags([](std::optional<int>) {});
+    for (auto* action : tags.menu()->actions()) {
+        for (const qreal ratio : {1.0, 2.0}) {
+            const QPixmap swatch = action->icon().pixmap(QSize(16, 16), ratio);
+            EXPECT_EQ(swatch.size(), QSize(16, 16) * ratio) << action->text().toStdString();
+            EXPECT_EQ(swatch.devicePixelRatio(), ratio);
+        }
+    }
 }
 
 TEST_F(ModeCardsTest, RowsSectionsAndTheActionRow) {

@@ -9,15 +9,21 @@
 #include <filesystem>
 #include <string>
 
+#include "ui/gallery/DarkPageCheck.h"
+#include "ui/kit/ApplicationLook.h"
 #include "workspace/WorkspaceFixture.h"
 
 namespace lumora::testing {
 
-// A page of the view gallery: a view built on the workspace fixtures, drawn offscreen. A
-// reviewer looks at the pictures (scripts/gallery); the test run only checks that each draws,
-// and that no page is drawn smaller than its content, which would lay its rows over each other.
+// A page of the view gallery: a view built on the workspace fixtures, drawn offscreen in the
+// application's look. A reviewer looks at the pictures (scripts/gallery); the test run checks
+// that each draws, that no page is drawn smaller than its content, which would lay its rows over
+// each other, and that no page shows pure black or light text on a light ground, which a dark
+// view never does.
 class ViewGallery : public WorkspaceFixture {
 protected:
+    ViewGallery() { ui::applyApplicationLook(); }
+
     // Shows a view that the application presents in a popover at the size the popover gives
     // it: its size hint within its own limits. The platform's first size for a window of its
     // own is capped at two thirds of the small offscreen screen instead. `save` fits it again,
@@ -45,6 +51,13 @@ protected:
         const QImage picture = widget.grab().toImage();
         ASSERT_FALSE(picture.isNull()) << name;
         ASSERT_GT(picture.width(), 0) << name;
+        const DarkPageFaults faults = darkPageFaults(picture);
+        EXPECT_EQ(faults.pureBlackPixels, 0)
+            << name << " holds pure black, first at " << faults.firstPureBlack->x() << ","
+            << faults.firstPureBlack->y();
+        EXPECT_FALSE(faults.lightTextOnLightGround)
+            << name << " holds light text on a light ground at "
+            << faults.lightTextOnLightGround->x() << "," << faults.lightTextOnLightGround->y();
         const char* folder = std::getenv("LUMORA_GALLERY_DIR");
         if (folder == nullptr || *folder == '\0') {
             return;

@@ -1,5 +1,5 @@
-// Renders every piece of the view kit with fixture state on the strip's dark background and
-// saves each as <folder>/<name>.png. Usage: lumora_kit_gallery <folder>
+// Renders every piece of the view kit with fixture state on the strip's dark background, in the
+// application's look, and saves each as <folder>/<name>.png. Usage: lumora_kit_gallery <folder>
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "ui/ThemePalette.h"
+#include "ui/kit/ApplicationLook.h"
 #include "ui/kit/CompactSymbolIcon.h"
 #include "ui/kit/ConnectionDot.h"
 #include "ui/kit/ControlSurface.h"
@@ -62,6 +63,7 @@ QWidget* fixed(QWidget* widget, QSize size) {
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    applyApplicationLook();
     if (argc != 2) {
         std::cerr << "Usage: lumora_kit_gallery <folder>\n";
         return 2;

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QScrollBar>
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+#include "app/qt/QtApplicationShell.h"
+#include "app/qt/QtMenus.h"
+
+namespace lumora {
+namespace {
+
+struct Levels {
+    double mean = 0;
+    int lightest = 0;
+};
+
+Levels levels(QWidget& widget) {
+    const QImage picture = widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    Levels found;
+    double total = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const int level = qGray(picture.pixel(x, y));
+            total += level;
+            found.lightest = std::max(found.lightest, level);
+        }
+    }
+    found.mean = total / (picture.width() * picture.height());
+    return found;
+}
+
+MenuItem choice(const std::string& title, bool current) {
+    MenuItem item;
+    item.title = title;
+    item.command = MenuCommand::setWindowStackingMode;
+    item.representedValue = title;
+    item.checked = current;
+    item.symbol = current ? "checkmark" : "circle";
+    return item;
+}
+
+// What Qt draws itself (menus, alerts, lists, scroll bars, dialogs' controls) comes up in the
+// application's dark look from its start, with the marks of a menu's choices standing out.
+TEST(ApplicationLookTest, WhatQtDrawsItselfIsDarkFromTheStart) {
+    QtApplicationShell::describeApplication();
+
+    QMenu menu;
+    renderMenuItems(menu, {choice("Reserve Area", true), choice("Float Above", false)},
+                    [](const MenuItem&) {});
+    menu.resize(menu.sizeHint());
+    const Levels menuLevels = levels(menu);
+    EXPECT_LT(menuLevels.mean, 90) << "menu";
+    EXPECT_GT(menuLevels.lightest, 200) << "the check mark, the circles and the titles";
+
+    QMessageBox alert(QMessageBox::Warning, QStringLiteral("Couldn't Prepare"),
+                      QStringLiteral("The selected images could not be prepared."));
+    QListWidget list;
+    list.addItems({QStringLiteral("Ada Lovelace"), QStringLiteral("Grace Hopper")});
+    list.resize(200, 120);
+    QScrollBar bar(Qt::Horizontal);
+    bar.resize(200, 14);
+    QCheckBox box(QStringLiteral("Studio light"));
+    QLineEdit field(QStringLiteral("Preset"));
+    for (QWidget* sized : std::initializer_list<QWidget*>{&alert, &box, &field}) {
+        sized->resize(sized->sizeHint());
+    }
+    const std::pair<const char*, QWidget*> widgets[] = {{"alert", &alert},
+                                                        {"list", &list},
+                                                        {"scroll bar", &bar},
+                                                        {"check box", &box},
+                                                        {"field", &field}};
+    for (const auto& [name, widget] : widgets) {
+        EXPECT_LT(levels(*widget).mean, 90) << name;
+    }
+}
+
+// The toolkit appends a display name to every window title ("Lumora Preferences — Lumora");
+// the application sets none, so titles read as they are given.
+TEST(ApplicationLookTest, WindowTitlesCarryNoDisplayName) {
+    QtApplicationShell::describeApplication();
+    QGuiApplication::setApplicationName(QStringLiteral("Probe"));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("Probe"))
+        << "a display name of its own is set";
+    QGuiApplication::setApplicationName(QStringLiteral("Lumora"));
+}
+
+}  // namespace
+}  // namespace lumora
