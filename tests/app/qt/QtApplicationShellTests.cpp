@@ -79,14 +79,16 @@ public:
                     }
                 }
             }
+            // exit(), not quit(): quit() closes the strips as a user would, and without a tray
+            // closing a strip asks whether to save a preset first.
             if (lists.size() == 2 && std::ranges::none_of(lists, [](const auto& entry) {
                     return entry.second.empty();
                 })) {
-                QCoreApplication::quit();
+                QCoreApplication::exit(0);
             }
         });
         poll.start();
-        QTimer::singleShot(60000, [] { QCoreApplication::quit(); });
+        QTimer::singleShot(60000, [] { QCoreApplication::exit(0); });
         shell.run();
         std::vector<std::vector<std::string>> result;
         for (const auto& [strip, names] : lists) {
