@@ -17,6 +17,7 @@
 #include "ui/camera/CameraSettingsTexts.h"
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockFont.h"
+#include "ui/kit/KitAccessibility.h"
 #include "ui/kit/OnScreenRefresh.h"
 #include "ui/kit/PopoverHeader.h"
 #include "ui/kit/PopoverRow.h"
@@ -180,6 +181,9 @@ void ValuePickerPopover::refresh() {
     }
     const auto accent = accentColor(viewModel_.settings().state().orvoSettings.themeColor);
     rowsWidget_->setHighlight(highlight, toQColor(accent, 0.88));
+    for (std::size_t index = 0; index < rowButtons_.size(); ++index) {
+        setAccessibleSelected(*rowButtons_[index], highlight == index);
+    }
     // Rows and notes come and go before the picker is first shown; measure afresh.
     layout()->invalidate();
     adjustSize();

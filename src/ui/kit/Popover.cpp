@@ -1,13 +1,16 @@
 #include "ui/kit/Popover.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
 #include <QVBoxLayout>
 
 #include "ui/ThemePalette.h"
+#include "ui/kit/KitAccessibility.h"
 #include "ui/kit/OnScreenRefresh.h"
 #include "ui/kit/QtColors.h"
+#include "ui/kit/ReadingOrder.h"
 
 namespace lumora::ui {
 
@@ -28,6 +31,7 @@ Popover::Popover(QWidget* anchor, PopoverEdge preferredEdge)
     setObjectName(QStringLiteral("Popover"));
     setAttribute(Qt::WA_TranslucentBackground);
     layout_->setSpacing(0);
+    installKitAccessibility();
 }
 
 void Popover::setContent(QWidget* content) {
@@ -143,8 +147,34 @@ void Popover::paintEvent(QPaintEvent*) {
     painter.drawPath(shape);
 }
 
+void Popover::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The window takes the focus as it opens; it lands on the first control, not on a text
+    // field, which would start editing.
+    if (QWidget* first = firstControl(*this)) {
+        first->setFocus(Qt::PopupFocusReason);
+    }
+    announceActiveChange();
+}
+
+bool Popover::focusNextPrevChild(bool next) {
+    return moveFocusInReadingOrder(*this, next);
+}
+
+void Popover::announceActiveChange() {
+    // A screen reader announces a window as it becomes active, by its name; its state says
+    // which way it changed.
+    if (QAccessible::isActive()) {
+        QAccessible::State changed;
+        changed.active = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
 void Popover::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
+    announceActiveChange();
     if (!hidingOnRequest_ && writeOpen_) {
         writeOpen_(false);
     }

@@ -31,10 +31,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    // Tab follows the content as it shows, whatever order it was made in.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void place();
+    void announceActiveChange();
 
     QWidget* anchor_;
     PopoverEdge preferredEdge_;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "ui/kit/DockFont.h"
+#include "ui/kit/KitAccessibility.h"
 #include "ui/kit/QtColors.h"
 #include "ui/kit/SymbolIcons.h"
 #include "ui/session/SessionRegionMetrics.h"
@@ -22,6 +23,8 @@ constexpr double sizeBadgeSymbolSize = 7.5;
 SessionTotalSizeBadge::SessionTotalSizeBadge(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("SessionTotalSizeBadge"));
     setToolTip(QStringLiteral("Overall size of Capture, Selects, and Output"));
+    setAccessibleName(QStringLiteral("Session Size"));
+    setAccessibleValue(*this, value_);
 }
 
 void SessionTotalSizeBadge::setContent(const QString& value, const QColor& accent, double opacity) {
@@ -31,6 +34,7 @@ void SessionTotalSizeBadge::setContent(const QString& value, const QColor& accen
     value_ = value;
     accent_ = accent;
     opacity_ = opacity;
+    setAccessibleValue(*this, value_);
     updateGeometry();
     update();
 }
