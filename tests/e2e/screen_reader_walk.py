@@ -137,15 +137,15 @@ def check_one_selected(nodes, titles, where):
         fail("%s: %d titles read selected (%s), not one" % (where, len(selected), selected))
 
 
+WINDOW_ROLES = (pyatspi.ROLE_WINDOW, pyatspi.ROLE_FRAME, pyatspi.ROLE_DIALOG)
+
+
 def open_popover(app, strip, opener):
     """Presses `opener` and gives the window that opens, or none."""
-    before = set(id(window) for window in shown_windows(app))
     press(opener)
     return wait_for(lambda: next((window for window in shown_windows(app)
                                   if window.name != strip.name and
-                                  not named([window], strip.name) and
-                                  window.getRole() in (pyatspi.ROLE_WINDOW, pyatspi.ROLE_DIALOG)),
-                                 None), 10)
+                                  window.getRole() in WINDOW_ROLES), None), 10)
 
 
 def main():

@@ -4,11 +4,14 @@
 #include <vector>
 
 #include "app/qt/QtApplicationShell.h"
+#include "ui/kit/KitAccessibility.h"
 
 int main(int argc, char** argv) {
     // The strip places itself and keeps to every workspace through X11; a Wayland session
     // runs it through XWayland. A platform chosen in the environment still wins.
     setenv("QT_QPA_PLATFORM", "xcb", 0);
+    // Before anything asks for the application's interface, which is kept once made.
+    lumora::ui::installKitAccessibility();
     QApplication application(argc, argv);
     lumora::QtApplicationShell::describeApplication();
 

@@ -126,6 +126,15 @@ bool PaintedRowList::activateRow(int row, bool toggleOnly) {
         pressRow(row, described.pressRect->center());
         return true;
     }
+    // A row of buttons acts as a click on its first one, where the row's name is.
+    if (!toggleOnly) {
+        for (const auto& part : described.parts) {
+            if (part.isPressable) {
+                pressRow(row, part.rect.center());
+                return true;
+            }
+        }
+    }
     if (described.toggleRect) {
         pressRow(row, described.toggleRect->center());
         return true;

@@ -98,7 +98,8 @@ private:
     void updateScrollRange();
     void ensureRowVisible(int row);
     void announceCurrentRow();
-    // A press where the row says a click acts: its own press, else its open/close toggle.
+    // A press where the row says a click acts: its own press, else its first button, else its
+    // open/close toggle; only the toggle when `toggleOnly`.
     bool activateRow(int row, bool toggleOnly);
     double contentHeight() const;
 

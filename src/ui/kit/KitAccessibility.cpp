@@ -21,12 +21,17 @@ constexpr const char* selectedProperty = "lumoraAccessibleSelected";
 constexpr const char* checkedProperty = "lumoraAccessibleChecked";
 constexpr const char* valueProperty = "lumoraAccessibleValue";
 
+// The text as it is read: the soft hyphens that let a name break anywhere are not read.
+QString readableText(QString text) {
+    return text.remove(QChar(0x00AD));
+}
+
 QString labelText(const QWidget& widget) {
     if (const auto* fitted = qobject_cast<const FittedLabel*>(&widget)) {
-        return fitted->text();
+        return readableText(fitted->text());
     }
     if (const auto* label = qobject_cast<const QLabel*>(&widget)) {
-        return label->text();
+        return readableText(label->text());
     }
     return {};
 }
@@ -144,7 +149,7 @@ public:
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
-            return static_cast<FittedLabel*>(widget())->text();
+            return labelText(*widget());
         }
         return QAccessibleWidget::text(t);
     }
@@ -251,6 +256,11 @@ QAccessibleInterface* kitAccessibleFactory(const QString& className, QObject* ob
     }
     if (className == QLatin1String("QWidget") && object->property(valueProperty).isValid()) {
         return new ValuedWidgetAccessible(static_cast<QWidget*>(object));
+    }
+    // A plain widget that is a window of its own (the strip's) reads as a window, which a
+    // reader announces by its title, not as a filler.
+    if (className == QLatin1String("QWidget") && static_cast<QWidget*>(object)->isWindow()) {
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
     }
     return nullptr;
 }

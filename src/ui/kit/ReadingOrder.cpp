@@ -1,7 +1,6 @@
 #include "ui/kit/ReadingOrder.h"
 
 #include <QAbstractSpinBox>
-#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -79,7 +78,8 @@ bool moveFocusInReadingOrder(QWidget& root, bool next) {
     if (stops.empty()) {
         return false;
     }
-    QWidget* focused = QApplication::focusWidget();
+    // The window's own focus widget: the window may not be the active one (a popover opening).
+    QWidget* focused = root.window()->focusWidget();
     while (focused != nullptr && focused->focusProxy() != nullptr) {
         focused = focused->focusProxy();
     }

@@ -23,8 +23,8 @@ constexpr double sizeBadgeSymbolSize = 7.5;
 SessionTotalSizeBadge::SessionTotalSizeBadge(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("SessionTotalSizeBadge"));
     setToolTip(QStringLiteral("Overall size of Capture, Selects, and Output"));
-    setAccessibleName(QStringLiteral("Session Size"));
     setAccessibleValue(*this, value_);
+    setAccessibleName(QStringLiteral("Session Size"));
 }
 
 void SessionTotalSizeBadge::setContent(const QString& value, const QColor& accent, double opacity) {
