@@ -12,6 +12,7 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 CONTROL_ROLES = {
     pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROLE_CHECK_BOX,
@@ -52,13 +53,27 @@ def showing(node):
 
 
 def children(node):
-    return [node[index] for index in range(node.childCount) if node[index] is not None]
+    found = []
+    try:
+        for index in range(node.childCount):
+            child = node[index]
+            if child is not None:
+                found.append(child)
+    except (IndexError, LookupError, GLib.GError):
+        pass  # the node lost children while it was read: what was read counts
+    return found
 
 
 def walk(node):
-    """The shown nodes under `node`, in tree order."""
+    """The shown nodes under `node`, in tree order; nodes that go while they are read (a list
+    made again on a refresh) are left out."""
     for child in children(node):
-        if showing(child):
+        try:
+            shown = showing(child)
+            child.name, child.getRole()
+        except GLib.GError:
+            continue
+        if shown:
             yield child
             yield from walk(child)
 
@@ -77,6 +92,13 @@ def position(node):
 
 
 def describe(node):
+    try:
+        return describe_node(node)
+    except GLib.GError:
+        return "(gone)"
+
+
+def describe_node(node):
     states = [name for name, state in (("checked", pyatspi.STATE_CHECKED),
                                        ("selected", pyatspi.STATE_SELECTED),
                                        ("disabled", None)) if
@@ -137,6 +159,7 @@ def check_one_selected(nodes, titles, where):
         fail("%s: %d titles read selected (%s), not one" % (where, len(selected), selected))
 
 
+ESCAPE = 0xff1b
 WINDOW_ROLES = (pyatspi.ROLE_WINDOW, pyatspi.ROLE_FRAME, pyatspi.ROLE_DIALOG)
 
 
@@ -210,6 +233,7 @@ def main():
             continue
         if not window.name.strip():
             fail("the popover of \"%s\" has no name" % name)
+        time.sleep(0.5)  # what the popover shows settles
         inside = list(walk(window))
         popover_controls = [node for node in inside if node.getRole() in CONTROL_ROLES]
         print("Popover \"%s\" of \"%s\":" % (window.name, name))
@@ -222,22 +246,21 @@ def main():
         check = POPOVER_CHECKS.get(name)
         if check:
             check(window, inside)
-        press(opener)
-        if not wait_for(lambda: not showing(window) or window not in shown_windows(app), 10):
-            fail("the popover of \"%s\" does not close" % name)
+        # Escape closes a popover, as a reader's user closes it.
+        pyatspi.Registry.generateKeyboardEvent(ESCAPE, None, pyatspi.KEY_SYM)
+        if not wait_for(lambda: not any(window.name == shown.name
+                                        for shown in shown_windows(app)), 10):
+            fail("the popover of \"%s\" does not close on Escape" % name)
 
     return 1 if failures else 0
 
 
 def check_folder_rows(window, inside):
-    rows = [node for node in inside if node.getRole() in (pyatspi.ROLE_LIST_ITEM,
-                                                          pyatspi.ROLE_TREE_ITEM)]
-    if not rows:
-        fail("the folder popover shows no rows")
-        return
-    values = [text_of(part) for row in rows for part in [row] + children(row)]
-    if not any(values):
-        fail("no folder row or part gives its value as text")
+    values = {node.name: text_of(node) for node in inside}
+    if "IIQ" not in (values.get("Day 1") or ""):
+        fail("the folder row \"Day 1\" does not give its formats as text: %s" % values)
+    if values.get("Show metadata breakdown for Day 1") is None:
+        fail("the folder row \"Day 1\" does not give its select count as text")
 
 
 def check_picker_rows(window, inside):
@@ -248,8 +271,10 @@ def check_picker_rows(window, inside):
         fail("the ISO picker marks %s selected, not the current value 100" % selected)
 
 
-OPENERS = ["ISO", "Capture Folder"]
-POPOVER_CHECKS = {"ISO": check_picker_rows, "Capture Folder": check_folder_rows}
+# The session picker, the camera, a value cell, a capture mode, the capture folder's tile and
+# the select filter's tile.
+OPENERS = ["Shoot", "Aster K7 Active", "ISO", "Focus Bracket", "Capture", "Selects"]
+POPOVER_CHECKS = {"ISO": check_picker_rows, "Capture": check_folder_rows}
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -6,9 +6,12 @@
 #include <QApplication>
 #include <QLabel>
 #include <QWindow>
+#include <map>
+#include <string>
 
 #include "ui/kit/AccessibleValueText.h"
 #include "ui/kit/FittedLabel.h"
+#include "ui/kit/IconButton.h"
 #include "ui/kit/Popover.h"
 #include "ui/kit/PopoverHeader.h"
 #include "ui/kit/ReadingOrder.h"
@@ -36,6 +39,26 @@ QString labelText(const QWidget& widget) {
     return {};
 }
 
+// What a symbol shown alone says, as the platform reads its symbols; the symbol's own words
+// otherwise.
+QString symbolName(const std::string& symbol) {
+    static const std::map<std::string, QString, std::less<>> names = {
+        {"xmark", QStringLiteral("Close")},
+        {"xmark.circle", QStringLiteral("Close")},
+        {"chevron.left", QStringLiteral("Back")},
+        {"plus", QStringLiteral("Add")},
+        {"minus", QStringLiteral("Remove")},
+        {"trash", QStringLiteral("Delete")},
+        {"arrow.clockwise", QStringLiteral("Refresh")},
+        {"folder.badge.minus", QStringLiteral("Remove folder")},
+        {"camera.viewfinder", QStringLiteral("Camera")},
+    };
+    if (const auto found = names.find(symbol); found != names.end()) {
+        return found->second;
+    }
+    return QString::fromStdString(symbol).replace(QLatin1Char('.'), QLatin1Char(' '));
+}
+
 // A button the kit or a view draws itself.
 class DrawnButtonAccessible final : public QAccessibleWidget, public AccessibleValueText {
 public:
@@ -58,6 +81,9 @@ public:
                 }
                 if (!button()->toolTip().isEmpty()) {
                     return button()->toolTip();
+                }
+                if (const auto* icon = qobject_cast<const IconButton*>(button())) {
+                    return symbolName(icon->look().symbol);
                 }
                 // A switch sits in a row beside the caption it switches.
                 if (button()->isCheckable() && button()->parentWidget() != nullptr) {
@@ -250,8 +276,11 @@ QAccessibleInterface* kitAccessibleFactory(const QString& className, QObject* ob
     if (className == QLatin1String("lumora::ui::Popover")) {
         return new PopoverAccessible(static_cast<Popover*>(object));
     }
-    // Reached only by buttons no standard interface knows: Qt's own serve its own buttons.
-    if (className == QLatin1String("QAbstractButton")) {
+    // Reached only by buttons no standard interface knows: Qt's own serve its own buttons,
+    // except a tool button showing only a symbol, which Qt leaves unnamed.
+    if (className == QLatin1String("QAbstractButton") ||
+        (className == QLatin1String("QToolButton") &&
+         static_cast<QAbstractButton*>(object)->text().isEmpty())) {
         return new DrawnButtonAccessible(static_cast<QAbstractButton*>(object));
     }
     if (className == QLatin1String("QWidget") && object->property(valueProperty).isValid()) {

@@ -8,9 +8,10 @@ namespace lumora::ui {
 
 // The kit draws its own controls, so what a native control would tell a screen reader by itself
 // is told here: a button is named by what it shows (its text, else the texts of its labels,
-// else its help text), a fitted label by its text, a popover is a window named by its title
-// that the application lists among its windows while it shows. Installed once per process; the
-// kit's widgets install it when the first of them is made.
+// else its help text, else what its symbol means), a fitted label by its text, a popover is a
+// window named by its title that the application lists among its windows while it shows. Installed
+// once per process, after the QApplication (the factory installed last is asked first); the kit's
+// widgets install it when the first of them is made.
 void installKitAccessibility();
 
 // What a drawn control carries beyond its name. Each call announces a change, and only a change.

@@ -1,6 +1,7 @@
 #include "ui/kit/Popover.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
@@ -32,6 +33,14 @@ Popover::Popover(QWidget* anchor, PopoverEdge preferredEdge)
     setAttribute(Qt::WA_TranslucentBackground);
     layout_->setSpacing(0);
     installKitAccessibility();
+    // A control that goes while it has the focus (a list refreshed under it) hands it on to the
+    // first control, not out of the popover.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (isVisible() && old != nullptr && isAncestorOf(old) &&
+            (now == nullptr || !isAncestorOf(now))) {
+            focusFirstControlIfNone();
+        }
+    });
 }
 
 void Popover::setContent(QWidget* content) {
@@ -81,6 +90,7 @@ void Popover::refit() {
         layout_->invalidate();
         layout_->activate();
         place();
+        focusFirstControlIfNone();
     }
 }
 
@@ -151,10 +161,36 @@ void Popover::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // The window takes the focus as it opens; it lands on the first control, not on a text
     // field, which would start editing.
-    if (QWidget* first = firstControl(*this)) {
+    focusFirstControl();
+    announceActiveChange();
+}
+
+bool Popover::focusFirstControl() {
+    QWidget* first = firstControl(*this);
+    if (first != nullptr) {
         first->setFocus(Qt::PopupFocusReason);
     }
-    announceActiveChange();
+    return first != nullptr;
+}
+
+bool Popover::hasFocusedControl() const {
+    // A container that took the focus (a scroll area) is no control.
+    return focusWidget() != nullptr && takesTabFocus(*focusWidget());
+}
+
+void Popover::focusFirstControlIfNone() {
+    if (!isVisible() || hasFocusedControl() || focusFirstControl()) {
+        return;
+    }
+    // Controls just added to a shown popover show on the next turn of the event loop.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (isVisible() && !hasFocusedControl()) {
+                focusFirstControl();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 bool Popover::focusNextPrevChild(bool next) {

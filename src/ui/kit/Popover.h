@@ -28,6 +28,10 @@ public:
     // Places a shown popover again after its content changed size.
     void refit();
     PopoverEdge shownEdge() const { return placement_.edge; }
+    // Content made again while shown (a list refreshed) may have taken the focused control
+    // with it, or brought the first one: the focus goes to the first control when it is
+    // nowhere in the popover.
+    void focusFirstControlIfNone();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -39,6 +43,8 @@ protected:
 private:
     void place();
     void announceActiveChange();
+    bool focusFirstControl();
+    bool hasFocusedControl() const;
 
     QWidget* anchor_;
     PopoverEdge preferredEdge_;

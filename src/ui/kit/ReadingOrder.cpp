@@ -52,6 +52,15 @@ void collectInReadingOrder(const QWidget& parent, const std::function<bool(const
     }
 }
 
+// A widget that takes focus for the keys its controls leave to it (Return in an editor) is not
+// a control itself.
+bool holdsFocusableControls(const QWidget& widget) {
+    const auto children = widget.findChildren<QWidget*>();
+    return std::ranges::any_of(children, [](const QWidget* child) {
+        return !child->isWindow() && (child->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+    });
+}
+
 bool isTextField(const QWidget& widget) {
     return qobject_cast<const QLineEdit*>(&widget) != nullptr ||
            qobject_cast<const QTextEdit*>(&widget) != nullptr ||
@@ -70,7 +79,7 @@ std::vector<QWidget*> inReadingOrder(const QWidget& root,
 
 bool takesTabFocus(const QWidget& widget) {
     return (widget.focusPolicy() & Qt::TabFocus) == Qt::TabFocus && widget.isEnabled() &&
-           widget.isVisible() && widget.focusProxy() == nullptr;
+           widget.isVisible() && widget.focusProxy() == nullptr && !holdsFocusableControls(widget);
 }
 
 bool moveFocusInReadingOrder(QWidget& root, bool next) {
@@ -100,7 +109,7 @@ QWidget* firstControl(const QWidget& root) {
         // Before the popover shows, nothing in it is visible yet: only what it will show counts.
         return (widget.focusPolicy() & Qt::TabFocus) == Qt::TabFocus && widget.isEnabled() &&
                !widget.isHidden() && widget.focusProxy() == nullptr && !isTextField(widget) &&
-               widget.width() > 1;
+               widget.width() > 1 && !holdsFocusableControls(widget);
     });
     return controls.empty() ? nullptr : controls.front();
 }

@@ -13,7 +13,8 @@ namespace lumora::ui {
 std::vector<QWidget*> inReadingOrder(const QWidget& root,
                                      const std::function<bool(const QWidget&)>& wanted);
 
-// Whether Tab may stop on the widget now: shown, enabled and taking focus from Tab.
+// Whether Tab may stop on the widget now: shown, enabled and taking focus from Tab, and a
+// control rather than a container that takes the keys its controls leave.
 bool takesTabFocus(const QWidget& widget);
 
 // Moves the focus to the next (or previous) widget that takes Tab focus in `root`, in reading
