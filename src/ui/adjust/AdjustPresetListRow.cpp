@@ -36,7 +36,7 @@ AdjustPresetListRow::AdjustPresetListRow(std::function<void(const Uuid&)> select
 
     selectButton_->setObjectName(QStringLiteral("AdjustPresetSelectButton"));
     selectButton_->setFixedHeight(rowHeight);
-    selectButton_->setFocusPolicy(Qt::NoFocus);
+    selectButton_->setFocusPolicy(Qt::TabFocus);
     auto& label = selectButton_->contentLayout();
     label.setContentsMargins(6, 0, 0, 0);
     label.setSpacing(5);
@@ -52,7 +52,7 @@ AdjustPresetListRow::AdjustPresetListRow(std::function<void(const Uuid&)> select
             [this, select = std::move(select)] { select(row_.id); });
 
     removeButton_->setObjectName(QStringLiteral("AdjustPresetRemoveButton"));
-    removeButton_->setFocusPolicy(Qt::NoFocus);
+    removeButton_->setFocusPolicy(Qt::TabFocus);
     connect(removeButton_, &QAbstractButton::clicked, this,
             [this, remove = std::move(remove)] { remove(row_.id); });
 

@@ -40,7 +40,7 @@ CaptureOneAdjustPanelView::CaptureOneAdjustPanelView(DockViewModel& viewModel, b
         entry.button->setObjectName(QStringLiteral("AdjustToolButton-") + qt(toRawValue(tool)));
         entry.button->setToolTip(qt(texts.helpText));
         entry.button->setAccessibleName(qt(texts.panelLabel));
-        entry.button->setFocusPolicy(Qt::NoFocus);
+        entry.button->setFocusPolicy(Qt::TabFocus);
 
         // The label fills the button's surface; the popover's arrow points at that surface,
         // not at the margin the button keeps for its glows.

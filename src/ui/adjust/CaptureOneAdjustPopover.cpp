@@ -114,7 +114,7 @@ CaptureOneAdjustPopover::CaptureOneAdjustPopover(DockViewModel& viewModel,
     closeButton_ = new IconButton(
         {.symbol = "xmark", .symbolSize = 8, .colour = white(0.52), .frame = {16, 16}}, this);
     closeButton_->setObjectName(QStringLiteral("AdjustPopoverCloseButton"));
-    closeButton_->setFocusPolicy(Qt::NoFocus);
+    closeButton_->setFocusPolicy(Qt::TabFocus);
     connect(closeButton_, &QAbstractButton::clicked, this, [this] {
         if (close_) {
             close_();
@@ -128,7 +128,7 @@ CaptureOneAdjustPopover::CaptureOneAdjustPopover(DockViewModel& viewModel,
     savedRow_ = savedRow;
     savedRow_->setObjectName(QStringLiteral("AdjustSavedPresetRow"));
     savedRow_->setFixedHeight(fieldRowHeight);
-    savedRow_->setFocusPolicy(Qt::NoFocus);
+    savedRow_->setFocusPolicy(Qt::TabFocus);
     savedRow_->setAccessibleName(QStringLiteral("Saved ") + qt(texts.popoverTitle) +
                                  QStringLiteral(" presets"));
     auto* savedLayout = fieldRowLayout(savedRow_);

@@ -27,7 +27,7 @@ CompactAdjustButton::CompactAdjustButton(std::string symbolName, const QString& 
     setFont(systemFont(9, QFont::Bold));
     setFixedHeight(buttonHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     // The press changes the look at once.
     connect(this, &QAbstractButton::pressed, this, qOverload<>(&QWidget::update));
     connect(this, &QAbstractButton::released, this, qOverload<>(&QWidget::update));

@@ -13,6 +13,7 @@
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockButton.h"
 #include "ui/kit/DropShadowImage.h"
+#include "ui/kit/KitAccessibility.h"
 #include "ui/kit/OnScreenRefresh.h"
 #include "ui/kit/QtColors.h"
 #include "workspace/DockViewModel.h"
@@ -150,6 +151,7 @@ void CameraLockButton::refresh() {
         toQColor(accentColor(viewModel_.settings().state().orvoSettings.themeColor));
     const bool changed = hasShownState_ && locked != isLit();
     setLit(locked, accent);
+    setAccessibleChecked(button(), locked);
     setSymbol(locked ? "lock.fill" : "lock.open.fill", locked ? accent : white(0.72));
     ring_->setAccent(accent);
     ring_->setShown(locked);

@@ -15,6 +15,7 @@
 #include "ui/kit/DockFont.h"
 #include "ui/kit/DockRegion.h"
 #include "ui/kit/FittedLabel.h"
+#include "ui/kit/KitAccessibility.h"
 #include "ui/kit/OnScreenRefresh.h"
 #include "ui/kit/Popover.h"
 #include "ui/kit/QtColors.h"
@@ -169,7 +170,7 @@ void CameraRegionView::refresh() {
     meter_->setVisible(health.has_value());
     if (health) {
         meter_->setHealth(*health);
-        meter_->setAccessibleName(QStringLiteral("Camera link health"));
+        updateAccessibleName(*meter_, QStringLiteral("Camera link health"));
     }
 }
 

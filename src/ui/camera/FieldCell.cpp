@@ -10,6 +10,7 @@
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockFont.h"
 #include "ui/kit/FittedLabel.h"
+#include "ui/kit/KitAccessibility.h"
 #include "ui/kit/Popover.h"
 #include "ui/kit/QtColors.h"
 #include "ui/kit/SymbolIcons.h"
@@ -49,6 +50,7 @@ FieldCell::FieldCell(DockViewModel& viewModel, platform::RunLoop& runLoop, Field
     setFixedHeight(cellHeight);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     title_->setText(qt(look_.title).toUpper());
+    setAccessibleName(qt(look_.title));
     savedSymbol_->setObjectName(QStringLiteral("FieldCellSavedSymbol"));
     savedSymbol_->setAttribute(Qt::WA_TransparentForMouseEvents);
     savedSymbol_->setFixedSize(9, 9);
@@ -103,6 +105,7 @@ void FieldCell::setValues(const std::string& liveValue, const std::string& saved
     look_ = look;
     liveValue_->setText(qt(look_.liveText));
     savedValue_->setText(qt(look_.savedText));
+    setAccessibleValue(*this, qt(look_.liveText));
     if (symbolChanged) {
         savedSymbol_->setPixmap(symbolPixmap(look_.savedSymbol, 9, toQColor(look_.savedIndicator),
                                              devicePixelRatioF()));

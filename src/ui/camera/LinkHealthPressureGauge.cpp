@@ -7,6 +7,7 @@
 
 #include "platform/qt/QtText.h"
 #include "ui/camera/LinkHealth.h"
+#include "ui/kit/KitAccessibility.h"
 #include "ui/kit/QtColors.h"
 
 namespace lumora::ui {
@@ -54,8 +55,8 @@ LinkHealthPressureGauge::LinkHealthPressureGauge(double lineWidth, bool showsNee
 }
 
 void LinkHealthPressureGauge::setValue(std::optional<double> value, const QString& stateLabel) {
-    setAccessibleName(QStringLiteral("Link health: ") + stateLabel);
-    setAccessibleDescription(qt(linkHealthAccessibilityValue(value)));
+    updateAccessibleName(*this, QStringLiteral("Link health: ") + stateLabel);
+    updateAccessibleDescription(*this, qt(linkHealthAccessibilityValue(value)));
     const double target = linkHealthNeedleAngle(value);
     const bool valueChanged = value != value_;
     value_ = value;

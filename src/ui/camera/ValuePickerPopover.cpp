@@ -17,7 +17,9 @@
 #include "ui/camera/CameraSettingsTexts.h"
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockFont.h"
+#include "ui/kit/KitAccessibility.h"
 #include "ui/kit/OnScreenRefresh.h"
+#include "ui/kit/Popover.h"
 #include "ui/kit/PopoverHeader.h"
 #include "ui/kit/PopoverRow.h"
 #include "ui/kit/PopoverStyle.h"
@@ -180,6 +182,13 @@ void ValuePickerPopover::refresh() {
     }
     const auto accent = accentColor(viewModel_.settings().state().orvoSettings.themeColor);
     rowsWidget_->setHighlight(highlight, toQColor(accent, 0.88));
+    for (std::size_t index = 0; index < rowButtons_.size(); ++index) {
+        setAccessibleSelected(*rowButtons_[index], highlight == index);
+    }
+    // The rows arrive after the picker opens: the keyboard starts on the first.
+    if (auto* popover = qobject_cast<Popover*>(window())) {
+        popover->focusFirstControlIfNone();
+    }
     // Rows and notes come and go before the picker is first shown; measure afresh.
     layout()->invalidate();
     adjustSize();

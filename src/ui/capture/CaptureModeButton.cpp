@@ -22,7 +22,7 @@ CaptureModeButton::CaptureModeButton(CaptureMode mode, std::function<void()> act
     setObjectName(QStringLiteral("CaptureModeButton-") + qt(toRawValue(mode)));
     button_->setToolTip(qt(texts.title));
     button_->setAccessibleName(qt(texts.buttonTitle).replace('\n', ' '));
-    button_->setFocusPolicy(Qt::NoFocus);
+    button_->setFocusPolicy(Qt::TabFocus);
     runOnClick(*button_, std::move(action));
 
     surface_ = new QWidget(button_);

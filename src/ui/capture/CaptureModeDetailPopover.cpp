@@ -58,7 +58,7 @@ CaptureModeDetailPopover::CaptureModeDetailPopover(DockViewModel& viewModel, Cap
             {.symbol = "chevron.left", .symbolSize = 11, .colour = white(0.72), .frame = {24, 24}},
             this);
         back_->setObjectName(QStringLiteral("CaptureModeBackButton"));
-        back_->setFocusPolicy(Qt::NoFocus);
+        back_->setFocusPolicy(Qt::TabFocus);
         runOnClick(*back_, std::move(back));
         titleRow->addWidget(back_);
     }
@@ -68,7 +68,7 @@ CaptureModeDetailPopover::CaptureModeDetailPopover(DockViewModel& viewModel, Cap
     close_ = new IconButton(
         {.symbol = "xmark", .symbolSize = 10, .colour = white(0.72), .frame = {24, 24}}, this);
     close_->setObjectName(QStringLiteral("CaptureModeCloseButton"));
-    close_->setFocusPolicy(Qt::NoFocus);
+    close_->setFocusPolicy(Qt::TabFocus);
     runOnClick(*close_, close);
     titleRow->addWidget(close_);
     stack->addLayout(titleRow);

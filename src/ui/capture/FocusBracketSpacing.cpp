@@ -7,6 +7,7 @@
 
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockFont.h"
+#include "ui/kit/KitAccessibility.h"
 #include "ui/kit/PopoverStyle.h"
 #include "ui/kit/QtColors.h"
 
@@ -23,7 +24,7 @@ public:
         : QAbstractButton(parent) {
         setText(focusBracketSpacingLabel(spacing));
         setFont(systemFont(12, QFont::DemiBold));
-        setFocusPolicy(Qt::NoFocus);
+        setFocusPolicy(Qt::TabFocus);
         setMinimumHeight(minimumHeight);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         setToolTip(focusBracketSpacingHelp(spacing));
@@ -35,6 +36,7 @@ public:
             accent_ = accent;
             update();
         }
+        setAccessibleSelected(*this, selected);
     }
     bool isSelected() const { return selected_; }
     QSize sizeHint() const override {

@@ -36,7 +36,7 @@ ModeActionRow::ModeActionRow(std::function<void()> cancel, std::function<void()>
     cancel_->setStyle(modeActionRowStyle(false, QColor::fromRgbF(0.96f, 0.55f, 0.13f)), false);
     start_->setObjectName(QStringLiteral("ModeActionStart"));
     for (auto* button : {cancel_, start_}) {
-        button->setFocusPolicy(Qt::NoFocus);
+        button->setFocusPolicy(Qt::TabFocus);
         row->addWidget(button);
     }
     runOnClick(*cancel_, std::move(cancel));

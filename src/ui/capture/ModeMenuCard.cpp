@@ -41,7 +41,7 @@ QIcon modeMenuCardSwatch(const QColor& colour) {
 ModeMenuCard::ModeMenuCard(const QString& title, QWidget* parent)
     : QAbstractButton(parent), title_(title), menu_(new QMenu(this)) {
     setObjectName(QStringLiteral("ModeMenuCard"));
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     auto* stack = modeCardLayout(*this, title, 4, nullptr);
     auto* row = new QHBoxLayout;
     row->setSpacing(4);

@@ -19,7 +19,7 @@ ModeInlineTokenButton::ModeInlineTokenButton(const std::string& title, QWidget* 
     font.setFamilies({QStringLiteral("monospace")});
     font.setStyleHint(QFont::Monospace);
     setFont(font);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     // The text field beside it shows an I-beam; here the pointer stays an arrow.
     setCursor(Qt::ArrowCursor);
     connect(this, &QAbstractButton::clicked, this, [this] {

@@ -27,7 +27,7 @@ public:
         QFont font = systemFont(9, QFont::Black);
         font.setStyleHint(QFont::SansSerif);
         setFont(font);
-        setFocusPolicy(Qt::NoFocus);
+        setFocusPolicy(Qt::TabFocus);
         setToolTip(QStringLiteral("Double-tap focus step 2 for a larger focus move."));
         setCheckable(false);
     }

@@ -29,7 +29,7 @@ public:
         : QAbstractButton(parent), fill_(fill) {
         setText(text);
         setFont(systemFont(11, QFont::Bold));
-        setFocusPolicy(Qt::NoFocus);
+        setFocusPolicy(Qt::TabFocus);
     }
     void setTextColour(const QColor& colour) {
         colour_ = colour;
@@ -57,7 +57,7 @@ private:
 class ModePresetMenuButton final : public QAbstractButton {
 public:
     explicit ModePresetMenuButton(QWidget* parent) : QAbstractButton(parent) {
-        setFocusPolicy(Qt::NoFocus);
+        setFocusPolicy(Qt::TabFocus);
         setFixedHeight(28);
     }
 

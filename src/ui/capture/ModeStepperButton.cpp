@@ -12,7 +12,7 @@ ModeStepperButton::ModeStepperButton(std::string systemName, std::function<void(
     : QAbstractButton(parent), systemName_(std::move(systemName)) {
     setObjectName(QStringLiteral("ModeStepperButton"));
     setFixedSize(sizeHint());
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     setToolTip(systemName_ == "chevron.up" ? QStringLiteral("Increase value")
                                            : QStringLiteral("Decrease value"));
     runOnClick(*this, std::move(action));

@@ -8,6 +8,7 @@
 #include "ui/folders/FolderViewText.h"
 #include "ui/folders/PaintedButton.h"
 #include "ui/kit/DockFont.h"
+#include "ui/kit/KitAccessibility.h"
 #include "ui/kit/QtColors.h"
 
 namespace lumora::ui {
@@ -67,6 +68,7 @@ void CompareFilterBar::setContent(const FolderCompareReport& report,
         counts_[index] = issueRowCount(report, filter);
         const QString text = compareFilterBarText(filter, counts_[index]);
         chips_[index]->setAccessibleName(text);
+        setAccessibleSelected(*chips_[index], activeFilters.contains(filter));
         chips_[index]->setPreferredSize(QSize(
             static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(text))) + 30, 24));
         chips_[index]->update();

@@ -13,6 +13,7 @@
 #include "ui/folders/FolderViewText.h"
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockFont.h"
+#include "ui/kit/KitAccessibility.h"
 #include "ui/kit/QtColors.h"
 
 namespace lumora::ui {
@@ -58,7 +59,10 @@ void FolderTile::setContent(Content content) {
     if (toolTip != this->toolTip()) {
         setToolTip(toolTip);
     }
-    setAccessibleName(qt(content_.title));
+    // The select filter's tile has no title: it counts the session's Selects folder.
+    updateAccessibleName(*this,
+                         content_.title.empty() ? QStringLiteral("Selects") : qt(content_.title));
+    setAccessibleValue(*this, qt(folderTileTooltip(content_.count, "")).replace('\n', ", "));
     if (sizeChanged) {
         updateGeometry();
     }

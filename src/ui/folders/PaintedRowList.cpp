@@ -2,6 +2,7 @@
 
 #include <QContextMenuEvent>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -40,6 +41,7 @@ void PaintedRowList::setRowHeights(std::vector<double> heights, double spacing, 
     updateScrollRange();
     viewport()->update();
     ++rowsRevision_;
+    currentRow_ = std::min(currentRow_, rowCount() - 1);
     if (QAccessible::isActive()) {
         QAccessibleEvent event(this, QAccessible::ObjectReorder);
         QAccessible::updateAccessibility(&event);
@@ -82,6 +84,115 @@ void PaintedRowList::scrollToRow(int row) {
     if (row >= 0 && row < rowCount()) {
         verticalScrollBar()->setValue(static_cast<int>(tops_[row]));
     }
+}
+
+void PaintedRowList::ensureRowVisible(int row) {
+    const QRectF rect = rowRect(row);
+    if (rect.top() < 0) {
+        verticalScrollBar()->setValue(static_cast<int>(tops_[row]));
+    } else if (rect.bottom() > viewport()->height()) {
+        verticalScrollBar()->setValue(
+            static_cast<int>(std::ceil(tops_[row] + heights_[row] - viewport()->height())));
+    }
+}
+
+void PaintedRowList::setCurrentRow(int row) {
+    row = rowCount() == 0 ? -1 : std::clamp(row, 0, rowCount() - 1);
+    if (row == currentRow_) {
+        return;
+    }
+    currentRow_ = row;
+    if (row >= 0) {
+        ensureRowVisible(row);
+    }
+    viewport()->update();
+    announceCurrentRow();
+}
+
+void PaintedRowList::announceCurrentRow() {
+    if (hasFocus() && currentRow_ >= 0 && QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::Focus);
+        event.setChild(currentRow_);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+bool PaintedRowList::activateRow(int row, bool toggleOnly) {
+    if (row < 0 || row >= rowCount()) {
+        return false;
+    }
+    const PaintedRowAccessibility described = accessibleRow(row);
+    if (!toggleOnly && described.pressRect) {
+        pressRow(row, described.pressRect->center());
+        return true;
+    }
+    // A row of buttons acts as a click on its first one, where the row's name is.
+    if (!toggleOnly) {
+        for (const auto& part : described.parts) {
+            if (part.isPressable) {
+                pressRow(row, part.rect.center());
+                return true;
+            }
+        }
+    }
+    if (described.toggleRect) {
+        pressRow(row, described.toggleRect->center());
+        return true;
+    }
+    return false;
+}
+
+void PaintedRowList::keyPressEvent(QKeyEvent* event) {
+    const int row = currentRow_;
+    switch (event->key()) {
+        case Qt::Key_Down:
+            setCurrentRow(row + 1);
+            return;
+        case Qt::Key_Up:
+            setCurrentRow(row < 0 ? rowCount() - 1 : row - 1);
+            return;
+        case Qt::Key_Home:
+            setCurrentRow(0);
+            return;
+        case Qt::Key_End:
+            setCurrentRow(rowCount() - 1);
+            return;
+        case Qt::Key_Right:
+        case Qt::Key_Left: {
+            const PaintedRowAccessibility described =
+                row >= 0 ? accessibleRow(row) : PaintedRowAccessibility{};
+            const bool opens = event->key() == Qt::Key_Right;
+            if (described.toggleRect && described.isExpanded != opens) {
+                activateRow(row, true);
+            }
+            return;
+        }
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            if (activateRow(row, false)) {
+                return;
+            }
+            break;
+        default:
+            break;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+void PaintedRowList::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    if (currentRow_ < 0 && rowCount() > 0) {
+        setCurrentRow(0);
+    } else {
+        viewport()->update();
+        announceCurrentRow();
+    }
+}
+
+void PaintedRowList::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
 }
 
 PaintedRowAccessibility PaintedRowList::accessibleRow(int) const {
@@ -130,6 +241,12 @@ void PaintedRowList::paintEvent(QPaintEvent*) {
         painter.save();
         paintRow(painter, row, rect);
         painter.restore();
+    }
+    // The keyboard's row, only while the keyboard is here.
+    if (hasFocus() && currentRow_ >= 0) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(rowRect(currentRow_).adjusted(1, 1, -1, -1), 6, 6);
     }
 }
 

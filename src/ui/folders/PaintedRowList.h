@@ -54,6 +54,10 @@ public:
     // The row under a viewport point; -1 for none.
     int rowAt(QPointF point) const;
     void scrollToRow(int row);
+    // The row the keyboard is on: the arrows move it, Return and Space act on it as a click on
+    // it would, Right and Left open and close it; -1 for none.
+    int currentRow() const { return currentRow_; }
+    void setCurrentRow(int row);
 
     // The rows as assistive technology reads them; the list shows them as its accessible
     // children (PaintedRowListAccessible).
@@ -83,12 +87,20 @@ protected:
 
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void updateScrollRange();
+    void ensureRowVisible(int row);
+    void announceCurrentRow();
+    // A press where the row says a click acts: its own press, else its first button, else its
+    // open/close toggle; only the toggle when `toggleOnly`.
+    bool activateRow(int row, bool toggleOnly);
     double contentHeight() const;
 
     std::vector<double> heights_;
@@ -96,6 +108,7 @@ private:
     double spacing_ = 0;
     double padding_ = 0;
     QAccessible::Role accessibleListRole_ = QAccessible::List;
+    int currentRow_ = -1;
     std::uint64_t rowsRevision_ = 0;
 };
 

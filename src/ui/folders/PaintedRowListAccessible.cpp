@@ -4,6 +4,7 @@
 #include <QWindow>
 
 #include "ui/folders/PaintedRowList.h"
+#include "ui/kit/AccessibleValueText.h"
 
 namespace lumora::ui {
 
@@ -51,7 +52,8 @@ private:
 };
 
 class PaintedRowPartAccessible final : public QAccessibleInterface,
-                                       public QAccessibleActionInterface {
+                                       public QAccessibleActionInterface,
+                                       public AccessibleValueText {
 public:
     PaintedRowPartAccessible(PaintedRowList* list, int row, int part, QAccessibleInterface* owner)
         : element_(list, row), part_(part), owner_(owner) {}
@@ -97,9 +99,13 @@ public:
         return state;
     }
     void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface && !describe().value.isEmpty()) {
+            return static_cast<QAccessibleTextInterface*>(this);
+        }
         return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
                                                     : nullptr;
     }
+    QString valueText() const override { return describe().value; }
 
     QStringList actionNames() const override {
         return isValid() && describe().isPressable ? QStringList{pressAction()} : QStringList{};
@@ -123,7 +129,9 @@ private:
     QAccessibleInterface* owner_;
 };
 
-class PaintedRowAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
+class PaintedRowAccessible final : public QAccessibleInterface,
+                                   public QAccessibleActionInterface,
+                                   public AccessibleValueText {
 public:
     PaintedRowAccessible(PaintedRowList* list, int row) : element_(list, row) {}
     ~PaintedRowAccessible() override {
@@ -202,6 +210,11 @@ public:
             isValid() ? QRectF(QPointF(), element_.list()->rowRect(element_.row()).size())
                       : QRectF());
         state.selected = row.isSelected;
+        if (isValid()) {
+            state.focusable = true;
+            state.focused =
+                element_.list()->hasFocus() && element_.list()->currentRow() == element_.row();
+        }
         if (row.toggleRect) {
             state.expandable = true;
             state.expanded = row.isExpanded;
@@ -210,9 +223,13 @@ public:
         return state;
     }
     void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface && !element_.describe().value.isEmpty()) {
+            return static_cast<QAccessibleTextInterface*>(this);
+        }
         return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
                                                     : nullptr;
     }
+    QString valueText() const override { return element_.describe().value; }
 
     QStringList actionNames() const override {
         const auto row = element_.describe();

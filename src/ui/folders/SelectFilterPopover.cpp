@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -14,6 +15,7 @@
 #include "ui/folders/TitledRowsSection.h"
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockFont.h"
+#include "ui/kit/KitAccessibility.h"
 #include "ui/kit/OnScreenRefresh.h"
 #include "ui/kit/PopoverHeader.h"
 #include "ui/kit/PopoverStyle.h"
@@ -232,6 +234,11 @@ SelectFilterPopover::SelectFilterPopover(DockViewModel& viewModel, QColor accent
             QSize(160, 30), row);
         toggle->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         toggle->setText(rating > 0 ? qt(starText(rating)) : QStringLiteral("No rating"));
+        // Read as words: a screen reader names a row of star signs by the sign alone.
+        if (rating > 0) {
+            toggle->setAccessibleName(rating == 1 ? QStringLiteral("1 star")
+                                                  : QStringLiteral("%1 stars").arg(rating));
+        }
         toggle->setLookInputs([this, rating] {
             return std::vector<double>{draft_.filter().ratings.contains(rating) ? 1.0 : 0.0,
                                        static_cast<double>(ratingCount(rating)), accentInput()};
@@ -333,6 +340,30 @@ bool SelectFilterPopover::isApplyEnabled() const {
 
 void SelectFilterPopover::edited() {
     applyButton_->setEnabled(isApplyEnabled());
+    const SelectFilter& filter = draft_.filter();
+    setAccessibleSelected(*scopeButtons_[0], filter.scope == SelectFilterScope::captureFolder);
+    setAccessibleSelected(*scopeButtons_[1], filter.scope == SelectFilterScope::session);
+    setAccessibleSelected(*modeButtons_[0], filter.mode == SelectFilterMode::any);
+    setAccessibleSelected(*modeButtons_[1], filter.mode == SelectFilterMode::all);
+    const QLocale locale;
+    for (int rating = 0; rating < static_cast<int>(ratingToggles_.size()); ++rating) {
+        auto& toggle = *ratingToggles_[static_cast<std::size_t>(rating)];
+        setAccessibleSelected(toggle, filter.ratings.contains(rating));
+        setAccessibleValue(toggle, locale.toString(ratingCount(rating)));
+        for (std::size_t index = 0; index < selectFilterComparisons.size(); ++index) {
+            if (auto* comparison = comparisonButtons_[static_cast<std::size_t>(rating)][index]) {
+                setAccessibleSelected(*comparison,
+                                      draft_.comparison(rating) == selectFilterComparisons[index]);
+            }
+        }
+    }
+    const auto options = colorTagOptions();
+    for (std::size_t index = 0; index < colorTagRows_.size() && index < options.size(); ++index) {
+        setAccessibleSelected(*colorTagRows_[index],
+                              filter.colorTags.contains(options[index].value));
+        setAccessibleValue(*colorTagRows_[index],
+                           locale.toString(colorTagCount(options[index].value)));
+    }
     // Only the buttons whose look changed are drawn again.
     for (auto* child : findChildren<PaintedButton*>()) {
         child->refreshLook();

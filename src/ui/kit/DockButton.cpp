@@ -9,6 +9,7 @@
 #include "ui/kit/DockFont.h"
 #include "ui/kit/DropShadowImage.h"
 #include "ui/kit/GlowOverlay.h"
+#include "ui/kit/KitAccessibility.h"
 #include "ui/kit/QtColors.h"
 
 namespace lumora::ui {
@@ -54,6 +55,7 @@ DockButton::DockButton(const QString& text, QWidget* parent)
     : QAbstractButton(parent), animation_(new QVariantAnimation(this)) {
     setText(text);
     setFont(systemFont(11, QFont::Bold));
+    installKitAccessibility();
     animation_->setStartValue(0.0);
     animation_->setEndValue(1.0);
     connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {

@@ -1,5 +1,6 @@
 #include "ui/kit/FittedLabel.h"
 
+#include <QAccessible>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "ui/TextFit.h"
+#include "ui/kit/KitAccessibility.h"
 
 namespace lumora::ui {
 
@@ -37,11 +39,16 @@ std::vector<LaidOutLine> wrappedLines(const QString& text, const QFont& font, do
 
 FittedLabel::FittedLabel(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    installKitAccessibility();
 }
 
 void FittedLabel::setText(const QString& text) {
     if (text_ != text) {
         text_ = text;
+        if (QAccessible::isActive()) {
+            QAccessibleEvent event(this, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&event);
+        }
         updateGeometry();
         update();
     }

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "ui/kit/KitAccessibility.h"
 #include "ui/kit/SymbolIcons.h"
 
 namespace lumora::ui {
@@ -10,6 +11,7 @@ IconButton::IconButton(Look look, QWidget* parent)
     : QAbstractButton(parent), look_(std::move(look)) {
     setFixedSize(look_.frame);
     setCursor(Qt::ArrowCursor);
+    installKitAccessibility();
 }
 
 void IconButton::setColour(const QColor& colour) {

@@ -1,5 +1,7 @@
 #include "ui/kit/Popover.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPainter>
@@ -12,8 +14,10 @@
 #include <cmath>
 
 #include "ui/ThemePalette.h"
+#include "ui/kit/KitAccessibility.h"
 #include "ui/kit/OnScreenRefresh.h"
 #include "ui/kit/QtColors.h"
+#include "ui/kit/ReadingOrder.h"
 
 namespace lumora::ui {
 
@@ -50,6 +54,15 @@ Popover::Popover(QWidget* anchor, PopoverEdge preferredEdge)
     scroll_->viewport()->setAutoFillBackground(false);
     scroll_->viewport()->installEventFilter(this);
     layout_->addWidget(scroll_);
+    installKitAccessibility();
+    // A control that goes while it has the focus (a list refreshed under it) hands it on to the
+    // first control, not out of the popover.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (isVisible() && old != nullptr && isAncestorOf(old) &&
+            (now == nullptr || !isAncestorOf(now))) {
+            focusFirstControlIfNone();
+        }
+    });
 }
 
 void Popover::setContent(QWidget* content) {
@@ -107,6 +120,7 @@ void Popover::setPresented(bool presented) {
 void Popover::refit() {
     if (isVisible()) {
         place();
+        focusFirstControlIfNone();
     }
 }
 
@@ -238,8 +252,60 @@ void Popover::paintEvent(QPaintEvent*) {
     painter.drawPath(shape);
 }
 
+void Popover::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The window takes the focus as it opens; it lands on the first control, not on a text
+    // field, which would start editing.
+    focusFirstControl();
+    announceActiveChange();
+}
+
+bool Popover::focusFirstControl() {
+    QWidget* first = firstControl(*this);
+    if (first != nullptr) {
+        first->setFocus(Qt::PopupFocusReason);
+    }
+    return first != nullptr;
+}
+
+bool Popover::hasFocusedControl() const {
+    // A container that took the focus (a scroll area) is no control.
+    return focusWidget() != nullptr && takesTabFocus(*focusWidget());
+}
+
+void Popover::focusFirstControlIfNone() {
+    if (!isVisible() || hasFocusedControl() || focusFirstControl()) {
+        return;
+    }
+    // Controls just added to a shown popover show on the next turn of the event loop.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (isVisible() && !hasFocusedControl()) {
+                focusFirstControl();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+bool Popover::focusNextPrevChild(bool next) {
+    return moveFocusInReadingOrder(*this, next);
+}
+
+void Popover::announceActiveChange() {
+    // A screen reader announces a window as it becomes active, by its name; its state says
+    // which way it changed.
+    if (QAccessible::isActive()) {
+        QAccessible::State changed;
+        changed.active = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
 void Popover::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
+    announceActiveChange();
     if (!hidingOnRequest_ && writeOpen_) {
         writeOpen_(false);
     }

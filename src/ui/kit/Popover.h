@@ -38,11 +38,18 @@ public:
     PopoverEdge shownEdge() const { return placement_.edge; }
     // The content's own size with the arrow's band: the window where the screen has room.
     QSize sizeHint() const override;
+    // Content made again while shown (a list refreshed) may have taken the focused control
+    // with it, or brought the first one: the focus goes to the first control when it is
+    // nowhere in the popover.
+    void focusFirstControlIfNone();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Tab follows the content as it shows, whatever order it was made in.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void place();
@@ -50,6 +57,9 @@ private:
     QSize contentSize() const;
     // The usable area of the screen the anchor's centre is on.
     QRect usableArea(const QRect& anchor) const;
+    void announceActiveChange();
+    bool focusFirstControl();
+    bool hasFocusedControl() const;
 
     QWidget* anchor_;
     PopoverEdge preferredEdge_;

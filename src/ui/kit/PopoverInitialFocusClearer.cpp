@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "platform/RunLoop.h"
+#include "ui/kit/ReadingOrder.h"
 
 namespace lumora::ui {
 
@@ -23,7 +24,8 @@ void PopoverInitialFocusClearer::showEvent(QShowEvent* event) {
     const QPointer<QWidget> window(this->window());
     const auto takeFocus = [view, window] {
         if (view && window) {
-            view->setFocus(Qt::OtherFocusReason);
+            QWidget* first = firstControl(*window);
+            (first != nullptr ? first : view.data())->setFocus(Qt::OtherFocusReason);
         }
     };
     runLoop_.post(takeFocus);

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "ui/kit/KitAccessibility.h"
 #include "ui/kit/QtColors.h"
 
 namespace lumora::ui {
@@ -10,7 +11,9 @@ ToggleSwitch::ToggleSwitch(std::function<void(bool)> requestChange, QWidget* par
     : QAbstractButton(parent) {
     setObjectName(QStringLiteral("ToggleSwitch"));
     setCheckable(true);
-    setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab; a click leaves the focus where it was.
+    setFocusPolicy(Qt::TabFocus);
+    installKitAccessibility();
     setFixedSize(sizeHint());
     connect(this, &QAbstractButton::clicked, this,
             [this, requestChange = std::move(requestChange)] {

@@ -24,7 +24,7 @@ public:
         setFont(systemFont(11.5, QFont::Medium));
         setFixedSize(70, 20);
         setCheckable(true);
-        setFocusPolicy(Qt::NoFocus);
+        setFocusPolicy(Qt::TabFocus);
     }
 
 protected:

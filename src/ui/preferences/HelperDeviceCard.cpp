@@ -117,7 +117,7 @@ HelperDeviceCard::HelperDeviceCard(HelperDeviceCardModel model, const QColor& ac
     choose->setObjectName(QStringLiteral("ChooseFoldersButton"));
     choose->setFont(systemFont(10.5, QFont::DemiBold));
     choose->setStyleSheet(helperDeviceCardBorderedButtonStyle(accent));
-    choose->setFocusPolicy(Qt::NoFocus);
+    choose->setFocusPolicy(Qt::TabFocus);
     choose->setToolTip(QStringLiteral(
         "Choose the folders this device may browse and compare. Approval stays on this Mac."));
     choose->setAccessibleName(QStringLiteral("Choose folders for ") + name);

@@ -27,7 +27,7 @@ public:
         setText(title);
         setFont(systemFont(9.4, QFont::Bold));
         setFixedHeight(24);
-        setFocusPolicy(Qt::NoFocus);
+        setFocusPolicy(Qt::TabFocus);
     }
 
     QSize sizeHint() const override { return {fontMetrics().horizontalAdvance(text()) + 16, 24}; }

@@ -44,7 +44,7 @@ public:
     explicit SettingDropdownRowButton(QWidget* parent) : QAbstractButton(parent) {
         setObjectName(QStringLiteral("SettingDropdownRow"));
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        setFocusPolicy(Qt::NoFocus);
+        setFocusPolicy(Qt::TabFocus);
     }
 
     void setBorder(const QColor& border) {

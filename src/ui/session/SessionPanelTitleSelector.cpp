@@ -7,6 +7,7 @@
 
 #include "platform/qt/QtText.h"
 #include "ui/kit/DockFont.h"
+#include "ui/kit/KitAccessibility.h"
 #include "ui/kit/QtColors.h"
 #include "ui/session/SessionRegionMetrics.h"
 
@@ -36,6 +37,7 @@ public:
             selected_ = selected;
             update();
         }
+        setAccessibleSelected(*this, selected);
     }
     double idealWidth() const { return QFontMetricsF(font_).horizontalAdvance(text()) + 1; }
 

@@ -7,6 +7,7 @@
 
 #include "ui/TextFit.h"
 #include "ui/kit/DockFont.h"
+#include "ui/kit/KitAccessibility.h"
 #include "ui/kit/QtColors.h"
 #include "ui/kit/SymbolIcons.h"
 #include "ui/session/SessionRegionMetrics.h"
@@ -25,6 +26,8 @@ constexpr double sessionSizeValueMinimumScale = 0.62;
 SessionTotalSizeBadge::SessionTotalSizeBadge(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("SessionTotalSizeBadge"));
     setToolTip(QStringLiteral("Overall size of Capture, Selects, and Output"));
+    setAccessibleValue(*this, value_);
+    setAccessibleName(QStringLiteral("Session Size"));
 }
 
 void SessionTotalSizeBadge::setContent(const QString& value, const QColor& accent, double opacity) {
@@ -34,6 +37,7 @@ void SessionTotalSizeBadge::setContent(const QString& value, const QColor& accen
     value_ = value;
     accent_ = accent;
     opacity_ = opacity;
+    setAccessibleValue(*this, value_);
     updateGeometry();
     update();
 }

@@ -11,6 +11,7 @@
 #include "ui/kit/ButtonAction.h"
 #include "ui/kit/DockFont.h"
 #include "ui/kit/IconButton.h"
+#include "ui/kit/KitAccessibility.h"
 #include "ui/kit/PopoverStyle.h"
 #include "ui/kit/QtColors.h"
 #include "ui/kit/SymbolIcons.h"
@@ -35,6 +36,7 @@ public:
 
     void setLook(bool selected, double labelWidth) {
         selected_ = selected;
+        setAccessibleSelected(*this, selected);
         labelWidth_ = labelWidth;
         setMinimumWidth(static_cast<int>(7 + 9 + labelWidth));
         update();

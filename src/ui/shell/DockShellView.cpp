@@ -18,6 +18,7 @@
 #include "ui/camera/CameraSettingsRegionView.h"
 #include "ui/kit/DockDivider.h"
 #include "ui/kit/QtColors.h"
+#include "ui/kit/ReadingOrder.h"
 #include "ui/kit/SymbolIcons.h"
 #include "ui/kit/WindowDragHandle.h"
 #include "ui/session/SessionRegionView.h"
@@ -393,6 +394,10 @@ void DockShellView::contextMenuEvent(QContextMenuEvent* event) {
     auto* menu = makeContextMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
+}
+
+bool DockShellView::focusNextPrevChild(bool next) {
+    return moveFocusInReadingOrder(*this, next);
 }
 
 }  // namespace lumora::ui

@@ -72,6 +72,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The regions are made in another order than the strip shows them: Tab follows the screen.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void refresh();

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "platform/qt/QtLiteralText.h"
+#include "ui/kit/KitAccessibility.h"
 #include "ui/kit/SymbolIcons.h"
 #include "ui/shell/LaunchProgress.h"
 #include "ui/shell/LaunchProgressBar.h"
@@ -124,8 +125,8 @@ QString LaunchEstablishmentOverlay::messageText() const {
 }
 
 void LaunchEstablishmentOverlay::updateAccessibility() {
-    setAccessibleDescription(
-        QString::fromStdString(launchOverlayAccessibilityValue(progress_, message_.toStdString())));
+    updateAccessibleDescription(*this, QString::fromStdString(launchOverlayAccessibilityValue(
+                                           progress_, message_.toStdString())));
 }
 
 void LaunchEstablishmentOverlay::applyArrangement() {

@@ -36,7 +36,7 @@ SideAccordionSectionHeader::SideAccordionSectionHeader(Fields fields, std::funct
       chevron_(new DockTileSymbol("chevron.down", sideHeaderChevronSize, QFont::Black, Qt::white,
                                   this)) {
     setObjectName(QStringLiteral("SideAccordionSectionHeader"));
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     setAccessibleName(qt(fields_.title));
     title_->setObjectName(QStringLiteral("SideAccordionTitle"));
     title_->setText(qt(sideAccordionTitleText(fields_.title)));

@@ -25,7 +25,7 @@ public:
         : QAbstractButton(parent), label_(new FittedLabel(this)) {
         setObjectName(QStringLiteral("SideAdjustClearButton"));
         setText(QStringLiteral("Clear"));
-        setFocusPolicy(Qt::NoFocus);
+        setFocusPolicy(Qt::TabFocus);
         setFixedSize(width, sideAdjustClearHeight);
         label_->setText(text());
         label_->setFont(systemFont(7, QFont::Black));

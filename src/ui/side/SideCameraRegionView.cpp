@@ -31,7 +31,7 @@ class SideCameraTile final : public QAbstractButton {
 public:
     SideCameraTile(int width, QWidget* parent) : QAbstractButton(parent) {
         setObjectName(QStringLiteral("SideCameraTile"));
-        setFocusPolicy(Qt::NoFocus);
+        setFocusPolicy(Qt::TabFocus);
         setFixedSize(width, sideCameraTileHeight);
     }
 

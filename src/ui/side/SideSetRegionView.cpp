@@ -33,7 +33,7 @@ public:
     SideSetNotesCapsule(int width, QWidget* parent) : QAbstractButton(parent) {
         setObjectName(QStringLiteral("SideSetNotesCapsule"));
         setAccessibleName(QStringLiteral("Notes"));
-        setFocusPolicy(Qt::NoFocus);
+        setFocusPolicy(Qt::TabFocus);
         setFixedSize(width, sideSetNotesHeight);
     }
 
@@ -69,7 +69,7 @@ class SideSetTile final : public QAbstractButton {
 public:
     SideSetTile(int width, QWidget* parent) : QAbstractButton(parent) {
         setObjectName(QStringLiteral("SideSetTile"));
-        setFocusPolicy(Qt::NoFocus);
+        setFocusPolicy(Qt::TabFocus);
         setFixedSize(width, sideSetTileHeight);
     }
 

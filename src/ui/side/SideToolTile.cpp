@@ -25,7 +25,7 @@ SideToolTile::SideToolTile(const std::string& symbol, const QString& title, int 
       width_(width),
       symbol_(new DockTileSymbol(symbol, sideToolTileSymbolSize, QFont::Bold, white(0.62), this)),
       title_(new FittedLabel(this)) {
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     setAccessibleName(QString(title).replace(QLatin1Char('\n'), QLatin1Char(' ')));
     title_->setObjectName(QStringLiteral("SideToolTileTitle"));
     title_->setText(title);

@@ -37,7 +37,7 @@ public:
         : QAbstractButton(parent) {
         setObjectName(objectName);
         setToolTip(helpText);
-        setFocusPolicy(Qt::NoFocus);
+        setFocusPolicy(Qt::TabFocus);
         setFixedSize(24, 22);
     }
 

@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "ui/kit/DockFont.h"
+#include "ui/kit/KitAccessibility.h"
 #include "ui/kit/OnScreenRefresh.h"
 #include "ui/kit/Popover.h"
 #include "ui/kit/PopoverStyle.h"
@@ -77,6 +78,7 @@ void UtilityPanelTitleSelector::restyleTitles() {
         title->setTypography(typographyScale_, compact_);
         title->setLook(
             utilityPanelTitleLook(hoveredPanel_ == title->panel(), selected == title->panel()));
+        setAccessibleSelected(*title, selected == title->panel());
     }
     for (auto* separator : separators_) {
         separator->setFont(dockResponsiveFont(6.5, QFont::Bold, typographyScale_));

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 
 #include "text/Text.h"
 #include "ui/folders/AccessibleReading.h"
@@ -233,6 +234,58 @@ TEST_F(FolderTreePopoverTest, RowsAreAccessibleWithTheLabelsValuesAndHelpOfTheir
     EXPECT_FALSE(capture->isValid());
     EXPECT_FALSE(list->child(1)->state().expanded);
     EXPECT_EQ(list->child(1)->text(QAccessible::Name), QStringLiteral("S"));
+}
+
+void sendKey(QWidget& widget, int key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &release);
+}
+
+TEST_F(FolderTreePopoverTest, TheKeyboardOpensMovesThroughAndActsOnTheRows) {
+    QWidget strip;
+    auto* opener = new QPushButton(QStringLiteral("Capture Folder"), &strip);
+    strip.show();
+    Popover host(opener);
+    auto* content = new FolderTreePopover;
+    content->setInputs(inputs());
+    host.setContent(content);
+    QObject::connect(opener, &QPushButton::clicked, &host, [&host] { host.setPresented(true); });
+    opener->setFocus();
+    sendKey(*opener, Qt::Key_Space);
+    ASSERT_TRUE(host.isPresented());
+    ASSERT_NE(host.focusWidget(), nullptr) << "the popover opens with the focus on a control";
+    EXPECT_TRUE(host.isAncestorOf(host.focusWidget()));
+
+    auto& list = content->rowList();
+    for (int tab = 0; tab < 10 && host.focusWidget() != &list; ++tab) {
+        sendKey(*host.focusWidget(), Qt::Key_Tab);
+    }
+    ASSERT_EQ(host.focusWidget(), &list) << "Tab reaches the rows";
+    EXPECT_EQ(list.currentRow(), 0) << "the headings, then the folders";
+
+    for (int down = 0; down < 3; ++down) {
+        sendKey(list, Qt::Key_Down);
+    }
+    EXPECT_EQ(list.currentRow(), 3);
+    sendKey(list, Qt::Key_Return);
+    EXPECT_EQ(picked, (std::vector<std::string>{"/S/Day/Capture"})) << "Return picks as a click";
+
+    sendKey(list, Qt::Key_Left);
+    EXPECT_EQ(list.rowCount(), 5) << "Left closes the folder";
+    sendKey(list, Qt::Key_Left);
+    EXPECT_EQ(list.rowCount(), 5) << "a closed folder stays closed";
+    sendKey(list, Qt::Key_Right);
+    EXPECT_EQ(list.rowCount(), 6) << "Right opens it again";
+
+    sendKey(list, Qt::Key_End);
+    EXPECT_EQ(list.currentRow(), 5);
+    sendKey(list, Qt::Key_Down);
+    EXPECT_EQ(list.currentRow(), 5) << "the last row stays the last";
+    sendKey(list, Qt::Key_Space);
+    EXPECT_EQ(picked.back(), "/S/Other") << "Space acts as Return does";
+    host.setPresented(false);
 }
 
 TEST_F(FolderTreePopoverTest, MenuRevealsAndShowsInCaptureOne) {

@@ -10,6 +10,7 @@
 #include "ui/kit/Popover.h"
 #include "ui/kit/PopoverHeader.h"
 #include "ui/kit/PopoverInitialFocusClearer.h"
+#include "ui/kit/ReadingOrder.h"
 #include "ui/sets/SetNotesPopover.h"
 #include "ui/sets/SetPopover.h"
 #include "ui/sets/SetRegionView.h"
@@ -298,7 +299,7 @@ TEST_F(SetRegionViewTest, ChooserSaysWhenNoSessionIsOpen) {
     EXPECT_FALSE(popover.isSessionSelectorExpanded());
 }
 
-TEST_F(SetRegionViewTest, FocusClearerTakesTheFocusFromTheRenameFieldOnce) {
+TEST_F(SetRegionViewTest, FocusClearerMovesTheFocusFromTheRenameFieldToTheFirstControlOnce) {
     auto& popover = openSetPopover();
     auto* clearer = popover.findChild<ui::PopoverInitialFocusClearer*>();
     ASSERT_NE(clearer, nullptr);
@@ -306,7 +307,10 @@ TEST_F(SetRegionViewTest, FocusClearerTakesTheFocusFromTheRenameFieldOnce) {
     auto& field = row(popover, 1).nameField();
     field.setFocus();
     runLoop.advance(0.2);
-    EXPECT_TRUE(clearer->hasFocus()) << "the later tries take the focus back";
+    auto* first = ui::firstControl(*popover.window());
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first, clearer) << "a control, not the unnamed filler";
+    EXPECT_TRUE(first->hasFocus()) << "the later tries take the focus back";
     EXPECT_FALSE(field.hasFocus());
 
     // Once its tries are over, a field the user clicks keeps the focus.

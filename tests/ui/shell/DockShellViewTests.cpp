@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QScrollArea>
 #include <QToolButton>
@@ -61,6 +63,66 @@ TEST_F(DockShellViewTest, StripRegionsTakeTheirTierWidthsScaledToTheWindow) {
     EXPECT_NEAR(view.stripGeometry().stripScale, 60.0 / 82, 1e-9);
     EXPECT_NEAR(view.findChild<QWidget*>("DockStrip")->x(), (1400 - 1460 * 60.0 / 82) / 2, 1.0)
         << "centred with banner on both sides";
+}
+
+TEST_F(DockShellViewTest, TabRunsThroughTheStripInScreenOrderAndEveryStopIsNamed) {
+    auto& view = makeShell(1560, 82);
+    view.activateWindow();
+    const auto regionOf = [&view](const QWidget* widget) {
+        // The utility panel takes the fourth region's place.
+        if (view.utilityRegion()->isAncestorOf(widget)) {
+            return 3;
+        }
+        for (int index = 0; index < 5; ++index) {
+            if (view.region(index)->isAncestorOf(widget)) {
+                return index;
+            }
+        }
+        return -1;
+    };
+    std::vector<QWidget*> stops;
+    for (int tab = 0; tab < 200; ++tab) {
+        QWidget* from = view.focusWidget() != nullptr ? view.focusWidget() : &view;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(from, &press);
+        QWidget* focused = view.focusWidget();
+        ASSERT_NE(focused, nullptr);
+        if (!stops.empty() && focused == stops.front()) {
+            break;
+        }
+        stops.push_back(focused);
+    }
+    ASSERT_GE(stops.size(), 8u);
+    int region = 0;
+    QStringList names;
+    for (QWidget* stop : stops) {
+        auto* element = QAccessible::queryAccessibleInterface(stop);
+        ASSERT_NE(element, nullptr);
+        const QString name = element->text(QAccessible::Name);
+        names << name;
+        EXPECT_FALSE(name.isEmpty())
+            << stop->metaObject()->className() << " " << stop->objectName().toStdString();
+        const int at = regionOf(stop);
+        EXPECT_GE(at, region) << name.toStdString() << " comes back to an earlier region "
+                              << stop->metaObject()->className() << " "
+                              << stop->objectName().toStdString();
+        region = std::max(region, at);
+    }
+    EXPECT_EQ(region, 4) << "the last region is reached";
+    // Within a region, the camera values read from the leading edge.
+    const auto indexOf = [&names](const char* name) {
+        return names.indexOf(QString::fromLatin1(name));
+    };
+    ASSERT_GE(indexOf("ISO"), 0) << names.join(QStringLiteral(", ")).toStdString();
+    EXPECT_LT(indexOf("ISO"), indexOf("Shutter"));
+    EXPECT_LT(indexOf("Shutter"), indexOf("Aperture"));
+    EXPECT_LT(indexOf("CAPTURE MODE"), indexOf("ADJUST"));
+    EXPECT_LT(indexOf("FOLDER"), indexOf("COMPARE"));
+
+    // Shift-Tab goes back the same way.
+    QKeyEvent back(QEvent::KeyPress, Qt::Key_Backtab, Qt::ShiftModifier);
+    QApplication::sendEvent(view.focusWidget(), &back);
+    EXPECT_EQ(view.focusWidget(), stops.back());
 }
 
 TEST_F(DockShellViewTest, RegionsAreBuiltWithTheTiersValues) {

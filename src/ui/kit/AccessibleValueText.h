@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QAccessible>
+#include <QString>
+
+namespace lumora::ui {
+
+// The value of an element, offered as read-only text: the form in which a value that is not a
+// number (a format list, a count with its unit, a camera setting) reaches a screen reader.
+class AccessibleValueText : public QAccessibleTextInterface {
+public:
+    virtual QString valueText() const = 0;
+
+    QString text(int startOffset, int endOffset) const override;
+    int characterCount() const override;
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override;
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int* startOffset, int* endOffset) const override;
+};
+
+}  // namespace lumora::ui

@@ -1,0 +1,372 @@
+#include "ui/kit/KitAccessibility.h"
+
+#include <QAbstractButton>
+#include <QAccessibleObject>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QLabel>
+#include <QWindow>
+#include <map>
+#include <string>
+
+#include "ui/kit/AccessibleValueText.h"
+#include "ui/kit/FittedLabel.h"
+#include "ui/kit/IconButton.h"
+#include "ui/kit/Popover.h"
+#include "ui/kit/PopoverHeader.h"
+#include "ui/kit/ReadingOrder.h"
+
+namespace lumora::ui {
+
+namespace {
+
+constexpr const char* selectedProperty = "lumoraAccessibleSelected";
+constexpr const char* checkedProperty = "lumoraAccessibleChecked";
+constexpr const char* valueProperty = "lumoraAccessibleValue";
+
+// The text as it is read: the soft hyphens that let a name break anywhere are not read.
+QString readableText(QString text) {
+    return text.remove(QChar(0x00AD));
+}
+
+QString labelText(const QWidget& widget) {
+    if (const auto* fitted = qobject_cast<const FittedLabel*>(&widget)) {
+        return readableText(fitted->text());
+    }
+    if (const auto* label = qobject_cast<const QLabel*>(&widget)) {
+        return readableText(label->text());
+    }
+    return {};
+}
+
+// What a symbol shown alone says, as the platform reads its symbols; the symbol's own words
+// otherwise.
+QString symbolName(const std::string& symbol) {
+    static const std::map<std::string, QString, std::less<>> names = {
+        {"xmark", QStringLiteral("Close")},
+        {"xmark.circle", QStringLiteral("Close")},
+        {"chevron.left", QStringLiteral("Back")},
+        {"plus", QStringLiteral("Add")},
+        {"minus", QStringLiteral("Remove")},
+        {"trash", QStringLiteral("Delete")},
+        {"arrow.clockwise", QStringLiteral("Refresh")},
+        {"folder.badge.minus", QStringLiteral("Remove folder")},
+        {"camera.viewfinder", QStringLiteral("Camera")},
+    };
+    if (const auto found = names.find(symbol); found != names.end()) {
+        return found->second;
+    }
+    return QString::fromStdString(symbol).replace(QLatin1Char('.'), QLatin1Char(' '));
+}
+
+// A button the kit or a view draws itself.
+class DrawnButtonAccessible final : public QAccessibleWidget, public AccessibleValueText {
+public:
+    explicit DrawnButtonAccessible(QAbstractButton* button)
+        : QAccessibleWidget(button, QAccessible::Button) {}
+
+    QAbstractButton* button() const { return static_cast<QAbstractButton*>(widget()); }
+
+    QString text(QAccessible::Text t) const override {
+        switch (t) {
+            case QAccessible::Name: {
+                if (!button()->accessibleName().isEmpty()) {
+                    return button()->accessibleName();
+                }
+                if (QString text = button()->text(); !text.isEmpty()) {
+                    return text.remove(QLatin1Char('&'));
+                }
+                if (QString shown = shownText(*button()); !shown.isEmpty()) {
+                    return shown;
+                }
+                if (!button()->toolTip().isEmpty()) {
+                    return button()->toolTip();
+                }
+                if (const auto* icon = qobject_cast<const IconButton*>(button())) {
+                    return symbolName(icon->look().symbol);
+                }
+                // A switch sits in a row beside the caption it switches.
+                if (button()->isCheckable() && button()->parentWidget() != nullptr) {
+                    return shownText(*button()->parentWidget());
+                }
+                return {};
+            }
+            case QAccessible::Value:
+                return accessibleValue(*button());
+            default:
+                return QAccessibleWidget::text(t);
+        }
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.pressed = button()->isDown();
+        if (button()->isCheckable()) {
+            state.checkable = true;
+            state.checked = button()->isChecked();
+        }
+        if (const QVariant checked = button()->property(checkedProperty); checked.isValid()) {
+            state.checkable = true;
+            state.checked = checked.toBool();
+        }
+        if (const QVariant selected = button()->property(selectedProperty); selected.isValid()) {
+            state.selectable = true;
+            state.selected = selected.toBool();
+        }
+        return state;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface && button()->property(valueProperty).isValid()) {
+            return static_cast<QAccessibleTextInterface*>(this);
+        }
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QStringList actionNames() const override {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (button()->isEnabled()) {
+            names.prepend(button()->isCheckable() ? toggleAction() : pressAction());
+        }
+        return names;
+    }
+    void doAction(const QString& name) override {
+        if (!button()->isEnabled()) {
+            return;
+        }
+        if (name == pressAction() || name == toggleAction()) {
+            button()->click();
+        } else {
+            QAccessibleWidget::doAction(name);
+        }
+    }
+
+    QString valueText() const override { return accessibleValue(*button()); }
+};
+
+// A drawn widget showing a value (a size, a count).
+class ValuedWidgetAccessible final : public QAccessibleWidget, public AccessibleValueText {
+public:
+    explicit ValuedWidgetAccessible(QWidget* widget)
+        : QAccessibleWidget(widget, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) {
+            return accessibleValue(*widget());
+        }
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+            return shownText(*widget());
+        }
+        return QAccessibleWidget::text(t);
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface) {
+            return static_cast<QAccessibleTextInterface*>(this);
+        }
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QString valueText() const override { return accessibleValue(*widget()); }
+};
+
+class FittedLabelAccessible final : public QAccessibleWidget {
+public:
+    explicit FittedLabelAccessible(FittedLabel* label)
+        : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+            return labelText(*widget());
+        }
+        return QAccessibleWidget::text(t);
+    }
+};
+
+// A popover is a window of its own, named by the title it shows.
+class PopoverAccessible final : public QAccessibleWidget {
+public:
+    explicit PopoverAccessible(Popover* popover)
+        : QAccessibleWidget(popover, QAccessible::Window) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t != QAccessible::Name) {
+            return QAccessibleWidget::text(t);
+        }
+        if (!widget()->accessibleName().isEmpty()) {
+            return widget()->accessibleName();
+        }
+        if (!widget()->windowTitle().isEmpty()) {
+            return widget()->windowTitle();
+        }
+        if (const auto* header = widget()->findChild<PopoverHeader*>(); header != nullptr) {
+            return header->text();
+        }
+        const auto labels = inReadingOrder(
+            *widget(), [](const QWidget& child) { return !labelText(child).isEmpty(); });
+        return labels.empty() ? QString() : labelText(*labels.front());
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.active = widget()->isVisible();
+        return state;
+    }
+};
+
+// The application as assistive technology sees it. Qt's own leaves popup windows out of the
+// application's windows, and with them every popover; here a popover is listed while it shows.
+class ApplicationAccessible final : public QAccessibleObject {
+public:
+    ApplicationAccessible() : QAccessibleObject(qApp) {}
+
+    QWindow* window() const override { return nullptr; }
+    int childCount() const override { return static_cast<int>(windows().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const auto shown = windows();
+        return index >= 0 && index < static_cast<int>(shown.size()) ? shown[index] : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        const auto shown = windows();
+        const auto found = std::ranges::find(shown, child);
+        return found == shown.end() ? -1 : static_cast<int>(found - shown.begin());
+    }
+    QAccessibleInterface* parent() const override { return nullptr; }
+    QAccessibleInterface* focusChild() const override {
+        if (QWidget* focus = QApplication::focusWidget()) {
+            return QAccessible::queryAccessibleInterface(focus);
+        }
+        return nullptr;
+    }
+    QString text(QAccessible::Text t) const override {
+        switch (t) {
+            case QAccessible::Name:
+                return QGuiApplication::applicationDisplayName();
+            case QAccessible::Description:
+                return QCoreApplication::applicationFilePath();
+            default:
+                return {};
+        }
+    }
+    QAccessible::Role role() const override { return QAccessible::Application; }
+    QAccessible::State state() const override { return {}; }
+
+private:
+    static std::vector<QAccessibleInterface*> windows() {
+        std::vector<QAccessibleInterface*> found;
+        for (QWindow* window : QGuiApplication::topLevelWindows()) {
+            if (window->type() == Qt::Desktop ||
+                (window->type() == Qt::Popup && !window->isVisible())) {
+                continue;
+            }
+            if (QAccessibleInterface* root = window->accessibleRoot();
+                root != nullptr && root->object() != nullptr) {
+                found.push_back(root);
+            }
+        }
+        return found;
+    }
+};
+
+QAccessibleInterface* kitAccessibleFactory(const QString& className, QObject* object) {
+    if (object == qApp && className == QLatin1String("QApplication")) {
+        return new ApplicationAccessible;
+    }
+    if (className == QLatin1String("lumora::ui::FittedLabel")) {
+        return new FittedLabelAccessible(static_cast<FittedLabel*>(object));
+    }
+    if (className == QLatin1String("lumora::ui::Popover")) {
+        return new PopoverAccessible(static_cast<Popover*>(object));
+    }
+    // Reached only by buttons no standard interface knows: Qt's own serve its own buttons,
+    // except a tool button showing only a symbol, which Qt leaves unnamed.
+    if (className == QLatin1String("QAbstractButton") ||
+        (className == QLatin1String("QToolButton") &&
+         static_cast<QAbstractButton*>(object)->text().isEmpty())) {
+        return new DrawnButtonAccessible(static_cast<QAbstractButton*>(object));
+    }
+    if (className == QLatin1String("QWidget") && object->property(valueProperty).isValid()) {
+        return new ValuedWidgetAccessible(static_cast<QWidget*>(object));
+    }
+    // A plain widget that is a window of its own (the strip's) reads as a window, which a
+    // reader announces by its title, not as a filler.
+    if (className == QLatin1String("QWidget") && static_cast<QWidget*>(object)->isWindow()) {
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    }
+    return nullptr;
+}
+
+void announceState(QWidget& control, QAccessible::State changed) {
+    if (QAccessible::isActive()) {
+        QAccessibleStateChangeEvent event(&control, changed);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+// Stores a mark; true when it changed.
+bool storeMark(QWidget& control, const char* name, const QVariant& value) {
+    if (control.property(name) == value) {
+        return false;
+    }
+    control.setProperty(name, value);
+    return true;
+}
+
+}  // namespace
+
+void installKitAccessibility() {
+    static const bool installed = [] {
+        QAccessible::installFactory(kitAccessibleFactory);
+        return true;
+    }();
+    (void)installed;
+}
+
+void setAccessibleSelected(QWidget& control, bool selected) {
+    if (storeMark(control, selectedProperty, selected)) {
+        QAccessible::State changed;
+        changed.selected = true;
+        announceState(control, changed);
+    }
+}
+
+void setAccessibleChecked(QWidget& control, bool checked) {
+    if (storeMark(control, checkedProperty, checked)) {
+        QAccessible::State changed;
+        changed.checked = true;
+        announceState(control, changed);
+    }
+}
+
+void setAccessibleValue(QWidget& control, const QString& value) {
+    const QString old = accessibleValue(control);
+    if (storeMark(control, valueProperty, value) && QAccessible::isActive()) {
+        QAccessibleTextUpdateEvent event(&control, 0, old, value);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void updateAccessibleName(QWidget& widget, const QString& name) {
+    if (widget.accessibleName() != name) {
+        widget.setAccessibleName(name);
+    }
+}
+
+void updateAccessibleDescription(QWidget& widget, const QString& description) {
+    if (widget.accessibleDescription() != description) {
+        widget.setAccessibleDescription(description);
+    }
+}
+
+QString accessibleValue(const QWidget& control) {
+    return control.property(valueProperty).toString();
+}
+
+QString shownText(const QWidget& control) {
+    QStringList texts;
+    for (const QWidget* label : inReadingOrder(
+             control, [](const QWidget& child) { return !labelText(child).isEmpty(); })) {
+        texts << labelText(*label).simplified();
+    }
+    return texts.join(QLatin1Char(' '));
+}
+
+}  // namespace lumora::ui

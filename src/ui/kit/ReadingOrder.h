@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+namespace lumora::ui {
+
+// The shown descendants of `root` that `wanted` picks, in the order the eye reads them: the
+// children of each widget row by row from the top (children whose heights overlap share a row),
+// each row from the leading edge, every child's own descendants before its next sibling.
+// Windows of their own (popovers) are not descended into.
+std::vector<QWidget*> inReadingOrder(const QWidget& root,
+                                     const std::function<bool(const QWidget&)>& wanted);
+
+// Whether Tab may stop on the widget now: shown, enabled and taking focus from Tab, and a
+// control rather than a container that takes the keys its controls leave.
+bool takesTabFocus(const QWidget& widget);
+
+// Moves the focus to the next (or previous) widget that takes Tab focus in `root`, in reading
+// order, wrapping at the ends; false when there is none. Containers whose creation order is not
+// their screen order call this from focusNextPrevChild, so Tab follows the screen.
+bool moveFocusInReadingOrder(QWidget& root, bool next);
+
+// The first control in `root` that takes Tab focus and is not a text field, which would start
+// editing; none when there is no such control.
+QWidget* firstControl(const QWidget& root);
+
+}  // namespace lumora::ui

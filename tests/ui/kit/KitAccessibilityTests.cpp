@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "ui/kit/DockButton.h"
+#include "ui/kit/FittedLabel.h"
+#include "ui/kit/IconButton.h"
+#include "ui/kit/KitAccessibility.h"
+#include "ui/kit/Popover.h"
+#include "ui/kit/PopoverHeader.h"
+#include "ui/kit/ReadingOrder.h"
+#include "ui/kit/ToggleSwitch.h"
+
+namespace lumora::ui {
+namespace {
+
+QAccessibleInterface& accessibleOf(QWidget& widget) {
+    auto* element = QAccessible::queryAccessibleInterface(&widget);
+    EXPECT_NE(element, nullptr);
+    return *element;
+}
+
+QString nameOf(QWidget& widget) {
+    return accessibleOf(widget).text(QAccessible::Name);
+}
+
+FittedLabel* labelIn(QWidget& parent, const QString& text, QRect geometry) {
+    auto* label = new FittedLabel(&parent);
+    label->setText(text);
+    label->setGeometry(geometry);
+    return label;
+}
+
+TEST(KitAccessibilityTest, DrawnButtonsAreNamedByWhatTheyShow) {
+    installKitAccessibility();
+    QWidget row;
+    // A button with a text of its own.
+    auto* titled = new DockButton(QStringLiteral("&Save"), &row);
+    // A button whose labels show its text: read in screen order, not in the order made.
+    auto* cell = new DockButton(QString(), &row);
+    labelIn(*cell, QStringLiteral("100"), {0, 20, 60, 16});
+    labelIn(*cell, QStringLiteral("ISO"), {0, 0, 60, 16});
+    // A symbol only: its help text says what it does.
+    auto* icon = new IconButton({.symbol = "xmark"}, &row);
+    icon->setToolTip(QStringLiteral("Clear assigned camera"));
+    // A label given by the view wins.
+    auto* labelled = new IconButton({.symbol = "lock"}, &row);
+    labelled->setAccessibleName(QStringLiteral("Camera presets"));
+    labelled->setToolTip(QStringLiteral("Camera presets: load camera settings"));
+    // A switch beside its caption.
+    auto* switchRow = new QWidget(&row);
+    labelIn(*switchRow, QStringLiteral("Return to start"), {0, 0, 100, 16});
+    auto* toggle = new ToggleSwitch([](bool) {}, switchRow);
+    toggle->move(110, 0);
+
+    EXPECT_EQ(nameOf(*titled), QStringLiteral("Save"));
+    EXPECT_EQ(nameOf(*cell), QStringLiteral("ISO 100"));
+    EXPECT_EQ(nameOf(*icon), QStringLiteral("Clear assigned camera"));
+    EXPECT_EQ(nameOf(*labelled), QStringLiteral("Camera presets"));
+    EXPECT_EQ(accessibleOf(*labelled).text(QAccessible::Description),
+              QStringLiteral("Camera presets: load camera settings"));
+    EXPECT_EQ(nameOf(*toggle), QStringLiteral("Return to start"));
+    auto* label = cell->findChild<FittedLabel*>();
+    EXPECT_EQ(accessibleOf(*label).role(), QAccessible::StaticText);
+    EXPECT_EQ(nameOf(*label), label->text());
+
+    for (QWidget* button : std::initializer_list<QWidget*>{titled, cell, icon, toggle}) {
+        EXPECT_EQ(accessibleOf(*button).role(), QAccessible::Button);
+        EXPECT_TRUE(accessibleOf(*button).actionInterface()->actionNames().size() > 0);
+    }
+    int clicks = 0;
+    QObject::connect(cell, &QAbstractButton::clicked, [&clicks] { ++clicks; });
+    accessibleOf(*cell).actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(clicks, 1) << "a reader's press is a click";
+}
+
+TEST(KitAccessibilityTest, MarksGiveTheStatesAndTheValueAsText) {
+    installKitAccessibility();
+    QWidget row;
+    auto* lock = new DockButton(QStringLiteral("Lock"), &row);
+    auto* tab = new DockButton(QStringLiteral("FOLDER"), &row);
+    auto* cell = new DockButton(QStringLiteral("ISO"), &row);
+    auto* plain = new DockButton(QStringLiteral("Refresh"), &row);
+
+    EXPECT_FALSE(accessibleOf(*lock).state().checkable);
+    setAccessibleChecked(*lock, false);
+    EXPECT_TRUE(accessibleOf(*lock).state().checkable);
+    EXPECT_FALSE(accessibleOf(*lock).state().checked);
+    setAccessibleChecked(*lock, true);
+    EXPECT_TRUE(accessibleOf(*lock).state().checked) << "armed";
+
+    setAccessibleSelected(*tab, true);
+    EXPECT_TRUE(accessibleOf(*tab).state().selected);
+    setAccessibleSelected(*tab, false);
+    EXPECT_FALSE(accessibleOf(*tab).state().selected);
+    EXPECT_TRUE(accessibleOf(*tab).state().selectable);
+
+    EXPECT_EQ(accessibleOf(*plain).textInterface(), nullptr) << "no value, no text";
+    setAccessibleValue(*cell, QStringLiteral("1/125"));
+    EXPECT_EQ(accessibleOf(*cell).text(QAccessible::Value), QStringLiteral("1/125"));
+    auto* text = accessibleOf(*cell).textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(0, -1), QStringLiteral("1/125"));
+    EXPECT_EQ(text->characterCount(), 5);
+    EXPECT_EQ(text->text(2, 5), QStringLiteral("125"));
+    EXPECT_EQ(text->text(4, 99), QStringLiteral("5"));
+
+    // A drawn widget that shows a value reads as text with that value.
+    auto* badge = new QWidget(&row);
+    setAccessibleValue(*badge, QString());
+    badge->setAccessibleName(QStringLiteral("Session Size"));
+    setAccessibleValue(*badge, QStringLiteral("1.20 GB"));
+    EXPECT_EQ(accessibleOf(*badge).role(), QAccessible::StaticText);
+    ASSERT_NE(accessibleOf(*badge).textInterface(), nullptr);
+    EXPECT_EQ(accessibleOf(*badge).textInterface()->text(0, -1), QStringLiteral("1.20 GB"));
+}
+
+TEST(KitAccessibilityTest,
+     AShownPopoverIsANamedWindowOfTheApplicationWithTheFocusOnItsFirstControl) {
+    installKitAccessibility();
+    QWidget strip;
+    auto* anchor = new QPushButton(QStringLiteral("Set"), &strip);
+    strip.show();
+    Popover popover(anchor);
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
+    layout->addWidget(new PopoverHeader(QStringLiteral("SET 1")));
+    layout->addWidget(new QLineEdit);
+    auto* first = new IconButton({.symbol = "plus"});
+    first->setToolTip(QStringLiteral("Add Set"));
+    layout->addWidget(first);
+    popover.setContent(content);
+
+    auto* application = QAccessible::queryAccessibleInterface(qApp);
+    ASSERT_NE(application, nullptr);
+    const auto windows = [application] {
+        std::vector<QAccessibleInterface*> found;
+        for (int index = 0; index < application->childCount(); ++index) {
+            found.push_back(application->child(index));
+        }
+        return found;
+    };
+    auto& window = accessibleOf(popover);
+    EXPECT_EQ(std::ranges::count(windows(), &window), 0) << "a closed popover is not listed";
+
+    popover.setPresented(true);
+    const auto listed = windows();
+    ASSERT_EQ(std::ranges::count(listed, &window), 1);
+    EXPECT_EQ(application->indexOfChild(&window),
+              static_cast<int>(std::ranges::find(listed, &window) - listed.begin()));
+    EXPECT_EQ(window.parent(), application);
+    EXPECT_EQ(window.role(), QAccessible::Window);
+    EXPECT_EQ(window.text(QAccessible::Name), QStringLiteral("SET 1"));
+    EXPECT_TRUE(window.state().active);
+    EXPECT_EQ(popover.focusWidget(), first) << "the first control, not the text field";
+
+    popover.setPresented(false);
+    EXPECT_EQ(std::ranges::count(windows(), &window), 0);
+}
+
+TEST(KitAccessibilityTest, ReadingOrderGoesRowByRowFromTheLeadingEdge) {
+    QWidget grid;
+    grid.resize(200, 100);
+    // Made in the reverse of the order they are read in.
+    auto* bottomRight = labelIn(grid, QStringLiteral("d"), {100, 50, 80, 20});
+    auto* bottomLeft = labelIn(grid, QStringLiteral("c"), {0, 52, 80, 20});
+    auto* topRight = labelIn(grid, QStringLiteral("b"), {100, 0, 80, 20});
+    auto* topLeft = labelIn(grid, QStringLiteral("a"), {0, 3, 80, 20});
+    auto* hidden = labelIn(grid, QStringLiteral("x"), {0, 0, 10, 10});
+    hidden->hide();
+    const auto order = inReadingOrder(grid, [](const QWidget&) { return true; });
+    EXPECT_EQ(order, (std::vector<QWidget*>{topLeft, topRight, bottomLeft, bottomRight}));
+    EXPECT_EQ(shownText(grid), QStringLiteral("a b c d"));
+}
+
+}  // namespace
+}  // namespace lumora::ui
