@@ -424,8 +424,9 @@ QString CompareFolderList::accessibleRowKey(int row) const {
         return PaintedRowList::accessibleRowKey(row);
     }
     const auto& line = lines_[row];
-    return line.kind == CompareColumnLine::Kind::file ? QStringLiteral("file:") + qt(line.file.path)
-                                                      : QStringLiteral("folder:") + qt(line.node->id);
+    return line.kind == CompareColumnLine::Kind::file
+               ? QStringLiteral("file:") + qt(line.file.path)
+               : QStringLiteral("folder:") + qt(line.node->id);
 }
 
 PaintedRowAccessibility CompareFolderList::accessibleRow(int row) const {

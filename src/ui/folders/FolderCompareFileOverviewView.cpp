@@ -236,12 +236,10 @@ double FolderCompareFileOverviewView::layOut(double width, QPainter* painter,
     }
     divider();
     if (painter != nullptr) {
-        drawLine(*painter, valueRect(0).adjusted(0, 2, 0, 2),
-                 captureName, systemFont(11.5, QFont::Black), white(0.58), Qt::AlignRight,
-                 Qt::ElideMiddle);
+        drawLine(*painter, valueRect(0).adjusted(0, 2, 0, 2), captureName,
+                 systemFont(11.5, QFont::Black), white(0.58), Qt::AlignRight, Qt::ElideMiddle);
         drawLine(*painter, valueRect(1).adjusted(0, 2, 0, 2), outputName,
-                 systemFont(11.5, QFont::Black),
-                 white(0.58), Qt::AlignRight, Qt::ElideMiddle);
+                 systemFont(11.5, QFont::Black), white(0.58), Qt::AlignRight, Qt::ElideMiddle);
     }
     y += overviewRowHeight + 4 + overviewSpacing;
     const auto totals = compareTotalsRows(report_);

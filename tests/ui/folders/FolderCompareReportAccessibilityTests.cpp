@@ -42,16 +42,15 @@ TEST(FolderCompareReportAccessibilityTest, TheTablesRowsReadTheirTitlesAndBothRo
     const auto row = [](const char* title, const char* value) {
         return AccessibleReading{Role::Row, title, value, ""};
     };
-    EXPECT_EQ(childReadings(*card),
-              (std::vector<AccessibleReading>{
-                  row("Matching Names", "Capture: 14, Output: 11"),
-                  row("Missing Files", "Capture: 2, Output: 1"),
-                  row("Duplicates", "Capture: 0, Output: 0"),
-                  row("Empty Folders", "Capture: 0, Output: 0"),
-                  row("Total files", "Capture: 12,345, Output: 0"),
-                  row("Total selects", "Capture: 7, Output: 0"),
-                  row("Total Size", "Capture: 999 B, Output: 2.00 GB"),
-              }));
+    EXPECT_EQ(childReadings(*card), (std::vector<AccessibleReading>{
+                                        row("Matching Names", "Capture: 14, Output: 11"),
+                                        row("Missing Files", "Capture: 2, Output: 1"),
+                                        row("Duplicates", "Capture: 0, Output: 0"),
+                                        row("Empty Folders", "Capture: 0, Output: 0"),
+                                        row("Total files", "Capture: 12,345, Output: 0"),
+                                        row("Total selects", "Capture: 7, Output: 0"),
+                                        row("Total Size", "Capture: 999 B, Output: 2.00 GB"),
+                                    }));
     // The value reaches a screen reader as text, as a folder row's does.
     auto* missing = card->child(1);
     ASSERT_NE(missing->textInterface(), nullptr);
