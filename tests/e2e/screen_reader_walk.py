@@ -10,6 +10,7 @@ order.
 Usage: screen_reader_walk.py [--dump]
 """
 
+import os
 import sys
 import time
 
@@ -294,6 +295,29 @@ def check_compare_report(window, name):
         fail("the compared lines give no result as text: %s" % lines)
 
 
+def choose_folder(app, strip, target, folder):
+    """Presses a folder target and types `folder` into the dialog that opens, as a reader does."""
+    dialog = open_popover(app, strip, target)
+    if dialog is None:
+        fail("\"%s\" opens no folder dialog a screen reader finds" % target.name)
+        return
+    time.sleep(0.5)
+    inside = list(walk(dialog))
+    fields = [node for node in inside if node.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY)
+              and has_state(node, pyatspi.STATE_EDITABLE)]
+    accept = named([node for node in inside if node.getRole() == pyatspi.ROLE_PUSH_BUTTON],
+                   "Use Folder")
+    if not fields or not accept:
+        fail("the folder dialog of \"%s\" has no editable field or no \"Use Folder\": %s" % (
+            target.name, [describe(node) for node in inside]))
+        return
+    fields[0].queryEditableText().setTextContents(folder)
+    press(accept[0])
+    if not wait_for(lambda: not any(dialog.name == shown.name and showing(shown)
+                                    for shown in shown_windows(app)), 10):
+        fail("the folder dialog of \"%s\" does not close on \"Use Folder\"" % target.name)
+
+
 def check_compare(app, strip):
     """The Compare tab: its buttons are named, Compare runs and shows the report, Open shows it
     again."""
@@ -305,11 +329,19 @@ def check_compare(app, strip):
     if not wait_for(lambda: has_state(tab[0], pyatspi.STATE_SELECTED), 10):
         fail("the COMPARE tab does not read selected once chosen")
 
+    # A reader picks both folders in the folder dialog: the scenario's capture and output.
+    for target, folder in (("Folder 1", "Shoot/Capture"), ("Folder 2", "Shoot/Output")):
+        found = named([node for node in walk(strip) if node.getRole() in CONTROL_ROLES], target)
+        if not found:
+            fail("the Compare tab shows no \"%s\"" % target)
+            return
+        choose_folder(app, strip, found[0], os.path.join(os.getcwd(), folder))
+
     def buttons():
         controls = [node for node in walk(strip) if node.getRole() in CONTROL_ROLES]
         found = {name: named(controls, name) for name in ("Open", "Compare")}
-        return found if all(found.values()) and all(
-            has_state(found[name][0], pyatspi.STATE_SENSITIVE) for name in ("Compare",)) else None
+        return found if all(found.values()) and has_state(
+            found["Compare"][0], pyatspi.STATE_SENSITIVE) else None
 
     found = wait_for(buttons, 20)
     controls = [node for node in walk(strip) if node.getRole() in CONTROL_ROLES]
