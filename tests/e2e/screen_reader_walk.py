@@ -289,10 +289,19 @@ def check_compare_report(window, name):
         return
     print("  The report reads: " + "; ".join("%s: %s" % (title, rows[title])
                                              for title in REPORT_ROWS))
-    lines = {node.name: text_of(node) for node in walk(window)
-             if node.getRole() == pyatspi.ROLE_TREE_ITEM}
-    if not any(lines.values()):
-        fail("the compared lines give no result as text: %s" % lines)
+    # The compared lines read their result (Missing, Mismatch, ...) as text.
+    def lines_read():
+        lines = {node.name: text_of(node) for node in walk(window)
+                 if node.name in ("Capture", "Day 1") and
+                 node.getRole() != pyatspi.ROLE_PUSH_BUTTON}
+        return lines if any(lines.values()) else None
+
+    lines = wait_for(lines_read, 10)
+    if lines is None:
+        fail("the compared lines give no result as text: %s" % [
+            describe(node) for node in walk(window) if node.name in ("Capture", "Day 1")])
+    else:
+        print("  The compared lines read: %s" % lines)
 
 
 def choose_folder(app, strip, target, folder):
