@@ -3,11 +3,14 @@
 application list down. Checks that every control of the strip and of each popover it opens has
 a name, that the Lock reads checked once armed, that one title of each tab row reads selected,
 and that values (the camera settings, the session size, the folder rows) come through a text
-interface. Prints what a reader meets in the strip, in screen order.
+interface. Opens the Compare tab and the report through its Compare and Open buttons, and reads
+the report's rows and the compared lines. Prints what a reader meets in the strip, in screen
+order.
 
 Usage: screen_reader_walk.py [--dump]
 """
 
+import os
 import sys
 import time
 
@@ -231,28 +234,148 @@ def main():
         if window is None:
             fail("\"%s\" opens no window a screen reader finds" % name)
             continue
-        if not window.name.strip():
-            fail("the popover of \"%s\" has no name" % name)
-        time.sleep(0.5)  # what the popover shows settles
-        inside = list(walk(window))
-        popover_controls = [node for node in inside if node.getRole() in CONTROL_ROLES]
-        print("Popover \"%s\" of \"%s\":" % (window.name, name))
-        for node in popover_controls:
-            print("  " + describe(node))
-        check_named(popover_controls, "popover of \"%s\"" % name)
-        if not wait_for(lambda: any(has_state(node, pyatspi.STATE_FOCUSED) for node in
-                                    walk(window)), 5):
-            fail("nothing in the popover of \"%s\" has the focus" % name)
+        inside = read_popover(window, name)
         check = POPOVER_CHECKS.get(name)
         if check:
             check(window, inside)
-        # Escape closes a popover, as a reader's user closes it.
-        pyatspi.Registry.generateKeyboardEvent(ESCAPE, None, pyatspi.KEY_SYM)
-        if not wait_for(lambda: not any(window.name == shown.name
-                                        for shown in shown_windows(app)), 10):
-            fail("the popover of \"%s\" does not close on Escape" % name)
+        close_popover(app, window, name)
 
+    check_compare(app, strip)
     return 1 if failures else 0
+
+
+def read_popover(window, name):
+    """Prints and checks what a reader meets in a popover; gives its shown nodes."""
+    if not window.name.strip():
+        fail("the popover of \"%s\" has no name" % name)
+    time.sleep(0.5)  # what the popover shows settles
+    inside = list(walk(window))
+    popover_controls = [node for node in inside if node.getRole() in CONTROL_ROLES]
+    print("Popover \"%s\" of \"%s\":" % (window.name, name))
+    for node in inside:
+        if node.getRole() in CONTROL_ROLES or node.getRole() == pyatspi.ROLE_TABLE_ROW:
+            print("  " + describe(node))
+    check_named(popover_controls, "popover of \"%s\"" % name)
+    if not wait_for(lambda: any(has_state(node, pyatspi.STATE_FOCUSED) for node in
+                                walk(window)), 5):
+        fail("nothing in the popover of \"%s\" has the focus" % name)
+    return inside
+
+
+def close_popover(app, window, name):
+    # Escape closes a popover, as a reader's user closes it.
+    pyatspi.Registry.generateKeyboardEvent(ESCAPE, None, pyatspi.KEY_SYM)
+    if not wait_for(lambda: not any(window.name == shown.name
+                                    for shown in shown_windows(app)), 10):
+        fail("the popover of \"%s\" does not close on Escape" % name)
+
+
+# The report's table: every row reads both roots' values.
+REPORT_ROWS = ["Matching Names", "Missing Files", "Duplicates", "Empty Folders", "Total files",
+               "Total selects", "Total Size"]
+
+
+def check_compare_report(window, name):
+    def report_read():
+        rows = {node.name: text_of(node) for node in walk(window)
+                if node.getRole() == pyatspi.ROLE_TABLE_ROW}
+        return rows if all(rows.get(title) for title in REPORT_ROWS) else None
+
+    rows = wait_for(report_read, 20)
+    if rows is None:
+        fail("the report opened by \"%s\" does not read its rows' values: %s" % (
+            name, {node.name: text_of(node) for node in walk(window)
+                   if node.getRole() == pyatspi.ROLE_TABLE_ROW}))
+        return
+    print("  The report reads: " + "; ".join("%s: %s" % (title, rows[title])
+                                             for title in REPORT_ROWS))
+    # The compared lines read their result (Missing, Mismatch, ...) as text.
+    def lines_read():
+        lines = {node.name: text_of(node) for node in walk(window)
+                 if node.name in ("Capture", "Day 1") and
+                 node.getRole() != pyatspi.ROLE_PUSH_BUTTON}
+        return lines if any(lines.values()) else None
+
+    lines = wait_for(lines_read, 10)
+    if lines is None:
+        fail("the compared lines give no result as text: %s" % [
+            describe(node) for node in walk(window) if node.name in ("Capture", "Day 1")])
+    else:
+        print("  The compared lines read: %s" % lines)
+
+
+def choose_folder(app, strip, target, folder):
+    """Presses a folder target and types `folder` into the dialog that opens, as a reader does."""
+    dialog = open_popover(app, strip, target)
+    if dialog is None:
+        fail("\"%s\" opens no folder dialog a screen reader finds" % target.name)
+        return
+    time.sleep(0.5)
+    inside = list(walk(dialog))
+    fields = [node for node in inside if node.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY)
+              and has_state(node, pyatspi.STATE_EDITABLE)]
+    accept = named([node for node in inside if node.getRole() == pyatspi.ROLE_PUSH_BUTTON],
+                   "Use Folder")
+    if not fields or not accept:
+        fail("the folder dialog of \"%s\" has no editable field or no \"Use Folder\": %s" % (
+            target.name, [describe(node) for node in inside]))
+        return
+    fields[0].queryEditableText().setTextContents(folder)
+    press(accept[0])
+    if not wait_for(lambda: not any(dialog.name == shown.name and showing(shown)
+                                    for shown in shown_windows(app)), 10):
+        fail("the folder dialog of \"%s\" does not close on \"Use Folder\"" % target.name)
+
+
+def check_compare(app, strip):
+    """The Compare tab: its buttons are named, Compare runs and shows the report, Open shows it
+    again."""
+    tab = named([node for node in walk(strip) if node.getRole() in CONTROL_ROLES], "COMPARE")
+    if not tab:
+        fail("the COMPARE tab is not shown")
+        return
+    press(tab[0])
+    if not wait_for(lambda: has_state(tab[0], pyatspi.STATE_SELECTED), 10):
+        fail("the COMPARE tab does not read selected once chosen")
+
+    # A reader picks both folders in the folder dialog: the scenario's capture and output.
+    for target, folder in (("Folder 1", "Shoot/Capture"), ("Folder 2", "Shoot/Output")):
+        found = named([node for node in walk(strip) if node.getRole() in CONTROL_ROLES], target)
+        if not found:
+            fail("the Compare tab shows no \"%s\"" % target)
+            return
+        choose_folder(app, strip, found[0], os.path.join(os.getcwd(), folder))
+
+    def buttons():
+        controls = [node for node in walk(strip) if node.getRole() in CONTROL_ROLES]
+        found = {name: named(controls, name) for name in ("Open", "Compare")}
+        return found if all(found.values()) and has_state(
+            found["Compare"][0], pyatspi.STATE_SENSITIVE) else None
+
+    found = wait_for(buttons, 20)
+    controls = [node for node in walk(strip) if node.getRole() in CONTROL_ROLES]
+    print("The Compare tab reads:")
+    for node in controls:
+        if position(node)[1] >= position(tab[0])[1]:
+            print("  " + describe(node))
+    check_named(controls, "Compare tab")
+    if found is None:
+        fail("the Compare tab shows no enabled \"Compare\" and \"Open\" buttons")
+        return
+    for name in ("Compare", "Open"):
+        button = named([node for node in walk(strip) if node.getRole() in CONTROL_ROLES],
+                       name)[0]
+        if name == "Open" and not wait_for(
+                lambda: has_state(button, pyatspi.STATE_SENSITIVE), 30):
+            fail("\"Open\" stays disabled after a comparison")
+            continue
+        window = open_popover(app, strip, button)
+        if window is None:
+            fail("\"%s\" opens no window a screen reader finds" % name)
+            continue
+        read_popover(window, name)
+        check_compare_report(window, name)
+        close_popover(app, window, name)
 
 
 def check_folder_rows(window, inside):

@@ -419,6 +419,16 @@ void CompareFolderList::rowContextMenu(int row, QPointF, QPoint globalPosition) 
     }
 }
 
+QString CompareFolderList::accessibleRowKey(int row) const {
+    if (row < 0 || row >= static_cast<int>(lines_.size())) {
+        return PaintedRowList::accessibleRowKey(row);
+    }
+    const auto& line = lines_[row];
+    return line.kind == CompareColumnLine::Kind::file
+               ? QStringLiteral("file:") + qt(line.file.path)
+               : QStringLiteral("folder:") + qt(line.node->id);
+}
+
 PaintedRowAccessibility CompareFolderList::accessibleRow(int row) const {
     PaintedRowAccessibility accessible;
     if (row < 0 || row >= static_cast<int>(lines_.size())) {

@@ -73,6 +73,8 @@ public:
     // A folder line reads its name with its state, formats, size and badges, and opens and
     // closes; a file line reads its name with its status, rating, colour tag and size.
     PaintedRowAccessibility accessibleRow(int row) const override;
+    // A folder line by its node, a file line by its file.
+    QString accessibleRowKey(int row) const override;
     QStringList accessibleEmptyTexts() const override;
 
 protected:

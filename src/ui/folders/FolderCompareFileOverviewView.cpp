@@ -10,6 +10,7 @@
 #include "ui/SystemColors.h"
 #include "ui/folders/CompareMetadata.h"
 #include "ui/folders/CompareReportTables.h"
+#include "ui/folders/FolderCompareReportAccessible.h"
 #include "ui/folders/FolderViewText.h"
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockFont.h"
@@ -120,6 +121,7 @@ void overviewPaintCard(QPainter& painter, const QRectF& frame, const QString& ti
 FolderCompareFileOverviewView::FolderCompareFileOverviewView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("FolderCompareFileOverviewView"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    installFolderCompareReportAccessibility();
 }
 
 void FolderCompareFileOverviewView::setReport(const FolderCompareReport& report) {
@@ -151,7 +153,15 @@ QRectF FolderCompareFileOverviewView::verdictBadgeRect() const {
     return {overviewPadding + titleWidth + 10, overviewPadding, badgeWidth, 22};
 }
 
-double FolderCompareFileOverviewView::layOut(double width, QPainter* painter) const {
+std::vector<FolderCompareFileOverviewView::AccessibleRow>
+FolderCompareFileOverviewView::accessibleRows() const {
+    std::vector<AccessibleRow> rows;
+    layOut(width(), nullptr, &rows);
+    return rows;
+}
+
+double FolderCompareFileOverviewView::layOut(double width, QPainter* painter,
+                                             std::vector<AccessibleRow>* rows) const {
     const double left = overviewPadding;
     const double inner = std::max(0.0, width - 2 * overviewPadding);
     double y = overviewPadding;
@@ -198,7 +208,19 @@ double FolderCompareFileOverviewView::layOut(double width, QPainter* painter) co
         return QRectF(left + overviewLabelWidth + 12 + column * (valueWidth + 12), y, valueWidth,
                       overviewRowHeight);
     };
+    const QString captureName = qt(compareRootDisplayName(report_.captureRootPath));
+    const QString outputName = qt(compareRootDisplayName(report_.outputRootPath));
+    const auto collect = [&](const CompareTableRow& row) {
+        if (rows != nullptr) {
+            rows->push_back({qt(row.title),
+                             captureName + QStringLiteral(": ") + qt(row.captureValue) +
+                                 QStringLiteral(", ") + outputName + QStringLiteral(": ") +
+                                 qt(row.outputValue),
+                             QRectF(left, y, inner, overviewRowHeight)});
+        }
+    };
     for (const auto& row : compareIssueRows(report_)) {
+        collect(row);
         if (painter != nullptr) {
             const QColor colour = toQColor(row.colour);
             drawSymbol(*painter, QRectF(left, y, 10, overviewRowHeight), row.symbol, 9, colour);
@@ -214,17 +236,16 @@ double FolderCompareFileOverviewView::layOut(double width, QPainter* painter) co
     }
     divider();
     if (painter != nullptr) {
-        drawLine(*painter, valueRect(0).adjusted(0, 2, 0, 2),
-                 qt(compareRootDisplayName(report_.captureRootPath)),
+        drawLine(*painter, valueRect(0).adjusted(0, 2, 0, 2), captureName,
                  systemFont(11.5, QFont::Black), white(0.58), Qt::AlignRight, Qt::ElideMiddle);
-        drawLine(*painter, valueRect(1).adjusted(0, 2, 0, 2),
-                 qt(compareRootDisplayName(report_.outputRootPath)), systemFont(11.5, QFont::Black),
-                 white(0.58), Qt::AlignRight, Qt::ElideMiddle);
+        drawLine(*painter, valueRect(1).adjusted(0, 2, 0, 2), outputName,
+                 systemFont(11.5, QFont::Black), white(0.58), Qt::AlignRight, Qt::ElideMiddle);
     }
     y += overviewRowHeight + 4 + overviewSpacing;
     const auto totals = compareTotalsRows(report_);
     for (std::size_t index = 0; index < totals.size(); ++index) {
         const auto& row = totals[index];
+        collect(row);
         if (painter != nullptr) {
             drawLine(*painter, QRectF(left, y, overviewLabelWidth, overviewRowHeight),
                      qt(row.title), systemFont(12, QFont::Black), white(0.56), Qt::AlignLeft);

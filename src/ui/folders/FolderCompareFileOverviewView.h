@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
+#include <vector>
 
 #include "model/FolderCompareReport.h"
 
@@ -18,6 +20,14 @@ public:
     void setReport(const FolderCompareReport& report);
     const FolderCompareReport& report() const { return report_; }
     QRectF verdictBadgeRect() const;
+    // The rows of the table as a screen reader reads them: the title, and both roots' values
+    // under their names; the rectangle in the card's coordinates.
+    struct AccessibleRow {
+        QString title;
+        QString value;
+        QRectF rect;
+    };
+    std::vector<AccessibleRow> accessibleRows() const;
 
     QSize sizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
@@ -29,7 +39,8 @@ protected:
 
 private:
     // Lays the card out at `width`; draws it too when given a painter. Returns the height.
-    double layOut(double width, QPainter* painter) const;
+    double layOut(double width, QPainter* painter,
+                  std::vector<AccessibleRow>* rows = nullptr) const;
 
     FolderCompareReport report_;
 };

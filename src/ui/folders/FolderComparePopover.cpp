@@ -95,7 +95,7 @@ FolderComparePopover::FolderComparePopover(DockViewModel& viewModel, QWidget* pa
 
     auto* header = new QHBoxLayout;
     header->setSpacing(10);
-    header->addWidget(new PopoverHeader(QStringLiteral("Compare Folders"), this));
+    header->addWidget(new PopoverHeader(title(), this));
     auto* filterLayout = new QHBoxLayout(filterGroup_);
     filterLayout->setContentsMargins(0, 0, 0, 0);
     filterLayout->setSpacing(10);
@@ -178,6 +178,10 @@ FolderComparePopover::~FolderComparePopover() {
         dismissChooser_();
         viewModel_.folders().setChoosingCompareFolder(false);
     }
+}
+
+QString FolderComparePopover::title() {
+    return QStringLiteral("Compare Folders");
 }
 
 CompareFolderColumn& FolderComparePopover::column(CompareColumnSide side) const {

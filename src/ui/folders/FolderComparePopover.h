@@ -42,6 +42,8 @@ class FolderComparePopover final : public QWidget {
 
 public:
     explicit FolderComparePopover(DockViewModel& viewModel, QWidget* parent = nullptr);
+    // Its heading, and the name its window reads by.
+    static QString title();
     ~FolderComparePopover() override;
 
     // Runs when the popover is shown: refreshes the folders and reloads the roots, but only

@@ -168,6 +168,14 @@ void FolderNodeRowList::paintRow(QPainter& painter, int row, const QRectF& rect)
              systemFont(11.6, QFont::Medium), white(0.38), Qt::AlignRight);
 }
 
+QString FolderNodeRowList::accessibleRowKey(int row) const {
+    const int index = row - 1;
+    if (entries_ == nullptr || index < 0 || index >= static_cast<int>(entries_->size())) {
+        return QStringLiteral("heading");
+    }
+    return QStringLiteral("folder:") + qt((*entries_)[index].id());
+}
+
 PaintedRowAccessibility FolderNodeRowList::accessibleRow(int row) const {
     PaintedRowAccessibility accessible;
     const QRectF local(QPointF(), rowRect(row).size());

@@ -53,6 +53,8 @@ public:
     // breakdown it opens, the count as its value) and its size; a folder with children opens
     // and closes.
     PaintedRowAccessibility accessibleRow(int row) const override;
+    // The heading, and each folder by its node.
+    QString accessibleRowKey(int row) const override;
 
 protected:
     void paintRow(QPainter& painter, int row, const QRectF& rect) override;

@@ -41,6 +41,7 @@ void PaintedRowList::setRowHeights(std::vector<double> heights, double spacing, 
     updateScrollRange();
     viewport()->update();
     ++rowsRevision_;
+    areKeysCurrent_ = false;
     currentRow_ = std::min(currentRow_, rowCount() - 1);
     if (QAccessible::isActive()) {
         QAccessibleEvent event(this, QAccessible::ObjectReorder);
@@ -201,6 +202,40 @@ PaintedRowAccessibility PaintedRowList::accessibleRow(int) const {
 
 QStringList PaintedRowList::accessibleEmptyTexts() const {
     return {};
+}
+
+QString PaintedRowList::accessibleRowKey(int row) const {
+    return QString::number(row);
+}
+
+void PaintedRowList::updateAccessibleKeys() const {
+    if (areKeysCurrent_) {
+        return;
+    }
+    rowOfKey_.clear();
+    rowOfKey_.reserve(rowCount());
+    keyOfRow_.clear();
+    keyOfRow_.reserve(rowCount());
+    for (int row = 0; row < rowCount(); ++row) {
+        const QString key = accessibleRowKey(row);
+        QString unique = key;
+        for (int repeat = 1; rowOfKey_.contains(unique); ++repeat) {
+            unique = key + QLatin1Char('#') + QString::number(repeat);
+        }
+        rowOfKey_.insert(unique, row);
+        keyOfRow_.push_back(unique);
+    }
+    areKeysCurrent_ = true;
+}
+
+QString PaintedRowList::uniqueAccessibleRowKey(int row) const {
+    updateAccessibleKeys();
+    return row >= 0 && row < keyOfRow_.size() ? keyOfRow_[row] : QString();
+}
+
+int PaintedRowList::rowOfAccessibleKey(const QString& key) const {
+    updateAccessibleKeys();
+    return rowOfKey_.value(key, -1);
 }
 
 void PaintedRowList::pressRow(int row, QPointF point) {

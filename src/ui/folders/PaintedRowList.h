@@ -2,6 +2,7 @@
 
 #include <QAbstractScrollArea>
 #include <QAccessible>
+#include <QHash>
 #include <QStringList>
 #include <cstdint>
 #include <optional>
@@ -64,6 +65,14 @@ public:
     virtual PaintedRowAccessibility accessibleRow(int row) const;
     // What the list says when it has no rows.
     virtual QStringList accessibleEmptyTexts() const;
+    // What a row stands for (its path, its node), the same for as long as the line is shown, so
+    // what assistive technology holds of a line outlives rows opening and closing around it.
+    // Lists that give none are known by position.
+    virtual QString accessibleRowKey(int row) const;
+    // The row's key made unique within the list (a repeat counts its earlier ones), and the
+    // row showing the line known by such a key, -1 once it is gone.
+    QString uniqueAccessibleRowKey(int row) const;
+    int rowOfAccessibleKey(const QString& key) const;
     QAccessible::Role accessibleListRole() const { return accessibleListRole_; }
     // Counts every change of the rows, so what was handed out for older rows can tell it is
     // stale.
@@ -110,6 +119,11 @@ private:
     QAccessible::Role accessibleListRole_ = QAccessible::List;
     int currentRow_ = -1;
     std::uint64_t rowsRevision_ = 0;
+    // Made when first asked for after a change: only assistive technology asks.
+    void updateAccessibleKeys() const;
+    mutable QHash<QString, int> rowOfKey_;
+    mutable QStringList keyOfRow_;
+    mutable bool areKeysCurrent_ = false;
 };
 
 }  // namespace lumora::ui

@@ -16,19 +16,19 @@ QRect paintedRowScreenRect(const PaintedRowList& list, int row, const QRectF& in
     return {list.viewport()->mapToGlobal(rect.topLeft().toPoint()), rect.size().toSize()};
 }
 
-// What every row and part shares: the list it belongs to and the rows it was made for.
+// What every row and part shares: the list it belongs to and the line it stands for, which
+// keeps its place as rows open and close around it.
 class PaintedRowElement {
 public:
-    PaintedRowElement(PaintedRowList* list, int row)
-        : list_(list), row_(row), revision_(list->rowsRevision()) {}
+    PaintedRowElement(PaintedRowList* list, QString key) : list_(list), key_(std::move(key)) {}
 
-    bool isCurrent() const {
-        return !list_.isNull() && list_->rowsRevision() == revision_ && row_ < list_->rowCount();
-    }
+    bool isCurrent() const { return row() >= 0; }
     PaintedRowList* list() const { return list_.data(); }
-    int row() const { return row_; }
+    const QString& key() const { return key_; }
+    int row() const { return list_.isNull() ? -1 : list_->rowOfAccessibleKey(key_); }
     PaintedRowAccessibility describe() const {
-        return isCurrent() ? list_->accessibleRow(row_) : PaintedRowAccessibility{};
+        const int at = row();
+        return at >= 0 ? list_->accessibleRow(at) : PaintedRowAccessibility{};
     }
     QWindow* windowOfList() const {
         return list_.isNull() ? nullptr : list_->window()->windowHandle();
@@ -36,27 +36,28 @@ public:
     // Hidden with the list, off screen when scrolled out of the viewport.
     QAccessible::State visibility(const QRectF& inRow) const {
         QAccessible::State state;
-        if (!isCurrent() || !list_->isVisible()) {
+        const int at = row();
+        if (at < 0 || !list_->isVisible()) {
             state.invisible = true;
             return state;
         }
-        const QRectF rect = inRow.translated(list_->rowRect(row_).topLeft());
+        const QRectF rect = inRow.translated(list_->rowRect(at).topLeft());
         state.offscreen = !QRectF(list_->viewport()->rect()).intersects(rect);
         return state;
     }
 
 private:
     QPointer<PaintedRowList> list_;
-    int row_;
-    std::uint64_t revision_;
+    QString key_;
 };
 
 class PaintedRowPartAccessible final : public QAccessibleInterface,
                                        public QAccessibleActionInterface,
                                        public AccessibleValueText {
 public:
-    PaintedRowPartAccessible(PaintedRowList* list, int row, int part, QAccessibleInterface* owner)
-        : element_(list, row), part_(part), owner_(owner) {}
+    PaintedRowPartAccessible(PaintedRowList* list, QString key, int part,
+                             QAccessibleInterface* owner)
+        : element_(list, std::move(key)), part_(part), owner_(owner) {}
 
     bool isValid() const override {
         return element_.isCurrent() && part_ < static_cast<int>(element_.describe().parts.size());
@@ -133,7 +134,7 @@ class PaintedRowAccessible final : public QAccessibleInterface,
                                    public QAccessibleActionInterface,
                                    public AccessibleValueText {
 public:
-    PaintedRowAccessible(PaintedRowList* list, int row) : element_(list, row) {}
+    PaintedRowAccessible(PaintedRowList* list, QString key) : element_(list, std::move(key)) {}
     ~PaintedRowAccessible() override {
         for (const auto& [index, id] : parts_) {
             QAccessible::deleteAccessibleInterface(id);
@@ -141,6 +142,7 @@ public:
     }
 
     int row() const { return element_.row(); }
+    const QString& key() const { return element_.key(); }
     PaintedRowList* list() const { return element_.list(); }
 
     bool isValid() const override { return element_.isCurrent(); }
@@ -158,7 +160,7 @@ public:
         if (const auto known = parts_.find(index); known != parts_.end()) {
             return QAccessible::accessibleInterface(known->second);
         }
-        auto* part = new PaintedRowPartAccessible(element_.list(), element_.row(), index,
+        auto* part = new PaintedRowPartAccessible(element_.list(), element_.key(), index,
                                                   const_cast<PaintedRowAccessible*>(this));
         parts_[index] = QAccessible::registerAccessibleInterface(part);
         return part;
@@ -293,10 +295,15 @@ void PaintedRowListAccessible::dropStaleRows() const {
     if (revision_ == list()->rowsRevision()) {
         return;
     }
-    for (const auto& [row, id] : rows_) {
-        QAccessible::deleteAccessibleInterface(id);
+    // Only the lines that went away: a reader on a line that stays keeps its place.
+    for (auto known = rows_.begin(); known != rows_.end();) {
+        if (list()->rowOfAccessibleKey(known->first) < 0) {
+            QAccessible::deleteAccessibleInterface(known->second);
+            known = rows_.erase(known);
+        } else {
+            ++known;
+        }
     }
-    rows_.clear();
     revision_ = list()->rowsRevision();
 }
 
@@ -309,11 +316,12 @@ QAccessibleInterface* PaintedRowListAccessible::child(int index) const {
         return nullptr;
     }
     dropStaleRows();
-    if (const auto known = rows_.find(index); known != rows_.end()) {
+    QString key = list()->uniqueAccessibleRowKey(index);
+    if (const auto known = rows_.find(key); known != rows_.end()) {
         return QAccessible::accessibleInterface(known->second);
     }
-    auto* row = new PaintedRowAccessible(list(), index);
-    rows_[index] = QAccessible::registerAccessibleInterface(row);
+    auto* row = new PaintedRowAccessible(list(), key);
+    rows_[std::move(key)] = QAccessible::registerAccessibleInterface(row);
     return row;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAccessibleWidget>
+#include <QString>
 #include <cstdint>
 #include <map>
 
@@ -11,7 +12,7 @@ class PaintedRowList;
 // A painted list as assistive technology sees it: its drawn rows are its accessible children,
 // each with the parts the list describes for it (PaintedRowList::accessibleRow), so a screen
 // reader reads and acts on rows that have no widgets of their own. Rows and parts are made when
-// first asked for and dropped when the list's rows change.
+// first asked for; a row lives as long as its line is shown, wherever rows open and close.
 class PaintedRowListAccessible final : public QAccessibleWidget {
 public:
     explicit PaintedRowListAccessible(PaintedRowList* list);
@@ -28,7 +29,8 @@ private:
     PaintedRowList* list() const;
     void dropStaleRows() const;
 
-    mutable std::map<int, QAccessible::Id> rows_;
+    // By the key of the line each row stands for.
+    mutable std::map<QString, QAccessible::Id> rows_;
     mutable std::uint64_t revision_ = 0;
 };
 

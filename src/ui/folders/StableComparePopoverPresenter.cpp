@@ -7,6 +7,7 @@
 
 #include "ui/FolderComparePopoverRules.h"
 #include "ui/folders/FolderComparePopover.h"
+#include "ui/kit/ReadingOrder.h"
 #include "workspace/DockViewModel.h"
 
 namespace lumora::ui {
@@ -19,9 +20,20 @@ public:
     explicit StableComparePopoverWindow(std::function<void()> didClose)
         : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), didClose_(std::move(didClose)) {
         setObjectName(QStringLiteral("StableComparePopoverWindow"));
+        setWindowTitle(FolderComparePopover::title());
     }
 
 protected:
+    // The window takes the keyboard as it opens, on its first control, so a screen reader
+    // announces it and reads from there.
+    void showEvent(QShowEvent* event) override {
+        QWidget::showEvent(event);
+        activateWindow();
+        if (QWidget* first = firstControl(*this); first != nullptr) {
+            first->setFocus(Qt::PopupFocusReason);
+        }
+    }
+
     void hideEvent(QHideEvent* event) override {
         QWidget::hideEvent(event);
         if (didClose_) {

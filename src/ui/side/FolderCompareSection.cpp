@@ -252,6 +252,7 @@ FolderCompareSection::FolderCompareSection(DockViewModel& viewModel,
         },
         QSize(80, 20), compareColumn_);
     openButton_->setObjectName(QStringLiteral("FolderCompareOpenButton"));
+    openButton_->setText(QStringLiteral("Open"));
     openButton_->setToolTip(QStringLiteral("Open the last folder comparison report"));
     connect(openButton_, &QAbstractButton::clicked, this, [this] { openLastReport(); });
     compareButton_ = new PaintedButton(
@@ -264,6 +265,7 @@ FolderCompareSection::FolderCompareSection(DockViewModel& viewModel,
         },
         QSize(80, 20), compareColumn_);
     compareButton_->setObjectName(QStringLiteral("FolderCompareButton"));
+    compareButton_->setText(QStringLiteral("Compare"));
     compareButton_->setToolTip(QStringLiteral("Generate the folder comparison report"));
     connect(compareButton_, &QAbstractButton::clicked, this, [this] { startCompare(); });
     spinner_ = new SmallSpinner(compareButton_);
