@@ -258,6 +258,8 @@ public:
 private:
     std::optional<SimulatedFault> takeFault(std::string_view templateName);
     void updateRegistration();
+    bool makeActiveCamera(std::string_view documentID, std::string_view cameraIdentifier,
+                          bool releaseFromOthers);
 
     mutable std::mutex mutex_;
     platform::Clock& clock_;

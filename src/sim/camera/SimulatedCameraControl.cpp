@@ -129,6 +129,17 @@ void SimulatedCaptureOne::disconnectCamera(std::string_view identifier) {
 
 bool SimulatedCaptureOne::tetherCamera(std::string_view documentID,
                                        std::string_view cameraIdentifier) {
+    return makeActiveCamera(documentID, cameraIdentifier, true);
+}
+
+bool SimulatedCaptureOne::setActiveCamera(std::string_view documentID,
+                                          std::string_view cameraIdentifier) {
+    return makeActiveCamera(documentID, cameraIdentifier, false);
+}
+
+bool SimulatedCaptureOne::makeActiveCamera(std::string_view documentID,
+                                           std::string_view cameraIdentifier,
+                                           bool releaseFromOthers) {
     std::lock_guard lock(mutex_);
     SimulatedDocument* document = state_.document(documentID);
     if (document == nullptr || state_.camera(cameraIdentifier) == nullptr) {
@@ -136,22 +147,11 @@ bool SimulatedCaptureOne::tetherCamera(std::string_view documentID,
     }
     document->camera = SimulatedDocumentCamera{.identifier = std::string(cameraIdentifier)};
     for (auto& other : state_.documents) {
-        if (&other != document && other.camera && other.camera->identifier == cameraIdentifier) {
+        if (releaseFromOthers && &other != document && other.camera &&
+            other.camera->identifier == cameraIdentifier) {
             state_.takeFreeCamera(other);
         }
     }
-    state_.mirrorActiveCameras();
-    return true;
-}
-
-bool SimulatedCaptureOne::setActiveCamera(std::string_view documentID,
-                                          std::string_view cameraIdentifier) {
-    std::lock_guard lock(mutex_);
-    SimulatedDocument* document = state_.document(documentID);
-    if (document == nullptr || state_.camera(cameraIdentifier) == nullptr) {
-        return false;
-    }
-    document->camera = SimulatedDocumentCamera{.identifier = std::string(cameraIdentifier)};
     state_.mirrorActiveCameras();
     return true;
 }
