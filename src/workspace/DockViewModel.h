@@ -15,6 +15,7 @@
 #include "workspace/DockViewModelRole.h"
 #include "workspace/DockViewModelServices.h"
 #include "workspace/WorkspaceBusyOwners.h"
+#include "workspace/StripBackgroundExecutor.h"
 #include "workspace/WorkspaceContext.h"
 #include "workspace/WorkspaceProcessState.h"
 #include "workspace/adjust/AdjustController.h"
@@ -230,6 +231,8 @@ private:
     DockViewModelState state_;
     platform::Observable changes_;
     WorkspaceProcessState::Lifeline lifeline_;
+    // Every background run of the strip goes through it; closed before anything it reaches goes.
+    StripBackgroundExecutor background_;
     WorkspaceBusyOwners busyOwners_;
     WorkspaceContext context_;
     SettingsController settings_;
