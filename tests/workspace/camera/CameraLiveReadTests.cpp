@@ -69,8 +69,8 @@ TEST_F(CameraLiveReadTest, AReadThatWentStaleWhileItRanIsDropped) {
 // The quit race: a read still queued on the shared executor when its strip goes must not run
 // against the strip's bridge and controllers.
 TEST_F(CameraLiveReadTest, AReadStillQueuedWhenItsStripClosesNeverRuns) {
-    auto& model = openConnected();
     holdBridgeCalls();
+    auto& model = openConnected();
     model.camera().refreshLiveSettings();
     ASSERT_GT(queuedExecutor.pendingCount(), 0u);
     captureOne.clearScriptsRun();
