@@ -29,9 +29,10 @@ DockViewModel::DockViewModel(DockViewModelServices services, DockViewModelRole r
       notificationCenter_(services.notificationCenter),
       role_(role),
       lifeline_(std::make_shared<DockViewModel*>(this)),
+      background_(services.executor),
       busyOwners_(services.processState, lifeline_),
-      context_(services.runLoop, services.executor, services.clock, services.processState,
-               busyOwners_, changes_, lifeline_, state_.statusMessage),
+      context_(services.runLoop, background_, services.clock, services.processState, busyOwners_,
+               changes_, lifeline_, state_.statusMessage),
       settings_(context_, services.storage, role_, [this] { return sets_.selectedSetSlot(); }),
       lightTable_(context_, services.storage, [this] { return sets_.selectedSetSlot(); }),
       captureModes_(context_, settings_,
@@ -59,7 +60,7 @@ DockViewModel::DockViewModel(DockViewModelServices services, DockViewModelRole r
       camera_(context_, services.captureOneService, services.cameraDiscoveryService,
               services.storage, settings_.access(),
               CameraLinkPlatform{.usbSource = services.usbLinkSpeedSource,
-                                 .background = services.executor,
+                                 .background = background_,
                                  .runLoop = services.runLoop},
               cameraSteps()),
       polling_(context_, services.cameraDiscoveryService, settings_.access(), pollingSteps()),
@@ -119,7 +120,7 @@ DockViewModel::DockViewModel(DockViewModelServices services, DockViewModelRole r
       referenceThumbnails_(
           services.referenceThumbnails
               ? *services.referenceThumbnails
-              : ReferenceThumbnailServices{*ownReferenceThumbnailCache_, services.executor}),
+              : ReferenceThumbnailServices{*ownReferenceThumbnailCache_, background_}),
       helperWatch_(services.clock),
       helperRecords_(*this,
                      HelperRecordServices{
@@ -148,6 +149,8 @@ DockViewModel::~DockViewModel() {
     // Everything that holds this view model weakly (posted work, timers, the process-wide
     // owners) reads it as gone from here on.
     lifeline_.reset();
+    // Work still running holds references to the controllers and the strip's bridge.
+    background_.close();
     contactSheet_.stopMoodboardAlbumWatchTimer();
 }
 

@@ -14,6 +14,7 @@
 #include "references/ReferenceThumbnailServices.h"
 #include "workspace/DockViewModelRole.h"
 #include "workspace/DockViewModelServices.h"
+#include "workspace/StripBackgroundExecutor.h"
 #include "workspace/WorkspaceBusyOwners.h"
 #include "workspace/WorkspaceContext.h"
 #include "workspace/WorkspaceProcessState.h"
@@ -230,6 +231,8 @@ private:
     DockViewModelState state_;
     platform::Observable changes_;
     WorkspaceProcessState::Lifeline lifeline_;
+    // Every background run of the strip goes through it; closed before anything it reaches goes.
+    StripBackgroundExecutor background_;
     WorkspaceBusyOwners busyOwners_;
     WorkspaceContext context_;
     SettingsController settings_;

@@ -382,7 +382,9 @@ void ReferenceLibraryController::addCaptureOneSelectionToReferences() {
     const auto scope = this->scope();
     const int slot = hooks_.selectedSetSlot();
     requestReferenceSessionName([this, document = *document, scope, slot](std::string session) {
-        const auto destination = referenceFileStore_.filesFolderURL() / sessionFolderName(session);
+        // The library's folder naming, not the Adjust assets' overload of the same name.
+        const auto destination =
+            referenceFileStore_.filesFolderURL() / sessionFolderName(std::string_view(session));
         const auto subfolder = freeExportSubfolderName(destination);
         auto& bridge = services_.captureOneService;
         context_.runInBackground(

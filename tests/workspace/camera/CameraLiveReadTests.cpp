@@ -66,6 +66,22 @@ TEST_F(CameraLiveReadTest, AReadThatWentStaleWhileItRanIsDropped) {
     }
 }
 
+// The quit race: a read still queued on the shared executor when its strip goes must not run
+// against the strip's bridge and controllers.
+TEST_F(CameraLiveReadTest, AReadStillQueuedWhenItsStripClosesNeverRuns) {
+    holdBridgeCalls();
+    auto& model = openConnected();
+    model.camera().refreshLiveSettings();
+    ASSERT_GT(queuedExecutor.pendingCount(), 0u);
+    captureOne.clearScriptsRun();
+
+    windows.back()->viewModel.reset();
+    releaseBridgeCalls();
+
+    EXPECT_TRUE(captureOne.scriptsRun().empty());
+    EXPECT_EQ(queuedExecutor.pendingCount(), 0u);
+}
+
 TEST_F(CameraLiveReadTest, MissRulesCountTowardStandbyAndGone) {
     struct Case {
         std::string name;
