@@ -23,8 +23,10 @@
 #include <QUrl>
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <future>
 #include <memory>
 
 namespace lumora::platform {
@@ -205,9 +207,17 @@ RasterImage QtImageProbe::fileTypeIcon(const std::filesystem::path& file, int pi
     QImage icon;
     auto* application = QCoreApplication::instance();
     if (application != nullptr && QThread::currentThread() != application->thread()) {
+        // The theme's icons are the main thread's. A strip that closes waits there for its
+        // running work, so a worker waits only a moment and otherwise takes the page glyph.
+        auto drawn = std::make_shared<std::promise<QImage>>();
+        auto future = drawn->get_future();
         QMetaObject::invokeMethod(
-            application, [&] { icon = qtImageProbeThemeIcon(path, side); },
-            Qt::BlockingQueuedConnection);
+            application,
+            [drawn, path, side] { drawn->set_value(qtImageProbeThemeIcon(path, side)); },
+            Qt::QueuedConnection);
+        if (future.wait_for(std::chrono::seconds(2)) == std::future_status::ready) {
+            icon = future.get();
+        }
     } else {
         icon = qtImageProbeThemeIcon(path, side);
     }
