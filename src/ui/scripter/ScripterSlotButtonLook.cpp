@@ -22,7 +22,7 @@ ScripterSlotButtonMetrics scripterSlotButtonMetrics(ScripterSlotButtonForm form)
     return {.height = 38, .nameFontSize = 9, .spinnerSpacing = 5, .horizontalPadding = 7};
 }
 
-ScripterGridCell scripterGridCell(int index, double width, double height) {
+platform::Rect scripterGridCell(int index, double width, double height) {
     const double scale = std::clamp(height / scripterGridHeight, 0.0, 1.0);
     const double rowSpacing = scripterGridRowSpacing * scale;
     const double rowHeight = (scripterGridHeight - scripterGridRowSpacing) / 2 * scale;

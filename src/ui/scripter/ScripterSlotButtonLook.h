@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Screens.h"
 #include "scripter/ScripterRecords.h"
 #include "ui/ThemePalette.h"
 
@@ -47,15 +48,7 @@ inline constexpr double scripterGridHeight = 46;
 // Where each of the six slot cells sits in a grid `width` x `height`: three columns sharing the
 // width, two rows. The grid is 46 high with two rows of 21 and their gap; in a lower panel the
 // rows and the gap shrink together, so the second row's border stays inside it.
-struct ScripterGridCell {
-    double x = 0;
-    double y = 0;
-    double width = 0;
-    double height = 0;
-
-    bool operator==(const ScripterGridCell&) const = default;
-};
-ScripterGridCell scripterGridCell(int index, double width, double height);
+platform::Rect scripterGridCell(int index, double width, double height);
 
 // The smallest a name shrinks to before it is cut.
 inline constexpr double scripterSlotNameMinimumScale = 0.55;

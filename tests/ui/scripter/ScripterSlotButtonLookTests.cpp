@@ -92,7 +92,7 @@ TEST(ScripterGrid, TwoRowsOfTwentyOneAndTheirGapOrAllThreeSmallerInALowerPanel) 
         const char* name;
         int index;
         double height;
-        ScripterGridCell expected;
+        platform::Rect expected;
     };
     for (const Case& row : {
              Case{"first cell", 0, 46, {0, 0, 64, 21}},
