@@ -167,8 +167,6 @@ AppPreferencesView::AppPreferencesView(DockViewModel& viewModel, LoginItemManage
     subscription_ = viewModel_.changes().subscribe([this] { refreshAccent(); });
     refreshAccent();
     showSection(AppPreferencesSection::general);
-    // The window opens on the section list, not on the read-only storage line below the page.
-    sidebarRow(section_)->setFocus(Qt::OtherFocusReason);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, this, [this] {
@@ -176,6 +174,14 @@ AppPreferencesView::AppPreferencesView(DockViewModel& viewModel, LoginItemManage
             dismiss_();
         }
     });
+}
+
+void AppPreferencesView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The window opens on the section list, not on the read-only storage line below the page.
+    if (focusWidget() == nullptr || focusWidget() == storageLine_) {
+        sidebarRow(section_)->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 QAbstractButton* AppPreferencesView::sidebarRow(AppPreferencesSection section) const {

@@ -47,6 +47,9 @@ public:
     // The accent of the stored theme, which everything inside is tinted with.
     const QColor& accent() const { return accent_; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void showSection(AppPreferencesSection section);
     QWidget* makeRow(PreferencesRow row, QWidget* parent);
