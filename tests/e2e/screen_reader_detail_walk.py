@@ -6,7 +6,8 @@ read with their column's name; the folder tree's rows stay the same objects as t
 closes and opens again, and report their open and selected states with events; and, idle with
 the Lock armed, nothing reaches a listener while nothing on the screen changes.
 
-Usage: screen_reader_detail_walk.py [--idle-seconds N]
+Usage: screen_reader_detail_walk.py [--idle-seconds N] [--sidebar]
+With --sidebar (on the upright sidebar) only the named focusable objects are checked.
 """
 
 import sys
@@ -89,8 +90,9 @@ def check_focusable_named(root, where):
     unnamed = [node for node in walk(root) if has_state(node, pyatspi.STATE_FOCUSABLE) and
                not node.name.strip()]
     for node in unnamed:
-        fail("%s: a focusable %s has no name (description \"%s\")" % (
-            where, node.getRoleName(), node.description))
+        inside = [describe(child) for child in children(node)][:4]
+        fail("%s: a focusable %s has no name (description \"%s\"; in %s; holds %s)" % (
+            where, node.getRoleName(), node.description, describe(node.parent), inside))
 
 
 def focused_in(window):
@@ -249,8 +251,8 @@ def check_folder_tree(app, strip, listener):
         if not pumped_wait(lambda: listener.of("object:state-changed:selected", now.name), 3):
             fail("moving to \"%s\" sends no selected-state event" % now.name)
         if not pumped_wait(lambda: listener.of("object:selection-changed"), 2):
-            print("NOTE: no selection-changed event on the tree (this Qt's bridge sends none without "
-                  "a selection interface)")
+            print("NOTE: no selection-changed event on the tree (this Qt's bridge sends none "
+                  "without a selection interface)")
     listener.stop()
     check_focusable_named(window, "folder tree")
     close_popover(app, window, "Capture")
@@ -331,6 +333,8 @@ def main():
     listener = Listener()
     check_focusable_named(strip, "strip")
     check_popovers(app, strip)
+    if "--sidebar" in sys.argv:
+        return 1 if failures else 0
     check_folder_tree(app, strip, listener)
     check_light_table(app, strip, listener)
     check_preferences(app, strip)
