@@ -82,7 +82,7 @@ CameraRegionView::CameraRegionView(DockViewModel& viewModel, platform::RunLoop& 
     assignHint_->setObjectName(QStringLiteral("CameraAssignHint"));
     assignHint_->setText(QStringLiteral("Assign Camera"));
     statusWord_->setObjectName(QStringLiteral("CameraStatusWord"));
-    meter_->setAccessibleName(QStringLiteral("Camera link health"));
+    meter_->setAccessibleLabel(QStringLiteral("Camera link health"));
 
     auto* names = new QVBoxLayout;
     names->setContentsMargins(0, 0, 0, 0);
@@ -170,7 +170,6 @@ void CameraRegionView::refresh() {
     meter_->setVisible(health.has_value());
     if (health) {
         meter_->setHealth(*health);
-        updateAccessibleName(*meter_, QStringLiteral("Camera link health"));
     }
 }
 

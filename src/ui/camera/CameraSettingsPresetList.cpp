@@ -107,6 +107,7 @@ CameraSettingsPresetList::CameraSettingsPresetList(Actions actions, QWidget* par
       newRow_(new CameraPresetDropdownRow(QStringLiteral("New Preset..."), this)),
       deleteRow_(new CameraPresetDropdownRow(QStringLiteral("Delete Preset..."), this)) {
     setObjectName(QStringLiteral("CameraSettingsPresetList"));
+    setAccessibleName(QStringLiteral("Camera presets"));
     setFixedWidth(contentWidth);
     setFocusPolicy(Qt::StrongFocus);
     fillWithPresetPanelGrey(*this);

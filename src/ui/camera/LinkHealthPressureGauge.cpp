@@ -55,7 +55,9 @@ LinkHealthPressureGauge::LinkHealthPressureGauge(double lineWidth, bool showsNee
 }
 
 void LinkHealthPressureGauge::setValue(std::optional<double> value, const QString& stateLabel) {
-    updateAccessibleName(*this, QStringLiteral("Link health: ") + stateLabel);
+    updateAccessibleName(*this, accessibleLabel_.isEmpty()
+                                    ? QStringLiteral("Link health: ") + stateLabel
+                                    : accessibleLabel_);
     updateAccessibleDescription(*this, qt(linkHealthAccessibilityValue(value)));
     const double target = linkHealthNeedleAngle(value);
     const bool valueChanged = value != value_;
@@ -81,6 +83,13 @@ void LinkHealthPressureGauge::setValue(std::optional<double> value, const QStrin
     sweep_->setStartValue(needleAngle_);
     sweep_->setEndValue(target);
     sweep_->start();
+}
+
+void LinkHealthPressureGauge::setAccessibleLabel(const QString& label) {
+    accessibleLabel_ = label;
+    if (!label.isEmpty()) {
+        updateAccessibleName(*this, label);
+    }
 }
 
 void LinkHealthPressureGauge::paintEvent(QPaintEvent*) {

@@ -19,6 +19,9 @@ public:
 
     // Absent: no value to show; the needle rests midway in dimmed colours.
     void setValue(std::optional<double> value, const QString& stateLabel);
+    // A label that stands in for "Link health: <state>" where the gauge is placed under a name
+    // of its own; the state then changes only the value.
+    void setAccessibleLabel(const QString& label);
     std::optional<double> value() const { return value_; }
     // The angle drawn now, mid-sweep included.
     double needleAngle() const { return needleAngle_; }
@@ -33,6 +36,7 @@ private:
     double needleAngle_;
     bool hasShownValue_ = false;
     QVariantAnimation* sweep_;
+    QString accessibleLabel_;
 };
 
 // The gauge of a camera's link-health score: full size (70 x 46) in the popover's link-health

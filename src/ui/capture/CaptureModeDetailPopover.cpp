@@ -45,8 +45,10 @@ CaptureModeDetailPopover::CaptureModeDetailPopover(DockViewModel& viewModel, Cap
     setObjectName(QStringLiteral("CaptureModeDetailPopover"));
     setFixedWidth(popoverWidth);
     fillWithPopoverBackground(*this);
-    // It takes the keyboard focus itself when it opens, so that no field starts in editing.
-    setFocusPolicy(Qt::StrongFocus);
+    // It takes the keyboard focus itself when it opens, so that no field starts in editing; it
+    // is no stop of its own when the keyboard moves on.
+    setFocusPolicy(Qt::ClickFocus);
+    setAccessibleName(qt(captureModeTexts(mode).title));
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(7, 7, 7, 7);
     stack->setSpacing(10);

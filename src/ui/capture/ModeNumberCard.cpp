@@ -82,6 +82,9 @@ ModeNumberCard::ModeNumberCard(const QString& title, std::function<void()> incre
     steps->setSpacing(3);
     increment_ = new ModeStepperButton("chevron.up", std::move(increment), this);
     decrement_ = new ModeStepperButton("chevron.down", std::move(decrement), this);
+    // Each card's pair says which value it steps.
+    increment_->setAccessibleName(QStringLiteral("Increase ") + title);
+    decrement_->setAccessibleName(QStringLiteral("Decrease ") + title);
     steps->addWidget(increment_);
     steps->addWidget(decrement_);
     row->addLayout(steps);

@@ -26,12 +26,17 @@ constexpr auto folderNodeBreakdownHelp = "Show rating and color-tag breakdown";
 // The chosen folder's orange, which does not follow the theme.
 const SrgbColor folderNodeChosenOrange = makeSRGBColor(0.96, 0.55, 0.13);
 
+QString folderRowKey(const std::string& nodeID) {
+    return QStringLiteral("folder:") + qt(nodeID);
+}
+
 }  // namespace
 
 FolderNodeRowList::FolderNodeRowList(QWidget* parent)
     : PaintedRowList(parent), breakdownAnchor_(new QWidget(viewport())) {
     setObjectName(QStringLiteral("FolderNodeRowList"));
     setAccessibleListRole(QAccessible::Tree);
+    setSelectionFollowsCurrentRow(true);
     breakdownAnchor_->setAttribute(Qt::WA_TransparentForMouseEvents);
     breakdownAnchor_->hide();
 }
@@ -50,6 +55,21 @@ void FolderNodeRowList::setRows(const std::vector<FolderTreeEntry>* entries,
     expanded_ = std::move(expanded);
     selectedPath_ = std::move(selectedPath);
     headerCount_ = std::move(headerCount);
+    // Every folder of the tree, shown or under a closed parent: the roots hold them all.
+    treeKeys_.clear();
+    const std::function<void(const FolderNode&)> addTree = [&](const FolderNode& node) {
+        treeKeys_.insert(folderRowKey(node.id));
+        for (const auto& child : node.children) {
+            addTree(child);
+        }
+    };
+    if (entries_ != nullptr) {
+        for (const auto& entry : *entries_) {
+            if (entry.depth == 0) {
+                addTree(*entry.node);
+            }
+        }
+    }
     std::vector<double> heights{folderNodeHeadingHeight};
     heights.resize(1 + (entries_ != nullptr ? entries_->size() : 0), folderNodeRowHeight);
     setRowHeights(std::move(heights), 2, 0);
@@ -173,7 +193,15 @@ QString FolderNodeRowList::accessibleRowKey(int row) const {
     if (entries_ == nullptr || index < 0 || index >= static_cast<int>(entries_->size())) {
         return QStringLiteral("heading");
     }
-    return QStringLiteral("folder:") + qt((*entries_)[index].id());
+    return folderRowKey((*entries_)[index].id());
+}
+
+bool FolderNodeRowList::keepsAccessibleRowKey(const QString& key) const {
+    return treeKeys_.contains(key);
+}
+
+bool FolderNodeRowList::isRowFocusable(int row) const {
+    return row > 0;
 }
 
 PaintedRowAccessibility FolderNodeRowList::accessibleRow(int row) const {
@@ -209,7 +237,7 @@ PaintedRowAccessibility FolderNodeRowList::accessibleRow(int row) const {
     const QString name = qt(node.name);
     accessible.role = QAccessible::TreeItem;
     accessible.name = name;
-    accessible.isSelected = isSelected(index);
+    accessible.isChecked = isSelected(index);
     accessible.hasContextMenu = true;
     if (!node.children.empty()) {
         accessible.toggleRect = partIn(local, entry, Part::disclosure);

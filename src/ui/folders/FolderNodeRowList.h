@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMenu>
+#include <QSet>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -55,6 +56,10 @@ public:
     PaintedRowAccessibility accessibleRow(int row) const override;
     // The heading, and each folder by its node.
     QString accessibleRowKey(int row) const override;
+    // Every folder of the tree, also one under a closed parent, keeps what a reader holds of it.
+    bool keepsAccessibleRowKey(const QString& key) const override;
+    // The keyboard passes over the headings.
+    bool isRowFocusable(int row) const override;
 
 protected:
     void paintRow(QPainter& painter, int row, const QRectF& rect) override;
@@ -75,6 +80,7 @@ private:
 
     const std::vector<FolderTreeEntry>* entries_ = nullptr;
     std::set<std::string> expanded_;
+    QSet<QString> treeKeys_;
     std::optional<std::string> selectedPath_;
     std::optional<FolderCount> headerCount_;
     Actions actions_;

@@ -10,6 +10,7 @@
 #include "ui/folders/FolderNodeRowList.h"
 #include "ui/folders/FolderViewText.h"
 #include "ui/kit/DockFont.h"
+#include "ui/kit/KitAccessibility.h"
 #include "ui/kit/PopoverHeader.h"
 #include "ui/kit/PopoverStyle.h"
 #include "ui/kit/QtColors.h"
@@ -100,7 +101,8 @@ void FolderTreePopover::setInputs(Inputs inputs) {
         rootsChanged || selectionChanged || inputs.nodes != inputs_.nodes ||
         inputs.formatCount != inputs_.formatCount || inputs.selectsTotal != inputs_.selectsTotal ||
         inputs.title != inputs_.title || inputs.showsSelectsTotal != inputs_.showsSelectsTotal ||
-        inputs.defaultOpenFolderNames != inputs_.defaultOpenFolderNames;
+        inputs.defaultOpenFolderNames != inputs_.defaultOpenFolderNames ||
+        inputs.accent != inputs_.accent;
     if (!contentChanged) {
         // The rows point into the tree held now; only the actions are taken.
         inputs_.reset = std::move(inputs.reset);
@@ -153,7 +155,7 @@ void FolderTreePopover::rebuild() {
     const QString total =
         inputs_.selectsTotal ? groupedText(*inputs_.selectsTotal) : QStringLiteral("Unavailable");
     totalValue_->setText(total);
-    totalBlock_->setAccessibleDescription(total);
+    updateAccessibleDescription(*totalBlock_, total);
     const bool hasNodes = !inputs_.nodes.empty();
     emptyHint_->setVisible(!hasNodes);
     list_->setVisible(hasNodes);
@@ -161,7 +163,8 @@ void FolderTreePopover::rebuild() {
     const auto expanded = expandedNodeIDs();
     entries_ = visibleFolderTreeEntries(inputs_.nodes, expanded);
     list_->setRows(&entries_, expanded, inputs_.selectedPath, inputs_.formatCount);
-    list_->setAccessibleName(qt(inputs_.title));
+    updateAccessibleName(*list_, qt(inputs_.title));
+    list_->setFocusMarkColor(inputs_.accent);
     list_->setFixedHeight(static_cast<int>(folderTreeViewportHeight(
         entries_.size(), inputs_.formatCount.has_value(), folderTreeScreenHeight())));
     if (inputs_.formatCount) {

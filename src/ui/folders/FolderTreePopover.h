@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -44,6 +45,8 @@ public:
         PathAction showFolderInCaptureOne;
         // Shows a folder in the file manager.
         PathAction reveal;
+        // The keyboard's mark on the rows; the palette's highlight when not given.
+        QColor accent;
     };
 
     explicit FolderTreePopover(QWidget* parent = nullptr);

@@ -29,6 +29,8 @@ PaintedRowList::PaintedRowList(QWidget* parent) : QAbstractScrollArea(parent) {
 }
 
 void PaintedRowList::setRowHeights(std::vector<double> heights, double spacing, double padding) {
+    // Only what assistive technology has read can have changed for it.
+    const QStringList keysBefore = areKeysCurrent_ ? keyOfRow_ : QStringList{};
     heights_ = std::move(heights);
     spacing_ = spacing;
     padding_ = padding;
@@ -43,9 +45,14 @@ void PaintedRowList::setRowHeights(std::vector<double> heights, double spacing, 
     ++rowsRevision_;
     areKeysCurrent_ = false;
     currentRow_ = std::min(currentRow_, rowCount() - 1);
+    if (currentRow_ >= 0 && !isRowFocusable(currentRow_)) {
+        currentRow_ = focusableRowFrom(currentRow_, 1);
+    }
     if (QAccessible::isActive()) {
-        QAccessibleEvent event(this, QAccessible::ObjectReorder);
-        QAccessible::updateAccessibility(&event);
+        if (auto* accessible = dynamic_cast<PaintedRowListAccessible*>(
+                QAccessible::queryAccessibleInterface(this))) {
+            accessible->announceRowChanges(keysBefore);
+        }
     }
 }
 
@@ -99,15 +106,54 @@ void PaintedRowList::ensureRowVisible(int row) {
 
 void PaintedRowList::setCurrentRow(int row) {
     row = rowCount() == 0 ? -1 : std::clamp(row, 0, rowCount() - 1);
+    if (row >= 0 && !isRowFocusable(row)) {
+        row = focusableRowFrom(row, 1);
+    }
     if (row == currentRow_) {
         return;
     }
+    const int previous = currentRow_;
     currentRow_ = row;
     if (row >= 0) {
         ensureRowVisible(row);
     }
     viewport()->update();
+    announceSelection(previous);
     announceCurrentRow();
+}
+
+bool PaintedRowList::isRowFocusable(int) const {
+    return true;
+}
+
+int PaintedRowList::focusableRowFrom(int row, int step) const {
+    for (; row >= 0 && row < rowCount(); row += step) {
+        if (isRowFocusable(row)) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+void PaintedRowList::setFocusMarkColor(const QColor& color) {
+    focusMarkColor_ = color;
+    viewport()->update();
+}
+
+void PaintedRowList::announceSelection(int previousRow) {
+    if (!selectionFollowsCurrentRow_ || !QAccessible::isActive()) {
+        return;
+    }
+    if (previousRow >= 0 && previousRow < rowCount()) {
+        QAccessibleEvent event(this, QAccessible::SelectionRemove);
+        event.setChild(previousRow);
+        QAccessible::updateAccessibility(&event);
+    }
+    if (currentRow_ >= 0) {
+        QAccessibleEvent event(this, QAccessible::Selection);
+        event.setChild(currentRow_);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void PaintedRowList::announceCurrentRow() {
@@ -147,16 +193,21 @@ void PaintedRowList::keyPressEvent(QKeyEvent* event) {
     const int row = currentRow_;
     switch (event->key()) {
         case Qt::Key_Down:
-            setCurrentRow(row + 1);
+        case Qt::Key_Up: {
+            // Past the first or the last row the keyboard stays where it is.
+            const int step = event->key() == Qt::Key_Down ? 1 : -1;
+            const int next = row < 0 ? focusableRowFrom(step > 0 ? 0 : rowCount() - 1, step)
+                                     : focusableRowFrom(row + step, step);
+            if (next >= 0) {
+                setCurrentRow(next);
+            }
             return;
-        case Qt::Key_Up:
-            setCurrentRow(row < 0 ? rowCount() - 1 : row - 1);
-            return;
+        }
         case Qt::Key_Home:
-            setCurrentRow(0);
+            setCurrentRow(focusableRowFrom(0, 1));
             return;
         case Qt::Key_End:
-            setCurrentRow(rowCount() - 1);
+            setCurrentRow(focusableRowFrom(rowCount() - 1, -1));
             return;
         case Qt::Key_Right:
         case Qt::Key_Left: {
@@ -183,8 +234,8 @@ void PaintedRowList::keyPressEvent(QKeyEvent* event) {
 
 void PaintedRowList::focusInEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusInEvent(event);
-    if (currentRow_ < 0 && rowCount() > 0) {
-        setCurrentRow(0);
+    if (currentRow_ < 0 && focusableRowFrom(0, 1) >= 0) {
+        setCurrentRow(focusableRowFrom(0, 1));
     } else {
         viewport()->update();
         announceCurrentRow();
@@ -206,6 +257,10 @@ QStringList PaintedRowList::accessibleEmptyTexts() const {
 
 QString PaintedRowList::accessibleRowKey(int row) const {
     return QString::number(row);
+}
+
+bool PaintedRowList::keepsAccessibleRowKey(const QString&) const {
+    return false;
 }
 
 void PaintedRowList::updateAccessibleKeys() const {
@@ -279,7 +334,9 @@ void PaintedRowList::paintEvent(QPaintEvent*) {
     }
     // The keyboard's row, only while the keyboard is here.
     if (hasFocus() && currentRow_ >= 0) {
-        painter.setPen(QPen(palette().color(QPalette::Highlight), 1.5));
+        painter.setPen(
+            QPen(focusMarkColor_.isValid() ? focusMarkColor_ : palette().color(QPalette::Highlight),
+                 1.5));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(rowRect(currentRow_).adjusted(1, 1, -1, -1), 6, 6);
     }

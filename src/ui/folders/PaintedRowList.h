@@ -2,6 +2,7 @@
 
 #include <QAbstractScrollArea>
 #include <QAccessible>
+#include <QColor>
 #include <QHash>
 #include <QStringList>
 #include <cstdint>
@@ -31,6 +32,8 @@ struct PaintedRowAccessibility {
     QString value;
     QString help;
     bool isSelected = false;
+    // A row that stands for a choice (the chosen folder), and whether it is the chosen one.
+    std::optional<bool> isChecked;
     // A row that opens and closes: where a press toggles it, and whether it is open.
     std::optional<QRectF> toggleRect;
     bool isExpanded = false;
@@ -59,6 +62,13 @@ public:
     // it would, Right and Left open and close it; -1 for none.
     int currentRow() const { return currentRow_; }
     void setCurrentRow(int row);
+    // Rows the keyboard stops on; a heading is passed over.
+    virtual bool isRowFocusable(int row) const;
+    // The mark round the keyboard's row; the palette's highlight when none is given.
+    void setFocusMarkColor(const QColor& color);
+    // In a tree the keyboard's row is the selected one: it reads selected, and moving the
+    // keyboard announces the selection as it does the focus.
+    bool selectionFollowsCurrentRow() const { return selectionFollowsCurrentRow_; }
 
     // The rows as assistive technology reads them; the list shows them as its accessible
     // children (PaintedRowListAccessible).
@@ -73,6 +83,9 @@ public:
     // row showing the line known by such a key, -1 once it is gone.
     QString uniqueAccessibleRowKey(int row) const;
     int rowOfAccessibleKey(const QString& key) const;
+    // A line that is not shown now but can come back as it was (a folder under a closed
+    // parent): what assistive technology holds of it is kept for its return.
+    virtual bool keepsAccessibleRowKey(const QString& key) const;
     QAccessible::Role accessibleListRole() const { return accessibleListRole_; }
     // Counts every change of the rows, so what was handed out for older rows can tell it is
     // stale.
@@ -86,6 +99,7 @@ protected:
     // Replaces the rows' heights, spaced by `spacing` and padded by `padding` at top and bottom.
     void setRowHeights(std::vector<double> heights, double spacing, double padding);
     void setAccessibleListRole(QAccessible::Role role) { accessibleListRole_ = role; }
+    void setSelectionFollowsCurrentRow(bool follows) { selectionFollowsCurrentRow_ = follows; }
     virtual void paintRow(QPainter& painter, int row, const QRectF& rect) = 0;
     // A press in a row, at a point relative to the row's rectangle.
     virtual void rowPressed(int row, QPointF point, Qt::MouseButton button);
@@ -107,6 +121,9 @@ private:
     void updateScrollRange();
     void ensureRowVisible(int row);
     void announceCurrentRow();
+    void announceSelection(int previousRow);
+    // The nearest row the keyboard stops on from `row` on, going by `step`; -1 for none.
+    int focusableRowFrom(int row, int step) const;
     // A press where the row says a click acts: its own press, else its first button, else its
     // open/close toggle; only the toggle when `toggleOnly`.
     bool activateRow(int row, bool toggleOnly);
@@ -118,6 +135,8 @@ private:
     double padding_ = 0;
     QAccessible::Role accessibleListRole_ = QAccessible::List;
     int currentRow_ = -1;
+    bool selectionFollowsCurrentRow_ = false;
+    QColor focusMarkColor_;
     std::uint64_t rowsRevision_ = 0;
     // Made when first asked for after a change: only assistive technology asks.
     void updateAccessibleKeys() const;

@@ -134,7 +134,9 @@ class PaintedRowAccessible final : public QAccessibleInterface,
                                    public QAccessibleActionInterface,
                                    public AccessibleValueText {
 public:
-    PaintedRowAccessible(PaintedRowList* list, QString key) : element_(list, std::move(key)) {}
+    // What it reads is taken at once, so a line hidden before anyone read it still has it.
+    PaintedRowAccessible(PaintedRowList* list, QString key)
+        : element_(list, std::move(key)), last_(element_.describe()) {}
     ~PaintedRowAccessible() override {
         for (const auto& [index, id] : parts_) {
             QAccessible::deleteAccessibleInterface(id);
@@ -145,14 +147,34 @@ public:
     const QString& key() const { return element_.key(); }
     PaintedRowList* list() const { return element_.list(); }
 
-    bool isValid() const override { return element_.isCurrent(); }
+    // A kept line that is not shown stays valid, hidden, with what it last read.
+    bool isValid() const override {
+        return element_.isCurrent() || isLeaving_ ||
+               (element_.list() != nullptr && element_.list()->keepsAccessibleRowKey(key()));
+    }
+    // While its removal is announced, a line that went still answers for itself.
+    void setLeaving(bool leaving) { isLeaving_ = leaving; }
+    // Announces a change of its open state since it was last read.
+    void announceStateChange() {
+        const bool wasExpandable = last_.toggleRect.has_value();
+        const bool wasExpanded = last_.isExpanded;
+        const auto row = describe();
+        if (!wasExpandable || !row.toggleRect || row.isExpanded == wasExpanded) {
+            return;
+        }
+        QAccessible::State changed;
+        changed.expanded = true;
+        changed.collapsed = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+    }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return element_.windowOfList(); }
     QAccessibleInterface* parent() const override {
         return element_.list() != nullptr ? QAccessible::queryAccessibleInterface(element_.list())
                                           : nullptr;
     }
-    int childCount() const override { return static_cast<int>(element_.describe().parts.size()); }
+    int childCount() const override { return static_cast<int>(describe().parts.size()); }
     QAccessibleInterface* child(int index) const override {
         if (index < 0 || index >= childCount()) {
             return nullptr;
@@ -183,7 +205,7 @@ public:
     }
 
     QString text(QAccessible::Text t) const override {
-        const auto row = element_.describe();
+        const auto row = describe();
         switch (t) {
             case QAccessible::Name:
                 return row.name;
@@ -205,17 +227,23 @@ public:
         return paintedRowScreenRect(*element_.list(), element_.row(),
                                     QRectF(QPointF(), row.size()));
     }
-    QAccessible::Role role() const override { return element_.describe().role; }
+    QAccessible::Role role() const override { return describe().role; }
     QAccessible::State state() const override {
-        const auto row = element_.describe();
+        const auto row = describe();
         QAccessible::State state = element_.visibility(
             isValid() ? QRectF(QPointF(), element_.list()->rowRect(element_.row()).size())
                       : QRectF());
-        state.selected = row.isSelected;
-        if (isValid()) {
-            state.focusable = true;
-            state.focused =
-                element_.list()->hasFocus() && element_.list()->currentRow() == element_.row();
+        if (element_.isCurrent()) {
+            auto* list = element_.list();
+            const bool isCurrentRow = list->currentRow() == element_.row();
+            state.selected = list->selectionFollowsCurrentRow() ? isCurrentRow : row.isSelected;
+            state.selectable = list->selectionFollowsCurrentRow();
+            state.focusable = list->isRowFocusable(element_.row());
+            state.focused = list->hasFocus() && isCurrentRow;
+        }
+        if (row.isChecked) {
+            state.checkable = true;
+            state.checked = *row.isChecked;
         }
         if (row.toggleRect) {
             state.expandable = true;
@@ -225,16 +253,16 @@ public:
         return state;
     }
     void* interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::TextInterface && !element_.describe().value.isEmpty()) {
+        if (type == QAccessible::TextInterface && !describe().value.isEmpty()) {
             return static_cast<QAccessibleTextInterface*>(this);
         }
         return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
                                                     : nullptr;
     }
-    QString valueText() const override { return element_.describe().value; }
+    QString valueText() const override { return describe().value; }
 
     QStringList actionNames() const override {
-        const auto row = element_.describe();
+        const auto row = describe();
         QStringList names;
         if (row.pressRect) {
             names << pressAction();
@@ -251,7 +279,7 @@ public:
         if (!isValid()) {
             return;
         }
-        const auto row = element_.describe();
+        const auto row = describe();
         auto* list = element_.list();
         if (name == pressAction() && row.pressRect) {
             list->pressRow(element_.row(), row.pressRect->center());
@@ -265,8 +293,18 @@ public:
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
+    // What the row reads now, or what it read last while it is not shown.
+    PaintedRowAccessibility describe() const {
+        if (element_.isCurrent()) {
+            last_ = element_.describe();
+        }
+        return last_;
+    }
+
     PaintedRowElement element_;
     mutable std::map<int, QAccessible::Id> parts_;
+    mutable PaintedRowAccessibility last_;
+    bool isLeaving_ = false;
 };
 
 QAccessibleInterface* paintedRowListAccessibleFactory(const QString&, QObject* object) {
@@ -297,7 +335,8 @@ void PaintedRowListAccessible::dropStaleRows() const {
     }
     // Only the lines that went away: a reader on a line that stays keeps its place.
     for (auto known = rows_.begin(); known != rows_.end();) {
-        if (list()->rowOfAccessibleKey(known->first) < 0) {
+        if (list()->rowOfAccessibleKey(known->first) < 0 &&
+            !list()->keepsAccessibleRowKey(known->first)) {
             QAccessible::deleteAccessibleInterface(known->second);
             known = rows_.erase(known);
         } else {
@@ -305,6 +344,41 @@ void PaintedRowListAccessible::dropStaleRows() const {
         }
     }
     revision_ = list()->rowsRevision();
+}
+
+void PaintedRowListAccessible::announceRowChanges(const QStringList& keysBefore) {
+    if (rows_.empty()) {
+        revision_ = list()->rowsRevision();
+        return;
+    }
+    for (auto known = rows_.begin(); known != rows_.end();) {
+        auto* row =
+            static_cast<PaintedRowAccessible*>(QAccessible::accessibleInterface(known->second));
+        const bool isShown = list()->rowOfAccessibleKey(known->first) >= 0;
+        if (isShown) {
+            row->announceStateChange();
+        } else if (keysBefore.contains(known->first)) {
+            row->setLeaving(true);
+            QAccessibleEvent event(row, QAccessible::ObjectDestroyed);
+            QAccessible::updateAccessibility(&event);
+            row->setLeaving(false);
+        }
+        if (isShown || list()->keepsAccessibleRowKey(known->first)) {
+            ++known;
+        } else {
+            QAccessible::deleteAccessibleInterface(known->second);
+            known = rows_.erase(known);
+        }
+    }
+    revision_ = list()->rowsRevision();
+    const QRectF view(list()->viewport()->rect());
+    for (int index = 0; index < list()->rowCount(); ++index) {
+        if (view.intersects(list()->rowRect(index)) &&
+            !keysBefore.contains(list()->uniqueAccessibleRowKey(index))) {
+            QAccessibleEvent event(child(index), QAccessible::ObjectCreated);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
 }
 
 int PaintedRowListAccessible::childCount() const {

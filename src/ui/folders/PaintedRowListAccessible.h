@@ -2,6 +2,7 @@
 
 #include <QAccessibleWidget>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <map>
 
@@ -24,6 +25,11 @@ public:
     QAccessibleInterface* childAt(int x, int y) const override;
     QAccessible::Role role() const override;
     QString text(QAccessible::Text t) const override;
+
+    // The rows changed (the keys are those read before the change): the rows a reader has met
+    // that went are announced as removed, the ones that came into view as added, and a row that
+    // opened or closed as that state's change. A list nobody has read announces nothing.
+    void announceRowChanges(const QStringList& keysBefore);
 
 private:
     PaintedRowList* list() const;

@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "platform/Workspace.h"
+#include "ui/ThemePalette.h"
+#include "ui/kit/QtColors.h"
 #include "workspace/DockViewModel.h"
 
 namespace lumora::ui {
@@ -52,6 +54,7 @@ FolderTreePopover::Inputs sessionFolderTreeInputs(DockViewModel& viewModel, bool
             [&viewModel](const std::string& path) {
                 viewModel.systemWorkspace().revealInFileManager({std::filesystem::path(path)});
             },
+        .accent = toQColor(accentColor(viewModel.settings().state().orvoSettings.themeColor)),
     };
 }
 

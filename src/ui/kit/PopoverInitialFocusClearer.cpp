@@ -10,7 +10,9 @@ namespace lumora::ui {
 PopoverInitialFocusClearer::PopoverInitialFocusClearer(platform::RunLoop& runLoop, QWidget* parent)
     : QWidget(parent), runLoop_(runLoop) {
     setObjectName(QStringLiteral("PopoverInitialFocusClearer"));
-    setFocusPolicy(Qt::StrongFocus);
+    // It takes the focus only when the popover has no control to give it to, and is never a stop
+    // of the keyboard's cycle: a reader would land on an element that is nothing.
+    setFocusPolicy(Qt::NoFocus);
     setFixedSize(1, 1);
 }
 

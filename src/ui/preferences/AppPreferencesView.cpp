@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "ui/ThemePalette.h"
@@ -166,6 +167,21 @@ AppPreferencesView::AppPreferencesView(DockViewModel& viewModel, LoginItemManage
     subscription_ = viewModel_.changes().subscribe([this] { refreshAccent(); });
     refreshAccent();
     showSection(AppPreferencesSection::general);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (dismiss_) {
+            dismiss_();
+        }
+    });
+}
+
+void AppPreferencesView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The window opens on the section list, not on the read-only storage line below the page.
+    if (focusWidget() == nullptr || focusWidget() == storageLine_) {
+        sidebarRow(section_)->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 QAbstractButton* AppPreferencesView::sidebarRow(AppPreferencesSection section) const {
@@ -195,6 +211,8 @@ void AppPreferencesView::showSection(AppPreferencesSection section) {
     scrollArea_ = new QScrollArea(pageColumn_);
     scrollArea_->setObjectName(QStringLiteral("PreferencesScrollArea"));
     scrollArea_->setFrameShape(QFrame::NoFrame);
+    // The page's controls take the keyboard; the area that scrolls them is no stop of its own.
+    scrollArea_->setFocusPolicy(Qt::NoFocus);
     scrollArea_->setWidgetResizable(true);
     scrollArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scrollArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

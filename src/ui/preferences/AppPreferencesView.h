@@ -31,7 +31,7 @@ class AppPreferencesView final : public QWidget {
     Q_OBJECT
 
 public:
-    // `dismiss` closes the window; it is kept for the window, no control here calls it.
+    // `dismiss` closes the window; Escape calls it.
     AppPreferencesView(DockViewModel& viewModel, LoginItemManager& loginItems,
                        std::function<void()> dismiss, QWidget* parent = nullptr);
 
@@ -46,6 +46,9 @@ public:
     PreferencesStorageLine* storageLine() const { return storageLine_; }
     // The accent of the stored theme, which everything inside is tinted with.
     const QColor& accent() const { return accent_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void showSection(AppPreferencesSection section);

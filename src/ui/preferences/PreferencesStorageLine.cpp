@@ -11,6 +11,7 @@ PreferencesStorageLine::PreferencesStorageLine(const QString& path, QWidget* par
     : QLineEdit(parent), full_(QStringLiteral("Storage: ") + path) {
     setObjectName(QStringLiteral("PreferencesStorageLine"));
     setReadOnly(true);
+    setAccessibleName(QStringLiteral("Storage"));
     setFrame(false);
     setFont(systemFont(9.5, QFont::Normal));
     setStyleSheet(

@@ -31,6 +31,8 @@ QLineEdit* measurementField(const QString& label, QBoxLayout& row, QWidget* pare
     setTextColour(*title, white(0.48));
     auto* field = new QLineEdit(parent);
     field->setObjectName(label);
+    field->setAccessibleName(label);
+    title->setBuddy(field);
     field->setPlaceholderText(QStringLiteral("Enter value"));
     field->setFont(systemFont(11.5, QFont::DemiBold));
     field->setFixedHeight(30);
@@ -92,6 +94,8 @@ SetNotesPopover::SetNotesPopover(DockViewModel& viewModel, QWidget* parent)
     column->addWidget(caption);
 
     notes_->setObjectName(QStringLiteral("SetNotesEditor"));
+    notes_->setAccessibleName(QStringLiteral("Additional notes"));
+    caption->setBuddy(notes_);
     notes_->setFont(systemFont(12, QFont::Medium));
     notes_->setFixedHeight(126);
     notes_->setFrameShape(QFrame::NoFrame);

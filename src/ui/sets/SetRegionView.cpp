@@ -1,6 +1,7 @@
 #include "ui/sets/SetRegionView.h"
 
 #include <QFontMetricsF>
+#include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -36,10 +37,11 @@ QFont scaled(QFont font, double scale) {
     return font;
 }
 
-// "SESSION" above the session button.
-class RegionCaption final : public QWidget {
+// "SESSION" above the session button, drawn tracked; as a label of the button it is what a
+// reader hears the button called by.
+class RegionCaption final : public QLabel {
 public:
-    explicit RegionCaption(QWidget* parent) : QWidget(parent) {
+    explicit RegionCaption(QWidget* parent) : QLabel(QStringLiteral("SESSION"), parent) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 
@@ -57,7 +59,7 @@ protected:
         QPainter painter(this);
         painter.setFont(font_);
         painter.setPen(white(0.42));
-        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("SESSION"));
+        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, text());
     }
 
 private:
@@ -199,6 +201,7 @@ SetRegionView::SetRegionView(DockViewModel& viewModel, platform::RunLoop& runLoo
       notesPopover_(new Popover(notesButton_, PopoverEdge::bottom)) {
     setObjectName(QStringLiteral("SetRegionView"));
     markAsWindowDragHandle(*this);
+    static_cast<QLabel*>(caption_)->setBuddy(sessionButton_);
     sessionLabel_->setObjectName(QStringLiteral("SetRegionSessionLabel"));
     sessionLabel_->setMaximumLines(2);
     sessionLabel_->setMinimumScale(0.64);

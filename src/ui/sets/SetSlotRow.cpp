@@ -85,6 +85,7 @@ SetSlotRow::SetSlotRow(DockViewModel& viewModel, int slot, bool canRemove,
     row->addWidget(select_, 1);
     name_->setObjectName(QStringLiteral("SetSlotNameField"));
     name_->setToolTip(QStringLiteral("Click to rename this set"));
+    name_->setAccessibleName(QStringLiteral("Set name"));
     name_->setFont(systemFont(12, QFont::Medium));
     name_->setFrame(false);
     name_->setFixedSize(142 + 2 * 6, 24);

@@ -112,6 +112,8 @@ DockShellView::DockShellView(DockViewModel& viewModel, platform::RunLoop& runLoo
     }
     sidebar_->setObjectName(QStringLiteral("DockSidebar"));
     sidebar_->setFrameShape(QFrame::NoFrame);
+    // The sidebar's controls take the keyboard; the area that scrolls them is no stop of its own.
+    sidebar_->setFocusPolicy(Qt::NoFocus);
     sidebar_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     sidebar_->setWidget(sidebarColumn_);
     sidebar_->setStyleSheet(

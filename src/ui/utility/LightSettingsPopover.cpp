@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -155,6 +156,9 @@ LightSettingsPopover::LightSettingsPopover(DockViewModel& viewModel, QWidget* pa
 
     tableArea_ = new QScrollArea(this);
     tableArea_->setObjectName(QStringLiteral("LightSettingsTableArea"));
+    tableArea_->setAccessibleName(QStringLiteral("Light settings table"));
+    tableArea_->verticalScrollBar()->setAccessibleName(QStringLiteral("Scroll light groups"));
+    tableArea_->horizontalScrollBar()->setAccessibleName(QStringLiteral("Scroll columns"));
     tableArea_->setFrameShape(QFrame::NoFrame);
     tableArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     tableArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

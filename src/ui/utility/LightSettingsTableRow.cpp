@@ -8,6 +8,7 @@
 #include "platform/qt/QtText.h"
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockFont.h"
+#include "ui/kit/KitAccessibility.h"
 #include "ui/kit/QtColors.h"
 #include "ui/kit/SymbolIcons.h"
 #include "ui/utility/LightSettingsTableLayout.h"
@@ -67,6 +68,9 @@ class CellEditor final : public QLineEdit {
 public:
     CellEditor(const LightSettingsColumn& column, QWidget* parent) : QLineEdit(parent) {
         setObjectName(QStringLiteral("LightSettingsCell"));
+        // A reader hears which column a value belongs to; the row is told in the description.
+        setAccessibleName(QString::fromUtf8(column.pickerTitle.data(),
+                                            static_cast<qsizetype>(column.pickerTitle.size())));
         setFrame(false);
         setFixedSize(static_cast<int>(column.width), rowHeight);
         setFont(systemFont(11, QFont::Medium));
@@ -129,6 +133,10 @@ void LightSettingsTableRow::setGroup(const OrvoLightGroupSettings& group, int vi
     groupID_ = group.id;
     visibleIndex_ = visibleIndex;
     static_cast<RemoveControl*>(removeControl_)->setEnabledLook(canRemove);
+    const QString rowName = QStringLiteral("Light group %1").arg(visibleIndex + 1);
+    for (auto* editor : editors_) {
+        updateAccessibleDescription(*editor, rowName);
+    }
     for (std::size_t index = 0; index < fields_.size(); ++index) {
         const QString value = qt(viewModel_.lightTable().lightGroupValue(group.id, fields_[index]));
         auto* editor = editors_[index];

@@ -269,5 +269,18 @@ TEST(CameraLinkHealthStripTest, ChipsBarsAndDropsFromSamples) {
     EXPECT_EQ(meter->accessibleName(), "Link health: No Link");
 }
 
+TEST(CameraLinkHealthStripTest, AMeterUnderAFixedLabelKeepsItAsTheHealthChanges) {
+    ui::CameraLinkHealthMeter meter(ui::CameraLinkHealthMeter::Size::mini);
+    meter.setAccessibleLabel(QStringLiteral("Camera link health"));
+    QStringList descriptions;
+    for (const double sample : {0.92, 0.4, 0.92}) {
+        meter.setHealth({.tetherState = CameraConnectionTetherState::tethered,
+                         .linkSamples = {sample, sample}});
+        EXPECT_EQ(meter.accessibleName(), "Camera link health");
+        descriptions << meter.accessibleDescription();
+    }
+    EXPECT_NE(descriptions[0], descriptions[1]) << "the value still follows the health";
+}
+
 }  // namespace
 }  // namespace lumora::testing

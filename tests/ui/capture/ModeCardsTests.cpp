@@ -48,6 +48,9 @@ TEST_F(ModeCardsTest, ANumberCardStepsOnlyWhereAllowedAndDimsWhenDisabled) {
     EXPECT_DOUBLE_EQ(card.cardOpacity(), 0.45);
     EXPECT_EQ(card.incrementButton()->toolTip(), "Increase value");
     EXPECT_EQ(card.decrementButton()->toolTip(), "Decrease value");
+    // Beside other cards, a reader hears which value each pair steps.
+    EXPECT_EQ(card.incrementButton()->accessibleName(), "Increase Shots");
+    EXPECT_EQ(card.decrementButton()->accessibleName(), "Decrease Shots");
     EXPECT_EQ(card.caption()->text(), "Shots");
     EXPECT_EQ(card.caption()->font().capitalization(), QFont::AllUppercase);
 }

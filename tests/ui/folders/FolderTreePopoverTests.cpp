@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDropEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -167,7 +168,7 @@ TEST_F(FolderTreePopoverTest, RowsAreAccessibleWithTheLabelsValuesAndHelpOfTheir
     struct Expected {
         std::string name;
         bool expandable;
-        bool selected;
+        bool chosen;
         std::vector<AccessibleReading> parts;
     };
     const std::vector<Expected> expected = {
@@ -210,7 +211,8 @@ TEST_F(FolderTreePopoverTest, RowsAreAccessibleWithTheLabelsValuesAndHelpOfTheir
         EXPECT_EQ(childReadings(*row), want.parts) << want.name;
         EXPECT_EQ(row->state().expandable, want.expandable) << want.name;
         EXPECT_EQ(row->state().expanded, want.expandable) << want.name << " starts open";
-        EXPECT_EQ(row->state().selected, want.selected) << want.name;
+        EXPECT_EQ(row->state().checked, want.chosen) << want.name << ": the chosen folder";
+        EXPECT_FALSE(row->state().selected) << "nothing is selected before the keyboard comes";
         EXPECT_EQ(list->indexOfChild(row), static_cast<int>(index) + 1);
         EXPECT_EQ(row->parent(), list);
     }
@@ -224,16 +226,21 @@ TEST_F(FolderTreePopoverTest, RowsAreAccessibleWithTheLabelsValuesAndHelpOfTheir
     capture->child(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(picked, (std::vector<std::string>{"/S/Day/Capture"}));
 
-    // Collapsing the root through its row leaves only the headings and the root; what was read
-    // of the old rows is stale.
+    // Collapsing the root through its row leaves only the headings and the root; a folder
+    // under it is hidden, and is the same element when the root opens again.
     auto* root = list->child(1);
     EXPECT_TRUE(root->actionInterface()->actionNames().contains(
         QAccessibleActionInterface::toggleAction()));
     root->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
     EXPECT_EQ(list->childCount(), 2);
-    EXPECT_FALSE(capture->isValid());
+    EXPECT_TRUE(capture->isValid());
+    EXPECT_TRUE(capture->state().invisible);
+    EXPECT_EQ(capture->text(QAccessible::Name), QStringLiteral("Capture"));
     EXPECT_FALSE(list->child(1)->state().expanded);
     EXPECT_EQ(list->child(1)->text(QAccessible::Name), QStringLiteral("S"));
+    root->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(list->child(3), capture);
+    EXPECT_TRUE(root->state().expanded);
 }
 
 void sendKey(QWidget& widget, int key) {
@@ -263,12 +270,24 @@ TEST_F(FolderTreePopoverTest, TheKeyboardOpensMovesThroughAndActsOnTheRows) {
         sendKey(*host.focusWidget(), Qt::Key_Tab);
     }
     ASSERT_EQ(host.focusWidget(), &list) << "Tab reaches the rows";
-    EXPECT_EQ(list.currentRow(), 0) << "the headings, then the folders";
+    EXPECT_EQ(list.currentRow(), 1) << "the first folder: the headings are no stop";
+    sendKey(list, Qt::Key_Up);
+    EXPECT_EQ(list.currentRow(), 1) << "nor are they above the first folder";
+    sendKey(list, Qt::Key_Home);
+    EXPECT_EQ(list.currentRow(), 1);
 
-    for (int down = 0; down < 3; ++down) {
+    // The selection follows the keyboard.
+    auto* rows = QAccessible::queryAccessibleInterface(&list);
+    auto* first = rows->child(1);
+    for (int down = 0; down < 2; ++down) {
         sendKey(list, Qt::Key_Down);
     }
     EXPECT_EQ(list.currentRow(), 3);
+    auto* third = rows->child(3);
+    EXPECT_TRUE(third->state().selected);
+    EXPECT_TRUE(third->state().focused);
+    EXPECT_FALSE(first->state().selected);
+
     sendKey(list, Qt::Key_Return);
     EXPECT_EQ(picked, (std::vector<std::string>{"/S/Day/Capture"})) << "Return picks as a click";
 
@@ -286,6 +305,43 @@ TEST_F(FolderTreePopoverTest, TheKeyboardOpensMovesThroughAndActsOnTheRows) {
     sendKey(list, Qt::Key_Space);
     EXPECT_EQ(picked.back(), "/S/Other") << "Space acts as Return does";
     host.setPresented(false);
+}
+
+// Pixels of the image within `rect` drawn in `colour`, whatever their coverage.
+int pixelsIn(const QImage& image, const QRect& rect, const QColor& colour) {
+    int found = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            found += pixel.alpha() > 60 && std::abs(pixel.red() - colour.red()) < 24 &&
+                     std::abs(pixel.green() - colour.green()) < 24 &&
+                     std::abs(pixel.blue() - colour.blue()) < 24;
+        }
+    }
+    return found;
+}
+
+TEST_F(FolderTreePopoverTest, TheKeyboardsMarkIsOnTheFolderRowsInTheAccentNeverOnTheHeadings) {
+    const QColor accent(0xE0, 0x40, 0x90);
+    auto withAccent = inputs();
+    withAccent.accent = accent;
+    popover.setInputs(withAccent);
+    auto& list = popover.rowList();
+    QApplication::setActiveWindow(&popover);
+    list.setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(list.hasFocus());
+    const QImage drawn = list.viewport()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const qreal scale = drawn.devicePixelRatio();
+    const auto inImage = [scale](const QRectF& rect) {
+        return QRect(QPointF(rect.topLeft() * scale).toPoint(),
+                     QPointF(rect.bottomRight() * scale).toPoint());
+    };
+    const QColor highlight = list.palette().color(QPalette::Highlight);
+    EXPECT_EQ(pixelsIn(drawn, inImage(list.rowRect(0)), accent), 0) << "the headings: no ring";
+    EXPECT_EQ(pixelsIn(drawn, inImage(list.rowRect(0)), highlight), 0);
+    EXPECT_GT(pixelsIn(drawn, inImage(list.rowRect(1)), accent), 20)
+        << "the first folder carries the mark, in the accent";
+    EXPECT_EQ(pixelsIn(drawn, inImage(list.rowRect(1)), highlight), 0);
 }
 
 TEST_F(FolderTreePopoverTest, MenuRevealsAndShowsInCaptureOne) {

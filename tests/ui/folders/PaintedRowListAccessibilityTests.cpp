@@ -16,6 +16,9 @@ public:
         setRowHeights(std::vector<double>(lines_.size(), 20), 2, 0);
     }
     QString accessibleRowKey(int row) const override { return lines_.value(row); }
+    bool keepsAccessibleRowKey(const QString& key) const override { return kept.contains(key); }
+    // Lines that come back as they were, as a folder under a closed parent does.
+    QStringList kept;
     PaintedRowAccessibility accessibleRow(int row) const override {
         return {.name = lines_.value(row),
                 .parts = {{.name = QStringLiteral("size"), .rect = QRectF(0, 0, 40, 20)}}};
@@ -74,6 +77,29 @@ TEST_F(PaintedRowListAccessibilityTest, LinesWithTheSameKeyAreStillEachTheirOwnR
     EXPECT_NE(row(0), row(1));
     EXPECT_EQ(accessible->indexOfChild(row(1)), 1);
     EXPECT_EQ(accessible->indexOfChild(row(2)), 2);
+}
+
+TEST_F(PaintedRowListAccessibilityTest, AKeptLineIsTheSameElementWhenItComesBackAndIsAnnounced) {
+    list.kept = {"Day 1/a.CR3"};
+    list.setLines({"Day 1", "Day 1/a.CR3", "Day 1/b.CR3", "Day 2"});
+    QAccessibleInterface* kept = row(1);
+    QAccessibleInterface* dropped = row(2);
+    const QAccessible::Id droppedID = QAccessible::uniqueId(dropped);
+
+    list.setLines({"Day 1", "Day 2"});
+    EXPECT_TRUE(kept->isValid()) << "while hidden, a kept line stays what a reader holds";
+    EXPECT_TRUE(kept->state().invisible);
+    EXPECT_EQ(kept->text(QAccessible::Name), QStringLiteral("Day 1/a.CR3"));
+    EXPECT_EQ(accessible->indexOfChild(kept), -1);
+    EXPECT_EQ(accessible->childCount(), 2);
+    EXPECT_EQ(row(1)->text(QAccessible::Name), QStringLiteral("Day 2"));
+    EXPECT_EQ(QAccessible::accessibleInterface(droppedID), nullptr) << "a line not kept goes";
+
+    list.setLines({"Day 1", "Day 1/a.CR3", "Day 1/b.CR3", "Day 2"});
+    EXPECT_EQ(row(1), kept) << "the line comes back as the element held";
+    EXPECT_FALSE(kept->state().invisible);
+    EXPECT_EQ(accessible->indexOfChild(kept), 1);
+    EXPECT_NE(row(2), dropped);
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <vector>
 
@@ -59,6 +61,20 @@ struct FocusClearerFixture : testing::Test {
     QLineEdit* field = nullptr;
     PopoverInitialFocusClearer* clearer = nullptr;
 };
+
+TEST_F(FocusClearerFixture, IsNoStopOfTheKeyboardsCycle) {
+    auto* button = new QPushButton(QStringLiteral("Done"));
+    popover.layout()->addWidget(button);
+    popover.show();
+    popover.activateWindow();
+    runLoop.runUntilIdle();
+    EXPECT_EQ(popover.focusWidget(), button) << "the popover's control takes the focus";
+    for (int tab = 0; tab < 4; ++tab) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(popover.focusWidget(), &press);
+        EXPECT_NE(popover.focusWidget(), clearer) << "tab " << tab;
+    }
+}
 
 TEST_F(FocusClearerFixture, TakesTheFocusThreeTimesInTheFirstMomentsThenNeverAgain) {
     popover.show();

@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QVBoxLayout>
 
 #include "PreferencesViewFixture.h"
 #include "ui/kit/FittedLabel.h"
@@ -70,6 +72,25 @@ TEST_F(AppPreferencesViewTest, OpensOnGeneralWithStartupAboveWindow) {
     }
     EXPECT_EQ(titles,
               (QStringList{"General", "Appearance", "Session & Sets", "Camera", "Devices"}));
+}
+
+TEST_F(AppPreferencesViewTest, TheKeyboardStartsOnTheSectionsAndEscapeCloses) {
+    int dismissed = 0;
+    QWidget window;
+    auto* view = new ui::AppPreferencesView(model(), loginItems, [&dismissed] { ++dismissed; });
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(view);
+    window.resize(720, 600);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    EXPECT_EQ(QApplication::focusWidget(), view->sidebarRow(AppPreferencesSection::general))
+        << "not the storage line below the page";
+    EXPECT_EQ(view->scrollArea()->focusPolicy(), Qt::NoFocus) << "the page's area is no stop";
+    EXPECT_FALSE(view->storageLine()->accessibleName().isEmpty());
+
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(QApplication::focusWidget(), &escape);
+    EXPECT_EQ(dismissed, 1);
 }
 
 TEST_F(AppPreferencesViewTest, EachSectionShowsItsHeadingAndGroups) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -215,6 +216,25 @@ TEST_F(SetRegionViewTest, RemovingASetWithSavedInformationAsksFirst) {
     dropRemovedRows();
     EXPECT_EQ(model().sets().setSlots(), (std::vector<int>{1}));
     EXPECT_FALSE(model().setTexts().state().setNotes.contains(*noted));
+}
+
+TEST_F(SetRegionViewTest, FieldsAndTheSessionButtonSayWhatTheyAre) {
+    const auto nameOf = [](QWidget& widget) {
+        return QAccessible::queryAccessibleInterface(&widget)->text(QAccessible::Name);
+    };
+    auto& setPopover = openSetPopover();
+    EXPECT_EQ(nameOf(row(setPopover, 1).nameField()), QStringLiteral("Set name"));
+    region().notesButton().click();
+    auto& notes = *region().notesPopover();
+    EXPECT_EQ(nameOf(notes.cameraHeightField()), QStringLiteral("Camera Height"));
+    EXPECT_EQ(nameOf(notes.distanceField()), QStringLiteral("Distance to Subject"));
+    EXPECT_EQ(nameOf(notes.notesEditor()), QStringLiteral("Additional notes"));
+
+    // The SESSION heading is the session button's label.
+    auto* button = QAccessible::queryAccessibleInterface(&region().sessionButton());
+    const auto labels = button->relations(QAccessible::Label);
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels.front().first->text(QAccessible::Name), QStringLiteral("SESSION"));
 }
 
 TEST_F(SetRegionViewTest, RenameFieldStoresEveryKeystroke) {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 
 #include "ui/kit/Popover.h"
 #include "ui/kit/SettingsPickerOptionRow.h"
@@ -76,6 +78,25 @@ TEST_F(LightSettingsPopoverTest, RowsAndColumnsFollowTheTable) {
     EXPECT_EQ(row(0).fields(), (std::vector<LightSettingsField>{group, label, modifier, power}));
     EXPECT_EQ(row(0).cellEditor(channel), nullptr);
     EXPECT_EQ(popover->tableArea()->width(), 14 + 30 + 268 + 20);
+}
+
+TEST_F(LightSettingsPopoverTest, CellsReadTheirColumnAndRowAndTheScrollBarsAreNamed) {
+    const std::vector<std::pair<LightSettingsField, QString>> columns = {
+        {channel, "Channel"}, {group, "Group"},       {type, "Type"},
+        {label, "Label"},     {modifier, "Modifier"}, {power, "Power"},
+        {meter, "Meter"},     {distance, "Distance"}, {colorTemperature, "Temp"}};
+    for (const auto& [field, name] : columns) {
+        auto* cell = QAccessible::queryAccessibleInterface(row(1).cellEditor(field));
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->text(QAccessible::Name), name);
+        EXPECT_EQ(cell->text(QAccessible::Description), QStringLiteral("Light group 2"));
+    }
+    // Removing the first group moves the second up: its cells say their new row.
+    table.removeLightGroup(table.visibleLightGroups().front().id, 0);
+    EXPECT_EQ(row(0).cellEditor(power)->accessibleDescription(), QStringLiteral("Light group 1"));
+    EXPECT_FALSE(popover->tableArea()->accessibleName().isEmpty());
+    EXPECT_FALSE(popover->tableArea()->verticalScrollBar()->accessibleName().isEmpty());
+    EXPECT_FALSE(popover->tableArea()->horizontalScrollBar()->accessibleName().isEmpty());
 }
 
 TEST_F(LightSettingsPopoverTest, TypingWritesEachKeystrokeAndKeepsTheRow) {
