@@ -241,7 +241,12 @@ def press_and_wait_for_focus(keysym, nodes, before, shifted=False):
 
 
 def label(node):
-    return "%s \"%s\"" % (node.getRoleName(), node.name) if node is not None else "nothing"
+    if node is None:
+        return "nothing"
+    try:
+        return "%s \"%s\"" % (node.getRoleName(), node.name)
+    except GLib.GError:
+        return "(gone)"  # a list made again while it was read
 
 
 def extents(node):
@@ -441,8 +446,8 @@ def check_context_menu(app, strip):
     key(RIGHT)
     submenu = wait_for(lambda: named([node for node in walk(app) if node.getRole() in (
         pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_CHECK_MENU_ITEM)], "Left side"), 10)
-    edges = [node for node in walk(app) if node.name in ("Top", "Bottom", "Left side",
-                                                          "Right side")]
+    edges = list({node_key(node): node for node in walk(app) if node.name in (
+        "Top", "Bottom", "Left side", "Right side")}.values())
     ticked = [node.name for node in edges if has_state(node, pyatspi.STATE_CHECKED)]
     if ticked != ["Top"]:
         fail("the dock positions read %s checked, not \"Top\"" % ticked)
@@ -485,6 +490,11 @@ def check_sidebar(app):
                 node, pyatspi.STATE_EXPANDED) != (node.description == "Expanded"):
             fail("the section button \"%s\" (%s) reads no matching expanded state" % (
                 node.name, node.description))
+    # The window docked again holds no keyboard focus on a display without a window manager
+    # (none gives it back to a window mapped again): the reader moves the focus into it.
+    if focused_among(stops) is None and stops:
+        stops[0].queryComponent().grabFocus()
+        wait_for(lambda: focused_among(stops), 5)
     order = check_tab_order(sidebar, "sidebar")
     print("The sidebar's Tab order: " + ", ".join(order))
 
