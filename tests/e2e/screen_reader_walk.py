@@ -6,11 +6,12 @@ and that values (the camera settings, the session size, the folder rows) come th
 interface. Drives the strip by the keyboard as a reader's user does: Tab and Shift+Tab reach
 every shown control in screen order before and after each picker was used, a picker opens on
 its current value and Return chooses, Shift+F10 opens the context menu with its ticked items
-checked, and the same cycle holds in the sidebar. Opens the Compare tab and the report through
+checked; docked to the side (--sidebar), the same cycle holds in the sidebar. Opens the Compare tab and the report through
 its Compare and Open buttons, and reads the report's rows and the compared lines. Prints what a
 reader meets in the strip, and the Tab order, in screen order.
 
-Usage: screen_reader_walk.py [--dump]
+Usage: screen_reader_walk.py [--dump] [--sidebar]
+--sidebar: the strip is docked to the left side; walks the sidebar's controls and Tab cycle.
 """
 
 import os
@@ -420,13 +421,12 @@ def check_keyboard(app, strip):
 
 
 def check_context_menu(app, strip):
-    """Shift+F10 opens the context menu; its ticked items read checked, the others checkable.
-    Gives the menu's "Left side" item's press, which docks the strip to the side."""
+    """Shift+F10 opens the context menu; its ticked items read checked."""
     shift_key(F10)
     menu = popover_window(app, strip)
     if menu is None:
         fail("Shift+F10 opens no context menu")
-        return False
+        return
     items = [node for node in walk(menu) if node.getRole() in (
         pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_CHECK_MENU_ITEM, pyatspi.ROLE_MENU)]
     print("The context menu reads: " + "; ".join(describe(node) for node in items))
@@ -439,7 +439,7 @@ def check_context_menu(app, strip):
     if not positions:
         fail("the context menu has no \"Dock Position\"")
         key(ESCAPE)
-        return False
+        return
     # The submenu opens by the keyboard: its first item, then Right.
     key(DOWN)
     time.sleep(0.3)
@@ -456,11 +456,10 @@ def check_context_menu(app, strip):
         for node in edges))
     if not submenu:
         fail("\"Dock Position\" shows no \"Left side\"")
-        key(ESCAPE)
-        key(ESCAPE)
-        return False
-    press(submenu[0])
-    return True
+    # The strip stays where it is: the sidebar is walked in a run of its own, docked from the
+    # start.
+    key(ESCAPE)
+    key(ESCAPE)
 
 
 def check_sidebar(app):
@@ -473,11 +472,12 @@ def check_sidebar(app):
                 return window
         return None
 
-    sidebar = wait_for(find_sidebar, 20)
+    sidebar = wait_for(find_sidebar, 60)
     if sidebar is None:
         fail("docked to the left side, no window shows the sidebar")
         return
-    time.sleep(1)  # the sidebar lays itself out
+    # The camera's values arrive with the first polls.
+    wait_for(lambda: text_of(named(list(walk(sidebar)), "ISO")[0]) not in (None, "", "-"), 20)
     stops = tab_stops(sidebar)
     print("What a screen reader reads in the sidebar, in screen order:")
     for node in stops:
@@ -490,11 +490,6 @@ def check_sidebar(app):
                 node, pyatspi.STATE_EXPANDED) != (node.description == "Expanded"):
             fail("the section button \"%s\" (%s) reads no matching expanded state" % (
                 node.name, node.description))
-    # The window docked again holds no keyboard focus on a display without a window manager
-    # (none gives it back to a window mapped again): the reader moves the focus into it.
-    if focused_among(stops) is None and stops:
-        stops[0].queryComponent().grabFocus()
-        wait_for(lambda: focused_among(stops), 5)
     order = check_tab_order(sidebar, "sidebar")
     print("The sidebar's Tab order: " + ", ".join(order))
 
@@ -505,6 +500,9 @@ def main():
     if app is None:
         print("FAILED: Lumora is not among the desktop's applications")
         return 1
+    if "--sidebar" in sys.argv:
+        check_sidebar(app)
+        return 1 if failures else 0
 
     def find_strip():
         for window in shown_windows(app):
@@ -568,8 +566,7 @@ def main():
         close_popover(app, window, name)
 
     check_compare(app, strip)
-    if check_context_menu(app, strip):
-        check_sidebar(app)
+    check_context_menu(app, strip)
     return 1 if failures else 0
 
 
