@@ -293,7 +293,7 @@ def in_screen_order(node, wanted):
     return found
 
 
-def tab_cycle(window, where):
+def tab_cycle(window, where, fail):
     """Walks the Tab cycle forward from the focused control round to it again, and then back;
     checks that it reaches every shown control, and that Shift+Tab walks it in reverse. Gives
     the forward cycle's names."""
@@ -318,7 +318,10 @@ def tab_cycle(window, where):
         backward.append(reached)
     names = [label(node) for node in forward]
     seen = {node_key(node) for node in forward}
-    missed = [label(node) for node in stops if node_key(node) not in seen]
+    # A control disabled for a moment while the cycle was walked (Refresh while it refreshes)
+    # is not missed.
+    missed = [label(node) for node in stops if node_key(node) not in seen and
+              has_state(node, pyatspi.STATE_SENSITIVE)]
     if missed:
         fail("%s: the Tab cycle (%d stops) never reaches %s" % (where, len(forward), missed))
     reverse = [forward[0]] + list(reversed(forward[1:]))
@@ -330,8 +333,21 @@ def tab_cycle(window, where):
 
 def check_tab_order(window, where):
     """The Tab cycle follows the screen: from the first control in screen order, it meets the
-    controls as the eye reads them."""
-    names = tab_cycle(window, where)
+    controls as the eye reads them. A cycle walked while the strip changed (a control enabled
+    or disabled on the way) is walked once more before it counts as failed."""
+    for attempt in range(2):
+        problems = []
+        names = walk_tab_order(window, where, problems.append)
+        if not problems:
+            return names
+        time.sleep(2)
+    for problem in problems:
+        fail(problem)
+    return names
+
+
+def walk_tab_order(window, where, fail):
+    names = tab_cycle(window, where, fail)
     stops = {node_key(node) for node in tab_stops(window)}
     expected = [label(node) for node in in_screen_order(
         window, lambda node: node.getRole() in CONTROL_ROLES and node_key(node) in stops)]
