@@ -3,11 +3,15 @@
 application list down. Checks that every control of the strip and of each popover it opens has
 a name, that the Lock reads checked once armed, that one title of each tab row reads selected,
 and that values (the camera settings, the session size, the folder rows) come through a text
-interface. Opens the Compare tab and the report through its Compare and Open buttons, and reads
-the report's rows and the compared lines. Prints what a reader meets in the strip, in screen
-order.
+interface. Drives the strip by the keyboard as a reader's user does: Tab and Shift+Tab reach
+every shown control in screen order before and after each picker was used, a picker opens on
+its current value and Return chooses, Shift+F10 opens the context menu with its ticked items
+checked; docked to the side (--sidebar), the same cycle holds in the sidebar. Opens the Compare tab and the report through
+its Compare and Open buttons, and reads the report's rows and the compared lines. Prints what a
+reader meets in the strip, and the Tab order, in screen order.
 
-Usage: screen_reader_walk.py [--dump]
+Usage: screen_reader_walk.py [--dump] [--sidebar]
+--sidebar: the strip is docked to the left side; walks the sidebar's controls and Tab cycle.
 """
 
 import os
@@ -163,7 +167,25 @@ def check_one_selected(nodes, titles, where):
 
 
 ESCAPE = 0xff1b
+TAB = 0xff09
+BACKTAB = 0xfe20  # ISO_Left_Tab: Shift+Tab
+SPACE = 0x20
+RETURN = 0xff0d
+UP = 0xff52
+DOWN = 0xff54
+RIGHT = 0xff53
+F10 = 0xffc7
+SHIFT_KEYCODE = 50  # Shift_L in the virtual display's keymap
 WINDOW_ROLES = (pyatspi.ROLE_WINDOW, pyatspi.ROLE_FRAME, pyatspi.ROLE_DIALOG)
+MENU_ROLES = (pyatspi.ROLE_MENU, pyatspi.ROLE_POPUP_MENU)
+# Roles that say by themselves that a control can be checked; the bridge of some Qt versions
+# does not pass on the checkable state.
+CHECKABLE_ROLES = (pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_TOGGLE_BUTTON,
+                   pyatspi.ROLE_CHECK_MENU_ITEM, pyatspi.ROLE_RADIO_MENU_ITEM)
+
+
+def checkable(node):
+    return has_state(node, pyatspi.STATE_CHECKABLE) or node.getRole() in CHECKABLE_ROLES
 
 
 def open_popover(app, strip, opener):
@@ -174,12 +196,329 @@ def open_popover(app, strip, opener):
                                   window.getRole() in WINDOW_ROLES), None), 10)
 
 
+def key(keysym):
+    pyatspi.Registry.generateKeyboardEvent(keysym, None, pyatspi.KEY_SYM)
+
+
+def shift_key(keysym):
+    pyatspi.Registry.generateKeyboardEvent(SHIFT_KEYCODE, None, pyatspi.KEY_PRESS)
+    key(keysym)
+    pyatspi.Registry.generateKeyboardEvent(SHIFT_KEYCODE, None, pyatspi.KEY_RELEASE)
+
+
+def tab_stops(window):
+    """The controls Tab should reach in `window`: shown, enabled, not a row of a list or a
+    table, which its own arrow keys walk."""
+    return [node for node in walk(window) if node.getRole() in CONTROL_ROLES and
+            node.getRole() not in (pyatspi.ROLE_LIST_ITEM, pyatspi.ROLE_TREE_ITEM) and
+            has_state(node, pyatspi.STATE_SENSITIVE)]
+
+
+def focused_among(nodes):
+    for node in nodes:
+        try:
+            if has_state(node, pyatspi.STATE_FOCUSED):
+                return node
+        except GLib.GError:
+            continue
+    return None
+
+
+def node_key(node):
+    return (node.name, position(node))
+
+
+def same_node(first, second):
+    return first is not None and second is not None and first.name == second.name and \
+        position(first) == position(second)
+
+
+def press_and_wait_for_focus(keysym, nodes, before, shifted=False):
+    """Presses a key and gives the control that has the focus once it has moved."""
+    (shift_key if shifted else key)(keysym)
+    moved = wait_for(lambda: (lambda now: now if now is not None and not same_node(now, before)
+                              else None)(focused_among(nodes)), 3)
+    return moved if moved is not None else focused_among(nodes)
+
+
+def label(node):
+    if node is None:
+        return "nothing"
+    try:
+        return "%s \"%s\"" % (node.getRoleName(), node.name)
+    except GLib.GError:
+        return "(gone)"  # a list made again while it was read
+
+
+def extents(node):
+    box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return (box.x, box.y, box.width, box.height)
+
+
+def reads_before(first, second):
+    """One above the other when their heights do not overlap by half the smaller one; else the
+    leading one first."""
+    ax, ay, _, ah = first
+    bx, by, _, bh = second
+    half = min(ah, bh) // 2
+    if ay + ah - 1 < by + half and ay < by:
+        return True
+    if by + bh - 1 < ay + half and by < ay:
+        return False
+    return ax < bx
+
+
+def in_screen_order(node, wanted):
+    """The shown nodes under `node` that `wanted` picks, as the eye reads them: each group's
+    members row by row from the top, each row from the leading edge, a member's own contents
+    before its next sibling."""
+    found = []
+    members = []
+    for child in children(node):
+        try:
+            if showing(child):
+                members.append((extents(child), child))
+        except GLib.GError:
+            continue
+    ordered = []
+    for member in members:  # an insertion sort keeps the tree's order where the rule is silent
+        place = len(ordered)
+        while place > 0 and reads_before(member[0], ordered[place - 1][0]):
+            place -= 1
+        ordered.insert(place, member)
+    for _, child in ordered:
+        if wanted(child):
+            found.append(child)
+        found.extend(in_screen_order(child, wanted))
+    return found
+
+
+def tab_cycle(window, where, fail):
+    """Walks the Tab cycle forward from the focused control round to it again, and then back;
+    checks that it reaches every shown control, and that Shift+Tab walks it in reverse. Gives
+    the forward cycle's names."""
+    stops = tab_stops(window)
+    start = focused_among(stops)
+    if start is None:
+        start = press_and_wait_for_focus(TAB, stops, None)
+    if start is None:
+        fail("%s: Tab puts the focus on none of its %d controls" % (where, len(stops)))
+        return []
+    forward = [start]
+    for _ in range(len(stops) + 2):
+        reached = press_and_wait_for_focus(TAB, stops, forward[-1])
+        if reached is None or same_node(reached, start):
+            break
+        forward.append(reached)
+    backward = [start]
+    for _ in range(len(stops) + 2):
+        reached = press_and_wait_for_focus(BACKTAB, stops, backward[-1], shifted=True)
+        if reached is None or same_node(reached, start):
+            break
+        backward.append(reached)
+    names = [label(node) for node in forward]
+    seen = {node_key(node) for node in forward}
+    # A control disabled for a moment while the cycle was walked (Refresh while it refreshes)
+    # is not missed.
+    missed = [label(node) for node in stops if node_key(node) not in seen and
+              has_state(node, pyatspi.STATE_SENSITIVE)]
+    if missed:
+        fail("%s: the Tab cycle (%d stops) never reaches %s" % (where, len(forward), missed))
+    reverse = [forward[0]] + list(reversed(forward[1:]))
+    if [label(node) for node in backward] != [label(node) for node in reverse]:
+        fail("%s: Shift+Tab does not walk the Tab cycle back: %s" % (
+            where, [label(node) for node in backward]))
+    return names
+
+
+def check_tab_order(window, where):
+    """The Tab cycle follows the screen: from the first control in screen order, it meets the
+    controls as the eye reads them. A cycle walked while the strip changed (a control enabled
+    or disabled on the way) is walked once more before it counts as failed."""
+    for attempt in range(2):
+        problems = []
+        names = walk_tab_order(window, where, problems.append)
+        if not problems:
+            return names
+        time.sleep(2)
+    for problem in problems:
+        fail(problem)
+    return names
+
+
+def walk_tab_order(window, where, fail):
+    names = tab_cycle(window, where, fail)
+    stops = {node_key(node) for node in tab_stops(window)}
+    expected = [label(node) for node in in_screen_order(
+        window, lambda node: node.getRole() in CONTROL_ROLES and node_key(node) in stops)]
+    if names and expected and expected[0] in names:
+        start = names.index(expected[0])
+        names = names[start:] + names[:start]
+    if names != expected:
+        fail("%s: the Tab cycle is not in screen order:\n    Tab:    %s\n    screen: %s" % (
+            where, names, expected))
+    return names
+
+
+def focus_on(window, name):
+    """Tabs to the control named `name`; gives it, or none when the cycle never reaches it."""
+    stops = tab_stops(window)
+    current = focused_among(stops)
+    for _ in range(len(stops) + 1):
+        if current is not None and current.name == name:
+            return current
+        current = press_and_wait_for_focus(TAB, stops, current)
+    return None
+
+
+def popover_window(app, strip):
+    return wait_for(lambda: next((window for window in shown_windows(app)
+                                  if window.name != strip.name and
+                                  window.getRole() in WINDOW_ROLES + MENU_ROLES),
+                                 None), 10)
+
+
+def focused_in(window):
+    return wait_for(lambda: focused_among(list(walk(window))), 5)
+
+
+def use_picker_by_keyboard(app, strip, name, choose_with_return):
+    """Opens the picker of `name` by the keyboard, checks that it starts on the current value,
+    moves one row and closes (Escape) or chooses (Return); the focus comes back to the opener."""
+    opener = focus_on(strip, name)
+    if opener is None:
+        fail("Tab never reaches \"%s\"" % name)
+        return
+    current = text_of(opener)
+    key(RETURN if choose_with_return else SPACE)
+    window = popover_window(app, strip)
+    if window is None:
+        fail("%s \"%s\" opens no picker" % (
+            "Return on" if choose_with_return else "Space on", name))
+        return
+    focused = focused_in(window)
+    if current and name != CAMERA_PICKER and (
+            focused is None or current not in (focused.name, text_of(focused))):
+        fail("the picker of \"%s\" opens with the focus on %s, not on its value %s" % (
+            name, label(focused), current))
+    rows = [node for node in walk(window) if node.getRole() in CONTROL_ROLES]
+    moved = press_and_wait_for_focus(UP if choose_with_return else DOWN, rows, focused)
+    print("  %s: the picker opens on %s, the arrow moves to %s" % (
+        name, label(focused), label(moved)))
+    key(RETURN if choose_with_return else ESCAPE)
+    if not wait_for(lambda: not any(window.name == shown.name for shown in shown_windows(app)),
+                    10):
+        fail("the picker of \"%s\" does not close on %s" % (
+            name, "Return" if choose_with_return else "Escape"))
+        return
+    back = wait_for(lambda: (lambda node: node if node is not None and node.name == name
+                             else None)(focused_among(tab_stops(strip))), 5)
+    if back is None:
+        fail("the focus does not come back to \"%s\" after its picker closed" % name)
+    if choose_with_return and moved is not None:
+        chosen = moved.name
+        if not wait_for(lambda: chosen in (text_of(opener) or ""), 20):
+            fail("Return on \"%s\" in the picker of \"%s\" does not choose it (reads %s)" %
+                 (chosen, name, text_of(opener)))
+        elif not wait_for(lambda: ("Live: " + (text_of(opener) or "")) in opener.description,
+                          20):
+            fail("the description of \"%s\" does not follow its value: \"%s\"" % (
+                name, opener.description))
+
+
+def check_keyboard(app, strip):
+    """The strip driven by the keyboard alone."""
+    order = check_tab_order(strip, "strip")
+    print("The strip's Tab order: " + ", ".join(order))
+    for name, chooses in (("ISO", False), ("Shutter", False), ("Aperture", True),
+                          (CAMERA_PICKER, False)):
+        use_picker_by_keyboard(app, strip, name, chooses)
+        check_tab_order(strip, "strip after \"%s\" was used" % name)
+
+
+def check_context_menu(app, strip):
+    """Shift+F10 opens the context menu; its ticked items read checked."""
+    shift_key(F10)
+    menu = popover_window(app, strip)
+    if menu is None:
+        fail("Shift+F10 opens no context menu")
+        return
+    items = [node for node in walk(menu) if node.getRole() in (
+        pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_CHECK_MENU_ITEM, pyatspi.ROLE_MENU)]
+    print("The context menu reads: " + "; ".join(describe(node) for node in items))
+    behaviour = named(items, "Reserve Area") + named(items, "Normal Window") + named(
+        items, "Menu Bar")
+    checked = [node.name for node in behaviour if has_state(node, pyatspi.STATE_CHECKED)]
+    if len(checked) != 1:
+        fail("the window behaviours read %s checked, not one" % checked)
+    positions = named(items, "Dock Position")
+    if not positions:
+        fail("the context menu has no \"Dock Position\"")
+        key(ESCAPE)
+        return
+    # The submenu opens by the keyboard: its first item, then Right.
+    key(DOWN)
+    time.sleep(0.3)
+    key(RIGHT)
+    submenu = wait_for(lambda: named([node for node in walk(app) if node.getRole() in (
+        pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_CHECK_MENU_ITEM)], "Left side"), 10)
+    edges = list({node_key(node): node for node in walk(app) if node.name in (
+        "Top", "Bottom", "Left side", "Right side")}.values())
+    ticked = [node.name for node in edges if has_state(node, pyatspi.STATE_CHECKED)]
+    if ticked != ["Top"]:
+        fail("the dock positions read %s checked, not \"Top\"" % ticked)
+    print("The dock positions read: " + "; ".join(
+        "%s (%s)" % (describe(node), "checkable" if checkable(node) else "checkable not told")
+        for node in edges))
+    if not submenu:
+        fail("\"Dock Position\" shows no \"Left side\"")
+    # The strip stays where it is: the sidebar is walked in a run of its own, docked from the
+    # start.
+    key(ESCAPE)
+    key(ESCAPE)
+
+
+def check_sidebar(app):
+    """Docked to the side, the sidebar's Tab cycle reaches all its controls, in screen order."""
+    def find_sidebar():
+        for window in shown_windows(app):
+            nodes = list(walk(window))
+            lock = named(nodes, "Lock")
+            if lock and position(lock[0])[1] > 200:
+                return window
+        return None
+
+    sidebar = wait_for(find_sidebar, 60)
+    if sidebar is None:
+        fail("docked to the left side, no window shows the sidebar")
+        return
+    # The camera's values arrive with the first polls.
+    wait_for(lambda: text_of(named(list(walk(sidebar)), "ISO")[0]) not in (None, "", "-"), 20)
+    stops = tab_stops(sidebar)
+    print("What a screen reader reads in the sidebar, in screen order:")
+    for node in stops:
+        print("  " + describe(node))
+    sections = [node for node in stops if node.description in ("Expanded", "Collapsed")]
+    if not sections:
+        fail("the sidebar shows no section buttons")
+    for node in sections:
+        if not has_state(node, pyatspi.STATE_EXPANDABLE) or has_state(
+                node, pyatspi.STATE_EXPANDED) != (node.description == "Expanded"):
+            fail("the section button \"%s\" (%s) reads no matching expanded state" % (
+                node.name, node.description))
+    order = check_tab_order(sidebar, "sidebar")
+    print("The sidebar's Tab order: " + ", ".join(order))
+
+
 def main():
     dump = "--dump" in sys.argv
     app = wait_for(find_application, 60)
     if app is None:
         print("FAILED: Lumora is not among the desktop's applications")
         return 1
+    if "--sidebar" in sys.argv:
+        check_sidebar(app)
+        return 1 if failures else 0
 
     def find_strip():
         for window in shown_windows(app):
@@ -207,6 +546,8 @@ def main():
     check_named(controls, "strip")
     check_one_selected(controls, UTILITY_TABS, "utility titles")
     check_one_selected(controls, SESSION_TABS, "session titles")
+    check_states(controls)
+    check_keyboard(app, strip)
 
     for name in ("ISO", "Shutter", "Aperture"):
         cell = named(controls, name)
@@ -241,6 +582,7 @@ def main():
         close_popover(app, window, name)
 
     check_compare(app, strip)
+    check_context_menu(app, strip)
     return 1 if failures else 0
 
 
@@ -327,6 +669,23 @@ def choose_folder(app, strip, target, folder):
         fail("the folder dialog of \"%s\" does not close on \"Use Folder\"" % target.name)
 
 
+def check_focus_back(strip, closed):
+    if not wait_for(lambda: focused_among(list(walk(strip))), 5):
+        fail("after Escape on %s, nothing in the strip has the focus" % closed)
+
+
+def check_states(controls):
+    """The tabs read as page tabs; the Lock is checkable before it is armed."""
+    for title in UTILITY_TABS + SESSION_TABS:
+        for node in named(controls, title):
+            if node.getRole() != pyatspi.ROLE_PAGE_TAB:
+                fail("the tab \"%s\" reads as a %s, not a page tab" % (title,
+                                                                       node.getRoleName()))
+    lock = named(controls, "Lock")
+    if lock and not checkable(lock[0]):
+        fail("the Lock does not read checkable: %s" % describe(lock[0]))
+
+
 def check_compare(app, strip):
     """The Compare tab: its buttons are named, Compare runs and shows the report, Open shows it
     again."""
@@ -344,6 +703,12 @@ def check_compare(app, strip):
         if not found:
             fail("the Compare tab shows no \"%s\"" % target)
             return
+        if target == "Folder 1":
+            # Escape closes the folder dialog, and the keyboard is back in the strip.
+            dialog = open_popover(app, strip, found[0])
+            if dialog is not None:
+                close_popover(app, dialog, target)
+                check_focus_back(strip, "the folder dialog of \"%s\"" % target)
         choose_folder(app, strip, found[0], os.path.join(os.getcwd(), folder))
 
     def buttons():
@@ -376,6 +741,7 @@ def check_compare(app, strip):
         read_popover(window, name)
         check_compare_report(window, name)
         close_popover(app, window, name)
+        check_focus_back(strip, "the report opened by \"%s\"" % name)
 
 
 def check_folder_rows(window, inside):
@@ -396,7 +762,8 @@ def check_picker_rows(window, inside):
 
 # The session picker, the camera, a value cell, a capture mode, the capture folder's tile and
 # the select filter's tile.
-OPENERS = ["Shoot", "Aster K7 Active", "ISO", "Focus Bracket", "Capture", "Selects"]
+CAMERA_PICKER = "Aster K7 Active"
+OPENERS = ["Shoot", CAMERA_PICKER, "ISO", "Focus Bracket", "Capture", "Selects"]
 POPOVER_CHECKS = {"ISO": check_picker_rows, "Capture": check_folder_rows}
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
 #include "platform/qt/QtFileChooser.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
@@ -7,6 +8,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "platform/qt/QtFocusReturn.h"
 #include "platform/qt/QtLiteralText.h"
 #include "platform/qt/QtText.h"
 
@@ -75,19 +77,24 @@ DismissChooser QtFileChooser::choose(const FileChooserRequest& request, Chosen c
 
     // Answered once: by a choice, a cancel, or not at all after a dismissal.
     auto pending = std::make_shared<Chosen>(std::move(chosen));
-    QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, pending](int result) {
-        if (!*pending) {
-            return;
-        }
-        auto answer = std::move(*pending);
-        *pending = nullptr;
-        const auto files = dialog->selectedFiles();
-        if (result == QDialog::Accepted && !files.isEmpty()) {
-            answer(std::filesystem::path(files.front().toStdString()));
-        } else {
-            answer(std::nullopt);
-        }
-    });
+    // The dialog is a window of its own: closed, it hands the keyboard back to where it was.
+    QtFocusReturn focusReturn;
+    focusReturn.remember(QApplication::activeWindow());
+    QObject::connect(dialog, &QFileDialog::finished, dialog,
+                     [dialog, pending, focusReturn](int result) {
+                         focusReturn.giveBack();
+                         if (!*pending) {
+                             return;
+                         }
+                         auto answer = std::move(*pending);
+                         *pending = nullptr;
+                         const auto files = dialog->selectedFiles();
+                         if (result == QDialog::Accepted && !files.isEmpty()) {
+                             answer(std::filesystem::path(files.front().toStdString()));
+                         } else {
+                             answer(std::nullopt);
+                         }
+                     });
     dialog->open();
     dialog->raise();
     dialog->activateWindow();

@@ -12,6 +12,7 @@
 #include "ui/kit/FittedLabel.h"
 #include "ui/kit/KitAccessibility.h"
 #include "ui/kit/Popover.h"
+#include "ui/kit/PopoverRow.h"
 #include "ui/kit/QtColors.h"
 #include "ui/kit/SymbolIcons.h"
 #include "workspace/DockViewModel.h"
@@ -86,6 +87,8 @@ FieldCell::FieldCell(DockViewModel& viewModel, platform::RunLoop& runLoop, Field
     // The lens is shown for reference; the camera's lens is not chosen here.
     setEnabled(key != FieldKey::lens);
     popover_->setOpenFlagWriter([this](bool open) { isShowingPopover_ = open; });
+    popover_->setStartingControl(
+        [this]() -> QWidget* { return picker_ != nullptr ? picker_->currentRow() : nullptr; });
     connect(this, &QAbstractButton::clicked, this, [this] { togglePopover(); });
     applyFonts();
     setValues("", "", FieldVisualState::unknown);
@@ -111,6 +114,8 @@ void FieldCell::setValues(const std::string& liveValue, const std::string& saved
                                              devicePixelRatioF()));
     }
     setToolTip(qt(look_.helpText));
+    // A reader keeps the description it was told: the change is announced with the value's.
+    updateAccessibleDescription(*this, qt(look_.helpText));
     update();
 }
 

@@ -7,8 +7,10 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "camera/values/CameraSettingValues.h"
 #include "platform/RunLoop.h"
@@ -137,6 +139,11 @@ QString ValuePickerPopover::highlightedText() const {
     return {};
 }
 
+PopoverRow* ValuePickerPopover::currentRow() const {
+    return currentIndex_ && *currentIndex_ < rowButtons_.size() ? rowButtons_[*currentIndex_]
+                                                                : nullptr;
+}
+
 QString ValuePickerPopover::emptyNote() const {
     return emptyFrame_->isHidden() ? QString() : emptyLabel_->text();
 }
@@ -162,7 +169,13 @@ void ValuePickerPopover::refresh() {
     for (const auto& row : content.rows) {
         values.push_back(row.value);
     }
+    // Rows made again while one has the focus hand it to the current value's row, not down the
+    // old rows as they go.
+    QWidget* focused = window()->focusWidget();
+    const bool rowHadFocus = std::ranges::find(rowButtons_, focused) != rowButtons_.end();
+    std::vector<PopoverRow*> oldRows;
     if (values != shownValues_) {
+        oldRows = std::exchange(rowButtons_, {});
         rebuildRows(values);
     }
     for (std::size_t index = 0; index < content.rows.size(); ++index) {
@@ -185,7 +198,16 @@ void ValuePickerPopover::refresh() {
     for (std::size_t index = 0; index < rowButtons_.size(); ++index) {
         setAccessibleSelected(*rowButtons_[index], highlight == index);
     }
-    // The rows arrive after the picker opens: the keyboard starts on the first.
+    currentIndex_ = highlight;
+    if (rowHadFocus && !oldRows.empty() && !rowButtons_.empty()) {
+        (currentRow() != nullptr ? currentRow() : rowButtons_.front())
+            ->setFocus(Qt::OtherFocusReason);
+    }
+    for (auto* row : oldRows) {
+        row->hide();
+        row->deleteLater();
+    }
+    // The rows arrive after the picker opens: the keyboard starts on the current value's.
     if (auto* popover = qobject_cast<Popover*>(window())) {
         popover->focusFirstControlIfNone();
     }
@@ -199,12 +221,10 @@ void ValuePickerPopover::refresh() {
 }
 
 void ValuePickerPopover::rebuildRows(const std::vector<std::string>& values) {
-    for (auto* row : rowButtons_) {
-        rowsLayout_->removeWidget(row);
-        row->hide();
-        row->deleteLater();
+    // The old rows leave the layout here and go once the focus is off them.
+    while (QLayoutItem* item = rowsLayout_->takeAt(0)) {
+        delete item;
     }
-    rowButtons_.clear();
     rowLabels_.clear();
     shownValues_ = values;
     for (const auto& value : values) {
@@ -222,6 +242,8 @@ void ValuePickerPopover::rebuildRows(const std::vector<std::string>& values) {
             }
         });
         rowsLayout_->addWidget(row);
+        // Shown now, not on the layout's next turn, so that it can take the focus at once.
+        row->show();
         rowButtons_.push_back(row);
         rowLabels_.push_back(label);
     }

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,8 @@ public:
     std::vector<PopoverRow*> rows() const { return rowButtons_; }
     QStringList rowTexts() const;
     QString highlightedText() const;
+    // The row of the current value, where the keyboard starts; none without one.
+    PopoverRow* currentRow() const;
     // "Loading..." or "Unavailable" while there are no rows, else empty.
     QString emptyNote() const;
     QScrollArea& list() const { return *scrollArea_; }
@@ -72,6 +75,7 @@ private:
     ValuePickerRows* rowsWidget_;
     QVBoxLayout* rowsLayout_;
     std::vector<PopoverRow*> rowButtons_;
+    std::optional<std::size_t> currentIndex_;
     std::vector<QLabel*> rowLabels_;
     QWidget* emptyFrame_;
     QLabel* emptyLabel_;

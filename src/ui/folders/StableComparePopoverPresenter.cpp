@@ -106,6 +106,7 @@ void StableComparePopoverPresenter::present() {
     isPresenting_ = true;
     popover_->prepareFoldersIfNeeded();
     fitAndPlace();
+    focusReturn_.remember(this);
     window_->show();
     window_->raise();
     installEventWatch();
@@ -143,9 +144,15 @@ void StableComparePopoverPresenter::fitAndPlace() {
 void StableComparePopoverPresenter::dismiss() {
     removeEventWatch();
     if (isShowingPopover()) {
+        // The report is a window of its own, which the strip would not take the keyboard back
+        // from by itself.
+        const bool hadFocus = window_->isActiveWindow();
         isClosingProgrammatically_ = true;
         window_->hide();
         isClosingProgrammatically_ = false;
+        if (hadFocus) {
+            focusReturn_.giveBack();
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "platform/Observable.h"
+#include "platform/qt/QtFocusReturn.h"
 #include "ui/PopoverGeometry.h"
 
 namespace lumora {
@@ -53,6 +54,7 @@ private:
     PopoverEdge preferredEdge_;
     platform::Observable::Subscription subscription_;
     QWidget* window_ = nullptr;
+    platform::QtFocusReturn focusReturn_;
     FolderComparePopover* popover_ = nullptr;
     bool isClosingProgrammatically_ = false;
     bool isWatching_ = false;

@@ -23,6 +23,8 @@ namespace {
 constexpr const char* selectedProperty = "lumoraAccessibleSelected";
 constexpr const char* checkedProperty = "lumoraAccessibleChecked";
 constexpr const char* valueProperty = "lumoraAccessibleValue";
+constexpr const char* expandedProperty = "lumoraAccessibleExpanded";
+constexpr const char* pageTabProperty = "lumoraAccessiblePageTab";
 
 // The text as it is read: the soft hyphens that let a name break anywhere are not read.
 QString readableText(QString text) {
@@ -113,7 +115,24 @@ public:
             state.selectable = true;
             state.selected = selected.toBool();
         }
+        if (const QVariant expanded = button()->property(expandedProperty); expanded.isValid()) {
+            state.expandable = true;
+            state.expanded = expanded.toBool();
+            state.collapsed = !expanded.toBool();
+        }
         return state;
+    }
+
+    QAccessible::Role role() const override {
+        if (button()->property(pageTabProperty).toBool()) {
+            return QAccessible::PageTab;
+        }
+        // An on/off control reads as one: the platform's bridge tells a reader that a control
+        // can be checked by its role, not by the checkable state.
+        if (button()->property(checkedProperty).isValid()) {
+            return QAccessible::CheckBox;
+        }
+        return QAccessibleWidget::role();
     }
 
     void* interface_cast(QAccessible::InterfaceType type) override {
@@ -334,6 +353,19 @@ void setAccessibleChecked(QWidget& control, bool checked) {
         changed.checked = true;
         announceState(control, changed);
     }
+}
+
+void setAccessibleExpanded(QWidget& control, bool expanded) {
+    if (storeMark(control, expandedProperty, expanded)) {
+        QAccessible::State changed;
+        changed.expanded = true;
+        changed.collapsed = true;
+        announceState(control, changed);
+    }
+}
+
+void markAsPageTab(QWidget& control) {
+    control.setProperty(pageTabProperty, true);
 }
 
 void setAccessibleValue(QWidget& control, const QString& value) {

@@ -17,8 +17,13 @@ void installKitAccessibility();
 // What a drawn control carries beyond its name. Each call announces a change, and only a change.
 // Selected: the chosen one of a group (a tab, a scope, a mode).
 void setAccessibleSelected(QWidget& control, bool selected);
-// Checked: an on/off control (the Lock); the control becomes checkable.
+// Checked: an on/off control (the Lock); the control becomes checkable and reads as a check box.
 void setAccessibleChecked(QWidget& control, bool checked);
+// Expanded or collapsed: a control that opens and closes a section beneath it.
+void setAccessibleExpanded(QWidget& control, bool expanded);
+// A drawn button that chooses the page shown beneath a row of them reads as a page tab; its
+// selected state says which page shows.
+void markAsPageTab(QWidget& control);
 // The value the control shows, read as its value and as its text. A drawn widget that is not a
 // button sets its value (empty at first) before anything reads it, to be read as a value.
 void setAccessibleValue(QWidget& control, const QString& value);

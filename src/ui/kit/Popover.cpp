@@ -18,6 +18,7 @@
 #include "ui/kit/OnScreenRefresh.h"
 #include "ui/kit/QtColors.h"
 #include "ui/kit/ReadingOrder.h"
+#include "ui/kit/ReturnActivatesButtons.h"
 
 namespace lumora::ui {
 
@@ -55,6 +56,7 @@ Popover::Popover(QWidget* anchor, PopoverEdge preferredEdge)
     scroll_->viewport()->installEventFilter(this);
     layout_->addWidget(scroll_);
     installKitAccessibility();
+    pressFocusedButtonOnReturn(*this);
     // A control that goes while it has the focus (a list refreshed under it) hands it on to the
     // first control, not out of the popover.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
@@ -91,6 +93,10 @@ void Popover::setFill(const QColor& fill) {
 
 void Popover::setOpenFlagWriter(std::function<void(bool)> writeOpen) {
     writeOpen_ = std::move(writeOpen);
+}
+
+void Popover::setStartingControl(std::function<QWidget*()> startingControl) {
+    startingControl_ = std::move(startingControl);
 }
 
 void Popover::setPresented(bool presented) {
@@ -254,14 +260,17 @@ void Popover::paintEvent(QPaintEvent*) {
 
 void Popover::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    // The window takes the focus as it opens; it lands on the first control, not on a text
-    // field, which would start editing.
+    // The window takes the focus as it opens; it lands on the starting control or the first
+    // control, not on a text field, which would start editing.
     focusFirstControl();
     announceActiveChange();
 }
 
 bool Popover::focusFirstControl() {
-    QWidget* first = firstControl(*this);
+    QWidget* first = startingControl_ ? startingControl_() : nullptr;
+    if (first == nullptr || !isAncestorOf(first) || first->isHidden() || !first->isEnabled()) {
+        first = firstControl(*this);
+    }
     if (first != nullptr) {
         first->setFocus(Qt::PopupFocusReason);
     }

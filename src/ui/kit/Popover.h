@@ -29,6 +29,9 @@ public:
     // The body's colour, the arrow's included; the popovers' shared grey unless set.
     void setFill(const QColor& fill);
     void setOpenFlagWriter(std::function<void(bool)> writeOpen);
+    // The control the focus starts on as the popover opens (a picker's current value); the first
+    // control where it gives none.
+    void setStartingControl(std::function<QWidget*()> startingControl);
     // Shows the popover beside the anchor, or hides it, without writing the flag. An anchor in
     // a part of a shown window that is hidden gets no popover.
     void setPresented(bool presented);
@@ -39,8 +42,8 @@ public:
     // The content's own size with the arrow's band: the window where the screen has room.
     QSize sizeHint() const override;
     // Content made again while shown (a list refreshed) may have taken the focused control
-    // with it, or brought the first one: the focus goes to the first control when it is
-    // nowhere in the popover.
+    // with it, or brought the first one: the focus goes to the starting control, else the
+    // first, when it is nowhere in the popover.
     void focusFirstControlIfNone();
 
 protected:
@@ -70,6 +73,7 @@ private:
     QWidget* content_ = nullptr;
     QColor fill_;
     std::function<void(bool)> writeOpen_;
+    std::function<QWidget*()> startingControl_;
     bool hidingOnRequest_ = false;
     bool placing_ = false;
 };

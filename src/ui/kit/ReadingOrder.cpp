@@ -53,11 +53,13 @@ void collectInReadingOrder(const QWidget& parent, const std::function<bool(const
 }
 
 // A widget that takes focus for the keys its controls leave to it (Return in an editor) is not
-// a control itself.
+// a control itself. Controls in a window the widget owns (the popover a button opens) are not
+// its own: they sit in another window's cycle.
 bool holdsFocusableControls(const QWidget& widget) {
     const auto children = widget.findChildren<QWidget*>();
-    return std::ranges::any_of(children, [](const QWidget* child) {
-        return !child->isWindow() && (child->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+    const QWidget* window = widget.window();
+    return std::ranges::any_of(children, [window](const QWidget* child) {
+        return child->window() == window && (child->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
     });
 }
 

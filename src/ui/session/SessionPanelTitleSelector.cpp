@@ -22,6 +22,7 @@ public:
         setObjectName(qt(std::string("SessionTitle-") + std::string(sessionSectionTitle(section))));
         setText(qt(sessionSectionTitle(section)).toUpper());
         setToolTip(qt(sessionSectionHelp(section)));
+        markAsPageTab(*this);
     }
 
     void setFont(const QFont& font, double tracking) {

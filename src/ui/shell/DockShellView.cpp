@@ -3,6 +3,7 @@
 #include <QContextMenuEvent>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPropertyAnimation>
 #include <QScrollArea>
@@ -19,6 +20,7 @@
 #include "ui/kit/DockDivider.h"
 #include "ui/kit/QtColors.h"
 #include "ui/kit/ReadingOrder.h"
+#include "ui/kit/ReturnActivatesButtons.h"
 #include "ui/kit/SymbolIcons.h"
 #include "ui/kit/WindowDragHandle.h"
 #include "ui/session/SessionRegionView.h"
@@ -63,6 +65,13 @@ int rounded(double value) {
     return static_cast<int>(std::lround(value));
 }
 
+// A ticked choice is told to a screen reader as checked, the others as checkable; the symbol
+// still shows which is ticked.
+void markAsChoice(QAction& action, bool isCurrent) {
+    action.setCheckable(true);
+    action.setChecked(isCurrent);
+}
+
 }  // namespace
 
 DockShellView::DockShellView(DockViewModel& viewModel, platform::RunLoop& runLoop,
@@ -87,6 +96,7 @@ DockShellView::DockShellView(DockViewModel& viewModel, platform::RunLoop& runLoo
       utilityRegion_(new UtilityPanelRegionView(viewModel_, strip_)) {
     setObjectName(QStringLiteral("DockShellView"));
     markAsWindowDragHandle(*this);
+    pressFocusedButtonOnReturn(*this);
     setAttribute(Qt::WA_TranslucentBackground);
     strip_->setObjectName(QStringLiteral("DockStrip"));
     markAsWindowDragHandle(*strip_);
@@ -365,6 +375,7 @@ QMenu* DockShellView::makeContextMenu(QWidget* parent) {
     for (const auto& entry : model.dockPositions) {
         auto* action =
             positions->addAction(symbolIcon(entry.symbol), platform::literalTitle(entry.title));
+        markAsChoice(*action, entry.isCurrent);
         const auto edge = entry.value;
         connect(action, &QAction::triggered, this,
                 [this, edge] { viewModel_.preferences().setDockEdge(edge); });
@@ -373,6 +384,7 @@ QMenu* DockShellView::makeContextMenu(QWidget* parent) {
     for (const auto& entry : model.windowBehaviors) {
         auto* action =
             menu->addAction(symbolIcon(entry.symbol), platform::literalTitle(entry.title));
+        markAsChoice(*action, entry.isCurrent);
         const auto mode = entry.value;
         connect(action, &QAction::triggered, this,
                 [this, mode] { viewModel_.preferences().setWindowStackingMode(mode); });
@@ -396,6 +408,20 @@ void DockShellView::contextMenuEvent(QContextMenuEvent* event) {
     auto* menu = makeContextMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
+}
+
+void DockShellView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_F10 || event->modifiers() != Qt::ShiftModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const QWidget* focused = focusWidget();
+    const QPoint local = focused != nullptr && isAncestorOf(focused)
+                             ? focused->mapTo(this, focused->rect().center())
+                             : rect().center();
+    QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, local, mapToGlobal(local));
+    contextMenuEvent(&menuEvent);
+    event->accept();
 }
 
 bool DockShellView::focusNextPrevChild(bool next) {

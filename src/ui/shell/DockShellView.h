@@ -71,6 +71,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // Shift+F10 opens the context menu as the Menu key does, beside the focused control.
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     // The regions are made in another order than the strip shows them: Tab follows the screen.
     bool focusNextPrevChild(bool next) override;

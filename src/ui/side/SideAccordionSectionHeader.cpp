@@ -8,6 +8,7 @@
 #include "ui/kit/DockFont.h"
 #include "ui/kit/DockTileSymbol.h"
 #include "ui/kit/FittedLabel.h"
+#include "ui/kit/KitAccessibility.h"
 #include "ui/kit/QtColors.h"
 #include "ui/side/SideAccordionLook.h"
 #include "ui/side/SideTextLines.h"
@@ -110,6 +111,7 @@ void SideAccordionSectionHeader::restyle() {
     subtitle_->setVisible(sideAccordionShowsSubtitle(fields_.subtitle));
     setToolTip(qt(sideAccordionHelpText(fields_.title, expanded)));
     setAccessibleDescription(qt(std::string(sideAccordionAccessibilityValue(expanded))));
+    setAccessibleExpanded(*this, expanded);
     setFixedSize(sizeHint());
     layoutContent();
     update();

@@ -35,6 +35,7 @@ UtilityPanelTitleSelector::UtilityPanelTitleSelector(DockViewModel& viewModel, Q
             panel, [this](UtilityPanel hovered, bool entered) { hover(hovered, entered); }, this);
         connect(title, &QAbstractButton::clicked, this,
                 [this, panel] { viewModel_.preferences().selectUtilityPanel(panel); });
+        markAsPageTab(*title);
         titles_.push_back(title);
         row_->addWidget(title, 0, Qt::AlignVCenter);
     }

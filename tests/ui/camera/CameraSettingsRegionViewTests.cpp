@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -148,6 +149,35 @@ TEST_F(CameraSettingsRegionViewTest, PickerListsTheCamerasValuesAndCentresTheCur
     picker.rows()[9]->click();
     EXPECT_FALSE(iso.isShowingPopover());
     EXPECT_FALSE(iso.popover().isPresented());
+    settle();
+    EXPECT_EQ(camera().iso, "400");
+}
+
+TEST_F(CameraSettingsRegionViewTest, ThePickerOpensOnTheCurrentValueAndReturnChoosesARow) {
+    session = openSession("Shoot");
+    captureOne.connectCamera(bodyWithManyISOValues());
+    auto& model = openConnected();
+    makeRegion(model);
+
+    auto& iso = cell(FieldKey::iso);
+    std::vector<QWidget*> focused;
+    const auto watch =
+        QObject::connect(qApp, &QApplication::focusChanged,
+                         [&focused](QWidget*, QWidget* now) { focused.push_back(now); });
+    iso.click();
+    settle();
+    QObject::disconnect(watch);
+    auto& picker = *iso.picker();
+    ASSERT_EQ(picker.highlightedText(), "1600");
+    EXPECT_EQ(iso.popover().focusWidget(), picker.currentRow());
+    EXPECT_EQ(picker.currentRow(), picker.rows()[15]);
+    // The list arriving after the opening moves the focus straight to the value, not through
+    // the rows on the way.
+    EXPECT_LE(focused.size(), 2U);
+
+    picker.rows()[9]->setFocus();
+    press(*picker.rows()[9], Qt::Key_Return);
+    EXPECT_FALSE(iso.isShowingPopover());
     settle();
     EXPECT_EQ(camera().iso, "400");
 }

@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -91,15 +92,28 @@ TEST(KitAccessibilityTest, MarksGiveTheStatesAndTheValueAsText) {
     EXPECT_FALSE(accessibleOf(*lock).state().checkable);
     setAccessibleChecked(*lock, false);
     EXPECT_TRUE(accessibleOf(*lock).state().checkable);
+    EXPECT_EQ(accessibleOf(*lock).role(), QAccessible::CheckBox);
     EXPECT_FALSE(accessibleOf(*lock).state().checked);
     setAccessibleChecked(*lock, true);
     EXPECT_TRUE(accessibleOf(*lock).state().checked) << "armed";
 
+    EXPECT_EQ(accessibleOf(*tab).role(), QAccessible::Button);
+    markAsPageTab(*tab);
+    EXPECT_EQ(accessibleOf(*tab).role(), QAccessible::PageTab);
     setAccessibleSelected(*tab, true);
     EXPECT_TRUE(accessibleOf(*tab).state().selected);
     setAccessibleSelected(*tab, false);
     EXPECT_FALSE(accessibleOf(*tab).state().selected);
     EXPECT_TRUE(accessibleOf(*tab).state().selectable);
+
+    EXPECT_FALSE(accessibleOf(*plain).state().expandable);
+    for (const bool expanded : {true, false}) {
+        setAccessibleExpanded(*plain, expanded);
+        const auto state = accessibleOf(*plain).state();
+        EXPECT_TRUE(state.expandable);
+        EXPECT_EQ(state.expanded, expanded);
+        EXPECT_EQ(state.collapsed, !expanded);
+    }
 
     EXPECT_EQ(accessibleOf(*plain).textInterface(), nullptr) << "no value, no text";
     setAccessibleValue(*cell, QStringLiteral("1/125"));
@@ -164,6 +178,55 @@ TEST(KitAccessibilityTest,
     EXPECT_EQ(std::ranges::count(windows(), &window), 0);
 }
 
+TEST(KitAccessibilityTest, APopoverStartsOnItsStartingControlAndReturnPressesTheFocusedButton) {
+    installKitAccessibility();
+    QWidget strip;
+    auto* anchor = new QPushButton(QStringLiteral("ISO"), &strip);
+    strip.show();
+    Popover popover(anchor);
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
+    std::vector<DockButton*> rows;
+    std::vector<QString> clicked;
+    for (const char* value : {"100", "200", "400"}) {
+        auto* row = new DockButton(QString::fromLatin1(value));
+        row->setFocusPolicy(Qt::StrongFocus);
+        QObject::connect(row, &QAbstractButton::clicked,
+                         [&clicked, row] { clicked.push_back(row->text()); });
+        layout->addWidget(row);
+        rows.push_back(row);
+    }
+    // A field that gives Return a meaning of its own keeps it.
+    auto* field = new QLineEdit;
+    int submitted = 0;
+    QObject::connect(field, &QLineEdit::returnPressed, [&submitted] { ++submitted; });
+    layout->addWidget(field);
+    popover.setContent(content);
+
+    QWidget* start = rows[1];
+    popover.setStartingControl([&start] { return start; });
+    popover.setPresented(true);
+    EXPECT_EQ(popover.focusWidget(), rows[1]) << "the current value, not the first row";
+    popover.setPresented(false);
+    start = nullptr;
+    popover.setPresented(true);
+    EXPECT_EQ(popover.focusWidget(), rows[0]) << "without a current value, the first row";
+
+    const auto pressKey = [](QWidget& target, int key) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(&target, &press);
+    };
+    rows[2]->setFocus();
+    pressKey(*rows[2], Qt::Key_Return);
+    pressKey(*rows[2], Qt::Key_Enter);
+    pressKey(*rows[2], Qt::Key_A);
+    EXPECT_EQ(clicked, (std::vector<QString>{QStringLiteral("400"), QStringLiteral("400")}));
+    field->setFocus();
+    pressKey(*field, Qt::Key_Return);
+    EXPECT_EQ(submitted, 1);
+    EXPECT_EQ(clicked.size(), 2U);
+}
+
 TEST(KitAccessibilityTest, ReadingOrderGoesRowByRowFromTheLeadingEdge) {
     QWidget grid;
     grid.resize(200, 100);
@@ -177,6 +240,53 @@ TEST(KitAccessibilityTest, ReadingOrderGoesRowByRowFromTheLeadingEdge) {
     const auto order = inReadingOrder(grid, [](const QWidget&) { return true; });
     EXPECT_EQ(order, (std::vector<QWidget*>{topLeft, topRight, bottomLeft, bottomRight}));
     EXPECT_EQ(shownText(grid), QStringLiteral("a b c d"));
+}
+
+TEST(KitAccessibilityTest, TabStopsOnAButtonThatOwnsAPopoverBeforeAndAfterItOpens) {
+    installKitAccessibility();
+    QWidget strip;
+    strip.resize(300, 40);
+    auto* left = new DockButton(QStringLiteral("Set"), &strip);
+    left->setGeometry(0, 0, 80, 30);
+    auto* opener = new DockButton(QStringLiteral("ISO"), &strip);
+    opener->setGeometry(100, 0, 80, 30);
+    auto* right = new DockButton(QStringLiteral("Lock"), &strip);
+    right->setGeometry(200, 0, 80, 30);
+    for (QWidget* control : std::initializer_list<QWidget*>{left, opener, right}) {
+        control->setFocusPolicy(Qt::StrongFocus);
+    }
+    // The popover's rows are the opener's descendants, in a window of their own.
+    auto* popover = new Popover(opener);
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
+    for (const char* value : {"100", "200"}) {
+        auto* row = new DockButton(QString::fromLatin1(value));
+        row->setFocusPolicy(Qt::StrongFocus);
+        layout->addWidget(row);
+    }
+    popover->setContent(content);
+    strip.show();
+
+    const auto cycle = [&strip](bool next) {
+        std::vector<QWidget*> visited;
+        for (int step = 0; step < 3; ++step) {
+            moveFocusInReadingOrder(strip, next);
+            visited.push_back(strip.focusWidget());
+        }
+        return visited;
+    };
+    const std::vector<QWidget*> forward{left, opener, right};
+    const std::vector<QWidget*> back{opener, left, right};
+    for (const bool used : {false, true}) {
+        if (used) {
+            popover->setPresented(true);
+            popover->setPresented(false);
+        }
+        right->setFocus();
+        EXPECT_EQ(cycle(true), forward) << (used ? "after the popover was used" : "before");
+        right->setFocus();
+        EXPECT_EQ(cycle(false), back) << (used ? "after the popover was used" : "before");
+    }
 }
 
 }  // namespace
