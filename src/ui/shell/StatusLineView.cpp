@@ -17,14 +17,21 @@ namespace lumora::ui {
 
 namespace {
 
-constexpr int horizontalPadding = 10;
-constexpr int verticalPadding = 7;
+// In the strip the sign stands before the one line; in the narrow sidebar above the lines.
 constexpr int iconSide = 14;
 constexpr int iconSpacing = 8;
 constexpr int stripWidth = 520;
-constexpr int uprightLines = 8;
-// Distance from the window's edges, as the camera notice keeps.
-constexpr int margin = 6;
+constexpr int uprightLines = 12;
+
+struct Spacing {
+    int horizontalPadding;
+    int verticalPadding;
+    // Distance from the window's edges.
+    int margin;
+};
+// The strip's as the camera notice keeps them; the sidebar's column is 82 points wide.
+constexpr Spacing stripSpacing{10, 7, 6};
+constexpr Spacing uprightSpacing{6, 7, 4};
 
 QFont lineFont() {
     QFont font;
@@ -34,7 +41,7 @@ QFont lineFont() {
 }
 
 QTextOption wrapping() {
-    QTextOption option;
+    QTextOption option(Qt::AlignHCenter);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     return option;
 }
@@ -103,6 +110,7 @@ void StatusLineView::setHeldBack(bool heldBack) {
 
 void StatusLineView::place(const QRect& area, bool upright) {
     upright_ = upright;
+    const int margin = upright ? uprightSpacing.margin : stripSpacing.margin;
     maximumWidth_ = std::max(
         0, upright ? area.width() - 2 * margin : std::min(area.width() - 2 * margin, stripWidth));
     const QSize size = sizeHint();
@@ -113,16 +121,21 @@ void StatusLineView::place(const QRect& area, bool upright) {
 }
 
 QSize StatusLineView::sizeHint() const {
-    const int room = 2 * horizontalPadding + iconRoom();
-    // The strip's line is as wide as its text; the sidebar's takes the column's width.
-    const int natural =
-        room + static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(text_)));
-    const int width = upright_ ? maximumWidth_ : std::min(natural, maximumWidth_);
-    return {width, 2 * verticalPadding + textHeight(std::max(1, width - room))};
+    const auto& spacing = upright_ ? uprightSpacing : stripSpacing;
+    if (upright_) {
+        // The sidebar's line takes the column's width.
+        return {maximumWidth_,
+                2 * spacing.verticalPadding + iconRoom() +
+                    textHeight(std::max(1, maximumWidth_ - 2 * spacing.horizontalPadding))};
+    }
+    // The strip's is as wide as its text.
+    const int natural = 2 * spacing.horizontalPadding + iconRoom() +
+                        static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(text_)));
+    return {std::min(natural, maximumWidth_), 2 * spacing.verticalPadding + textHeight(0)};
 }
 
 int StatusLineView::iconRoom() const {
-    return tone_ == StatusLineTone::failure ? iconSide + iconSpacing : 0;
+    return tone_ == StatusLineTone::failure ? iconSide + (upright_ ? 4 : iconSpacing) : 0;
 }
 
 int StatusLineView::textHeight(int width) const {
@@ -147,8 +160,10 @@ int StatusLineView::textHeight(int width) const {
 }
 
 QRect StatusLineView::textArea() const {
-    return rect().adjusted(horizontalPadding + iconRoom(), verticalPadding, -horizontalPadding,
-                           -verticalPadding);
+    const auto& spacing = upright_ ? uprightSpacing : stripSpacing;
+    return rect().adjusted(spacing.horizontalPadding + (upright_ ? 0 : iconRoom()),
+                           spacing.verticalPadding + (upright_ ? iconRoom() : 0),
+                           -spacing.horizontalPadding, -spacing.verticalPadding);
 }
 
 void StatusLineView::updateVisibility() {
@@ -170,11 +185,15 @@ void StatusLineView::paintEvent(QPaintEvent*) {
     painter.drawPath(shape);
     const QRect area = textArea();
     if (failure) {
-        const int top =
-            verticalPadding + (static_cast<int>(QFontMetricsF(font()).height()) - iconSide) / 2;
-        painter.drawPixmap(QPoint(horizontalPadding, top),
-                           symbolPixmap("exclamationmark.triangle.fill", iconSide,
-                                        toQColor(systemOrange), devicePixelRatioF()));
+        const auto& spacing = upright_ ? uprightSpacing : stripSpacing;
+        const QPoint corner =
+            upright_
+                ? QPoint((width() - iconSide) / 2, spacing.verticalPadding)
+                : QPoint(spacing.horizontalPadding,
+                         spacing.verticalPadding +
+                             (static_cast<int>(QFontMetricsF(font()).height()) - iconSide) / 2);
+        painter.drawPixmap(corner, symbolPixmap("exclamationmark.triangle.fill", iconSide,
+                                                toQColor(systemOrange), devicePixelRatioF()));
     }
     painter.setPen(toQColor(whiteColour, 0.94));
     painter.setFont(font());

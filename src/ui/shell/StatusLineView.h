@@ -27,7 +27,7 @@ public:
 
     // Takes the view model's status text, with the tone its writer gives it or its wording
     // tells, and lays the line out at the bottom of `area`: one line of at most 520 points in
-    // the strip, up to eight lines over the sidebar's width when `upright`.
+    // the strip, up to twelve lines over the sidebar's width when `upright`.
     void follow(const DockViewModel& viewModel, bool heldBack, const QRect& area, bool upright);
 
     // A text other than the last one taken starts a new life; the same text again (as the

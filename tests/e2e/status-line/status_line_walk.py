@@ -71,8 +71,11 @@ def main():
     announced = []
 
     def heard(event):
-        if event.source.getRole() == pyatspi.ROLE_STATUS_BAR:
-            announced.append(str(event.any_data))
+        try:
+            if event.source.getRole() == pyatspi.ROLE_STATUS_BAR:
+                announced.append(event.source.name)
+        except GLib.GError:
+            pass
 
     pyatspi.Registry.registerEventListener(heard, "object:property-change:accessible-name")
     lock = reader.named(list(reader.walk(strip)), "Lock")[0]

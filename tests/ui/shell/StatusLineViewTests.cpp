@@ -148,7 +148,7 @@ TEST_F(StatusLineViewTest, TheSidebarShowsTheWholeTextWrappedAcrossItsColumn) {
     report("Lock warning: last shot ISO 200 vs target 100");
     ASSERT_TRUE(shown());
     EXPECT_TRUE(view.rect().contains(line().geometry()));
-    EXPECT_EQ(line().width(), 82 - 12);
+    EXPECT_EQ(line().width(), 82 - 8);
     EXPECT_GT(line().height(), 3 * QFontMetrics(line().font()).lineSpacing())
         << "wrapped over several lines";
 }
