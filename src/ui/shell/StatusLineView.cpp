@@ -1,7 +1,6 @@
 #include "ui/shell/StatusLineView.h"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
@@ -11,6 +10,7 @@
 #include "ui/kit/AccessibleStatus.h"
 #include "ui/kit/QtColors.h"
 #include "ui/kit/SymbolIcons.h"
+#include "ui/shell/NoticeSurface.h"
 #include "workspace/DockViewModel.h"
 
 namespace lumora::ui {
@@ -33,13 +33,6 @@ struct Spacing {
 constexpr Spacing stripSpacing{10, 7, 6};
 constexpr Spacing uprightSpacing{6, 7, 4};
 
-QFont lineFont() {
-    QFont font;
-    font.setPixelSize(12);
-    font.setWeight(QFont::DemiBold);
-    return font;
-}
-
 QTextOption wrapping() {
     QTextOption option(Qt::AlignHCenter);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -51,7 +44,7 @@ QTextOption wrapping() {
 StatusLineView::StatusLineView(platform::RunLoop& runLoop, QWidget* parent)
     : QWidget(parent), runLoop_(runLoop) {
     setObjectName(QStringLiteral("StatusLine"));
-    setFont(lineFont());
+    setFont(noticeFont());
     // Never in the way of a click, so it covers nothing for longer than it shows.
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
@@ -176,13 +169,8 @@ void StatusLineView::updateVisibility() {
 
 void StatusLineView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     const bool failure = tone_ == StatusLineTone::failure;
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 9, 9);
-    painter.fillPath(shape, QColor::fromRgbF(0.14f, 0.14f, 0.14f, 1));
-    painter.setPen(QPen(failure ? toQColor(systemOrange, 0.7) : toQColor(whiteColour, 0.16), 1));
-    painter.drawPath(shape);
+    paintNoticeSurface(painter, rect(), failure ? toQColor(systemOrange, 0.7) : noticeHairline());
     const QRect area = textArea();
     if (failure) {
         const auto& spacing = upright_ ? uprightSpacing : stripSpacing;
