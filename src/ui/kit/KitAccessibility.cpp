@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "ui/kit/AccessibleStatus.h"
 #include "ui/kit/AccessibleValueText.h"
 #include "ui/kit/FittedLabel.h"
 #include "ui/kit/IconButton.h"
@@ -25,6 +26,7 @@ constexpr const char* checkedProperty = "lumoraAccessibleChecked";
 constexpr const char* valueProperty = "lumoraAccessibleValue";
 constexpr const char* expandedProperty = "lumoraAccessibleExpanded";
 constexpr const char* pageTabProperty = "lumoraAccessiblePageTab";
+constexpr const char* statusProperty = "lumoraAccessibleStatus";
 
 // The text as it is read: the soft hyphens that let a name break anywhere are not read.
 QString readableText(QString text) {
@@ -302,6 +304,9 @@ QAccessibleInterface* kitAccessibleFactory(const QString& className, QObject* ob
          static_cast<QAbstractButton*>(object)->text().isEmpty())) {
         return new DrawnButtonAccessible(static_cast<QAbstractButton*>(object));
     }
+    if (className == QLatin1String("QWidget") && object->property(statusProperty).toBool()) {
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::StatusBar);
+    }
     if (className == QLatin1String("QWidget") && object->property(valueProperty).isValid()) {
         return new ValuedWidgetAccessible(static_cast<QWidget*>(object));
     }
@@ -386,6 +391,11 @@ void updateAccessibleDescription(QWidget& widget, const QString& description) {
     if (widget.accessibleDescription() != description) {
         widget.setAccessibleDescription(description);
     }
+}
+
+void setAccessibleStatus(QWidget& line, const QString& text) {
+    line.setProperty(statusProperty, true);
+    updateAccessibleName(line, text);
 }
 
 QString accessibleValue(const QWidget& control) {

@@ -3,11 +3,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QToolButton>
 
 #include "platform/qt/QtLiteralText.h"
 #include "ui/kit/SymbolIcons.h"
+#include "ui/shell/NoticeSurface.h"
 
 namespace lumora::ui {
 
@@ -22,10 +22,7 @@ CameraNoticeBanner::CameraNoticeBanner(std::function<void()> dismiss, QWidget* p
         symbolIcon("exclamationmark.triangle.fill", QColor(255, 149, 0)).pixmap(16, 16));
     warning->setAccessibleName({});
     layout->addWidget(warning);
-    QFont font;
-    font.setPixelSize(12);
-    font.setWeight(QFont::DemiBold);
-    label_->setFont(font);
+    label_->setFont(noticeFont());
     label_->setWordWrap(true);
     platform::showLiterally(*label_);
     label_->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
@@ -49,12 +46,7 @@ QString CameraNoticeBanner::text() const {
 
 void CameraNoticeBanner::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 9, 9);
-    painter.fillPath(shape, QColor::fromRgbF(0.14f, 0.14f, 0.14f, 1));
-    painter.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.16f), 1));
-    painter.drawPath(shape);
+    paintNoticeSurface(painter, rect(), noticeHairline());
 }
 
 }  // namespace lumora::ui

@@ -28,6 +28,7 @@
 #include "ui/shell/CameraNoticeBanner.h"
 #include "ui/shell/DockBannerBackground.h"
 #include "ui/shell/LaunchEstablishmentOverlay.h"
+#include "ui/shell/StatusLineView.h"
 #include "ui/shell/StripRegionPlace.h"
 #include "ui/shell/WindowBehaviorMenuModel.h"
 #include "ui/side/SideCameraRegionView.h"
@@ -92,6 +93,7 @@ DockShellView::DockShellView(DockViewModel& viewModel, platform::RunLoop& runLoo
       overlayFade_(new QPropertyAnimation(overlayOpacity_, "opacity", this)),
       notice_(
           new CameraNoticeBanner([this] { viewModel_.recall().clearSetRecallWarning(); }, this)),
+      statusLine_(new StatusLineView(runLoop, this)),
       cameraRegion_(new CameraRegionView(viewModel, runLoop)),
       utilityRegion_(new UtilityPanelRegionView(viewModel_, strip_)) {
     setObjectName(QStringLiteral("DockShellView"));
@@ -195,6 +197,7 @@ void DockShellView::refresh() {
     }
     updateOverlay();
     updateNotice();
+    statusLine_->follow(viewModel_, overlayWanted_ || isNoticeShown(), rect(), vertical);
 }
 
 void DockShellView::layoutStrip() {

@@ -30,6 +30,7 @@ class SideDockDivider;
 class LaunchEstablishmentOverlay;
 class StripRegionPlace;
 class CameraNoticeBanner;
+class StatusLineView;
 class CameraRegionView;
 class UtilityPanelRegionView;
 
@@ -37,8 +38,9 @@ class UtilityPanelRegionView;
 // row with the widths of the strip's width tiers, drawn scaled so that the row always fits the
 // window; on a left or right edge it stacks them in a scrolling column. The launch overlay
 // covers it while the launch sequence runs, and a camera notice shows at the bottom for
-// 6 seconds. Its context menu moves the strip, switches the window behaviour, closes the strip
-// or quits, and holds below that what the application adds to it.
+// 6 seconds, as does each new text of the status line when neither of them shows. Its context menu
+// moves the strip, switches the window behaviour, closes the strip or quits, and holds below that
+// what the application adds to it.
 class DockShellView final : public QWidget {
     Q_OBJECT
 
@@ -54,6 +56,7 @@ public:
     const StripGeometry& stripGeometry() const { return geometry_; }
     bool isOverlayShown() const;
     bool isNoticeShown() const;
+    StatusLineView* statusLine() const { return statusLine_; }
     LaunchEstablishmentOverlay* overlay() const { return overlay_; }
     StripRegionPlace* region(int index) const {
         return stripRegions_.at(static_cast<std::size_t>(index));
@@ -116,6 +119,8 @@ private:
     CameraNoticeBanner* notice_;
     std::optional<std::string> shownNotice_;
     platform::TimerHandle noticeTimer_;
+    // Below the overlay and the notice, which take its place while they show.
+    StatusLineView* statusLine_;
     CameraRegionView* cameraRegion_;
     // Drawn over the utility place, which keeps its geometry and the values it is built with.
     UtilityPanelRegionView* utilityRegion_;

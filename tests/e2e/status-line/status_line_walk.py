@@ -1,0 +1,113 @@
+#!/usr/bin/python3
+"""Reads the strip's status line as a screen reader on Linux does, over AT-SPI: arms the Lock,
+drifts the scenario camera's ISO and fires its shutter by rewriting the scenario file, and waits
+for the Lock's warning on the status line. A reader hears the status line through its name
+changes; the walk listens to them and also reads the line's name as it stands, and prints every
+text the line announced.
+
+Usage: status_line_walk.py <scenario file>
+"""
+
+import json
+import os
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import screen_reader_walk as reader  # noqa: E402
+
+WARNING = "Lock warning: last shot ISO 200 vs target 100"
+
+
+def every_node(node):
+    """The nodes under `node`, shown or not: the status line hides between its texts."""
+    for child in reader.children(node):
+        yield child
+        yield from every_node(child)
+
+
+def status_lines(window):
+    return [node for node in every_node(window) if node.getRole() == pyatspi.ROLE_STATUS_BAR]
+
+
+def drift_and_shoot(scenario):
+    """The camera's ISO moves off the Lock's value and its shutter fires once, in one write."""
+    with open(scenario) as file:
+        content = json.load(file)
+    camera = content["cameras"][0]
+    camera["iso"] = "200"
+    camera["captures"] = camera.get("captures", 0) + 1
+    with open(scenario + ".next", "w") as file:
+        json.dump(content, file)
+    os.replace(scenario + ".next", scenario)
+
+
+def main():
+    scenario = sys.argv[1]
+    app = reader.wait_for(reader.find_application, 60)
+    if app is None:
+        print("FAILED: Lumora is not among the desktop's applications")
+        return 1
+    strip = reader.wait_for(lambda: next((window for window in reader.shown_windows(app)
+                                          if reader.named(list(reader.walk(window)), "Lock")),
+                                         None), 60)
+    if strip is None:
+        print("FAILED: no shown window holds the Lock")
+        return 1
+    lines = status_lines(strip)
+    if len(lines) != 1:
+        print("FAILED: the strip holds %d status lines, not one" % len(lines))
+        return 1
+    line = lines[0]
+    # The Lock takes the camera's values as its target once they have arrived.
+    iso = reader.wait_for(lambda: reader.named(list(reader.walk(strip)), "ISO"), 20)
+    if not iso or not reader.wait_for(lambda: reader.text_of(iso[0]) == "100", 20):
+        print("FAILED: the scenario camera's ISO 100 never arrived")
+        return 1
+
+    announced = []
+
+    def heard(event):
+        try:
+            if event.source.getRole() == pyatspi.ROLE_STATUS_BAR:
+                announced.append(event.source.name)
+        except GLib.GError:
+            pass
+
+    pyatspi.Registry.registerEventListener(heard, "object:property-change:accessible-name")
+    lock = reader.named(list(reader.walk(strip)), "Lock")[0]
+    reader.press(lock)
+    if not reader.wait_for(lambda: reader.has_state(lock, pyatspi.STATE_CHECKED), 20):
+        print("FAILED: the Lock does not read checked once armed")
+        return 1
+    drift_and_shoot(scenario)
+
+    deadline = time.monotonic() + 30
+    loop = GLib.MainLoop()
+
+    def look():
+        try:
+            if line.name == WARNING and WARNING not in announced:
+                announced.append(line.name)
+        except GLib.GError:
+            pass
+        if WARNING in announced or time.monotonic() > deadline:
+            loop.quit()
+            return False
+        return True
+
+    GLib.timeout_add(20, look)
+    loop.run()
+    pyatspi.Registry.deregisterEventListener(heard, "object:property-change:accessible-name")
+    print("The status line announced: %s" % announced)
+    if WARNING not in announced:
+        print("FAILED: the strip's status line never read \"%s\"" % WARNING)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
