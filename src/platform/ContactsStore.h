@@ -26,6 +26,9 @@ public:
     virtual std::expected<bool, std::string> requestAccess() = 0;
     // Adds all the contacts as new ones, or none of them; the error's description on failure.
     virtual std::expected<void, std::string> save(const std::vector<NewContact>& contacts) = 0;
+    // Where added contacts go, as a message names it to the user: the address book's name, or
+    // the folder the contacts are written to.
+    virtual std::string destinationName() const = 0;
 };
 
 }  // namespace lumora::platform

@@ -42,7 +42,11 @@ std::string_view sessionSectionHelp(MacSessionSection section) {
     return "";
 }
 
-MacSessionSection sessionSectionOnAppear(SessionPanel storedPanel) {
+MacSessionSection sessionSectionOnAppear(SessionPanel storedPanel,
+                                         std::optional<SessionSectionLeft> left) {
+    if (left && left->storedPanel == storedPanel) {
+        return left->section;
+    }
     return storedPanel == SessionPanel::folders ? MacSessionSection::folders
                                                 : MacSessionSection::references;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,8 +21,19 @@ inline constexpr std::array<MacSessionSection, 3> macSessionSections = {
 std::string_view sessionSectionTitle(MacSessionSection section);
 std::string_view sessionSectionHelp(MacSessionSection section);
 
-// The section a region shows when it comes on screen: the stored panel's, never Compare.
-MacSessionSection sessionSectionOnAppear(SessionPanel storedPanel);
+// Where a region was when it went off screen: the section it showed and the stored panel it
+// knew then.
+struct SessionSectionLeft {
+    MacSessionSection section = MacSessionSection::folders;
+    SessionPanel storedPanel = SessionPanel::folders;
+};
+
+// The section a region shows when it comes on screen. The first time it is the stored panel's,
+// never Compare, which is not stored. When it comes back (the strip docked to a side edge and
+// back, or hidden and shown) it is the section the region was left in, Compare included, unless
+// the stored panel changed meanwhile: a panel chosen in the sidebar is the user's latest choice.
+MacSessionSection sessionSectionOnAppear(SessionPanel storedPanel,
+                                         std::optional<SessionSectionLeft> left = std::nullopt);
 
 // Three tiles and two gaps fill the region inside its 8-point side paddings.
 double sessionTileWidth(double regionWidth, double cardSpacing);

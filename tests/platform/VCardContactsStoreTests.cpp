@@ -172,6 +172,25 @@ TEST(VCardContactsStoreTest, SavesEachImportAsOneFileInAPrivateFolder) {
     EXPECT_EQ(readCards(readFile(files[1])).size(), 2u);
 }
 
+TEST(VCardContactsStoreTest, NamesItsFolderWithTheHomeFolderShownAsTilde) {
+    TestClock clock;
+    const struct {
+        const char* folder;
+        const char* home;
+        const char* name;
+    } cases[] = {
+        {"/home/ana/.local/share/Lumora Contacts", "/home/ana", "~/.local/share/Lumora Contacts"},
+        {"/home/ana/.local/share/Lumora Contacts", "/home/ana/", "~/.local/share/Lumora Contacts"},
+        {"/data/share/Lumora Contacts", "/home/ana", "/data/share/Lumora Contacts"},
+        {"/home/anastasia/Lumora Contacts", "/home/ana", "/home/anastasia/Lumora Contacts"},
+        {"/home/ana/Lumora Contacts", "", "/home/ana/Lumora Contacts"},
+    };
+    for (const auto& [folder, home, name] : cases) {
+        EXPECT_EQ(VCardContactsStore(folder, clock, home).destinationName(), name)
+            << folder << " in " << home;
+    }
+}
+
 TEST(VCardContactsStoreTest, RefusesAccessWhereNoFolderCanBeWritten) {
     TemporaryDirectory home;
     TestClock clock;

@@ -21,7 +21,7 @@ TEST(SessionRegionLayout, SectionsInTitleOrderWithTheirHelp) {
               "Show reference files for the current scope.");
 }
 
-TEST(SessionRegionLayout, NeverComesBackInCompare) {
+TEST(SessionRegionLayout, FirstComesOnScreenInTheStoredPanelNeverInCompare) {
     const std::pair<SessionPanel, MacSessionSection> cases[] = {
         {SessionPanel::folders, MacSessionSection::folders},
         {SessionPanel::references, MacSessionSection::references},
@@ -31,6 +31,34 @@ TEST(SessionRegionLayout, NeverComesBackInCompare) {
     };
     for (const auto& [stored, shown] : cases) {
         EXPECT_EQ(sessionSectionOnAppear(stored), shown) << toRawValue(stored);
+    }
+}
+
+TEST(SessionRegionLayout, ComesBackInTheSectionItWasLeftInUnlessTheStoredPanelChanged) {
+    struct Case {
+        MacSessionSection leftIn;
+        SessionPanel storedWhenLeft;
+        SessionPanel storedNow;
+        MacSessionSection shown;
+    };
+    const Case cases[] = {
+        {MacSessionSection::compare, SessionPanel::references, SessionPanel::references,
+         MacSessionSection::compare},
+        {MacSessionSection::compare, SessionPanel::folders, SessionPanel::folders,
+         MacSessionSection::compare},
+        {MacSessionSection::references, SessionPanel::moodboard, SessionPanel::moodboard,
+         MacSessionSection::references},
+        // Chosen elsewhere (the sidebar) meanwhile: the latest choice wins.
+        {MacSessionSection::compare, SessionPanel::folders, SessionPanel::references,
+         MacSessionSection::references},
+        {MacSessionSection::references, SessionPanel::references, SessionPanel::folders,
+         MacSessionSection::folders},
+    };
+    for (const auto& [leftIn, storedWhenLeft, storedNow, shown] : cases) {
+        EXPECT_EQ(sessionSectionOnAppear(storedNow, SessionSectionLeft{leftIn, storedWhenLeft}),
+                  shown)
+            << sessionSectionTitle(leftIn) << " " << toRawValue(storedWhenLeft) << " -> "
+            << toRawValue(storedNow);
     }
 }
 

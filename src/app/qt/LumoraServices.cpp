@@ -11,7 +11,8 @@ namespace lumora {
 
 std::expected<std::unique_ptr<LumoraServices>, std::string> LumoraServices::create(
     platform::Clock* clock) {
-    auto paths = platform::XdgPaths::fromEnvironment(platform::processEnvironment());
+    const auto environment = platform::processEnvironment();
+    auto paths = platform::XdgPaths::fromEnvironment(environment);
     if (!paths) {
         return std::unexpected("Lumora cannot find its data folder: " + paths.error());
     }
@@ -44,7 +45,8 @@ std::expected<std::unique_ptr<LumoraServices>, std::string> LumoraServices::crea
         std::make_unique<ScriptRunnerState>(*services->captureOne, services->clock);
     // Beside the storage root, not in it: saved workspace presets copy the root.
     services->contacts = std::make_unique<platform::VCardContactsStore>(
-        paths->dataHome / "Lumora Contacts", services->clock);
+        paths->dataHome / "Lumora Contacts", services->clock,
+        environment("HOME").value_or(std::string()));
     const auto hook = paths->storageRoot() / "Scripts" / std::string(CaptureDoneHook::hookFileName);
     sim::installSimulatedCaptureDoneHook(services->captureOnePaths, hook);
     services->captureOne->withState([&](sim::SimulatedCaptureOneState& state) {

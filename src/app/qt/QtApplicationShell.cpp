@@ -10,6 +10,7 @@
 #include <QSessionManager>
 #include <csignal>
 
+#include "app/InstanceDataFolder.h"
 #include "app/LumoraApp.h"
 #include "app/qt/LumoraServices.h"
 #include "app/qt/QtApplicationHost.h"
@@ -409,8 +410,9 @@ int QtApplicationShell::run() {
         return 1;
     }
     // Decided before anything opens the data folder, so that a second start never touches the
-    // running one's files.
-    if (!claimSingleInstance(paths->storageRoot().string())) {
+    // running one's files. Named after the folder itself: the same folder reached through a
+    // symbolic link or spelled another way is still the running one's.
+    if (!claimSingleInstance(instanceDataFolder(paths->storageRoot()).string())) {
         log::line("Lumora is already running; it was asked to show its strip");
         return 0;
     }

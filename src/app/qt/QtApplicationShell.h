@@ -48,7 +48,7 @@ public:
     static void describeApplication();
 
     // The local socket name of the running instance for a storage root: one per user and data
-    // folder.
+    // folder, given as `instanceDataFolder` resolves it.
     static QString instanceName(const std::string& user, const std::string& storageRoot);
 
 private:

@@ -55,13 +55,15 @@ bool itemExists(const std::filesystem::path& path) {
 
 }  // namespace
 
-CaptureDoneHook::CaptureDoneHook(BridgeContext& context)
-    : context_(context),
-      registeredQueue_(context.makeSerialQueue("lumora.captureone.capture-done-hook")) {}
+CaptureDoneHook::CaptureDoneHook(BridgeContext& context) : context_(context) {}
 
 bool CaptureDoneHook::registerCaptureDoneHook(const std::string& bundleIdentifier) {
-    if (registeredQueue_->syncResult(
-            [&] { return captureDoneHookRegisteredBundleIDs_.contains(bundleIdentifier); })) {
+    // The bridge's operations check their access on their own threads, and a session bind
+    // starts several at once: one registration at a time, so that the old hook is moved and
+    // registered once, and the others find it registered. The registration script waits for
+    // its turn at the runner anyway.
+    const std::lock_guard registering(registrationMutex_);
+    if (captureDoneHookRegisteredBundleIDs_.contains(bundleIdentifier)) {
         return true;
     }
     const auto hook = relocatedCaptureDoneHookURL();
@@ -77,7 +79,7 @@ bool CaptureDoneHook::registerCaptureDoneHook(const std::string& bundleIdentifie
         return false;
     }
     disableLegacyCaptureDoneHook(*hook);
-    registeredQueue_->sync([&] { captureDoneHookRegisteredBundleIDs_.insert(bundleIdentifier); });
+    captureDoneHookRegisteredBundleIDs_.insert(bundleIdentifier);
     return true;
 }
 
@@ -100,7 +102,9 @@ std::optional<std::filesystem::path> CaptureDoneHook::relocatedCaptureDoneHookUR
     if (moved) {
         moved = moveItem(legacy, hook);
     }
-    if (!moved) {
+    // Another strip's bridge registering at the same moment may have put it in place first; an
+    // old copy still left is moved aside once the registration succeeds.
+    if (!moved && !itemExists(hook)) {
         log::line("Lumora could not relocate capture-done hook: " + moved.error());
         return std::nullopt;
     }

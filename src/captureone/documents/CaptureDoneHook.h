@@ -1,13 +1,11 @@
 #pragma once
 
 #include <filesystem>
-#include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
-
-#include "platform/SerialQueue.h"
 
 namespace lumora {
 
@@ -36,8 +34,8 @@ private:
     std::optional<std::filesystem::path> relocatedCaptureDoneHookURL() const;
 
     BridgeContext& context_;
-    // Only tests and changes the set; its work items never wait for anything.
-    std::unique_ptr<platform::SerialQueue> registeredQueue_;
+    // Held for a whole registration, the registered set's test and change included.
+    std::mutex registrationMutex_;
     std::set<std::string> captureDoneHookRegisteredBundleIDs_;
 };
 

@@ -11,8 +11,19 @@
 
 namespace lumora::platform {
 
-VCardContactsStore::VCardContactsStore(std::filesystem::path folder, const Clock& clock)
-    : folder_(std::move(folder)), clock_(clock) {}
+VCardContactsStore::VCardContactsStore(std::filesystem::path folder, const Clock& clock,
+                                       std::filesystem::path home)
+    : folder_(std::move(folder)), clock_(clock), home_(std::move(home)) {}
+
+std::string VCardContactsStore::destinationName() const {
+    if (!home_.empty()) {
+        const auto inHome = folder_.lexically_normal().lexically_relative(home_.lexically_normal());
+        if (!inHome.empty() && *inHome.begin() != "..") {
+            return inHome == "." ? "~" : "~/" + inHome.string();
+        }
+    }
+    return folder_.string();
+}
 
 std::expected<bool, std::string> VCardContactsStore::requestAccess() {
     std::error_code error;

@@ -12,12 +12,15 @@ namespace lumora::platform {
 // outside the storage root, so saved workspace presets do not carry contacts along.
 class VCardContactsStore final : public ContactsStore {
 public:
-    VCardContactsStore(std::filesystem::path folder, const Clock& clock);
+    // Messages name the folder with `home` (when given and the folder lies in it) shown as "~".
+    VCardContactsStore(std::filesystem::path folder, const Clock& clock,
+                       std::filesystem::path home = {});
 
     // Creates the folder when it is missing (private to the user); access is refused when the
     // folder cannot be made or written.
     std::expected<bool, std::string> requestAccess() override;
     std::expected<void, std::string> save(const std::vector<NewContact>& contacts) override;
+    std::string destinationName() const override;
 
     const std::filesystem::path& folder() const { return folder_; }
 
@@ -26,6 +29,7 @@ private:
 
     std::filesystem::path folder_;
     const Clock& clock_;
+    std::filesystem::path home_;
 };
 
 }  // namespace lumora::platform

@@ -129,9 +129,13 @@ void SessionRegionView::setUsesCompactFormatTypography(bool compact) {
 
 void SessionRegionView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    // Compare is never stored, so a region left in it comes back in the stored section.
-    selectedSection_ =
-        sessionSectionOnAppear(viewModel_.settings().state().orvoSettings.selectedSessionPanel);
+    const auto stored = viewModel_.settings().state().orvoSettings.selectedSessionPanel;
+    std::optional<SessionSectionLeft> left;
+    if (knownStoredPanel_) {
+        left = SessionSectionLeft{.section = selectedSection_, .storedPanel = *knownStoredPanel_};
+    }
+    selectedSection_ = sessionSectionOnAppear(stored, left);
+    knownStoredPanel_ = stored;
     refresh();
 }
 
@@ -142,6 +146,7 @@ void SessionRegionView::choose(MacSessionSection section) {
     } else if (section == MacSessionSection::references) {
         viewModel_.preferences().selectSessionPanel(SessionPanel::references);
     }
+    knownStoredPanel_ = viewModel_.settings().state().orvoSettings.selectedSessionPanel;
     refresh();
 }
 

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QWidget>
 #include <array>
+#include <optional>
 
 #include "ui/SessionRegionLayout.h"
 #include "ui/kit/OnScreenRefresh.h"
@@ -27,8 +28,8 @@ class SessionTotalSizeBadge;
 // Folder shows the select filter, Capture and Output tiles (each with its popover: the select
 // filter editor, the folder trees), the session size and the folder refresh; those two stay in
 // place, invisible, in the other sections. Compare shows the folder compare section as one row,
-// with the compare popover presented beside its buttons. It comes on screen in the stored
-// section, never in Compare, which is not stored.
+// with the compare popover presented beside its buttons. It first comes on screen in the stored
+// section (Compare is not stored), and comes back in the section it was left in.
 class SessionRegionView final : public QWidget {
     Q_OBJECT
 
@@ -72,6 +73,8 @@ private:
     DockViewModel& viewModel_;
     std::unique_ptr<OnScreenRefresh> onScreenRefresh_;
     MacSessionSection selectedSection_ = MacSessionSection::folders;
+    // The stored panel as this region last saw it; none until it first comes on screen.
+    std::optional<SessionPanel> knownStoredPanel_;
     std::array<bool, 3> isShowingPopover_{};
     double cardSpacing_ = 3;
     bool usesCompactFormatTypography_ = false;

@@ -111,7 +111,8 @@ void CallSheetContactsController::importContacts() {
     references::CallSheetContactImporter importer(contactsStore_);
     const auto added = importer.importSelectedContacts(state_.callSheetContacts);
     context_.publish(state_, &CallSheetContactsState::isAddingCallSheetContacts, false);
-    const std::string message = added ? callSheetImportMessage(*added) : added.error();
+    const std::string message =
+        added ? callSheetImportMessage(*added, contactsStore_.destinationName()) : added.error();
     context_.publish(state_, &CallSheetContactsState::callSheetContactImportSucceeded,
                      added.has_value());
     context_.publish(state_, &CallSheetContactsState::callSheetContactImportMessage, message);
@@ -144,9 +145,9 @@ std::string callSheetAnalysisStatus(std::size_t count) {
     return "Found " + std::to_string(count) + " call sheet contact" + (count == 1 ? "" : "s");
 }
 
-std::string callSheetImportMessage(int count) {
-    return "Added " + std::to_string(count) + " contact" + (count == 1 ? "" : "s") +
-           " to Apple Contacts.";
+std::string callSheetImportMessage(int count, std::string_view destination) {
+    return "Added " + std::to_string(count) + " contact" + (count == 1 ? "" : "s") + " to " +
+           std::string(destination) + ".";
 }
 
 }  // namespace lumora

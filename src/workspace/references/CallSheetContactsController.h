@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/CallSheetContactCandidate.h"
@@ -88,7 +89,8 @@ private:
 
 // "Found 1 call sheet contact", "Found 12 call sheet contacts".
 std::string callSheetAnalysisStatus(std::size_t count);
-// "Added 3 contacts to Apple Contacts."
-std::string callSheetImportMessage(int count);
+// "Added 3 contacts to ~/.local/share/Lumora Contacts.": the destination is where the contacts
+// store puts them.
+std::string callSheetImportMessage(int count, std::string_view destination);
 
 }  // namespace lumora

@@ -1,6 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <latch>
+#include <thread>
+
 #include "captureone/CaptureOneService.h"
 #include "captureone/SimulatedBridge.h"
 #include "captureone/documents/CaptureDoneHook.h"
@@ -152,6 +156,36 @@ TEST_F(CaptureDoneRegistrationTest, ACopyThatCannotBeMovedAsideStillCountsAsRegi
         ElementsAre(HasSubstr("Lumora could not disable legacy Background Scripts hook: ")));
     EXPECT_TRUE(service->captureDoneHook().registerCaptureDoneHook(bundleIdentifier));
     EXPECT_EQ(scriptsRun().size(), 1u);
+}
+
+TEST_F(CaptureDoneRegistrationTest, OperationsStartingTogetherMoveAndRegisterTheOldHookOnce) {
+    // Two strips' bridges, each with several operations checking their access at once, as a
+    // session bind starts them.
+    place(legacyHook, "old hook");
+    auto secondService = makeService();
+    constexpr int callersPerService = 3;
+    std::latch start(2 * callersPerService);
+    std::atomic<int> allowed = 0;
+    std::vector<std::thread> callers;
+    for (auto* bridgeService : {service.get(), secondService.get()}) {
+        for (int caller = 0; caller < callersPerService; ++caller) {
+            callers.emplace_back([&, bridgeService] {
+                start.arrive_and_wait();
+                allowed +=
+                    bridgeService->automation().ensureAutomationAccess(bundleIdentifier, false);
+            });
+        }
+    }
+    for (auto& caller : callers) {
+        caller.join();
+    }
+    EXPECT_EQ(allowed, 2 * callersPerService);
+    EXPECT_THAT(scriptsRun(), ElementsAre("registerCaptureDoneScript", "registerCaptureDoneScript"))
+        << "once for each bridge";
+    EXPECT_EQ(registeredScript(), hook);
+    EXPECT_EQ(testing::readFile(hook), "old hook");
+    EXPECT_FALSE(std::filesystem::exists(legacyHook));
+    EXPECT_THAT(testing::SimulatedBridge::loggedLines(), ::testing::IsEmpty());
 }
 
 TEST_F(CaptureDoneRegistrationTest, AutomationAccessRegistersTheHook) {

@@ -44,7 +44,7 @@ protected:
     std::unique_ptr<ui::SessionRegionView> view;
 };
 
-TEST_F(SessionRegionViewTest, NeverComesBackInCompare) {
+TEST_F(SessionRegionViewTest, ComesBackInCompareWhichANewRegionNeverStartsIn) {
     auto& titles = region().titleSelector();
     titles.titleButton(MacSessionSection::references).click();
     EXPECT_EQ(storedSettings().selectedSessionPanel, SessionPanel::references);
@@ -54,12 +54,18 @@ TEST_F(SessionRegionViewTest, NeverComesBackInCompare) {
         << "Compare is not stored";
     EXPECT_TRUE(region().sectionPlace(MacSessionSection::compare).isVisible());
     reappear();
-    EXPECT_EQ(region().selectedSection(), MacSessionSection::references);
+    EXPECT_EQ(region().selectedSection(), MacSessionSection::compare);
+    EXPECT_TRUE(region().sectionPlace(MacSessionSection::compare).isVisible());
 
-    titles.titleButton(MacSessionSection::folders).click();
-    EXPECT_EQ(storedSettings().selectedSessionPanel, SessionPanel::folders);
-    titles.titleButton(MacSessionSection::compare).click();
-    reappear();
+    // Another region (a new strip) starts in the stored section.
+    ui::SessionRegionView another(*viewModel);
+    another.show();
+    EXPECT_EQ(another.selectedSection(), MacSessionSection::references);
+
+    // A panel stored elsewhere while the region was away is the latest choice.
+    view->hide();
+    viewModel->preferences().selectSessionPanel(SessionPanel::folders);
+    view->show();
     EXPECT_EQ(region().selectedSection(), MacSessionSection::folders);
 }
 

@@ -11,6 +11,7 @@
 #include "model/NotificationNames.h"
 #include "ui/folders/StableComparePopoverPresenter.h"
 #include "ui/scripter/ScripterSlotButton.h"
+#include "ui/session/SessionPanelTitleSelector.h"
 #include "ui/session/SessionRegionView.h"
 #include "ui/shell/CameraNoticeBanner.h"
 #include "ui/shell/DockShellView.h"
@@ -219,6 +220,27 @@ TEST_F(DockShellViewTest, ASessionPanelOpenedInTheSidebarIsTheStripsAfterASwitch
     strip->hide();
     strip->show();
     EXPECT_EQ(strip->selectedSection(), MacSessionSection::references);
+}
+
+TEST_F(DockShellViewTest, TheStripsCompareSectionSurvivesADockToTheSideAndBack) {
+    auto& view = makeShell(1800, 82);
+    auto* strip = view.findChild<ui::SessionRegionView*>();
+    ASSERT_NE(strip, nullptr);
+    strip->titleSelector().titleButton(MacSessionSection::references).click();
+    strip->titleSelector().titleButton(MacSessionSection::compare).click();
+
+    auto& settings = view.viewModel().settings();
+    settings.modifySettings([](OrvoSettings& stored) { stored.dockEdge = DockEdge::left; });
+    view.resize(82, 979);
+    QApplication::sendPostedEvents();
+    EXPECT_FALSE(strip->isVisibleTo(&view));
+    settings.modifySettings([](OrvoSettings& stored) { stored.dockEdge = DockEdge::top; });
+    view.resize(1800, 82);
+    QApplication::sendPostedEvents();
+
+    ASSERT_TRUE(strip->isVisible());
+    EXPECT_EQ(strip->selectedSection(), MacSessionSection::compare);
+    EXPECT_TRUE(strip->compareSection().isVisible());
 }
 
 TEST_F(DockShellViewTest, OverlayCoversTheStripUntilTheLaunchEnds) {

@@ -204,6 +204,7 @@ TEST_F(CallSheetContactsControllerTest, ImportOutcomes) {
     addCallSheet("day1.pdf", {"Kim Day 555-123-4567\nSam Poe 555-987-6543 sam@example.com"});
     analyze();
     auto& controller = model->callSheetContacts();
+    contactsStore.setDestinationName("~/.local/share/Lumora Contacts");
 
     controller.addSelectedCallSheetContactsToContacts();
     EXPECT_TRUE(contacts().isAddingCallSheetContacts);
@@ -214,9 +215,11 @@ TEST_F(CallSheetContactsControllerTest, ImportOutcomes) {
     EXPECT_EQ(contactsStore.saves().front()[1],
               (platform::NewContact{"Sam", "Poe", "", {"555-987-6543"}, {"sam@example.com"}}));
     EXPECT_TRUE(contacts().callSheetContactImportSucceeded);
-    EXPECT_EQ(contacts().callSheetContactImportMessage, "Added 2 contacts to Apple Contacts.");
-    EXPECT_EQ(model->state().statusMessage, "Added 2 contacts to Apple Contacts.");
-    EXPECT_EQ(callSheetImportMessage(1), "Added 1 contact to Apple Contacts.");
+    // Named after where the contacts went: there is no address book application to name.
+    EXPECT_EQ(contacts().callSheetContactImportMessage,
+              "Added 2 contacts to ~/.local/share/Lumora Contacts.");
+    EXPECT_EQ(model->state().statusMessage, "Added 2 contacts to ~/.local/share/Lumora Contacts.");
+    EXPECT_EQ(callSheetImportMessage(1, "Contacts"), "Added 1 contact to Contacts.");
     // The list and its selections stay.
     EXPECT_EQ(contacts().callSheetContacts.size(), 2u);
 
