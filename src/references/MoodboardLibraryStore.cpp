@@ -1,5 +1,7 @@
 #include "references/MoodboardLibraryStore.h"
 
+#include <algorithm>
+#include <iterator>
 #include <set>
 
 #include "model/StoredJson.h"
@@ -7,6 +9,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
 #include "references/detail/LibraryFiles.h"
+#include "references/detail/LibraryJournal.h"
 #include "references/detail/LibrarySweep.h"
 #include "text/Text.h"
 
@@ -54,6 +57,10 @@ std::optional<std::string> externalPath(const MoodboardAsset& asset) {
     return asset.externalFilePath ? trimmedNonEmpty(*asset.externalFilePath) : std::nullopt;
 }
 
+void logJournalFailure(const std::string& error) {
+    log::line("Lumora moodboard library save failed: " + error);
+}
+
 }  // namespace
 
 MoodboardLibraryStore::MoodboardLibraryStore(std::filesystem::path root, platform::Clock& clock,
@@ -86,16 +93,17 @@ std::expected<void, std::string> MoodboardLibraryStore::saveLibrary(const Board&
     for (const auto& [key, stored] : board) {
         json[key] = Json{{"assets", stored.assets}, {"settings", stored.settings}};
     }
-    const auto isReadable = [](std::string_view bytes) {
-        // The check needs no real identities: nothing read here is kept.
-        return decodeBoard<Collection>(bytes, {[] { return Uuid{}; }, Date{}}).has_value();
-    };
-    auto written =
-        detail::writeLibraryFile(boardURL(), encodeStored(json), isReadable, writeStepObserver_);
+    auto written = detail::writeLibraryFile(boardURL(), encodeStored(json), isReadableBoard,
+                                            writeStepObserver_);
     if (!written) {
         log::line("Lumora moodboard library save failed: " + written.error());
     }
     return written;
+}
+
+bool MoodboardLibraryStore::isReadableBoard(std::string_view bytes) {
+    // The check needs no real identities: nothing read here is kept.
+    return decodeBoard<Collection>(bytes, {[] { return Uuid{}; }, Date{}}).has_value();
 }
 
 std::vector<MoodboardAsset> MoodboardLibraryStore::assets(ReferenceFileScope scope,
@@ -114,16 +122,35 @@ std::filesystem::path MoodboardLibraryStore::imageURL(const MoodboardAsset& asse
     return root_ / asset.storedRelativePath;
 }
 
-void MoodboardLibraryStore::removeStoredImage(const MoodboardAsset& asset) const {
+std::optional<std::filesystem::path> MoodboardLibraryStore::storedCopyURL(
+    const MoodboardAsset& asset) const {
     if (externalPath(asset) || !trimmedNonEmpty(asset.storedRelativePath)) {
-        return;
+        return std::nullopt;
     }
-    if (const auto file = root_ / asset.storedRelativePath;
-        detail::liesInside(libraryFolderURL(), file)) {
+    auto file = root_ / asset.storedRelativePath;
+    if (!detail::liesInside(libraryFolderURL(), file)) {
+        return std::nullopt;
+    }
+    return file;
+}
+
+std::vector<std::filesystem::path> MoodboardLibraryStore::storedCopyURLs(
+    const std::vector<MoodboardAsset>& assets) const {
+    std::vector<std::filesystem::path> copies;
+    for (const auto& asset : assets) {
+        if (auto copy = storedCopyURL(asset)) {
+            copies.push_back(std::move(*copy));
+        }
+    }
+    return copies;
+}
+
+void MoodboardLibraryStore::removeStoredImage(const MoodboardAsset& asset) const {
+    if (const auto file = storedCopyURL(asset)) {
         std::error_code ignored;
-        std::filesystem::remove(file, ignored);
+        std::filesystem::remove(*file, ignored);
         if (writeStepObserver_) {
-            writeStepObserver_("file deleted", file);
+            writeStepObserver_("file deleted", *file);
         }
     }
 }
@@ -200,14 +227,21 @@ auto MoodboardLibraryStore::replaceWithLiveImages(
         entries.push_back(std::move(entry));
     }
     board[key] = Collection{entries, old.settings};
+    std::vector<MoodboardAsset> dropped;
+    std::ranges::copy_if(old.assets, std::back_inserter(dropped),
+                         [&](const MoodboardAsset& asset) { return !kept.contains(asset.id); });
+    auto journal = detail::LibraryJournal::begin(root_, boardFilename, storedCopyURLs(dropped),
+                                                 writeStepObserver_);
+    if (!journal) {
+        logJournalFailure(journal.error());
+        return std::unexpected(journal.error());
+    }
     if (auto saved = saveLibrary(board); !saved) {
         return std::unexpected(saved.error());
     }
     // Only once the board no longer lists them: a failed write keeps the copies it still names.
-    for (const auto& asset : old.assets) {
-        if (!kept.contains(asset.id)) {
-            removeStoredImage(asset);
-        }
+    for (const auto& asset : dropped) {
+        removeStoredImage(asset);
     }
     return entries;
 }
@@ -217,6 +251,12 @@ auto MoodboardLibraryStore::removeAll(ReferenceFileScope scope, int setSlot)
     auto board = readBoard();
     auto& stored = board[libraryScopeKey(scope, setSlot)];
     const auto removed = std::exchange(stored.assets, {});
+    auto journal = detail::LibraryJournal::begin(root_, boardFilename, storedCopyURLs(removed),
+                                                 writeStepObserver_);
+    if (!journal) {
+        logJournalFailure(journal.error());
+        return std::unexpected(journal.error());
+    }
     if (auto saved = saveLibrary(board); !saved) {
         return std::unexpected(saved.error());
     }
@@ -236,18 +276,42 @@ auto MoodboardLibraryStore::restoreFromPreset(ReferenceFileScope scope, int targ
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
 
-    // The former board stays listed until the one write that replaces it: emptying it first
-    // would leave a crash during the copies with neither board.
-    std::vector<MoodboardAsset> entries;
-    std::vector<std::filesystem::path> copies;
+    // Each copy's name and entry identity, taken before the journal that names the copies.
+    struct PlannedCopy {
+        const MoodboardAsset& entry;
+        std::filesystem::path sourceFile;
+        std::filesystem::path copy;
+        Uuid id;
+    };
+    std::vector<PlannedCopy> planned;
     for (const auto& entry : sourceBoard.assets) {
-        const auto sourceFile = source.imageURL(entry);
+        auto sourceFile = source.imageURL(entry);
         if (!detail::fileExists(sourceFile)) {
             continue;
         }
-        const auto copy =
+        auto copy =
             folder / (newUuid_().string() + "_" +
                       sanitizedFileName(entry.originalFilename, "jpg", "Moodboard_Image.jpg"));
+        planned.push_back({entry, std::move(sourceFile), std::move(copy), newUuid_()});
+    }
+    // The former board stays listed until the one write that replaces it: emptying it first
+    // would leave a crash during the copies with neither board.
+    auto board = readBoard();
+    const auto former = board[key].assets;
+    auto journaled = storedCopyURLs(former);
+    for (const auto& each : planned) {
+        journaled.push_back(each.copy);
+    }
+    auto journal =
+        detail::LibraryJournal::begin(root_, boardFilename, journaled, writeStepObserver_);
+    if (!journal) {
+        logJournalFailure(journal.error());
+        return std::unexpected(journal.error());
+    }
+
+    std::vector<MoodboardAsset> entries;
+    std::vector<std::filesystem::path> copies;
+    for (const auto& [entry, sourceFile, copy, id] : planned) {
         if (auto copied = detail::copyFileReplacing(sourceFile, copy); !copied) {
             log::line("Lumora preset contact-sheet restore failed: " + copied.error());
             continue;
@@ -257,13 +321,12 @@ auto MoodboardLibraryStore::restoreFromPreset(ReferenceFileScope scope, int targ
             writeStepObserver_("file copied in", copy);
         }
         auto restored = entry;
-        restored.id = newUuid_();
+        restored.id = id;
         restored.storedRelativePath = relativeStoragePath(root_, copy);
         restored.externalFilePath.reset();
         restored.byteCount = detail::fileByteCount(copy).value_or(entry.byteCount);
         entries.push_back(std::move(restored));
     }
-    auto board = readBoard();
     const auto replaced =
         std::exchange(board[key], Collection{entries, sourceBoard.settings}).assets;
     if (auto saved = saveLibrary(board); !saved) {

@@ -28,7 +28,8 @@ namespace lumora {
 // written over. A failed write is returned as the operation's error; copies the operation made
 // are deleted again, and library copies it would delete are kept. Each change is one write of
 // the board file: copies are made before it and deleted only after it, so a crash leaves the
-// board as it was or as the change made it, and copies no board lists go at the next start.
+// board as it was or as the change made it. The copies a change makes or deletes are first
+// recorded in a journal, so that those no board lists after a crash go at the next start.
 class MoodboardLibraryStore {
 public:
     template <typename T>
@@ -70,10 +71,13 @@ public:
     void removeStoredImage(const MoodboardAsset& asset) const;
 
     // Run at start, before any operation on the boards under the root: removes the copies in
-    // the library folder that no board lists, which a restore, a sync or an emptying cut short
-    // left. Copies that a board kept aside as unreadable may list stay, and a board file (or a
-    // file library's index) that exists but cannot be read removes nothing.
+    // the library folder that a restore, a sync or an emptying cut short left, as their
+    // journals name them and no board lists them. Nothing else is touched, and a journal or a
+    // board file (or a file library's index) that cannot be read whole removes nothing.
     void removeInterruptedCopies() const;
+
+    // Whether the bytes decode as the board file.
+    static bool isReadableBoard(std::string_view bytes);
 
     // The lower-cased, trimmed last path component without its extension
     // ("/Shoot/Capture/IMG_0042.CR3" gives "img_0042").
@@ -91,6 +95,11 @@ private:
     Board readBoard() const;
     Collection collection(ReferenceFileScope scope, int setSlot) const;
     std::expected<void, std::string> saveLibrary(const Board& board) const;
+    // The entry's copy inside the library folder, if it has one.
+    std::optional<std::filesystem::path> storedCopyURL(const MoodboardAsset& asset) const;
+    // The copies of the entries, for the journal of an operation that deletes them.
+    std::vector<std::filesystem::path> storedCopyURLs(
+        const std::vector<MoodboardAsset>& assets) const;
 
     std::filesystem::path root_;
     platform::Clock& clock_;

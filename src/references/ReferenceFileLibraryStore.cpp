@@ -20,6 +20,15 @@ std::optional<ReferenceFileLibraryStore::Index> decodeIndex(std::string_view byt
     return decodeStored<ReferenceFileLibraryStore::Index>(bytes);
 }
 
+template <typename Plan>
+std::vector<std::filesystem::path> plannedCopies(const std::vector<Plan>& planned) {
+    std::vector<std::filesystem::path> copies;
+    for (const auto& plan : planned) {
+        copies.push_back(plan.copy);
+    }
+    return copies;
+}
+
 void removeCopies(const std::vector<std::filesystem::path>& copies) {
     for (const auto& copy : copies) {
         detail::removeQuietly(copy);
@@ -93,14 +102,42 @@ std::filesystem::path ReferenceFileLibraryStore::importFolderURL(
 }
 
 ReferenceFileAsset ReferenceFileLibraryStore::newAsset(
-    std::string originalFilename, const std::filesystem::path& storedFile) const {
+    Uuid id, std::string originalFilename, const std::filesystem::path& storedFile) const {
     return {
-        .id = newUuid_(),
+        .id = id,
         .originalFilename = std::move(originalFilename),
         .storedRelativePath = relativeStoragePath(storedFile),
         .byteCount = detail::fileByteCount(storedFile).value_or(0),
         .importedAt = wholeSeconds(clock_.now()),
     };
+}
+
+auto ReferenceFileLibraryStore::planCopy(std::filesystem::path source, std::string originalFilename,
+                                         const std::filesystem::path& folder) const -> PlannedCopy {
+    auto copy = folder / (newUuid_().string() + "_" +
+                          sanitizedFileName(originalFilename, std::nullopt, referenceFallbackName));
+    return {std::move(source), std::move(originalFilename), std::move(copy), newUuid_()};
+}
+
+std::expected<detail::LibraryJournal, std::string> ReferenceFileLibraryStore::beginJournal(
+    const std::vector<std::filesystem::path>& files) const {
+    auto journal =
+        detail::LibraryJournal::begin(root_, names_.indexFilename, files, writeStepObserver_);
+    if (!journal) {
+        log::line("Lumora reference library save failed: " + journal.error());
+    }
+    return journal;
+}
+
+std::vector<std::filesystem::path> ReferenceFileLibraryStore::storedFilesInside(
+    const std::vector<ReferenceFileAsset>& assets) const {
+    std::vector<std::filesystem::path> files;
+    for (const auto& asset : assets) {
+        if (auto file = fileURL(asset); isInsideFilesFolder(file)) {
+            files.push_back(std::move(file));
+        }
+    }
+    return files;
 }
 
 bool ReferenceFileLibraryStore::isInsideFilesFolder(const std::filesystem::path& file) const {
@@ -140,21 +177,24 @@ auto ReferenceFileLibraryStore::importFiles(const std::vector<std::filesystem::p
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
 
-    std::vector<std::filesystem::path> copies;
+    std::vector<PlannedCopy> planned;
     for (const auto& url : urls) {
-        if (!detail::fileExists(url) || detail::isFolder(url)) {
-            continue;
+        if (detail::fileExists(url) && !detail::isFolder(url)) {
+            planned.push_back(planCopy(url, detail::lastPathComponent(url.string()), folder));
         }
-        const auto name = detail::lastPathComponent(url.string());
-        const auto destination =
-            folder / (newUuid_().string() + "_" +
-                      sanitizedFileName(name, std::nullopt, referenceFallbackName));
+    }
+    const auto journal = beginJournal(plannedCopies(planned));
+    if (!journal) {
+        return std::unexpected(journal.error());
+    }
+    std::vector<std::filesystem::path> copies;
+    for (const auto& [url, name, destination, id] : planned) {
         if (auto copied = detail::copyFileReplacing(url, destination); !copied) {
             log::line("Lumora reference import failed: " + copied.error());
             continue;
         }
         copies.push_back(destination);
-        list.push_back(newAsset(name, destination));
+        list.push_back(newAsset(id, name, destination));
         notifyCopied(destination);
     }
     index[key] = list;
@@ -189,7 +229,8 @@ auto ReferenceFileLibraryStore::registerLibraryFiles(const std::vector<std::file
         if (!listedPaths.insert(relative).second) {
             continue;
         }
-        list.push_back(newAsset(detail::lastPathComponent(resolved.string()), resolved));
+        list.push_back(
+            newAsset(newUuid_(), detail::lastPathComponent(resolved.string()), resolved));
         ++added;
     }
     index[key] = list;
@@ -210,6 +251,10 @@ auto ReferenceFileLibraryStore::removeAsset(const Uuid& id, ReferenceFileScope s
     }
     const auto removed = *found;
     std::erase_if(list, [&](const ReferenceFileAsset& asset) { return asset.id == id; });
+    const auto journal = beginJournal(storedFilesInside({removed}));
+    if (!journal) {
+        return std::unexpected(journal.error());
+    }
     if (auto saved = saveIndex(index); !saved) {
         return std::unexpected(saved.error());
     }
@@ -236,6 +281,10 @@ auto ReferenceFileLibraryStore::removeAll(ReferenceFileScope scope, int setSlot)
     const auto removed = std::exchange(index[key], {});
     // The list is emptied first: files of entries that stay listed are never deleted. Files
     // that a crash keeps from being deleted are listed nowhere then, and go at the next start.
+    const auto journal = beginJournal(storedFilesInside(removed));
+    if (!journal) {
+        return std::unexpected(journal.error());
+    }
     if (auto saved = saveIndex(index); !saved) {
         return std::unexpected(saved.error());
     }
@@ -259,24 +308,32 @@ auto ReferenceFileLibraryStore::restoreFromPreset(ReferenceFileScope scope, int 
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
 
+    std::vector<std::pair<PlannedCopy, const ReferenceFileAsset&>> planned;
+    for (const auto& entry : sourceList) {
+        if (auto sourceFile = source.fileURL(entry); detail::fileExists(sourceFile)) {
+            planned.emplace_back(planCopy(std::move(sourceFile), entry.originalFilename, folder),
+                                 entry);
+        }
+    }
+    std::vector<std::filesystem::path> journaled;
+    for (const auto& [plan, entry] : planned) {
+        journaled.push_back(plan.copy);
+    }
+    const auto journal = beginJournal(journaled);
+    if (!journal) {
+        return std::unexpected(journal.error());
+    }
     std::vector<ReferenceFileAsset> list;
     std::vector<std::filesystem::path> copies;
-    for (const auto& entry : sourceList) {
-        const auto sourceFile = source.fileURL(entry);
-        if (!detail::fileExists(sourceFile)) {
-            continue;
-        }
-        const auto copy = folder / (newUuid_().string() + "_" +
-                                    sanitizedFileName(entry.originalFilename, std::nullopt,
-                                                      referenceFallbackName));
-        if (auto copied = detail::copyFileReplacing(sourceFile, copy); !copied) {
+    for (const auto& [plan, entry] : planned) {
+        if (auto copied = detail::copyFileReplacing(plan.source, plan.copy); !copied) {
             log::line("Lumora preset file restore failed: " + copied.error());
             continue;
         }
-        copies.push_back(copy);
-        notifyCopied(copy);
-        auto asset = newAsset(entry.originalFilename, copy);
-        asset.byteCount = detail::fileByteCount(copy).value_or(entry.byteCount);
+        copies.push_back(plan.copy);
+        notifyCopied(plan.copy);
+        auto asset = newAsset(plan.id, entry.originalFilename, plan.copy);
+        asset.byteCount = detail::fileByteCount(plan.copy).value_or(entry.byteCount);
         asset.importedAt = entry.importedAt;
         list.push_back(std::move(asset));
     }

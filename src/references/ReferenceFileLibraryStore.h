@@ -13,6 +13,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "references/LibraryPaths.h"
+#include "references/detail/LibraryJournal.h"
 
 namespace lumora {
 
@@ -41,7 +42,10 @@ struct ReferenceFileLibraryChange {
 //
 // An index that exists but does not decode reads as empty and is kept aside before it is
 // written over. A failed index write is returned as the operation's error; files the
-// operation copied in are deleted again, and files it would delete are kept.
+// operation copied in are deleted again, and files it would delete are kept. The files an
+// operation copies in or deletes are first recorded in a journal (a failure to write it is the
+// operation's error, before anything changed), so that a crash leaves nothing the next start
+// cannot finish.
 class ReferenceFileLibraryStore {
 public:
     using Index = std::map<std::string, std::vector<ReferenceFileAsset>>;
@@ -91,9 +95,9 @@ public:
         int sourceSetSlot);
 
     // Run at start, before any operation of the libraries under the root: removes the copies
-    // in the files folder that no index under the root lists, which an import, a restore or a
-    // removal cut short left. Copies that an index kept aside as unreadable may list stay, and
-    // an index that exists but cannot be read removes nothing.
+    // in the files folder that an import, a restore or a removal cut short left, as their
+    // journals name them and no index under the root lists them. Nothing else is touched, and a
+    // journal or an index that cannot be read whole removes nothing.
     void removeInterruptedImports() const;
 
     std::string relativeStoragePath(const std::filesystem::path& url) const;
@@ -103,8 +107,23 @@ public:
 private:
     Index readIndex() const;
     std::expected<void, std::string> saveIndex(const Index& index) const;
-    ReferenceFileAsset newAsset(std::string originalFilename,
+    ReferenceFileAsset newAsset(Uuid id, std::string originalFilename,
                                 const std::filesystem::path& storedFile) const;
+    // The stored name of a copy of the named file, in the folder, and its entry's identity.
+    struct PlannedCopy {
+        std::filesystem::path source;
+        std::string originalFilename;
+        std::filesystem::path copy;
+        Uuid id;
+    };
+    PlannedCopy planCopy(std::filesystem::path source, std::string originalFilename,
+                         const std::filesystem::path& folder) const;
+    // Records the files an operation is about to copy in or delete; logged on failure.
+    std::expected<detail::LibraryJournal, std::string> beginJournal(
+        const std::vector<std::filesystem::path>& files) const;
+    // The stored files of the entries that lie inside the files folder.
+    std::vector<std::filesystem::path> storedFilesInside(
+        const std::vector<ReferenceFileAsset>& assets) const;
     bool isInsideFilesFolder(const std::filesystem::path& file) const;
     void notifyCopied(const std::filesystem::path& copy) const;
     // Deletes the entry's file when it lies inside the files folder, ignoring a failure.

@@ -6,6 +6,7 @@
 #include "model/StoredJson.h"
 #include "references/LibraryFixture.h"
 #include "references/MoodboardLibraryStore.h"
+#include "references/detail/LibraryJournal.h"
 #include "storage/KilledWrites.h"
 #include "support/FakeImageProbe.h"
 
@@ -101,6 +102,10 @@ protected:
                 listed.insert(boardRoot / asset.storedRelativePath);
             }
         }
+        // The start finished every cut-short operation's journal, and nothing of it is left.
+        const auto journals = detail::libraryJournalFolder(boardRoot);
+        EXPECT_TRUE(!std::filesystem::exists(journals) || std::filesystem::is_empty(journals))
+            << context;
         if (!std::filesystem::exists(store.libraryFolderURL())) {
             return;
         }

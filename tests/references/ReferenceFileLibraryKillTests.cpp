@@ -7,6 +7,7 @@
 #include "model/StoredJson.h"
 #include "references/LibraryFixture.h"
 #include "references/ReferenceFileLibraryStore.h"
+#include "references/detail/LibraryJournal.h"
 #include "storage/KilledWrites.h"
 
 namespace lumora {
@@ -89,6 +90,10 @@ protected:
                 EXPECT_TRUE(listed.contains(entry.path())) << context << ": " << entry.path();
             }
         }
+        // The start finished every cut-short operation's journal, and nothing of it is left.
+        const auto journals = detail::libraryJournalFolder(libraryRoot);
+        EXPECT_TRUE(!std::filesystem::exists(journals) || std::filesystem::is_empty(journals))
+            << context;
     }
 
     int issued = 0;

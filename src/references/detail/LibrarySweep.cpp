@@ -1,159 +1,238 @@
 #include "references/detail/LibrarySweep.h"
 
+#include <sys/stat.h>
+
+#include <map>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "model/StoredJson.h"
+#include "model/Uuid.h"
 #include "platform/AtomicFile.h"
+#include "platform/Log.h"
 #include "references/MoodboardLibraryStore.h"
 #include "references/ReferenceFileLibraryStore.h"
 #include "references/detail/LibraryFiles.h"
-#include "storage/UnreadableFile.h"
+#include "references/detail/LibraryJournal.h"
+#include "storage/detail/FileErrors.h"
 
 namespace lumora::detail {
 
 namespace {
 
-// The contact-sheet board's file beside the libraries' indexes. Its entries name copies of
-// their own and the files of Capture One's albums, which may lie anywhere.
-constexpr std::string_view sweepBoardFilename = MoodboardLibraryStore::boardFilename;
+// A file as the file system knows it, whatever path leads to it.
+using FileIdentity = std::pair<dev_t, ino_t>;
 
-// A copy's stored name: a UUID's text, "_", and the handed-in name made safe.
-bool sweepIsStoredCopyName(std::string_view name) {
-    constexpr std::size_t uuidLength = 36;
-    return name.size() > uuidLength + 1 && name[uuidLength] == '_' &&
-           Uuid::parse(name.substr(0, uuidLength)).has_value();
+std::optional<FileIdentity> identityOf(const std::filesystem::path& file) {
+    struct stat status {};
+    if (::stat(file.c_str(), &status) != 0) {
+        return std::nullopt;
+    }
+    return FileIdentity{status.st_dev, status.st_ino};
 }
 
-// Adds the files an index under the root names; false when it exists but cannot be read or
-// decoded, for then what it lists is unknown. A missing index names nothing.
-bool sweepAddListedFiles(const std::filesystem::path& root, const std::string& indexFilename,
-                         std::set<std::string>& listed) {
-    const auto index = root / indexFilename;
+// The paths a listing's entries name, relative ones taken under the root; none when the
+// listing exists but cannot be read or decoded whole. A missing listing names nothing.
+std::optional<std::vector<std::filesystem::path>> sweepListedFiles(
+    const std::filesystem::path& root, std::string_view listingFilename) {
+    const auto listing = root / listingFilename;
     std::error_code error;
-    const auto status = std::filesystem::symlink_status(index, error);
+    const auto status = std::filesystem::symlink_status(listing, error);
     if (status.type() == std::filesystem::file_type::not_found) {
-        return true;
+        return std::vector<std::filesystem::path>{};
     }
-    if (error) {
-        return false;
-    }
-    const auto bytes = platform::readWholeFile(index);
+    const auto bytes = error ? std::nullopt : platform::readWholeFile(listing);
     if (!bytes) {
-        return false;
+        return std::nullopt;
     }
-    if (indexFilename != sweepBoardFilename) {
+    std::vector<std::filesystem::path> files;
+    if (listingFilename != MoodboardLibraryStore::boardFilename) {
         const auto decoded = decodeStored<ReferenceFileLibraryStore::Index>(*bytes);
         if (!decoded) {
-            return false;
+            return std::nullopt;
         }
         for (const auto& [key, list] : *decoded) {
             for (const auto& asset : list) {
-                listed.insert(resolvedPathText(root / asset.storedRelativePath));
+                files.push_back(root / asset.storedRelativePath);
             }
         }
-        return true;
+        return files;
     }
-    // Read as leniently as can be: naming a file too many only keeps it.
+    // Only a board the store can read: one it reads as empty may still name copies.
     const auto board = parseJson(*bytes);
-    if (!board || !board->is_object()) {
-        return false;
+    if (!board || !MoodboardLibraryStore::isReadableBoard(*bytes)) {
+        return std::nullopt;
     }
     for (const auto& [key, collection] : board->items()) {
-        if (!collection.is_object()) {
-            continue;
-        }
-        const auto assets = collection.find("assets");
-        if (assets == collection.end() || !assets->is_array()) {
-            continue;
-        }
-        for (const auto& asset : *assets) {
-            if (!asset.is_object()) {
-                continue;
-            }
+        for (const auto& asset : collection.at("assets")) {
             for (const auto* field : {"storedRelativePath", "externalFilePath"}) {
                 const auto path = asset.find(field);
                 if (path == asset.end() || !path->is_string() || path->get<std::string>().empty()) {
                     continue;
                 }
                 const std::filesystem::path file = path->get<std::string>();
-                listed.insert(resolvedPathText(file.is_absolute() ? file : root / file));
+                files.push_back(file.is_absolute() ? file : root / file);
             }
         }
     }
-    return true;
+    return files;
 }
 
-// When the newest copy of one of the indexes was kept aside as unreadable (beside it, as
-// "<index>.unreadable" or "<index>.unreadable-<n>").
-std::optional<std::filesystem::file_time_type> sweepNewestKeptIndex(
-    const std::filesystem::path& root, const std::set<std::string>& indexFilenames) {
-    std::optional<std::filesystem::file_time_type> newest;
-    std::error_code error;
-    for (std::filesystem::directory_iterator entry(root, error), end; !error && entry != end;
-         entry.increment(error)) {
-        const auto name = entry->path().filename().string();
-        const auto keptFor = std::string(keptForName(name));
-        if (keptFor == name || !indexFilenames.contains(keptFor)) {
-            continue;
+// The files every listing under the root names, by identity; none when one cannot be read.
+std::optional<std::set<FileIdentity>> sweepListedIdentities(const std::filesystem::path& root) {
+    std::set<FileIdentity> listed;
+    for (const auto& listingFilename : {ReferenceFileLibraryNames::referenceFiles().indexFilename,
+                                        ReferenceFileLibraryNames::shotLists().indexFilename,
+                                        ReferenceFileLibraryNames::callSheets().indexFilename,
+                                        std::string(MoodboardLibraryStore::boardFilename)}) {
+        const auto files = sweepListedFiles(root, listingFilename);
+        if (!files) {
+            log::line("Lumora library sweep stopped: " + listingFilename + " cannot be read");
+            return std::nullopt;
         }
-        std::error_code timeError;
-        const auto kept = entry->last_write_time(timeError);
-        if (!timeError && (!newest || kept > *newest)) {
-            newest = kept;
+        for (const auto& file : *files) {
+            if (const auto identity = identityOf(file)) {
+                listed.insert(*identity);
+            }
         }
     }
-    return newest;
+    return listed;
+}
+
+// A journal no running operation holds, with its lock taken so that no other sweep acts on it.
+struct AbandonedJournal {
+    std::filesystem::path file;
+    HeldFileLock lock;
+    LibraryJournalRecord record;
+};
+
+// Removes one file (never a folder's contents); whether nothing is left there.
+bool sweepRemoveFile(const std::filesystem::path& file) {
+    std::error_code error;
+    std::filesystem::remove(file, error);
+    return !error;
+}
+
+// The journal's identity when the name is one of its files: "<id>.json", "<id>.lock", or a
+// temporary file an atomic write of "<id>.json" left.
+std::optional<std::string> sweepJournalId(const std::string& name) {
+    const auto target = platform::atomicWriteTargetName(name).value_or(name);
+    const std::filesystem::path path = target;
+    const bool temporary = target != name;
+    const auto extension = path.extension().string();
+    if (!Uuid::parse(path.stem().string()) ||
+        (extension != ".json" && (temporary || extension != ".lock"))) {
+        return std::nullopt;
+    }
+    return path.stem().string();
+}
+
+struct SweepJournals {
+    // Of the given listing, and of others (whose sweep runs apart).
+    std::vector<AbandonedJournal> own;
+    // Locks and temporary files of journals that were never written whole, or were removed.
+    std::vector<std::pair<HeldFileLock, std::vector<std::filesystem::path>>> leftovers;
+};
+
+// The journals no running operation holds; none when one of them cannot be read whole.
+std::optional<SweepJournals> sweepAbandonedJournals(const std::filesystem::path& root,
+                                                    std::string_view ownListingFilename) {
+    const auto folder = libraryJournalFolder(root);
+    std::map<std::string, std::vector<std::filesystem::path>> filesById;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        if (const auto id = sweepJournalId(entry->path().filename().string())) {
+            filesById[*id].push_back(entry->path());
+        }
+    }
+    if (error && error != std::errc::no_such_file_or_directory) {
+        log::line("Lumora library sweep stopped: " + describeFileError(folder, error));
+        return std::nullopt;
+    }
+    SweepJournals journals;
+    for (auto& [id, files] : filesById) {
+        const auto journal = folder / (id + ".json");
+        auto lock = HeldFileLock::tryTake(libraryJournalLockFile(journal));
+        if (!lock) {
+            continue;
+        }
+        std::error_code statusError;
+        if (std::filesystem::symlink_status(journal, statusError).type() ==
+            std::filesystem::file_type::not_found) {
+            std::erase(files, lock->file());
+            journals.leftovers.emplace_back(std::move(*lock), std::move(files));
+            continue;
+        }
+        const auto bytes = platform::readWholeFile(journal);
+        auto record = bytes ? decodeLibraryJournal(*bytes) : std::nullopt;
+        if (!record) {
+            log::line("Lumora library sweep stopped: " + journal.string() + " cannot be read");
+            return std::nullopt;
+        }
+        if (record->listingFilename == ownListingFilename) {
+            journals.own.push_back({journal, std::move(*lock), std::move(*record)});
+        }
+    }
+    return journals;
+}
+
+// Whether the journaled path leads, through no link, to a regular file in the folder.
+bool sweepIsFileInFolder(const std::filesystem::path& folder, const std::filesystem::path& file) {
+    std::error_code error;
+    const auto realFolder = std::filesystem::canonical(folder, error);
+    const auto realParent =
+        error ? std::filesystem::path() : std::filesystem::canonical(file.parent_path(), error);
+    return !error && (realParent == realFolder || liesInside(realFolder, realParent)) &&
+           std::filesystem::symlink_status(file, error).type() ==
+               std::filesystem::file_type::regular &&
+           !error;
 }
 
 }  // namespace
 
-// Every add (an import, a registration, a restore) copies its files before it writes the listing
-// that names them, and every removal writes the listing before it deletes the files; each runs
-// within one call on the main thread. This runs when a strip's libraries are made, on the main
-// thread too and so between two operations: none is in flight (a kill ends an operation with
-// its process). A copy of the stored-name form that no listing names is therefore one that an
-// operation cut short left: an add whose listing write never came, or a removal whose deletions
-// never came, whatever its age. Copies that any listing under the root names stay, so do
-// copies no newer than a listing kept aside as unreadable (all it may name was copied before it
-// was set aside), and so do files of other names: Capture One's exports into the folder and
-// whatever the user put there.
 void removeUnlistedCopies(const std::filesystem::path& root, const std::filesystem::path& folder,
                           std::string_view ownListingFilename) {
-    const std::set<std::string> indexFilenames{
-        std::string(ownListingFilename),
-        ReferenceFileLibraryNames::referenceFiles().indexFilename,
-        ReferenceFileLibraryNames::shotLists().indexFilename,
-        ReferenceFileLibraryNames::callSheets().indexFilename,
-        std::string(sweepBoardFilename),
-    };
-    std::set<std::string> listed;
-    for (const auto& indexFilename : indexFilenames) {
-        if (!sweepAddListedFiles(root, indexFilename, listed)) {
+    auto journals = sweepAbandonedJournals(root, ownListingFilename);
+    if (!journals) {
+        return;
+    }
+    // A journal naming a file outside the folder was not written by this library's operations.
+    for (const auto& journal : journals->own) {
+        for (const auto& file : journal.record.files) {
+            if (!liesInside(folder, root / file)) {
+                log::line("Lumora library sweep stopped: " + journal.file.string() +
+                          " names a file outside " + folder.string());
+                return;
+            }
+        }
+    }
+    if (!journals->own.empty()) {
+        const auto listed = sweepListedIdentities(root);
+        if (!listed) {
             return;
         }
-    }
-    const auto keptAside = sweepNewestKeptIndex(root, indexFilenames);
-
-    std::vector<std::filesystem::path> stale;
-    std::error_code error;
-    for (std::filesystem::recursive_directory_iterator
-             entry(folder, std::filesystem::directory_options::skip_permission_denied, error),
-         end;
-         !error && entry != end; entry.increment(error)) {
-        std::error_code itemError;
-        if (entry->symlink_status(itemError).type() != std::filesystem::file_type::regular ||
-            !sweepIsStoredCopyName(entry->path().filename().string()) ||
-            listed.contains(resolvedPathText(entry->path()))) {
-            continue;
-        }
-        // Equal times count as older: the clock the file system stamps with moves in ticks.
-        const auto written = entry->last_write_time(itemError);
-        if (!keptAside || (!itemError && written > *keptAside)) {
-            stale.push_back(entry->path());
+        for (const auto& journal : journals->own) {
+            bool finished = true;
+            for (const auto& relative : journal.record.files) {
+                const auto file = root / relative;
+                const auto identity = identityOf(file);
+                if (identity && !listed->contains(*identity) && sweepIsFileInFolder(folder, file)) {
+                    finished = sweepRemoveFile(file) && finished;
+                }
+            }
+            // A file that could not be removed keeps its journal for the next start.
+            if (finished && sweepRemoveFile(journal.file)) {
+                sweepRemoveFile(journal.lock.file());
+            }
         }
     }
-    for (const auto& copy : stale) {
-        removeQuietly(copy);
+    for (const auto& [lock, files] : journals->leftovers) {
+        for (const auto& file : files) {
+            sweepRemoveFile(file);
+        }
+        sweepRemoveFile(lock.file());
     }
 }
 

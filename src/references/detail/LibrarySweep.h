@@ -5,12 +5,14 @@
 
 namespace lumora::detail {
 
-// Run at start, before any operation of the libraries under the root: removes from the folder
-// (one library's files folder, or the contact sheet's) the copies that no listing under the
-// root names, which an add or a removal cut short left. The listings are the three file
-// libraries' indexes, the contact-sheet board and the given one. Copies that a listing kept
-// aside as unreadable may name stay, and a listing that exists but cannot be read removes
-// nothing.
+// Run at start, before any operation of the libraries under the root: finishes what the
+// operations on the given listing left when they were cut short. Every add, restore or removal
+// first records in a journal (LibraryJournal) the copies it is about to make or the files it
+// is about to delete; of a journal that no running operation holds, each file that lies in the
+// folder (one library's files folder, or the contact sheet's) and that no listing under the
+// root names is removed, and then the journal. Files no journal names are never touched. A
+// journal or a listing that cannot be read whole stops the sweep: nothing is removed then.
+// The listings are the three file libraries' indexes and the contact-sheet board.
 void removeUnlistedCopies(const std::filesystem::path& root, const std::filesystem::path& folder,
                           std::string_view ownListingFilename);
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "references/detail/LibraryJournal.h"
 #include "workspace/references/ContactSheetController.h"
 #include "workspace/references/ReferencesFixture.h"
 
@@ -176,10 +177,17 @@ TEST_F(ContactSheetControllerTest, WatchTimerRunsOnlyOnAPollingPrimaryStripWithA
 TEST_F(ContactSheetControllerTest, OpeningAStripRemovesTheLibraryCopiesNoBoardLists) {
     const auto folder = root() / "MoodboardLibrary" / "slot1";
     const auto listed = folder / "00000000-0000-4000-8000-000000000001_look.jpg";
-    // A restore's copy whose board write a kill kept from coming.
+    // A restore's copy whose board write a kill kept from coming, as its journal names it, and
+    // a copy the user made beside the listed one.
     const auto cutShort = folder / "00000000-0000-4000-8000-000000000002_light.jpg";
+    const auto userCopy = folder / "00000000-0000-4000-8000-000000000001_look (copy).jpg";
     testing::writeFile(listed, "look");
     testing::writeFile(cutShort, "light");
+    testing::writeFile(userCopy, "look");
+    testing::writeFile(
+        detail::libraryJournalFolder(root()) / "00000000-0000-4000-8000-000000000003.json",
+        detail::encodeLibraryJournal(
+            {"moodboardLibrary.json", {"MoodboardLibrary/slot1/" + cutShort.filename().string()}}));
     testing::writeFile(root() / "moodboardLibrary.json",
                        R"({"slot1": {"settings": {}, "assets": [{"originalFilename": "look.jpg",
                   "storedRelativePath": "MoodboardLibrary/slot1/)" +
@@ -189,6 +197,7 @@ TEST_F(ContactSheetControllerTest, OpeningAStripRemovesTheLibraryCopiesNoBoardLi
 
     EXPECT_FALSE(std::filesystem::exists(cutShort));
     EXPECT_TRUE(std::filesystem::exists(listed));
+    EXPECT_TRUE(std::filesystem::exists(userCopy));
     ASSERT_EQ(model.contactSheet().state().moodboardImages.size(), 1u);
     EXPECT_EQ(model.contactSheet().moodboardStore().imageURL(
                   model.contactSheet().state().moodboardImages[0]),
