@@ -20,6 +20,7 @@
 #include "model/OrvoLightSettingsTable.h"
 #include "model/OrvoSavedProfile.h"
 #include "model/OrvoSettings.h"
+#include "model/PresetLoadInProgress.h"
 #include "model/SavedPreset.h"
 #include "model/SetNotesMeasurements.h"
 #include "model/SlotMap.h"
@@ -219,6 +220,17 @@ public:
         return profileModeFolder(mode);
     }
 
+    // A preset load in progress in a workspace: recorded before the load changes anything and
+    // removed after its last write, so that a start after a crash can finish it. Hidden in
+    // "profiles", so that it is neither listed as a preset nor copied into one.
+    std::filesystem::path presetLoadInProgressURL(int workspace) const;
+    // False when the record could not be written (the load must not begin then).
+    bool beginPresetLoad(const PresetLoadInProgress& load);
+    // None when no load of the workspace is in progress; a record that does not decode is
+    // logged and removed.
+    std::optional<PresetLoadInProgress> presetLoadInProgress(int workspace);
+    void endPresetLoad(int workspace);
+
     // Device authorizations; the tokens live in the credential store, never in the file.
     std::vector<HelperDeviceAuthorization> loadHelperDeviceAuthorizations();
     bool saveHelperDeviceAuthorizations(const std::vector<HelperDeviceAuthorization>& list);
@@ -236,6 +248,10 @@ public:
     static std::expected<void, std::string> mergeLegacyItem(
         const std::filesystem::path& source, const std::filesystem::path& target,
         const platform::WriteStepObserver& observer = {});
+
+    // What the store tells between write steps; the library stores on the same root tell the
+    // same observer.
+    const platform::WriteStepObserver& writeStepObserver() const { return writeStepObserver_; }
 
     // Removes a file or folder, ignoring every failure.
     static void removeQuietly(const std::filesystem::path& item);

@@ -2,6 +2,7 @@
 #include <cctype>
 
 #include "model/Uuid.h"
+#include "platform/AtomicFile.h"
 #include "platform/Log.h"
 #include "storage/OrvoStorage.h"
 #include "storage/OrvoStorageValues.h"
@@ -332,6 +333,51 @@ std::vector<std::string> OrvoStorage::loadSavedProfiles(SessionWorkflowMode mode
         return text::compareLocalized(text::lowercased(a), text::lowercased(b)) < 0;
     });
     return names;
+}
+
+std::filesystem::path OrvoStorage::presetLoadInProgressURL(int workspace) const {
+    return profilesURL_ / (".loading-workspace-" + std::to_string(workspace) + ".json");
+}
+
+bool OrvoStorage::beginPresetLoad(const PresetLoadInProgress& load) {
+    requireMainThread();
+    if (auto created = detail::createFolder(profilesURL_); !created) {
+        log::line("Lumora storage write failed: " + created.error());
+        return false;
+    }
+    return writeStoredValue(load, presetLoadInProgressURL(load.workspace)).has_value();
+}
+
+std::optional<PresetLoadInProgress> OrvoStorage::presetLoadInProgress(int workspace) {
+    requireMainThread();
+    const auto file = presetLoadInProgressURL(workspace);
+    if (!detail::somethingExists(file)) {
+        return std::nullopt;
+    }
+    auto load = readStoredValue<PresetLoadInProgress>(file);
+    if (!load || load->workspace != workspace) {
+        // Written whole or not at all, so this is no record of ours; nothing can be finished
+        // from it.
+        log::line("Lumora ignored an unreadable preset load record: " + file.string());
+        endPresetLoad(workspace);
+        return std::nullopt;
+    }
+    return load;
+}
+
+void OrvoStorage::endPresetLoad(int workspace) {
+    requireMainThread();
+    const auto file = presetLoadInProgressURL(workspace);
+    std::error_code error;
+    std::filesystem::remove(file, error);
+    if (error) {
+        log::line("Lumora storage write failed: " + detail::describeFileError(file, error));
+        return;
+    }
+    if (auto synced = platform::syncFolder(profilesURL_); !synced) {
+        log::line("Lumora storage write failed: " + synced.error());
+    }
+    step("file deleted", file);
 }
 
 }  // namespace lumora

@@ -95,14 +95,16 @@ DockViewModel::DockViewModel(DockViewModelServices services, DockViewModelRole r
                                    .workspace = services.workspace,
                                    .sharingService = services.sharingService,
                                    .prompter = services.prompter,
-                                   .dragFolder = services.processState.referenceDragFolder()},
+                                   .dragFolder = services.processState.referenceDragFolder(),
+                                   .writeStepObserver = services.storage.writeStepObserver()},
           role_, referencesHooks()),
       contactSheet_(context_,
                     ContactSheetServices{.storageRoot = services.storage.rootURL(),
                                          .clock = services.clock,
                                          .newUuid = Uuid::random,
                                          .captureOneService = services.captureOneService,
-                                         .imageProbe = services.imageProbe},
+                                         .imageProbe = services.imageProbe,
+                                         .writeStepObserver = services.storage.writeStepObserver()},
                     role_, contactSheetHooks()),
       callSheetContacts_(context_, services.imageProbe, services.contactsStore,
                          callSheetContactsHooks()),
@@ -142,6 +144,7 @@ DockViewModel::DockViewModel(DockViewModelServices services, DockViewModelRole r
           HelperCommandDispatcherHooks{
               .reloadSharedSessionState = [this] { reloadSharedSessionState(); }}) {
     loadStoredState(preferredSetSlot);
+    presets_.finishInterruptedLoad();
     observeStore();
 }
 

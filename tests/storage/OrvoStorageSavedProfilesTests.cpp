@@ -137,5 +137,36 @@ TEST_F(OrvoStorageSavedProfilesTests, ListingSortsIgnoringCaseAndIncludesTheOlde
     EXPECT_NE(std::ranges::find(files, root() / "profiles" / "Single Session"), files.end());
 }
 
+TEST_F(OrvoStorageSavedProfilesTests, ALoadInProgressIsKeptPerWorkspaceOutOfListsAndSnapshots) {
+    auto& store = storage();
+    const PresetLoadInProgress load{.name = "Look",
+                                    .sessionWorkflowMode = multi,
+                                    .workspace = 2,
+                                    .replacedSetSlots = {2, 4},
+                                    .targetSetSlots = {2, 4, 7},
+                                    .nextSetStorageSlot = 8};
+    ASSERT_TRUE(store.beginPresetLoad(load));
+    EXPECT_EQ(store.presetLoadInProgress(2), load);
+    EXPECT_EQ(store.presetLoadInProgress(1), std::nullopt);
+
+    ASSERT_TRUE(store.saveProfile(profileNamed("Day", multi)));
+    EXPECT_EQ(store.loadSavedProfiles(multi), std::vector<std::string>{"Day"});
+    EXPECT_EQ(store.loadSavedProfiles(single), std::vector<std::string>{});
+    EXPECT_FALSE(std::filesystem::exists(modeFolder("Vura Zezarud") / "Day.assets" / "profiles"));
+
+    store.endPresetLoad(2);
+    EXPECT_EQ(store.presetLoadInProgress(2), std::nullopt);
+    EXPECT_FALSE(std::filesystem::exists(store.presetLoadInProgressURL(2)));
+}
+
+TEST_F(OrvoStorageSavedProfilesTests, ARecordOfALoadThatDoesNotDecodeIsDropped) {
+    auto& store = storage();
+    for (const char* bytes : {"{\"name\":\"Look\"}", "not json", ""}) {
+        writeFile(store.presetLoadInProgressURL(1), bytes);
+        EXPECT_EQ(store.presetLoadInProgress(1), std::nullopt) << bytes;
+        EXPECT_FALSE(std::filesystem::exists(store.presetLoadInProgressURL(1))) << bytes;
+    }
+}
+
 }  // namespace
 }  // namespace lumora::testing

@@ -133,8 +133,8 @@ std::vector<int> WorkspacePresetsController::presetSourceSetSlots(const OrvoSave
 }
 
 bool WorkspacePresetsController::loadWorkspacePreset(const std::string& name) {
-    const auto loaded =
-        storage_.loadSavedProfile(name, settings_.state().orvoSettings.sessionWorkflowMode);
+    const auto mode = settings_.state().orvoSettings.sessionWorkflowMode;
+    const auto loaded = storage_.loadSavedProfile(name, mode);
     if (!loaded) {
         context_.showStatus(std::string("Couldn't load saved preset"));
         return false;
@@ -145,9 +145,6 @@ bool WorkspacePresetsController::loadWorkspacePreset(const std::string& name) {
         context_.showStatus(std::string("Saved preset has no Sets to load"));
         return false;
     }
-    const int workspace = workspaceNumber();
-    const int sourceWorkspace = profile.sourceWorkspaceSlot;
-    const auto& recordSettings = profile.orvoSettings;
 
     // Target slots: this workspace's Sets in order, then new storage slots. A slot taken here
     // is not listed anywhere until the load is done, so each one taken is kept out of the
@@ -155,16 +152,77 @@ bool WorkspacePresetsController::loadWorkspacePreset(const std::string& name) {
     const auto current = sets_.setSlots();
     std::vector<int> targets(current.begin(),
                              current.begin() + std::min(current.size(), sources.size()));
-    std::set<int> targetSlots(targets.begin(), targets.end());
+    std::set<int> taken(targets.begin(), targets.end());
     while (targets.size() < sources.size()) {
-        targets.push_back(sets_.takeNextSetStorageSlot(targetSlots));
-        targetSlots.insert(targets.back());
+        targets.push_back(sets_.takeNextSetStorageSlot(taken));
+        taken.insert(targets.back());
     }
+    const PresetLoadInProgress load{
+        .name = name,
+        .sessionWorkflowMode = mode,
+        .workspace = workspaceNumber(),
+        .replacedSetSlots = current,
+        .targetSetSlots = targets,
+        .nextSetStorageSlot = settings_.state().orvoSettings.nextSetStorageSlot,
+    };
+    // The record goes first: from here on a crash leaves a load that the next start finishes,
+    // never a workspace of which only some files were replaced.
+    if (!storage_.beginPresetLoad(load)) {
+        context_.showStatus(std::string("Couldn't load saved preset"));
+        return false;
+    }
+    replaceWorkspaceWithPreset(profile, sources, load);
+    storage_.endPresetLoad(load.workspace);
+
+    hooks_.reloadSelectedSetStores();
+    hooks_.refreshAfterLoad();
+    context_.showStatus("Loaded preset: " + profile.name);
+    return true;
+}
+
+void WorkspacePresetsController::finishInterruptedLoad() {
+    const auto load = storage_.presetLoadInProgress(workspaceNumber());
+    if (!load) {
+        return;
+    }
+    const auto profile = storage_.loadSavedProfile(load->name, load->sessionWorkflowMode);
+    const auto sources = profile ? presetSourceSetSlots(*profile) : std::vector<int>{};
+    if (sources.empty() || sources.size() != load->targetSetSlots.size()) {
+        // The preset is gone or no longer the one the load began with: what was written of it
+        // stays, and the user is told that the workspace may be incomplete.
+        storage_.endPresetLoad(load->workspace);
+        context_.showStatus("Couldn't finish loading preset: " + load->name);
+        return;
+    }
+    // The settings on disk may be older than the slots the load took.
+    settings_.modifySettings(
+        [&](OrvoSettings& settings) { settings.nextSetStorageSlot = load->nextSetStorageSlot; });
+    replaceWorkspaceWithPreset(*profile, sources, *load);
+    storage_.endPresetLoad(load->workspace);
+    // As after any start: a Lock the preset carried must not start correcting the camera
+    // unasked.
+    if (role_ == DockViewModelRole::primary) {
+        settings_.modifySettings([](OrvoSettings& settings) { settings.lockedSetSlots.clear(); });
+    }
+    hooks_.reloadSelectedSetStores();
+    context_.showStatus("Finished interrupted preset load: " + profile->name);
+}
+
+// Every step only sets what the load decided beforehand (the preset, the target and replaced
+// slots), so running it again after a crash anywhere inside it gives the same workspace.
+void WorkspacePresetsController::replaceWorkspaceWithPreset(const OrvoSavedProfile& profile,
+                                                            const std::vector<int>& sources,
+                                                            const PresetLoadInProgress& load) {
+    const int workspace = load.workspace;
+    const int sourceWorkspace = profile.sourceWorkspaceSlot;
+    const auto& recordSettings = profile.orvoSettings;
+    const auto& targets = load.targetSetSlots;
+    const std::set<int> targetSlots(targets.begin(), targets.end());
     std::map<int, int> targetOf;
     for (std::size_t index = 0; index < sources.size(); ++index) {
         targetOf[sources[index]] = targets[index];
     }
-    std::set<int> affected(current.begin(), current.end());
+    std::set<int> affected(load.replacedSetSlots.begin(), load.replacedSetSlots.end());
     affected.insert(targets.begin(), targets.end());
 
     const auto& texts = setTexts_.state();
@@ -278,9 +336,7 @@ bool WorkspacePresetsController::loadWorkspacePreset(const std::string& name) {
             sourceAndTarget.emplace_back(sources[index], targets[index]);
         }
         hooks_.replaceSetLibraryCollections(
-            affected,
-            storage_.savedProfileAssetsURL(name,
-                                           settings_.state().orvoSettings.sessionWorkflowMode),
+            affected, storage_.savedProfileAssetsURL(load.name, load.sessionWorkflowMode),
             sourceAndTarget);
     }
 
@@ -289,11 +345,6 @@ bool WorkspacePresetsController::loadWorkspacePreset(const std::string& name) {
 
     writeSetRecordFiles();
     settings_.persistSettings(true, false, workspace);
-
-    hooks_.reloadSelectedSetStores();
-    hooks_.refreshAfterLoad();
-    context_.showStatus("Loaded preset: " + profile.name);
-    return true;
 }
 
 }  // namespace lumora

@@ -11,6 +11,7 @@
 #include "model/OrvoLightSettingsTable.h"
 #include "model/OrvoSavedProfile.h"
 #include "model/OrvoSettings.h"
+#include "model/PresetLoadInProgress.h"
 #include "workspace/DockViewModelRequests.h"
 #include "workspace/DockViewModelRole.h"
 
@@ -80,6 +81,9 @@ public:
     void resetWorkspaceForQuitWithoutSaving();
     void promptLoadSavedPreset();
     bool loadWorkspacePreset(const std::string& name);
+    // At start, before the launch: a load that a crash cut short in this workspace is run
+    // again from its preset and the status line says so.
+    void finishInterruptedLoad();
     static std::vector<int> presetSourceSetSlots(const OrvoSavedProfile& profile);
     // The mobile helper passes the step that applies the request's snapshot, if it has one:
     // it runs only once a save request was accepted, so a refused request changes nothing.
@@ -88,6 +92,9 @@ public:
 
 private:
     int workspaceNumber() const { return lumora::workspaceNumber(role_); }
+    void replaceWorkspaceWithPreset(const OrvoSavedProfile& profile,
+                                    const std::vector<int>& sources,
+                                    const PresetLoadInProgress& load);
     SlotMap<OrvoLightSettingsTable> storedLightTablesForProfile(const std::vector<int>& slots);
     // Writes the Set names, notes, measurements, camera and session assignments, saved camera
     // settings and folder configuration as the strip holds them now.

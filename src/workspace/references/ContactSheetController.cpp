@@ -71,7 +71,7 @@ ContactSheetController::ContactSheetController(const WorkspaceContext& context,
       role_(role),
       hooks_(std::move(hooks)),
       moodboardStore_(services_.storageRoot, services_.clock, services_.newUuid,
-                      services_.imageProbe) {
+                      services_.imageProbe, services_.writeStepObserver) {
     // Before any change of this strip's boards: what a change cut short by a kill left goes now,
     // so that no later preset carries it either.
     moodboardStore_.removeInterruptedCopies();

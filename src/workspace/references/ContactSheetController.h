@@ -13,6 +13,7 @@
 #include "model/MoodboardAsset.h"
 #include "model/MoodboardSettings.h"
 #include "model/OrvoSettings.h"
+#include "platform/AtomicFile.h"
 #include "platform/RunLoop.h"
 #include "references/MoodboardLibraryStore.h"
 #include "workspace/DockViewModelRole.h"
@@ -55,6 +56,8 @@ struct ContactSheetServices {
     UuidSource newUuid;
     CaptureOneService& captureOneService;
     platform::ImageProbe& imageProbe;
+    // Told each step of the boards' writes (tests end the process there); none in the app.
+    platform::WriteStepObserver writeStepObserver = {};
 };
 
 // The contact sheet: the board of the current scope, the Capture One albums it can follow,

@@ -65,11 +65,11 @@ ReferenceLibraryController::ReferenceLibraryController(const WorkspaceContext& c
       role_(role),
       hooks_(std::move(hooks)),
       referenceFileStore_(services_.storageRoot, ReferenceFileLibraryNames::referenceFiles(),
-                          services_.clock, services_.newUuid),
+                          services_.clock, services_.newUuid, services_.writeStepObserver),
       shotListStore_(services_.storageRoot, ReferenceFileLibraryNames::shotLists(), services_.clock,
-                     services_.newUuid),
+                     services_.newUuid, services_.writeStepObserver),
       callSheetStore_(services_.storageRoot, ReferenceFileLibraryNames::callSheets(),
-                      services_.clock, services_.newUuid) {
+                      services_.clock, services_.newUuid, services_.writeStepObserver) {
     // Before any import of this strip: what an import cut short by a kill left goes now.
     for (const auto* store : {&referenceFileStore_, &shotListStore_, &callSheetStore_}) {
         store->removeInterruptedImports();

@@ -67,6 +67,8 @@ struct ReferenceLibraryServices {
     platform::SharingService& sharingService;
     platform::Prompter& prompter;
     ReferenceDragFolder& dragFolder;
+    // Told each step of the libraries' writes (tests end the process there); none in the app.
+    platform::WriteStepObserver writeStepObserver = {};
 };
 
 // The strip's three file libraries (reference files, shot lists, call sheets) in the scope the

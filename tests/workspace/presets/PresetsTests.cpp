@@ -412,6 +412,71 @@ TEST_F(DockViewModelPresetsTest, APresetWithoutUsableSetsChangesNothing) {
     EXPECT_EQ(model.settings().state().orvoSettings, before);
 }
 
+TEST_F(DockViewModelPresetsTest, ALoadThatCannotRecordItsBeginningChangesNothing) {
+    ASSERT_TRUE(storage().saveProfile(fourSetPreset("Four")));
+    auto& model = openWith({{1, {1, 3, 5, 7}}, {2, {2}}});
+    model.setTexts().setName("Kept", 3);
+    // Where the record goes there is a folder, so the record cannot be written.
+    std::filesystem::create_directories(storage().presetLoadInProgressURL(1) / "in the way");
+    const auto before = model.settings().state().orvoSettings;
+
+    EXPECT_FALSE(model.presets().loadWorkspacePreset("Four"));
+
+    EXPECT_EQ(model.state().statusMessage, "Couldn't load saved preset");
+    EXPECT_EQ(model.settings().state().orvoSettings, before);
+    EXPECT_EQ(storage().loadSetNames(), (SlotMap<std::string>{{3, "Kept"}}));
+}
+
+TEST_F(DockViewModelPresetsTest, AStartFinishesTheLoadItsWorkspaceBeganFromThePreset) {
+    ASSERT_TRUE(storage().saveProfile(fourSetPreset("Four")));
+    OrvoSettings stored;
+    stored.sessionSetSlots = {{1, {1, 3}}, {2, {2}}};
+    stored.nextSetStorageSlot = 4;
+    writeStored(stored, storage().settingsURL());
+    storage().saveSetNames({{1, "Old"}, {3, "Old too"}});
+    // A load into workspace 1 that had taken the slots 4 and 5 when the process died, and one
+    // of workspace 2 that the second strip finishes.
+    ASSERT_TRUE(storage().beginPresetLoad({.name = "Four",
+                                           .workspace = 1,
+                                           .replacedSetSlots = {1, 3},
+                                           .targetSetSlots = {1, 3, 4, 5},
+                                           .nextSetStorageSlot = 6}));
+    ASSERT_TRUE(storage().beginPresetLoad(
+        {.name = "Four", .workspace = 2, .replacedSetSlots = {2}, .targetSetSlots = {2}}));
+
+    auto& model = open();
+
+    EXPECT_EQ(model.state().statusMessage, "Finished interrupted preset load: Four");
+    EXPECT_EQ(model.sets().setSlots(), (std::vector<int>{1, 3, 4, 5}));
+    EXPECT_EQ(model.setTexts().state().setNames,
+              (SlotMap<std::string>{{1, "Wide"}, {4, "Detail"}}));
+    EXPECT_EQ(storage().loadSetNames(), model.setTexts().state().setNames);
+    EXPECT_EQ(storedSettings().sessionSetSlots.at(1), (std::vector<int>{1, 3, 4, 5}));
+    EXPECT_EQ(storedSettings().nextSetStorageSlot, 6);
+    // The preset's Lock flag is not switched on by a start.
+    EXPECT_TRUE(model.settings().state().orvoSettings.lockedSetSlots.empty());
+    EXPECT_FALSE(storage().presetLoadInProgress(1));
+    EXPECT_TRUE(storage().presetLoadInProgress(2));
+}
+
+TEST_F(DockViewModelPresetsTest, AStartWhoseLoadHasNoPresetLeftSaysItCouldNotFinish) {
+    ASSERT_TRUE(storage().saveProfile(fourSetPreset("Four")));
+    storage().saveSetNames({{1, "Old"}});
+    for (const auto& [name, targets] : {std::pair{std::string("Gone"), std::vector<int>{1}},
+                                        // Not the preset the load began with: it had two Sets then.
+                                        std::pair{std::string("Four"), std::vector<int>{1, 3}}}) {
+        ASSERT_TRUE(storage().beginPresetLoad(
+            {.name = name, .workspace = 1, .replacedSetSlots = {1}, .targetSetSlots = targets}));
+
+        auto& model = open();
+
+        EXPECT_EQ(model.state().statusMessage, "Couldn't finish loading preset: " + name);
+        EXPECT_EQ(model.setTexts().state().setNames, (SlotMap<std::string>{{1, "Old"}}));
+        EXPECT_FALSE(storage().presetLoadInProgress(1));
+        windows.clear();
+    }
+}
+
 TEST_F(DockViewModelPresetsTest, QuitWithoutSavingLeavesOneSetPerWorkspace) {
     const auto session = openSession("Beauty");
     storage().saveCameraAssignments({{1, camera(1, "serial:A")}});
