@@ -7,17 +7,11 @@
 #include <memory>
 #include <string>
 
+#include "platform/linux/XcbReply.h"
+
 namespace lumora::platform {
 
 namespace {
-
-template <typename Reply>
-using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
-
-template <typename Reply>
-ReplyPtr<Reply> own(Reply* reply) {
-    return ReplyPtr<Reply>(reply, &std::free);
-}
 
 // The screen the application's connection opened on, as the display name gives it.
 int defaultScreenNumber() {
@@ -41,7 +35,7 @@ bool QtCompositor::isRunning() const {
         return true;
     }
     const std::string name = "_NET_WM_CM_S" + std::to_string(defaultScreenNumber());
-    const auto atom = own(xcb_intern_atom_reply(
+    const auto atom = ownReply(xcb_intern_atom_reply(
         connection,
         xcb_intern_atom(connection, 1, static_cast<std::uint16_t>(name.size()), name.c_str()),
         nullptr));
@@ -49,7 +43,7 @@ bool QtCompositor::isRunning() const {
     if (!atom || atom->atom == XCB_ATOM_NONE) {
         return false;
     }
-    const auto owner = own(xcb_get_selection_owner_reply(
+    const auto owner = ownReply(xcb_get_selection_owner_reply(
         connection, xcb_get_selection_owner(connection, atom->atom), nullptr));
     return owner && owner->owner != XCB_WINDOW_NONE;
 }
