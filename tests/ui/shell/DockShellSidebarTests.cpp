@@ -111,6 +111,8 @@ TEST_F(DockShellSidebarTest, OnlyTheShownLayoutOpensASharedPopover) {
 
 TEST_F(DockShellSidebarTest, AColumnTallerThanTheWindowScrollsBesideAnIndicatorThatCoversNothing) {
     makeShell(DockEdge::right, 768);
+    // The area shows or hides its scroll bar as it takes in the column's new size.
+    QCoreApplication::processEvents();
     auto* area = sidebarArea();
     auto* bar = area->verticalScrollBar();
     ASSERT_GT(area->widget()->height(), area->viewport()->height());
@@ -145,11 +147,14 @@ TEST_F(DockShellSidebarTest, TheIndicatorShowsWheneverTheColumnRunsPastTheWindow
     makeShell(DockEdge::left);
     auto* area = sidebarArea();
     auto* indicator = shell->findChild<ui::SidebarScrollIndicator*>();
+    ASSERT_NE(indicator, nullptr);
     const int column = area->widget()->height();
     // Windows whose view is a little lower than the column, though high enough that a fixed
     // height rule would leave out the indicator, and one that holds the whole column.
     for (const int height : {column + 10, column + 21, 2 * column}) {
         shell->resize(82, height);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(area->verticalScrollBar()->isVisible()) << height;
         const bool overflows = area->viewport()->height() < area->widget()->height();
         EXPECT_EQ(indicator->isShowingIndicator(), overflows) << height;
         EXPECT_EQ(indicator->showsMoreBelow(), overflows) << height;
