@@ -119,8 +119,8 @@ double sidebarContentWidth(double windowWidth) {
     return std::max(windowWidth - 6, 54.0);
 }
 
-bool sidebarShowsScrollIndicators(double windowHeight) {
-    return windowHeight < 980;
+bool sidebarShowsScrollIndicators(double viewHeight, double columnHeight) {
+    return columnHeight > viewHeight;
 }
 
 }  // namespace lumora

@@ -54,8 +54,9 @@ bool usesCompactUtilityPanel(double logicalWidth);
 bool usesCompactFormatTypography(double logicalWidth);
 
 // The upright sidebar: its column width for a window width, and whether its scroll view shows
-// indicators at a window height.
+// its indicators: whenever the column is taller than the view, at any window height, so that
+// a column that runs past the window's end always says so.
 double sidebarContentWidth(double windowWidth);
-bool sidebarShowsScrollIndicators(double windowHeight);
+bool sidebarShowsScrollIndicators(double viewHeight, double columnHeight);
 
 }  // namespace lumora

@@ -91,8 +91,21 @@ TEST(StripLayoutTest, CompactFlagsAndSidebarMeasures) {
     EXPECT_FALSE(usesCompactFormatTypography(1760));
     EXPECT_EQ(sidebarContentWidth(50), 54);
     EXPECT_EQ(sidebarContentWidth(82), 76);
-    EXPECT_TRUE(sidebarShowsScrollIndicators(979));
-    EXPECT_FALSE(sidebarShowsScrollIndicators(980));
+}
+
+TEST(StripLayoutTest, TheSidebarShowsItsIndicatorsWheneverTheColumnRunsPastTheView) {
+    struct Case {
+        double viewHeight;
+        double columnHeight;
+        bool shows;
+    };
+    // Views of windows 768, 1080 and 1440 high; a tall window whose column still does not fit
+    // shows them too.
+    for (const auto& [view, column, shows] :
+         {Case{748, 1200, true}, Case{1060, 1200, true}, Case{1420, 1200, false},
+          Case{748, 748, false}, Case{960, 700, false}}) {
+        EXPECT_EQ(sidebarShowsScrollIndicators(view, column), shows) << view << " " << column;
+    }
 }
 
 }  // namespace

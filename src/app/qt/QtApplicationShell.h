@@ -13,6 +13,8 @@
 #include "app/LumoraApp.h"
 #include "app/QuitDecision.h"
 #include "platform/Observable.h"
+#include "platform/qt/QtCompositor.h"
+#include "ui/kit/WindowShaper.h"
 
 class QScreen;
 
@@ -71,6 +73,9 @@ private:
     void screenParametersChanged();
 
     LaunchContext launchContext_;
+    platform::QtCompositor compositor_;
+    // Popovers and menus take their outline as their shape where no compositor runs.
+    ui::WindowShaper windowShaper_{compositor_};
     std::unique_ptr<LumoraServices> services_;
     // Where a person finishes the simulated Capture One's Save Style dialog.
     std::unique_ptr<SimulatedSaveStyleWindow> saveStyleWindow_;

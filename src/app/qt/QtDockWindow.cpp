@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "app/qt/X11Desktop.h"
+#include "platform/qt/QtCompositor.h"
 #include "platform/qt/QtScreens.h"
 
 namespace lumora {
@@ -31,7 +32,7 @@ QtDockWindow::QtDockWindow(const platform::QtScreens& screens, const Rect& frame
     setObjectName(QStringLiteral("DockWindow"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     // Rounded corners need a compositing desktop; without one the strip is drawn opaque.
-    if (X11Desktop::hasCompositingManager()) {
+    if (platform::QtCompositor().isRunning()) {
         setAttribute(Qt::WA_TranslucentBackground);
     } else {
         setAutoFillBackground(true);

@@ -41,21 +41,6 @@ xcb_window_t rootWindow(xcb_connection_t* c) {
 
 }  // namespace
 
-bool hasCompositingManager() {
-    auto* c = connection();
-    if (!c) {
-        return QGuiApplication::platformName() != QStringLiteral("xcb");
-    }
-    const auto selection = atom(c, "_NET_WM_CM_S0");
-    if (selection == XCB_ATOM_NONE) {
-        return false;
-    }
-    auto* reply = xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr);
-    const bool owned = reply && reply->owner != XCB_WINDOW_NONE;
-    free(reply);
-    return owned;
-}
-
 void setOnAllWorkspaces(QWidget& window, bool onAll) {
     auto* c = connection();
     if (!c) {
@@ -84,10 +69,6 @@ void setOnAllWorkspaces(QWidget& window, bool onAll) {
 }
 
 #else
-
-bool hasCompositingManager() {
-    return QGuiApplication::platformName() != QStringLiteral("xcb");
-}
 
 void setOnAllWorkspaces(QWidget&, bool) {}
 

@@ -8,8 +8,6 @@ namespace lumora {
 // one of the tests) each answers as a desktop without them would.
 namespace X11Desktop {
 
-// Whether a compositing manager draws translucent windows.
-bool hasCompositingManager();
 // Keeps the window on every workspace of the desktop (_NET_WM_DESKTOP 0xFFFFFFFF).
 void setOnAllWorkspaces(QWidget& window, bool onAll);
 

@@ -10,18 +10,11 @@
 #include <cstring>
 
 #include "platform/Log.h"
+#include "platform/linux/XcbReply.h"
 
 namespace lumora::platform {
 
 namespace {
-
-template <typename T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
-template <typename T>
-Reply<T> wrap(T* reply) {
-    return Reply<T>(reply, &std::free);
-}
 
 constexpr std::uint32_t watchedEvents =
     XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
@@ -56,7 +49,7 @@ struct X11ForeignWindows::Atoms {
 namespace {
 
 xcb_atom_t intern(xcb_connection_t* connection, const char* name) {
-    auto reply = wrap(xcb_intern_atom_reply(
+    auto reply = ownReply(xcb_intern_atom_reply(
         connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr));
     return reply ? reply->atom : XCB_NONE;
 }
@@ -64,7 +57,7 @@ xcb_atom_t intern(xcb_connection_t* connection, const char* name) {
 // The property's 32-bit items; empty when it is absent or of another format.
 std::vector<std::uint32_t> cardinals(xcb_connection_t* connection, xcb_window_t window,
                                      xcb_atom_t property) {
-    auto reply = wrap(xcb_get_property_reply(
+    auto reply = ownReply(xcb_get_property_reply(
         connection,
         xcb_get_property(connection, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 4096),
         nullptr));
@@ -77,7 +70,7 @@ std::vector<std::uint32_t> cardinals(xcb_connection_t* connection, xcb_window_t 
 
 std::optional<std::string> textProperty(xcb_connection_t* connection, xcb_window_t window,
                                         xcb_atom_t property) {
-    auto reply = wrap(xcb_get_property_reply(
+    auto reply = ownReply(xcb_get_property_reply(
         connection,
         xcb_get_property(connection, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
         nullptr));
@@ -197,13 +190,13 @@ std::vector<ForeignWindowId> X11ForeignWindows::topLevelWindows() const {
         return result;
     }
     auto tree =
-        wrap(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root_), nullptr));
+        ownReply(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root_), nullptr));
     if (!tree) {
         return result;
     }
     const auto* children = xcb_query_tree_children(tree.get());
     for (int index = 0; index < xcb_query_tree_children_length(tree.get()); ++index) {
-        auto attributes = wrap(xcb_get_window_attributes_reply(
+        auto attributes = ownReply(xcb_get_window_attributes_reply(
             connection_, xcb_get_window_attributes(connection_, children[index]), nullptr));
         // Menus and tooltips place themselves and are never managed.
         if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE &&
@@ -338,9 +331,9 @@ std::optional<Rect> X11ForeignWindows::frame(ForeignWindowId window) const {
     if (!connection_) {
         return std::nullopt;
     }
-    auto geometry =
-        wrap(xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr));
-    auto origin = wrap(xcb_translate_coordinates_reply(
+    auto geometry = ownReply(
+        xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr));
+    auto origin = ownReply(xcb_translate_coordinates_reply(
         connection_, xcb_translate_coordinates(connection_, window, root_, 0, 0), nullptr));
     if (!geometry || !origin) {
         return std::nullopt;
@@ -437,7 +430,7 @@ bool X11ForeignWindows::watchWindow(ForeignWindowId window) {
     }
     auto cookie = xcb_change_window_attributes_checked(
         connection_, static_cast<xcb_window_t>(window), XCB_CW_EVENT_MASK, &watchedEvents);
-    auto error = wrap(xcb_request_check(connection_, cookie));
+    auto error = ownReply(xcb_request_check(connection_, cookie));
     return !error;
 }
 
@@ -445,8 +438,8 @@ bool X11ForeignWindows::isMouseButtonPressed() const {
     if (!connection_) {
         return false;
     }
-    auto pointer =
-        wrap(xcb_query_pointer_reply(connection_, xcb_query_pointer(connection_, root_), nullptr));
+    auto pointer = ownReply(
+        xcb_query_pointer_reply(connection_, xcb_query_pointer(connection_, root_), nullptr));
     return pointer && (pointer->mask & anyButtonMask) != 0;
 }
 
@@ -456,7 +449,7 @@ void X11ForeignWindows::readEvents() {
     // Sleeps until an event comes: the connection wakes it also when a reply read on another
     // thread takes events off the socket. It ends at the stop notice or a broken connection.
     while (auto* raw = xcb_wait_for_event(connection_)) {
-        auto event = wrap(raw);
+        auto event = ownReply(raw);
         switch (event->response_type & ~0x80) {
             case XCB_CLIENT_MESSAGE:
                 if (reinterpret_cast<xcb_client_message_event_t*>(raw)->window == wakeWindow_) {

@@ -218,7 +218,7 @@ void Popover::place() {
     placing_ = false;
 }
 
-void Popover::paintEvent(QPaintEvent*) {
+QPainterPath Popover::outline() const {
     const double length = arrow_.length;
     QRectF bodyRect(rect());
     QPolygonF arrow;
@@ -250,7 +250,11 @@ void Popover::paintEvent(QPaintEvent*) {
     arrowPath.addPolygon(arrow);
     arrowPath.closeSubpath();
     shape = shape.united(arrowPath);
+    return shape;
+}
 
+void Popover::paintEvent(QPaintEvent*) {
+    const QPainterPath shape = outline();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillPath(shape, fill_);

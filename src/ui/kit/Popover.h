@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPainterPath>
 #include <QWidget>
 #include <functional>
 
@@ -39,6 +40,8 @@ public:
     // Places a shown popover again after its content changed size.
     void refit();
     PopoverEdge shownEdge() const { return placement_.edge; }
+    // The body with its arrow, in the window's coordinates, as it is painted.
+    QPainterPath outline() const;
     // The content's own size with the arrow's band: the window where the screen has room.
     QSize sizeHint() const override;
     // Content made again while shown (a list refreshed) may have taken the focused control

@@ -6,6 +6,7 @@
 
 #include "scripter/ScripterStore.h"
 #include "ui/kit/DockFont.h"
+#include "ui/kit/FittedLabel.h"
 #include "ui/kit/PopoverStyle.h"
 #include "ui/kit/QtColors.h"
 #include "ui/scripter/ScripterErrorAlert.h"
@@ -25,12 +26,16 @@ SideScripterPanelView::SideScripterPanelView(DockViewModel& viewModel, int width
     auto* header = new QHBoxLayout;
     header->setContentsMargins(2, 0, 2, 0);
     header->setSpacing(6);
-    auto* caption = new QLabel(QStringLiteral("PRESETS"), this);
+    // In a narrow column the caption shrinks, then ends in an ellipsis, before the menu gives way.
+    auto* caption = new FittedLabel(this);
     caption->setObjectName(QStringLiteral("SideScripterPresetsCaption"));
     auto font = systemFont(7.2, QFont::Bold);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 1.1);
     caption->setFont(font);
-    setTextColour(*caption, white(0.42));
+    caption->setColour(white(0.42));
+    caption->setMinimumScale(0.62);
+    caption->setText(QStringLiteral("PRESETS"));
+    caption->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     header->addWidget(caption, 0, Qt::AlignVCenter);
     header->addStretch(1);
     presetMenu_ = new ScripterPresetMenu(viewModel, true, this);

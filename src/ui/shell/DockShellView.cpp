@@ -28,6 +28,7 @@
 #include "ui/shell/CameraNoticeBanner.h"
 #include "ui/shell/DockBannerBackground.h"
 #include "ui/shell/LaunchEstablishmentOverlay.h"
+#include "ui/shell/SidebarScrollIndicator.h"
 #include "ui/shell/StatusLineView.h"
 #include "ui/shell/StripRegionPlace.h"
 #include "ui/shell/WindowBehaviorMenuModel.h"
@@ -88,6 +89,7 @@ DockShellView::DockShellView(DockViewModel& viewModel, platform::RunLoop& runLoo
       strip_(new QWidget(this)),
       sidebar_(new QScrollArea(this)),
       sidebarColumn_(new QWidget),
+      sidebarIndicator_(new SidebarScrollIndicator(*sidebar_, this)),
       overlay_(new LaunchEstablishmentOverlay(this)),
       overlayOpacity_(new QGraphicsOpacityEffect(overlay_)),
       overlayFade_(new QPropertyAnimation(overlayOpacity_, "opacity", this)),
@@ -188,6 +190,7 @@ void DockShellView::refresh() {
     const bool vertical = isVertical(edge);
     strip_->setVisible(!vertical);
     sidebar_->setVisible(vertical);
+    sidebarIndicator_->setVisible(vertical);
     if (vertical) {
         makeSidebarRegions(rounded(sidebarContentWidth(width())));
         layoutSidebar();
@@ -256,9 +259,8 @@ void DockShellView::layoutStrip() {
 void DockShellView::layoutSidebar() {
     const double columnWidth = sidebarContentWidth(width());
     sidebar_->setGeometry(0, 10, width(), std::max(0, height() - 20));
-    sidebar_->setVerticalScrollBarPolicy(
-        sidebarShowsScrollIndicators(height()) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     const int left = std::max(0, rounded((width() - columnWidth) / 2));
+    sidebarIndicator_->place(rect(), left + rounded(columnWidth));
     if (auto* settings = qobject_cast<CameraSettingsRegionView*>(sidebarRegions_[2]->view())) {
         settings->setFieldWidth(columnWidth);
     }

@@ -29,6 +29,7 @@ class DockDivider;
 class SideDockDivider;
 class LaunchEstablishmentOverlay;
 class StripRegionPlace;
+class SidebarScrollIndicator;
 class CameraNoticeBanner;
 class StatusLineView;
 class CameraRegionView;
@@ -109,6 +110,8 @@ private:
     std::array<DockDivider*, 4> stripDividers_{};
     QScrollArea* sidebar_;
     QWidget* sidebarColumn_;
+    // Over the sidebar, under the overlay and the notice.
+    SidebarScrollIndicator* sidebarIndicator_;
     std::array<StripRegionPlace*, 5> sidebarRegions_{};
     std::array<SideDockDivider*, 4> sidebarDividers_{};
     std::optional<int> sidebarRegionsWidth_;

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDragEnterEvent>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -274,6 +275,35 @@ TEST_F(ScripterViewsTest, TheSidebarColumnKeepsItsWidthWithRowButtons) {
         EXPECT_LE(button->width(), 96);
     }
     EXPECT_NE(side->presetMenu(), nullptr);
+}
+
+TEST_F(ScripterViewsTest, InANarrowColumnThePresetsCaptionShrinksThenEndsInAnEllipsis) {
+    auto& model = open();
+    // 62: what the 82-point sidebar gives an open section.
+    for (const int width : {62, 96}) {
+        QWidget host;
+        auto* side = new ui::SideScripterPanelView(model, width, &host);
+        host.resize(width, 320);
+        host.show();
+        auto* caption = side->findChild<QWidget*>("SideScripterPresetsCaption");
+        ASSERT_NE(caption, nullptr);
+        const auto* fitted = qobject_cast<const ui::FittedLabel*>(caption);
+        // A plain label gives way by losing its last letters, with nothing to say so.
+        const bool whole =
+            fitted != nullptr
+                ? !fitted->isElided()
+                : QFontMetricsF(caption->font()).horizontalAdvance(QStringLiteral("PRESETS")) <=
+                      caption->width();
+        const bool endsInEllipsis = fitted != nullptr && fitted->isElided();
+        EXPECT_TRUE(whole || endsInEllipsis) << width;
+        if (fitted != nullptr && !whole) {
+            EXPECT_LT(fitted->fittedFont().pointSizeF(), 7.2) << "it shrinks before it cuts";
+        }
+        // The menu beside it stays whole.
+        const QRect menu(side->presetMenu()->mapTo(side, QPoint(0, 0)), side->presetMenu()->size());
+        EXPECT_TRUE(side->rect().contains(menu)) << width;
+        EXPECT_LE(caption->geometry().right(), menu.left()) << width;
+    }
 }
 
 }  // namespace

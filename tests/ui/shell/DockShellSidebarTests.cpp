@@ -2,11 +2,14 @@
 
 #include <QCoreApplication>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 #include "ui/camera/CameraSettingsRegionView.h"
 #include "ui/kit/Popover.h"
 #include "ui/sets/SetRegionView.h"
 #include "ui/shell/DockShellView.h"
+#include "ui/shell/SidebarScrollIndicator.h"
 #include "ui/shell/StripRegionPlace.h"
 #include "ui/side/SideAccordionSectionHeader.h"
 #include "ui/side/SideCameraRegionView.h"
@@ -20,11 +23,11 @@ namespace {
 
 class DockShellSidebarTest : public WorkspaceFixture {
 protected:
-    ui::DockShellView& makeShell(DockEdge edge) {
+    ui::DockShellView& makeShell(DockEdge edge, int sidebarHeight = 1200) {
         model = &open();
         setEdge(edge);
         shell = std::make_unique<ui::DockShellView>(*model, runLoop, notifications, [] {});
-        shell->resize(isVertical(edge) ? 82 : 1920, isVertical(edge) ? 1200 : 82);
+        shell->resize(isVertical(edge) ? 82 : 1920, isVertical(edge) ? sidebarHeight : 82);
         shell->show();
         return *shell;
     }
@@ -32,8 +35,9 @@ protected:
         model->settings().modifySettings(
             [edge](OrvoSettings& settings) { settings.dockEdge = edge; });
     }
+    QScrollArea* sidebarArea() const { return shell->findChild<QScrollArea*>("DockSidebar"); }
     QWidget* sidebarView(int index) const {
-        auto* column = shell->findChild<QScrollArea*>("DockSidebar")->widget();
+        auto* column = sidebarArea()->widget();
         const char* names[] = {"SetRegion", "CameraRegion", "CameraSettingsRegion",
                                "UtilityPanelRegion", "SessionRegion"};
         return column->findChild<ui::StripRegionPlace*>(names[index])->view();
@@ -103,6 +107,58 @@ TEST_F(DockShellSidebarTest, OnlyTheShownLayoutOpensASharedPopover) {
     EXPECT_TRUE(model->setTexts().state().isSetNotesPopoverOpen);
     EXPECT_TRUE(side->notesPopoverWindow().isPresented());
     EXPECT_FALSE(strip->notesPopoverWindow().isPresented());
+}
+
+TEST_F(DockShellSidebarTest, AColumnTallerThanTheWindowScrollsBesideAnIndicatorThatCoversNothing) {
+    makeShell(DockEdge::right, 768);
+    // The area shows or hides its scroll bar as it takes in the column's new size.
+    QCoreApplication::processEvents();
+    auto* area = sidebarArea();
+    auto* bar = area->verticalScrollBar();
+    ASSERT_GT(area->widget()->height(), area->viewport()->height());
+    // The column keeps the whole width: no native scroll bar takes it or lies over its edge.
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(area->viewport()->width(), 82);
+    auto* indicator = shell->findChild<ui::SidebarScrollIndicator*>();
+    ASSERT_NE(indicator, nullptr);
+    ASSERT_TRUE(indicator->isShowingIndicator());
+    const QRectF thumb = indicator->thumbRect();
+    for (int index = 0; index < 5; ++index) {
+        EXPECT_LE(sidebarView(index)->parentWidget()->geometry().right() + 1, thumb.left())
+            << index;
+    }
+    EXPECT_LE(thumb.right(), 82);
+    EXPECT_GT(thumb.height(), 0);
+    EXPECT_TRUE(indicator->showsMoreBelow());
+    EXPECT_FALSE(indicator->showsMoreAbove());
+
+    // The wheel scrolls it, down to its end, and the indicator follows.
+    QWheelEvent wheel(QPointF(40, 300), area->viewport()->mapToGlobal(QPointF(40, 300)), QPoint(),
+                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(area->viewport(), &wheel);
+    EXPECT_GT(bar->value(), 0);
+    EXPECT_TRUE(indicator->showsMoreAbove());
+    bar->setValue(bar->maximum());
+    EXPECT_FALSE(indicator->showsMoreBelow());
+    EXPECT_GT(indicator->thumbRect().top(), thumb.top());
+}
+
+TEST_F(DockShellSidebarTest, TheIndicatorShowsWheneverTheColumnRunsPastTheWindowAtAnyHeight) {
+    makeShell(DockEdge::left);
+    auto* area = sidebarArea();
+    auto* indicator = shell->findChild<ui::SidebarScrollIndicator*>();
+    ASSERT_NE(indicator, nullptr);
+    const int column = area->widget()->height();
+    // Windows whose view is a little lower than the column, though high enough that a fixed
+    // height rule would leave out the indicator, and one that holds the whole column.
+    for (const int height : {column + 10, column + 21, 2 * column}) {
+        shell->resize(82, height);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(area->verticalScrollBar()->isVisible()) << height;
+        const bool overflows = area->viewport()->height() < area->widget()->height();
+        EXPECT_EQ(indicator->isShowingIndicator(), overflows) << height;
+        EXPECT_EQ(indicator->showsMoreBelow(), overflows) << height;
+    }
 }
 
 }  // namespace

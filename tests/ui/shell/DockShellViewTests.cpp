@@ -178,7 +178,9 @@ TEST_F(DockShellViewTest, SidebarStacksTheRegionsInAScrollingColumn) {
     ASSERT_NE(sidebar, nullptr);
     EXPECT_TRUE(sidebar->isVisibleTo(&view));
     EXPECT_FALSE(view.findChild<QWidget*>("DockStrip")->isVisibleTo(&view));
-    EXPECT_EQ(sidebar->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    // The column scrolls beside its own indicator at every height: no native scroll bar takes
+    // its width.
+    EXPECT_EQ(sidebar->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     const auto places = sidebar->widget()->findChildren<ui::StripRegionPlace*>();
     ASSERT_EQ(places.size(), 5);
     for (auto* place : places) {
