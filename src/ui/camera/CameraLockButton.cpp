@@ -155,6 +155,8 @@ void CameraLockButton::refresh() {
     setSymbol(locked ? "lock.fill" : "lock.open.fill", locked ? accent : white(0.72));
     ring_->setAccent(accent);
     ring_->setShown(locked);
+    // The ring's frames then stop at the button instead of repainting the strip under it.
+    dockButton().setPaintsBackdrop(locked);
     updateShadow();
     if (arrangement_ == Arrangement::strip) {
         const auto& modes = viewModel_.captureModes().state();
@@ -209,6 +211,7 @@ void LockGlowRing::setPulsing(bool pulsing) {
     const QRegion before = shownRegion(progress_);
     isPulsing_ = pulsing;
     progress_ = 0;
+    frame_ = 0;
     if (pulsing) {
         pulseClock_.start();
         startFrames();
@@ -230,17 +233,30 @@ void LockGlowRing::startFrames() {
 
 void LockGlowRing::nextFrame() {
     // The pulse keeps its period however late a frame comes.
-    const double cycle =
-        std::fmod(static_cast<double>(pulseClock_.elapsed()) / 1000, pulseDuration);
-    const double progress =
-        QEasingCurve(QEasingCurve::OutCubic).valueForProgress(cycle / pulseDuration);
+    const int frame = frameAt(static_cast<double>(pulseClock_.elapsed()) / 1000);
+    if (frame == frame_) {
+        return;
+    }
+    const double progress = frameProgress(frame);
     if (!isShown_) {
+        frame_ = frame;
         progress_ = progress;
         return;
     }
     const QRegion before = shownRegion(progress_);
+    frame_ = frame;
     progress_ = progress;
     update(before | shownRegion(progress_));
+}
+
+double LockGlowRing::frameProgress(int frame) {
+    return QEasingCurve(QEasingCurve::OutCubic)
+        .valueForProgress(static_cast<double>(frame) / framesPerPulse);
+}
+
+int LockGlowRing::frameAt(double secondsIntoPulse) {
+    const double cycle = std::fmod(secondsIntoPulse, pulseDuration) / pulseDuration;
+    return std::min(framesPerPulse - 1, static_cast<int>(cycle * framesPerPulse));
 }
 
 void LockGlowRing::showEvent(QShowEvent* event) {
@@ -315,12 +331,29 @@ void LockGlowRing::paintRing(QPainter& painter, const QRectF& surface, const Met
     painter.restore();
 }
 
+const QImage& LockGlowRing::framePicture(int frame) {
+    const qreal ratio = devicePixelRatioF();
+    if (frames_.size != size() || frames_.surface != surface_ || frames_.accent != accent_ ||
+        frames_.devicePixelRatio != ratio) {
+        frames_ = {size(), surface_, accent_, ratio, std::vector<QImage>(framesPerPulse)};
+    }
+    QImage& picture = frames_.pictures[static_cast<size_t>(frame)];
+    if (picture.isNull()) {
+        picture = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        paintRing(painter, surface_, metrics_, accent_, frameProgress(frame));
+    }
+    return picture;
+}
+
 void LockGlowRing::paintEvent(QPaintEvent*) {
     if (!isShown_ || surface_.isEmpty()) {
         return;
     }
     QPainter painter(this);
-    paintRing(painter, surface_, metrics_, accent_, isPulsing_ ? progress_ : 0);
+    painter.drawImage(QPointF(), framePicture(isPulsing_ ? frame_ : 0));
 }
 
 }  // namespace lumora::ui

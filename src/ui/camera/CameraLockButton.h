@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QRegion>
+#include <vector>
 
 #include "ui/camera/CameraCommandButton.h"
 #include "ui/kit/OnScreenRefresh.h"
@@ -22,8 +23,9 @@ namespace lumora::ui {
 // The ring over a locked Lock button: at rest a thin accent outline of the button; pulsing, it
 // grows from the edge while it thins and fades, every 1.1 s. It takes no clicks. The pulse runs
 // only while the ring is on screen, at a frame rate the eye needs for a ring that moves a few
-// points a second, and each frame repaints only the band the ring passes through, so that the
-// button under it is not drawn again in full.
+// points a second; each frame repaints only the band the ring passes through, so that the
+// button under it is not drawn again in full, and copies a picture of the ring made once per
+// size, accent and pixel ratio instead of stroking it again.
 class LockGlowRing final : public QWidget {
     Q_OBJECT
 
@@ -56,6 +58,10 @@ public:
     static void paintRing(QPainter& painter, const QRectF& surface, const Metrics& metrics,
                           const QColor& accent, double progress);
     static QRegion ringRegion(const QRectF& surface, const Metrics& metrics, double progress);
+    // The pulse's frames: a frame's progress, and the frame shown at a time into the pulse.
+    static constexpr int framesPerPulse = static_cast<int>(pulseDuration * framesPerSecond + 0.5);
+    static double frameProgress(int frame);
+    static int frameAt(double secondsIntoPulse);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -67,6 +73,8 @@ private:
     void nextFrame();
     // Where the ring draws at `progress`, within this widget.
     QRegion shownRegion(double progress) const;
+    // The ring at `frame` of the pulse (0 at rest), drawn once for this size, accent and ratio.
+    const QImage& framePicture(int frame);
 
     Metrics metrics_;
     QRectF surface_;
@@ -74,6 +82,15 @@ private:
     bool isShown_ = false;
     bool isPulsing_ = false;
     double progress_ = 0;
+    int frame_ = 0;
+    struct Frames {
+        QSize size;
+        QRectF surface;
+        QColor accent;
+        qreal devicePixelRatio = 0;
+        std::vector<QImage> pictures;
+    };
+    Frames frames_;
     // Since the pulse started.
     QElapsedTimer pulseClock_;
     QTimer* frameTimer_;

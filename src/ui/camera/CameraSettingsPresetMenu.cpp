@@ -41,22 +41,36 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
+        // Drawn once per accent and pixel ratio: the Lock's pulse next to it repaints the edge
+        // it shares with the button many times a second.
+        const qreal ratio = devicePixelRatioF();
+        if (picture_.isNull() || pictureAccent_ != accent_ ||
+            picture_.devicePixelRatio() != ratio || picture_.size() != size() * ratio) {
+            picture_ = QPixmap(size() * ratio);
+            picture_.setDevicePixelRatio(ratio);
+            picture_.fill(Qt::transparent);
+            QPainter painter(&picture_);
+            painter.setRenderHint(QPainter::Antialiasing);
+            const QPainterPath shape =
+                roundedShape(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 5);
+            painter.fillPath(shape, white(0.08));
+            painter.setPen(QPen(withAlpha(accent_, 0.4), 1));
+            painter.drawPath(shape);
+            const QPixmap symbol = symbolPixmap("line.3.horizontal", symbolSize_, Qt::white, ratio);
+            const QSizeF size = QSizeF(symbol.size()) / symbol.devicePixelRatio();
+            painter.drawPixmap(
+                QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), symbol);
+            pictureAccent_ = accent_;
+        }
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QPainterPath shape = roundedShape(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 5);
-        painter.fillPath(shape, white(0.08));
-        painter.setPen(QPen(withAlpha(accent_, 0.4), 1));
-        painter.drawPath(shape);
-        const QPixmap symbol =
-            symbolPixmap("line.3.horizontal", symbolSize_, Qt::white, devicePixelRatioF());
-        const QSizeF size = QSizeF(symbol.size()) / symbol.devicePixelRatio();
-        painter.drawPixmap(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2),
-                           symbol);
+        painter.drawPixmap(0, 0, picture_);
     }
 
 private:
     double symbolSize_;
     QColor accent_ = Qt::white;
+    QPixmap picture_;
+    QColor pictureAccent_;
 };
 
 }  // namespace

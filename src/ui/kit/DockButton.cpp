@@ -162,6 +162,14 @@ void DockButton::setGlowAnchor(QWidget& anchor) {
     }
 }
 
+void DockButton::setPaintsBackdrop(bool on) {
+    if (on && backdrop_ == nullptr) {
+        backdrop_ = std::make_unique<WidgetBackdrop>(*this);
+    } else if (!on) {
+        backdrop_.reset();
+    }
+}
+
 void DockButton::setCastShadow(const QImage& shadow) {
     castShadow_ = shadow;
     refreshGlow();
@@ -238,7 +246,9 @@ QImage DockButton::settledImage() {
     image.fill(Qt::transparent);
     const double progress = progress_;
     progress_ = 1;
+    isTakingSettledImage_ = true;
     render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    isTakingSettledImage_ = false;
     progress_ = progress;
     return image;
 }
@@ -246,6 +256,9 @@ QImage DockButton::settledImage() {
 void DockButton::paintEvent(QPaintEvent*) {
     const DockButtonLook look = currentLook();
     QPainter painter(this);
+    if (backdrop_ != nullptr && !isTakingSettledImage_) {
+        backdrop_->paint(painter);
+    }
     painter.setRenderHint(QPainter::Antialiasing);
     if (overlay_ != nullptr && overlay_->hasPictures()) {
         QWidget& anchor = glowAnchor();

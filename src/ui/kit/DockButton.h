@@ -5,9 +5,11 @@
 #include <QImage>
 #include <QPixmap>
 #include <QPointer>
+#include <memory>
 
 #include "ui/kit/DockButtonLook.h"
 #include "ui/kit/GlowOverlay.h"
+#include "ui/kit/WidgetBackdrop.h"
 
 class QPainter;
 class QVariantAnimation;
@@ -63,6 +65,10 @@ public:
     void setCastShadow(const QImage& shadow);
     // What draws the glows and the shadow past the button; null until there is one to draw.
     const GlowOverlay* overlay() const { return overlay_.data(); }
+    // While on, the button draws what lies behind it from a picture, so that something
+    // repainted over it many times a second repaints the button and nothing under it.
+    void setPaintsBackdrop(bool on);
+    const WidgetBackdrop* backdrop() const { return backdrop_.get(); }
 
     QSize sizeHint() const override;
 
@@ -103,6 +109,9 @@ private:
         QImage image;
     };
     GlowCache glowCache_;
+    std::unique_ptr<WidgetBackdrop> backdrop_;
+    // The settled picture is of the button alone.
+    bool isTakingSettledImage_ = false;
 };
 
 }  // namespace lumora::ui

@@ -68,7 +68,14 @@ void GlowOverlay::follow() {
         return;
     }
     const QRect anchorArea(anchor_->mapTo(parentWidget(), QPoint()), anchor_->size());
+    const QSize before = size();
     setGeometry(anchorArea.adjusted(-margin_, -margin_, margin_, margin_));
+    if (size() != before || mask().isEmpty()) {
+        // The layer owns only the band: a repaint inside the anchor (a pulse drawn over it) then
+        // leaves the layer alone.
+        setMask(QRegion(rect()).subtracted(
+            QRegion(margin_, margin_, anchor_->width(), anchor_->height())));
+    }
     const bool shown = anchor_->isVisibleTo(parentWidget()) && hasPictures();
     if (shown != isVisibleTo(parentWidget())) {
         setVisible(shown);

@@ -25,6 +25,7 @@
 #include "ui/camera/ValuePickerPopover.h"
 #include "ui/kit/DockButton.h"
 #include "ui/kit/FittedLabel.h"
+#include "ui/kit/PaintCounter.h"
 #include "ui/kit/Popover.h"
 #include "ui/kit/PopoverRow.h"
 #include "ui/kit/PopoverStyle.h"
@@ -313,6 +314,45 @@ TEST(LockGlowRingTest, EachFrameRepaintsOnlyTheBandTheRingPassesThrough) {
             EXPECT_FALSE(band.intersects(QRect(25, 15, 46, 26))) << progress;
         }
     }
+}
+
+TEST(LockGlowRingTest, APulseIsItsFramesInTurnWhateverTimeAFrameComes) {
+    using Ring = ui::LockGlowRing;
+    ASSERT_EQ(Ring::framesPerPulse, 33);
+    EXPECT_EQ(Ring::frameAt(0), 0);
+    EXPECT_EQ(Ring::frameAt(0.034), 1);
+    EXPECT_EQ(Ring::frameAt(Ring::pulseDuration / 2), Ring::framesPerPulse / 2);
+    EXPECT_EQ(Ring::frameAt(Ring::pulseDuration - 0.001), Ring::framesPerPulse - 1);
+    EXPECT_EQ(Ring::frameAt(Ring::pulseDuration + 0.034), 1) << "the next pulse starts over";
+    EXPECT_EQ(Ring::frameProgress(0), 0);
+    for (int frame = 1; frame < Ring::framesPerPulse; ++frame) {
+        EXPECT_GT(Ring::frameProgress(frame), Ring::frameProgress(frame - 1));
+        EXPECT_LT(Ring::frameProgress(frame), 1);
+    }
+}
+
+TEST_F(CameraSettingsRegionViewTest, TheArmedLocksPulseRepaintsNothingUnderTheButton) {
+    auto& model = openConnected();
+    auto& view = makeRegion(model);
+    auto& lock = view.lockButton();
+    lock.button().click();
+    runLoop.runUntilIdle();
+    ui::deliverPaints();
+    ASSERT_TRUE(lock.lockGlowPulse());
+    const auto* button = lock.findChild<ui::DockButton*>();
+    ASSERT_NE(button->backdrop(), nullptr);
+    ASSERT_TRUE(button->backdrop()->hasPicture());
+
+    ui::PaintCounter paints;
+    const_cast<ui::LockGlowRing&>(lock.ring()).update();
+    ui::deliverPaints();
+    EXPECT_EQ(paints.count(&view), 0) << paints.painted().join(", ").toStdString();
+    EXPECT_GT(paints.count(&lock.ring()), 0);
+
+    // Unlocked, the button no longer keeps a picture of what lies behind it.
+    lock.button().click();
+    settle();
+    EXPECT_EQ(button->backdrop(), nullptr);
 }
 
 TEST_F(CameraSettingsRegionViewTest, TheRingDrawsFramesOnlyWhileOnScreen) {
