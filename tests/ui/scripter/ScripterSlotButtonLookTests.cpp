@@ -101,7 +101,7 @@ TEST(ScripterGrid, TwoRowsOfTwentyOneAndTheirGapOrAllThreeSmallerInALowerPanel) 
              Case{"a panel 23 high: half of everything", 4, 23, {68, 12.5, 64, 10.5}},
          }) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(scripterGridCell(row.index, 200, row.height), row.expected);
+        EXPECT_EQ(fittedGridCell(scripterGridShape, row.index, 200, row.height), row.expected);
     }
 }
 
