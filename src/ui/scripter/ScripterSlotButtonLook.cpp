@@ -15,7 +15,11 @@ SrgbColor scripterSlotButtonWithOpacity(SrgbColor colour, double opacity) {
 
 ScripterSlotButtonMetrics scripterSlotButtonMetrics(ScripterSlotButtonForm form) {
     if (form == ScripterSlotButtonForm::compactCell) {
-        return {.height = 21, .nameFontSize = 8.3, .spinnerSpacing = 3, .horizontalPadding = 4};
+        return {.height = 21,
+                .nameFontSize = 8.3,
+                .spinnerSpacing = 3,
+                .horizontalPadding = 4,
+                .nameLines = 2};
     }
     return {.height = 38, .nameFontSize = 9, .spinnerSpacing = 5, .horizontalPadding = 7};
 }

@@ -20,6 +20,9 @@ struct ScripterSlotButtonMetrics {
     double nameFontSize = 0;
     double spinnerSpacing = 0;
     double horizontalPadding = 0;
+    // The lines a long name may take. A grid cell is high enough for two, and a name cut down
+    // to fit one line of a cell 80 points wide is no longer readable on a screen of scale 1.
+    int nameLines = 1;
 
     bool operator==(const ScripterSlotButtonMetrics&) const = default;
 };

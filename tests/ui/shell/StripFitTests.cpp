@@ -18,6 +18,7 @@
 #include "ui/kit/UtilityPanelHamburgerButton.h"
 #include "ui/scripter/ScripterPresetMenu.h"
 #include "ui/scripter/ScripterSlotButton.h"
+#include "ui/session/SessionRegionMetrics.h"
 #include "ui/session/SessionRegionView.h"
 #include "ui/session/SessionTotalSizeBadge.h"
 #include "ui/shell/DockShellView.h"
@@ -54,6 +55,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(offscreenScreensConfigured);
         ASSERT_EQ(QGuiApplication::screens().size(), 3);
+        ASSERT_EQ(QGuiApplication::screens()[2]->devicePixelRatio(), 2);
+        ASSERT_EQ(QGuiApplication::screens()[2]->geometry().width(), 1280);
         model = &open();
         model->scripter().store().installDefaultScripts();
         shell = std::make_unique<ui::DockShellView>(*model, runLoop, notifications, [] {});
@@ -160,14 +163,16 @@ TEST_F(StripFitTest, CaptureModeTitlesShowBothLines) {
     });
 }
 
-TEST_F(StripFitTest, ScripterNamesHaveTheirLinesHeight) {
+TEST_F(StripFitTest, ScripterNamesStayReadable) {
     show(UtilityPanel::scripter);
     onEachScreen([&] {
         for (auto* button : utility().findChildren<ui::ScripterSlotButton*>()) {
             const auto& name = *button->nameLabel();
-            const QFontMetricsF metrics(name.fittedFont());
-            EXPECT_GE(name.height(), metrics.height() - 1)
-                << name.text().toStdString() << " in a band " << name.height() << " high";
+            const std::string text = name.text().toStdString();
+            EXPECT_FALSE(name.isElided()) << text;
+            // Drawn on at least six of the screen's pixels.
+            EXPECT_GE(name.fittedFont().pixelSize() * name.devicePixelRatioF(), 6) << text;
+            EXPECT_TRUE(button->rect().contains(name.geometry())) << text;
         }
     });
 }
@@ -177,7 +182,13 @@ TEST_F(StripFitTest, TheSessionSizeStaysWhole) {
     ASSERT_NE(session, nullptr);
     onEachScreen([&] {
         const auto& badge = session->sizeBadge();
-        EXPECT_GE(badge.width(), badge.minimumSizeHint().width())
+        const double s = shell->stripGeometry().stripScale;
+        // The capsule's paddings, the drive symbol and its spacing, then the value at the least
+        // it may shrink to: 0.62 of its 11-point font.
+        QFont font = ui::scaledResponsiveFont(11, s, shell->stripGeometry().typographyScale);
+        font.setLetterSpacing(QFont::AbsoluteSpacing, 0.35 * s);
+        const double value = QFontMetricsF(font).horizontalAdvance(badge.value());
+        EXPECT_GE(badge.width(), (2 * 7 + 7.5 + 4) * s + 0.62 * value)
             << "room for " << badge.value().toStdString();
         EXPECT_TRUE(session->rect().contains(badge.geometry()));
     });
