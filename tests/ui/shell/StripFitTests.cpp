@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QScreen>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -158,7 +160,28 @@ TEST_F(StripFitTest, CaptureModeTitlesShowBothLines) {
         auto* panel = qobject_cast<ui::CaptureModePanelView*>(utility().panel());
         ASSERT_NE(panel, nullptr);
         for (const auto mode : {CaptureMode::focusBracket, CaptureMode::exposureBracket}) {
-            expectWhole(*panel->button(mode)->title(), 2, std::string(toRawValue(mode)));
+            const std::string name(toRawValue(mode));
+            auto& title = *panel->button(mode)->title();
+            expectWhole(title, 2, name);
+            // Both lines drawn: ink above and below the middle of the title's two lines.
+            const double ratio = title.devicePixelRatioF();
+            QImage image(title.size() * ratio, QImage::Format_ARGB32);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::black);
+            title.render(&image);
+            const int middle = image.height() / 2;
+            const auto inkBetween = [&](int top, int bottom) {
+                for (int y = std::max(0, top); y < std::min(image.height(), bottom); ++y) {
+                    for (int x = 0; x < image.width(); ++x) {
+                        if (qGray(image.pixel(x, y)) > 90) {
+                            return true;
+                        }
+                    }
+                }
+                return false;
+            };
+            EXPECT_TRUE(inkBetween(0, middle - 1)) << name << ": the first line";
+            EXPECT_TRUE(inkBetween(middle + 1, image.height())) << name << ": the second line";
         }
     });
 }
