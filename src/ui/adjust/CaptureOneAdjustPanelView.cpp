@@ -2,6 +2,8 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <algorithm>
+#include <cmath>
 
 #include "platform/qt/QtText.h"
 #include "ui/adjust/CaptureOneAdjustPopover.h"
@@ -20,6 +22,11 @@ namespace lumora::ui {
 namespace {
 
 constexpr double horizontalPadding = 12;
+// The least the label keeps from the surface's sides when the button is too narrow for its
+// full padding: the padding gives way before the label shrinks and is cut.
+constexpr double narrowToolPadding = 4;
+constexpr int toolSymbolSide = 14;
+constexpr int toolSymbolSpacing = 5;
 
 std::size_t indexOf(CaptureOneAdjustTool tool) {
     return static_cast<std::size_t>(tool);
@@ -31,8 +38,10 @@ CaptureOneAdjustPanelView::CaptureOneAdjustPanelView(DockViewModel& viewModel, b
                                                      QWidget* parent)
     : QWidget(parent), viewModel_(viewModel), compact_(compact) {
     setObjectName(QStringLiteral("CaptureOneAdjustPanelView"));
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setFixedHeight(buttonHeight);
+    // 46 high where the region has room, lower where it has not, so the buttons' borders stay
+    // inside it.
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    setMaximumHeight(buttonHeight);
     for (const auto tool : captureOneAdjustToolsInOrder()) {
         const auto texts = captureOneAdjustToolTexts(tool);
         auto& entry = slot(tool);
@@ -49,10 +58,10 @@ CaptureOneAdjustPanelView::CaptureOneAdjustPanelView(DockViewModel& viewModel, b
         auto* label = new QHBoxLayout(entry.surface);
         label->setContentsMargins(static_cast<int>(horizontalPadding), 0,
                                   static_cast<int>(horizontalPadding), 0);
-        label->setSpacing(5);
+        label->setSpacing(toolSymbolSpacing);
         label->addStretch(1);
         entry.symbol = new QLabel(entry.surface);
-        entry.symbol->setFixedSize(14, 14);
+        entry.symbol->setFixedSize(toolSymbolSide, toolSymbolSide);
         entry.symbol->setAlignment(Qt::AlignCenter);
         label->addWidget(entry.symbol);
         entry.label = new FittedLabel(entry.surface);
@@ -111,6 +120,10 @@ CaptureOneAdjustPopover* CaptureOneAdjustPanelView::popoverContent(
     return popovers_.content<CaptureOneAdjustPopover>(tool);
 }
 
+QSize CaptureOneAdjustPanelView::sizeHint() const {
+    return {180, buttonHeight};
+}
+
 void CaptureOneAdjustPanelView::setTypographyScale(double typographyScale) {
     if (typographyScale_ != typographyScale) {
         typographyScale_ = typographyScale;
@@ -142,9 +155,11 @@ void CaptureOneAdjustPanelView::refresh() {
                                                 typographyScale_));
     }
     hasRefreshed_ = true;
+    placeButtons();
 }
 
-// The four surfaces share the width equally, 6 apart. Each button reaches its glow margin past
+// The four surfaces share the width equally, 6 apart; a surface too narrow for its label at
+// the full side padding gives up padding first. Each button reaches its glow margin past
 // the surface, so the margins of neighbours overlap and the panel's edges clip them; the
 // buttons never glow here.
 void CaptureOneAdjustPanelView::placeButtons() {
@@ -157,6 +172,10 @@ void CaptureOneAdjustPanelView::placeButtons() {
         entry.button->setGeometry(left - margin, -margin, right - left + 2 * margin,
                                   height() + 2 * margin);
         entry.surface->setGeometry(margin, margin, right - left, height());
+        const double natural = toolSymbolSide + toolSymbolSpacing + entry.label->sizeHint().width();
+        const int padding = static_cast<int>(std::clamp(std::floor((right - left - natural) / 2),
+                                                        narrowToolPadding, horizontalPadding));
+        entry.surface->layout()->setContentsMargins(padding, 0, padding, 0);
     }
 }
 

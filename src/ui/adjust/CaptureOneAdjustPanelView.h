@@ -46,6 +46,8 @@ public:
     // The content of the tool's popover while it is open.
     CaptureOneAdjustPopover* popoverContent(CaptureOneAdjustTool tool) const;
 
+    QSize sizeHint() const override;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 

@@ -12,8 +12,10 @@ namespace lumora::ui {
 CaptureModePanelView::CaptureModePanelView(DockViewModel& viewModel, QWidget* parent)
     : QWidget(parent), viewModel_(viewModel) {
     setObjectName(QStringLiteral("CaptureModePanelView"));
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setFixedHeight(CaptureModeButton::buttonHeight);
+    // 46 high where the region has room, lower where it has not, so the buttons' borders stay
+    // inside it.
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    setMaximumHeight(CaptureModeButton::buttonHeight);
     for (const auto mode : captureModeTileOrder) {
         auto* button = new CaptureModeButton(
             mode,
@@ -46,6 +48,10 @@ Popover* CaptureModePanelView::popover(CaptureMode mode) const {
 
 CaptureModeDetailPopover* CaptureModePanelView::popoverContent(CaptureMode mode) const {
     return popovers_.content(mode);
+}
+
+QSize CaptureModePanelView::sizeHint() const {
+    return {180, CaptureModeButton::buttonHeight};
 }
 
 void CaptureModePanelView::setTypographyScale(double typographyScale) {

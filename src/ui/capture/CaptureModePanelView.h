@@ -40,6 +40,8 @@ public:
     // The popover's content while it is open.
     CaptureModeDetailPopover* popoverContent(CaptureMode mode) const;
 
+    QSize sizeHint() const override;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 

@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -21,7 +22,11 @@ struct LaidOutLine {
 };
 
 std::vector<LaidOutLine> wrappedLines(const QString& text, const QFont& font, double width) {
-    QTextLayout layout(text, font);
+    // A line feed in the text is a line of its own (a two-line title); a text layout breaks
+    // only at the Unicode line separator, which stands in its place one for one.
+    QString laidOut = text;
+    laidOut.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(laidOut, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WordWrap);
     layout.setTextOption(option);
@@ -128,7 +133,11 @@ bool FittedLabel::isElided() const {
 
 QSize FittedLabel::sizeHint() const {
     const QFontMetricsF metrics(font_);
-    return {static_cast<int>(std::ceil(metrics.horizontalAdvance(text_))),
+    double widest = 0;
+    for (const auto& line : text_.split(QLatin1Char('\n'))) {
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    }
+    return {static_cast<int>(std::ceil(widest)),
             static_cast<int>(std::ceil(metrics.lineSpacing() * maximumLines_))};
 }
 
@@ -161,7 +170,8 @@ void FittedLabel::paintEvent(QPaintEvent*) {
     for (std::size_t index = 0; index < lines.size(); ++index) {
         const bool last = index + 1 == lines.size();
         QString shown = text_.mid(lines[index].start, last && cut ? -1 : lines[index].length);
-        shown = shown.trimmed();
+        // A cut last line runs on through the breaks after it, as one line.
+        shown = shown.trimmed().replace(QLatin1Char('\n'), QLatin1Char(' '));
         if (last && cut) {
             shown = metrics.elidedText(shown, Qt::ElideRight, available);
         }

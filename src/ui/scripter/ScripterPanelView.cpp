@@ -1,9 +1,9 @@
 #include "ui/scripter/ScripterPanelView.h"
 
 #include <QResizeEvent>
-#include <cmath>
 
 #include "scripter/ScripterStore.h"
+#include "ui/kit/FittedGridCells.h"
 #include "ui/scripter/ScripterErrorAlert.h"
 #include "ui/scripter/ScripterSlotButton.h"
 #include "ui/scripter/ScripterSlotButtonLook.h"
@@ -36,15 +36,7 @@ QSize ScripterPanelView::minimumSizeHint() const {
 
 void ScripterPanelView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    for (std::size_t index = 0; index < buttons_.size(); ++index) {
-        const auto cell = scripterGridCell(static_cast<int>(index), width(), height());
-        // Whole pixels that meet their neighbours: each edge rounds on its own.
-        const int left = static_cast<int>(std::lround(cell.x));
-        const int top = static_cast<int>(std::lround(cell.y));
-        buttons_[index]->setGeometry(left, top,
-                                     static_cast<int>(std::lround(cell.x + cell.width)) - left,
-                                     static_cast<int>(std::lround(cell.y + cell.height)) - top);
-    }
+    placeFittedGridCells({buttons_.begin(), buttons_.end()}, scripterGridShape, size());
 }
 
 }  // namespace lumora::ui

@@ -15,6 +15,7 @@
 #include "ui/kit/Popover.h"
 #include "ui/kit/PopoverStyle.h"
 #include "ui/kit/QtColors.h"
+#include "ui/kit/SheetPlacement.h"
 #include "ui/kit/SymbolIcons.h"
 #include "ui/kit/UtilityPanelHamburgerButton.h"
 #include "ui/scripter/ScripterAlertLayout.h"
@@ -229,6 +230,9 @@ void ScripterPresetMenu::chooseSave() {
 
 void ScripterPresetMenu::showSaveDialog() {
     saveDialog_->nameField()->setText(presetName_);
+    // The sheet opens on the strip beside the menu button it belongs to.
+    saveDialog_->adjustSize();
+    placeSheetBeside(*saveDialog_, *button_);
     saveDialog_->show();
     saveDialog_->raise();
     saveDialog_->nameField()->setFocus();

@@ -49,6 +49,7 @@ ScripterSlotButton::ScripterSlotButton(DockViewModel& viewModel, int slotIndex,
     row->setSpacing(static_cast<int>(metrics_.spinnerSpacing));
     row->addWidget(spinner_, 0, Qt::AlignVCenter);
     name_->setFont(systemFont(metrics_.nameFontSize, QFont::Bold));
+    name_->setMaximumLines(metrics_.nameLines);
     name_->setMinimumScale(scripterSlotNameMinimumScale);
     name_->setAlignment(Qt::AlignCenter);
     name_->setAttribute(Qt::WA_TransparentForMouseEvents);

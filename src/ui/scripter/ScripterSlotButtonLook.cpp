@@ -1,7 +1,5 @@
 #include "ui/scripter/ScripterSlotButtonLook.h"
 
-#include <algorithm>
-
 #include "text/Text.h"
 
 namespace lumora {
@@ -17,24 +15,13 @@ SrgbColor scripterSlotButtonWithOpacity(SrgbColor colour, double opacity) {
 
 ScripterSlotButtonMetrics scripterSlotButtonMetrics(ScripterSlotButtonForm form) {
     if (form == ScripterSlotButtonForm::compactCell) {
-        return {.height = 21, .nameFontSize = 8.3, .spinnerSpacing = 3, .horizontalPadding = 4};
+        return {.height = 21,
+                .nameFontSize = 8.3,
+                .spinnerSpacing = 3,
+                .horizontalPadding = 4,
+                .nameLines = 2};
     }
     return {.height = 38, .nameFontSize = 9, .spinnerSpacing = 5, .horizontalPadding = 7};
-}
-
-platform::Rect scripterGridCell(int index, double width, double height) {
-    const double scale = std::clamp(height / scripterGridHeight, 0.0, 1.0);
-    const double rowSpacing = scripterGridRowSpacing * scale;
-    const double rowHeight = (scripterGridHeight - scripterGridRowSpacing) / 2 * scale;
-    const double cellWidth = std::max(0.0, (width - 2 * scripterGridColumnSpacing) / 3);
-    // Centred in a grid taller than its 46 points.
-    const double top = std::max(0.0, (height - scripterGridHeight) / 2);
-    const int column = index % 3;
-    const int row = index / 3;
-    return {.x = column * (cellWidth + scripterGridColumnSpacing),
-            .y = top + row * (rowHeight + rowSpacing),
-            .width = cellWidth,
-            .height = rowHeight};
 }
 
 ScripterSlotButtonLook scripterSlotButtonLook(const ScripterSlot& slot,

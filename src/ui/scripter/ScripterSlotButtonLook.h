@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Screens.h"
 #include "scripter/ScripterRecords.h"
+#include "ui/FittedGrid.h"
 #include "ui/ThemePalette.h"
 
 // What a Scripter slot button shows for its slot, the running slot and a drag over it, in its
@@ -20,6 +20,9 @@ struct ScripterSlotButtonMetrics {
     double nameFontSize = 0;
     double spinnerSpacing = 0;
     double horizontalPadding = 0;
+    // The lines a long name may take. A grid cell is high enough for two, and a name cut down
+    // to fit one line of a cell 80 points wide is no longer readable on a screen of scale 1.
+    int nameLines = 1;
 
     bool operator==(const ScripterSlotButtonMetrics&) const = default;
 };
@@ -45,10 +48,13 @@ struct ScripterSlotButtonLook {
 inline constexpr double scripterGridColumnSpacing = 4;
 inline constexpr double scripterGridRowSpacing = 4;
 inline constexpr double scripterGridHeight = 46;
-// Where each of the six slot cells sits in a grid `width` x `height`: three columns sharing the
-// width, two rows. The grid is 46 high with two rows of 21 and their gap; in a lower panel the
-// rows and the gap shrink together, so the second row's border stays inside it.
-platform::Rect scripterGridCell(int index, double width, double height);
+// The six slot cells: three columns sharing the width and two rows of 21 with their gap, 46
+// high; in a lower panel the rows and the gap shrink together.
+inline constexpr FittedGridShape scripterGridShape{.columnCount = 3,
+                                                   .rowCount = 2,
+                                                   .columnSpacing = scripterGridColumnSpacing,
+                                                   .rowSpacing = scripterGridRowSpacing,
+                                                   .rowHeight = 21};
 
 // The smallest a name shrinks to before it is cut.
 inline constexpr double scripterSlotNameMinimumScale = 0.55;

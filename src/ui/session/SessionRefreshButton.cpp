@@ -18,6 +18,7 @@ constexpr double refreshButtonPadding = 8;
 constexpr double refreshButtonSpacing = 5;
 constexpr double refreshButtonSymbolSize = 8.5;
 constexpr double spinnerSize = 9;
+constexpr double refreshLabelMinimumScale = 0.62;
 
 }  // namespace
 
@@ -66,6 +67,12 @@ QSize SessionRefreshButton::sizeHint() const {
     return {static_cast<int>(std::ceil(width)), static_cast<int>(std::lround(17 * s))};
 }
 
+QSize SessionRefreshButton::minimumSizeHint() const {
+    const double s = stripScale_;
+    return {static_cast<int>(std::ceil((2 * refreshButtonPadding + spinnerSize) * s)),
+            static_cast<int>(std::lround(17 * s))};
+}
+
 void SessionRefreshButton::resizeEvent(QResizeEvent* event) {
     QAbstractButton::resizeEvent(event);
     const double size = spinnerSize * stripScale_;
@@ -91,12 +98,11 @@ void SessionRefreshButton::paintEvent(QPaintEvent*) {
                            symbolPixmap("arrow.clockwise", symbol, colour, devicePixelRatioF()),
                            QRectF());
     }
-    painter.setFont(labelFont());
     painter.setPen(white(0.62));
     const double x = (refreshButtonPadding + spinnerSize + refreshButtonSpacing) * s;
-    painter.drawText(
-        QRectF(x, 0, std::max(0.0, width() - x - refreshButtonPadding * s + 1), height()),
-        Qt::AlignLeft | Qt::AlignVCenter, text());
+    paintShrunkText(
+        painter, QRectF(x, 0, std::max(0.0, width() - x - refreshButtonPadding * s + 1), height()),
+        text(), labelFont(), refreshLabelMinimumScale);
 }
 
 }  // namespace lumora::ui

@@ -21,6 +21,8 @@ public:
     double opacity() const { return opacity_; }
 
     QSize sizeHint() const override;
+    // The arrow alone: the label shrinks and then is cut to give the row's size badge room.
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

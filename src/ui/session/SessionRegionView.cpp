@@ -256,13 +256,21 @@ void SessionRegionView::layoutContent() {
     titleSelector_->setGeometry(
         QRectF(left, top + (rowHeight - titles.height()) / 2, titles.width(), titles.height())
             .toRect());
+    // The titles keep their width. Between them and the row's end, the badge's caption gives
+    // way first, then the refresh button's label, so that the size itself stays whole; only
+    // then does the size shrink and, at last, get cut.
+    const double gap = 6 * s;
+    const double titlesEnd = left + titles.width() + gap;
     double right = left + contentWidth;
+    const double shared = std::max(0.0, right - titlesEnd - gap);
+    const double refreshWidth =
+        std::clamp(shared - badge_->minimumSizeHint().width(),
+                   double(refreshButton_->minimumSizeHint().width()), double(refreshSize.width()));
     refreshButton_->setGeometry(
-        QRectF(right - refreshSize.width(), top, refreshSize.width(), rowHeight).toRect());
-    right -= refreshSize.width() + 6 * s;
-    // The titles keep their width; the badge gives way between them and the refresh button.
-    const double badgeWidth = std::clamp(right - (left + titles.width() + 6 * s), 0.0,
-                                         double(badge_->sizeHint().width()));
+        QRectF(right - refreshWidth, top, refreshWidth, rowHeight).toRect());
+    right -= refreshWidth + gap;
+    const double badgeWidth =
+        std::clamp(right - titlesEnd, 0.0, double(badge_->sizeHint().width()));
     badge_->setGeometry(QRectF(right - badgeWidth, top, badgeWidth, rowHeight).toRect());
 
     // Every section's panel takes the height the title row leaves, down to the region's bottom

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/TextFit.h"
 #include "ui/kit/DockFont.h"
 #include "ui/kit/KitAccessibility.h"
 #include "ui/kit/QtColors.h"
@@ -63,11 +62,16 @@ QFont SessionTotalSizeBadge::valueFont() const {
 }
 
 QSize SessionTotalSizeBadge::sizeHint() const {
-    const double s = stripScale_;
     const double width =
-        (2 * sizeBadgePadding + sizeBadgeSymbolSize + 2 * sizeBadgeSpacing) * s +
-        QFontMetricsF(captionFont()).horizontalAdvance(QStringLiteral("Session Size")) +
-        QFontMetricsF(valueFont()).horizontalAdvance(value_);
+        minimumSizeHint().width() + sizeBadgeSpacing * stripScale_ +
+        QFontMetricsF(captionFont()).horizontalAdvance(QStringLiteral("Session Size"));
+    return {static_cast<int>(std::ceil(width)), static_cast<int>(std::lround(17 * stripScale_))};
+}
+
+QSize SessionTotalSizeBadge::minimumSizeHint() const {
+    const double s = stripScale_;
+    const double width = (2 * sizeBadgePadding + sizeBadgeSymbolSize + sizeBadgeSpacing) * s +
+                         QFontMetricsF(valueFont()).horizontalAdvance(value_);
     return {static_cast<int>(std::ceil(width)), static_cast<int>(std::lround(17 * s))};
 }
 
@@ -105,18 +109,8 @@ void SessionTotalSizeBadge::paintEvent(QPaintEvent*) {
         QFontMetricsF(captionFont()).elidedText(caption, Qt::ElideRight, captionWidth + 1));
     x += captionWidth + spacing;
     const double valueRoom = std::max(0.0, room - captionWidth - spacing);
-    const double scale = fitTextScale([&](double scale) { return natural * scale <= valueRoom; },
-                                      sessionSizeValueMinimumScale)
-                             .scale;
-    // Drawn scaled about the value's left end, so it shrinks as a whole and not by whole pixels.
-    painter.save();
-    painter.translate(x, height() / 2.0);
-    painter.scale(scale, scale);
-    painter.setFont(font);
-    painter.drawText(QRectF(0, -height() / (2 * scale), valueRoom / scale, height() / scale),
-                     Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetricsF(font).elidedText(value_, Qt::ElideRight, valueRoom / scale));
-    painter.restore();
+    paintShrunkText(painter, QRectF(x, 0, valueRoom, height()), value_, font,
+                    sessionSizeValueMinimumScale);
 }
 
 }  // namespace lumora::ui

@@ -19,6 +19,9 @@ public:
     double opacity() const { return opacity_; }
 
     QSize sizeHint() const override;
+    // Without the caption, with the size whole: the least the badge is given while the row's
+    // refresh button can still give way.
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

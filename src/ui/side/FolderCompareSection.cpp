@@ -179,8 +179,13 @@ void CompareFolderTarget::paintBanner(QPainter& painter) {
     folderCompareSectionSymbol(painter, QPointF(content.left() + 6, content.center().y()),
                                hasFolder ? "folder.fill" : "folder.badge.plus", 12,
                                withAlpha(accent, hasFolder ? 0.94 : 0.72));
-    folderCompareSectionSymbol(painter, QPointF(content.right() - 3.5, content.center().y()),
-                               "chevron.down", 7, white(0.32));
+    // A bold 7-point chevron glyph is about 7 wide and 4 high with strokes over a point thick:
+    // our 16-unit drawing shows that at a 12-point box, where a 7-point box would draw a faint
+    // 4 x 2 tick that the strip's scale reduces to a single stroke.
+    constexpr double chevronBox = 12;
+    folderCompareSectionSymbol(painter,
+                               QPointF(content.right() - chevronBox / 2, content.center().y()),
+                               "chevron.down", chevronBox, white(0.32));
 
     if (isDropTargeted_) {
         painter.setPen(QPen(withAlpha(accent, 0.82), 2));

@@ -27,10 +27,12 @@ LightSettingsCompactCell::LightSettingsCompactCell(
     : QWidget(parent), holdsGroup_(group.has_value()) {
     setObjectName(QStringLiteral("LightSettingsCompactCell"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    setFixedHeight(11);
+    setMaximumHeight(rowHeight);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
+    // The cell follows the grid's rows, down to whatever height the grid is given.
+    row->setSizeConstraint(QLayout::SetNoConstraint);
 
     auto* letter = new FittedLabel(this);
     letter->setObjectName(QStringLiteral("LightSettingsCompactLetter"));

@@ -8,13 +8,15 @@
 
 namespace lumora::ui {
 
-// One slot of the compact grid, 11 high: the group letter in a 14-wide column, then the group's
-// label, power and modifier sharing the width left, each shrinking to 0.52 of its size before
-// it elides. An empty slot shows a faint "-" and no values.
+// One slot of the compact grid, 11 high (lower in a lower panel): the group letter in a 14-wide
+// column, then the group's label, power and modifier sharing the width left, each shrinking to 0.52
+// of its size before it elides. An empty slot shows a faint "-" and no values.
 class LightSettingsCompactCell final : public QWidget {
     Q_OBJECT
 
 public:
+    static constexpr int rowHeight = 11;
+
     LightSettingsCompactCell(const std::optional<OrvoLightGroupSettings>& group,
                              double typographyScale, QWidget* parent = nullptr);
 

@@ -1,8 +1,9 @@
 #include "ui/utility/LightSettingsCompactGrid.h"
 
-#include <QHBoxLayout>
-#include <QVBoxLayout>
+#include <QResizeEvent>
+#include <cmath>
 
+#include "ui/kit/FittedGridCells.h"
 #include "ui/utility/LightSettingsCompactCell.h"
 #include "ui/utility/LightSettingsGridLayout.h"
 
@@ -14,35 +15,52 @@ LightSettingsCompactGrid::LightSettingsCompactGrid(std::vector<OrvoLightGroupSet
     setObjectName(QStringLiteral("LightSettingsCompactGrid"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     const int count = static_cast<int>(groups.size());
-    const auto shape = compactGridShape(count);
-    columnCount_ = shape.columnCount;
-    rowCount_ = shape.rowCount;
+    const auto gridShape = compactGridShape(count);
+    columnCount_ = gridShape.columnCount;
+    rowCount_ = gridShape.rowCount;
     cells_.resize(static_cast<std::size_t>(columnCount_ * rowCount_));
 
-    auto* columns = new QHBoxLayout(this);
-    columns->setContentsMargins(0, 0, 0, 0);
-    columns->setSpacing(6);
-    for (int column = 0; column < columnCount_; ++column) {
-        auto* cellsOfColumn = new QVBoxLayout;
-        cellsOfColumn->setSpacing(1);
-        for (int row = 0; row < rowCount_; ++row) {
+    for (int row = 0; row < rowCount_; ++row) {
+        for (int column = 0; column < columnCount_; ++column) {
             std::optional<OrvoLightGroupSettings> group;
             if (auto index = compactGridGroupIndex(count, row, column)) {
                 group = groups[static_cast<std::size_t>(*index)];
             }
             auto* slot = new LightSettingsCompactCell(group, typographyScale, this);
             cells_[static_cast<std::size_t>(row * columnCount_ + column)] = slot;
-            cellsOfColumn->addWidget(slot);
         }
-        columns->addLayout(cellsOfColumn, 1);
     }
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    setMaximumHeight(static_cast<int>(std::ceil(shape().naturalHeight())));
+}
+
+FittedGridShape LightSettingsCompactGrid::shape() const {
+    return {.columnCount = columnCount_,
+            .rowCount = rowCount_,
+            .columnSpacing = 6,
+            .rowSpacing = 1,
+            .rowHeight = LightSettingsCompactCell::rowHeight};
+}
+
+QSize LightSettingsCompactGrid::sizeHint() const {
+    return {120, static_cast<int>(std::ceil(shape().naturalHeight()))};
+}
+
+QSize LightSettingsCompactGrid::minimumSizeHint() const {
+    return {0, 0};
+}
+
+void LightSettingsCompactGrid::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeFittedGridCells({cells_.begin(), cells_.end()}, shape(), size());
 }
 
 LightSettingsCompactCell* LightSettingsCompactGrid::cell(int row, int column) const {
     if (row < 0 || column < 0 || row >= rowCount_ || column >= columnCount_) {
         return nullptr;
     }
-    return cells_[static_cast<std::size_t>(row * columnCount_ + column)];
+    return static_cast<LightSettingsCompactCell*>(
+        cells_[static_cast<std::size_t>(row * columnCount_ + column)]);
 }
 
 }  // namespace lumora::ui

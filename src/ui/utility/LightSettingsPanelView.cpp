@@ -26,8 +26,10 @@ LightSettingsPanelView::LightSettingsPanelView(DockViewModel& viewModel, QWidget
       stack_(new QVBoxLayout) {
     setObjectName(QStringLiteral("LightSettingsPanelView"));
     setToolTip(QStringLiteral("Light Settings Table"));
-    setFixedHeight(46);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // 46 high where the region has room, lower where it has not: the surface keeps its border
+    // and corners and the grid's rows shrink to stay on it.
+    setMaximumHeight(panelHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
 
     auto* header = new QHBoxLayout;
     header->setSpacing(5);
@@ -102,6 +104,10 @@ void LightSettingsPanelView::refresh() {
     stack_->insertWidget(2, grid_);
     // A layout shows a widget added to a shown parent only on a later pass of Qt's loop.
     grid_->show();
+}
+
+QSize LightSettingsPanelView::sizeHint() const {
+    return {180, panelHeight};
 }
 
 void LightSettingsPanelView::paintEvent(QPaintEvent*) {}

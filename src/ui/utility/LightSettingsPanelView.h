@@ -18,8 +18,8 @@ namespace lumora::ui {
 class LightSettingsCompactGrid;
 
 // The light table at a glance: the table symbol and the group count above a compact grid of
-// the first six groups, on a control surface 46 high. The whole panel is one button that
-// opens and closes the table's editing popover; it edits nothing itself.
+// the first six groups, on a control surface 46 high (lower where the region is lower). The whole
+// panel is one button that opens and closes the table's editing popover; it edits nothing itself.
 class LightSettingsPanelView final : public QAbstractButton {
     Q_OBJECT
 
@@ -32,10 +32,14 @@ public:
     QColor symbolColour() const { return symbolColour_; }
     LightSettingsCompactGrid* grid() const { return grid_; }
 
+    QSize sizeHint() const override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    static constexpr int panelHeight = 46;
+
     void refresh();
 
     DockViewModel& viewModel_;

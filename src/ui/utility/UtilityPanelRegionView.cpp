@@ -14,12 +14,6 @@
 
 namespace lumora::ui {
 
-namespace {
-
-constexpr int panelHeight = 46;
-
-}  // namespace
-
 UtilityPanelRegionView::UtilityPanelRegionView(DockViewModel& viewModel, QWidget* parent)
     : QWidget(parent),
       viewModel_(viewModel),
@@ -74,7 +68,7 @@ void UtilityPanelRegionView::refresh() {
 }
 
 QWidget* UtilityPanelRegionView::makePanel(UtilityPanel panel) {
-    QWidget* shown = nullptr;
+    // Each panel is 46 high where the region has room and fits itself into less where not.
     switch (panel) {
         case UtilityPanel::lightSettings: {
             auto* lightPanel = new LightSettingsPanelView(viewModel_, this);
@@ -88,14 +82,10 @@ QWidget* UtilityPanelRegionView::makePanel(UtilityPanel panel) {
         }
         case UtilityPanel::scripter:
             return new ScripterPanelView(viewModel_, this);
-        // This panel comes with its own views; until then a labelled place keeps the region's
-        // shape.
         case UtilityPanel::captureMode:
-            shown = new CaptureModePanelView(viewModel_, this);
-            break;
+            return new CaptureModePanelView(viewModel_, this);
     }
-    shown->setFixedHeight(panelHeight);
-    return shown;
+    return nullptr;
 }
 
 }  // namespace lumora::ui

@@ -50,6 +50,25 @@ TEST_F(UtilityGallery, StripWithTheLightTable) {
     save(shell, "utility-strip");
 }
 
+TEST_F(UtilityGallery, StripOnASmallScreenWithEachPanel) {
+    openSession("Morning Shoot");
+    auto& model = open();
+    fillLightTable(model);
+    model.scripter().store().installDefaultScripts();
+    ui::DockShellView shell(model, runLoop, notifications, [] {});
+    // A screen 1366 wide draws the strip smaller than its points.
+    shell.resize(1366, 82);
+    shell.show();
+    ASSERT_TRUE(runLoop.advanceUntil(
+        [&] { return !model.launch().state().isEstablishingAfterLaunch; }, 10));
+    shell.overlay()->hide();
+    for (const auto panel : {UtilityPanel::captureMode, UtilityPanel::captureOneAdjust,
+                             UtilityPanel::lightSettings, UtilityPanel::scripter}) {
+        model.preferences().selectUtilityPanel(panel);
+        save(shell, "utility-strip-1366-" + std::string(toRawValue(panel)));
+    }
+}
+
 TEST_F(UtilityGallery, UtilityRegionWideWithTheTitleUnderThePointer) {
     auto& model = open();
     fillLightTable(model);

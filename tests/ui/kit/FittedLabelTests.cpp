@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
+#include <QImage>
+#include <cmath>
 #include <functional>
 
 #include "ui/kit/DockFont.h"
@@ -44,6 +47,38 @@ TEST(FittedLabelTests, TwoLinesWrapBeforeTheyShrink) {
 
     label.setMaximumLines(1);
     EXPECT_LT(label.fittedFont().pixelSize(), 13);
+}
+
+TEST(FittedLabelTests, ALineFeedStartsTheNextLine) {
+    FittedLabel label;
+    const QFont font = systemFont(12, QFont::Bold);
+    label.setFont(font);
+    label.setMaximumLines(2);
+    label.setText(QStringLiteral("Focus\nBracket"));
+    EXPECT_EQ(label.sizeHint().width(),
+              static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance("Bracket"))));
+    // Room for both words on one line: the title still shows on its two lines.
+    label.resize(200, label.sizeHint().height());
+    EXPECT_FALSE(label.isElided());
+    EXPECT_EQ(label.fittedFont().pixelSize(), 12);
+    QImage image(label.size(), QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    label.render(&image);
+    const auto inkBetween = [&](int top, int bottom) {
+        for (int y = top; y < bottom; ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (qGray(image.pixel(x, y)) > 128) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(inkBetween(0, image.height() / 2)) << "the first line";
+    EXPECT_TRUE(inkBetween(image.height() / 2, image.height())) << "the second line";
+
+    label.setMaximumLines(1);
+    EXPECT_TRUE(label.isElided()) << "two lines do not fit in one";
 }
 
 TEST(FittedLabelTests, SettingWhatItAlreadyShowsRepaintsNothing) {

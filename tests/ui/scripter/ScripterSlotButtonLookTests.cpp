@@ -80,9 +80,9 @@ TEST(ScripterSlotButtonLook, ShowsTheSlotTheRunAndTheDrag) {
 
 TEST(ScripterSlotButtonLook, EachFormHasItsMetrics) {
     EXPECT_EQ(scripterSlotButtonMetrics(ScripterSlotButtonForm::compactCell),
-              (ScripterSlotButtonMetrics{21, 8.3, 3, 4}));
+              (ScripterSlotButtonMetrics{21, 8.3, 3, 4, 2}));
     EXPECT_EQ(scripterSlotButtonMetrics(ScripterSlotButtonForm::sideRow),
-              (ScripterSlotButtonMetrics{38, 9, 5, 7}));
+              (ScripterSlotButtonMetrics{38, 9, 5, 7, 1}));
     // Two rows of compact cells and their gap fill the grid's height.
     EXPECT_EQ(2 * 21 + scripterGridRowSpacing, scripterGridHeight);
 }
@@ -101,7 +101,7 @@ TEST(ScripterGrid, TwoRowsOfTwentyOneAndTheirGapOrAllThreeSmallerInALowerPanel) 
              Case{"a panel 23 high: half of everything", 4, 23, {68, 12.5, 64, 10.5}},
          }) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(scripterGridCell(row.index, 200, row.height), row.expected);
+        EXPECT_EQ(fittedGridCell(scripterGridShape, row.index, 200, row.height), row.expected);
     }
 }
 

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QImage>
+#include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "ui/StripLayout.h"
 #include "ui/folders/FolderTile.h"
@@ -196,41 +199,53 @@ constexpr double stripRegionHeight = 82 - 2 * 8;
 
 TEST_F(SessionRegionViewTest, TheCompareButtonsDrawTheirWholeChevronsOnASmallScreen) {
     auto& view = region();
-    // The strip on a screen 1366 wide is drawn smaller than its points.
-    const auto strip = stripGeometry(1366, 82, 82, 1);
-    const double s = strip.stripScale;
-    view.resize(static_cast<int>(std::lround(strip.widths.sessionWidth * s)),
-                static_cast<int>(std::lround(stripRegionHeight * s)));
-    view.setScales(s, strip.typographyScale);
     view.titleSelector().titleButton(MacSessionSection::compare).click();
     auto* target = view.compareSection().findChild<QWidget*>("CompareFolderTarget1");
     ASSERT_NE(target, nullptr);
-    QImage image(target->size(), QImage::Format_ARGB32);
-    image.fill(Qt::black);
-    target->render(&image);
-    // The chevron sits 10 points inside the surface's right end, 7 points square: a "v" whose
-    // two arms show as ink on either side of its middle in its upper rows.
-    const double centreX = target->width() - 13.5 * s;
-    const int top = static_cast<int>(target->height() / 2.0 - 4 * s);
-    const int bottom = static_cast<int>(target->height() / 2.0 + 4 * s);
-    int inkRows = 0;
-    bool armsApart = false;
-    for (int y = top; y <= bottom; ++y) {
-        bool left = false;
-        bool right = false;
-        bool any = false;
-        for (int x = static_cast<int>(centreX - 4 * s); x <= static_cast<int>(centreX + 4 * s);
-             ++x) {
-            if (qGray(image.pixel(x, y)) > 40) {
-                any = true;
-                (x < centreX - 1 ? left : x > centreX + 1 ? right : any) = true;
+    // A screen 1366 wide, and one 2560 wide at scale 2: both draw the strip smaller than its
+    // points, the second on twice the pixels.
+    for (const auto& [screenWidth, pixelRatio] : {std::pair{1366, 1}, std::pair{2560, 2}}) {
+        SCOPED_TRACE(screenWidth);
+        const auto strip = stripGeometry(screenWidth / pixelRatio, 82, 82, 1);
+        const double s = strip.stripScale;
+        view.resize(static_cast<int>(std::lround(strip.widths.sessionWidth * s)),
+                    static_cast<int>(std::lround(stripRegionHeight * s)));
+        view.setScales(s, strip.typographyScale);
+        QApplication::processEvents();
+        QImage image(target->size() * pixelRatio, QImage::Format_ARGB32);
+        image.setDevicePixelRatio(pixelRatio);
+        image.fill(Qt::black);
+        target->render(&image);
+        // The chevron ends 10 points inside the surface's right end, on the surface's middle:
+        // a "v" about 7 points wide whose arms stand out of the surface's grey as clearly as its
+        // white at 0.32 allows (a faint one-pixel tick does not).
+        const int px = pixelRatio;
+        const int right = static_cast<int>((target->width() - 10 * s) * px);
+        const int left = static_cast<int>((target->width() - 23 * s) * px);
+        const int middle = image.height() / 2;
+        const int surface = qGray(image.pixel(left - 4 * px, middle));
+        int inkLeft = image.width();
+        int inkRight = -1;
+        int inkTop = image.height();
+        int inkBottom = -1;
+        int strongest = 0;
+        for (int y = middle - static_cast<int>(7 * s * px); y <= middle + 7 * s * px; ++y) {
+            for (int x = left; x <= right; ++x) {
+                const int ink = qGray(image.pixel(x, y)) - surface;
+                strongest = std::max(strongest, ink);
+                if (ink >= 20) {
+                    inkLeft = std::min(inkLeft, x);
+                    inkRight = std::max(inkRight, x);
+                    inkTop = std::min(inkTop, y);
+                    inkBottom = std::max(inkBottom, y);
+                }
             }
         }
-        inkRows += any ? 1 : 0;
-        armsApart = armsApart || (left && right);
+        // White at 0.32 over the control grey stands 65 grey levels above it.
+        EXPECT_GE(strongest, 45) << "the chevron is drawn at its colour, not blurred away";
+        EXPECT_GE(inkRight - inkLeft + 1, 5 * px) << "both arms, side by side";
+        EXPECT_GE(inkBottom - inkTop + 1, 3 * px) << "more than one short stroke";
     }
-    EXPECT_GE(inkRows, 3) << "more than one short stroke";
-    EXPECT_TRUE(armsApart) << "both arms of the chevron";
 }
 
 TEST_F(SessionRegionViewTest, EveryPanelFitsTheRegionsHeightAtEveryWidthTierAndScale) {
