@@ -290,6 +290,14 @@ def scan_shows(source):
         return False
 
 
+def status_line_shows(source):
+    # The status line showing a new text, or leaving after its time, is a change on the screen.
+    try:
+        return source.getRole() == pyatspi.ROLE_STATUS_BAR
+    except GLib.GError:
+        return False
+
+
 def check_idle(app, strip, listener, seconds):
     lock = control(strip, "Lock")
     if lock is None:
@@ -308,7 +316,8 @@ def check_idle(app, strip, listener, seconds):
     for line, count in heard.most_common(20):
         print("  %4d  %s" % (count, line))
     # A folder scan on the refresh cadence shows: REFRESH turns busy, with its spinner.
-    noise = [event for event in listener.events if not scan_shows(event[3])]
+    noise = [event for event in listener.events
+             if not scan_shows(event[3]) and not status_line_shows(event[3])]
     if noise:
         fail("idle with the Lock armed, %d events reach a listener while nothing on the screen "
              "changes" % len(noise))
