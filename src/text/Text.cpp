@@ -7,6 +7,7 @@
 #include <unicode/numberformatter.h>
 #include <unicode/uchar.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -154,7 +155,27 @@ std::string folded(std::string_view text) {
     return utf8(normalized(nfc(), bare));
 }
 
+namespace {
+
+bool isAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char character) { return static_cast<unsigned char>(character) < 0x80; });
+}
+
+}  // namespace
+
 std::string lowercased(std::string_view text) {
+    // Camera names and keys are nearly always ASCII, where the root locale's mapping is the
+    // plain A-Z one; skipping the UTF-16 round trip keeps polling cheap.
+    if (isAscii(text)) {
+        std::string result(text);
+        for (auto& character : result) {
+            if (character >= 'A' && character <= 'Z') {
+                character = char(character - 'A' + 'a');
+            }
+        }
+        return result;
+    }
     return utf8(unicode(text).toLower(icu::Locale::getRoot()));
 }
 
@@ -239,6 +260,16 @@ void forEachGrapheme(const icu::UnicodeString& text, Visit visit) {
 }  // namespace
 
 std::size_t graphemeCount(std::string_view text) {
+    // In ASCII every character stands alone except a CR directly followed by an LF, which is
+    // one; counting that way spares the break iterator on the common camera texts.
+    if (isAscii(text)) {
+        std::size_t count = text.size();
+        for (auto found = text.find("\r\n"); found != std::string_view::npos;
+             found = text.find("\r\n", found + 2)) {
+            --count;
+        }
+        return count;
+    }
     std::size_t count = 0;
     forEachGrapheme(unicode(text), [&](int32_t, int32_t) { ++count; });
     return count;

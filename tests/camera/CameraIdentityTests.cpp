@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "camera/values/CameraIdentity.h"
+#include "text/Regex.h"
+#include "text/Text.h"
 
 namespace lumora {
 namespace {
@@ -40,6 +42,43 @@ TEST(CameraIdentityTests, NameKeys) {
         {"!!!", ""}};
     for (const auto& [name, key] : cases) {
         EXPECT_EQ(normalizedCameraNameKey(name), key) << "name: \"" << name << "\"";
+    }
+}
+
+// The name key as first written with two regular expressions; the key now takes a direct scan,
+// which must agree with it on every text.
+std::string regexNameKey(std::string_view name) {
+    static const auto otherCharacters = *text::Regex::compile("[^a-z0-9]+");
+    static const auto whiteSpaceRuns = *text::Regex::compile("\\s+");
+    auto key =
+        text::replacingAll(text::lowercased(text::trimmedWhiteSpace(name)), "\u03b1", "alpha");
+    key = otherCharacters.replacingAll(key, " ");
+    key = whiteSpaceRuns.replacingAll(key, " ");
+    return text::trimmedWhiteSpace(key);
+}
+
+TEST(CameraIdentityTests, NameKeysAgreeWithTheRegexDefinition) {
+    const std::vector<std::string> names = {
+        "",
+        " ",
+        "Canon EOS R5",
+        "  Sony \u03b17 III ",
+        "Sony \u03917 III",  // Capital alpha lowers to the replaced one.
+        "ILCE-7M3__serial:0042",
+        "--Nikon--Z8--",
+        "Caf\u00e9 Cam\u00e9ra",  // Accented letters are outside the kept set.
+        "\u00c9T\u00c9 \u00e9t\u00e9",
+        "\u212aodak",                    // The Kelvin sign lowers to "k".
+        "\u0130NSTAX",                   // Dotted capital I lowers to "i" plus a mark.
+        "Nikon\u00a0Z\u20038\u3000",     // Non-ASCII spaces inside and at the end.
+        "\u30ad\u30e4\u30ce\u30f3 EOS",  // Japanese.
+        "Leica \U0001F4F7 M11",          // Outside the Basic Multilingual Plane.
+        "Phase One\tIQ4\n150MP\r",
+        "X\xff\xfeY \xc3",  // Invalid UTF-8.
+        "a!b@c#d$e%f^g&h*i(j)k_l+m=n[o]p{q}r|s;t:u'v\"w,x.y<z>0/1?2`3~4\\5",
+    };
+    for (const auto& name : names) {
+        EXPECT_EQ(normalizedCameraNameKey(name), regexNameKey(name)) << "name: \"" << name << "\"";
     }
 }
 

@@ -54,9 +54,11 @@ TEST(ExposureValuesTests, LengthLimitCountsUserPerceivedCharacters) {
 
 TEST(ExposureValuesTests, CanonicalLowISORecognisesItsSpellings) {
     const std::vector<std::pair<std::string, std::optional<std::string>>> cases = {
-        {"ISO Lo 1", "Lo 1.0"}, {"LOW 1,0", "Lo 1.0"},  {"lo1", "Lo 1.0"},  {"LO,7", "Lo 0.7"},
-        {"low 0.7", "Lo 0.7"},  {" Lo 0.3 ", "Lo 0.3"}, {"lo.3", "Lo 0.3"}, {"Lo 2", std::nullopt},
-        {"Hi 1", std::nullopt}, {"100", std::nullopt},  {"", std::nullopt}};
+        {"ISO Lo 1", "Lo 1.0"},    {"LOW 1,0", "Lo 1.0"},     {"lo1", "Lo 1.0"},
+        {"LO,7", "Lo 0.7"},        {"low 0.7", "Lo 0.7"},     {" Lo 0.3 ", "Lo 0.3"},
+        {"lo.3", "Lo 0.3"},        {"Lo 2", std::nullopt},    {"Hi 1", std::nullopt},
+        {"100", std::nullopt},     {"", std::nullopt},        {"L\tISO o 1", "Lo 1.0"},
+        {"Lo\u00a00.3", "Lo 0.3"}, {"ISO 100", std::nullopt}, {"Auto", std::nullopt}};
     for (const auto& [input, expected] : cases) {
         EXPECT_EQ(canonicalLowISO(input), expected) << "input: \"" << input << "\"";
     }

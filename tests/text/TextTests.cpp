@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
 
 #include <algorithm>
 #include <string>
@@ -101,6 +103,57 @@ TEST(Text, CaseMappingIsLocaleFree) {
     LocaleScope turkish("tr_TR");
     EXPECT_EQ(lowercased("TITLE \u00c9"), "title \u00e9");
     EXPECT_EQ(uppercased("stra\u00dfe i"), "STRASSE I");
+}
+
+// Lower-casing takes a shortcut for ASCII texts; every text, ASCII or not, must map exactly as
+// ICU's root-locale mapping does.
+TEST(Text, LowerCasingMatchesIcuRootMappingForEveryText) {
+    std::string everyAscii;
+    for (int byte = 0; byte < 0x80; ++byte) {
+        everyAscii.push_back(char(byte));
+    }
+    const std::vector<std::string> inputs = {
+        "",
+        everyAscii,
+        "Canon EOS R5",
+        "SERIAL:0123ABC",
+        "  Sony ILCE-7M3\t",
+        "ISTANBUL [I] @`{~}",
+        "\u0130stanbul",       // Capital I with dot above becomes two characters.
+        "\u212a Kelvin",       // The Kelvin sign lowers to an ASCII "k".
+        "\u03a3\u0391\u03a3",  // Final sigma.
+        "Sony \u0391 7 III",   // Capital alpha.
+        "\u00c9T\u00c9 Stra\u00dfe",
+        "Nikon Z\u00a08",        // No-break space.
+        "X\xff\xfeY",            // Invalid UTF-8.
+        std::string("A\0B", 3),  // An embedded NUL.
+    };
+    LocaleScope turkish("tr_TR");
+    for (const auto& input : inputs) {
+        std::string expected;
+        icu::UnicodeString::fromUTF8(input).toLower(icu::Locale::getRoot()).toUTF8String(expected);
+        EXPECT_EQ(lowercased(input), expected) << "input: \"" << input << "\"";
+    }
+}
+
+// Counting takes a shortcut for ASCII texts that must agree with the break iterator.
+TEST(Text, GraphemeCountAgreesWithTheCharacterBreaks) {
+    const std::vector<std::string> inputs = {
+        "",
+        "ISO 100",
+        "a\r\nb",
+        "\r\r\n\n",
+        "\n\r",
+        "\r\n\r\n",
+        "\t\x7f\x01 x",
+        std::string("A\0B", 3),
+        "e\u0301",
+        "\U0001F44D\U0001F3FD",
+        "f/2.8\r\n\u00e9",
+    };
+    for (const auto& input : inputs) {
+        EXPECT_EQ(graphemeCount(input), graphemes(input).size()) << "input: \"" << input << "\"";
+    }
 }
 
 TEST(Text, TrimmingRemovesUnicodeWhiteSpaceAtBothEndsOnly) {

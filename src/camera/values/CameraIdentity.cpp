@@ -76,12 +76,28 @@ std::optional<std::string_view> brandOf(std::string_view key) {
 }  // namespace
 
 std::string normalizedCameraNameKey(std::string_view name) {
-    static const auto otherCharacters = constantRegex("[^a-z0-9]+");
-    static const auto whiteSpaceRuns = constantRegex("\\s+");
-    auto key = replacingAll(lowerTrimmed(name), "α", "alpha");
-    key = otherCharacters.replacingAll(key, " ");
-    key = whiteSpaceRuns.replacingAll(key, " ");
-    return trimmed(key);
+    // Every run of characters outside a-z and 0-9 becomes one space, with none at the ends.
+    // The lowered text is valid UTF-8, so every byte of a non-ASCII character is outside the
+    // set and a run of bytes is a run of characters.
+    const auto lower = replacingAll(lowerTrimmed(name), "α", "alpha");
+    const auto isKept = [](char character) {
+        return (character >= 'a' && character <= 'z') || (character >= '0' && character <= '9');
+    };
+    std::string key;
+    key.reserve(lower.size());
+    bool pendingSpace = false;
+    for (const char character : lower) {
+        if (!isKept(character)) {
+            pendingSpace = !key.empty();
+            continue;
+        }
+        if (pendingSpace) {
+            key.push_back(' ');
+            pendingSpace = false;
+        }
+        key.push_back(character);
+    }
+    return key;
 }
 
 bool isCameraIdentityKey(std::optional<std::string_view> identifier) {

@@ -133,6 +133,11 @@ std::string normalizedCameraValue(std::optional<std::string_view> value) {
 std::optional<std::string> canonicalLowISO(std::string_view value) {
     static const auto whiteSpaceRuns = constantRegex("\\s+");
     auto text = removingAll(lowered(trimmed(value)), "iso");
+    // Every low spelling starts with "l" and removing white space adds none: most values
+    // ("100", "Auto") are settled before the regular expression runs.
+    if (text.find('l') == std::string::npos) {
+        return std::nullopt;
+    }
     text = replacingAll(text, ",", ".");
     text = whiteSpaceRuns.replacingAll(text, "");
     if (text == "lo0.3" || text == "lo.3" || text == "low0.3" || text == "low.3") {

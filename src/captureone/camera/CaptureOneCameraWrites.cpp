@@ -157,7 +157,7 @@ CaptureOneExpected<CameraLockWatchdogResult> CaptureOneCameraWrites::readAndCorr
     parts_.automation.ensureAutomationAccess(*bundleIdentifier, true);
 
     const auto reply = context_.runAppleScript(
-        scripts::cameraLockScript(request, *bundleIdentifier, documentID, expectedCameraIdentifier),
+        lockScripts_.script(request, *bundleIdentifier, documentID, expectedCameraIdentifier),
         lockReadTimeout, ScriptRunnerState::lockPacingInterval);
     auto parsed = detail::activeCameraReply(reply);
     if (!parsed) {

@@ -7,6 +7,7 @@
 
 #include "camera/values/CameraControlRequest.h"
 #include "captureone/camera/CameraWriteReadBack.h"
+#include "captureone/camera/LockScriptMemo.h"
 #include "captureone/runner/CaptureOneServiceError.h"
 #include "captureone/runner/Script.h"
 #include "model/CameraLockWatchdogResult.h"
@@ -72,6 +73,7 @@ private:
 
     BridgeContext& context_;
     Parts parts_;
+    LockScriptMemo lockScripts_;
 };
 
 }  // namespace lumora
