@@ -11,7 +11,7 @@ namespace scripts {
 
 namespace {
 
-using detail::appleScriptString;
+using lumora::detail::appleScriptString;
 
 std::vector<std::string> decimalTexts(const std::set<int>& numbers) {
     std::vector<std::string> texts;

@@ -17,19 +17,11 @@
 #include "ui/kit/KitAccessibility.h"
 #include "ui/kit/OnScreenRefresh.h"
 #include "ui/kit/QtColors.h"
+#include "ui/kit/QtGeometry.h"
 #include "ui/kit/ReadingOrder.h"
 #include "ui/kit/ReturnActivatesButtons.h"
 
 namespace lumora::ui {
-
-namespace {
-
-platform::Rect toRect(const QRect& rect) {
-    return {static_cast<double>(rect.x()), static_cast<double>(rect.y()),
-            static_cast<double>(rect.width()), static_cast<double>(rect.height())};
-}
-
-}  // namespace
 
 Popover::Popover(QWidget* anchor, PopoverEdge preferredEdge)
     : QWidget(anchor, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint),
@@ -181,9 +173,9 @@ void Popover::place() {
     ensurePolished();
     const QSize natural = contentSize();
     const QRect anchor(anchor_->mapToGlobal(QPoint(0, 0)), anchor_->size());
-    const platform::Rect usable = toRect(usableArea(anchor));
+    const platform::Rect usable = platformRect(usableArea(anchor));
     const auto placeBody = [&](int width, int height) {
-        return placePopover(toRect(anchor), width, height, preferredEdge_, usable, arrow_);
+        return placePopover(platformRect(anchor), width, height, preferredEdge_, usable, arrow_);
     };
     const auto bodyOf = [this](const PopoverPlacement& placement) {
         const bool vertical =

@@ -6,17 +6,9 @@
 #include <cmath>
 
 #include "ui/SheetGeometry.h"
+#include "ui/kit/QtGeometry.h"
 
 namespace lumora::ui {
-
-namespace {
-
-platform::Rect sheetPlacementRect(const QRect& rect) {
-    return {static_cast<double>(rect.x()), static_cast<double>(rect.y()),
-            static_cast<double>(rect.width()), static_cast<double>(rect.height())};
-}
-
-}  // namespace
 
 void placeSheetBeside(QWidget& sheet, const QWidget& anchor) {
     const QRect control(anchor.mapToGlobal(QPoint(0, 0)), anchor.size());
@@ -28,9 +20,9 @@ void placeSheetBeside(QWidget& sheet, const QWidget& anchor) {
         return;
     }
     const QSize size = sheet.size().expandedTo(sheet.minimumSizeHint());
-    const auto frame = placeSheet(
-        sheetPlacementRect(control), sheetPlacementRect(anchor.window()->frameGeometry()),
-        size.width(), size.height(), sheetPlacementRect(screen->availableGeometry()));
+    const auto frame =
+        placeSheet(platformRect(control), platformRect(anchor.window()->frameGeometry()),
+                   size.width(), size.height(), platformRect(screen->availableGeometry()));
     sheet.move(static_cast<int>(std::lround(frame.x)), static_cast<int>(std::lround(frame.y)));
 }
 
