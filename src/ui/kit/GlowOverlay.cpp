@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <QPainter>
 
+#include "ui/kit/AncestorWatch.h"
+
 namespace lumora::ui {
 
 GlowOverlay::GlowOverlay(QWidget& anchor, int margin)
@@ -12,15 +14,8 @@ GlowOverlay::GlowOverlay(QWidget& anchor, int margin)
     setFocusPolicy(Qt::NoFocus);
     hide();
     connect(&anchor, &QObject::destroyed, this, &QObject::deleteLater);
-    watchAncestors();
+    watchAncestors(anchor_, *this);
     follow();
-}
-
-void GlowOverlay::watchAncestors() {
-    for (QWidget* widget = anchor_; widget != nullptr; widget = widget->parentWidget()) {
-        widget->removeEventFilter(this);
-        widget->installEventFilter(this);
-    }
 }
 
 void GlowOverlay::setPictures(const QImage& lower, const QImage& upper, double upperOpacity) {
@@ -53,7 +48,7 @@ bool GlowOverlay::eventFilter(QObject* watched, QEvent* event) {
             if (anchor_ != nullptr && anchor_->window() != parentWidget()) {
                 setParent(anchor_->window());
             }
-            watchAncestors();
+            watchAncestors(anchor_, *this);
             follow();
             break;
         default:

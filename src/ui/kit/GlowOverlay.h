@@ -32,7 +32,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void watchAncestors();
     void follow();
 
     QPointer<QWidget> anchor_;

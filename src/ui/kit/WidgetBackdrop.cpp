@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QWidget>
 
+#include "ui/kit/AncestorWatch.h"
+
 namespace lumora::ui {
 
 namespace {
@@ -22,16 +24,14 @@ const QWidget* childOnTheWay(const QWidget& widget, const QWidget& ancestor) {
 }  // namespace
 
 WidgetBackdrop::WidgetBackdrop(QWidget& owner) : owner_(&owner) {
-    watchAncestors();
+    watchAncestors(owner_, *this);
     refresh();
 }
 
 WidgetBackdrop::~WidgetBackdrop() {
     if (owner_ != nullptr) {
         owner_->setAttribute(Qt::WA_OpaquePaintEvent, false);
-        for (QWidget* widget = owner_; widget != nullptr; widget = widget->parentWidget()) {
-            widget->removeEventFilter(this);
-        }
+        unwatchAncestors(owner_, *this);
         owner_->update();
     }
 }
@@ -78,13 +78,6 @@ void WidgetBackdrop::refresh() {
         Qt::QueuedConnection);
 }
 
-void WidgetBackdrop::watchAncestors() {
-    for (QWidget* widget = owner_; widget != nullptr; widget = widget->parentWidget()) {
-        widget->removeEventFilter(this);
-        widget->installEventFilter(this);
-    }
-}
-
 bool WidgetBackdrop::eventFilter(QObject* watched, QEvent* event) {
     if (isTaking_) {
         // While the picture is taken, the owner and whatever is drawn over it stay out of it.
@@ -100,7 +93,7 @@ bool WidgetBackdrop::eventFilter(QObject* watched, QEvent* event) {
             refresh();
             break;
         case QEvent::ParentChange:
-            watchAncestors();
+            watchAncestors(owner_, *this);
             refresh();
             break;
         default:

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QDialog>
@@ -8,10 +7,9 @@
 #include <QScreen>
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "support/OffscreenScreens.h"
 #include "ui/adjust/CaptureOneAdjustPanelView.h"
 #include "ui/adjust/CaptureOneAdjustToolTexts.h"
 #include "ui/capture/CaptureModeButton.h"
@@ -36,17 +34,10 @@ namespace {
 // The screens a studio's workstation meets: a small laptop screen, a full-HD one, and a 2560 x
 // 1440 one drawn at scale 2 (1280 x 720 points on twice the pixels). Qt's offscreen platform
 // reads them from a file named before the application starts, so this runs before main().
-const bool offscreenScreensConfigured = [] {
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("lumora-fit-screens-" + std::to_string(getpid()) + ".json");
-    std::ofstream(path) << R"({"synchronousWindowSystemEvents": true, "windowFrameMargins": false,
- "screens": [
+const bool offscreenScreensConfigured = configureOffscreenScreens("fit-screens", R"([
   {"name": "1366", "x": 0, "y": 0, "width": 1366, "height": 768, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
   {"name": "1920", "x": 1366, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
-  {"name": "2560 at scale 2", "x": 3286, "y": 0, "width": 1280, "height": 720, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 2}]})";
-    setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + path.string()).c_str(), 1);
-    return true;
-}();
+  {"name": "2560 at scale 2", "x": 3286, "y": 0, "width": 1280, "height": 720, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 2}])");
 
 constexpr int stripThickness = 82;
 

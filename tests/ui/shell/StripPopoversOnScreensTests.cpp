@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -7,10 +6,9 @@
 #include <QPointer>
 #include <QScreen>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <set>
 
+#include "support/OffscreenScreens.h"
 #include "ui/kit/Popover.h"
 #include "ui/session/SessionPanelTitleSelector.h"
 #include "ui/session/SessionRegionView.h"
@@ -23,17 +21,10 @@ namespace {
 
 // The three screens a studio's workstation meets, side by side: Qt's offscreen platform reads
 // them from a file named before the application starts, so this runs before main().
-const bool offscreenScreensConfigured = [] {
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("lumora-popover-screens-" + std::to_string(getpid()) + ".json");
-    std::ofstream(path) << R"({"synchronousWindowSystemEvents": true, "windowFrameMargins": false,
- "screens": [
+const bool offscreenScreensConfigured = configureOffscreenScreens("popover-screens", R"([
   {"name": "1366", "x": 0, "y": 0, "width": 1366, "height": 768, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
   {"name": "1920", "x": 1366, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
-  {"name": "2560", "x": 3286, "y": 0, "width": 2560, "height": 1440, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
-    setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + path.string()).c_str(), 1);
-    return true;
-}();
+  {"name": "2560", "x": 3286, "y": 0, "width": 2560, "height": 1440, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}])");
 
 constexpr int stripThickness = 82;
 
