@@ -12,9 +12,7 @@
 namespace lumora::ui {
 
 QFont scaledResponsiveFont(double size, double stripScale, double typographyScale) {
-    QFont font = dockResponsiveFont(size, QFont::Bold, typographyScale);
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(font.pixelSize() * stripScale))));
-    return font;
+    return stripScaledFont(dockResponsiveFont(size, QFont::Bold, typographyScale), stripScale);
 }
 
 void paintShrunkText(QPainter& painter, const QRectF& box, const QString& text, const QFont& font,

@@ -12,8 +12,13 @@
 #include "support/OffscreenScreens.h"
 #include "ui/adjust/CaptureOneAdjustPanelView.h"
 #include "ui/adjust/CaptureOneAdjustToolTexts.h"
+#include "ui/camera/CameraActionButton.h"
+#include "ui/camera/CameraLockButton.h"
+#include "ui/camera/CameraSettingsRegionView.h"
+#include "ui/camera/FieldCell.h"
 #include "ui/capture/CaptureModeButton.h"
 #include "ui/capture/CaptureModePanelView.h"
+#include "ui/kit/DockButton.h"
 #include "ui/kit/FittedLabel.h"
 #include "ui/kit/UtilityPanelHamburgerButton.h"
 #include "ui/scripter/ScripterPresetMenu.h"
@@ -187,6 +192,38 @@ TEST_F(StripFitTest, ScripterNamesStayReadable) {
             // Drawn on at least six of the screen's pixels.
             EXPECT_GE(name.fittedFont().pixelSize() * name.devicePixelRatioF(), 6) << text;
             EXPECT_TRUE(button->rect().contains(name.geometry())) << text;
+        }
+    });
+}
+
+TEST_F(StripFitTest, TheCameraSettingsKeepTheirBordersAndCaptionsInsideTheRegion) {
+    auto* settings = shell->findChild<ui::CameraSettingsRegionView*>();
+    ASSERT_NE(settings, nullptr);
+    onEachScreen([&] {
+        const QRect region = settings->rect();
+        const auto inRegion = [&](const QWidget& widget) {
+            return QRect(widget.mapTo(settings, QPoint(0, 0)), widget.size());
+        };
+        for (auto* cell : settings->cells()) {
+            const std::string name = cell->accessibleName().toStdString();
+            EXPECT_TRUE(region.contains(inRegion(*cell))) << name << " keeps its bottom border";
+            for (const char* line : {"FieldCellLiveValue", "FieldCellSavedValue"}) {
+                const auto& label = *cell->findChild<ui::FittedLabel*>(line);
+                EXPECT_TRUE(cell->rect().contains(label.geometry())) << name << " " << line;
+                expectWhole(label, 1, name + " " + line);
+            }
+        }
+        const ui::CameraCommandButton* buttons[] = {&settings->saveButton(),
+                                                    &settings->lockButton()};
+        for (const auto* button : buttons) {
+            const std::string name = button->title().toStdString();
+            const int glow = ui::DockButton::glowMargin;
+            const QRect surface = inRegion(*button).adjusted(glow, glow, -glow, -glow);
+            EXPECT_TRUE(region.contains(surface)) << name << " keeps its bottom border";
+            const auto& title = *button->findChild<ui::FittedLabel*>("CommandButtonTitle");
+            const QRect caption(title.mapTo(settings, QPoint(0, 0)), title.size());
+            EXPECT_TRUE(surface.contains(caption)) << name << "'s caption on its surface";
+            expectWhole(title, 1, name);
         }
     });
 }
