@@ -20,30 +20,24 @@ CameraCommandButton::CameraCommandButton(const Look& look, const QString& title,
       title_(new FittedLabel(button_)) {
     symbolLabel_->setObjectName(QStringLiteral("CommandButtonSymbol"));
     symbolLabel_->setAlignment(Qt::AlignCenter);
-    symbolLabel_->setFixedHeight(15);
     symbolLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
     title_->setObjectName(QStringLiteral("CommandButtonTitle"));
     title_->setText(title);
     title_->setAlignment(Qt::AlignCenter);
     title_->setMinimumScale(look.titleMinimumScale);
 
-    const int margin = DockButton::glowMargin + static_cast<int>(look.inset);
     auto* label = new QVBoxLayout(button_);
-    label->setContentsMargins(margin, DockButton::glowMargin, margin, DockButton::glowMargin);
     // The dock button fills this widget: its glows surround this one, in the region.
     button_->setGlowAnchor(*this);
-    label->setSpacing(3);
     label->addStretch(1);
     label->addWidget(symbolLabel_);
     label->addWidget(title_);
     label->addStretch(1);
 
-    const int glow = 2 * DockButton::glowMargin;
-    setMinimumWidth(static_cast<int>(std::ceil(minimumSurfaceWidth())) + glow);
-    setFixedHeight(static_cast<int>(surfaceHeight) + glow);
+    // The region sets the frame: the surface 46 high, lower in a strip drawn at a smaller scale.
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setLit(false, Qt::white);
-    applyFonts();
+    applyScales();
 }
 
 QAbstractButton& CameraCommandButton::button() const {
@@ -51,7 +45,7 @@ QAbstractButton& CameraCommandButton::button() const {
 }
 
 double CameraCommandButton::minimumSurfaceWidth() const {
-    return look_.minimumLabelWidth + 2 * look_.inset;
+    return (look_.minimumLabelWidth + 2 * look_.inset) * stripScale_;
 }
 
 void CameraCommandButton::setLit(bool lit, const QColor& accent) {
@@ -59,12 +53,13 @@ void CameraCommandButton::setLit(bool lit, const QColor& accent) {
     DockButton::Style style;
     style.isActive = lit;
     style.activeGlow = lit;
-    style.horizontalPadding = look_.inset;
-    style.height = surfaceHeight;
+    style.horizontalPadding = look_.inset * stripScale_;
+    style.height = surfaceHeight * stripScale_;
     style.activeTint = accent;
     const auto& current = button_->style();
     if (current.isActive != style.isActive || current.activeGlow != style.activeGlow ||
-        current.activeTint != style.activeTint || current.height != style.height) {
+        current.activeTint != style.activeTint || current.height != style.height ||
+        current.horizontalPadding != style.horizontalPadding) {
         button_->setStyle(style);
     }
     title_->setColour(white(dockButtonLook({lit, lit, false, {}}).labelOpacity));
@@ -76,7 +71,7 @@ void CameraCommandButton::setSymbol(const std::string& name, const QColor& colou
     }
     symbol_ = name;
     symbolColour_ = colour;
-    symbolLabel_->setPixmap(symbolPixmap(name, look_.symbolSize, colour, devicePixelRatioF()));
+    paintSymbol();
     labelChanged();
 }
 
@@ -84,18 +79,37 @@ QString CameraCommandButton::title() const {
     return title_->text();
 }
 
-void CameraCommandButton::setTypographyScale(double typographyScale) {
-    if (typographyScale_ != typographyScale) {
+void CameraCommandButton::setScales(double stripScale, double typographyScale) {
+    if (stripScale_ != stripScale || typographyScale_ != typographyScale) {
+        stripScale_ = stripScale;
         typographyScale_ = typographyScale;
-        applyFonts();
+        applyScales();
+        paintSymbol();
+        setLit(isLit_, button_->style().activeTint);
         labelChanged();
     }
 }
 
-void CameraCommandButton::applyFonts() {
-    title_->setFont(look_.responsiveTitle
-                        ? dockResponsiveFont(look_.titleSize, QFont::Bold, typographyScale_)
-                        : systemFont(look_.titleSize, QFont::Bold));
+void CameraCommandButton::paintSymbol() {
+    if (!symbol_.empty()) {
+        symbolLabel_->setPixmap(symbolPixmap(symbol_, look_.symbolSize * stripScale_, symbolColour_,
+                                             devicePixelRatioF()));
+    }
+}
+
+void CameraCommandButton::applyScales() {
+    const double s = stripScale_;
+    const int glow = DockButton::glowMargin;
+    const int inset = static_cast<int>(std::lround(look_.inset * s));
+    auto* label = static_cast<QVBoxLayout*>(button_->layout());
+    label->setContentsMargins(glow + inset, glow, glow + inset, glow);
+    label->setSpacing(static_cast<int>(std::lround(3 * s)));
+    symbolLabel_->setFixedHeight(static_cast<int>(std::lround(15 * s)));
+    const QFont title = look_.responsiveTitle
+                            ? dockResponsiveFont(look_.titleSize, QFont::Bold, typographyScale_)
+                            : systemFont(look_.titleSize, QFont::Bold);
+    title_->setFont(stripScaledFont(title, s));
+    setMinimumWidth(static_cast<int>(std::ceil(minimumSurfaceWidth())) + 2 * glow);
 }
 
 void CameraCommandButton::setSurfaceGeometry(const QRect& surface) {

@@ -13,8 +13,8 @@ class DockButton;
 class FittedLabel;
 
 // The face the camera settings region's Save and Lock buttons share: a symbol above a one-line
-// title, centred on a dock button 46 high that lights up in the accent with its glows. The
-// widget keeps the dock button's glow margin around the surface.
+// title, centred on a dock button 46 high (at the strip's scale) that lights up in the accent
+// with its glows. The widget keeps the dock button's glow margin around the surface.
 class CameraCommandButton : public QWidget {
     Q_OBJECT
 
@@ -41,7 +41,9 @@ public:
     void setSymbol(const std::string& name, const QColor& colour);
     const std::string& symbol() const { return symbol_; }
     QString title() const;
-    void setTypographyScale(double typographyScale);
+    // The strip draws its row at `stripScale` (the sidebar at 1); the title also grows with the
+    // strip's typography.
+    void setScales(double stripScale, double typographyScale);
     double minimumSurfaceWidth() const;
     // Places the button so that its surface fills `surface` (in the parent's coordinates).
     void setSurfaceGeometry(const QRect& surface);
@@ -52,7 +54,8 @@ protected:
     virtual void labelChanged() {}
 
 private:
-    void applyFonts();
+    void applyScales();
+    void paintSymbol();
 
     Look look_;
     DockButton* button_;
@@ -61,6 +64,7 @@ private:
     std::string symbol_;
     QColor symbolColour_;
     bool isLit_ = false;
+    double stripScale_ = 1;
     double typographyScale_ = 1;
 };
 

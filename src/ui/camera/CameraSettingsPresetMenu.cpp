@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "platform/RunLoop.h"
 #include "platform/qt/QtText.h"
@@ -27,7 +28,7 @@ public:
     PresetMenuButton(double symbolSize, QWidget* parent)
         : QAbstractButton(parent), symbolSize_(symbolSize) {
         setObjectName(QStringLiteral("CameraPresetMenuButton"));
-        setFixedSize(32, 20);
+        setScale(1);
         setToolTip(qt(std::string(cameraPresetMenuHelpText)));
         setAccessibleName(QStringLiteral("Camera presets"));
     }
@@ -37,6 +38,14 @@ public:
             accent_ = accent;
             update();
         }
+    }
+
+    void setScale(double scale) {
+        scale_ = scale;
+        setFixedSize(static_cast<int>(std::lround(32 * scale)),
+                     static_cast<int>(std::lround(20 * scale)));
+        picture_ = QPixmap();
+        update();
     }
 
 protected:
@@ -52,11 +61,12 @@ protected:
             QPainter painter(&picture_);
             painter.setRenderHint(QPainter::Antialiasing);
             const QPainterPath shape =
-                roundedShape(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 5);
+                roundedShape(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 5 * scale_);
             painter.fillPath(shape, white(0.08));
             painter.setPen(QPen(withAlpha(accent_, 0.4), 1));
             painter.drawPath(shape);
-            const QPixmap symbol = symbolPixmap("line.3.horizontal", symbolSize_, Qt::white, ratio);
+            const QPixmap symbol =
+                symbolPixmap("line.3.horizontal", symbolSize_ * scale_, Qt::white, ratio);
             const QSizeF size = QSizeF(symbol.size()) / symbol.devicePixelRatio();
             painter.drawPixmap(
                 QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), symbol);
@@ -68,6 +78,7 @@ protected:
 
 private:
     double symbolSize_;
+    double scale_ = 1;
     QColor accent_ = Qt::white;
     QPixmap picture_;
     QColor pictureAccent_;
@@ -118,6 +129,11 @@ CameraSettingsPresetMenu::CameraSettingsPresetMenu(DockViewModel& viewModel,
     onScreenRefresh_ = OnScreenRefresh::observe(*this, viewModel_.changes(), [this] { refresh(); });
     refresh();
     showPage();
+}
+
+void CameraSettingsPresetMenu::setScale(double scale) {
+    static_cast<PresetMenuButton*>(button_)->setScale(scale);
+    setFixedSize(button_->size());
 }
 
 CameraSettingsPresetMenu::~CameraSettingsPresetMenu() {

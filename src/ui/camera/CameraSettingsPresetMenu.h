@@ -33,6 +33,8 @@ public:
     ~CameraSettingsPresetMenu() override;
 
     QAbstractButton& menuButton() const { return *button_; }
+    // The strip's drawing scale of the button (32 x 20 at 1).
+    void setScale(double scale);
     Popover& popover() const { return *popover_; }
     CameraSettingsPresetList& list() const { return *list_; }
     CameraPresetEditor& editor() const { return *editor_; }

@@ -14,32 +14,37 @@ constexpr double stripBodySpacing = 8;
 constexpr double buttonSpacing = 5;
 constexpr double sideSpacing = 6;
 
-CameraSettingsRegionFrames stripFrames(double width, double height, double fieldWidth) {
+CameraSettingsRegionFrames stripFrames(double width, double height, double fieldWidth,
+                                       double scale) {
     CameraSettingsRegionFrames frames;
-    const double inner = std::max(0.0, width - 2 * stripPadding);
-    const double gap = std::clamp(height - cameraSettingsHeaderHeight - cellHeight, 0.0, headerGap);
-    frames.contentHeight = cameraSettingsHeaderHeight + headerGap + cellHeight;
-    const double top =
-        std::max(0.0, (height - (cameraSettingsHeaderHeight + gap + cellHeight)) / 2);
-    frames.header = {stripPadding, top, inner, cameraSettingsHeaderHeight};
+    const double padding = stripPadding * scale;
+    const double headerHeight = cameraSettingsHeaderHeight * scale;
+    const double bodyHeight = cellHeight * scale;
+    const double cellSpacing = stripCellSpacing * scale;
+    const double inner = std::max(0.0, width - 2 * padding);
+    const double gap = std::clamp(height - headerHeight - bodyHeight, 0.0, headerGap * scale);
+    frames.contentHeight = headerHeight + headerGap * scale + bodyHeight;
+    const double top = std::max(0.0, (height - (headerHeight + gap + bodyHeight)) / 2);
+    frames.header = {padding, top, inner, headerHeight};
 
     // The cells keep their width until the buttons are down to their minimum.
-    const double wantedCells = 4 * fieldWidth + 3 * stripCellSpacing;
-    const double cellsWidth = std::clamp(
-        inner - stripBodySpacing - cameraSettingsMinimumButtonGroupWidth, 0.0, wantedCells);
-    const double cellWidth = std::max(0.0, (cellsWidth - 3 * stripCellSpacing) / 4);
-    const double bodyTop = top + cameraSettingsHeaderHeight + gap;
+    const double wantedCells = 4 * fieldWidth * scale + 3 * cellSpacing;
+    const double cellsWidth =
+        std::clamp(inner - stripBodySpacing * scale - cameraSettingsMinimumButtonGroupWidth * scale,
+                   0.0, wantedCells);
+    const double cellWidth = std::max(0.0, (cellsWidth - 3 * cellSpacing) / 4);
+    const double bodyTop = top + headerHeight + gap;
     for (std::size_t index = 0; index < frames.cells.size(); ++index) {
-        frames.cells[index] = {
-            stripPadding + static_cast<double>(index) * (cellWidth + stripCellSpacing), bodyTop,
-            cellWidth, cellHeight};
+        frames.cells[index] = {padding + static_cast<double>(index) * (cellWidth + cellSpacing),
+                               bodyTop, cellWidth, bodyHeight};
     }
-    const double groupLeft = stripPadding + cellsWidth + stripBodySpacing;
-    const double groupWidth = std::max(0.0, stripPadding + inner - groupLeft);
-    const double buttonWidth = std::max(0.0, (groupWidth - buttonSpacing) / 2);
-    frames.save = {groupLeft, bodyTop, buttonWidth, cameraSettingsButtonHeight};
-    frames.lock = {groupLeft + buttonWidth + buttonSpacing, bodyTop, buttonWidth,
-                   cameraSettingsButtonHeight};
+    const double groupLeft = padding + cellsWidth + stripBodySpacing * scale;
+    const double groupWidth = std::max(0.0, padding + inner - groupLeft);
+    const double spacing = buttonSpacing * scale;
+    const double buttonWidth = std::max(0.0, (groupWidth - spacing) / 2);
+    frames.save = {groupLeft, bodyTop, buttonWidth, cameraSettingsButtonHeight * scale};
+    frames.lock = {groupLeft + buttonWidth + spacing, bodyTop, buttonWidth,
+                   cameraSettingsButtonHeight * scale};
     return frames;
 }
 
@@ -67,9 +72,10 @@ CameraSettingsRegionFrames sideFrames(double width, double height, double fieldW
 
 CameraSettingsRegionFrames cameraSettingsRegionFrames(CameraSettingsRegionLayout layout,
                                                       double width, double height,
-                                                      double fieldWidth) {
-    return layout == CameraSettingsRegionLayout::horizontal ? stripFrames(width, height, fieldWidth)
-                                                            : sideFrames(width, height, fieldWidth);
+                                                      double fieldWidth, double stripScale) {
+    return layout == CameraSettingsRegionLayout::horizontal
+               ? stripFrames(width, height, fieldWidth, stripScale)
+               : sideFrames(width, height, fieldWidth);
 }
 
 }  // namespace lumora

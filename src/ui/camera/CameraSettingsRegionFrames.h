@@ -36,11 +36,12 @@ inline constexpr double cameraSettingsButtonHeight = 46;
 // The strip's button group never gets less than this; the cells give way first.
 inline constexpr double cameraSettingsMinimumButtonGroupWidth = 125;
 
-// The frames for a region of `width` x `height` whose cells are `fieldWidth` wide. In the
-// strip a short height first takes the gap under the header; the content is centred
-// vertically in both arrangements.
+// The frames for a region of `width` x `height` whose cells are `fieldWidth` wide. The strip
+// draws its row at `stripScale`: every height, gap and width here is taken at that scale (the
+// sidebar always draws at 1). In the strip a short height first takes the gap under the header;
+// the content is centred vertically in both arrangements.
 CameraSettingsRegionFrames cameraSettingsRegionFrames(CameraSettingsRegionLayout layout,
                                                       double width, double height,
-                                                      double fieldWidth);
+                                                      double fieldWidth, double stripScale = 1);
 
 }  // namespace lumora

@@ -1,5 +1,6 @@
 #include "ui/camera/CameraSettingsRegionView.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <cmath>
@@ -40,13 +41,22 @@ public:
         setObjectName(QStringLiteral("ClearSavedCameraSettingsButton"));
         setText(QStringLiteral("Clear"));
         setToolTip(qt(std::string(clearSavedSettingsHelpText)));
+        setScale(1);
+    }
+
+    // The strip's drawing scale; the sidebar's cross stays 16 x 16.
+    void setScale(double scale) {
         QFont font = systemFont(7.5, QFont::Bold);
         font.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
+        font = stripScaledFont(font, scale);
         setFont(font);
         if (sidebar_) {
             setFixedSize(16, 16);
         } else {
-            setFixedSize(QFontMetrics(font).horizontalAdvance(text().toUpper()) + 12 + 1, 14);
+            setFixedSize(
+                static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(text().toUpper()) +
+                                           12 * scale + 1)),
+                static_cast<int>(std::lround(14 * scale)));
         }
     }
 
@@ -154,7 +164,7 @@ CameraSettingsRegionView::CameraSettingsRegionView(DockViewModel& viewModel,
             [this] { viewModel_.lock().clearSavedCameraSettings(); });
 
     onScreenRefresh_ = OnScreenRefresh::observe(*this, viewModel_.changes(), [this] { refresh(); });
-    setTypographyScale(1);
+    applyScales();
     refresh();
 }
 
@@ -170,22 +180,37 @@ void CameraSettingsRegionView::setFieldWidth(double fieldWidth) {
     }
 }
 
-void CameraSettingsRegionView::setTypographyScale(double typographyScale) {
-    typographyScale_ = typographyScale;
+void CameraSettingsRegionView::setScales(double stripScale, double typographyScale) {
+    // The strip lays its regions out again on every change it hears of; most change no scale.
+    if (stripScale_ != stripScale || typographyScale_ != typographyScale) {
+        stripScale_ = stripScale;
+        typographyScale_ = typographyScale;
+        applyScales();
+    }
+}
+
+void CameraSettingsRegionView::applyScales() {
+    const double s = stripScale_;
+    const double typographyScale = typographyScale_;
     if (layout_ == CameraSettingsRegionLayout::horizontal) {
         QFont font = dockResponsiveFont(8, QFont::Bold, typographyScale);
         font.setLetterSpacing(QFont::AbsoluteSpacing, 1.3);
-        title_->setFont(font);
+        title_->setFont(stripScaledFont(font, s));
     } else {
         QFont font = systemFont(7, QFont::Bold);
         font.setLetterSpacing(QFont::AbsoluteSpacing, 0.7);
         title_->setFont(font);
     }
+    static_cast<ClearSavedSettingsButton*>(clear_)->setScale(s);
+    header_->layout()->setSpacing(static_cast<int>(
+        std::lround((layout_ == CameraSettingsRegionLayout::horizontal ? 6 : 3) * s)));
+    presetMenu_->setScale(s);
     for (auto* cell : cells_) {
-        cell->setTypographyScale(typographyScale);
+        cell->setScales(s, typographyScale);
     }
-    save_->setTypographyScale(typographyScale);
-    lock_->setTypographyScale(typographyScale);
+    save_->setScales(s, typographyScale);
+    lock_->setScales(s, typographyScale);
+    place();
 }
 
 QSize CameraSettingsRegionView::sizeHint() const {
@@ -204,7 +229,8 @@ void CameraSettingsRegionView::resizeEvent(QResizeEvent* event) {
 }
 
 void CameraSettingsRegionView::place() {
-    const auto frames = cameraSettingsRegionFrames(layout_, width(), height(), fieldWidth_);
+    const auto frames =
+        cameraSettingsRegionFrames(layout_, width(), height(), fieldWidth_, stripScale_);
     header_->setGeometry(toQRect(frames.header));
     for (std::size_t index = 0; index < cells_.size(); ++index) {
         cells_[index]->setGeometry(toQRect(frames.cells[index]));

@@ -38,7 +38,9 @@ public:
     CameraSettingsRegionLayout layoutKind() const { return layout_; }
     void setFieldWidth(double fieldWidth);
     double fieldWidth() const { return fieldWidth_; }
-    void setTypographyScale(double typographyScale);
+    // The strip draws its row at `stripScale` (the sidebar at 1) and grows its texts with its
+    // typography.
+    void setScales(double stripScale, double typographyScale);
 
     const FittedLabel& title() const { return *title_; }
     QAbstractButton& clearButton() const { return *clear_; }
@@ -55,11 +57,13 @@ protected:
 
 private:
     void refresh();
+    void applyScales();
     void place();
 
     DockViewModel& viewModel_;
     CameraSettingsRegionLayout layout_;
     double fieldWidth_;
+    double stripScale_ = 1;
     double typographyScale_ = 1;
 
     QWidget* header_;

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "platform/qt/QtText.h"
 #include "ui/camera/ValuePickerPopover.h"
@@ -46,43 +47,36 @@ FieldCell::FieldCell(DockViewModel& viewModel, platform::RunLoop& runLoop, Field
       liveValue_(cellLabel("FieldCellLiveValue", 0.92, 0.65, this)),
       savedSymbol_(new QLabel(this)),
       savedValue_(cellLabel("FieldCellSavedValue", 0.44, 0.7, this)),
-      popover_(new Popover(this, PopoverEdge::bottom)) {
+      popover_(new Popover(this, PopoverEdge::bottom)),
+      column_(new QVBoxLayout(this)),
+      header_(new QHBoxLayout),
+      saved_(new QHBoxLayout) {
     setObjectName(QStringLiteral("FieldCell"));
-    setFixedHeight(cellHeight);
+    // The region sets the cell's frame: 46 high, lower in a strip drawn at a smaller scale.
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     title_->setText(qt(look_.title).toUpper());
     setAccessibleName(qt(look_.title));
     savedSymbol_->setObjectName(QStringLiteral("FieldCellSavedSymbol"));
     savedSymbol_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    savedSymbol_->setFixedSize(9, 9);
 
-    auto* header = new QHBoxLayout;
-    header->setContentsMargins(0, 0, 0, 0);
-    header->setSpacing(0);
-    header->addWidget(title_, 1);
+    header_->setContentsMargins(0, 0, 0, 0);
+    header_->addWidget(title_, 1);
     if (key != FieldKey::lens) {
-        header->addSpacing(4);
         chevron_ = new QLabel(this);
         chevron_->setObjectName(QStringLiteral("FieldCellChevron"));
-        chevron_->setPixmap(symbolPixmap("chevron.down", 7, white(0.3), devicePixelRatioF()));
         chevron_->setAttribute(Qt::WA_TransparentForMouseEvents);
-        header->addWidget(chevron_);
+        header_->addWidget(chevron_);
     }
-    auto* saved = new QHBoxLayout;
-    saved->setContentsMargins(0, 0, 0, 0);
-    saved->setSpacing(4);
-    saved->addWidget(savedSymbol_);
-    saved->addWidget(savedValue_, 1);
+    saved_->setContentsMargins(0, 0, 0, 0);
+    saved_->addWidget(savedSymbol_);
+    saved_->addWidget(savedValue_, 1);
 
     // The three lines need nearly the whole height; the insets give way above and below.
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(8, 2, 7, 2);
-    column->setSpacing(1);
-    column->addStretch(1);
-    column->addLayout(header);
-    column->addWidget(liveValue_);
-    column->addLayout(saved);
-    column->addStretch(1);
+    column_->addStretch(1);
+    column_->addLayout(header_);
+    column_->addWidget(liveValue_);
+    column_->addLayout(saved_);
+    column_->addStretch(1);
 
     // The lens is shown for reference; the camera's lens is not chosen here.
     setEnabled(key != FieldKey::lens);
@@ -90,7 +84,7 @@ FieldCell::FieldCell(DockViewModel& viewModel, platform::RunLoop& runLoop, Field
     popover_->setStartingControl(
         [this]() -> QWidget* { return picker_ != nullptr ? picker_->currentRow() : nullptr; });
     connect(this, &QAbstractButton::clicked, this, [this] { togglePopover(); });
-    applyFonts();
+    applyScales();
     setValues("", "", FieldVisualState::unknown);
 }
 
@@ -110,8 +104,7 @@ void FieldCell::setValues(const std::string& liveValue, const std::string& saved
     savedValue_->setText(qt(look_.savedText));
     setAccessibleValue(*this, qt(look_.liveText));
     if (symbolChanged) {
-        savedSymbol_->setPixmap(symbolPixmap(look_.savedSymbol, 9, toQColor(look_.savedIndicator),
-                                             devicePixelRatioF()));
+        paintSavedSymbol();
     }
     setToolTip(qt(look_.helpText));
     // A reader keeps the description it was told: the change is announced with the value's.
@@ -119,31 +112,56 @@ void FieldCell::setValues(const std::string& liveValue, const std::string& saved
     update();
 }
 
-void FieldCell::setTypographyScale(double typographyScale) {
-    if (typographyScale_ != typographyScale) {
+void FieldCell::setScales(double stripScale, double typographyScale) {
+    if (stripScale_ != stripScale || typographyScale_ != typographyScale) {
+        stripScale_ = stripScale;
         typographyScale_ = typographyScale;
-        applyFonts();
+        applyScales();
     }
 }
 
-void FieldCell::applyFonts() {
+QSize FieldCell::sizeHint() const {
+    return {static_cast<int>(std::lround(92 * stripScale_)),
+            static_cast<int>(std::lround(cellHeight * stripScale_))};
+}
+
+void FieldCell::applyScales() {
+    const double s = stripScale_;
     const double t = typographyScale_;
     QFont title = dockResponsiveFont(8, QFont::Bold, t);
     title.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
-    title_->setFont(title);
-    liveValue_->setFont(dockResponsiveFont(16, QFont::DemiBold, t));
-    savedValue_->setFont(dockResponsiveFont(9, QFont::Medium, t));
+    title_->setFont(stripScaledFont(title, s));
+    liveValue_->setFont(stripScaledFont(dockResponsiveFont(16, QFont::DemiBold, t), s));
+    savedValue_->setFont(stripScaledFont(dockResponsiveFont(9, QFont::Medium, t), s));
+    const auto scaled = [s](double length) { return static_cast<int>(std::lround(length * s)); };
+    column_->setContentsMargins(scaled(8), scaled(2), scaled(7), scaled(2));
+    column_->setSpacing(scaled(1));
+    header_->setSpacing(scaled(4));
+    saved_->setSpacing(scaled(4));
+    if (chevron_ != nullptr) {
+        chevron_->setPixmap(symbolPixmap("chevron.down", 7 * s, white(0.3), devicePixelRatioF()));
+    }
+    savedSymbol_->setFixedSize(scaled(9), scaled(9));
+    paintSavedSymbol();
+    updateGeometry();
+    update();
+}
+
+void FieldCell::paintSavedSymbol() {
+    savedSymbol_->setPixmap(symbolPixmap(look_.savedSymbol, 9 * stripScale_,
+                                         toQColor(look_.savedIndicator), devicePixelRatioF()));
 }
 
 void FieldCell::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bounds = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const QPainterPath shape = roundedShape(bounds, cornerRadius);
+    const QPainterPath shape = roundedShape(bounds, cornerRadius * stripScale_);
     painter.fillPath(shape, toQColor(look_.fill));
     painter.save();
     painter.setClipPath(shape);
-    painter.fillRect(QRectF(0, 0, leadingBarWidth, height()), toQColor(look_.leadingBar));
+    painter.fillRect(QRectF(0, 0, leadingBarWidth * stripScale_, height()),
+                     toQColor(look_.leadingBar));
     painter.restore();
     painter.setPen(QPen(toQColor(look_.border), 1));
     painter.setBrush(Qt::NoBrush);

@@ -8,6 +8,7 @@
 #include "model/FieldVisualState.h"
 #include "ui/camera/FieldCellLook.h"
 
+class QBoxLayout;
 class QLabel;
 
 namespace lumora {
@@ -40,7 +41,9 @@ public:
     // What the region read for this cell on its latest rebuild.
     void setValues(const std::string& liveValue, const std::string& savedValue,
                    FieldVisualState state);
-    void setTypographyScale(double typographyScale);
+    // The strip draws its row at `stripScale` (the sidebar at 1); texts also grow with the
+    // strip's typography.
+    void setScales(double stripScale, double typographyScale);
     const FieldCellLook& look() const { return look_; }
     bool hasChevron() const { return chevron_ != nullptr; }
 
@@ -49,13 +52,14 @@ public:
     // The picker of the latest opening; none before the first.
     ValuePickerPopover* picker() const { return picker_; }
 
-    QSize sizeHint() const override { return {92, cellHeight}; }
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void applyFonts();
+    void applyScales();
+    void paintSavedSymbol();
     void togglePopover();
     void setShowingPopover(bool showing);
 
@@ -66,6 +70,7 @@ private:
     FieldCellLook look_;
     FieldVisualState state_ = FieldVisualState::unknown;
     bool hasValues_ = false;
+    double stripScale_ = 1;
     double typographyScale_ = 1;
     bool isShowingPopover_ = false;
 
@@ -75,6 +80,9 @@ private:
     QLabel* savedSymbol_;
     FittedLabel* savedValue_;
     Popover* popover_;
+    QBoxLayout* column_;
+    QBoxLayout* header_;
+    QBoxLayout* saved_;
     ValuePickerPopover* picker_ = nullptr;
 };
 

@@ -1,5 +1,8 @@
 #include "ui/kit/DockFont.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "ui/StripLayout.h"
 
 namespace lumora::ui {
@@ -14,6 +17,14 @@ QFont systemFont(double size, QFont::Weight weight) {
 
 QFont dockResponsiveFont(double size, QFont::Weight weight, double typographyScale) {
     return systemFont(responsiveFontSize(size, typographyScale), weight);
+}
+
+QFont stripScaledFont(QFont font, double stripScale) {
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(font.pixelSize() * stripScale))));
+    if (font.letterSpacingType() == QFont::AbsoluteSpacing) {
+        font.setLetterSpacing(QFont::AbsoluteSpacing, font.letterSpacing() * stripScale);
+    }
+    return font;
 }
 
 }  // namespace lumora::ui

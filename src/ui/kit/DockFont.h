@@ -12,4 +12,7 @@ QFont systemFont(double size, QFont::Weight weight);
 // The system font at `size` grown by the typography scale (capped as the strip caps it).
 QFont dockResponsiveFont(double size, QFont::Weight weight, double typographyScale);
 
+// `font` as a region drawn at the strip's scale shows it: its pixel size and its tracking scaled.
+QFont stripScaledFont(QFont font, double stripScale);
+
 }  // namespace lumora::ui

@@ -8,6 +8,7 @@
 #include "ui/kit/DockFont.h"
 #include "ui/kit/KitAccessibility.h"
 #include "ui/kit/QtColors.h"
+#include "ui/kit/ShrunkText.h"
 #include "ui/kit/SymbolIcons.h"
 #include "ui/session/SessionRegionMetrics.h"
 

@@ -32,11 +32,6 @@ constexpr double rowSpacing = 5;
 constexpr double headerHeight = 15;
 constexpr double sessionButtonHeight = 46;
 
-QFont scaled(QFont font, double scale) {
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(font.pixelSize() * scale))));
-    return font;
-}
-
 // "SESSION" above the session button, drawn tracked; as a label of the button it is what a
 // reader hears the button called by.
 class RegionCaption final : public QLabel {
@@ -254,9 +249,10 @@ void SetRegionView::refresh() {
         setHasNotes(viewModel_.setTexts().state().setNotes, viewModel_.sets().selectedSetSlot());
     static_cast<NotesButton*>(notesButton_)->setLook(hasNotes ? accent : white(0.46), s);
     static_cast<RegionCaption*>(caption_)->setFont(
-        scaled(dockResponsiveFont(8, QFont::Bold, typographyScale_), s), 1.3 * s);
+        stripScaledFont(dockResponsiveFont(8, QFont::Bold, typographyScale_), s), 1.3 * s);
     static_cast<SessionButton*>(sessionButton_)->setLook(accent, s);
-    sessionLabel_->setFont(scaled(dockResponsiveFont(13, QFont::Bold, typographyScale_), s));
+    sessionLabel_->setFont(
+        stripScaledFont(dockResponsiveFont(13, QFont::Bold, typographyScale_), s));
     const auto& sessions = viewModel_.sessions();
     sessionLabel_->setText(qt(sessionButtonTitle(sessions.currentSessionAssignment(),
                                                  sessions.currentSessionDescriptor())));

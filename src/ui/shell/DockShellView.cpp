@@ -245,7 +245,7 @@ void DockShellView::layoutStrip() {
     stripRegions_[4]->setProperty("usesCompactFormatTypography", usesCompactFormatTypography(L));
     if (auto* settings = qobject_cast<CameraSettingsRegionView*>(stripRegions_[2]->view())) {
         settings->setFieldWidth(widths.fieldWidth);
-        settings->setTypographyScale(geometry_.typographyScale);
+        settings->setScales(s, geometry_.typographyScale);
     }
     if (auto* set = qobject_cast<SetRegionView*>(stripRegions_[0]->view())) {
         set->setScales(s, geometry_.typographyScale);

@@ -42,6 +42,24 @@ TEST(CameraSettingsRegionFramesTest, ShortStripsGiveWayInOrder) {
     }
 }
 
+TEST(CameraSettingsRegionFramesTest, AStripDrawnAtASmallerScaleScalesEveryFrame) {
+    const auto halved = [](const RegionRect& rect) {
+        return RegionRect{rect.x / 2, rect.y / 2, rect.width / 2, rect.height / 2};
+    };
+    for (const double height : {66.0, 71.0}) {
+        const auto full =
+            cameraSettingsRegionFrames(CameraSettingsRegionLayout::horizontal, 500, height, 80);
+        const auto half = cameraSettingsRegionFrames(CameraSettingsRegionLayout::horizontal, 250,
+                                                     height / 2, 80, 0.5);
+        EXPECT_EQ(half.header, halved(full.header)) << height;
+        for (std::size_t index = 0; index < full.cells.size(); ++index) {
+            EXPECT_EQ(half.cells[index], halved(full.cells[index])) << height;
+        }
+        EXPECT_EQ(half.save, halved(full.save)) << height;
+        EXPECT_EQ(half.lock, halved(full.lock)) << height;
+    }
+}
+
 TEST(CameraSettingsRegionFramesTest, SidebarStacksEverythingInOneColumnWithoutPadding) {
     const auto frames =
         cameraSettingsRegionFrames(CameraSettingsRegionLayout::sideStrip, 120, 0, 120);

@@ -12,16 +12,23 @@
 #include "support/OffscreenScreens.h"
 #include "ui/adjust/CaptureOneAdjustPanelView.h"
 #include "ui/adjust/CaptureOneAdjustToolTexts.h"
+#include "ui/camera/CameraActionButton.h"
+#include "ui/camera/CameraLockButton.h"
+#include "ui/camera/CameraSettingsRegionView.h"
+#include "ui/camera/FieldCell.h"
 #include "ui/capture/CaptureModeButton.h"
 #include "ui/capture/CaptureModePanelView.h"
+#include "ui/kit/DockButton.h"
 #include "ui/kit/FittedLabel.h"
 #include "ui/kit/UtilityPanelHamburgerButton.h"
 #include "ui/scripter/ScripterPresetMenu.h"
 #include "ui/scripter/ScripterSlotButton.h"
+#include "ui/session/SessionPanelTitleSelector.h"
 #include "ui/session/SessionRegionMetrics.h"
 #include "ui/session/SessionRegionView.h"
 #include "ui/session/SessionTotalSizeBadge.h"
 #include "ui/shell/DockShellView.h"
+#include "ui/side/FolderCompareSection.h"
 #include "ui/utility/LightSettingsCompactCell.h"
 #include "ui/utility/LightSettingsCompactGrid.h"
 #include "ui/utility/LightSettingsPanelView.h"
@@ -191,6 +198,38 @@ TEST_F(StripFitTest, ScripterNamesStayReadable) {
     });
 }
 
+TEST_F(StripFitTest, TheCameraSettingsKeepTheirBordersAndCaptionsInsideTheRegion) {
+    auto* settings = shell->findChild<ui::CameraSettingsRegionView*>();
+    ASSERT_NE(settings, nullptr);
+    onEachScreen([&] {
+        const QRect region = settings->rect();
+        const auto inRegion = [&](const QWidget& widget) {
+            return QRect(widget.mapTo(settings, QPoint(0, 0)), widget.size());
+        };
+        for (auto* cell : settings->cells()) {
+            const std::string name = cell->accessibleName().toStdString();
+            EXPECT_TRUE(region.contains(inRegion(*cell))) << name << " keeps its bottom border";
+            for (const char* line : {"FieldCellLiveValue", "FieldCellSavedValue"}) {
+                const auto& label = *cell->findChild<ui::FittedLabel*>(line);
+                EXPECT_TRUE(cell->rect().contains(label.geometry())) << name << " " << line;
+                expectWhole(label, 1, name + " " + line);
+            }
+        }
+        const ui::CameraCommandButton* buttons[] = {&settings->saveButton(),
+                                                    &settings->lockButton()};
+        for (const auto* button : buttons) {
+            const std::string name = button->title().toStdString();
+            const int glow = ui::DockButton::glowMargin;
+            const QRect surface = inRegion(*button).adjusted(glow, glow, -glow, -glow);
+            EXPECT_TRUE(region.contains(surface)) << name << " keeps its bottom border";
+            const auto& title = *button->findChild<ui::FittedLabel*>("CommandButtonTitle");
+            const QRect caption(title.mapTo(settings, QPoint(0, 0)), title.size());
+            EXPECT_TRUE(surface.contains(caption)) << name << "'s caption on its surface";
+            expectWhole(title, 1, name);
+        }
+    });
+}
+
 TEST_F(StripFitTest, TheSessionSizeStaysWhole) {
     auto* session = shell->findChild<ui::SessionRegionView*>();
     ASSERT_NE(session, nullptr);
@@ -206,6 +245,22 @@ TEST_F(StripFitTest, TheSessionSizeStaysWhole) {
             << "room for " << badge.value().toStdString();
         EXPECT_TRUE(session->rect().contains(badge.geometry()));
     });
+}
+
+TEST_F(StripFitTest, TheCompareTargetsTextsShrinkBeforeTheyAreCut) {
+    auto* session = shell->findChild<ui::SessionRegionView*>();
+    ASSERT_NE(session, nullptr);
+    session->titleSelector().titleButton(MacSessionSection::compare).click();
+    settle();
+    // The small laptop screen and the full-HD one: on the 2560 screen at scale 2 the strip is
+    // narrower still, and its targets leave the texts too little room even at their smallest.
+    for (auto* screen : {QGuiApplication::screens()[0], QGuiApplication::screens()[1]}) {
+        SCOPED_TRACE(screen->name().toStdString());
+        dockOn(*screen);
+        const auto& target = session->compareSection().target(CompareSectionSlot::second);
+        EXPECT_EQ(target.bannerTexts().join(QStringLiteral(" / ")).toStdString(),
+                  "Drag Folder / Choose Folder");
+    }
 }
 
 TEST_F(StripFitTest, TheSavePresetSheetOpensOnTheStripBesideItsMenu) {
