@@ -1,7 +1,6 @@
 #include "ui/camera/CameraLockButton.h"
 
 #include <QAbstractButton>
-#include <QEasingCurve>
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
@@ -57,7 +56,7 @@ CameraLockButton::CameraLockButton(Arrangement arrangement, DockViewModel& viewM
       arrangement_(arrangement),
       viewModel_(viewModel),
       runLoop_(runLoop),
-      ring_(new LockGlowRing(ringFor(arrangement), this)) {
+      ring_(new LockGlowRing(ringFor(arrangement), &dockButton())) {
     setObjectName(arrangement == Arrangement::strip ? QStringLiteral("AutoPilotButton")
                                                     : QStringLiteral("SideLockButton"));
     connect(&button(), &QAbstractButton::clicked, this,
@@ -139,9 +138,13 @@ void CameraLockButton::makeShadow() {
     const QColor accent = dockButton().style().activeTint;
     QColor colour = accent;
     colour.setAlphaF(static_cast<float>(shadowOpacity));
+    // Cast by the button and its label, not by the ring over them.
+    const bool ringVisible = ring_->isVisible();
+    ring_->setVisible(false);
+    const QImage settled = dockButton().settledImage();
+    ring_->setVisible(ringVisible);
     shadow_ = {size(), accent, devicePixelRatioF(),
-               dropShadowImage(dockButton().settledImage(), shadowBlurRadius, colour,
-                               DockButton::glowReach)};
+               dropShadowImage(settled, shadowBlurRadius, colour, DockButton::glowReach)};
     dockButton().setCastShadow(shadow_.image);
 }
 
@@ -193,14 +196,15 @@ LockGlowRing::LockGlowRing(const Metrics& metrics, QWidget* parent)
     : QWidget(parent), metrics_(metrics), frameTimer_(new QTimer(this)) {
     setObjectName(QStringLiteral("LockGlowRing"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    frameTimer_->setInterval(1000 / framesPerSecond);
+    frameTimer_->setSingleShot(true);
+    frameTimer_->setTimerType(Qt::PreciseTimer);
     connect(frameTimer_, &QTimer::timeout, this, [this] { nextFrame(); });
 }
 
 void LockGlowRing::setShown(bool shown) {
     if (isShown_ != shown) {
         isShown_ = shown;
-        update(shownRegion(progress_));
+        repaintBand(shownRegion(progress_));
     }
 }
 
@@ -218,7 +222,7 @@ void LockGlowRing::setPulsing(bool pulsing) {
     } else {
         frameTimer_->stop();
     }
-    update(before | shownRegion(progress_));
+    repaintBand(before | shownRegion(progress_));
 }
 
 bool LockGlowRing::isAnimating() const {
@@ -227,12 +231,21 @@ bool LockGlowRing::isAnimating() const {
 
 void LockGlowRing::startFrames() {
     if (isPulsing_ && isVisible()) {
-        frameTimer_->start();
+        scheduleNextFrame();
     }
+}
+
+void LockGlowRing::scheduleNextFrame() {
+    const double elapsed = static_cast<double>(pulseClock_.elapsed()) / 1000;
+    const double intoPulse = std::fmod(elapsed, pulseDuration);
+    const int next = frameAt(elapsed) + 1;
+    const double nextStart = next < framesPerPulse ? frameStart(next) : pulseDuration;
+    frameTimer_->start(std::max(1, static_cast<int>(std::ceil((nextStart - intoPulse) * 1000))));
 }
 
 void LockGlowRing::nextFrame() {
     // The pulse keeps its period however late a frame comes.
+    scheduleNextFrame();
     const int frame = frameAt(static_cast<double>(pulseClock_.elapsed()) / 1000);
     if (frame == frame_) {
         return;
@@ -246,17 +259,35 @@ void LockGlowRing::nextFrame() {
     const QRegion before = shownRegion(progress_);
     frame_ = frame;
     progress_ = progress;
-    update(before | shownRegion(progress_));
+    repaintBand(before | shownRegion(progress_));
+}
+
+void LockGlowRing::repaintBand(const QRegion& band) {
+    // The widget under the ring repaints it with itself: an opaque one stops the repaint there
+    // instead of at the window.
+    if (QWidget* under = parentWidget()) {
+        under->update(band.translated(pos()));
+    } else {
+        update(band);
+    }
 }
 
 double LockGlowRing::frameProgress(int frame) {
-    return QEasingCurve(QEasingCurve::OutCubic)
-        .valueForProgress(static_cast<double>(frame) / framesPerPulse);
+    return static_cast<double>(frame) / framesPerPulse;
+}
+
+double LockGlowRing::frameStart(int frame) {
+    // The pulse eases out as a cubic: progress p is reached at 1 - cbrt(1 - p) of its duration.
+    return pulseDuration * (1 - std::cbrt(1 - frameProgress(frame)));
 }
 
 int LockGlowRing::frameAt(double secondsIntoPulse) {
-    const double cycle = std::fmod(secondsIntoPulse, pulseDuration) / pulseDuration;
-    return std::min(framesPerPulse - 1, static_cast<int>(cycle * framesPerPulse));
+    const double intoPulse = std::fmod(secondsIntoPulse, pulseDuration);
+    int frame = 0;
+    while (frame + 1 < framesPerPulse && frameStart(frame + 1) <= intoPulse) {
+        ++frame;
+    }
+    return frame;
 }
 
 void LockGlowRing::showEvent(QShowEvent* event) {
@@ -273,7 +304,7 @@ void LockGlowRing::setAccent(const QColor& accent) {
     if (accent_ != accent) {
         accent_ = accent;
         if (isShown_) {
-            update(shownRegion(progress_));
+            repaintBand(shownRegion(progress_));
         }
     }
 }

@@ -22,10 +22,12 @@ namespace lumora::ui {
 
 // The ring over a locked Lock button: at rest a thin accent outline of the button; pulsing, it
 // grows from the edge while it thins and fades, every 1.1 s. It takes no clicks. The pulse runs
-// only while the ring is on screen, at a frame rate the eye needs for a ring that moves a few
-// points a second; each frame repaints only the band the ring passes through, so that the
-// button under it is not drawn again in full, and copies a picture of the ring made once per
-// size, accent and pixel ratio instead of stroking it again.
+// only while the ring is on screen. Its frames are spaced evenly along the eased pulse, not in
+// time: each moves and fades the ring by the same small step, many while it grows fast at the
+// start and few while it has all but faded. Each frame repaints only the band the ring passes
+// through, through the button it lies on: a button that paints what lies behind it then stops
+// the repaint at itself. The ring copies a picture made once per size, accent and pixel ratio
+// instead of stroking it again.
 class LockGlowRing final : public QWidget {
     Q_OBJECT
 
@@ -37,7 +39,8 @@ public:
     };
 
     static constexpr double pulseDuration = 1.1;
-    static constexpr int framesPerSecond = 30;
+    // No step is larger than the first step of the same pulse drawn 30 times a second.
+    static constexpr int framesPerPulse = 12;
 
     LockGlowRing(const Metrics& metrics, QWidget* parent);
 
@@ -58,9 +61,10 @@ public:
     static void paintRing(QPainter& painter, const QRectF& surface, const Metrics& metrics,
                           const QColor& accent, double progress);
     static QRegion ringRegion(const QRectF& surface, const Metrics& metrics, double progress);
-    // The pulse's frames: a frame's progress, and the frame shown at a time into the pulse.
-    static constexpr int framesPerPulse = static_cast<int>(pulseDuration * framesPerSecond + 0.5);
+    // The pulse's frames: a frame's progress, when into the pulse it starts, and the frame shown
+    // at a time into the pulse.
     static double frameProgress(int frame);
+    static double frameStart(int frame);
     static int frameAt(double secondsIntoPulse);
 
 protected:
@@ -71,6 +75,8 @@ protected:
 private:
     void startFrames();
     void nextFrame();
+    void scheduleNextFrame();
+    void repaintBand(const QRegion& band);
     // Where the ring draws at `progress`, within this widget.
     QRegion shownRegion(double progress) const;
     // The ring at `frame` of the pulse (0 at rest), drawn once for this size, accent and ratio.

@@ -164,7 +164,9 @@ void DockButton::setGlowAnchor(QWidget& anchor) {
 
 void DockButton::setPaintsBackdrop(bool on) {
     if (on && backdrop_ == nullptr) {
-        backdrop_ = std::make_unique<WidgetBackdrop>(*this);
+        // The anchor the button fills stops a repaint with it.
+        backdrop_ = std::make_unique<WidgetBackdrop>(
+            *this, glowAnchor_ != nullptr && glowAnchor_ != this ? glowAnchor_ : nullptr);
     } else if (!on) {
         backdrop_.reset();
     }

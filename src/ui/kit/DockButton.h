@@ -66,7 +66,8 @@ public:
     // What draws the glows and the shadow past the button; null until there is one to draw.
     const GlowOverlay* overlay() const { return overlay_.data(); }
     // While on, the button draws what lies behind it from a picture, so that something
-    // repainted over it many times a second repaints the button and nothing under it.
+    // repainted over it many times a second repaints the button and nothing under it, nor
+    // under the glow anchor it fills.
     void setPaintsBackdrop(bool on);
     const WidgetBackdrop* backdrop() const { return backdrop_.get(); }
 

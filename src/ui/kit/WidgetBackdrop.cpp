@@ -23,16 +23,25 @@ const QWidget* childOnTheWay(const QWidget& widget, const QWidget& ancestor) {
 
 }  // namespace
 
-WidgetBackdrop::WidgetBackdrop(QWidget& owner) : owner_(&owner) {
+WidgetBackdrop::WidgetBackdrop(QWidget& owner, QWidget* filledParent)
+    : owner_(&owner), filledParent_(filledParent) {
     watchAncestors(owner_, *this);
     refresh();
 }
 
 WidgetBackdrop::~WidgetBackdrop() {
+    setOpaque(false);
     if (owner_ != nullptr) {
-        owner_->setAttribute(Qt::WA_OpaquePaintEvent, false);
         unwatchAncestors(owner_, *this);
         owner_->update();
+    }
+}
+
+void WidgetBackdrop::setOpaque(bool opaque) {
+    for (QWidget* widget : {owner_.data(), filledParent_.data()}) {
+        if (widget != nullptr) {
+            widget->setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+        }
     }
 }
 
@@ -113,7 +122,7 @@ void WidgetBackdrop::take() {
     picture.setDevicePixelRatio(ratio);
     picture.fill(Qt::transparent);
     // An opaque owner would be cut out of the layers under it.
-    owner_->setAttribute(Qt::WA_OpaquePaintEvent, false);
+    setOpaque(false);
     isTaking_ = true;
     qApp->installEventFilter(this);
     window->render(&picture, QPoint(), QRegion(area),
@@ -121,7 +130,7 @@ void WidgetBackdrop::take() {
     qApp->removeEventFilter(this);
     isTaking_ = false;
     picture_ = std::move(picture);
-    owner_->setAttribute(Qt::WA_OpaquePaintEvent, true);
+    setOpaque(true);
     owner_->update();
 }
 

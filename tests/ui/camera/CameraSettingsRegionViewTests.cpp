@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QEasingCurve>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -316,43 +317,69 @@ TEST(LockGlowRingTest, EachFrameRepaintsOnlyTheBandTheRingPassesThrough) {
     }
 }
 
-TEST(LockGlowRingTest, APulseIsItsFramesInTurnWhateverTimeAFrameComes) {
+TEST(LockGlowRingTest, EachFrameStepsTheEasedPulseEvenlyAndNoFurtherThanThirtyFramesASecondDid) {
     using Ring = ui::LockGlowRing;
-    ASSERT_EQ(Ring::framesPerPulse, 33);
-    EXPECT_EQ(Ring::frameAt(0), 0);
-    EXPECT_EQ(Ring::frameAt(0.034), 1);
-    EXPECT_EQ(Ring::frameAt(Ring::pulseDuration / 2), Ring::framesPerPulse / 2);
-    EXPECT_EQ(Ring::frameAt(Ring::pulseDuration - 0.001), Ring::framesPerPulse - 1);
-    EXPECT_EQ(Ring::frameAt(Ring::pulseDuration + 0.034), 1) << "the next pulse starts over";
+    const QEasingCurve pulse(QEasingCurve::OutCubic);
+    // The pulse drawn 30 times a second takes its largest step first.
+    const double thirtyFramesFirstStep = pulse.valueForProgress(1.0 / 33);
     EXPECT_EQ(Ring::frameProgress(0), 0);
-    for (int frame = 1; frame < Ring::framesPerPulse; ++frame) {
-        EXPECT_GT(Ring::frameProgress(frame), Ring::frameProgress(frame - 1));
-        EXPECT_LT(Ring::frameProgress(frame), 1);
+    EXPECT_EQ(Ring::frameStart(0), 0);
+    for (int frame = 0; frame < Ring::framesPerPulse; ++frame) {
+        SCOPED_TRACE(frame);
+        // A frame shows the ring where the eased pulse is when the frame starts.
+        EXPECT_NEAR(pulse.valueForProgress(Ring::frameStart(frame) / Ring::pulseDuration),
+                    Ring::frameProgress(frame), 1e-9);
+        EXPECT_EQ(Ring::frameAt(Ring::frameStart(frame) + 1e-6), frame);
+        const double nextStart =
+            frame + 1 < Ring::framesPerPulse ? Ring::frameStart(frame + 1) : Ring::pulseDuration;
+        EXPECT_LT(Ring::frameStart(frame), nextStart);
+        EXPECT_EQ(Ring::frameAt(nextStart - 1e-6), frame);
+        const double step =
+            (frame + 1 < Ring::framesPerPulse ? Ring::frameProgress(frame + 1) : 1) -
+            Ring::frameProgress(frame);
+        EXPECT_LE(step, thirtyFramesFirstStep);
+        EXPECT_NEAR(step, 1.0 / Ring::framesPerPulse, 1e-12) << "the steps are even";
     }
+    EXPECT_EQ(Ring::frameAt(Ring::pulseDuration + Ring::frameStart(1) + 1e-6), 1)
+        << "the next pulse starts over";
 }
 
 TEST_F(CameraSettingsRegionViewTest, TheArmedLocksPulseRepaintsNothingUnderTheButton) {
     auto& model = openConnected();
-    auto& view = makeRegion(model);
-    auto& lock = view.lockButton();
-    lock.button().click();
-    runLoop.runUntilIdle();
-    ui::deliverPaints();
-    ASSERT_TRUE(lock.lockGlowPulse());
-    const auto* button = lock.findChild<ui::DockButton*>();
-    ASSERT_NE(button->backdrop(), nullptr);
-    ASSERT_TRUE(button->backdrop()->hasPicture());
+    for (const auto layout : {Layout::horizontal, Layout::sideStrip}) {
+        SCOPED_TRACE(layout == Layout::horizontal ? "strip" : "sidebar");
+        auto& view = makeRegion(model, layout);
+        auto& lock = view.lockButton();
+        if (!lock.isLocked()) {
+            lock.button().click();
+        }
+        runLoop.runUntilIdle();
+        ui::deliverPaints();
+        ASSERT_TRUE(lock.lockGlowPulse());
+        const auto* button = lock.findChild<ui::DockButton*>();
+        ASSERT_NE(button->backdrop(), nullptr);
+        ASSERT_TRUE(button->backdrop()->hasPicture());
 
-    ui::PaintCounter paints;
-    const_cast<ui::LockGlowRing&>(lock.ring()).update();
-    ui::deliverPaints();
-    EXPECT_EQ(paints.count(&view), 0) << paints.painted().join(", ").toStdString();
-    EXPECT_GT(paints.count(&lock.ring()), 0);
+        // A new frame's band, as each frame of the pulse asks for it.
+        ui::PaintCounter paints;
+        auto& ring = const_cast<ui::LockGlowRing&>(lock.ring());
+        ring.setAccent(Qt::green);
+        ui::deliverPaints();
+        const QString painted = paints.painted().join(", ");
+        EXPECT_GT(paints.count(&ring), 0) << painted.toStdString();
+        EXPECT_EQ(paints.count(&view), 0) << painted.toStdString();
+        // The Save button's edge lies under the Lock's.
+        auto& save = view.saveButton();
+        EXPECT_EQ(paints.count(&save), 0) << painted.toStdString();
+        EXPECT_EQ(paints.count(save.findChild<ui::DockButton*>()), 0) << painted.toStdString();
+    }
 
     // Unlocked, the button no longer keeps a picture of what lies behind it.
+    auto& lock = region->lockButton();
     lock.button().click();
     settle();
-    EXPECT_EQ(button->backdrop(), nullptr);
+    EXPECT_EQ(lock.findChild<ui::DockButton*>()->backdrop(), nullptr);
+    EXPECT_FALSE(lock.testAttribute(Qt::WA_OpaquePaintEvent));
 }
 
 TEST_F(CameraSettingsRegionViewTest, TheRingDrawsFramesOnlyWhileOnScreen) {
