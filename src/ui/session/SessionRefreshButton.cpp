@@ -6,7 +6,6 @@
 
 #include "ui/kit/DockFont.h"
 #include "ui/kit/QtColors.h"
-#include "ui/kit/ShrunkText.h"
 #include "ui/kit/SmallSpinner.h"
 #include "ui/kit/SymbolIcons.h"
 #include "ui/session/SessionRegionMetrics.h"

@@ -8,7 +8,6 @@
 #include "ui/kit/DockFont.h"
 #include "ui/kit/KitAccessibility.h"
 #include "ui/kit/QtColors.h"
-#include "ui/kit/ShrunkText.h"
 #include "ui/kit/SymbolIcons.h"
 #include "ui/session/SessionRegionMetrics.h"
 

@@ -21,7 +21,6 @@
 #include "ui/kit/FileDrops.h"
 #include "ui/kit/OnScreenRefresh.h"
 #include "ui/kit/QtColors.h"
-#include "ui/kit/ShrunkText.h"
 #include "ui/kit/SmallSpinner.h"
 #include "ui/side/SideTileSurface.h"
 #include "workspace/DockViewModel.h"
@@ -31,8 +30,6 @@ namespace lumora::ui {
 namespace {
 
 constexpr double folderCompareSectionSpacing = 8;
-// The banner targets' folder name and caption, as small as the strip's region captions get.
-constexpr double folderCompareBannerTextMinimumScale = 0.72;
 constexpr double folderCompareSectionColumnSpacing = 5;
 
 // Scales the painter by the section's scale and gives the widget's frame in unscaled points.
@@ -150,60 +147,35 @@ void CompareFolderTarget::paintEvent(QPaintEvent*) {
     }
 }
 
-QRectF CompareFolderTarget::bannerSurface() const {
+void CompareFolderTarget::paintBanner(QPainter& painter) {
+    const auto& root = section_.storedRoot(slot_);
+    const bool hasFolder = compareSectionRootPath(root).has_value();
+    const QColor accent = section_.accent();
     const double scale = section_.scale();
     const QRectF frame(0, 0, width() / scale, height() / scale);
     // The control surface is 41 high in the 48-high hit area, and as high as the hit area in a
     // banner given less.
     const double surfaceHeight = std::min(41.0, frame.height());
-    return {frame.left(), frame.center().y() - surfaceHeight / 2, frame.width(), surfaceHeight};
-}
+    const QRectF surface(frame.left(), frame.center().y() - surfaceHeight / 2, frame.width(),
+                         surfaceHeight);
+    painter.fillPath(roundedShape(surface, 8), toQColor(dockControlFill));
+    paintDockHairlineRoundedBorder(painter, surface, 8, 0.7);
 
-std::array<CompareFolderTarget::BannerLine, 2> CompareFolderTarget::bannerLines() const {
-    const auto& root = section_.storedRoot(slot_);
-    const bool hasFolder = compareSectionRootPath(root).has_value();
-    const QRectF content = bannerSurface().adjusted(10, 0, -10, 0);
+    const QRectF content = surface.adjusted(10, 0, -10, 0);
     const QRectF texts = content.adjusted(28, 0, -28, 0);
     const QFont nameFont = systemFont(10.5, QFont::Bold);
     const QFont captionFont = systemFont(8.5, QFont::Medium);
     const double nameHeight = QFontMetricsF(nameFont).height();
     const double captionHeight = QFontMetricsF(captionFont).height();
     const double top = content.center().y() - (nameHeight + 2 + captionHeight) / 2;
-    return {{{QRectF(texts.left(), top, texts.width(), nameHeight),
-              qt(compareSectionFolderDisplayName(root)), nameFont, Qt::ElideMiddle},
-             {QRectF(texts.left(), top + nameHeight + 2, texts.width(), captionHeight),
-              hasFolder ? QStringLiteral("Drop or Choose Folder") : QStringLiteral("Choose Folder"),
-              captionFont, Qt::ElideRight}}};
-}
+    folderCompareSectionText(painter, QRectF(texts.left(), top, texts.width(), nameHeight),
+                             qt(compareSectionFolderDisplayName(root)), nameFont, white(0.78),
+                             Qt::ElideMiddle);
+    folderCompareSectionText(
+        painter, QRectF(texts.left(), top + nameHeight + 2, texts.width(), captionHeight),
+        hasFolder ? QStringLiteral("Drop or Choose Folder") : QStringLiteral("Choose Folder"),
+        captionFont, white(0.36));
 
-QStringList CompareFolderTarget::bannerTexts() const {
-    QStringList shown;
-    for (const auto& line : bannerLines()) {
-        shown << shrinkText(line.text, line.font, line.box.width(),
-                            folderCompareBannerTextMinimumScale, line.elide)
-                     .shown;
-    }
-    return shown;
-}
-
-void CompareFolderTarget::paintBanner(QPainter& painter) {
-    const auto& root = section_.storedRoot(slot_);
-    const bool hasFolder = compareSectionRootPath(root).has_value();
-    const QColor accent = section_.accent();
-    const QRectF surface = bannerSurface();
-    painter.fillPath(roundedShape(surface, 8), toQColor(dockControlFill));
-    paintDockHairlineRoundedBorder(painter, surface, 8, 0.7);
-
-    // A narrow strip's targets leave the two lines little room: they shrink before they are cut.
-    const auto lines = bannerLines();
-    const double opacities[] = {0.78, 0.36};
-    for (std::size_t index = 0; index < lines.size(); ++index) {
-        painter.setPen(white(opacities[index]));
-        paintShrunkText(painter, lines[index].box, lines[index].text, lines[index].font,
-                        folderCompareBannerTextMinimumScale, Qt::AlignHCenter, lines[index].elide);
-    }
-
-    const QRectF content = surface.adjusted(10, 0, -10, 0);
     folderCompareSectionSymbol(painter, QPointF(content.left() + 6, content.center().y()),
                                hasFolder ? "folder.fill" : "folder.badge.plus", 12,
                                withAlpha(accent, hasFolder ? 0.94 : 0.72));

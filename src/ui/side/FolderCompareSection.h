@@ -1,8 +1,6 @@
 #pragma once
 
 #include <QAbstractButton>
-#include <QFont>
-#include <QStringList>
 #include <QWidget>
 #include <array>
 
@@ -47,8 +45,6 @@ public:
     CompareSectionSlot slot() const { return slot_; }
     // A drag of an accepted type is over the target.
     bool isDropTargeted() const { return isDropTargeted_; }
-    // In the banner: the folder name and the caption under it as drawn at the target's width.
-    QStringList bannerTexts() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -58,17 +54,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    struct BannerLine {
-        QRectF box;
-        QString text;
-        QFont font;
-        Qt::TextElideMode elide;
-    };
-
     void setDropTargeted(bool targeted);
-    // The banner's surface, in the section's unscaled units, and its two lines of text.
-    QRectF bannerSurface() const;
-    std::array<BannerLine, 2> bannerLines() const;
     void paintBanner(QPainter& painter);
     void paintSide(QPainter& painter);
 

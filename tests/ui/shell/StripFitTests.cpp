@@ -23,12 +23,10 @@
 #include "ui/kit/UtilityPanelHamburgerButton.h"
 #include "ui/scripter/ScripterPresetMenu.h"
 #include "ui/scripter/ScripterSlotButton.h"
-#include "ui/session/SessionPanelTitleSelector.h"
 #include "ui/session/SessionRegionMetrics.h"
 #include "ui/session/SessionRegionView.h"
 #include "ui/session/SessionTotalSizeBadge.h"
 #include "ui/shell/DockShellView.h"
-#include "ui/side/FolderCompareSection.h"
 #include "ui/utility/LightSettingsCompactCell.h"
 #include "ui/utility/LightSettingsCompactGrid.h"
 #include "ui/utility/LightSettingsPanelView.h"
@@ -245,22 +243,6 @@ TEST_F(StripFitTest, TheSessionSizeStaysWhole) {
             << "room for " << badge.value().toStdString();
         EXPECT_TRUE(session->rect().contains(badge.geometry()));
     });
-}
-
-TEST_F(StripFitTest, TheCompareTargetsTextsShrinkBeforeTheyAreCut) {
-    auto* session = shell->findChild<ui::SessionRegionView*>();
-    ASSERT_NE(session, nullptr);
-    session->titleSelector().titleButton(MacSessionSection::compare).click();
-    settle();
-    // The small laptop screen and the full-HD one: on the 2560 screen at scale 2 the strip is
-    // narrower still, and its targets leave the texts too little room even at their smallest.
-    for (auto* screen : {QGuiApplication::screens()[0], QGuiApplication::screens()[1]}) {
-        SCOPED_TRACE(screen->name().toStdString());
-        dockOn(*screen);
-        const auto& target = session->compareSection().target(CompareSectionSlot::second);
-        EXPECT_EQ(target.bannerTexts().join(QStringLiteral(" / ")).toStdString(),
-                  "Drag Folder / Choose Folder");
-    }
 }
 
 TEST_F(StripFitTest, TheSavePresetSheetOpensOnTheStripBesideItsMenu) {
