@@ -100,11 +100,11 @@ void CameraCommandButton::paintSymbol() {
 void CameraCommandButton::applyScales() {
     const double s = stripScale_;
     const int glow = DockButton::glowMargin;
-    const int inset = static_cast<int>(std::lround(look_.inset * s));
+    const int inset = stripScaledLength(look_.inset, s);
     auto* label = static_cast<QVBoxLayout*>(button_->layout());
     label->setContentsMargins(glow + inset, glow, glow + inset, glow);
-    label->setSpacing(static_cast<int>(std::lround(3 * s)));
-    symbolLabel_->setFixedHeight(static_cast<int>(std::lround(15 * s)));
+    label->setSpacing(stripScaledLength(3, s));
+    symbolLabel_->setFixedHeight(stripScaledLength(15, s));
     const QFont title = look_.responsiveTitle
                             ? dockResponsiveFont(look_.titleSize, QFont::Bold, typographyScale_)
                             : systemFont(look_.titleSize, QFont::Bold);

@@ -139,10 +139,10 @@ void CameraLockButton::makeShadow() {
     QColor colour = accent;
     colour.setAlphaF(static_cast<float>(shadowOpacity));
     // Cast by the button and its label, not by the ring over them.
-    const bool ringVisible = ring_->isVisible();
-    ring_->setVisible(false);
+    const bool ringHidden = ring_->isHidden();
+    ring_->hide();
     const QImage settled = dockButton().settledImage();
-    ring_->setVisible(ringVisible);
+    ring_->setHidden(ringHidden);
     shadow_ = {size(), accent, devicePixelRatioF(),
                dropShadowImage(settled, shadowBlurRadius, colour, DockButton::glowReach)};
     dockButton().setCastShadow(shadow_.image);
@@ -231,22 +231,22 @@ bool LockGlowRing::isAnimating() const {
 
 void LockGlowRing::startFrames() {
     if (isPulsing_ && isVisible()) {
-        scheduleNextFrame();
+        const double elapsed = static_cast<double>(pulseClock_.elapsed()) / 1000;
+        scheduleFrameAfter(frameAt(elapsed), elapsed);
     }
 }
 
-void LockGlowRing::scheduleNextFrame() {
-    const double elapsed = static_cast<double>(pulseClock_.elapsed()) / 1000;
-    const double intoPulse = std::fmod(elapsed, pulseDuration);
-    const int next = frameAt(elapsed) + 1;
-    const double nextStart = next < framesPerPulse ? frameStart(next) : pulseDuration;
-    frameTimer_->start(std::max(1, static_cast<int>(std::ceil((nextStart - intoPulse) * 1000))));
+void LockGlowRing::scheduleFrameAfter(int frame, double elapsed) {
+    const double nextStart = frame + 1 < framesPerPulse ? frameStart(frame + 1) : pulseDuration;
+    const double wait = nextStart - std::fmod(elapsed, pulseDuration);
+    frameTimer_->start(std::max(1, static_cast<int>(std::ceil(wait * 1000))));
 }
 
 void LockGlowRing::nextFrame() {
     // The pulse keeps its period however late a frame comes.
-    scheduleNextFrame();
-    const int frame = frameAt(static_cast<double>(pulseClock_.elapsed()) / 1000);
+    const double elapsed = static_cast<double>(pulseClock_.elapsed()) / 1000;
+    const int frame = frameAt(elapsed);
+    scheduleFrameAfter(frame, elapsed);
     if (frame == frame_) {
         return;
     }
@@ -282,12 +282,10 @@ double LockGlowRing::frameStart(int frame) {
 }
 
 int LockGlowRing::frameAt(double secondsIntoPulse) {
-    const double intoPulse = std::fmod(secondsIntoPulse, pulseDuration);
-    int frame = 0;
-    while (frame + 1 < framesPerPulse && frameStart(frame + 1) <= intoPulse) {
-        ++frame;
-    }
-    return frame;
+    // The eased progress reached by then, in whole steps.
+    const double remaining = 1 - std::fmod(secondsIntoPulse, pulseDuration) / pulseDuration;
+    const double progress = 1 - remaining * remaining * remaining;
+    return std::min(framesPerPulse - 1, static_cast<int>(progress * framesPerPulse));
 }
 
 void LockGlowRing::showEvent(QShowEvent* event) {

@@ -75,7 +75,8 @@ protected:
 private:
     void startFrames();
     void nextFrame();
-    void scheduleNextFrame();
+    // The timer for the frame after `frame`, `elapsed` seconds since the pulse started.
+    void scheduleFrameAfter(int frame, double elapsed);
     void repaintBand(const QRegion& band);
     // Where the ring draws at `progress`, within this widget.
     QRegion shownRegion(double progress) const;

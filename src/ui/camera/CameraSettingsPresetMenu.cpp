@@ -12,6 +12,7 @@
 #include "ui/camera/CameraSettingsPresetList.h"
 #include "ui/camera/CameraSettingsTexts.h"
 #include "ui/kit/DockBorders.h"
+#include "ui/kit/DockFont.h"
 #include "ui/kit/OnScreenRefresh.h"
 #include "ui/kit/Popover.h"
 #include "ui/kit/QtColors.h"
@@ -42,8 +43,7 @@ public:
 
     void setScale(double scale) {
         scale_ = scale;
-        setFixedSize(static_cast<int>(std::lround(32 * scale)),
-                     static_cast<int>(std::lround(20 * scale)));
+        setFixedSize(stripScaledLength(32, scale), stripScaledLength(20, scale));
         picture_ = QPixmap();
         update();
     }

@@ -56,7 +56,7 @@ public:
             setFixedSize(
                 static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(text().toUpper()) +
                                            12 * scale + 1)),
-                static_cast<int>(std::lround(14 * scale)));
+                stripScaledLength(14, scale));
         }
     }
 
@@ -202,8 +202,8 @@ void CameraSettingsRegionView::applyScales() {
         title_->setFont(font);
     }
     static_cast<ClearSavedSettingsButton*>(clear_)->setScale(s);
-    header_->layout()->setSpacing(static_cast<int>(
-        std::lround((layout_ == CameraSettingsRegionLayout::horizontal ? 6 : 3) * s)));
+    header_->layout()->setSpacing(
+        stripScaledLength(layout_ == CameraSettingsRegionLayout::horizontal ? 6 : 3, s));
     presetMenu_->setScale(s);
     for (auto* cell : cells_) {
         cell->setScales(s, typographyScale);

@@ -121,8 +121,7 @@ void FieldCell::setScales(double stripScale, double typographyScale) {
 }
 
 QSize FieldCell::sizeHint() const {
-    return {static_cast<int>(std::lround(92 * stripScale_)),
-            static_cast<int>(std::lround(cellHeight * stripScale_))};
+    return {stripScaledLength(92, stripScale_), stripScaledLength(cellHeight, stripScale_)};
 }
 
 void FieldCell::applyScales() {
@@ -133,7 +132,7 @@ void FieldCell::applyScales() {
     title_->setFont(stripScaledFont(title, s));
     liveValue_->setFont(stripScaledFont(dockResponsiveFont(16, QFont::DemiBold, t), s));
     savedValue_->setFont(stripScaledFont(dockResponsiveFont(9, QFont::Medium, t), s));
-    const auto scaled = [s](double length) { return static_cast<int>(std::lround(length * s)); };
+    const auto scaled = [s](double points) { return stripScaledLength(points, s); };
     column_->setContentsMargins(scaled(8), scaled(2), scaled(7), scaled(2));
     column_->setSpacing(scaled(1));
     header_->setSpacing(scaled(4));

@@ -19,8 +19,12 @@ QFont dockResponsiveFont(double size, QFont::Weight weight, double typographySca
     return systemFont(responsiveFontSize(size, typographyScale), weight);
 }
 
+int stripScaledLength(double points, double stripScale) {
+    return static_cast<int>(std::lround(points * stripScale));
+}
+
 QFont stripScaledFont(QFont font, double stripScale) {
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(font.pixelSize() * stripScale))));
+    font.setPixelSize(std::max(1, stripScaledLength(font.pixelSize(), stripScale)));
     if (font.letterSpacingType() == QFont::AbsoluteSpacing) {
         font.setLetterSpacing(QFont::AbsoluteSpacing, font.letterSpacing() * stripScale);
     }

@@ -14,5 +14,7 @@ QFont dockResponsiveFont(double size, QFont::Weight weight, double typographySca
 
 // `font` as a region drawn at the strip's scale shows it: its pixel size and its tracking scaled.
 QFont stripScaledFont(QFont font, double stripScale);
+// A length of `points` in a region drawn at the strip's scale, in whole pixels.
+int stripScaledLength(double points, double stripScale);
 
 }  // namespace lumora::ui
