@@ -2,6 +2,7 @@
 
 #include <future>
 #include <thread>
+#include <utility>
 
 #include "platform/detail/WorkQueue.h"
 
@@ -9,13 +10,19 @@ namespace lumora::platform {
 
 namespace {
 
+class ThreadedSerialQueue;
+
+// The queue whose work this thread is running, innermost first: a queue's worker runs only its
+// own, and a caller's thread runs another queue's work for the length of a sync.
+thread_local const ThreadedSerialQueue* currentQueue = nullptr;
+
 class ThreadedSerialQueue final : public SerialQueue {
 public:
     explicit ThreadedSerialQueue(std::string label) : label_(std::move(label)) {
-        worker_ = std::thread([this] { queue_.runUntilStopped(); });
-        // Set here rather than on the worker: work reaches the worker through the queue's lock
-        // after this, so every reader sees the identifier without a race.
-        workerId_ = worker_.get_id();
+        worker_ = std::thread([this] {
+            currentQueue = this;
+            queue_.runUntilStopped();
+        });
     }
 
     ~ThreadedSerialQueue() override {
@@ -31,6 +38,19 @@ public:
     void async(std::function<void()> work) override { queue_.push(std::move(work)); }
 
     void sync(const std::function<void()>& work) override {
+        // The caller waits for the work either way: on an idle queue it runs the work itself,
+        // which saves waking the worker and being woken by it.
+        const bool ranHere = queue_.runHereIfIdle([&] {
+            const auto* const outer = std::exchange(currentQueue, this);
+            struct Restore {
+                const ThreadedSerialQueue* outer;
+                ~Restore() { currentQueue = outer; }
+            } restore{outer};
+            work();
+        });
+        if (ranHere) {
+            return;
+        }
         std::promise<void> done;
         async([&] {
             work();
@@ -39,12 +59,11 @@ public:
         done.get_future().wait();
     }
 
-    bool isCurrent() const override { return std::this_thread::get_id() == workerId_; }
+    bool isCurrent() const override { return currentQueue == this; }
 
 private:
     std::string label_;
     detail::WorkQueue queue_;
-    std::thread::id workerId_;
     std::thread worker_;
 };
 

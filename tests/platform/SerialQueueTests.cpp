@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
+#include <thread>
 #include <vector>
 
 #include "platform/Executor.h"
@@ -47,6 +49,57 @@ TEST(SerialQueue, SyncReturnsResultAndKnowsItsOwnThread) {
         EXPECT_TRUE(inside);
         EXPECT_EQ(queue.syncResult([] { return 42; }), 42);
     }
+}
+
+// A sync on an idle queue runs on the caller's thread; it still waits for work queued before it,
+// keeps work queued during it waiting, and the queue it runs for is the current one.
+TEST(SerialQueue, SyncKeepsTheQueueSerialWhereverItRuns) {
+    const ThreadedSerialQueueFactory factory;
+    const auto ownedA = factory.makeSerialQueue("lumora.test.a");
+    const auto ownedB = factory.makeSerialQueue("lumora.test.b");
+    SerialQueue& a = *ownedA;
+    SerialQueue& b = *ownedB;
+
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::vector<int> order;
+    a.async([&, released] {
+        released.wait();
+        order.push_back(1);
+    });
+    std::thread caller([&] { a.sync([&] { order.push_back(2); }); });
+    release.set_value();
+    caller.join();
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+
+    bool overlapped = false;
+    std::atomic<bool> inside{false};
+    a.sync([&] {
+        inside = true;
+        a.async([&] { overlapped = inside.load(); });
+        std::this_thread::yield();
+        inside = false;
+    });
+    a.sync([] {});
+    EXPECT_FALSE(overlapped);
+
+    struct Seen {
+        bool aInA = false, aInB = false, bInB = false, aAfterB = false;
+    } seen;
+    a.sync([&] {
+        seen.aInA = a.isCurrent();
+        b.sync([&] {
+            seen.aInB = a.isCurrent();
+            seen.bInB = b.isCurrent();
+        });
+        seen.aAfterB = a.isCurrent();
+    });
+    EXPECT_TRUE(seen.aInA);
+    EXPECT_FALSE(seen.aInB);
+    EXPECT_TRUE(seen.bInB);
+    EXPECT_TRUE(seen.aAfterB);
+    EXPECT_FALSE(a.isCurrent());
+    EXPECT_FALSE(b.isCurrent());
 }
 
 TEST(QueuedExecutor, HoldsWorkUntilRun) {

@@ -12,6 +12,9 @@ namespace lumora::platform::detail {
 class WorkQueue {
 public:
     void push(std::function<void()> work);
+    // Runs work on the calling thread when nothing is queued or running, holding the workers
+    // off until it returns, and says whether it did; otherwise leaves it unrun.
+    bool runHereIfIdle(const std::function<void()>& work);
     // The worker thread's loop: runs work as it comes until stop() and the queue is empty.
     void runUntilStopped();
     void stop();
@@ -21,6 +24,8 @@ private:
     std::condition_variable wake_;
     std::deque<std::function<void()>> work_;
     bool stopping_ = false;
+    int running_ = 0;
+    bool heldByCaller_ = false;
 };
 
 }  // namespace lumora::platform::detail

@@ -1,9 +1,11 @@
 #include "platform/linux/LinuxWorkspace.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
+#include <string_view>
 
 #include "platform/PercentEncoding.h"
 
@@ -111,27 +113,41 @@ std::vector<RunningApplication> LinuxWorkspace::systemApplications() const {
 }
 
 std::vector<RunningApplication> LinuxWorkspace::readProcesses() const {
+    // Plain descriptor calls relative to the open /proc: a listing is read every couple of
+    // seconds while the Lock polls, and a stream and a whole path per process cost more than
+    // the reading itself.
     std::vector<RunningApplication> applications;
+    const std::unique_ptr<DIR, int (*)(DIR*)> proc(::opendir(tools_.procRoot.c_str()), ::closedir);
+    if (!proc) {
+        return applications;
+    }
+    const int procFolder = ::dirfd(proc.get());
     const uid_t user = ::getuid();
-    std::error_code error;
-    for (std::filesystem::directory_iterator entry(tools_.procRoot, error), end;
-         !error && entry != end; entry.increment(error)) {
-        const std::string name = entry->path().filename().string();
-        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) {
+    while (const dirent* entry = ::readdir(proc.get())) {
+        const std::string_view name = entry->d_name;
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string_view::npos) {
             continue;
         }
         struct stat status {};
-        if (::stat(entry->path().c_str(), &status) != 0 || status.st_uid != user) {
+        if (::fstatat(procFolder, entry->d_name, &status, 0) != 0 || status.st_uid != user) {
             continue;
         }
-        std::ifstream command(entry->path() / "comm");
-        std::string processName;
-        if (!std::getline(command, processName) || processName.empty()) {
+        const std::string commPath = std::string(name) + "/comm";
+        const int comm = ::openat(procFolder, commPath.c_str(), O_RDONLY | O_CLOEXEC);
+        if (comm < 0) {
+            continue;
+        }
+        char buffer[256];
+        const ssize_t length = ::read(comm, buffer, sizeof buffer);
+        ::close(comm);
+        const std::string_view contents(buffer, length > 0 ? static_cast<std::size_t>(length) : 0);
+        const std::string_view processName = contents.substr(0, contents.find('\n'));
+        if (processName.empty()) {
             continue;
         }
         applications.push_back(RunningApplication{
-            .localizedName = processName,
-            .processID = static_cast<std::int32_t>(std::stol(name)),
+            .localizedName = std::string(processName),
+            .processID = static_cast<std::int32_t>(std::stol(std::string(name))),
         });
     }
     return applications;
