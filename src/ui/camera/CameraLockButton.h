@@ -39,8 +39,10 @@ public:
     };
 
     static constexpr double pulseDuration = 1.1;
-    // No step is larger than the first step of the same pulse drawn 30 times a second.
-    static constexpr int framesPerPulse = 12;
+    // Eight steps: on the widest Lock each moves the ring's edge by under a point and fades it
+    // by an eighth of its resting opacity. Every frame costs a repaint of the window's layers
+    // under the ring, so more of them would cost more than the eye gains.
+    static constexpr int framesPerPulse = 8;
 
     LockGlowRing(const Metrics& metrics, QWidget* parent);
 

@@ -317,11 +317,13 @@ TEST(LockGlowRingTest, EachFrameRepaintsOnlyTheBandTheRingPassesThrough) {
     }
 }
 
-TEST(LockGlowRingTest, EachFrameStepsTheEasedPulseEvenlyAndNoFurtherThanThirtyFramesASecondDid) {
+TEST(LockGlowRingTest, EachFrameStepsTheEasedPulseEvenlyAndMovesTheRingUnderAPoint) {
     using Ring = ui::LockGlowRing;
     const QEasingCurve pulse(QEasingCurve::OutCubic);
-    // The pulse drawn 30 times a second takes its largest step first.
-    const double thirtyFramesFirstStep = pulse.valueForProgress(1.0 / 33);
+    // The widest Lock the ring grows round: the sidebar's, as wide as the sidebar, with the
+    // larger pulse.
+    const double sidebarLockWidth = 82;
+    const double sidebarPulseScale = 1.18;
     EXPECT_EQ(Ring::frameProgress(0), 0);
     EXPECT_EQ(Ring::frameStart(0), 0);
     for (int frame = 0; frame < Ring::framesPerPulse; ++frame) {
@@ -337,8 +339,9 @@ TEST(LockGlowRingTest, EachFrameStepsTheEasedPulseEvenlyAndNoFurtherThanThirtyFr
         const double step =
             (frame + 1 < Ring::framesPerPulse ? Ring::frameProgress(frame + 1) : 1) -
             Ring::frameProgress(frame);
-        EXPECT_LE(step, thirtyFramesFirstStep);
         EXPECT_NEAR(step, 1.0 / Ring::framesPerPulse, 1e-12) << "the steps are even";
+        EXPECT_LT(step * (sidebarPulseScale - 1) * sidebarLockWidth / 2, 1)
+            << "the ring's edge moves under a point";
     }
     EXPECT_EQ(Ring::frameAt(Ring::pulseDuration + Ring::frameStart(1) + 1e-6), 1)
         << "the next pulse starts over";
