@@ -145,6 +145,11 @@ TEST_F(LinuxWorkspaceListingTest, AnnouncesTheApplicationsEachReadingFindsNew) {
 TEST_F(LinuxWorkspaceListingTest, ReadsProcOnlyOnceTheKeptListingHasAged) {
     start(100, "bash");
     start(200, "Capture One");
+    // Entries of /proc that name no process are passed over, a number too large for one too.
+    for (const char* other : {"self", "99999999999999999999"}) {
+        std::filesystem::create_directories(proc / other);
+        testing::writeFile(proc / other / "comm", "bash\n");
+    }
     EXPECT_EQ(processIDs(workspace.runningApplications()), (std::vector<std::int32_t>{100, 200}));
 
     end(200);

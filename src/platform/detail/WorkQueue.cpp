@@ -43,8 +43,7 @@ void WorkQueue::runUntilStopped() {
         std::function<void()> next;
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock,
-                       [this] { return heldByCaller_ ? false : stopping_ || !work_.empty(); });
+            wake_.wait(lock, [this] { return !heldByCaller_ && (stopping_ || !work_.empty()); });
             if (work_.empty()) {
                 return;
             }

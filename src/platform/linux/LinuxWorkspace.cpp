@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <charconv>
+#include <cstdint>
 #include <string_view>
 
 #include "platform/PercentEncoding.h"
@@ -128,6 +130,11 @@ std::vector<RunningApplication> LinuxWorkspace::readProcesses() const {
         if (name.empty() || name.find_first_not_of("0123456789") != std::string_view::npos) {
             continue;
         }
+        std::int32_t processID = 0;
+        const auto parsed = std::from_chars(name.data(), name.data() + name.size(), processID);
+        if (parsed.ec != std::errc{}) {
+            continue;
+        }
         struct stat status {};
         if (::fstatat(procFolder, entry->d_name, &status, 0) != 0 || status.st_uid != user) {
             continue;
@@ -147,7 +154,7 @@ std::vector<RunningApplication> LinuxWorkspace::readProcesses() const {
         }
         applications.push_back(RunningApplication{
             .localizedName = std::string(processName),
-            .processID = static_cast<std::int32_t>(std::stol(std::string(name))),
+            .processID = processID,
         });
     }
     return applications;

@@ -221,8 +221,7 @@ TEST_F(StripFitTest, TheCameraSettingsKeepTheirBordersAndCaptionsInsideTheRegion
             const QRect surface = inRegion(*button).adjusted(glow, glow, -glow, -glow);
             EXPECT_TRUE(region.contains(surface)) << name << " keeps its bottom border";
             const auto& title = *button->findChild<ui::FittedLabel*>("CommandButtonTitle");
-            const QRect caption(title.mapTo(settings, QPoint(0, 0)), title.size());
-            EXPECT_TRUE(surface.contains(caption)) << name << "'s caption on its surface";
+            EXPECT_TRUE(surface.contains(inRegion(title))) << name << "'s caption on its surface";
             expectWhole(title, 1, name);
         }
     });
