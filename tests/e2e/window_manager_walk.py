@@ -3,8 +3,8 @@
 in Reserve Area the desktop keeps the strip's band free (a window maximised before and one
 maximised after end at the strip's edge, a window moved and grown into the band in one request
 ends beside it, a click into a maximised window leaves the strip uncovered) and the strip is no
-task of its own; with the Compare report open, a click into an xterm closes it and leaves the
-xterm active; a change of edge puts back the windows pushed for the old edge; Normal Window
+task of its own; with the ISO picker or the Compare report open, a click into an xterm closes
+it and leaves the xterm active; a change of edge puts back the windows pushed for the old edge; Normal Window
 gives every window back and makes the strip an ordinary window again.
 
 Usage: window_manager_walk.py <edge: top|left> <screen width> <screen height>
@@ -149,11 +149,44 @@ def open_compare_report(app, strip):
     return reader.open_popover(app, strip, button) if button is not None else None
 
 
-def check_click_away_from_the_report(ids, width, height):
+def find_shell():
     app = reader.wait_for(reader.find_application, 30)
     shell = reader.wait_for(lambda: next((window for window in reader.shown_windows(app)
                                           if reader.named(list(reader.walk(window)), "Lock")),
                                          None), 30) if app else None
+    return app, shell
+
+
+def check_click_away_from_the_picker(ids, height):
+    """A value picker holds the pointer while it shows: a click into an xterm closes it, and the
+    xterm gets the keyboard."""
+    app, shell = find_shell()
+    iso = reader.wait_for(lambda: next(
+        (node for node in reader.walk(shell) if node.getRole() in reader.CONTROL_ROLES and
+         node.name == "ISO" and reader.text_of(node) not in (None, "", "-")), None), 20) \
+        if shell else None
+    if iso is None:
+        fail("the strip shows no ISO value")
+        return
+    # Clicked as a user does, which makes the strip the active window.
+    box = iso.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    run("xdotool", "mousemove", str(box.x + box.width // 2), str(box.y + box.height // 2),
+        "click", "1")
+    if not reader.wait_for(lambda: len(reader.shown_windows(app)) > 1, 10):
+        fail("the ISO picker did not open")
+        return
+    time.sleep(0.3)
+    run("xdotool", "mousemove", "40", str(height - 40), "click", "1")
+    time.sleep(1)
+    if active_window() not in ids.values():
+        fail("1 s after a click into an xterm with the ISO picker open, %s is active" % (
+            name_of(active_window())))
+    if len(reader.shown_windows(app)) > 1:
+        fail("the ISO picker stays open after a click into another application")
+
+
+def check_click_away_from_the_report(ids, width, height):
+    app, shell = find_shell()
     if shell is None or open_compare_report(app, shell) is None:
         fail("the Compare report did not open")
         return
@@ -224,6 +257,7 @@ def main():
     # With the Compare report open, a click into an xterm leaves the xterm active. (The
     # strip's layout: the sidebar's report opens the same window.)
     if edge == "top":
+        check_click_away_from_the_picker(ids, height)
         check_click_away_from_the_report(ids, width, height)
 
     # A change of edge puts back what was pushed for the old edge first.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QRect>
 #include <array>
 #include <cstdint>
@@ -28,6 +29,11 @@ void setStrut(QWidget& window, const std::optional<Strut>& strut);
 
 // The root window's size in its pixels; none without an X11 display.
 std::optional<QSize> rootSize();
+
+// Asks the window manager to activate the topmost application window at the point (Qt's
+// global coordinates), unless it is one of ours: a click that only closed a popup of ours
+// still hands the keyboard to the window it was meant for.
+void activateWindowAt(const QPoint& global);
 
 // The window's geometry in the window system's pixels: Qt keeps a scaled screen's top-left
 // corner where the window system has it and divides the lengths from it by the screen's ratio.
