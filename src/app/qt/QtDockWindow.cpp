@@ -26,6 +26,21 @@ int clampedInt(double value) {
     return static_cast<int>(std::lround(std::min(value, largest)));
 }
 
+platform::QtScreens::PanelEdge ownPanelEdge(DockEdge edge) {
+    using Edge = platform::QtScreens::PanelEdge;
+    switch (edge) {
+        case DockEdge::top:
+            return Edge::top;
+        case DockEdge::bottom:
+            return Edge::bottom;
+        case DockEdge::left:
+            return Edge::left;
+        case DockEdge::right:
+            return Edge::right;
+    }
+    return Edge::top;
+}
+
 }  // namespace
 
 QtDockWindow::QtDockWindow(platform::QtScreens& screens, const Rect& frame)
@@ -158,7 +173,6 @@ void QtDockWindow::updatePanel() {
     if (!testAttribute(Qt::WA_WState_Created)) {
         return;  // the first show sets it
     }
-    using Edge = platform::QtScreens::PanelEdge;
     std::optional<DesktopPanelStrut> strut;
     const QScreen* current = QWidget::screen();
     const auto root = platform::X11Desktop::rootSize();
@@ -177,9 +191,8 @@ void QtDockWindow::updatePanel() {
     platform::X11Desktop::setStrut(*this, strut);
     platform::X11Desktop::setOutOfTaskList(*this, panelEdge_.has_value());
     if (strut && panelEdge_) {
-        static constexpr Edge edges[] = {Edge::top, Edge::bottom, Edge::left, Edge::right};
-        screens_.setOwnPanel(
-            this, platform::QtScreens::OwnPanel{edges[static_cast<int>(*panelEdge_)], geometry()});
+        screens_.setOwnPanel(this,
+                             platform::QtScreens::OwnPanel{ownPanelEdge(*panelEdge_), geometry()});
     } else {
         screens_.setOwnPanel(this, std::nullopt);
     }
