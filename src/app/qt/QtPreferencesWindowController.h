@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/PreferencesWindowController.h"
+#include "platform/qt/QtFocusReturn.h"
 
 namespace lumora {
 
@@ -43,6 +44,8 @@ private:
     platform::Defaults& defaults_;
     std::string frameAutosaveName_;
     QWidget* window_ = nullptr;
+    // Where the keyboard was as the window opened, for it to go back there as it closes.
+    platform::QtFocusReturn focusReturn_;
 };
 
 }  // namespace lumora
