@@ -7,7 +7,8 @@ folder chosen in the Compare tab's folder dialog leave the keyboard in the strip
 reaches its next stop; REFRESH keeps the focus while its folder scan runs. Only the check for
 the click uses the pointer.
 
-Usage: keyboard_focus_walk.py
+Usage: keyboard_focus_walk.py (docked to the top, or to the side: the same walk holds in the
+sidebar)
 """
 
 import os
@@ -21,7 +22,7 @@ import screen_reader_walk as reader
 from screen_reader_walk import (BACKTAB, ESCAPE, RETURN, SPACE, TAB, fail, focused_among, key,
                                 label, named, same_node, tab_stops, wait_for, walk)
 
-SCREEN = (1920, 1080)
+SCREEN = tuple(int(side) for side in os.environ.get("LUMORA_E2E_SCREEN", "1920x1080").split("x"))
 COMMA = 0x2c
 CONTROL_KEYCODE = 37  # Control_L in the virtual display's keymap
 
@@ -33,8 +34,12 @@ def screen_picture():
     return raw
 
 
+# A reader is told the controls' places in points; the picture is in pixels.
+SCALE = float(os.environ.get("QT_SCALE_FACTOR", "1"))
+
+
 def crop(picture, box):
-    x, y, width, height = box
+    x, y, width, height = (int(round(side * SCALE)) for side in box)
     rows = []
     for row in range(max(0, y), min(SCREEN[1], y + height)):
         start = (row * SCREEN[0] + max(0, x)) * 3
@@ -54,10 +59,18 @@ def settled_picture():
     return screen_picture()
 
 
+def focus_stops(window):
+    """The stops of the Tab cycle: the controls and the text fields."""
+    return tab_stops(window) + [
+        node for node in walk(window) if node.getRole() == pyatspi.ROLE_TEXT and
+        reader.has_state(node, pyatspi.STATE_FOCUSABLE) and
+        reader.has_state(node, pyatspi.STATE_SENSITIVE)]
+
+
 def walk_marks(window, where, least):
     """Tabs round the cycle of `window` from its focused control; at each stop compares the
     control's picture with the focus and one Tab later. Gives the stops walked."""
-    stops = tab_stops(window)
+    stops = focus_stops(window)
     # A Tab first: the focus a window gives as it opens shows no mark until the keyboard moves.
     current = reader.press_and_wait_for_focus(TAB, stops, focused_among(stops))
     if current is None:
@@ -103,6 +116,18 @@ def check_no_mark_after_click(strip, walked):
         fail("after a click %s still shows a mark" % label(control))
 
 
+def focus_on_titled(strip, title):
+    """Tabs to the control titled `title`, in the strip's capitals or the sidebar's words."""
+    names = {title, title.capitalize()}
+    stops = tab_stops(strip)
+    current = focused_among(stops)
+    for _ in range(len(stops) + 1):
+        if current is not None and current.name in names:
+            return current
+        current = reader.press_and_wait_for_focus(TAB, stops, current)
+    return None
+
+
 def strip_has_focus(strip):
     return focused_among(tab_stops(strip))
 
@@ -145,7 +170,7 @@ def type_text(text):
 
 
 def check_compare_folder(app, strip):
-    compare = reader.focus_on(strip, "COMPARE")
+    compare = focus_on_titled(strip, "COMPARE")
     if compare is None:
         fail("Tab never reaches the COMPARE tab")
         return
@@ -171,7 +196,7 @@ def check_compare_folder(app, strip):
 
 
 def check_refresh_keeps_focus(strip):
-    refresh = reader.focus_on(strip, "REFRESH")
+    refresh = focus_on_titled(strip, "REFRESH")
     if refresh is None:
         fail("Tab never reaches REFRESH")
         return
@@ -184,9 +209,9 @@ def check_refresh_keeps_focus(strip):
             lost.append(label(now))
         time.sleep(0.02)
     if lost:
-        fail("REFRESH loses the focus while its scan runs, to %s" % sorted(set(lost)))
+        fail("Refresh loses the focus while its scan runs, to %s" % sorted(set(lost)))
     else:
-        print("REFRESH keeps the focus while its scan runs")
+        print("%s keeps the focus while its scan runs" % refresh.name)
 
 
 def main():
