@@ -94,8 +94,8 @@ bool keepsFocusWhileDisabled(QWidget& focused) {
     return true;
 }
 
-// Tab on the only control of a cycle leaves the focus where it is; a reader still hears where
-// it is, as it does on every other Tab.
+// Tab on the only control of a cycle, or in a window without one, leaves the focus where it is;
+// a reader still hears where it is, as it does on every other Tab.
 void announceFocus(QWidget& focused) {
     if (QAccessible::isActive()) {
         QAccessibleEvent event(&focused, QAccessible::Focus);
@@ -126,13 +126,19 @@ bool takesTabFocus(const QWidget& widget) {
 
 bool moveFocusInReadingOrder(QWidget& root, bool next) {
     const auto stops = inReadingOrder(root, takesTabFocus);
-    if (stops.empty()) {
-        return false;
-    }
     // The window's own focus widget: the window may not be the active one (a popover opening).
     QWidget* focused = root.window()->focusWidget();
     while (focused != nullptr && focused->focusProxy() != nullptr) {
         focused = focused->focusProxy();
+    }
+    if (stops.empty()) {
+        // Nothing to move to (a list with no entries yet): a reader still hears where it is.
+        const bool inRoot = focused != nullptr && (focused == &root || root.isAncestorOf(focused));
+        if (inRoot || (focused == nullptr && root.isWindow())) {
+            announceFocus(inRoot ? *focused : root);
+            return true;
+        }
+        return false;
     }
     if (focused != nullptr && root.isAncestorOf(focused) && keepsFocusWhileDisabled(*focused)) {
         return true;
