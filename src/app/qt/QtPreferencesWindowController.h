@@ -15,8 +15,9 @@ class Defaults;
 }
 
 // The preferences window on Qt: "Lumora Preferences", 720 × 600 points at first (at least
-// 640 × 460), centred, on the strip's dark colours. Closing it only hides it; with an autosave
-// name its frame is kept in the defaults and given back when it is built again.
+// 640 × 460), centred, on the strip's dark colours. Closing it only hides it and hands the
+// keyboard back to the window it opened from; with an autosave name its frame is kept in the
+// defaults and given back when it is built again.
 class QtPreferencesWindowController final : public PreferencesWindowController {
 public:
     QtPreferencesWindowController(DockViewModel& viewModel, LoginItemManager& loginItems,
