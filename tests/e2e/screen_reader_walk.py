@@ -598,8 +598,12 @@ def read_popover(window, name):
         if node.getRole() in CONTROL_ROLES or node.getRole() == pyatspi.ROLE_TABLE_ROW:
             print("  " + describe(node))
     check_named(popover_controls, "popover of \"%s\"" % name)
-    if not wait_for(lambda: any(has_state(node, pyatspi.STATE_FOCUSED) for node in
-                                walk(window)), 5):
+    # The focus never starts on a destructive command: a popover holding nothing else starts
+    # with none.
+    only_destructive = popover_controls and all(
+        node.name in DESTRUCTIVE_COMMANDS for node in popover_controls)
+    if not only_destructive and not wait_for(
+            lambda: any(has_state(node, pyatspi.STATE_FOCUSED) for node in walk(window)), 5):
         fail("nothing in the popover of \"%s\" has the focus" % name)
     return inside
 
@@ -763,6 +767,7 @@ def check_picker_rows(window, inside):
 # The session picker, the camera, a value cell, a capture mode, the capture folder's tile and
 # the select filter's tile.
 CAMERA_PICKER = "Aster K7 Active"
+DESTRUCTIVE_COMMANDS = {"Clear assigned camera"}
 OPENERS = ["Shoot", CAMERA_PICKER, "ISO", "Focus Bracket", "Capture", "Selects"]
 POPOVER_CHECKS = {"ISO": check_picker_rows, "Capture": check_folder_rows}
 

@@ -10,6 +10,7 @@
 #include "ui/camera/CameraPopoverRows.h"
 #include "ui/camera/CameraPopoverTexts.h"
 #include "ui/kit/DockFont.h"
+#include "ui/kit/FocusPlace.h"
 #include "ui/kit/PopoverHeader.h"
 #include "ui/kit/PopoverStyle.h"
 #include "ui/kit/QtColors.h"
@@ -90,6 +91,13 @@ void CameraPopover::refresh() {
         .hasDetectedCameras = !camera.state().detectedCameras.empty(),
         .hasCurrentCameraHealth = health.has_value(),
     });
+    // The lists are made again only when they change: a rebuild takes the focus from the row
+    // the user is on, and a reader says the row again.
+    if (shown_ && shown_->content == content && shown_->health == health) {
+        return;
+    }
+    shown_ = ShownLists{content, health};
+    const FocusPlace focus = FocusPlace::in(*this);
     sectionTitle_->setText(qt(content.assignedSectionTitle).toUpper());
 
     // Rows are rebuilt, so a click's own row may go while its signal runs: it goes later.
@@ -144,6 +152,7 @@ void CameraPopover::refresh() {
     }
     adjustSize();
     emit contentResized();
+    focus.restore(*this);
 }
 
 }  // namespace lumora::ui

@@ -233,6 +233,21 @@ public:
     }
 };
 
+// A window of its own (the strip's). While one of its popovers shows, the popover is the active
+// window: Qt keeps the window under it active, and would tell a reader, as the popover takes the
+// keyboard, that the window under it became active again.
+class WindowAccessible final : public QAccessibleWidget {
+public:
+    explicit WindowAccessible(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) {}
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        const QWidget* popup = QApplication::activePopupWidget();
+        state.active = state.active && (popup == nullptr || popup == widget());
+        return state;
+    }
+};
+
 // The application as assistive technology sees it. Qt's own leaves popup windows out of the
 // application's windows, and with them every popover; here a popover is listed while it shows.
 class ApplicationAccessible final : public QAccessibleObject {
@@ -313,7 +328,7 @@ QAccessibleInterface* kitAccessibleFactory(const QString& className, QObject* ob
     // A plain widget that is a window of its own (the strip's) reads as a window, which a
     // reader announces by its title, not as a filler.
     if (className == QLatin1String("QWidget") && static_cast<QWidget*>(object)->isWindow()) {
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+        return new WindowAccessible(static_cast<QWidget*>(object));
     }
     return nullptr;
 }

@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QToolButton>
 
 namespace lumora::ui {
 
@@ -16,8 +15,7 @@ QAbstractButton* drawnButton(QWidget* widget) {
     auto* button = qobject_cast<QAbstractButton*>(widget);
     if (button == nullptr || qobject_cast<QPushButton*>(widget) != nullptr ||
         qobject_cast<QCheckBox*>(widget) != nullptr ||
-        qobject_cast<QRadioButton*>(widget) != nullptr ||
-        qobject_cast<QToolButton*>(widget) != nullptr) {
+        qobject_cast<QRadioButton*>(widget) != nullptr) {
         return nullptr;
     }
     return button;

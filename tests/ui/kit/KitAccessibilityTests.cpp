@@ -227,6 +227,29 @@ TEST(KitAccessibilityTest, APopoverStartsOnItsStartingControlAndReturnPressesThe
     EXPECT_EQ(clicked.size(), 2U);
 }
 
+TEST(KitAccessibilityTest, TheStripReadsInactiveWhileOneOfItsPopoversShows) {
+    installKitAccessibility();
+    QWidget strip;
+    auto* anchor = new QPushButton(QStringLiteral("Notes"), &strip);
+    strip.show();
+    strip.activateWindow();
+    QApplication::processEvents();
+    ASSERT_TRUE(strip.isActiveWindow());
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&strip);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->state().active);
+
+    // A reader told about the strip between its opener and the popover hears it as left, not
+    // as the window it is back in.
+    Popover popover(anchor);
+    popover.setContent(new QLabel(QStringLiteral("Notes")));
+    popover.setPresented(true);
+    EXPECT_FALSE(window->state().active);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(&popover)->state().active);
+    popover.setPresented(false);
+    EXPECT_TRUE(window->state().active);
+}
+
 TEST(KitAccessibilityTest, ReadingOrderGoesRowByRowFromTheLeadingEdge) {
     QWidget grid;
     grid.resize(200, 100);
