@@ -601,6 +601,13 @@ def read_popover(window, name):
         if node.getRole() in CONTROL_ROLES or node.getRole() == pyatspi.ROLE_TABLE_ROW:
             print("  " + describe(node))
     check_named(popover_controls, "popover of \"%s\"" % name)
+    # A Tab stop a reader can only call a filler (a scrolling list, the popover's own area)
+    # makes it say nothing there and counts wrong.
+    fillers = [describe(node) for node in inside if node.getRole() in (
+        pyatspi.ROLE_FILLER, pyatspi.ROLE_PANEL, pyatspi.ROLE_SCROLL_PANE) and
+        has_state(node, pyatspi.STATE_FOCUSABLE) and not node.name.strip()]
+    if fillers:
+        fail("the popover of \"%s\" has unnamed Tab stops: %s" % (name, fillers))
     if not wait_for(lambda: any(has_state(node, pyatspi.STATE_FOCUSED) for node in
                                 walk(window)), 5):
         fail("nothing in the popover of \"%s\" has the focus" % name)

@@ -14,7 +14,8 @@ what it should say. Runs under run-orca-check:
    read with the current one checked and their place in the list.
 4. The camera popover, left open for 60 s, says nothing unprompted.
 5. The Notes popover takes "5 ft" into Camera Height.
-Prints every figure it measures; exits non-zero when a check fails.
+Prints every figure it measures; exits non-zero when a check fails. Arguments name the parts
+to run (walk, iso, lock, notes, camera); all by default.
 """
 
 import os
@@ -369,6 +370,15 @@ def subprocess_type(text):
     subprocess.run(["xdotool", "type", "--delay", "80", text], check=True)
 
 
+PARTS = {
+    "walk": lambda app, speech, log: check_tab_walk(app, speech),
+    "iso": lambda app, speech, log: check_iso_picker(app, speech),
+    "lock": check_lock,
+    "notes": lambda app, speech, log: check_notes(app, speech),
+    "camera": lambda app, speech, log: check_camera_popover(app, speech),
+}
+
+
 def main():
     speech = OrcaSpeech()
     app = application()
@@ -381,16 +391,10 @@ def main():
     reader.wait_for(lambda: any(node.name == "ISO" and reader.text_of(node) == "100"
                                 for node in reader.walk(strip)), 30)
     settle(speech, quiet=1.0, longest=10)
-    print("== Tab walk")
-    check_tab_walk(app, speech)
-    print("== ISO picker")
-    check_iso_picker(app, speech)
-    print("== Lock")
-    check_lock(app, speech, log)
-    print("== Notes")
-    check_notes(app, speech)
-    print("== Camera popover")
-    check_camera_popover(app, speech)
+    parts = sys.argv[1:] or list(PARTS)
+    for part in parts:
+        print("== " + part)
+        PARTS[part](app, speech, log)
     if failures:
         print("%d checks failed" % len(failures))
         sys.exit(1)
