@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "ui/kit/KitAccessibility.h"
+
 namespace lumora::ui {
 
 namespace {
@@ -38,7 +40,11 @@ protected:
         auto* area = static_cast<QWidget*>(watched);
         QWidget* focused = area->window()->focusWidget();
         QAbstractButton* button = focused != nullptr ? drawnButton(focused) : nullptr;
-        if (button == nullptr || !button->isEnabled() || !area->isAncestorOf(button)) {
+        // A toggle changes with Space only, as check boxes and switches do: a reader's command
+        // key that reaches the strip late (the bridge gave up waiting for the reader) arrives as
+        // Enter and must not flip it behind the user's back.
+        if (button == nullptr || !button->isEnabled() || !area->isAncestorOf(button) ||
+            isToggle(*button)) {
             return false;
         }
         button->click();
