@@ -265,68 +265,6 @@ void setOnAllWorkspaces(QWidget&, bool) {}
 void setOutOfTaskList(QWidget&, bool) {}
 void setStrut(QWidget&, const std::optional<Strut>&) {}
 void activateWindowAt(const QPoint&) {}
-void activateWindowAt(const QPoint& global) {
-    auto* c = connection();
-    if (!c) {
-        return;
-    }
-    const auto root = rootWindow(c);
-    const auto stacking = atom(c, "_NET_CLIENT_LIST_STACKING");
-    const auto active = atom(c, "_NET_ACTIVE_WINDOW");
-    const auto pidAtom = atom(c, "_NET_WM_PID");
-    const auto extentsAtom = atom(c, "_NET_FRAME_EXTENTS");
-    if (stacking == XCB_ATOM_NONE || active == XCB_ATOM_NONE) {
-        return;
-    }
-    const QPoint point = nativePoint(global);
-    auto* list = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, root, stacking, XCB_ATOM_WINDOW, 0, 4096), nullptr);
-    if (list == nullptr) {
-        return;
-    }
-    const auto* clients = static_cast<const xcb_window_t*>(xcb_get_property_value(list));
-    const int count = xcb_get_property_value_length(list) / 4;
-    const auto number = [c](xcb_window_t window, xcb_atom_t property, int index) {
-        auto* reply = xcb_get_property_reply(
-            c, xcb_get_property(c, 0, window, property, XCB_ATOM_CARDINAL, 0, 4), nullptr);
-        std::optional<std::uint32_t> value;
-        if (reply != nullptr && reply->format == 32 &&
-            xcb_get_property_value_length(reply) / 4 > index) {
-            value = static_cast<const std::uint32_t*>(xcb_get_property_value(reply))[index];
-        }
-        free(reply);
-        return value;
-    };
-    // From the top of the stack down: the first window that holds the point gets the click.
-    for (int index = count - 1; index >= 0; --index) {
-        const xcb_window_t client = clients[index];
-        auto* geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, client), nullptr);
-        auto* origin = xcb_translate_coordinates_reply(
-            c, xcb_translate_coordinates(c, client, root, 0, 0), nullptr);
-        QRect frame;
-        if (geometry != nullptr && origin != nullptr) {
-            const auto extent = [&](int side) {
-                return int(number(client, extentsAtom, side).value_or(0));
-            };
-            frame = QRect(origin->dst_x - extent(0), origin->dst_y - extent(2),
-                          geometry->width + extent(0) + extent(1),
-                          geometry->height + extent(2) + extent(3));
-        }
-        free(geometry);
-        free(origin);
-        if (!frame.contains(point)) {
-            continue;
-        }
-        if (number(client, pidAtom, 0) != static_cast<std::uint32_t>(getpid())) {
-            // Source 2: as a pager asks it, which managers grant without their focus-stealing
-            // checks; the user did click there.
-            sendToWindowManager(c, client, active, {2, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0});
-            xcb_flush(c);
-        }
-        break;
-    }
-    free(list);
-}
 
 std::optional<QSize> rootSize() {
     return std::nullopt;
