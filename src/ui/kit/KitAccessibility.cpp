@@ -27,6 +27,7 @@ constexpr const char* valueProperty = "lumoraAccessibleValue";
 constexpr const char* expandedProperty = "lumoraAccessibleExpanded";
 constexpr const char* pageTabProperty = "lumoraAccessiblePageTab";
 constexpr const char* statusProperty = "lumoraAccessibleStatus";
+constexpr const char* announcementProperty = "lumoraAccessibleAnnouncement";
 
 // The text as it is read: the soft hyphens that let a name break anywhere are not read.
 QString readableText(QString text) {
@@ -307,6 +308,9 @@ QAccessibleInterface* kitAccessibleFactory(const QString& className, QObject* ob
     if (className == QLatin1String("QWidget") && object->property(statusProperty).toBool()) {
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::StatusBar);
     }
+    if (className == QLatin1String("QWidget") && object->property(announcementProperty).toBool()) {
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
+    }
     if (className == QLatin1String("QWidget") && object->property(valueProperty).isValid()) {
         return new ValuedWidgetAccessible(static_cast<QWidget*>(object));
     }
@@ -394,8 +398,15 @@ void updateAccessibleDescription(QWidget& widget, const QString& description) {
 }
 
 void setAccessibleStatus(QWidget& line, const QString& text) {
+    installKitAccessibility();
     line.setProperty(statusProperty, true);
     updateAccessibleName(line, text);
+}
+
+void setAccessibleAnnouncement(QWidget& announcement, const QString& text) {
+    installKitAccessibility();
+    announcement.setProperty(announcementProperty, true);
+    updateAccessibleName(announcement, text);
 }
 
 QString accessibleValue(const QWidget& control) {

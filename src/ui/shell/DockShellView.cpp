@@ -95,7 +95,7 @@ DockShellView::DockShellView(DockViewModel& viewModel, platform::RunLoop& runLoo
       overlayFade_(new QPropertyAnimation(overlayOpacity_, "opacity", this)),
       notice_(
           new CameraNoticeBanner([this] { viewModel_.recall().clearSetRecallWarning(); }, this)),
-      statusLine_(new StatusLineView(runLoop, this)),
+      statusLine_(new StatusLineView(runLoop, *this)),
       cameraRegion_(new CameraRegionView(viewModel, runLoop)),
       utilityRegion_(new UtilityPanelRegionView(viewModel_, strip_)) {
     setObjectName(QStringLiteral("DockShellView"));
@@ -200,7 +200,7 @@ void DockShellView::refresh() {
     }
     updateOverlay();
     updateNotice();
-    statusLine_->follow(viewModel_, overlayWanted_ || isNoticeShown(), rect(), vertical);
+    statusLine_->follow(viewModel_, overlayWanted_ || isNoticeShown(), edge);
 }
 
 void DockShellView::layoutStrip() {
