@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/JsonFwd.h"
@@ -29,5 +31,9 @@ struct PresetLoadInProgress {
 void to_json(Json& json, const PresetLoadInProgress& load);
 // Every key is required.
 void from_json(const Json& json, PresetLoadInProgress& load);
+
+// The preset's name from a record's bytes that may not decode (cut short, or damaged after the
+// name): none unless the record's top-level "name" is read whole before anything goes wrong.
+std::optional<std::string> presetLoadNameOf(std::string_view bytes);
 
 }  // namespace lumora

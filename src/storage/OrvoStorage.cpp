@@ -144,11 +144,12 @@ void OrvoStorage::removeStaleTemporaryFiles() const {
     const auto anyTarget = [](std::string_view) { return true; };
     platform::removeInterruptedWrites(rootURL_, anyTarget);
     // Only the store's JSON files in its own folders: the profile folders also hold the
-    // snapshots' folders, whose names are the user's.
+    // snapshots' folders, whose names are the user's. The preset load records sit in
+    // "profiles" itself.
     const auto isJson = [](std::string_view name) { return keptForName(name).ends_with(".json"); };
     for (const auto& folder :
          {presetsURL_.parent_path(), lightSettingsDirectoryURL_, captureOneAdjustDirectoryURL_,
-          profileModeFolder(SessionWorkflowMode::single),
+          profilesURL_, profileModeFolder(SessionWorkflowMode::single),
           profileModeFolder(SessionWorkflowMode::multi)}) {
         platform::removeInterruptedWrites(folder, isJson);
     }

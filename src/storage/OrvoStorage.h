@@ -55,6 +55,12 @@ struct HelperAuthorizationKeychainQuery {
 // Made at start before any other store, it clears what writers cut short by a killed process
 // left: the temporary files of every atomic write in the root (whichever feature's file), in
 // its own folders, in "logs" and "BugReports", and the saves of presets half done.
+// A preset load's record that a start could not read, now kept aside: the preset's name when
+// that much of the record could be read.
+struct UnreadablePresetLoad {
+    std::optional<std::string> presetName;
+};
+
 class OrvoStorage {
 public:
     static constexpr std::string_view sharedSessionStateDidChangeNotification =
@@ -226,9 +232,11 @@ public:
     std::filesystem::path presetLoadInProgressURL(int workspace) const;
     // False when the record could not be written (the load must not begin then).
     bool beginPresetLoad(const PresetLoadInProgress& load);
-    // None when no load of the workspace is in progress; a record that does not decode is
-    // logged and removed.
-    std::optional<PresetLoadInProgress> presetLoadInProgress(int workspace);
+    // None when no load of the workspace is in progress. A record that does not decode (or is
+    // another workspace's) is kept aside under another name, so that a start neither finishes
+    // nor drops a load it cannot read, and the failure names the preset when it can.
+    std::expected<std::optional<PresetLoadInProgress>, UnreadablePresetLoad> presetLoadInProgress(
+        int workspace);
     void endPresetLoad(int workspace);
 
     // Device authorizations; the tokens live in the credential store, never in the file.

@@ -6,6 +6,7 @@
 #include "platform/Log.h"
 #include "storage/OrvoStorage.h"
 #include "storage/OrvoStorageValues.h"
+#include "storage/UnreadableFile.h"
 #include "storage/detail/FileErrors.h"
 #include "storage/detail/FileItems.h"
 #include "text/Text.h"
@@ -348,21 +349,27 @@ bool OrvoStorage::beginPresetLoad(const PresetLoadInProgress& load) {
     return writeStoredValue(load, presetLoadInProgressURL(load.workspace)).has_value();
 }
 
-std::optional<PresetLoadInProgress> OrvoStorage::presetLoadInProgress(int workspace) {
+std::expected<std::optional<PresetLoadInProgress>, UnreadablePresetLoad>
+OrvoStorage::presetLoadInProgress(int workspace) {
     requireMainThread();
     const auto file = presetLoadInProgressURL(workspace);
     if (!detail::somethingExists(file)) {
         return std::nullopt;
     }
-    auto load = readStoredValue<PresetLoadInProgress>(file);
-    if (!load || load->workspace != workspace) {
-        // Written whole or not at all, so this is no record of ours; nothing can be finished
-        // from it.
-        log::line("Lumora ignored an unreadable preset load record: " + file.string());
-        endPresetLoad(workspace);
-        return std::nullopt;
+    const auto bytes = platform::readWholeFile(file);
+    auto load = bytes ? decodeStored<PresetLoadInProgress>(*bytes) : std::nullopt;
+    if (load && load->workspace == workspace) {
+        return load;
     }
-    return load;
+    // Written whole or not at all, so the file was damaged after its write; nothing can be
+    // finished from it, and what it still holds is kept for whoever looks into it.
+    log::line("Lumora could not read a preset load record: " + file.string());
+    if (auto kept = moveUnreadableFileAside(file); !kept) {
+        log::line("Lumora storage write failed: " + kept.error());
+    }
+    return std::unexpected(
+        UnreadablePresetLoad{.presetName = load ? std::optional(load->name)
+                                                : presetLoadNameOf(bytes.value_or(std::string()))});
 }
 
 void OrvoStorage::endPresetLoad(int workspace) {

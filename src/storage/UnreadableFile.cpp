@@ -1,6 +1,7 @@
 #include "storage/UnreadableFile.h"
 
 #include "platform/Log.h"
+#include "storage/detail/FileErrors.h"
 
 namespace lumora {
 
@@ -19,6 +20,11 @@ std::filesystem::path freeUnreadableName(const std::filesystem::path& target) {
     return candidate;
 }
 
+std::filesystem::path loggedKeptFile(const std::filesystem::path& kept) {
+    log::line("Lumora storage kept an unreadable file as " + kept.filename().string());
+    return kept;
+}
+
 }  // namespace
 
 std::string_view keptForName(std::string_view name) {
@@ -33,8 +39,21 @@ std::expected<std::filesystem::path, std::string> keepUnreadableCopy(
     if (auto copied = platform::writeFileAtomically(kept, bytes, observer); !copied) {
         return std::unexpected(copied.error());
     }
-    log::line("Lumora storage kept an unreadable file as " + kept.filename().string());
-    return kept;
+    return loggedKeptFile(kept);
+}
+
+std::expected<std::filesystem::path, std::string> moveUnreadableFileAside(
+    const std::filesystem::path& target) {
+    const auto kept = freeUnreadableName(target);
+    std::error_code error;
+    std::filesystem::rename(target, kept, error);
+    if (error) {
+        return std::unexpected(detail::describeFileError(target, error));
+    }
+    if (auto synced = platform::syncFolder(target.parent_path()); !synced) {
+        log::line("Lumora storage write failed: " + synced.error());
+    }
+    return loggedKeptFile(kept);
 }
 
 }  // namespace lumora

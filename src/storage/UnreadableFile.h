@@ -17,6 +17,11 @@ std::expected<std::filesystem::path, std::string> keepUnreadableCopy(
     const std::filesystem::path& target, std::string_view bytes,
     const platform::WriteStepObserver& observer = {});
 
+// The same for a file that nothing may write over or act on any more, renamed rather than copied
+// (its bytes may not even be readable); nothing else is touched. On failure it stays in place.
+std::expected<std::filesystem::path, std::string> moveUnreadableFileAside(
+    const std::filesystem::path& target);
+
 // The file a kept copy was kept for ("settings.json.unreadable-2" gives "settings.json"); any
 // other name stays as it is.
 std::string_view keptForName(std::string_view name);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -272,26 +273,100 @@ TEST_F(LibrarySweepTests, AStartRemovesOnlyTheJournaledFilesThatNoListingNames) 
     EXPECT_TRUE(journalFolderEmpty(root()));
 }
 
-TEST_F(LibrarySweepTests, AJournalOrListingThatCannotBeReadWholeStopsTheSweep) {
-    const auto journalFile = [](const fs::path& at) {
-        return detail::libraryJournalFolder(at) / (Uuid::random().string() + ".json");
+TEST_F(LibrarySweepTests, AJournalThatCannotBeTrustedIsSetAsideAndTheSweepGoesOn) {
+    const std::string hostileCopy = "ReferenceFileLibrary/slot1/" + storedName(50, "kept.pdf");
+    const auto encoded = [](const std::string& listing, const std::string& file) {
+        return detail::encodeLibraryJournal({listing, {file}});
     };
-    const std::vector<std::pair<std::string, std::function<void(const fs::path& at)>>> faults{
+    struct Hostile {
+        std::string name;
+        std::function<std::string(const fs::path& at)> journal;
+        // What stands where the journal's lock goes.
+        std::function<void(const fs::path& lock)> placeLock;
+        // A later version's journal is still one of ours: its copy is removed.
+        bool honoured = false;
+    };
+    const std::vector<Hostile> hostiles{
+        {"a later version's journal with one key more",
+         [&](const fs::path&) {
+             return R"({"listing": "referenceFileLibrary.json", "files": [")" + hostileCopy +
+                    R"("], "reason": "import"})";
+         },
+         {},
+         true},
+        {"a path with \"..\"",
+         [&](const fs::path&) {
+             return encoded("referenceFileLibrary.json",
+                            "ReferenceFileLibrary/slot1/../slot1/" +
+                                fs::path(hostileCopy).filename().string());
+         }},
+        {"an absolute path",
+         [&](const fs::path& at) {
+             return encoded("referenceFileLibrary.json", (at / hostileCopy).string());
+         }},
         {"a journal cut short",
-         [&](const fs::path& at) {
-             const auto bytes =
-                 detail::encodeLibraryJournal({"referenceFileLibrary.json", {"A/b", "A/c"}});
-             writeFile(journalFile(at), bytes.substr(0, bytes.size() / 2));
+         [&](const fs::path&) {
+             const auto bytes = encoded("referenceFileLibrary.json", hostileCopy);
+             return bytes.substr(0, bytes.size() - 4);
          }},
-        {"a journal naming a file outside its library's folder",
-         [&](const fs::path& at) {
-             abandonJournal(at, "referenceFileLibrary.json", {"CallSheetLibrary/slot1/x.pdf"});
-         }},
-        {"a journal naming a path that leads out of the storage folder",
-         [&](const fs::path& at) {
-             writeFile(journalFile(at),
-                       R"({"listing": "referenceFileLibrary.json", "files": ["../x.pdf"]})");
-         }},
+        {"a lock that is a folder",
+         [&](const fs::path&) { return encoded("referenceFileLibrary.json", hostileCopy); },
+         [](const fs::path& lock) { fs::create_directory(lock); }},
+        {"a lock that is a link",
+         [&](const fs::path&) { return encoded("referenceFileLibrary.json", hostileCopy); },
+         [this](const fs::path& lock) { fs::create_symlink(outsideFile("lock"), lock); }},
+        {"an unknown listing",
+         [&](const fs::path&) { return encoded("laterLibrary.json", hostileCopy); }},
+        {"a file outside its library's folder",
+         [&](const fs::path&) { return encoded("callSheetLibrary.json", hostileCopy); }},
+    };
+    for (const auto& hostile : hostiles) {
+        TemporaryDirectory at;
+        const auto referenceCopy = cutShortImport(at.path());
+        const auto boardCopy = cutShortRestore(at.path());
+        const auto hostileJournal =
+            detail::libraryJournalFolder(at.path()) / (Uuid::random().string() + ".json");
+        writeFile(hostileJournal, hostile.journal(at.path()));
+        if (hostile.placeLock) {
+            hostile.placeLock(detail::libraryJournalLockFile(hostileJournal));
+        }
+        const auto copy = placed(at.path() / hostileCopy);
+
+        startAgain(at.path());
+        startAgain(at.path());
+
+        EXPECT_FALSE(fs::exists(referenceCopy)) << hostile.name;
+        EXPECT_FALSE(fs::exists(boardCopy)) << hostile.name;
+        EXPECT_EQ(fs::exists(copy), !hostile.honoured) << hostile.name;
+        EXPECT_TRUE(journals(at.path()).empty()) << hostile.name;
+        const auto keptAside = hostileJournal.string() + ".unreadable";
+        EXPECT_EQ(fs::exists(keptAside), !hostile.honoured) << hostile.name;
+        if (!hostile.honoured) {
+            EXPECT_EQ(testing::readFile(keptAside), hostile.journal(at.path())) << hostile.name;
+        }
+    }
+}
+
+TEST_F(LibrarySweepTests, AJournalFolderThatCannotBeWrittenIsSweptOnceItCanBe) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root writes into a read-only folder";
+    }
+    const auto cutShort = cutShortImport(root());
+    const auto folder = detail::libraryJournalFolder(root());
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    startAgain(root());
+    // A journal whose lock cannot be made is no journal to act on yet.
+    EXPECT_TRUE(fs::exists(cutShort));
+    EXPECT_EQ(journals(root()).size(), 1u);
+
+    fs::permissions(folder, fs::perms::owner_all);
+    startAgain(root());
+    EXPECT_FALSE(fs::exists(cutShort));
+    EXPECT_TRUE(journalFolderEmpty(root()));
+}
+
+TEST_F(LibrarySweepTests, AListingThatCannotBeReadWholeStopsTheSweep) {
+    const std::vector<std::pair<std::string, std::function<void(const fs::path& at)>>> faults{
         {"an index that does not decode",
          [](const fs::path& at) { writeFile(at / "callSheetLibrary.json", "{"); }},
         {"a board in a shape the store cannot read",

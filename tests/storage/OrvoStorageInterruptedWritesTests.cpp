@@ -52,6 +52,9 @@ TEST_F(OrvoStorageInterruptedWritesTests, StartRemovesTemporaryFilesOfEveryWrite
         root() / "captureOneAdjust" / ".set-1.json.unreadable.AAAAAA",
         singleFolder() / ".Look.json.abcdef",
         root() / "profiles" / "Vura Zezarud" / ".Other.json.123456",
+        // A preset load's record, and a record kept aside, cut short in their own writes.
+        root() / "profiles" / "..loading-workspace-1.json.Xy12Zq",
+        root() / "profiles" / "..loading-workspace-2.json.unreadable.Ab12Cd",
     };
     const std::vector<std::filesystem::path> kept = {
         // Names of another form, and the files in the Sets' folders that are not the store's.
@@ -59,6 +62,7 @@ TEST_F(OrvoStorageInterruptedWritesTests, StartRemovesTemporaryFilesOfEveryWrite
         root() / ".folder-access-not-a-uuid",
         root() / ".settings.json",
         root() / "lightSettingsTables" / ".notes.txt.x9x9x9",
+        root() / "profiles" / ".notes.txt.x9x9x9",
     };
     for (const auto& file : stale) {
         writeFile(file, "partial");

@@ -159,12 +159,29 @@ TEST_F(OrvoStorageSavedProfilesTests, ALoadInProgressIsKeptPerWorkspaceOutOfList
     EXPECT_FALSE(std::filesystem::exists(store.presetLoadInProgressURL(2)));
 }
 
-TEST_F(OrvoStorageSavedProfilesTests, ARecordOfALoadThatDoesNotDecodeIsDropped) {
+TEST_F(OrvoStorageSavedProfilesTests, ARecordOfALoadThatDoesNotDecodeIsKeptAside) {
     auto& store = storage();
-    for (const char* bytes : {"{\"name\":\"Look\"}", "not json", ""}) {
-        writeFile(store.presetLoadInProgressURL(1), bytes);
+    const auto whole = encodeStoredValue(PresetLoadInProgress{.name = "Look", .workspace = 2});
+    const std::vector<std::pair<std::string, std::optional<std::string>>> records{
+        {whole, "Look"},
+        {R"({"name": "Look"})", "Look"},
+        {R"({"name": "Look", "nextSetStorageSlot": 1, "repla)", "Look"},
+        {R"({"other": {"name": "Inner"}, "name": "Lo)", std::nullopt},
+        {R"({"name": ["Look"]})", std::nullopt},
+        {"not json", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [bytes, name] : records) {
+        const auto file = store.presetLoadInProgressURL(1);
+        writeFile(file, bytes);
+        const auto found = store.presetLoadInProgress(1);
+        ASSERT_FALSE(found) << bytes;
+        EXPECT_EQ(found.error().presetName, name) << bytes;
+        EXPECT_FALSE(std::filesystem::exists(file)) << bytes;
+        EXPECT_EQ(readFile(file.string() + ".unreadable"), bytes);
+        std::filesystem::remove(file.string() + ".unreadable");
+        // What is kept aside is no load in progress for the next start.
         EXPECT_EQ(store.presetLoadInProgress(1), std::nullopt) << bytes;
-        EXPECT_FALSE(std::filesystem::exists(store.presetLoadInProgressURL(1))) << bytes;
     }
 }
 

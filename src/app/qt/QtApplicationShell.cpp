@@ -5,12 +5,14 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QLocalSocket>
 #include <QScreen>
 #include <QSessionManager>
+#include <QThread>
 #include <csignal>
 
-#include "app/InstanceDataFolder.h"
+#include "app/InstanceLock.h"
 #include "app/LumoraApp.h"
 #include "app/qt/LumoraServices.h"
 #include "app/qt/QtApplicationHost.h"
@@ -117,12 +119,31 @@ std::string currentUser() {
 
 }  // namespace
 
-QString QtApplicationShell::instanceName(const std::string& user, const std::string& storageRoot) {
-    const auto digest =
-        QCryptographicHash::hash(QByteArray::fromStdString(storageRoot), QCryptographicHash::Sha256)
-            .toHex()
-            .left(16);
+QString QtApplicationShell::instanceName(const std::string& user,
+                                         const std::string& dataFolderKey) {
+    const auto digest = QCryptographicHash::hash(QByteArray::fromStdString(dataFolderKey),
+                                                 QCryptographicHash::Sha256)
+                            .toHex()
+                            .left(16);
     return QStringLiteral("lumora-%1-%2").arg(QString::fromStdString(user), QString(digest));
+}
+
+bool QtApplicationShell::askRunningToReopen(const QString& name) {
+    // The running one takes its lock a moment before it listens.
+    QElapsedTimer waited;
+    waited.start();
+    do {
+        QLocalSocket running;
+        running.connectToServer(name);
+        if (running.waitForConnected(500)) {
+            running.write("reopen\n");
+            running.waitForBytesWritten(500);
+            running.disconnectFromServer();
+            return true;
+        }
+        QThread::msleep(100);
+    } while (waited.elapsed() < 5000);
+    return false;
 }
 
 QtApplicationShell::QtApplicationShell(const std::vector<std::string>& arguments)
@@ -142,17 +163,24 @@ QtApplicationShell::~QtApplicationShell() {
     }
 }
 
-bool QtApplicationShell::claimSingleInstance(const std::string& storageRoot) {
-    const auto name = instanceName(currentUser(), storageRoot);
-    QLocalSocket running;
-    running.connectToServer(name);
-    if (running.waitForConnected(500)) {
-        running.write("reopen\n");
-        running.waitForBytesWritten(500);
-        running.disconnectFromServer();
+bool QtApplicationShell::claimSingleInstance(const std::filesystem::path& dataFolder) {
+    auto lock = InstanceLock::take(dataFolder);
+    const auto name =
+        instanceName(currentUser(), dataFolderIdentity(dataFolder).value_or(dataFolder.string()));
+    if (!lock && lock.error().heldByAnother) {
+        log::line(askRunningToReopen(name)
+                      ? "Lumora is already running; it was asked to show its strip"
+                      : "Lumora is already running; it did not answer the request to show its "
+                        "strip");
         return false;
     }
-    // Nobody answers: a socket left by a run that ended badly is in the way.
+    if (!lock) {
+        // A folder that cannot hold the lock cannot hold any of this run's files either.
+        log::line("Lumora could not lock its data folder: " + lock.error().description);
+    } else {
+        instanceLock_.emplace(std::move(*lock));
+    }
+    // Only a socket left by a run that ended badly can be in the way now.
     QLocalServer::removeServer(name);
     instanceServer_.setSocketOptions(QLocalServer::UserAccessOption);
     if (!instanceServer_.listen(name)) {
@@ -410,10 +438,8 @@ int QtApplicationShell::run() {
         return 1;
     }
     // Decided before anything opens the data folder, so that a second start never touches the
-    // running one's files. Named after the folder itself: the same folder reached through a
-    // symbolic link or spelled another way is still the running one's.
-    if (!claimSingleInstance(instanceDataFolder(paths->storageRoot()).string())) {
-        log::line("Lumora is already running; it was asked to show its strip");
+    // running one's files.
+    if (!claimSingleInstance(paths->storageRoot())) {
         return 0;
     }
     auto created = LumoraServices::create();

@@ -3,12 +3,14 @@
 #include <QLocalServer>
 #include <QObject>
 #include <QSocketNotifier>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/ApplicationHost.h"
+#include "app/InstanceLock.h"
 #include "app/LaunchContext.h"
 #include "app/LumoraApp.h"
 #include "app/QuitDecision.h"
@@ -49,14 +51,16 @@ public:
     // made.
     static void describeApplication();
 
-    // The local socket name of the running instance for a storage root: one per user and data
-    // folder, given as `instanceDataFolder` resolves it.
-    static QString instanceName(const std::string& user, const std::string& storageRoot);
+    // The local socket name of the running instance: one per user and data folder, given by
+    // the folder's identity. It only lets a later start reach the running one; the data
+    // folder's lock decides which one runs.
+    static QString instanceName(const std::string& user, const std::string& dataFolderKey);
 
 private:
-    // False when another run with the same data folder answers: it has been asked to show
-    // its strip.
-    bool claimSingleInstance(const std::string& storageRoot);
+    // False when another run holds the data folder's lock: it has been asked to show its strip.
+    bool claimSingleInstance(const std::filesystem::path& dataFolder);
+    // Whether the run that holds the lock took the request.
+    static bool askRunningToReopen(const QString& name);
     void installSignalHandlers();
     void handleSignal();
     std::unique_ptr<DockWindowController> makePrimaryStrip();
@@ -84,6 +88,7 @@ private:
     std::unique_ptr<QtApplicationHost> host_;
     std::unique_ptr<QtWelcomeAndAboutWindows> welcomeAndAboutWindows_;
     std::unique_ptr<LumoraApp> app_;
+    std::optional<InstanceLock> instanceLock_;
     QLocalServer instanceServer_;
     std::unique_ptr<QSocketNotifier> signalNotifier_;
     platform::Observable::Subscription readySubscription_;

@@ -1,10 +1,5 @@
 #include "references/detail/LibraryJournal.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <utility>
 
 #include "model/StoredJson.h"
@@ -29,7 +24,7 @@ std::string encodeLibraryJournal(const LibraryJournalRecord& record) {
 
 std::optional<LibraryJournalRecord> decodeLibraryJournal(std::string_view bytes) {
     const auto json = parseJson(bytes);
-    if (!json || !json->is_object() || json->size() != 2) {
+    if (!json || !json->is_object()) {
         return std::nullopt;
     }
     const auto listing = json->find("listing");
@@ -53,54 +48,7 @@ std::optional<LibraryJournalRecord> decodeLibraryJournal(std::string_view bytes)
     return record;
 }
 
-HeldFileLock::HeldFileLock(std::filesystem::path file, int descriptor)
-    : file_(std::move(file)), descriptor_(descriptor) {}
-
-HeldFileLock::HeldFileLock(HeldFileLock&& other) noexcept
-    : file_(std::move(other.file_)), descriptor_(std::exchange(other.descriptor_, -1)) {}
-
-HeldFileLock& HeldFileLock::operator=(HeldFileLock&& other) noexcept {
-    if (this != &other) {
-        if (descriptor_ >= 0) {
-            ::close(descriptor_);
-        }
-        file_ = std::move(other.file_);
-        descriptor_ = std::exchange(other.descriptor_, -1);
-    }
-    return *this;
-}
-
-HeldFileLock::~HeldFileLock() {
-    if (descriptor_ >= 0) {
-        ::close(descriptor_);
-    }
-}
-
-std::optional<HeldFileLock> HeldFileLock::tryTake(const std::filesystem::path& file) {
-    // A lock taken on a file that another removed meanwhile guards nothing: take the lock on
-    // the file the name now leads to instead.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        const int descriptor =
-            ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (descriptor < 0) {
-            return std::nullopt;
-        }
-        if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
-            ::close(descriptor);
-            return std::nullopt;
-        }
-        struct stat held {};
-        struct stat named {};
-        if (::fstat(descriptor, &held) == 0 && ::lstat(file.c_str(), &named) == 0 &&
-            held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
-            return HeldFileLock(file, descriptor);
-        }
-        ::close(descriptor);
-    }
-    return std::nullopt;
-}
-
-LibraryJournal::LibraryJournal(std::filesystem::path file, HeldFileLock lock)
+LibraryJournal::LibraryJournal(std::filesystem::path file, platform::HeldFileLock lock)
     : file_(std::move(file)), lock_(std::move(lock)) {}
 
 LibraryJournal::LibraryJournal(LibraryJournal&& other) noexcept
@@ -146,7 +94,7 @@ std::expected<LibraryJournal, std::string> LibraryJournal::begin(
         return std::unexpected(created.error());
     }
     const auto file = folder / (Uuid::random().string() + ".json");
-    auto lock = HeldFileLock::tryTake(libraryJournalLockFile(file));
+    auto lock = platform::HeldFileLock::tryTake(libraryJournalLockFile(file));
     if (!lock) {
         return std::unexpected("\"" + libraryJournalLockFile(file).string() +
                                "\": the journal's lock cannot be taken");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/AtomicFile.h"
+#include "platform/HeldFileLock.h"
 
 namespace lumora::detail {
 
@@ -25,29 +26,9 @@ struct LibraryJournalRecord {
 };
 
 std::string encodeLibraryJournal(const LibraryJournalRecord& record);
-// None unless the bytes hold a whole record whose files are plain relative paths.
+// None unless the bytes hold a whole record whose files are plain relative paths. Keys it does
+// not know (a later version's) are passed over.
 std::optional<LibraryJournalRecord> decodeLibraryJournal(std::string_view bytes);
-
-// An exclusive lock on a file, held until destroyed. A killed process lets go of its locks, so
-// a journal whose lock can be taken belongs to no running operation.
-class HeldFileLock {
-public:
-    // None when another holds the lock or the file cannot be opened (a link is not followed).
-    static std::optional<HeldFileLock> tryTake(const std::filesystem::path& file);
-    HeldFileLock(HeldFileLock&& other) noexcept;
-    HeldFileLock& operator=(HeldFileLock&& other) noexcept;
-    HeldFileLock(const HeldFileLock&) = delete;
-    HeldFileLock& operator=(const HeldFileLock&) = delete;
-    ~HeldFileLock();
-
-    const std::filesystem::path& file() const { return file_; }
-
-private:
-    HeldFileLock(std::filesystem::path file, int descriptor);
-
-    std::filesystem::path file_;
-    int descriptor_ = -1;
-};
 
 // The lock a journal is held by while its operation runs: "<id>.lock" beside "<id>.json".
 std::filesystem::path libraryJournalLockFile(const std::filesystem::path& journalFile);
@@ -72,11 +53,11 @@ public:
 
 private:
     LibraryJournal() = default;
-    LibraryJournal(std::filesystem::path file, HeldFileLock lock);
+    LibraryJournal(std::filesystem::path file, platform::HeldFileLock lock);
     void finish();
 
     std::filesystem::path file_;
-    std::optional<HeldFileLock> lock_;
+    std::optional<platform::HeldFileLock> lock_;
 };
 
 }  // namespace lumora::detail

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "references/ReferenceFileLibraryStore.h"
 #include "references/detail/LibraryFiles.h"
 #include "references/detail/LibraryJournal.h"
+#include "storage/UnreadableFile.h"
 #include "storage/detail/FileErrors.h"
 
 namespace lumora::detail {
@@ -79,13 +81,18 @@ std::optional<std::vector<std::filesystem::path>> sweepListedFiles(
     return files;
 }
 
+// The listings under the root: the three file libraries' indexes and the contact-sheet board.
+std::vector<std::string> sweepListingFilenames() {
+    return {ReferenceFileLibraryNames::referenceFiles().indexFilename,
+            ReferenceFileLibraryNames::shotLists().indexFilename,
+            ReferenceFileLibraryNames::callSheets().indexFilename,
+            std::string(MoodboardLibraryStore::boardFilename)};
+}
+
 // The files every listing under the root names, by identity; none when one cannot be read.
 std::optional<std::set<FileIdentity>> sweepListedIdentities(const std::filesystem::path& root) {
     std::set<FileIdentity> listed;
-    for (const auto& listingFilename : {ReferenceFileLibraryNames::referenceFiles().indexFilename,
-                                        ReferenceFileLibraryNames::shotLists().indexFilename,
-                                        ReferenceFileLibraryNames::callSheets().indexFilename,
-                                        std::string(MoodboardLibraryStore::boardFilename)}) {
+    for (const auto& listingFilename : sweepListingFilenames()) {
         const auto files = sweepListedFiles(root, listingFilename);
         if (!files) {
             log::line("Lumora library sweep stopped: " + listingFilename + " cannot be read");
@@ -103,7 +110,7 @@ std::optional<std::set<FileIdentity>> sweepListedIdentities(const std::filesyste
 // A journal no running operation holds, with its lock taken so that no other sweep acts on it.
 struct AbandonedJournal {
     std::filesystem::path file;
-    HeldFileLock lock;
+    platform::HeldFileLock lock;
     LibraryJournalRecord record;
 };
 
@@ -132,11 +139,46 @@ struct SweepJournals {
     // Of the given listing, and of others (whose sweep runs apart).
     std::vector<AbandonedJournal> own;
     // Locks and temporary files of journals that were never written whole, or were removed.
-    std::vector<std::pair<HeldFileLock, std::vector<std::filesystem::path>>> leftovers;
+    std::vector<std::pair<platform::HeldFileLock, std::vector<std::filesystem::path>>> leftovers;
 };
 
-// The journals no running operation holds; none when one of them cannot be read whole.
+bool sweepIsOfType(const std::filesystem::path& item, std::filesystem::file_type type) {
+    std::error_code error;
+    return std::filesystem::symlink_status(item, error).type() == type;
+}
+
+// A journal the sweep cannot trust is renamed beside it, so that no later sweep acts on it or
+// stops at it, and the files it names stay as they are.
+void setJournalAside(const std::filesystem::path& journal, const std::string& reason) {
+    log::line("Lumora library sweep set a journal aside: " + journal.string() + " " + reason);
+    if (auto kept = moveUnreadableFileAside(journal); !kept) {
+        log::line("Lumora library sweep could not set a journal aside: " + kept.error());
+    }
+}
+
+// Why the sweep of the folder's library cannot act on the record; none when it can.
+std::optional<std::string> sweepDistrust(const LibraryJournalRecord& record,
+                                         const std::filesystem::path& root,
+                                         const std::filesystem::path& folder,
+                                         std::string_view ownListingFilename) {
+    const auto listings = sweepListingFilenames();
+    if (std::ranges::find(listings, record.listingFilename) == listings.end()) {
+        return "names an unknown listing, " + record.listingFilename;
+    }
+    // A journal naming a file outside the folder was not written by this library's operations.
+    if (record.listingFilename == ownListingFilename &&
+        !std::ranges::all_of(record.files, [&](const std::string& file) {
+            return liesInside(folder, root / file);
+        })) {
+        return "names a file outside " + folder.string();
+    }
+    return std::nullopt;
+}
+
+// The journals no running operation holds; those that cannot be trusted are set aside on the
+// way. None when the journal folder cannot be listed.
 std::optional<SweepJournals> sweepAbandonedJournals(const std::filesystem::path& root,
+                                                    const std::filesystem::path& libraryFolder,
                                                     std::string_view ownListingFilename) {
     const auto folder = libraryJournalFolder(root);
     std::map<std::string, std::vector<std::filesystem::path>> filesById;
@@ -154,22 +196,36 @@ std::optional<SweepJournals> sweepAbandonedJournals(const std::filesystem::path&
     SweepJournals journals;
     for (auto& [id, files] : filesById) {
         const auto journal = folder / (id + ".json");
-        auto lock = HeldFileLock::tryTake(libraryJournalLockFile(journal));
+        const auto lockFile = libraryJournalLockFile(journal);
+        const bool journalFound = !sweepIsOfType(journal, std::filesystem::file_type::not_found);
+        // No operation can hold a lock that is a link or a folder, nor have written its journal.
+        if (!sweepIsOfType(lockFile, std::filesystem::file_type::regular) &&
+            !sweepIsOfType(lockFile, std::filesystem::file_type::not_found)) {
+            if (journalFound) {
+                setJournalAside(journal, "has a lock that is no file");
+            }
+            continue;
+        }
+        auto lock = platform::HeldFileLock::tryTake(lockFile);
         if (!lock) {
             continue;
         }
-        std::error_code statusError;
-        if (std::filesystem::symlink_status(journal, statusError).type() ==
-            std::filesystem::file_type::not_found) {
+        if (!journalFound) {
             std::erase(files, lock->file());
             journals.leftovers.emplace_back(std::move(*lock), std::move(files));
             continue;
         }
-        const auto bytes = platform::readWholeFile(journal);
+        const auto bytes = sweepIsOfType(journal, std::filesystem::file_type::regular)
+                               ? platform::readWholeFile(journal)
+                               : std::nullopt;
         auto record = bytes ? decodeLibraryJournal(*bytes) : std::nullopt;
-        if (!record) {
-            log::line("Lumora library sweep stopped: " + journal.string() + " cannot be read");
-            return std::nullopt;
+        const auto distrust = record
+                                  ? sweepDistrust(*record, root, libraryFolder, ownListingFilename)
+                                  : std::optional<std::string>("cannot be read whole");
+        if (distrust) {
+            setJournalAside(journal, *distrust);
+            sweepRemoveFile(lock->file());
+            continue;
         }
         if (record->listingFilename == ownListingFilename) {
             journals.own.push_back({journal, std::move(*lock), std::move(*record)});
@@ -194,19 +250,9 @@ bool sweepIsFileInFolder(const std::filesystem::path& folder, const std::filesys
 
 void removeUnlistedCopies(const std::filesystem::path& root, const std::filesystem::path& folder,
                           std::string_view ownListingFilename) {
-    auto journals = sweepAbandonedJournals(root, ownListingFilename);
+    auto journals = sweepAbandonedJournals(root, folder, ownListingFilename);
     if (!journals) {
         return;
-    }
-    // A journal naming a file outside the folder was not written by this library's operations.
-    for (const auto& journal : journals->own) {
-        for (const auto& file : journal.record.files) {
-            if (!liesInside(folder, root / file)) {
-                log::line("Lumora library sweep stopped: " + journal.file.string() +
-                          " names a file outside " + folder.string());
-                return;
-            }
-        }
     }
     if (!journals->own.empty()) {
         const auto listed = sweepListedIdentities(root);

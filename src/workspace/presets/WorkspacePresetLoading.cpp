@@ -181,17 +181,28 @@ bool WorkspacePresetsController::loadWorkspacePreset(const std::string& name) {
 }
 
 void WorkspacePresetsController::finishInterruptedLoad() {
-    const auto load = storage_.presetLoadInProgress(workspaceNumber());
+    // What was written of a load that cannot be finished stays, and the user is told that the
+    // workspace may be incomplete.
+    const auto cannotFinish = [this](const std::optional<std::string>& presetName) {
+        context_.showStatus(presetName && !presetName->empty()
+                                ? "Couldn't finish loading preset: " + *presetName
+                                : std::string("Couldn't finish the interrupted preset load"));
+    };
+    const auto found = storage_.presetLoadInProgress(workspaceNumber());
+    if (!found) {
+        cannotFinish(found.error().presetName);
+        return;
+    }
+    const auto& load = *found;
     if (!load) {
         return;
     }
     const auto profile = storage_.loadSavedProfile(load->name, load->sessionWorkflowMode);
     const auto sources = profile ? presetSourceSetSlots(*profile) : std::vector<int>{};
     if (sources.empty() || sources.size() != load->targetSetSlots.size()) {
-        // The preset is gone or no longer the one the load began with: what was written of it
-        // stays, and the user is told that the workspace may be incomplete.
+        // The preset is gone or no longer the one the load began with.
         storage_.endPresetLoad(load->workspace);
-        context_.showStatus("Couldn't finish loading preset: " + load->name);
+        cannotFinish(load->name);
         return;
     }
     // The settings on disk may be older than the slots the load took.

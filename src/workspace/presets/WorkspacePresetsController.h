@@ -82,7 +82,9 @@ public:
     void promptLoadSavedPreset();
     bool loadWorkspacePreset(const std::string& name);
     // At start, before the launch: a load that a crash cut short in this workspace is run
-    // again from its preset and the status line says so.
+    // again from its preset and the status line says so. A load that cannot be run again (its
+    // record unreadable, its preset gone or changed) leaves the Sets as they are, and the status
+    // line says it could not be finished.
     void finishInterruptedLoad();
     static std::vector<int> presetSourceSetSlots(const OrvoSavedProfile& profile);
     // The mobile helper passes the step that applies the request's snapshot, if it has one:

@@ -199,7 +199,14 @@ TEST_F(PresetLoadKillTest, AStartAfterAKillAtAnyStepShowsTheOldWorkspaceOrThePre
         if (restarted.state().statusMessage == finishedStatus) {
             EXPECT_EQ(seen, after) << context;
         }
-        EXPECT_FALSE(std::filesystem::exists(storage().presetLoadInProgressURL(1))) << context;
+        const auto record = storage().presetLoadInProgressURL(1);
+        EXPECT_FALSE(std::filesystem::exists(record)) << context;
+        // Nor what a kill inside the record's own write left of it.
+        for (const auto& entry : std::filesystem::directory_iterator(record.parent_path())) {
+            EXPECT_FALSE(
+                entry.path().filename().string().starts_with("." + record.filename().string()))
+                << context << ": " << entry.path();
+        }
     }
 }
 

@@ -455,8 +455,8 @@ TEST_F(DockViewModelPresetsTest, AStartFinishesTheLoadItsWorkspaceBeganFromThePr
     EXPECT_EQ(storedSettings().nextSetStorageSlot, 6);
     // The preset's Lock flag is not switched on by a start.
     EXPECT_TRUE(model.settings().state().orvoSettings.lockedSetSlots.empty());
-    EXPECT_FALSE(storage().presetLoadInProgress(1));
-    EXPECT_TRUE(storage().presetLoadInProgress(2));
+    EXPECT_EQ(storage().presetLoadInProgress(1), std::nullopt);
+    EXPECT_NE(storage().presetLoadInProgress(2), std::nullopt);
 }
 
 TEST_F(DockViewModelPresetsTest, AStartWhoseLoadHasNoPresetLeftSaysItCouldNotFinish) {
@@ -472,8 +472,37 @@ TEST_F(DockViewModelPresetsTest, AStartWhoseLoadHasNoPresetLeftSaysItCouldNotFin
 
         EXPECT_EQ(model.state().statusMessage, "Couldn't finish loading preset: " + name);
         EXPECT_EQ(model.setTexts().state().setNames, (SlotMap<std::string>{{1, "Old"}}));
-        EXPECT_FALSE(storage().presetLoadInProgress(1));
+        EXPECT_EQ(storage().presetLoadInProgress(1), std::nullopt);
         windows.clear();
+    }
+}
+
+TEST_F(DockViewModelPresetsTest, AStartWithADamagedLoadRecordKeepsItAsideAndLeavesTheSets) {
+    const auto preset = fourSetPreset("Four");
+    ASSERT_TRUE(storage().saveProfile(preset));
+    const auto record = encodeStoredValue(PresetLoadInProgress{
+        .name = "Four", .workspace = 1, .replacedSetSlots = {1}, .targetSetSlots = {1, 2, 3, 4}});
+    const std::vector<std::pair<std::string, std::string>> damaged{
+        {record.substr(0, record.size() / 2), "Couldn't finish loading preset: Four"},
+        {record.substr(0, record.find("Four") + 2), "Couldn't finish the interrupted preset load"},
+        {"\x01\x02", "Couldn't finish the interrupted preset load"},
+    };
+    for (const auto& [bytes, status] : damaged) {
+        storage().saveSetNames({{1, "Old"}});
+        const auto file = storage().presetLoadInProgressURL(1);
+        writeFile(file, bytes);
+
+        auto& model = open();
+
+        EXPECT_EQ(model.state().statusMessage, status);
+        EXPECT_EQ(model.setTexts().state().setNames, (SlotMap<std::string>{{1, "Old"}}));
+        EXPECT_EQ(model.sets().setSlots(), std::vector<int>{1});
+        EXPECT_FALSE(std::filesystem::exists(file));
+        const auto keptAside = file.string() + ".unreadable";
+        EXPECT_EQ(readFile(keptAside), bytes);
+        EXPECT_EQ(storage().loadSavedProfile("Four", SessionWorkflowMode::single), preset);
+        windows.clear();
+        std::filesystem::remove(keptAside);
     }
 }
 

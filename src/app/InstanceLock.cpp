@@ -1,0 +1,89 @@
+#include "app/InstanceLock.h"
+
+#include <sys/stat.h>
+
+#include <system_error>
+#include <utility>
+
+#include "storage/detail/FileErrors.h"
+
+namespace lumora {
+
+namespace {
+
+// Links to links that point round in a circle end the walk here.
+constexpr int maxInstanceLinkHops = 40;
+
+std::expected<void, std::string> makeFolderThroughLinks(const std::filesystem::path& folder,
+                                                        int hops) {
+    if (hops > maxInstanceLinkHops) {
+        return std::unexpected(
+            detail::describeFileError(folder, std::make_error_code(std::errc::too_many_links)));
+    }
+    std::filesystem::path made;
+    for (const auto& part : folder.lexically_normal()) {
+        if (part.empty()) {
+            continue;
+        }
+        made /= part;
+        std::error_code error;
+        const auto status = std::filesystem::symlink_status(made, error);
+        if (status.type() == std::filesystem::file_type::symlink &&
+            !std::filesystem::exists(made, error)) {
+            const auto target = std::filesystem::read_symlink(made, error);
+            if (error) {
+                return std::unexpected(detail::describeFileError(made, error));
+            }
+            if (auto linked = makeFolderThroughLinks(made.parent_path() / target, hops + 1);
+                !linked) {
+                return linked;
+            }
+            continue;
+        }
+        if (status.type() == std::filesystem::file_type::not_found) {
+            std::filesystem::create_directory(made, error);
+        }
+        if (error || !std::filesystem::is_directory(made, error)) {
+            return std::unexpected(detail::describeFileError(
+                made, error ? error : std::make_error_code(std::errc::not_a_directory)));
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+std::expected<void, std::string> makeDataFolder(const std::filesystem::path& dataFolder) {
+    return makeFolderThroughLinks(std::filesystem::absolute(dataFolder), 0);
+}
+
+std::filesystem::path InstanceLock::lockFile(const std::filesystem::path& dataFolder) {
+    return dataFolder / ".instance.lock";
+}
+
+std::expected<InstanceLock, InstanceLockFailure> InstanceLock::take(
+    const std::filesystem::path& dataFolder) {
+    if (auto made = makeDataFolder(dataFolder); !made) {
+        return std::unexpected(InstanceLockFailure{.description = made.error()});
+    }
+    const auto file = lockFile(dataFolder);
+    auto lock = platform::HeldFileLock::tryTake(file);
+    if (!lock) {
+        const bool held = lock.error() == platform::FileLockRefusal::heldByAnother;
+        return std::unexpected(InstanceLockFailure{
+            .heldByAnother = held,
+            .description = "\"" + file.string() +
+                           (held ? "\" is held by another run" : "\" cannot be locked")});
+    }
+    return InstanceLock(std::move(*lock));
+}
+
+std::optional<std::string> dataFolderIdentity(const std::filesystem::path& dataFolder) {
+    struct stat status {};
+    if (::stat(dataFolder.c_str(), &status) != 0) {
+        return std::nullopt;
+    }
+    return std::to_string(status.st_dev) + "-" + std::to_string(status.st_ino);
+}
+
+}  // namespace lumora

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <expected>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/HeldFileLock.h"
+
+namespace lumora {
+
+// Why a run could not take its data folder's lock.
+struct InstanceLockFailure {
+    // Another run holds the folder: it is the one running.
+    bool heldByAnother = false;
+    std::string description;
+};
+
+// One running Lumora per data folder: an exclusive lock on a file inside the folder itself, so
+// that every way to reach the folder (a link, another spelling, a bind mount) meets the same
+// lock, and a run that is killed lets go of it.
+class InstanceLock {
+public:
+    // Makes the data folder first (through a link to a folder not made yet as well), so that
+    // a first start already locks the folder that later starts find.
+    static std::expected<InstanceLock, InstanceLockFailure> take(
+        const std::filesystem::path& dataFolder);
+
+    // The file the lock is held on, inside the data folder.
+    static std::filesystem::path lockFile(const std::filesystem::path& dataFolder);
+
+private:
+    explicit InstanceLock(platform::HeldFileLock lock) : lock_(std::move(lock)) {}
+
+    platform::HeldFileLock lock_;
+};
+
+// The data folder as the file system knows it, whatever path reached it: the same text for a
+// folder reached through a link or a bind mount; none when it cannot be looked at. Names the
+// running one's socket, so that a later start can reach it.
+std::optional<std::string> dataFolderIdentity(const std::filesystem::path& dataFolder);
+
+// Makes the folder and those above it. A link on the way to a folder not made yet has that
+// folder made where it points, as the one who set up the link meant the data to go there.
+std::expected<void, std::string> makeDataFolder(const std::filesystem::path& dataFolder);
+
+}  // namespace lumora
