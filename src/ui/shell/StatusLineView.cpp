@@ -27,6 +27,8 @@ constexpr int horizontalPadding = 10;
 constexpr int verticalPadding = 7;
 // Distance from the strip and from the screen's sides.
 constexpr int statusLineMargin = 6;
+// How long the notification a reader speaks stays in the tree, seconds.
+constexpr double announcementShowing = 0.05;
 
 QTextOption wrapping() {
     QTextOption option(Qt::AlignLeft);
@@ -94,6 +96,7 @@ StatusLineView::StatusLineView(platform::RunLoop& runLoop, QWidget& strip)
 
 StatusLineView::~StatusLineView() {
     lifeTimer_.cancel();
+    announcementTimer_.cancel();
 }
 
 void StatusLineView::follow(const DockViewModel& viewModel, bool heldBack, DockEdge edge) {
@@ -247,6 +250,11 @@ void StatusLineView::updateVisibility() {
         if (standing_ != StatusLineStanding::reading) {
             setAccessibleAnnouncement(*announcement_, text_);
             announcement_->show();
+            // Orca 43 speaks a Qt notification when it goes again, not when it comes: it comes
+            // and goes at once, so the message is spoken as it appears.
+            announcementTimer_.cancel();
+            announcementTimer_ =
+                runLoop_.schedule(announcementShowing, 0, false, [this] { announcement_->hide(); });
         }
     }
     if (shown != isVisible()) {

@@ -81,6 +81,7 @@ private:
     platform::RunLoop& runLoop_;
     QWidget& strip_;
     platform::TimerHandle lifeTimer_;
+    platform::TimerHandle announcementTimer_;
     QWidget* status_;
     QWidget* announcement_;
     QString text_;

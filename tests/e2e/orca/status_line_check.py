@@ -13,7 +13,7 @@ import subprocess
 import sys
 import time
 
-from orca_speech import OrcaSpeech, fire_shutter, press_keys, reader
+from orca_speech import OrcaSpeech, fire_shutter, now, press_keys, reader
 
 ROUTINE = ("Live read complete", "Mismatch detected", "Live read failed")
 
@@ -44,15 +44,15 @@ def main():
     def expect_spoken(what, action, wanted, seconds=10):
         nonlocal failed
         mark = speech.mark()
-        began = time.monotonic()
+        began = now()
         action()
         heard = speech.wait_for(lambda text: wanted in text, seconds, since=mark)
         if heard is None:
             print("FAILED: %s was not spoken (said: %s)" % (what, speech.said(mark)))
             failed = True
         else:
-            print("%s spoken %.2f s after the action: %r"
-                  % (what, time.monotonic() - began, heard.text))
+            # By Orca's own stamp: its debug output reaches the file later than it speaks.
+            print("%s spoken %.2f s after the action: %r" % (what, heard.at - began, heard.text))
 
     lock = reader.named(list(reader.walk(strip)), "Lock")[0]
     expect_spoken("Arming the Lock by a click", lambda: click(lock),

@@ -234,7 +234,6 @@ TEST_F(HeldStatusLineTest, AReaderHearsEachMessageOnceAndFindsTheLineAtAnyTime) 
 
     act("Saved live settings to SET 1");
     EXPECT_EQ(shows.shows, 1);
-    EXPECT_TRUE(announcement->isVisible());
     EXPECT_EQ(announced->text(QAccessible::Name), QStringLiteral("Saved live settings to SET 1"));
     EXPECT_EQ(readerHears(), QStringLiteral("Saved live settings to SET 1"));
     poll("Live read complete - all on base", 1);
