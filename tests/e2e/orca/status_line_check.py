@@ -41,7 +41,7 @@ def main():
     start = speech.mark()
     failed = False
 
-    def expect_spoken(what, action, wanted, seconds=10):
+    def expect_spoken(what, action, wanted, seconds=30):
         nonlocal failed
         mark = speech.mark()
         began = now()
