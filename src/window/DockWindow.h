@@ -75,6 +75,10 @@ public:
     virtual void setLevel(WindowLevel level) = 0;
     // The strip stays on every workspace of the desktop.
     virtual void setOnAllWorkspaces(bool onAll) = 0;
+    // Docked at an edge as the desktop's own panels are: the desktop keeps its band along that
+    // edge free (maximised and newly placed windows end at the strip) and leaves the window out
+    // of the task list and the window switcher. None: an ordinary window again.
+    virtual void setDesktopPanel(std::optional<DockEdge> edge) = 0;
 
     // The strip's view tree.
     virtual bool hasContentView() const = 0;

@@ -34,6 +34,10 @@ Rect DockWindowController::currentReservedRectangle() const {
 }
 
 void DockWindowController::stopReservation() {
+    // Every way out of the reserved area also gives the desktop its band back.
+    if (window_) {
+        window_->setDesktopPanel(std::nullopt);
+    }
     if (reservationManager_) {
         reservationManager_->stop();
         reservationManager_.reset();
@@ -67,6 +71,10 @@ void DockWindowController::applyWindowBehavior(WindowStackingMode mode,
     startReservePermissionTimer();
     window_->setLevel(WindowLevel::normal);
     window_->setOnAllWorkspaces(true);
+    // A move of a maximised window is ignored by the window manager: only the desktop's own
+    // reservation keeps maximised windows, and windows maximised or placed later, out of the
+    // band. The push below still clears the band of the windows the desktop leaves in it.
+    window_->setDesktopPanel(dockEdge());
     if (!reservationManager_ && services_.makeReservation) {
         reservationManager_ = services_.makeReservation();
     }

@@ -59,7 +59,10 @@ void DockWindowController::beginDockEdgeTransition(DockEdge from, DockEdge to,
     pendingReservedAreaRefresh_ = false;
 
     const bool flips = isVertical(from) != isVertical(to);
-    const bool stopReservation = behavior == WindowStackingMode::reserveArea && flips;
+    // The windows pushed for the old edge go back before any is pushed for the new one, also
+    // between opposite edges: a running reservation would only push for the new band and leave
+    // the old one empty.
+    const bool stopReservation = behavior == WindowStackingMode::reserveArea;
 
     // A change that arrives before the previous one finished takes over its second pass:
     // only one second pass runs, for the newest edge, and the content gets back the hidden

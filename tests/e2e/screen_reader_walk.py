@@ -420,10 +420,12 @@ def use_picker_by_keyboard(app, strip, name, choose_with_return):
         if not wait_for(lambda: chosen in (text_of(opener) or ""), 20):
             fail("Return on \"%s\" in the picker of \"%s\" does not choose it (reads %s)" %
                  (chosen, name, text_of(opener)))
-        elif not wait_for(lambda: ("Live: " + (text_of(opener) or "")) in opener.description,
-                          20):
-            fail("the description of \"%s\" does not follow its value: \"%s\"" % (
-                name, opener.description))
+        elif not wait_for(lambda: opener.description.startswith("Saved: ") and
+                          "Saved: -" not in opener.description and
+                          "Press Space or Return" in opener.description, 20):
+            # The value is read as the value; the description says the saved one in words.
+            fail("the description of \"%s\" does not say its saved value in words: \"%s\"" %
+                 (name, opener.description))
 
 
 def check_keyboard(app, strip):
@@ -437,7 +439,7 @@ def check_keyboard(app, strip):
 
 
 def check_context_menu(app, strip):
-    """Shift+F10 opens the context menu; its ticked items read checked."""
+    """Shift+F10 opens the context menu on its first item; its ticked items read checked."""
     shift_key(F10)
     menu = popover_window(app, strip)
     if menu is None:
@@ -456,9 +458,10 @@ def check_context_menu(app, strip):
         fail("the context menu has no \"Dock Position\"")
         key(ESCAPE)
         return
-    # The submenu opens by the keyboard: its first item, then Right.
-    key(DOWN)
-    time.sleep(0.3)
+    # Opened from the keyboard, the menu starts on its first item, which a reader says at once;
+    # Right opens its submenu.
+    if not wait_for(lambda: has_state(positions[0], pyatspi.STATE_FOCUSED), 5):
+        fail("the context menu opens with no item focused")
     key(RIGHT)
     submenu = wait_for(lambda: named([node for node in walk(app) if node.getRole() in (
         pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_CHECK_MENU_ITEM)], "Left side"), 10)
@@ -598,8 +601,19 @@ def read_popover(window, name):
         if node.getRole() in CONTROL_ROLES or node.getRole() == pyatspi.ROLE_TABLE_ROW:
             print("  " + describe(node))
     check_named(popover_controls, "popover of \"%s\"" % name)
-    if not wait_for(lambda: any(has_state(node, pyatspi.STATE_FOCUSED) for node in
-                                walk(window)), 5):
+    # A Tab stop a reader can only call a filler (a scrolling list, the popover's own area)
+    # makes it say nothing there and counts wrong.
+    fillers = [describe(node) for node in inside if node.getRole() in (
+        pyatspi.ROLE_FILLER, pyatspi.ROLE_PANEL, pyatspi.ROLE_SCROLL_PANE) and
+        has_state(node, pyatspi.STATE_FOCUSABLE) and not node.name.strip()]
+    if fillers:
+        fail("the popover of \"%s\" has unnamed Tab stops: %s" % (name, fillers))
+    # The focus never starts on a destructive command: a popover holding nothing else starts
+    # with none.
+    only_destructive = popover_controls and all(
+        node.name in DESTRUCTIVE_COMMANDS for node in popover_controls)
+    if not only_destructive and not wait_for(
+            lambda: any(has_state(node, pyatspi.STATE_FOCUSED) for node in walk(window)), 5):
         fail("nothing in the popover of \"%s\" has the focus" % name)
     return inside
 
@@ -753,16 +767,24 @@ def check_folder_rows(window, inside):
 
 
 def check_picker_rows(window, inside):
-    rows = [node for node in inside if node.getRole() == pyatspi.ROLE_PUSH_BUTTON and
+    """The rows are list items of a list that holds them alone, so a reader gives each its
+    place ("2 of 4"); the current value's reads checked."""
+    rows = [node for node in inside if node.getRole() == pyatspi.ROLE_LIST_ITEM and
             node.name in ("100", "200", "400", "800")]
-    selected = [row.name for row in rows if has_state(row, pyatspi.STATE_SELECTED)]
-    if selected != ["100"]:
-        fail("the ISO picker marks %s selected, not the current value 100" % selected)
+    checked = [row.name for row in rows if has_state(row, pyatspi.STATE_CHECKED)]
+    if checked != ["100"]:
+        fail("the ISO picker marks %s checked, not the current value 100" % checked)
+    places = [(row.name, row.getIndexInParent(), row.parent.childCount,
+               row.parent.getRoleName()) for row in rows]
+    if places != [(value, index, 4, "list") for index, value in
+                  enumerate(("100", "200", "400", "800"))]:
+        fail("the ISO picker's rows are not placed n of 4 in a list: %s" % places)
 
 
 # The session picker, the camera, a value cell, a capture mode, the capture folder's tile and
 # the select filter's tile.
 CAMERA_PICKER = "Aster K7 Active"
+DESTRUCTIVE_COMMANDS = {"Clear assigned camera"}
 OPENERS = ["Shoot", CAMERA_PICKER, "ISO", "Focus Bracket", "Capture", "Selects"]
 POPOVER_CHECKS = {"ISO": check_picker_rows, "Capture": check_folder_rows}
 

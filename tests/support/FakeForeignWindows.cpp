@@ -1,6 +1,7 @@
 #include "support/FakeForeignWindows.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace lumora::platform {
 
@@ -230,6 +231,10 @@ void FakeForeignWindows::apply(const PendingWrite& write) const {
         if (target.minimumSize) {
             size.width = std::max(size.width, target.minimumSize->width);
             size.height = std::max(size.height, target.minimumSize->height);
+        }
+        if (target.sizeStep) {
+            size.width -= std::fmod(size.width, target.sizeStep->width);
+            size.height -= std::fmod(size.height, target.sizeStep->height);
         }
         target.frame.width = size.width;
         target.frame.height = size.height;

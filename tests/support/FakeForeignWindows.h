@@ -23,6 +23,8 @@ public:
         std::optional<Size> fixedSize;
         // Sizes below this are raised to it.
         std::optional<Size> minimumSize;
+        // Sizes are rounded down to whole steps of this, as a terminal keeps to character cells.
+        std::optional<Size> sizeStep;
         bool ignoresPosition = false;
         // Writes take effect this many seconds later; none: they never do.
         std::optional<double> writeDelay = 0;

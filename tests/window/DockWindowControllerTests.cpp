@@ -38,17 +38,23 @@ TEST_F(DockWindowControllerTest, BehaviourModesSwitchAtRunTimeWithoutLosingTheWi
     EXPECT_FALSE(controller.hasReservePermissionTimer());
     ASSERT_FALSE(reservations.updates.empty());
     EXPECT_EQ(reservations.updates.back(), (Rect{0, 818, 1440, 82}));
+    EXPECT_EQ(fakeWindow().panelEdge, DockEdge::top) << "the desktop keeps the band free";
 
     changeWindowSettings(DockEdge::top, WindowStackingMode::normalWindow);
     runLoop.advance(0.5);
     EXPECT_TRUE(fakeWindow().visible);
     EXPECT_FALSE(controller.hasReservation());
     EXPECT_EQ(reservations.stops, 1) << "the moved windows are given back";
+    EXPECT_EQ(fakeWindow().panelEdge, std::nullopt) << "an ordinary window again";
 
+    changeWindowSettings(DockEdge::top, WindowStackingMode::reserveArea);
+    runLoop.advance(0.5);
+    EXPECT_EQ(fakeWindow().panelEdge, DockEdge::top);
     changeWindowSettings(DockEdge::top, WindowStackingMode::menuBar);
     runLoop.advance(0.5);
     EXPECT_FALSE(fakeWindow().visible);
     EXPECT_TRUE(controller.isWindowBehaviorSuspended());
+    EXPECT_EQ(fakeWindow().panelEdge, std::nullopt);
 
     storeWindowSettings(DockEdge::top, WindowStackingMode::reserveArea);
     controller.showWindow();
@@ -90,6 +96,7 @@ TEST_F(DockWindowControllerTest, SecondStripNeverReservesAndIsTitledForItsSlot) 
     EXPECT_EQ(second.effectiveWindowBehavior(), WindowStackingMode::normalWindow);
     EXPECT_FALSE(second.hasReservation());
     EXPECT_FALSE(second.hasReservePermissionTimer());
+    EXPECT_EQ(fakeWindow(1).panelEdge, std::nullopt) << "an ordinary window, in the task list";
     EXPECT_EQ(fakeWindow(1).frame(), (Rect{0, 421.5, 1440, 82}));
     EXPECT_EQ(reservations.created, 1) << "only the primary strip";
 
@@ -130,21 +137,25 @@ TEST_F(DockWindowControllerTest, OrientationChangeHidesContentAndRestartsTheRese
     EXPECT_EQ(reservations.updates.back(), (Rect{1358, 25, 82, 875}));
 }
 
-TEST_F(DockWindowControllerTest, SameOrientationEdgeChangeKeepsContentAndReservation) {
+TEST_F(DockWindowControllerTest, OppositeEdgeChangeGivesWindowsBackAndKeepsTheContent) {
     storeWindowSettings(DockEdge::left, WindowStackingMode::reserveArea);
     auto& controller = makeController();
     controller.showWindow();
     runLoop.advance(0.5);
+    EXPECT_EQ(fakeWindow().panelEdge, DockEdge::left);
     const int stopsBefore = reservations.stops;
+    const int startsBefore = reservations.starts;
 
     changeWindowSettings(DockEdge::right, WindowStackingMode::reserveArea);
     runLoop.runUntilIdle();
     EXPECT_FALSE(fakeWindow().contentHidden);
-    EXPECT_TRUE(controller.hasReservation());
-    EXPECT_EQ(reservations.stops, stopsBefore);
+    EXPECT_EQ(reservations.stops, stopsBefore + 1) << "the windows pushed for the left go back";
     runLoop.advance(0.01);
     EXPECT_FALSE(controller.isDockEdgeTransitioning());
+    EXPECT_TRUE(controller.hasReservation());
+    EXPECT_EQ(reservations.starts, startsBefore + 1);
     EXPECT_EQ(fakeWindow().frame(), (Rect{1358, 25, 82, 875}));
+    EXPECT_EQ(fakeWindow().panelEdge, DockEdge::right);
 }
 
 TEST_F(DockWindowControllerTest, OverlappingOrientationChangesLeaveTheContentShown) {

@@ -62,6 +62,7 @@ public:
     WindowLevel level() const override { return level_; }
     void setLevel(WindowLevel level) override { level_ = level; }
     void setOnAllWorkspaces(bool onAll) override { onAllWorkspaces = onAll; }
+    void setDesktopPanel(std::optional<DockEdge> edge) override { panelEdge = edge; }
 
     bool hasContentView() const override { return true; }
     bool isContentHidden() const override { return contentHidden; }
@@ -75,6 +76,7 @@ public:
     bool closed = false;
     bool contentHidden = false;
     bool onAllWorkspaces = false;
+    std::optional<DockEdge> panelEdge;
     bool key = false;
     int showCount = 0;
     int makeKeyCount = 0;

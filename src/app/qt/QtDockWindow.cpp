@@ -9,9 +9,10 @@
 #include <cmath>
 #include <limits>
 
-#include "app/qt/X11Desktop.h"
 #include "platform/qt/QtCompositor.h"
 #include "platform/qt/QtScreens.h"
+#include "platform/qt/X11Desktop.h"
+#include "window/DesktopPanelStrut.h"
 
 namespace lumora {
 
@@ -25,9 +26,24 @@ int clampedInt(double value) {
     return static_cast<int>(std::lround(std::min(value, largest)));
 }
 
+platform::QtScreens::PanelEdge ownPanelEdge(DockEdge edge) {
+    using Edge = platform::QtScreens::PanelEdge;
+    switch (edge) {
+        case DockEdge::top:
+            return Edge::top;
+        case DockEdge::bottom:
+            return Edge::bottom;
+        case DockEdge::left:
+            return Edge::left;
+        case DockEdge::right:
+            return Edge::right;
+    }
+    return Edge::top;
+}
+
 }  // namespace
 
-QtDockWindow::QtDockWindow(const platform::QtScreens& screens, const Rect& frame)
+QtDockWindow::QtDockWindow(platform::QtScreens& screens, const Rect& frame)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), screens_(screens) {
     setObjectName(QStringLiteral("DockWindow"));
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -48,6 +64,7 @@ QtDockWindow::QtDockWindow(const platform::QtScreens& screens, const Rect& frame
 
 QtDockWindow::~QtDockWindow() {
     qApp->removeEventFilter(this);
+    screens_.setOwnPanel(this, std::nullopt);
 }
 
 void QtDockWindow::setContentView(QWidget* content) {
@@ -126,7 +143,58 @@ void QtDockWindow::setOnAllWorkspaces(bool onAll) {
 
 void QtDockWindow::applyStickiness() {
     if (onAllWorkspaces_ && testAttribute(Qt::WA_WState_Created)) {
-        X11Desktop::setOnAllWorkspaces(*this, true);
+        platform::X11Desktop::setOnAllWorkspaces(*this, true);
+    }
+}
+
+void QtDockWindow::setDesktopPanel(std::optional<DockEdge> edge) {
+    if (panelEdge_ == edge) {
+        return;
+    }
+    panelEdge_ = edge;
+    updatePanel();
+}
+
+void QtDockWindow::schedulePanelUpdate() {
+    if (!panelEdge_ || isPanelUpdateScheduled_) {
+        return;
+    }
+    isPanelUpdateScheduled_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            isPanelUpdateScheduled_ = false;
+            updatePanel();
+        },
+        Qt::QueuedConnection);
+}
+
+void QtDockWindow::updatePanel() {
+    if (!testAttribute(Qt::WA_WState_Created)) {
+        return;  // the first show sets it
+    }
+    std::optional<DesktopPanelStrut> strut;
+    const QScreen* current = QWidget::screen();
+    const auto root = platform::X11Desktop::rootSize();
+    if (panelEdge_ && current != nullptr && root) {
+        const auto pixels = [](const QRect& rect) {
+            return Rect{double(rect.x()), double(rect.y()), double(rect.width()),
+                        double(rect.height())};
+        };
+        const double ratio = current->devicePixelRatio();
+        const QRect screenGeometry = current->geometry();
+        const QRect nativeScreen(screenGeometry.topLeft(), screenGeometry.size() * ratio);
+        strut = desktopPanelStrut(*panelEdge_, pixels(platform::X11Desktop::nativeGeometry(*this)),
+                                  pixels(nativeScreen),
+                                  {double(root->width()), double(root->height())});
+    }
+    platform::X11Desktop::setStrut(*this, strut);
+    platform::X11Desktop::setOutOfTaskList(*this, panelEdge_.has_value());
+    if (strut && panelEdge_) {
+        screens_.setOwnPanel(this,
+                             platform::QtScreens::OwnPanel{ownPanelEdge(*panelEdge_), geometry()});
+    } else {
+        screens_.setOwnPanel(this, std::nullopt);
     }
 }
 
@@ -155,6 +223,8 @@ bool QtDockWindow::isOurGeometry() const {
 void QtDockWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     applyStickiness();
+    // The window manager drops a window's states when it is hidden.
+    updatePanel();
     if (auto* handle = windowHandle(); handle && !lastScreen_) {
         lastScreen_ = handle->screen();
         connect(handle, &QWindow::screenChanged, this, [this](QScreen* screen) {
@@ -170,6 +240,7 @@ void QtDockWindow::showEvent(QShowEvent* event) {
 
 void QtDockWindow::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
+    schedulePanelUpdate();
     if (delegate_ && !isOurGeometry()) {
         delegate_->windowDidMove();
     }
@@ -180,6 +251,7 @@ void QtDockWindow::resizeEvent(QResizeEvent* event) {
     if (content_) {
         content_->setGeometry(rect());
     }
+    schedulePanelUpdate();
     if (delegate_ && !isOurGeometry()) {
         delegate_->windowDidResize();
     }

@@ -22,7 +22,7 @@ class QtDockWindow final : public QWidget, public DockWindow {
     Q_OBJECT
 
 public:
-    QtDockWindow(const platform::QtScreens& screens, const Rect& frame);
+    QtDockWindow(platform::QtScreens& screens, const Rect& frame);
     ~QtDockWindow() override;
 
     // The strip's root view, filling the window.
@@ -45,6 +45,7 @@ public:
     WindowLevel level() const override { return level_; }
     void setLevel(WindowLevel level) override;
     void setOnAllWorkspaces(bool onAll) override;
+    void setDesktopPanel(std::optional<DockEdge> edge) override;
     bool hasContentView() const override { return content_ != nullptr; }
     bool isContentHidden() const override { return content_ && content_->isHidden(); }
     void setContentHidden(bool hidden) override;
@@ -65,13 +66,19 @@ private:
     bool isDragHandle(QObject* object) const;
     Gesture gestureAt(const QPoint& local, QObject* target) const;
     void applyStickiness();
+    // Brings the reserved band and the task-list state in line with the panel edge and the
+    // window's place; once per turn of the event loop however often the window moves.
+    void schedulePanelUpdate();
+    void updatePanel();
     void followGesture(const QPoint& globalPosition);
 
-    const platform::QtScreens& screens_;
+    platform::QtScreens& screens_;
     DockWindowDelegate* delegate_ = nullptr;
     QWidget* content_ = nullptr;
     WindowLevel level_ = WindowLevel::normal;
     bool onAllWorkspaces_ = false;
+    std::optional<DockEdge> panelEdge_;
+    bool isPanelUpdateScheduled_ = false;
     // The geometry the controller last set: the window system's reports of it are not the
     // user's changes.
     std::optional<QRect> requestedGeometry_;

@@ -1,5 +1,6 @@
 #include "app/qt/QtPreferencesWindowController.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -85,6 +86,9 @@ bool QtPreferencesWindowController::isKeyWindow() const {
 }
 
 void QtPreferencesWindowController::showWindow() {
+    if (!window_->isVisible()) {
+        focusReturn_.remember(QApplication::activeWindow());
+    }
     window_->show();
     window_->raise();
     window_->activateWindow();
@@ -113,6 +117,8 @@ void QtPreferencesWindowController::saveFrame() {
 
 void QtPreferencesWindowController::windowWillClose() {
     saveFrame();
+    // Without a window manager nothing would take the keyboard back from the closed window.
+    focusReturn_.giveBack();
     if (onClose) {
         onClose();
     }

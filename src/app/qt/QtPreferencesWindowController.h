@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/PreferencesWindowController.h"
+#include "platform/qt/QtFocusReturn.h"
 
 namespace lumora {
 
@@ -14,8 +15,9 @@ class Defaults;
 }
 
 // The preferences window on Qt: "Lumora Preferences", 720 × 600 points at first (at least
-// 640 × 460), centred, on the strip's dark colours. Closing it only hides it; with an autosave
-// name its frame is kept in the defaults and given back when it is built again.
+// 640 × 460), centred, on the strip's dark colours. Closing it only hides it and hands the
+// keyboard back to the window it opened from; with an autosave name its frame is kept in the
+// defaults and given back when it is built again.
 class QtPreferencesWindowController final : public PreferencesWindowController {
 public:
     QtPreferencesWindowController(DockViewModel& viewModel, LoginItemManager& loginItems,
@@ -43,6 +45,8 @@ private:
     platform::Defaults& defaults_;
     std::string frameAutosaveName_;
     QWidget* window_ = nullptr;
+    // Where the keyboard was as the window opened, for it to go back there as it closes.
+    platform::QtFocusReturn focusReturn_;
 };
 
 }  // namespace lumora

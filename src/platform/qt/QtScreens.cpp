@@ -3,10 +3,45 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <cmath>
+#include <cstdlib>
 
 namespace lumora::platform {
 
 namespace {
+
+// The available area as it was before the panel's band was taken from it: the area that
+// ends where the band begins grows back over the band.
+QRect withOwnPanel(QRect available, const QRect& whole, const QtScreens::OwnPanel& panel) {
+    const QRect band = panel.band.intersected(whole);
+    if (band.isEmpty()) {
+        return available;
+    }
+    // One pixel either way: a scaled screen rounds the band's length.
+    const auto meets = [](int a, int b) { return std::abs(a - b) <= 1; };
+    switch (panel.edge) {
+        case QtScreens::PanelEdge::top:
+            if (meets(available.top(), band.bottom() + 1)) {
+                available.setTop(band.top());
+            }
+            break;
+        case QtScreens::PanelEdge::bottom:
+            if (meets(available.bottom(), band.top() - 1)) {
+                available.setBottom(band.bottom());
+            }
+            break;
+        case QtScreens::PanelEdge::left:
+            if (meets(available.left(), band.right() + 1)) {
+                available.setLeft(band.left());
+            }
+            break;
+        case QtScreens::PanelEdge::right:
+            if (meets(available.right(), band.left() - 1)) {
+                available.setRight(band.right());
+            }
+            break;
+    }
+    return available;
+}
 
 QRect primaryGeometry() {
     const auto* primary = QGuiApplication::primaryScreen();
@@ -47,8 +82,20 @@ std::optional<Screen> QtScreens::screenOf(const QScreen* screen) const {
     }
     // Qt keeps a scaled screen's top-left corner at its place in the window system's pixels
     // and divides the lengths from it by the ratio: the same convention as `Screen::scale`.
+    QRect available = screen->availableGeometry();
+    for (const auto& [owner, panel] : ownPanels_) {
+        available = withOwnPanel(available, screen->geometry(), panel);
+    }
     return Screen{numberOf(screen), fromWindowSystem(screen->geometry()),
-                  fromWindowSystem(screen->availableGeometry()), screen->devicePixelRatio()};
+                  fromWindowSystem(available), screen->devicePixelRatio()};
+}
+
+void QtScreens::setOwnPanel(const void* owner, std::optional<OwnPanel> panel) {
+    if (panel) {
+        ownPanels_[owner] = *panel;
+    } else {
+        ownPanels_.erase(owner);
+    }
 }
 
 std::vector<Screen> QtScreens::screens() const {

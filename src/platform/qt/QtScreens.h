@@ -16,8 +16,21 @@ namespace lumora::platform {
 // renumber the others.
 class QtScreens final : public Screens {
 public:
+    enum class PanelEdge { top, bottom, left, right };
+    // A band one of our own windows reserves along a screen edge, in Qt's coordinates.
+    struct OwnPanel {
+        PanelEdge edge = PanelEdge::top;
+        QRect band;
+    };
+
     std::vector<Screen> screens() const override;
     std::optional<Screen> mainScreen() const override;
+
+    // Our own panel's band stays part of each screen's visible frame: the desktop leaves it
+    // out of the area other windows use, but the strip still docks on the screen's edge and
+    // not beside its own band, and the windows it pushes out are measured against it. None
+    // when the owner reserves nothing.
+    void setOwnPanel(const void* owner, std::optional<OwnPanel> panel);
 
     std::optional<Screen> screenOf(const QScreen* screen) const;
     // Between the window system's top-down rectangles and ours.
@@ -28,6 +41,7 @@ private:
     int numberOf(const QScreen* screen) const;
 
     mutable std::map<QString, int> numbers_;
+    std::map<const void*, OwnPanel> ownPanels_;
 };
 
 }  // namespace lumora::platform

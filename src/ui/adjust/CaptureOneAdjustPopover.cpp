@@ -21,6 +21,7 @@
 #include "ui/kit/Popover.h"
 #include "ui/kit/PopoverStyle.h"
 #include "ui/kit/QtColors.h"
+#include "ui/kit/ReadingOrder.h"
 #include "ui/kit/SmallSpinner.h"
 #include "ui/kit/SymbolIcons.h"
 #include "workspace/DockViewModel.h"
@@ -115,6 +116,7 @@ CaptureOneAdjustPopover::CaptureOneAdjustPopover(DockViewModel& viewModel,
         {.symbol = "xmark", .symbolSize = 8, .colour = white(0.52), .frame = {16, 16}}, this);
     closeButton_->setObjectName(QStringLiteral("AdjustPopoverCloseButton"));
     closeButton_->setFocusPolicy(Qt::TabFocus);
+    keepFromFirstFocus(*closeButton_);
     connect(closeButton_, &QAbstractButton::clicked, this, [this] {
         if (close_) {
             close_();

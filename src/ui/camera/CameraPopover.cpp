@@ -9,7 +9,10 @@
 #include "ui/camera/CameraLinkHealthStrip.h"
 #include "ui/camera/CameraPopoverRows.h"
 #include "ui/camera/CameraPopoverTexts.h"
+#include "ui/camera/LinkHealth.h"
 #include "ui/kit/DockFont.h"
+#include "ui/kit/FocusPlace.h"
+#include "ui/kit/KitAccessibility.h"
 #include "ui/kit/PopoverHeader.h"
 #include "ui/kit/PopoverStyle.h"
 #include "ui/kit/QtColors.h"
@@ -90,6 +93,13 @@ void CameraPopover::refresh() {
         .hasDetectedCameras = !camera.state().detectedCameras.empty(),
         .hasCurrentCameraHealth = health.has_value(),
     });
+    // The lists are made again only when they change: a rebuild takes the focus from the row
+    // the user is on, and a reader says the row again.
+    if (shown_ && shown_->content == content && shown_->health == health) {
+        return;
+    }
+    shown_ = ShownLists{content, health};
+    const FocusPlace focus = FocusPlace::in(*this);
     sectionTitle_->setText(qt(content.assignedSectionTitle).toUpper());
 
     // Rows are rebuilt, so a click's own row may go while its signal runs: it goes later.
@@ -119,9 +129,16 @@ void CameraPopover::refresh() {
                 model->cameraAssignments().assignCamera(camera);
             };
         }
-        append(*assignedList_,
-               new CameraAssignedPopoverRow(row.camera, row.setLabel, row.isCurrentSet,
-                                            std::move(clearOwn), std::move(reassign), this));
+        auto* assigned =
+            new CameraAssignedPopoverRow(row.camera, row.setLabel, row.isCurrentSet,
+                                         std::move(clearOwn), std::move(reassign), this);
+        // A reader says the camera, and how its link holds, on reaching the row's button.
+        std::string spoken = assignedCameraRowTitle(row.camera, row.setLabel);
+        if (row.showsHealth && health) {
+            spoken += ", link health " + linkHealthAccessibilityValue(linkHealthScore(*health));
+        }
+        markAsGroup(*assigned, qt(spoken));
+        append(*assignedList_, assigned);
         if (row.showsHealth && health) {
             append(*assignedList_, new CameraLinkHealthStrip(*health, this));
         }
@@ -144,6 +161,7 @@ void CameraPopover::refresh() {
     }
     adjustSize();
     emit contentResized();
+    focus.restore(*this);
 }
 
 }  // namespace lumora::ui

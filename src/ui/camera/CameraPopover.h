@@ -2,7 +2,10 @@
 
 #include <QWidget>
 #include <memory>
+#include <optional>
 
+#include "model/CameraConnectionHealth.h"
+#include "ui/camera/CameraPopoverTexts.h"
 #include "ui/kit/OnScreenRefresh.h"
 
 class QLabel;
@@ -42,6 +45,11 @@ private:
     QLabel* sectionTitle_;
     QVBoxLayout* unassignedList_;
     std::unique_ptr<OnScreenRefresh> onScreenRefresh_;
+    struct ShownLists {
+        CameraPopoverContent content;
+        std::optional<CameraConnectionHealth> health;
+    };
+    std::optional<ShownLists> shown_;
 };
 
 }  // namespace lumora::ui

@@ -16,6 +16,7 @@
 #include "ui/kit/PopoverRow.h"
 #include "ui/kit/PopoverStyle.h"
 #include "ui/kit/QtColors.h"
+#include "ui/kit/ReadingOrder.h"
 #include "ui/kit/SymbolIcons.h"
 
 namespace lumora::ui {
@@ -93,6 +94,7 @@ CameraAssignedPopoverRow::CameraAssignedPopoverRow(
         button->setIconSize(QSize(14, 14));
         button->setFixedSize(32, 28);
         button->setToolTip(QStringLiteral("Clear assigned camera"));
+        keepFromFirstFocus(*button);
         button->setStyleSheet(
             QStringLiteral("QToolButton { border: none; background: transparent; }"));
         runOnClick(*button, std::move(clear));

@@ -10,6 +10,8 @@ namespace lumora::ui {
 
 void stylePopoverScrollArea(QScrollArea& area) {
     area.setFrameShape(QFrame::NoFrame);
+    // Its rows take the keyboard; the area around them would be an unnamed stop for a reader.
+    area.setFocusPolicy(Qt::NoFocus);
     area.setWidgetResizable(true);
     area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area.verticalScrollBar()->setStyleSheet(thinScrollBarStyleSheet());

@@ -56,6 +56,7 @@ FieldCell::FieldCell(DockViewModel& viewModel, platform::RunLoop& runLoop, Field
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     title_->setText(qt(look_.title).toUpper());
     setAccessibleName(qt(look_.title));
+    markAsPicker(*this);
     savedSymbol_->setObjectName(QStringLiteral("FieldCellSavedSymbol"));
     savedSymbol_->setAttribute(Qt::WA_TransparentForMouseEvents);
 
@@ -80,7 +81,13 @@ FieldCell::FieldCell(DockViewModel& viewModel, platform::RunLoop& runLoop, Field
 
     // The lens is shown for reference; the camera's lens is not chosen here.
     setEnabled(key != FieldKey::lens);
-    popover_->setOpenFlagWriter([this](bool open) { isShowingPopover_ = open; });
+    if (key != FieldKey::lens) {
+        setAccessibleExpanded(*this, false);
+    }
+    popover_->setOpenFlagWriter([this](bool open) {
+        isShowingPopover_ = open;
+        setAccessibleExpanded(*this, open);
+    });
     popover_->setStartingControl(
         [this]() -> QWidget* { return picker_ != nullptr ? picker_->currentRow() : nullptr; });
     connect(this, &QAbstractButton::clicked, this, [this] { togglePopover(); });
@@ -108,7 +115,7 @@ void FieldCell::setValues(const std::string& liveValue, const std::string& saved
     }
     setToolTip(qt(look_.helpText));
     // A reader keeps the description it was told: the change is announced with the value's.
-    updateAccessibleDescription(*this, qt(look_.helpText));
+    updateAccessibleDescription(*this, qt(look_.accessibleDescription));
     update();
 }
 
@@ -189,6 +196,9 @@ void FieldCell::setShowingPopover(bool showing) {
         popover_->setContent(picker_);
     }
     popover_->setPresented(showing);
+    if (key_ != FieldKey::lens) {
+        setAccessibleExpanded(*this, isShowingPopover_);
+    }
 }
 
 }  // namespace lumora::ui

@@ -46,6 +46,7 @@ FieldCellLook fieldCellLook(FieldKey key, std::string_view liveValue, std::strin
                           : fails                         ? fieldFailRed
                                                           : whiteAt(0.28);
     const auto values = "Live: " + live + ". Saved: " + saved + ".";
+    const auto savedWords = "Saved: " + (hasSaved ? saved : std::string("not saved")) + ".";
     return FieldCellLook{
         .title = title,
         .liveText = live,
@@ -59,6 +60,11 @@ FieldCellLook fieldCellLook(FieldKey key, std::string_view liveValue, std::strin
                         ? "Lens reference. " + values +
                               " Lens changes are informational and do not trigger Lock errors."
                         : "Click to choose " + title + ". " + values,
+        .accessibleDescription =
+            key == FieldKey::lens
+                ? "Lens reference. " + savedWords +
+                      " Lens changes are informational and do not trigger Lock errors."
+                : savedWords + " Press Space or Return to choose " + title + ".",
         .opensPicker = key != FieldKey::lens,
     };
 }

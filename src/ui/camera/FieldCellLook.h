@@ -32,6 +32,9 @@ struct FieldCellLook {
     SrgbColor leadingBar;
     SrgbColor border;
     std::string helpText;
+    // What a screen reader says after the live value, which it reads as the control's value:
+    // the saved value in words ("not saved" for none) and how to choose.
+    std::string accessibleDescription;
     // The lens is for reference: no chevron, no picker.
     bool opensPicker = true;
 

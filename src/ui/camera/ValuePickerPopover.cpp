@@ -99,6 +99,7 @@ ValuePickerPopover::ValuePickerPopover(DockViewModel& viewModel, platform::RunLo
     scrollArea_->setObjectName(QStringLiteral("ValuePickerList"));
     stylePopoverScrollArea(*scrollArea_);
     scrollArea_->setWidget(rowsWidget_);
+    markAsList(*rowsWidget_, qt(std::string(fieldTitle(key))));
     column->addWidget(scrollArea_);
 
     emptyLabel_->setObjectName(QStringLiteral("ValuePickerEmptyNote"));
@@ -197,6 +198,7 @@ void ValuePickerPopover::refresh() {
     rowsWidget_->setHighlight(highlight, toQColor(accent, 0.88));
     for (std::size_t index = 0; index < rowButtons_.size(); ++index) {
         setAccessibleSelected(*rowButtons_[index], highlight == index);
+        setAccessibleCurrentItem(*rowButtons_[index], highlight == index);
     }
     currentIndex_ = highlight;
     if (rowHadFocus && !oldRows.empty() && !rowButtons_.empty()) {
@@ -230,6 +232,7 @@ void ValuePickerPopover::rebuildRows(const std::vector<std::string>& values) {
     for (const auto& value : values) {
         auto* row = new PopoverRow(rowsWidget_);
         row->setObjectName(QStringLiteral("ValuePickerRow"));
+        markAsListItem(*row);
         auto* label = new QLabel(row);
         label->setFont(systemFont(12.5, QFont::DemiBold));
         setTextColour(*label, PopoverRow::defaultTextColour());

@@ -17,6 +17,7 @@
 #include "ui/kit/PopoverHeader.h"
 #include "ui/kit/PopoverStyle.h"
 #include "ui/kit/QtColors.h"
+#include "ui/kit/ReadingOrder.h"
 #include "workspace/DockViewModel.h"
 
 namespace lumora::ui {
@@ -71,6 +72,7 @@ CaptureModeDetailPopover::CaptureModeDetailPopover(DockViewModel& viewModel, Cap
         {.symbol = "xmark", .symbolSize = 10, .colour = white(0.72), .frame = {24, 24}}, this);
     close_->setObjectName(QStringLiteral("CaptureModeCloseButton"));
     close_->setFocusPolicy(Qt::TabFocus);
+    keepFromFirstFocus(*close_);
     runOnClick(*close_, close);
     titleRow->addWidget(close_);
     stack->addLayout(titleRow);

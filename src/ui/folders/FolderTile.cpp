@@ -62,7 +62,9 @@ void FolderTile::setContent(Content content) {
     // The select filter's tile has no title: it counts the session's Selects folder.
     updateAccessibleName(*this,
                          content_.title.empty() ? QStringLiteral("Selects") : qt(content_.title));
-    setAccessibleValue(*this, qt(folderTileTooltip(content_.count, "")).replace('\n', ", "));
+    // Read in words: the tooltip's short forms ("img") read badly aloud.
+    setAccessibleValue(*this, qt(folderTileSpokenCounts(content_.count, false)));
+    updateAccessibleDescription(*this, qt(folderTileSpokenCounts(content_.count, true)));
     if (sizeChanged) {
         updateGeometry();
     }

@@ -118,6 +118,21 @@ std::string folderTileTooltip(const FolderCount& count, const std::string& helpT
     return tooltip;
 }
 
+std::string folderTileSpokenCounts(const FolderCount& count, bool withFormats) {
+    auto spoken = text::groupedCount(count.imageCount) +
+                  (count.imageCount == 1 ? " image, " : " images, ") +
+                  folderTileSizeText(count.byteCount);
+    if (withFormats) {
+        for (const auto& [format, files] : count.sortedExtensionCounts()) {
+            if (files > 0) {
+                spoken += ", " + text::groupedCount(files) + " " + format +
+                          (files == 1 ? " file" : " files");
+            }
+        }
+    }
+    return spoken;
+}
+
 std::string ratingComparisonSign(RatingFilterComparison comparison) {
     switch (comparison) {
         case RatingFilterComparison::atMost:

@@ -59,6 +59,9 @@ double folderTileMetadataRowFontSize(std::size_t ratingRowCount, std::size_t col
 std::string folderTileSizeText(std::int64_t byteCount);
 // "<images> img", the size text, then the help text when there is one, a line each.
 std::string folderTileTooltip(const FolderCount& count, const std::string& helpText);
+// The tile's counts as a screen reader says them, in words: "1,234 images, 2.50 GB", then each
+// format's count ("12 CR3 files") when `withFormats`.
+std::string folderTileSpokenCounts(const FolderCount& count, bool withFormats);
 // "≤", "=" or "≥".
 std::string ratingComparisonSign(RatingFilterComparison comparison);
 

@@ -54,7 +54,10 @@ SelectFilterPopover::SelectFilterPopover(DockViewModel& viewModel, QColor accent
     setObjectName(QStringLiteral("SelectFilterPopover"));
     fillWithPopoverBackground(*this);
     setFixedWidth(548);
-    setFocusPolicy(Qt::StrongFocus);
+    // It takes Return while nothing in it has the focus, but it is no stop of Tab's: a reader
+    // would meet an unnamed area there.
+    setFocusPolicy(Qt::ClickFocus);
+    setAccessibleName(QStringLiteral("Filters"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(7, 7, 7, 7);
     layout->setSpacing(10);

@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QScrollArea>
 #include <QVBoxLayout>
+#include <QWindow>
 
+#include "platform/qt/X11Desktop.h"
 #include "ui/FolderComparePopoverRules.h"
 #include "ui/folders/FolderComparePopover.h"
 #include "ui/kit/ReadingOrder.h"
@@ -96,9 +99,17 @@ void StableComparePopoverPresenter::present() {
         window_ = new StableComparePopoverWindow([this] { popoverDidClose(); });
         auto* layout = new QVBoxLayout(window_);
         layout->setContentsMargins(0, 0, 0, 0);
+        // On a screen lower than the report, the report scrolls inside a window that stays on
+        // the screen.
+        auto* scroll = new QScrollArea(window_);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setFocusPolicy(Qt::NoFocus);
+        scroll->setWidgetResizable(true);
         popover_ = new FolderComparePopover(viewModel_, window_);
-        layout->addWidget(popover_);
+        scroll->setWidget(popover_);
+        layout->addWidget(scroll);
     }
+    keepWithTheStrip();
     if (window_->isVisible() || isPresenting_) {
         return;
     }
@@ -113,9 +124,19 @@ void StableComparePopoverPresenter::present() {
     isPresenting_ = false;
 }
 
+void StableComparePopoverPresenter::keepWithTheStrip() {
+    // A window of the strip's, not an application of its own: the window manager keeps it over
+    // the strip and lists it in no task bar or window switcher.
+    QWidget* strip = window();
+    if (strip != this && strip->windowHandle() != nullptr) {
+        window_->winId();
+        window_->windowHandle()->setTransientParent(strip->windowHandle());
+    }
+    platform::X11Desktop::setOutOfTaskList(*window_, true);
+}
+
 void StableComparePopoverPresenter::fitAndPlace() {
-    window_->adjustSize();
-    const QSize fitting = window_->sizeHint();
+    const QSize fitting = popover_->sizeHint().expandedTo(popover_->minimumSizeHint());
     const QRect anchor(mapToGlobal(QPoint(0, 0)),
                        QSize(std::max(1, width()), std::max(1, height())));
     // The screen the anchor is on, which the window stays inside.
@@ -146,7 +167,7 @@ void StableComparePopoverPresenter::dismiss() {
     if (isShowingPopover()) {
         // The report is a window of its own, which the strip would not take the keyboard back
         // from by itself.
-        const bool hadFocus = window_->isActiveWindow();
+        const bool hadFocus = window_->isActiveWindow() && !isLeavingForAnotherApplication_;
         isClosingProgrammatically_ = true;
         window_->hide();
         isClosingProgrammatically_ = false;
@@ -204,11 +225,14 @@ bool StableComparePopoverPresenter::eventFilter(QObject* watched, QEvent* event)
             }
             break;
         case QEvent::ApplicationStateChange:
-            // A click in another application makes this one inactive.
+            // A click in another application makes this one inactive: the popover closes and
+            // that application keeps the keyboard.
             if (watched == qApp &&
                 static_cast<QApplicationStateChangeEvent*>(event)->applicationState() !=
                     Qt::ApplicationActive) {
+                isLeavingForAnotherApplication_ = true;
                 requestClose();
+                isLeavingForAnotherApplication_ = false;
             }
             break;
         default:

@@ -45,6 +45,7 @@ private:
     void present();
     void dismiss();
     void requestClose();
+    void keepWithTheStrip();
     void fitAndPlace();
     void installEventWatch();
     void removeEventWatch();
@@ -59,6 +60,8 @@ private:
     bool isClosingProgrammatically_ = false;
     bool isWatching_ = false;
     bool isPresenting_ = false;
+    // Closing because another application took the activation: nothing of ours takes it back.
+    bool isLeavingForAnotherApplication_ = false;
 };
 
 }  // namespace lumora::ui

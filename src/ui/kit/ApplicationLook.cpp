@@ -6,6 +6,7 @@
 
 #include "ui/SystemColors.h"
 #include "ui/ThemePalette.h"
+#include "ui/kit/FocusMark.h"
 #include "ui/kit/QtColors.h"
 
 namespace lumora::ui {
@@ -60,6 +61,7 @@ void applyApplicationLook() {
         QApplication::setStyle(style);
     }
     QApplication::setPalette(applicationPalette());
+    installFocusMark();
 }
 
 }  // namespace lumora::ui

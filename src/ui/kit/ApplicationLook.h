@@ -10,7 +10,8 @@ namespace lumora::ui {
 
 QPalette applicationPalette();
 
-// Sets the style and palette for the whole application, before its first window.
+// Sets the style and palette for the whole application, and the mark of the keyboard focus,
+// before its first window.
 void applyApplicationLook();
 
 }  // namespace lumora::ui

@@ -8,6 +8,7 @@
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockFont.h"
 #include "ui/kit/DropShadowImage.h"
+#include "ui/kit/FocusMark.h"
 #include "ui/kit/GlowOverlay.h"
 #include "ui/kit/KitAccessibility.h"
 #include "ui/kit/QtColors.h"
@@ -56,6 +57,7 @@ DockButton::DockButton(const QString& text, QWidget* parent)
     setText(text);
     setFont(systemFont(11, QFont::Bold));
     installKitAccessibility();
+    setFocusMarkShape(*this, glowMargin, 8);
     animation_->setStartValue(0.0);
     animation_->setEndValue(1.0);
     connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {

@@ -6,8 +6,10 @@
 #include <QApplication>
 #include <QLabel>
 #include <QWindow>
+#include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "ui/kit/AccessibleStatus.h"
 #include "ui/kit/AccessibleValueText.h"
@@ -16,6 +18,7 @@
 #include "ui/kit/Popover.h"
 #include "ui/kit/PopoverHeader.h"
 #include "ui/kit/ReadingOrder.h"
+#include "ui/kit/ToggleSwitch.h"
 
 namespace lumora::ui {
 
@@ -28,6 +31,12 @@ constexpr const char* expandedProperty = "lumoraAccessibleExpanded";
 constexpr const char* pageTabProperty = "lumoraAccessiblePageTab";
 constexpr const char* statusProperty = "lumoraAccessibleStatus";
 constexpr const char* announcementProperty = "lumoraAccessibleAnnouncement";
+constexpr const char* pageTabListProperty = "lumoraAccessiblePageTabList";
+constexpr const char* listProperty = "lumoraAccessibleList";
+constexpr const char* listItemProperty = "lumoraAccessibleListItem";
+constexpr const char* currentProperty = "lumoraAccessibleCurrent";
+constexpr const char* groupProperty = "lumoraAccessibleGroup";
+constexpr const char* pickerProperty = "lumoraAccessiblePicker";
 
 // The text as it is read: the soft hyphens that let a name break anywhere are not read.
 QString readableText(QString text) {
@@ -42,6 +51,19 @@ QString labelText(const QWidget& widget) {
         return readableText(label->text());
     }
     return {};
+}
+
+// A button's text as read: "&&" is a shown "&", a lone "&" marks the mnemonic and is not shown.
+QString withoutMnemonic(const QString& text) {
+    QString read;
+    read.reserve(text.size());
+    for (qsizetype index = 0; index < text.size(); ++index) {
+        if (text[index] == QLatin1Char('&') && index + 1 < text.size()) {
+            ++index;
+        }
+        read.append(text[index]);
+    }
+    return read;
 }
 
 // What a symbol shown alone says, as the platform reads its symbols; the symbol's own words
@@ -64,6 +86,50 @@ QString symbolName(const std::string& symbol) {
     return QString::fromStdString(symbol).replace(QLatin1Char('.'), QLatin1Char(' '));
 }
 
+bool isOpenPageTab(const QWidget& control) {
+    return control.property(pageTabProperty).toBool() &&
+           control.property(selectedProperty).toBool();
+}
+
+// A container read as holding only some of its children (the tabs of a tab row, the rows of
+// a list): the rest is drawing, or rows on their way out, which a reader would count.
+class MembersOnlyAccessible final : public QAccessibleWidget {
+public:
+    MembersOnlyAccessible(QWidget* container, QAccessible::Role role, const char* memberProperty)
+        : QAccessibleWidget(container, role), memberProperty_(memberProperty) {}
+
+    int childCount() const override { return static_cast<int>(members().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const auto found = members();
+        return index >= 0 && index < static_cast<int>(found.size())
+                   ? QAccessible::queryAccessibleInterface(found[index])
+                   : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (child == nullptr) {
+            return -1;
+        }
+        const auto found = members();
+        const auto at = std::ranges::find(found, child->object());
+        return at == found.end() ? -1 : static_cast<int>(at - found.begin());
+    }
+
+private:
+    std::vector<QObject*> members() const {
+        std::vector<QObject*> found;
+        for (QObject* child : widget()->children()) {
+            const auto* member = qobject_cast<QWidget*>(child);
+            if (member != nullptr && !member->isWindow() && !member->isHidden() &&
+                member->property(memberProperty_).toBool()) {
+                found.push_back(child);
+            }
+        }
+        return found;
+    }
+
+    const char* memberProperty_;
+};
+
 // A button the kit or a view draws itself.
 class DrawnButtonAccessible final : public QAccessibleWidget, public AccessibleValueText {
 public:
@@ -78,8 +144,8 @@ public:
                 if (!button()->accessibleName().isEmpty()) {
                     return button()->accessibleName();
                 }
-                if (QString text = button()->text(); !text.isEmpty()) {
-                    return text.remove(QLatin1Char('&'));
+                if (const QString text = button()->text(); !text.isEmpty()) {
+                    return withoutMnemonic(text);
                 }
                 if (QString shown = shownText(*button()); !shown.isEmpty()) {
                     return shown;
@@ -98,6 +164,11 @@ public:
             }
             case QAccessible::Value:
                 return accessibleValue(*button());
+            case QAccessible::Description:
+                if (isOpenPageTab(*button())) {
+                    return QStringLiteral("Open");
+                }
+                return QAccessibleWidget::text(t);
             default:
                 return QAccessibleWidget::text(t);
         }
@@ -113,6 +184,10 @@ public:
         if (const QVariant checked = button()->property(checkedProperty); checked.isValid()) {
             state.checkable = true;
             state.checked = checked.toBool();
+        }
+        if (button()->property(currentProperty).toBool()) {
+            state.checkable = true;
+            state.checked = true;
         }
         if (const QVariant selected = button()->property(selectedProperty); selected.isValid()) {
             state.selectable = true;
@@ -130,9 +205,15 @@ public:
         if (button()->property(pageTabProperty).toBool()) {
             return QAccessible::PageTab;
         }
+        if (button()->property(listItemProperty).toBool()) {
+            return QAccessible::ListItem;
+        }
+        if (button()->property(pickerProperty).toBool()) {
+            return QAccessible::ComboBox;
+        }
         // An on/off control reads as one: the platform's bridge tells a reader that a control
         // can be checked by its role, not by the checkable state.
-        if (button()->property(checkedProperty).isValid()) {
+        if (isToggle(*button())) {
             return QAccessible::CheckBox;
         }
         return QAccessibleWidget::role();
@@ -234,6 +315,21 @@ public:
     }
 };
 
+// A window of its own (the strip's). While one of its popovers shows, the popover is the active
+// window: Qt keeps the window under it active, and would tell a reader, as the popover takes the
+// keyboard, that the window under it became active again.
+class WindowAccessible final : public QAccessibleWidget {
+public:
+    explicit WindowAccessible(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) {}
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        const QWidget* popup = QApplication::activePopupWidget();
+        state.active = state.active && (popup == nullptr || popup == widget());
+        return state;
+    }
+};
+
 // The application as assistive technology sees it. Qt's own leaves popup windows out of the
 // application's windows, and with them every popover; here a popover is listed while it shows.
 class ApplicationAccessible final : public QAccessibleObject {
@@ -305,6 +401,17 @@ QAccessibleInterface* kitAccessibleFactory(const QString& className, QObject* ob
          static_cast<QAbstractButton*>(object)->text().isEmpty())) {
         return new DrawnButtonAccessible(static_cast<QAbstractButton*>(object));
     }
+    if (className == QLatin1String("QWidget") && object->property(pageTabListProperty).toBool()) {
+        return new MembersOnlyAccessible(static_cast<QWidget*>(object), QAccessible::PageTabList,
+                                         pageTabProperty);
+    }
+    if (className == QLatin1String("QWidget") && object->property(listProperty).toBool()) {
+        return new MembersOnlyAccessible(static_cast<QWidget*>(object), QAccessible::List,
+                                         listItemProperty);
+    }
+    if (className == QLatin1String("QWidget") && object->property(groupProperty).toBool()) {
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Grouping);
+    }
     if (className == QLatin1String("QWidget") && object->property(statusProperty).toBool()) {
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::StatusBar);
     }
@@ -317,7 +424,7 @@ QAccessibleInterface* kitAccessibleFactory(const QString& className, QObject* ob
     // A plain widget that is a window of its own (the strip's) reads as a window, which a
     // reader announces by its title, not as a filler.
     if (className == QLatin1String("QWidget") && static_cast<QWidget*>(object)->isWindow()) {
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+        return new WindowAccessible(static_cast<QWidget*>(object));
     }
     return nullptr;
 }
@@ -353,6 +460,10 @@ void setAccessibleSelected(QWidget& control, bool selected) {
         QAccessible::State changed;
         changed.selected = true;
         announceState(control, changed);
+        if (control.property(pageTabProperty).toBool() && QAccessible::isActive()) {
+            QAccessibleEvent event(&control, QAccessible::DescriptionChanged);
+            QAccessible::updateAccessibility(&event);
+        }
     }
 }
 
@@ -362,6 +473,11 @@ void setAccessibleChecked(QWidget& control, bool checked) {
         changed.checked = true;
         announceState(control, changed);
     }
+}
+
+bool isToggle(const QAbstractButton& button) {
+    return qobject_cast<const ToggleSwitch*>(&button) != nullptr ||
+           button.property(checkedProperty).isValid();
 }
 
 void setAccessibleExpanded(QWidget& control, bool expanded) {
@@ -375,6 +491,37 @@ void setAccessibleExpanded(QWidget& control, bool expanded) {
 
 void markAsPageTab(QWidget& control) {
     control.setProperty(pageTabProperty, true);
+}
+
+void markAsPageTabList(QWidget& row, const QString& name) {
+    row.setProperty(pageTabListProperty, true);
+    updateAccessibleName(row, name);
+}
+
+void markAsList(QWidget& list, const QString& name) {
+    list.setProperty(listProperty, true);
+    updateAccessibleName(list, name);
+}
+
+void markAsListItem(QAbstractButton& row) {
+    row.setProperty(listItemProperty, true);
+}
+
+void setAccessibleCurrentItem(QAbstractButton& row, bool current) {
+    if (storeMark(row, currentProperty, current)) {
+        QAccessible::State changed;
+        changed.checked = true;
+        announceState(row, changed);
+    }
+}
+
+void markAsGroup(QWidget& region, const QString& name) {
+    region.setProperty(groupProperty, true);
+    updateAccessibleName(region, name);
+}
+
+void markAsPicker(QWidget& control) {
+    control.setProperty(pickerProperty, true);
 }
 
 void setAccessibleValue(QWidget& control, const QString& value) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QAbstractButton;
 class QWidget;
 
 namespace lumora::ui {
@@ -19,11 +20,30 @@ void installKitAccessibility();
 void setAccessibleSelected(QWidget& control, bool selected);
 // Checked: an on/off control (the Lock); the control becomes checkable and reads as a check box.
 void setAccessibleChecked(QWidget& control, bool checked);
+// An on/off control (a switch, a button marked checked): it reads as a check box and changes
+// with Space only.
+bool isToggle(const QAbstractButton& button);
 // Expanded or collapsed: a control that opens and closes a section beneath it.
 void setAccessibleExpanded(QWidget& control, bool expanded);
 // A drawn button that chooses the page shown beneath a row of them reads as a page tab; its
 // selected state says which page shows.
 void markAsPageTab(QWidget& control);
+// A row of page tabs reads as a page tab list named `name` that holds its page tabs alone (what
+// sits between them is drawing), so a reader counts the tabs. The open tab's description says
+// it is open: a reader reads no selected state on a tab.
+void markAsPageTabList(QWidget& row, const QString& name);
+// A column of choices (a picker's values) reads as a list named `name` holding its shown rows
+// alone, each a list item that a reader gives its place in ("2 of 4"); the current one reads
+// checked (see setAccessibleCurrentItem).
+void markAsList(QWidget& list, const QString& name);
+void markAsListItem(QAbstractButton& row);
+void setAccessibleCurrentItem(QAbstractButton& row, bool current);
+// A region of the strip (a caption over its controls) reads as a panel named by the caption,
+// which a reader says on entering it.
+void markAsGroup(QWidget& region, const QString& name);
+// A control that shows a value and opens a list to choose another (a camera value) reads as a
+// combo box whose value is the value it shows (setAccessibleValue).
+void markAsPicker(QWidget& control);
 // The value the control shows, read as its value and as its text. A drawn widget that is not a
 // button sets its value (empty at first) before anything reads it, to be read as a value.
 void setAccessibleValue(QWidget& control, const QString& value);

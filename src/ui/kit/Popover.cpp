@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/qt/X11Desktop.h"
 #include "ui/ThemePalette.h"
 #include "ui/kit/KitAccessibility.h"
 #include "ui/kit/OnScreenRefresh.h"
@@ -305,6 +307,18 @@ void Popover::announceActiveChange() {
         changed.active = true;
         QAccessibleStateChangeEvent event(this, changed);
         QAccessible::updateAccessibility(&event);
+    }
+}
+
+void Popover::mousePressEvent(QMouseEvent* event) {
+    const QPoint global = event->globalPosition().toPoint();
+    const bool outside = !rect().contains(event->position().toPoint());
+    // A press outside closes the popover here.
+    QWidget::mousePressEvent(event);
+    // The popover held the pointer, so a press meant for another application's window only
+    // closed it: that window at least gets the keyboard, as the click would have given it.
+    if (outside && QApplication::widgetAt(global) == nullptr) {
+        platform::X11Desktop::activateWindowAt(global);
     }
 }
 

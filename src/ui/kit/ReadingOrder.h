@@ -23,7 +23,11 @@ bool takesTabFocus(const QWidget& widget);
 bool moveFocusInReadingOrder(QWidget& root, bool next);
 
 // The first control in `root` that takes Tab focus and is not a text field, which would start
-// editing; none when there is no such control.
+// editing, nor a control kept from the first focus; none when there is no such control.
 QWidget* firstControl(const QWidget& root);
+
+// A destructive command (clearing an assignment) or a closing button: Tab reaches it, but the
+// focus never starts on it, where a Return or Space meant for the first value would run it.
+void keepFromFirstFocus(QWidget& control);
 
 }  // namespace lumora::ui

@@ -6,7 +6,8 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QToolButton>
+
+#include "ui/kit/KitAccessibility.h"
 
 namespace lumora::ui {
 
@@ -16,8 +17,7 @@ QAbstractButton* drawnButton(QWidget* widget) {
     auto* button = qobject_cast<QAbstractButton*>(widget);
     if (button == nullptr || qobject_cast<QPushButton*>(widget) != nullptr ||
         qobject_cast<QCheckBox*>(widget) != nullptr ||
-        qobject_cast<QRadioButton*>(widget) != nullptr ||
-        qobject_cast<QToolButton*>(widget) != nullptr) {
+        qobject_cast<QRadioButton*>(widget) != nullptr) {
         return nullptr;
     }
     return button;
@@ -40,7 +40,11 @@ protected:
         auto* area = static_cast<QWidget*>(watched);
         QWidget* focused = area->window()->focusWidget();
         QAbstractButton* button = focused != nullptr ? drawnButton(focused) : nullptr;
-        if (button == nullptr || !button->isEnabled() || !area->isAncestorOf(button)) {
+        // A toggle changes with Space only, as check boxes and switches do: a reader's command
+        // key that reaches the strip late (the bridge gave up waiting for the reader) arrives as
+        // Enter and must not flip it behind the user's back.
+        if (button == nullptr || !button->isEnabled() || !area->isAncestorOf(button) ||
+            isToggle(*button)) {
             return false;
         }
         button->click();

@@ -11,6 +11,7 @@
 #include "ui/ThemePalette.h"
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockFont.h"
+#include "ui/kit/KitAccessibility.h"
 #include "ui/kit/PopoverStyle.h"
 #include "ui/kit/QtColors.h"
 #include "ui/kit/SymbolIcons.h"
@@ -133,13 +134,22 @@ AppPreferencesView::AppPreferencesView(DockViewModel& viewModel, LoginItemManage
     brand->setFont(brandFont);
     brand->setContentsMargins(10, 0, 10, 14);
     sidebarStack->addWidget(brand);
+    // The section rows are read as a page tab list of their own, which says the section shown.
+    auto* sectionTabs = new QWidget(sidebar);
+    sectionTabs->setObjectName(QStringLiteral("PreferencesSectionTabs"));
+    markAsPageTabList(*sectionTabs, QStringLiteral("Sections"));
+    auto* sectionColumn = new QVBoxLayout(sectionTabs);
+    sectionColumn->setContentsMargins(0, 0, 0, 0);
+    sectionColumn->setSpacing(6);
     for (const auto& info : appPreferencesSections()) {
-        auto* row = new AppPreferencesSidebarRow(info, sidebar);
+        auto* row = new AppPreferencesSidebarRow(info, sectionTabs);
+        markAsPageTab(*row);
         connect(row, &QAbstractButton::clicked, this,
                 [this, section = info.section] { showSection(section); });
         sidebarRows_.push_back(row);
-        sidebarStack->addWidget(row);
+        sectionColumn->addWidget(row);
     }
+    sidebarStack->addWidget(sectionTabs);
     sidebarStack->addStretch(1);
     sidebarStack->addSpacing(12);
     auto* note = preferencesWrappedLabel(QStringLiteral("Changes are saved automatically."), 10,
@@ -196,6 +206,7 @@ void AppPreferencesView::showSection(AppPreferencesSection section) {
     const auto& info = preferencesSection(section);
     for (std::size_t index = 0; index < sidebarRows_.size(); ++index) {
         sidebarRows_[index]->setChecked(appPreferencesSections()[index].section == section);
+        setAccessibleSelected(*sidebarRows_[index], sidebarRows_[index]->isChecked());
     }
     pageTitle_->setText(qtText(info.title));
     pageSubtitle_->setText(qtText(info.subtitle));

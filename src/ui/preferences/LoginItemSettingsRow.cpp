@@ -69,7 +69,7 @@ LoginItemSettingsRow::LoginItemSettingsRow(LoginItemManager& manager, QWidget* p
     texts->addWidget(preferencesLabel(QStringLiteral("Launch Helper at Login"), 11.5,
                                       QFont::DemiBold, white(0.88), this));
     texts->addWidget(preferencesWrappedLabel(
-        QStringLiteral("Starts in the menu bar without opening the banner."), 9.4, QFont::Medium,
+        QStringLiteral("Starts in the system tray without opening the banner."), 9.4, QFont::Medium,
         white(0.38), 2, this));
     main->addLayout(texts, 1);
     toggle_->setAccessibleName(QStringLiteral("Launch Helper at Login"));

@@ -9,7 +9,7 @@ std::string loginItemStatusText(platform::LoginItemStatus status) {
         case platform::LoginItemStatus::notRegistered:
             return "Start Lumora manually when you need the helper.";
         case platform::LoginItemStatus::enabled:
-            return "Enabled. The helper starts in the menu bar after you sign in.";
+            return "Enabled. The helper starts in the system tray after you sign in.";
         case platform::LoginItemStatus::requiresApproval:
             return "Approval required in System Settings > General > Login Items.";
         case platform::LoginItemStatus::notFound:

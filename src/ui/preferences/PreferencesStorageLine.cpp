@@ -30,7 +30,12 @@ void PreferencesStorageLine::resizeEvent(QResizeEvent* event) {
 
 void PreferencesStorageLine::focusInEvent(QFocusEvent* event) {
     setText(full_);
-    QLineEdit::focusInEvent(event);
+    setCursorPosition(0);
+    // Reached with Tab, a line selects all it holds, and a reader says "selected" on arrival
+    // and "selection deleted" on leaving, every visit: this one is only read, so it takes the
+    // focus as if clicked, with nothing selected.
+    QFocusEvent unselected(event->type(), Qt::OtherFocusReason);
+    QLineEdit::focusInEvent(&unselected);
 }
 
 void PreferencesStorageLine::focusOutEvent(QFocusEvent* event) {

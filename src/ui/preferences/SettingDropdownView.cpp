@@ -7,6 +7,7 @@
 #include <QRadialGradient>
 #include <QVBoxLayout>
 
+#include "ui/kit/KitAccessibility.h"
 #include "ui/kit/QtColors.h"
 #include "ui/kit/SettingsPickerOptionRow.h"
 #include "ui/preferences/PreferenceRowSurface.h"
@@ -165,9 +166,15 @@ SettingDropdownView::SettingDropdownView(DockViewModel& viewModel, SettingDropdo
             qtText(option.title), option.isSelected,
             option.swatch ? std::optional<QColor>(toQColor(*option.swatch)) : std::nullopt,
             [this, index] { choose(index); }, picker_->list());
+        markAsListItem(*optionRow);
         optionRows_.push_back(optionRow);
         picker_->listLayout().addWidget(optionRow);
     }
+    markAsList(*picker_->list(), qtText(shown_.title));
+    // Read as a combo box: its value is the choice it shows, and it says whether its options
+    // are open.
+    markAsPicker(*row_);
+    setAccessibleExpanded(*row_, false);
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->addWidget(picker_);
@@ -185,6 +192,7 @@ bool SettingDropdownView::isShowingPicker() const {
 void SettingDropdownView::setShowingPicker(bool showing) {
     picker_->setPresented(showing);
     chevron_->setExpanded(showing);
+    setAccessibleExpanded(*row_, showing);
 }
 
 void SettingDropdownView::choose(std::size_t index) {
@@ -213,8 +221,9 @@ void SettingDropdownView::refresh() {
         description_->setText(qtText(shown_.description.value_or("")));
     }
     static_cast<SettingDropdownRowButton*>(row_)->setBorder(toQColor(shown_.border));
-    row_->setAccessibleName(qtText(shown_.title));
-    row_->setAccessibleDescription(qtText(shown_.valueText));
+    updateAccessibleName(*row_, qtText(shown_.title));
+    setAccessibleValue(*row_, qtText(shown_.valueText));
+    updateAccessibleDescription(*row_, qtText(shown_.description.value_or("")));
     for (std::size_t index = 0; index < optionRows_.size(); ++index) {
         const auto& option = shown_.options[index];
         auto* optionRow = optionRows_[index];
@@ -222,8 +231,7 @@ void SettingDropdownView::refresh() {
         optionRow->setEnabled(option.isEnabled);
         optionRow->setOpacity(option.opacity);
         optionRow->setToolTip(option.helpText ? qtText(*option.helpText) : QString());
-        optionRow->setAccessibleDescription(option.isSelected ? QStringLiteral("selected")
-                                                              : QString());
+        setAccessibleCurrentItem(*optionRow, option.isSelected);
     }
 }
 

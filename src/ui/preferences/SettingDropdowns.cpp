@@ -133,19 +133,20 @@ const SettingDropdownSpec<WindowStackingMode>& windowBehaviorSpec() {
         {{menuBar,
           menuTitle(menuBar),
           "rectangle.on.rectangle",
-          "Hide the Lumora window and keep the menu-bar helper and mobile connections running.",
+          "Hide the Lumora window and keep the helper in the system tray and mobile connections "
+          "running.",
           {}},
          {normalWindow,
           menuTitle(normalWindow),
           "rectangle.on.rectangle",
-          "Lumora uses standard macOS window ordering, without floating above other apps or "
+          "Lumora is an ordinary window of the desktop, without floating above other apps or "
           "reserving screen space.",
           {}},
          {reserveArea,
           menuTitle(reserveArea),
           "rectangle.on.rectangle",
-          "Lumora stays visible and moves other app windows out of its strip. Requires "
-          "Accessibility permission.",
+          "Lumora stays visible and moves other app windows out of its strip: the desktop keeps "
+          "its band free, as for a panel. No permission is needed.",
           {}}}};
     return spec;
 }

@@ -105,6 +105,9 @@ ScripterPresetMenu::ScripterPresetMenu(DockViewModel& viewModel, bool compact, Q
     button_ = new UtilityPanelHamburgerButton(
         QColor(), compact, QStringLiteral("Save or load Scripter presets."),
         [this] { setShowingPresetActions(!isShowingPresetActions()); }, this);
+    // Named by what it opens; its help sentence is the description.
+    button_->setAccessibleName(QStringLiteral("Scripter presets"));
+    button_->setAccessibleDescription(button_->toolTip());
     row->addWidget(button_);
 
     popover_ = new Popover(button_, PopoverEdge::bottom);

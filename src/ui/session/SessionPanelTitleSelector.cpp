@@ -100,6 +100,7 @@ SessionPanelTitleSelector::SessionPanelTitleSelector(std::function<void(MacSessi
                                                      QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("SessionPanelTitleSelector"));
+    markAsPageTabList(*this, QStringLiteral("Session panels"));
     for (std::size_t index = 0; index < titles_.size(); ++index) {
         const auto section = macSessionSections[index];
         auto* title = new TitleButton(section, *this);

@@ -1,6 +1,7 @@
 #include "ui/sets/SetNotesPopover.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -43,6 +44,26 @@ QLineEdit* measurementField(const QString& label, QBoxLayout& row, QWidget* pare
     row.addLayout(column, 1);
     return field;
 }
+
+// Tab moves on from the notes, as from every other field; Ctrl+Tab types a tab, Qt's convention
+// for an editor that lets Tab go.
+class NotesTabKey final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) {
+            return false;
+        }
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Tab || key->modifiers() != Qt::ControlModifier) {
+            return false;
+        }
+        static_cast<QPlainTextEdit*>(watched)->insertPlainText(QStringLiteral("\t"));
+        return true;
+    }
+};
 
 void replaceText(QLineEdit& field, const std::string& text, bool force) {
     const QString shown = qt(text);
@@ -96,6 +117,8 @@ SetNotesPopover::SetNotesPopover(DockViewModel& viewModel, QWidget* parent)
     notes_->setObjectName(QStringLiteral("SetNotesEditor"));
     notes_->setAccessibleName(QStringLiteral("Additional notes"));
     caption->setBuddy(notes_);
+    notes_->setTabChangesFocus(true);
+    notes_->installEventFilter(new NotesTabKey(notes_));
     notes_->setFont(systemFont(12, QFont::Medium));
     notes_->setFixedHeight(126);
     notes_->setFrameShape(QFrame::NoFrame);

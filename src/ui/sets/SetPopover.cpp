@@ -21,6 +21,7 @@
 #include "ui/kit/PopoverInitialFocusClearer.h"
 #include "ui/kit/PopoverStyle.h"
 #include "ui/kit/QtColors.h"
+#include "ui/kit/ReadingOrder.h"
 #include "ui/kit/SymbolIcons.h"
 #include "ui/sets/SetRegionTexts.h"
 #include "ui/sets/SetSlotRow.h"
@@ -247,6 +248,11 @@ SetPopover::SetPopover(DockViewModel& viewModel, platform::RunLoop& runLoop,
     chooser_->setGraphicsEffect(chooserOpacity_);
     chooserFade_->setDuration(160);
     chooserFade_->setEasingCurve(QEasingCurve::InOutQuad);
+    // The Sets under the chooser are hidden while it shows, keeping their room: neither Tab nor
+    // the arrow keys reach a control the eye cannot see, nor does a reader list them.
+    QSizePolicy panelPolicy = panel_->sizePolicy();
+    panelPolicy.setRetainSizeWhenHidden(true);
+    panel_->setSizePolicy(panelPolicy);
     connect(chooserFade_, &QPropertyAnimation::finished, this, [this] {
         if (!isSessionSelectorExpanded_) {
             chooser_->hide();
@@ -288,12 +294,21 @@ void SetPopover::setSessionSelectorExpanded(bool expanded) {
     chooserFade_->stop();
     chooserFade_->setStartValue(chooserOpacity_->opacity());
     chooserFade_->setEndValue(expanded ? 1.0 : 0.0);
-    if (expanded) {
-        chooser_->show();
-        chooser_->raise();
-    }
+    QWidget* focused = window()->focusWidget();
+    chooser_->setVisible(true);
+    chooser_->raise();
+    panel_->setVisible(!expanded);
     chooserFade_->start();
     refresh();
+    // The keyboard follows the page it opened: into the chooser, and back to the session
+    // button as the chooser goes.
+    if (expanded && focused != nullptr && panel_->isAncestorOf(focused)) {
+        if (QWidget* first = firstControl(*chooser_)) {
+            first->setFocus(Qt::OtherFocusReason);
+        }
+    } else if (!expanded && focused != nullptr && chooser_->isAncestorOf(focused)) {
+        sessionButton_->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void SetPopover::rebuildRows(const std::vector<int>& listedSlots) {

@@ -1,6 +1,7 @@
 #include "ui/sets/SetPopoverBinding.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
 
 #include "ui/kit/Popover.h"
 #include "ui/sets/SetNotesPopover.h"
@@ -21,7 +22,10 @@ void presentSetPopover(Popover& popover, DockViewModel& viewModel, platform::Run
 
 void bindSetNotesPopover(Popover& popover, QAbstractButton& button, DockViewModel& viewModel) {
     auto& texts = viewModel.setTexts();
-    popover.setContent(new SetNotesPopover(viewModel));
+    auto* notes = new SetNotesPopover(viewModel);
+    popover.setContent(notes);
+    // A photographer types the camera height at once; the fields take the focus as it opens.
+    popover.setStartingControl([notes] { return &notes->cameraHeightField(); });
     popover.setOpenFlagWriter([&texts](bool open) {
         if (texts.state().isSetNotesPopoverOpen != open) {
             texts.setSetNotesPopoverOpen(open);

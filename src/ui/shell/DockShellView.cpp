@@ -1,5 +1,6 @@
 #include "ui/shell/DockShellView.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -18,6 +19,7 @@
 #include "ui/camera/CameraRegionView.h"
 #include "ui/camera/CameraSettingsRegionView.h"
 #include "ui/kit/DockDivider.h"
+#include "ui/kit/FocusMark.h"
 #include "ui/kit/QtColors.h"
 #include "ui/kit/ReadingOrder.h"
 #include "ui/kit/ReturnActivatesButtons.h"
@@ -42,6 +44,28 @@
 namespace lumora::ui {
 
 namespace {
+
+QString redockControlName(QWidget& widget) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&widget);
+    return face != nullptr ? face->text(QAccessible::Name) : QString();
+}
+
+QString redockFocusName(QWidget& view) {
+    QWidget* focused = view.window()->focusWidget();
+    return focused != nullptr && view.isAncestorOf(focused) ? redockControlName(*focused)
+                                                            : QString();
+}
+
+void redockFocusTo(QWidget& view, const QString& name) {
+    for (QWidget* control : inReadingOrder(view, takesTabFocus)) {
+        if (redockControlName(*control) == name) {
+            if (view.window()->focusWidget() != control) {
+                control->setFocus(Qt::OtherFocusReason);
+            }
+            return;
+        }
+    }
+}
 
 constexpr double noticeLifetime = 6;
 constexpr int overlayFadeMilliseconds = 180;
@@ -188,6 +212,9 @@ void DockShellView::refresh() {
     background_->setEdge(edge);
     background_->setGeometry(rect());
     const bool vertical = isVertical(edge);
+    // A re-dock shows the other layout's controls: the focus goes to the one of the same name.
+    const QString focusedName =
+        strip_->isVisibleTo(this) == vertical && isVisible() ? redockFocusName(*this) : QString();
     strip_->setVisible(!vertical);
     sidebar_->setVisible(vertical);
     sidebarIndicator_->setVisible(vertical);
@@ -201,6 +228,9 @@ void DockShellView::refresh() {
     updateOverlay();
     updateNotice();
     statusLine_->follow(viewModel_, overlayWanted_ || isNoticeShown(), edge);
+    if (!focusedName.isEmpty()) {
+        redockFocusTo(*this, focusedName);
+    }
 }
 
 void DockShellView::layoutStrip() {
@@ -321,6 +351,7 @@ void DockShellView::updateOverlay() {
     overlay_->setGeometry(rect());
     overlay_->setVertical(isVertical(settings.dockEdge));
     overlay_->setAccent(toQColor(accentColor(settings.themeColor)));
+    setFocusMarkAccent(toQColor(accentColor(settings.themeColor)));
     overlay_->setMessage(qt(launch.launchEstablishmentMessage));
     overlay_->setProgress(launch.launchEstablishmentProgress);
     overlay_->raise();
@@ -413,6 +444,16 @@ void DockShellView::contextMenuEvent(QContextMenuEvent* event) {
     auto* menu = makeContextMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
+    // Opened from the keyboard, it starts on its first item, as a desktop's menus do: a reader
+    // then says the menu and the item at once instead of nothing until the first arrow key.
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        for (QAction* action : menu->actions()) {
+            if (!action->isSeparator() && action->isEnabled()) {
+                menu->setActiveAction(action);
+                break;
+            }
+        }
+    }
 }
 
 void DockShellView::keyPressEvent(QKeyEvent* event) {

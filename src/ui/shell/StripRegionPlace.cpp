@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "ui/StripLayout.h"
+#include "ui/kit/KitAccessibility.h"
 #include "ui/kit/QtColors.h"
 #include "ui/kit/WindowDragHandle.h"
 
@@ -16,6 +17,8 @@ StripRegionPlace::StripRegionPlace(const QString& objectName, const QString& cap
     : QWidget(parent), caption_(caption) {
     setObjectName(objectName);
     markAsWindowDragHandle(*this);
+    // A reader says the region's name on entering it.
+    markAsGroup(*this, caption);
 }
 
 void StripRegionPlace::setScales(double stripScale, double typographyScale) {

@@ -54,6 +54,7 @@ SideUtilityPanelRegionView::SideUtilityPanelRegionView(DockViewModel& viewModel,
         header->setObjectName(QStringLiteral("SideUtilityHeader-") + qt(toRawValue(panel)));
         // The region's help text names what the section holds.
         header->setToolTip(qt(section.helpText));
+        header->setAccessibleName(qt(section.accessibleName));
         headers_[sideUtilityIndex(panel)] = header;
         stack_->addWidget(header, 0, Qt::AlignHCenter);
     }

@@ -5,12 +5,12 @@ namespace lumora {
 std::vector<SideUtilitySection> sideUtilitySections() {
     return {
         {UtilityPanel::captureMode, "Capture", "camera.aperture", true,
-         "Show focus bracket, exposure bracket, and plates tools."},
+         "Show focus bracket, exposure bracket, and plates tools.", "Capture Mode"},
         {UtilityPanel::lightSettings, "Light", "tablecells", false,
-         "Open the light settings table."},
-        {UtilityPanel::scripter, "Scripter", "terminal", true, "Open Scripter."},
+         "Open the light settings table.", "Light"},
+        {UtilityPanel::scripter, "Scripter", "terminal", true, "Open Scripter.", "Scripter"},
         {UtilityPanel::captureOneAdjust, "Adjust", "slider.horizontal.3", true,
-         "Show style, guides, overlay, and export recipe tools."},
+         "Show style, guides, overlay, and export recipe tools.", "Adjust"},
     };
 }
 

@@ -17,6 +17,9 @@ struct SideUtilitySection {
     std::string_view symbol;
     bool showsChevron = true;
     std::string_view helpText;
+    // What a screen reader calls the header: the capture mode's "Capture" would read as the
+    // capture folder's tile beside it.
+    std::string_view accessibleName;
 };
 
 // Capture, Light, Scripter, Adjust.

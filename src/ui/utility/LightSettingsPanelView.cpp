@@ -8,6 +8,7 @@
 #include "ui/kit/ButtonAction.h"
 #include "ui/kit/ControlSurface.h"
 #include "ui/kit/DockFont.h"
+#include "ui/kit/KitAccessibility.h"
 #include "ui/kit/OnScreenRefresh.h"
 #include "ui/kit/PopoverStyle.h"
 #include "ui/kit/QtColors.h"
@@ -26,6 +27,8 @@ LightSettingsPanelView::LightSettingsPanelView(DockViewModel& viewModel, QWidget
       stack_(new QVBoxLayout) {
     setObjectName(QStringLiteral("LightSettingsPanelView"));
     setToolTip(QStringLiteral("Light Settings Table"));
+    // Named by what it opens: read from its cells it would say every empty cell's dash.
+    setAccessibleName(QStringLiteral("Light Settings Table"));
     // 46 high where the region has room, lower where it has not: the surface keeps its border
     // and corners and the grid's rows shrink to stay on it.
     setMaximumHeight(panelHeight);
@@ -84,6 +87,7 @@ void LightSettingsPanelView::refresh() {
         symbol_->setPixmap(symbolPixmap("tablecells", 11, accent, devicePixelRatioF()));
     }
     count_->setText(qt(lightGroupCountText(table.groupCount)));
+    updateAccessibleDescription(*this, count_->text());
     count_->setFont(dockResponsiveFont(10.2, QFont::Bold, typographyScale_));
     setTextColour(*count_, white(0.72));
 

@@ -23,22 +23,31 @@ UtilityPanelTitleSelector::UtilityPanelTitleSelector(DockViewModel& viewModel, Q
     setObjectName(QStringLiteral("UtilityPanelTitleSelector"));
     row_->setContentsMargins(0, 0, 0, 0);
     row_->setSpacing(4);
+    // The titles sit in a row of their own, which a reader reads as the page tab list, apart
+    // from the panel's own button beside them.
+    auto* tabs = new QWidget(this);
+    tabs->setObjectName(QStringLiteral("UtilityPanelTabs"));
+    markAsPageTabList(*tabs, QStringLiteral("Utility panels"));
+    auto* tabRow = new QHBoxLayout(tabs);
+    tabRow->setContentsMargins(0, 0, 0, 0);
+    tabRow->setSpacing(4);
     for (const auto panel : utilityPanelDisplayOrder()) {
         if (!titles_.empty()) {
-            auto* separator = new QLabel(QStringLiteral("|"), this);
+            auto* separator = new QLabel(QStringLiteral("|"), tabs);
             separator->setObjectName(QStringLiteral("UtilityPanelTitleSeparator"));
             setTextColour(*separator, white(0.22));
             separators_.push_back(separator);
-            row_->addWidget(separator, 0, Qt::AlignVCenter);
+            tabRow->addWidget(separator, 0, Qt::AlignVCenter);
         }
         auto* title = new UtilityPanelTitleButton(
-            panel, [this](UtilityPanel hovered, bool entered) { hover(hovered, entered); }, this);
+            panel, [this](UtilityPanel hovered, bool entered) { hover(hovered, entered); }, tabs);
         connect(title, &QAbstractButton::clicked, this,
                 [this, panel] { viewModel_.preferences().selectUtilityPanel(panel); });
         markAsPageTab(*title);
         titles_.push_back(title);
-        row_->addWidget(title, 0, Qt::AlignVCenter);
+        tabRow->addWidget(title, 0, Qt::AlignVCenter);
     }
+    row_->addWidget(tabs, 0, Qt::AlignVCenter);
     row_->addStretch(1);
     restyleTitles();
     onScreenRefresh_ = OnScreenRefresh::observe(*this, viewModel_.changes(), [this] { refresh(); });

@@ -144,11 +144,16 @@ void WindowReservationManager::setWindowFrame(WindowId window, bool requireRunni
     if (const auto frame = windows.frame(window)) {
         placed = reservation::globalFrameFromDisplay(layout, *frame);
     }
-    if (differs(placed.width, target.width) || differs(placed.height, target.height)) {
-        return;  // the application keeps its own size; moving it alone would not clear the strip
+    // A window that sizes itself in steps (a terminal by character cells) takes the largest
+    // size of its steps within the one asked for: it fits the target and is moved. Only a
+    // window that stays larger keeps its place, where moving it alone would not clear the strip.
+    if (placed.width > target.width + frameChangeTolerance ||
+        placed.height > target.height + frameChangeTolerance) {
+        return;
     }
+    // Its top-left corner goes where the target's is, as the window system places windows.
     const Rect destination = reservation::displayFrameFromGlobal(
-        layout, {target.x, target.y, placed.width, placed.height});
+        layout, {target.x, target.maxY() - placed.height, placed.width, placed.height});
     windows.setPosition(window, {destination.x, destination.y});
     windows.awaitConfigured(window, configureWait);
 }

@@ -185,6 +185,38 @@ TEST_F(CameraRegionViewTest, RowsAssignAndClearWhileTheListsFollow) {
     EXPECT_EQ(rowTitles<ui::CameraUnassignedPopoverRow>().size(), 2);
 }
 
+TEST_F(CameraRegionViewTest, TheFocusStartsOffTheClearCommandAndStaysWhereTheUserPutsIt) {
+    auto& model = openConnected();
+    auto& view = makeRegion(model);
+    view.button().click();
+    runLoop.advance(0.1);
+    settle();
+    const auto clearButton = [&] {
+        return view.popoverContent().findChild<QAbstractButton*>("ClearAssignedCameraButton");
+    };
+    QAbstractButton* clear = clearButton();
+    ASSERT_NE(clear, nullptr);
+    EXPECT_NE(view.popover().focusWidget(), clear) << "a destructive command is no first focus";
+
+    clear->setFocus(Qt::TabFocusReason);
+    // Left open a minute while the strip reads the camera and announces its changes.
+    for (int second = 0; second < 60; ++second) {
+        runLoop.advance(1);
+        model.camera().refreshLiveSettings();
+        settle();
+    }
+    EXPECT_EQ(clearButton(), clear) << "the lists were not made again";
+    EXPECT_EQ(view.popover().focusWidget(), clear);
+
+    // Lists that did change are made again, and the focus is back in its place.
+    model.camera().recordWiredLinkSample();
+    runLoop.runUntilIdle();
+    settle();
+    ASSERT_EQ(view.popoverContent().findChildren<ui::CameraLinkHealthStrip*>().size(), 1);
+    EXPECT_NE(clearButton(), clear);
+    EXPECT_EQ(view.popover().focusWidget(), clearButton());
+}
+
 TEST_F(CameraRegionViewTest, TheOwnCameraRowCarriesItsLinkHealthStrip) {
     auto& model = openConnected();
     model.camera().recordWiredLinkSample();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -162,6 +163,11 @@ TEST_F(CameraSettingsRegionViewTest, ThePickerOpensOnTheCurrentValueAndReturnCho
     makeRegion(model);
 
     auto& iso = cell(FieldKey::iso);
+    // A reader meets a combo box that holds its value and says whether its list is open.
+    auto* cellReads = QAccessible::queryAccessibleInterface(&iso);
+    ASSERT_NE(cellReads, nullptr);
+    EXPECT_EQ(cellReads->role(), QAccessible::ComboBox);
+    EXPECT_FALSE(cellReads->state().expanded);
     std::vector<QWidget*> focused;
     const auto watch =
         QObject::connect(qApp, &QApplication::focusChanged,
@@ -176,10 +182,20 @@ TEST_F(CameraSettingsRegionViewTest, ThePickerOpensOnTheCurrentValueAndReturnCho
     // The list arriving after the opening moves the focus straight to the value, not through
     // the rows on the way.
     EXPECT_LE(focused.size(), 2U);
+    EXPECT_TRUE(cellReads->state().expanded);
+    // Its rows are list items of a list holding them alone, the current one checked.
+    auto* current = QAccessible::queryAccessibleInterface(picker.currentRow());
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->role(), QAccessible::ListItem);
+    EXPECT_TRUE(current->state().checked);
+    EXPECT_EQ(current->parent()->role(), QAccessible::List);
+    EXPECT_EQ(current->parent()->childCount(), static_cast<int>(picker.rows().size()));
+    EXPECT_EQ(current->parent()->indexOfChild(current), 15);
 
     picker.rows()[9]->setFocus();
     press(*picker.rows()[9], Qt::Key_Return);
     EXPECT_FALSE(iso.isShowingPopover());
+    EXPECT_FALSE(cellReads->state().expanded);
     settle();
     EXPECT_EQ(camera().iso, "400");
 }

@@ -70,12 +70,16 @@ TEST(FieldCellLookTest, TextsAndTooltips) {
     EXPECT_EQ(iso.savedSymbol, "checkmark.square.fill");
     EXPECT_TRUE(iso.opensPicker);
     EXPECT_EQ(iso.helpText, "Click to choose ISO. Live: -. Saved: 100.");
+    EXPECT_EQ(iso.accessibleDescription, "Saved: 100. Press Space or Return to choose ISO.");
 
     const auto aperture = fieldCellLook(FieldKey::aperture, "0", "0", FieldVisualState::unknown);
     EXPECT_EQ(aperture.liveText, "Unavailable");
     EXPECT_EQ(aperture.savedText, "-");
     EXPECT_EQ(aperture.savedSymbol, "square");
     EXPECT_EQ(aperture.helpText, "Click to choose Aperture. Live: Unavailable. Saved: -.");
+    // A reader says no bare dash.
+    EXPECT_EQ(aperture.accessibleDescription,
+              "Saved: not saved. Press Space or Return to choose Aperture.");
 
     const auto lens =
         fieldCellLook(FieldKey::lens, "RF 24-70mm", "EF 50mm", FieldVisualState::unknown);
@@ -83,6 +87,9 @@ TEST(FieldCellLookTest, TextsAndTooltips) {
     EXPECT_EQ(lens.helpText,
               "Lens reference. Live: RF 24-70mm. Saved: EF 50mm. Lens changes are informational "
               "and do not trigger Lock errors.");
+    EXPECT_EQ(lens.accessibleDescription,
+              "Lens reference. Saved: EF 50mm. Lens changes are informational and do not trigger "
+              "Lock errors.");
     EXPECT_EQ(fieldCellLook(FieldKey::shutter, "1/125", "", FieldVisualState::unknown).helpText,
               "Click to choose Shutter. Live: 1/125. Saved: -.");
 }

@@ -82,5 +82,17 @@ TEST(FolderTileLayoutTest, SizeAndTooltip) {
     EXPECT_EQ(folderTileTooltip(count, "12 CR3"), "1,234 img\n2.50 GB\n12 CR3");
 }
 
+TEST(FolderTileLayoutTest, SpokenCountsAreWords) {
+    text::LocaleScope locale("en_US");
+    FolderCount count;
+    count.imageCount = 1234;
+    count.byteCount = 2'500'000'000;
+    count.extensionCounts = {{"CR3", 12}, {"JPG", 1}, {"TIF", 0}};
+    EXPECT_EQ(folderTileSpokenCounts(count, false), "1,234 images, 2.50 GB");
+    EXPECT_EQ(folderTileSpokenCounts(count, true),
+              "1,234 images, 2.50 GB, 12 CR3 files, 1 JPG file");
+    EXPECT_EQ(folderTileSpokenCounts(FolderCount{.imageCount = 1}, true), "1 image, 0.00 GB");
+}
+
 }  // namespace
 }  // namespace lumora

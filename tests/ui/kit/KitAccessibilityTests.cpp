@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "ui/kit/DockButton.h"
 #include "ui/kit/FittedLabel.h"
@@ -72,9 +73,13 @@ TEST(KitAccessibilityTest, DrawnButtonsAreNamedByWhatTheyShow) {
     EXPECT_EQ(nameOf(*label), label->text());
 
     for (QWidget* button : std::initializer_list<QWidget*>{titled, cell, icon, toggle}) {
-        EXPECT_EQ(accessibleOf(*button).role(), QAccessible::Button);
+        EXPECT_EQ(accessibleOf(*button).role(),
+                  button == toggle ? QAccessible::CheckBox : QAccessible::Button);
         EXPECT_TRUE(accessibleOf(*button).actionInterface()->actionNames().size() > 0);
     }
+    // A shown "&" is written "&&"; a lone "&" marks the mnemonic.
+    auto* ampersand = new DockButton(QStringLiteral("Session && Sets"), &row);
+    EXPECT_EQ(nameOf(*ampersand), QStringLiteral("Session & Sets"));
     int clicks = 0;
     QObject::connect(cell, &QAbstractButton::clicked, [&clicks] { ++clicks; });
     accessibleOf(*cell).actionInterface()->doAction(QAccessibleActionInterface::pressAction());
@@ -212,9 +217,12 @@ TEST(KitAccessibilityTest, APopoverStartsOnItsStartingControlAndReturnPressesThe
     popover.setPresented(true);
     EXPECT_EQ(popover.focusWidget(), rows[0]) << "without a current value, the first row";
 
-    const auto pressKey = [](QWidget& target, int key) {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    const auto pressKey = [](QWidget& target, int key,
+                             Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
         QCoreApplication::sendEvent(&target, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+        QCoreApplication::sendEvent(&target, &release);
     };
     rows[2]->setFocus();
     pressKey(*rows[2], Qt::Key_Return);
@@ -225,6 +233,132 @@ TEST(KitAccessibilityTest, APopoverStartsOnItsStartingControlAndReturnPressesThe
     pressKey(*field, Qt::Key_Return);
     EXPECT_EQ(submitted, 1);
     EXPECT_EQ(clicked.size(), 2U);
+}
+
+TEST(KitAccessibilityTest, TheStripReadsInactiveWhileOneOfItsPopoversShows) {
+    installKitAccessibility();
+    QWidget strip;
+    auto* anchor = new QPushButton(QStringLiteral("Notes"), &strip);
+    strip.show();
+    strip.activateWindow();
+    QApplication::processEvents();
+    ASSERT_TRUE(strip.isActiveWindow());
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&strip);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->state().active);
+
+    // A reader told about the strip between its opener and the popover hears it as left, not
+    // as the window it is back in.
+    Popover popover(anchor);
+    popover.setContent(new QLabel(QStringLiteral("Notes")));
+    popover.setPresented(true);
+    EXPECT_FALSE(window->state().active);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(&popover)->state().active);
+    popover.setPresented(false);
+    EXPECT_TRUE(window->state().active);
+}
+
+TEST(KitAccessibilityTest, TogglesChangeWithSpaceOnlyAndNotWithAnyEnter) {
+    installKitAccessibility();
+    QWidget strip;
+    auto* anchor = new QPushButton(QStringLiteral("Lock"), &strip);
+    strip.show();
+    Popover popover(anchor);
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
+    int switchRequests = 0;
+    auto* toggle = new ToggleSwitch([&switchRequests](bool) { ++switchRequests; });
+    toggle->setFocusPolicy(Qt::StrongFocus);
+    auto* lock = new DockButton(QStringLiteral("Lock"));
+    lock->setFocusPolicy(Qt::StrongFocus);
+    setAccessibleChecked(*lock, true);
+    int lockClicks = 0;
+    QObject::connect(lock, &QAbstractButton::clicked, [&lockClicks] { ++lockClicks; });
+    layout->addWidget(toggle);
+    layout->addWidget(lock);
+    popover.setContent(content);
+    popover.setPresented(true);
+
+    const auto press = [](QWidget& target, int key, Qt::KeyboardModifiers modifiers) {
+        target.setFocus();
+        QKeyEvent down(QEvent::KeyPress, key, modifiers, key == Qt::Key_Space ? " " : "");
+        QCoreApplication::sendEvent(&target, &down);
+        QKeyEvent up(QEvent::KeyRelease, key, modifiers, key == Qt::Key_Space ? " " : "");
+        QCoreApplication::sendEvent(&target, &up);
+    };
+    // A reader's late key arrives as the keypad's Enter.
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_Return, Qt::NoModifier},
+                                         std::pair{Qt::Key_Enter, Qt::KeypadModifier}}) {
+        press(*toggle, key, modifiers);
+        press(*lock, key, modifiers);
+    }
+    EXPECT_EQ(switchRequests, 0);
+    EXPECT_EQ(lockClicks, 0);
+    press(*toggle, Qt::Key_Space, Qt::NoModifier);
+    press(*lock, Qt::Key_Space, Qt::NoModifier);
+    EXPECT_EQ(switchRequests, 1);
+    EXPECT_EQ(lockClicks, 1);
+}
+
+TEST(KitAccessibilityTest, TabListsAndListsHoldTheirMembersOnlyAndSayTheCurrentOne) {
+    installKitAccessibility();
+    QWidget strip;
+    auto* region = new QWidget(&strip);
+    markAsGroup(*region, QStringLiteral("Session"));
+    EXPECT_EQ(accessibleOf(*region).role(), QAccessible::Grouping);
+    EXPECT_EQ(nameOf(*region), QStringLiteral("Session"));
+
+    // Three tabs with drawn separators between them.
+    auto* tabs = new QWidget(region);
+    markAsPageTabList(*tabs, QStringLiteral("Session panels"));
+    std::vector<DockButton*> titles;
+    for (const char* title : {"FOLDER", "COMPARE", "REFERENCES"}) {
+        if (!titles.empty()) {
+            new QLabel(QStringLiteral("|"), tabs);
+        }
+        titles.push_back(new DockButton(QString::fromLatin1(title), tabs));
+        markAsPageTab(*titles.back());
+        setAccessibleSelected(*titles.back(), titles.size() == 2);
+    }
+    auto& tabList = accessibleOf(*tabs);
+    EXPECT_EQ(tabList.role(), QAccessible::PageTabList);
+    EXPECT_EQ(nameOf(*tabs), QStringLiteral("Session panels"));
+    ASSERT_EQ(tabList.childCount(), 3) << "the separators are not counted";
+    EXPECT_EQ(tabList.child(1), &accessibleOf(*titles[1]));
+    EXPECT_EQ(tabList.indexOfChild(&accessibleOf(*titles[2])), 2);
+    EXPECT_EQ(accessibleOf(*titles[1]).text(QAccessible::Description), QStringLiteral("Open"));
+    EXPECT_EQ(accessibleOf(*titles[0]).text(QAccessible::Description), QString());
+
+    // A picker's list: rows on their way out are hidden and not counted.
+    auto* list = new QWidget(region);
+    markAsList(*list, QStringLiteral("ISO"));
+    std::vector<DockButton*> rows;
+    for (const char* value : {"100", "200", "400", "800"}) {
+        rows.push_back(new DockButton(QString::fromLatin1(value), list));
+        markAsListItem(*rows.back());
+    }
+    rows[0]->hide();
+    setAccessibleCurrentItem(*rows[2], true);
+    auto& listed = accessibleOf(*list);
+    EXPECT_EQ(listed.role(), QAccessible::List);
+    ASSERT_EQ(listed.childCount(), 3);
+    EXPECT_EQ(listed.indexOfChild(&accessibleOf(*rows[2])), 1) << "400 is 2 of 3";
+    EXPECT_EQ(listed.indexOfChild(&accessibleOf(*rows[0])), -1);
+    EXPECT_EQ(accessibleOf(*rows[2]).role(), QAccessible::ListItem);
+    EXPECT_TRUE(accessibleOf(*rows[2]).state().checked);
+    EXPECT_FALSE(accessibleOf(*rows[3]).state().checked);
+    EXPECT_FALSE(accessibleOf(*rows[3]).state().checkable) << "only the current one is marked";
+    setAccessibleCurrentItem(*rows[2], false);
+    EXPECT_FALSE(accessibleOf(*rows[2]).state().checked);
+
+    // A picker reads as a combo box whose value is the value it shows.
+    auto* picker = new DockButton(QString(), &strip);
+    picker->setAccessibleName(QStringLiteral("ISO"));
+    markAsPicker(*picker);
+    setAccessibleValue(*picker, QStringLiteral("100"));
+    EXPECT_EQ(accessibleOf(*picker).role(), QAccessible::ComboBox);
+    ASSERT_NE(accessibleOf(*picker).textInterface(), nullptr);
+    EXPECT_EQ(accessibleOf(*picker).textInterface()->text(0, -1), QStringLiteral("100"));
 }
 
 TEST(KitAccessibilityTest, ReadingOrderGoesRowByRowFromTheLeadingEdge) {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -10,6 +13,7 @@
 #include <optional>
 
 #include "ui/kit/Popover.h"
+#include "ui/kit/ReadingOrder.h"
 
 namespace lumora::ui {
 namespace {
@@ -128,6 +132,50 @@ TEST_F(PopoverFixture, ClosingOnRequestWritesNothing) {
     popover->setPresented(false);
     EXPECT_FALSE(popover->isPresented());
     EXPECT_FALSE(written.has_value());
+}
+
+struct PopoverFocusFixture : PopoverFixture {
+    // A row of buttons named by their texts; the first is kept from the first focus.
+    void showButtons(const QStringList& texts) {
+        auto* content = new QWidget;
+        auto* row = new QHBoxLayout(content);
+        for (const auto& text : texts) {
+            auto* button = new QPushButton(text);
+            button->setObjectName(text);
+            row->addWidget(button);
+            buttons.push_back(button);
+        }
+        keepFromFirstFocus(*buttons.front());
+        content->setFixedSize(330, 60);
+        popover->setContent(content);
+        popover->setPresented(true);
+    }
+
+    void pressTab() const {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(popover->focusWidget(), &press);
+    }
+
+    std::vector<QPushButton*> buttons;
+};
+
+TEST_F(PopoverFocusFixture, AControlDisabledForAMomentKeepsTheFocus) {
+    showButtons({"Clear", "Refresh", "Done"});
+    EXPECT_EQ(popover->focusWidget(), buttons[1]) << "the first control not kept from it";
+    buttons[1]->setEnabled(false);
+    EXPECT_EQ(popover->focusWidget(), buttons[1]) << "kept while the scan runs";
+    buttons[1]->setEnabled(true);
+    EXPECT_EQ(popover->focusWidget(), buttons[1]);
+
+    // Tab while it is still disabled moves on from its place, and the next disabling keeps it
+    // again.
+    buttons[1]->setEnabled(false);
+    pressTab();
+    EXPECT_EQ(popover->focusWidget(), buttons[2]);
+    buttons[1]->setEnabled(true);
+    buttons[1]->setFocus(Qt::TabFocusReason);
+    buttons[1]->setEnabled(false);
+    EXPECT_EQ(popover->focusWidget(), buttons[1]);
 }
 
 }  // namespace

@@ -154,8 +154,10 @@ TEST_F(AppPreferencesViewTest, StorageLineShowsTheRootCutInTheMiddleAndCopiesWho
     EXPECT_TRUE(line.text().endsWith("Lumora"));
     EXPECT_TRUE(line.isReadOnly());
 
-    QFocusEvent focusIn(QEvent::FocusIn);
+    // Reached with Tab it selects nothing, so a reader says no selection coming and going.
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
     QApplication::sendEvent(&line, &focusIn);
+    EXPECT_FALSE(line.hasSelectedText());
     line.selectAll();
     EXPECT_EQ(line.selectedText(), QStringLiteral("Storage: ") + path);
 }

@@ -31,8 +31,8 @@ TEST_F(LoginItemSettingsRowTest, EachStatusShowsItsLineSwitchAndApprovalButton) 
     const std::tuple<LoginItemStatus, QString, bool, bool> cases[] = {
         {LoginItemStatus::notRegistered, "Start Lumora manually when you need the helper.", false,
          false},
-        {LoginItemStatus::enabled, "Enabled. The helper starts in the menu bar after you sign in.",
-         true, false},
+        {LoginItemStatus::enabled,
+         "Enabled. The helper starts in the system tray after you sign in.", true, false},
         {LoginItemStatus::requiresApproval,
          "Approval required in System Settings > General > Login Items.", true, true},
         {LoginItemStatus::notFound, "The login item is unavailable in this installation.", false,
@@ -73,7 +73,7 @@ TEST_F(LoginItemSettingsRowTest, AFailedChangeStaysInRedUntilTheSwitchIsUsedAgai
     loginItems.setEnabled(true);
     EXPECT_EQ(loginItem.registrations, 1);
     EXPECT_FALSE(row().showsError());
-    EXPECT_EQ(line(), "Enabled. The helper starts in the menu bar after you sign in.");
+    EXPECT_EQ(line(), "Enabled. The helper starts in the system tray after you sign in.");
 }
 
 TEST_F(LoginItemSettingsRowTest, WhileApprovalIsDueOnChangesNothingAndOffUnregisters) {

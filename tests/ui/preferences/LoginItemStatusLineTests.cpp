@@ -9,8 +9,8 @@ TEST(LoginItemStatusLineTest, EachStatusInWordsAndTheApprovalButtonOnlyWhileAppr
     using platform::LoginItemStatus;
     const std::tuple<LoginItemStatus, std::string, bool> cases[] = {
         {LoginItemStatus::notRegistered, "Start Lumora manually when you need the helper.", false},
-        {LoginItemStatus::enabled, "Enabled. The helper starts in the menu bar after you sign in.",
-         false},
+        {LoginItemStatus::enabled,
+         "Enabled. The helper starts in the system tray after you sign in.", false},
         {LoginItemStatus::requiresApproval,
          "Approval required in System Settings > General > Login Items.", true},
         {LoginItemStatus::notFound, "The login item is unavailable in this installation.", false},

@@ -96,7 +96,7 @@ TEST(SettingDropdownsTest, EachMemberShowsItsCurrentChoiceTextsAndList) {
          "Window Behavior",
          "rectangle.on.rectangle",
          "Normal Window",
-         "Lumora uses standard macOS window ordering, without floating above other apps or "
+         "Lumora is an ordinary window of the desktop, without floating above other apps or "
          "reserving screen space.",
          2,
          {"Menu Bar", "Normal Window", "Reserve Area"},

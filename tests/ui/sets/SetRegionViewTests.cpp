@@ -339,5 +339,57 @@ TEST_F(SetRegionViewTest, FocusClearerMovesTheFocusFromTheRenameFieldToTheFirstC
     EXPECT_TRUE(field.hasFocus());
 }
 
+TEST_F(SetRegionViewTest, NotesOpenOnCameraHeightSoAValueTypedAtOnceLandsThere) {
+    region().window()->activateWindow();
+    region().notesButton().setFocus(Qt::TabFocusReason);
+    pressKey(&region().notesButton(), Qt::Key_Space);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier);
+    QApplication::sendEvent(&region().notesButton(), &release);
+    ASSERT_TRUE(region().notesPopoverWindow().isPresented());
+    auto& popover = *region().notesPopover();
+    ASSERT_EQ(QApplication::focusWidget(), &popover.cameraHeightField());
+
+    typeInto(QApplication::focusWidget(), QStringLiteral("5 ft"));
+    EXPECT_EQ(model().setTexts().state().setNotesMeasurements.at(1).cameraHeight, "5 ft");
+    EXPECT_TRUE(region().notesPopoverWindow().isPresented()) << "the space pressed nothing";
+}
+
+TEST_F(SetRegionViewTest, TabMovesOnFromTheNotesWhileCtrlTabTypesATab) {
+    region().notesButton().click();
+    auto& popover = *region().notesPopover();
+    auto& notes = popover.notesEditor();
+    notes.setFocus(Qt::TabFocusReason);
+    typeInto(&notes, QStringLiteral("Fan"));
+    QKeyEvent controlTab(QEvent::KeyPress, Qt::Key_Tab, Qt::ControlModifier, QStringLiteral("\t"));
+    QApplication::sendEvent(&notes, &controlTab);
+    EXPECT_EQ(model().setTexts().state().setNotes.at(1), "Fan\t");
+    EXPECT_TRUE(notes.hasFocus());
+
+    pressKey(&notes, Qt::Key_Tab);
+    EXPECT_TRUE(popover.clearButton().hasFocus()) << "Clear is reached forward";
+    pressKey(&popover.clearButton(), Qt::Key_Tab);
+    EXPECT_TRUE(popover.doneButton().hasFocus()) << "and Done after it, round the cycle";
+}
+
+TEST_F(SetRegionViewTest, TheChooserTakesTheKeyboardAndTheSetsUnderItTakeNoFocus) {
+    auto& popover = openSetPopover();
+    popover.sessionButton().setFocus(Qt::TabFocusReason);
+    pressKey(&popover.sessionButton(), Qt::Key_Return);
+    ASSERT_TRUE(popover.isSessionSelectorExpanded());
+    QWidget* focused = popover.window()->focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(popover.chooser().isAncestorOf(focused)) << "the keyboard follows the page";
+
+    // Every stop of the cycle is on the shown page.
+    for (QWidget* stop : ui::inReadingOrder(*popover.window(), ui::takesTabFocus)) {
+        EXPECT_TRUE(popover.chooser().isAncestorOf(stop)) << stop->objectName().toStdString();
+    }
+    EXPECT_FALSE(row(popover, 1).nameField().isVisible());
+
+    popover.setSessionSelectorExpanded(false);
+    EXPECT_TRUE(popover.sessionButton().hasFocus()) << "back on the button that opened it";
+    EXPECT_TRUE(row(popover, 1).nameField().isVisible());
+}
+
 }  // namespace
 }  // namespace lumora::testing

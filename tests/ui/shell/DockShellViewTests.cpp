@@ -10,6 +10,7 @@
 
 #include "model/NotificationNames.h"
 #include "ui/folders/StableComparePopoverPresenter.h"
+#include "ui/kit/ReadingOrder.h"
 #include "ui/scripter/ScripterSlotButton.h"
 #include "ui/session/SessionPanelTitleSelector.h"
 #include "ui/session/SessionRegionView.h"
@@ -222,6 +223,37 @@ TEST_F(DockShellViewTest, ASessionPanelOpenedInTheSidebarIsTheStripsAfterASwitch
     strip->hide();
     strip->show();
     EXPECT_EQ(strip->selectedSection(), MacSessionSection::references);
+}
+
+TEST_F(DockShellViewTest, ARedockKeepsTheFocusOnTheControlOfTheSameName) {
+    auto& view = makeShell(82, 979);
+    auto& settings = view.viewModel().settings();
+    settings.modifySettings([](OrvoSettings& stored) { stored.dockEdge = DockEdge::left; });
+    QApplication::sendPostedEvents();
+    view.activateWindow();
+    const auto nameOf = [](QWidget* widget) {
+        auto* element = widget != nullptr ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+        return element != nullptr ? element->text(QAccessible::Name) : QString();
+    };
+    QWidget* aperture = nullptr;
+    for (QWidget* stop : ui::inReadingOrder(view, ui::takesTabFocus)) {
+        if (nameOf(stop) == QStringLiteral("Aperture")) {
+            aperture = stop;
+        }
+    }
+    ASSERT_NE(aperture, nullptr);
+    aperture->setFocus(Qt::TabFocusReason);
+
+    for (const DockEdge edge : {DockEdge::top, DockEdge::left}) {
+        settings.modifySettings([edge](OrvoSettings& stored) { stored.dockEdge = edge; });
+        view.resize(edge == DockEdge::top ? QSize(1800, 82) : QSize(82, 979));
+        QApplication::sendPostedEvents();
+        QWidget* focused = view.focusWidget();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_TRUE(focused->isVisible());
+        EXPECT_EQ(nameOf(focused), QStringLiteral("Aperture"))
+            << (edge == DockEdge::top ? "docked to the top" : "back in the sidebar");
+    }
 }
 
 TEST_F(DockShellViewTest, TheStripsCompareSectionSurvivesADockToTheSideAndBack) {

@@ -10,24 +10,27 @@ namespace {
 using enum UtilityPanel;
 
 TEST(SideUtilitySectionsTest, CaptureLightScripterAdjustInThatOrder) {
-    const std::tuple<UtilityPanel, std::string_view, std::string_view, bool, std::string_view>
+    const std::tuple<UtilityPanel, std::string_view, std::string_view, bool, std::string_view,
+                     std::string_view>
         expected[] = {
             {captureMode, "Capture", "camera.aperture", true,
-             "Show focus bracket, exposure bracket, and plates tools."},
-            {lightSettings, "Light", "tablecells", false, "Open the light settings table."},
-            {scripter, "Scripter", "terminal", true, "Open Scripter."},
+             "Show focus bracket, exposure bracket, and plates tools.", "Capture Mode"},
+            {lightSettings, "Light", "tablecells", false, "Open the light settings table.",
+             "Light"},
+            {scripter, "Scripter", "terminal", true, "Open Scripter.", "Scripter"},
             {captureOneAdjust, "Adjust", "slider.horizontal.3", true,
-             "Show style, guides, overlay, and export recipe tools."},
+             "Show style, guides, overlay, and export recipe tools.", "Adjust"},
         };
     const auto sections = sideUtilitySections();
     ASSERT_EQ(sections.size(), std::size(expected));
     for (std::size_t index = 0; index < sections.size(); ++index) {
-        const auto& [panel, title, symbol, chevron, help] = expected[index];
+        const auto& [panel, title, symbol, chevron, help, spoken] = expected[index];
         EXPECT_EQ(sections[index].panel, panel);
         EXPECT_EQ(sections[index].title, title);
         EXPECT_EQ(sections[index].symbol, symbol);
         EXPECT_EQ(sections[index].showsChevron, chevron);
         EXPECT_EQ(sections[index].helpText, help);
+        EXPECT_EQ(sections[index].accessibleName, spoken);
     }
 }
 

@@ -161,6 +161,9 @@ TEST_F(WindowReservationManagerTest, RefusedAndLateWrites) {
     addWindow(4, viewerPid, overStrip).writeDelay = 0.05;
     // Never answers.
     addWindow(5, viewerPid, {800, 60, 300, 300}).writeDelay = std::nullopt;
+    // Sizes itself in 17-pixel rows: of the 793 asked for it takes 782, and still moves to
+    // just below the strip, not left under it where it was.
+    addWindow(6, viewerPid, {600, 0, 500, 884}).sizeStep = platform::Size{1, 17};
     manager->start(topStrip, false);
     runLoop.advance(0);
     EXPECT_EQ(frameOf(1), (Rect{0, 0, 600, 880}));
@@ -168,10 +171,12 @@ TEST_F(WindowReservationManagerTest, RefusedAndLateWrites) {
     EXPECT_EQ(frameOf(3), (Rect{800, 0, 600, 820}));
     EXPECT_EQ(frameOf(4), belowStrip);
     EXPECT_EQ(frameOf(5), (Rect{800, 60, 300, 300}));
+    EXPECT_EQ(frameOf(6), (Rect{600, 107, 500, 782}));
 
     manager->stop();
     EXPECT_EQ(frameOf(3), (Rect{800, 0, 600, 880}));
     EXPECT_EQ(frameOf(4), overStrip);
+    EXPECT_EQ(frameOf(6), (Rect{600, 0, 500, 884}));
 }
 
 TEST_F(WindowReservationManagerTest, StopGivesBackOnlyWindowsStillWhereTheyWerePut) {

@@ -23,6 +23,7 @@
 #include "ui/kit/DockRegion.h"
 #include "ui/kit/DockTileSymbol.h"
 #include "ui/kit/FittedLabel.h"
+#include "ui/kit/FocusMark.h"
 #include "ui/kit/PopoverHeader.h"
 #include "ui/kit/PopoverRow.h"
 #include "ui/kit/PopoverStyle.h"
@@ -160,6 +161,22 @@ int main(int argc, char** argv) {
                 row.addLayout(tools);
             },
             {360, 240}));
+    // The mark of the keyboard's focus on a button reached with Tab, beside one without it.
+    pages.emplace_back(
+        "focus-mark", sheet(
+                          [](QHBoxLayout& row) {
+                              for (const char* name : {"FocusedByTab", "Plain"}) {
+                                  auto* button = new DockButton(QStringLiteral("REFRESH"));
+                                  button->setObjectName(QString::fromLatin1(name));
+                                  button->setFocusPolicy(Qt::StrongFocus);
+                                  button->setStyle(
+                                      {.horizontalPadding = 12, .height = 28, .activeTint = accent},
+                                      false);
+                                  row.addWidget(button);
+                              }
+                              row.addStretch(1);
+                          },
+                          {300, 70}));
     pages.emplace_back("tile-symbols", sheet([](QHBoxLayout& row) {
                            for (const char* name : {"airdrop", "photo.stack",
                                                     "person.text.rectangle", "list.clipboard"}) {
@@ -172,8 +189,22 @@ int main(int argc, char** argv) {
                            row.addStretch(1);
                        }));
 
+    setFocusMarkAccent(accent);
     for (auto& [name, page] : pages) {
         page->show();
+        if (auto* focused = page->findChild<QWidget*>(QStringLiteral("FocusedByTab"))) {
+            // The mark shows in the active window only.
+            for (int wait = 0; wait < 40 && !page->isActiveWindow(); ++wait) {
+                page->activateWindow();
+                QEventLoop activate;
+                QTimer::singleShot(50, &activate, &QEventLoop::quit);
+                activate.exec();
+            }
+            // The window gives its first control the focus as it activates: it arrives again,
+            // from the keyboard.
+            focused->clearFocus();
+            focused->setFocus(Qt::TabFocusReason);
+        }
         // Let the buttons' eased changes settle before the picture is taken.
         QEventLoop settle;
         QTimer::singleShot(500, &settle, &QEventLoop::quit);

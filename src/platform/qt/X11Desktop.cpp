@@ -1,0 +1,275 @@
+#include "platform/qt/X11Desktop.h"
+
+#include <unistd.h>
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#ifdef LUMORA_WITH_XCB
+#include <xcb/xcb.h>
+#endif
+
+namespace lumora::platform::X11Desktop {
+
+QRect nativeGeometry(const QWidget& window) {
+    const QRect logical = window.geometry();
+    const QScreen* screen = window.screen();
+    if (screen == nullptr) {
+        return logical;
+    }
+    const double ratio = screen->devicePixelRatio();
+    const QPoint corner = screen->geometry().topLeft();
+    const auto scaled = [ratio](int length) {
+        return static_cast<int>(std::lround(length * ratio));
+    };
+    return {corner.x() + scaled(logical.x() - corner.x()),
+            corner.y() + scaled(logical.y() - corner.y()), scaled(logical.width()),
+            scaled(logical.height())};
+}
+
+namespace {
+
+// A point in Qt's global coordinates in the window system's pixels, by the screen it is on.
+QPoint nativePoint(const QPoint& global) {
+    const QScreen* screen = QGuiApplication::screenAt(global);
+    if (screen == nullptr) {
+        return global;
+    }
+    const double ratio = screen->devicePixelRatio();
+    const QPoint corner = screen->geometry().topLeft();
+    const QPoint offset = global - corner;
+    return corner + QPoint(static_cast<int>(std::lround(offset.x() * ratio)),
+                           static_cast<int>(std::lround(offset.y() * ratio)));
+}
+
+}  // namespace
+
+#ifdef LUMORA_WITH_XCB
+
+namespace {
+
+xcb_connection_t* connection() {
+    if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
+        return nullptr;
+    }
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t atom(xcb_connection_t* c, const std::string& name) {
+    auto cookie = xcb_intern_atom(c, 0, static_cast<uint16_t>(name.size()), name.c_str());
+    auto* reply = xcb_intern_atom_reply(c, cookie, nullptr);
+    if (!reply) {
+        return XCB_ATOM_NONE;
+    }
+    const auto result = reply->atom;
+    free(reply);
+    return result;
+}
+
+xcb_window_t rootWindow(xcb_connection_t* c) {
+    const auto* setup = xcb_get_setup(c);
+    auto screens = xcb_setup_roots_iterator(setup);
+    return screens.rem > 0 ? screens.data->root : static_cast<xcb_window_t>(XCB_WINDOW_NONE);
+}
+
+// A request to the window manager about a shown window, as the extended hints ask for it.
+void sendToWindowManager(xcb_connection_t* c, xcb_window_t window, xcb_atom_t type,
+                         const std::array<std::uint32_t, 5>& data) {
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = type;
+    for (std::size_t index = 0; index < data.size(); ++index) {
+        message.data.data32[index] = data[index];
+    }
+    xcb_send_event(c, 0, rootWindow(c),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&message));
+}
+
+std::vector<xcb_atom_t> atomsOf(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property) {
+    auto* reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, window, property, XCB_ATOM_ATOM, 0, 1024), nullptr);
+    std::vector<xcb_atom_t> atoms;
+    if (reply != nullptr && reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
+        const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+        atoms.assign(values, values + xcb_get_property_value_length(reply) / 4);
+    }
+    free(reply);
+    return atoms;
+}
+
+}  // namespace
+
+void setOnAllWorkspaces(QWidget& window, bool onAll) {
+    auto* c = connection();
+    if (!c) {
+        return;
+    }
+    const auto desktop = atom(c, "_NET_WM_DESKTOP");
+    if (desktop == XCB_ATOM_NONE) {
+        return;
+    }
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    const uint32_t all = onAll ? 0xFFFFFFFFu : 0u;
+    // Before the window is mapped the property is read by the window manager; afterwards the
+    // window manager has to be asked.
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, desktop, XCB_ATOM_CARDINAL, 32, 1, &all);
+    sendToWindowManager(c, id, desktop,
+                        {all, 2 /* a pager or other direct user action */, 0, 0, 0});
+    xcb_flush(c);
+}
+
+void setOutOfTaskList(QWidget& window, bool outOfTaskList) {
+    auto* c = connection();
+    if (!c) {
+        return;
+    }
+    const auto state = atom(c, "_NET_WM_STATE");
+    const auto skipTaskbar = atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
+    const auto skipPager = atom(c, "_NET_WM_STATE_SKIP_PAGER");
+    if (state == XCB_ATOM_NONE || skipTaskbar == XCB_ATOM_NONE || skipPager == XCB_ATOM_NONE) {
+        return;
+    }
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    if (window.isVisible()) {
+        // The window manager owns the state of a shown window.
+        sendToWindowManager(
+            c, id, state,
+            {outOfTaskList ? 1u : 0u, skipTaskbar, skipPager, 1 /* application */, 0});
+    } else {
+        // A hidden window's state is read as it is shown; Qt keeps what it does not set itself.
+        auto atoms = atomsOf(c, id, state);
+        std::erase_if(atoms,
+                      [&](xcb_atom_t each) { return each == skipTaskbar || each == skipPager; });
+        if (outOfTaskList) {
+            atoms.push_back(skipTaskbar);
+            atoms.push_back(skipPager);
+        }
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32,
+                            static_cast<std::uint32_t>(atoms.size()), atoms.data());
+    }
+    xcb_flush(c);
+}
+
+void setStrut(QWidget& window, const std::optional<Strut>& strut) {
+    auto* c = connection();
+    if (!c) {
+        return;
+    }
+    const auto partial = atom(c, "_NET_WM_STRUT_PARTIAL");
+    const auto plain = atom(c, "_NET_WM_STRUT");
+    if (partial == XCB_ATOM_NONE || plain == XCB_ATOM_NONE) {
+        return;
+    }
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    if (strut) {
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, partial, XCB_ATOM_CARDINAL, 32, 12,
+                            strut->data());
+        // The older form, for managers that know only it: the same four widths.
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, plain, XCB_ATOM_CARDINAL, 32, 4,
+                            strut->data());
+    } else {
+        xcb_delete_property(c, id, partial);
+        xcb_delete_property(c, id, plain);
+    }
+    xcb_flush(c);
+}
+
+void activateWindowAt(const QPoint& global) {
+    auto* c = connection();
+    if (!c) {
+        return;
+    }
+    const auto root = rootWindow(c);
+    const auto stacking = atom(c, "_NET_CLIENT_LIST_STACKING");
+    const auto active = atom(c, "_NET_ACTIVE_WINDOW");
+    const auto pidAtom = atom(c, "_NET_WM_PID");
+    const auto extentsAtom = atom(c, "_NET_FRAME_EXTENTS");
+    if (stacking == XCB_ATOM_NONE || active == XCB_ATOM_NONE) {
+        return;
+    }
+    const QPoint point = nativePoint(global);
+    auto* list = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, root, stacking, XCB_ATOM_WINDOW, 0, 4096), nullptr);
+    if (list == nullptr) {
+        return;
+    }
+    const auto* clients = static_cast<const xcb_window_t*>(xcb_get_property_value(list));
+    const int count = xcb_get_property_value_length(list) / 4;
+    const auto number = [c](xcb_window_t window, xcb_atom_t property, int index) {
+        auto* reply = xcb_get_property_reply(
+            c, xcb_get_property(c, 0, window, property, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+        std::optional<std::uint32_t> value;
+        if (reply != nullptr && reply->format == 32 &&
+            xcb_get_property_value_length(reply) / 4 > index) {
+            value = static_cast<const std::uint32_t*>(xcb_get_property_value(reply))[index];
+        }
+        free(reply);
+        return value;
+    };
+    // From the top of the stack down: the first window that holds the point gets the click.
+    for (int index = count - 1; index >= 0; --index) {
+        const xcb_window_t client = clients[index];
+        auto* geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, client), nullptr);
+        auto* origin = xcb_translate_coordinates_reply(
+            c, xcb_translate_coordinates(c, client, root, 0, 0), nullptr);
+        QRect frame;
+        if (geometry != nullptr && origin != nullptr) {
+            const auto extent = [&](int side) {
+                return int(number(client, extentsAtom, side).value_or(0));
+            };
+            frame = QRect(origin->dst_x - extent(0), origin->dst_y - extent(2),
+                          geometry->width + extent(0) + extent(1),
+                          geometry->height + extent(2) + extent(3));
+        }
+        free(geometry);
+        free(origin);
+        if (!frame.contains(point)) {
+            continue;
+        }
+        if (number(client, pidAtom, 0) != static_cast<std::uint32_t>(getpid())) {
+            // Source 2: as a pager asks it, which managers grant without their focus-stealing
+            // checks; the user did click there.
+            sendToWindowManager(c, client, active, {2, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0});
+            xcb_flush(c);
+        }
+        break;
+    }
+    free(list);
+}
+
+std::optional<QSize> rootSize() {
+    auto* c = connection();
+    if (!c) {
+        return std::nullopt;
+    }
+    auto* reply = xcb_get_geometry_reply(c, xcb_get_geometry(c, rootWindow(c)), nullptr);
+    if (reply == nullptr) {
+        return std::nullopt;
+    }
+    const QSize size(reply->width, reply->height);
+    free(reply);
+    return size;
+}
+
+#else
+
+void setOnAllWorkspaces(QWidget&, bool) {}
+void setOutOfTaskList(QWidget&, bool) {}
+void setStrut(QWidget&, const std::optional<Strut>&) {}
+void activateWindowAt(const QPoint&) {}
+
+std::optional<QSize> rootSize() {
+    return std::nullopt;
+}
+
+#endif
+
+}  // namespace lumora::platform::X11Desktop

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <array>
+#include <cstdint>
+#include <optional>
+
+class QWidget;
+
+namespace lumora::platform {
+
+// The few X11 desktop conventions our own windows use directly. On another platform (the
+// offscreen one of the tests) each answers as a desktop without them would.
+namespace X11Desktop {
+
+// Keeps the window on every workspace of the desktop (_NET_WM_DESKTOP 0xFFFFFFFF).
+void setOnAllWorkspaces(QWidget& window, bool onAll);
+
+// Keeps the window out of the task list and the pager, and so out of the window switcher of
+// the managers that follow them (_NET_WM_STATE_SKIP_TASKBAR and _SKIP_PAGER).
+void setOutOfTaskList(QWidget& window, bool outOfTaskList);
+
+// The band along a screen edge the window reserves, as _NET_WM_STRUT_PARTIAL holds it: left,
+// right, top, bottom, then the start and end of each along its edge, in the root window's
+// pixels. None gives the band back.
+using Strut = std::array<std::uint32_t, 12>;
+void setStrut(QWidget& window, const std::optional<Strut>& strut);
+
+// The root window's size in its pixels; none without an X11 display.
+std::optional<QSize> rootSize();
+
+// Asks the window manager to activate the topmost application window at the point (Qt's
+// global coordinates), unless it is one of ours: a click that only closed a popup of ours
+// still hands the keyboard to the window it was meant for.
+void activateWindowAt(const QPoint& global);
+
+// The window's geometry in the window system's pixels: Qt keeps a scaled screen's top-left
+// corner where the window system has it and divides the lengths from it by the screen's ratio.
+QRect nativeGeometry(const QWidget& window);
+
+}  // namespace X11Desktop
+
+}  // namespace lumora::platform

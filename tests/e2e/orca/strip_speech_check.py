@@ -1,0 +1,406 @@
+#!/usr/bin/python3
+"""What Orca says while a blind photographer works the strip with the keyboard, checked against
+what it should say. Runs under run-orca-check:
+
+    tests/e2e/orca/run-orca-check build/src/app/qt/lumora . tests/e2e/orca/strip_speech_check.py
+
+1. The Lock, armed and focused, stays armed through Orca's "read status bar" (Insert+KP_Enter
+   twice) pressed four times 0.8 s apart, and through Return and the keypad's Enter; Space
+   changes it. Prints how long AT-SPI took to answer while the Lock polls the camera.
+2. A Tab walk round the strip: each camera value picker reads as a combo box with its value,
+   each row of tabs as page tabs, the open one said as open, where-am-I giving "n of m" with the
+   right count.
+3. The ISO picker opens with no "Lumora frame" between the picker and its first row, and its rows
+   read with the current one checked and their place in the list.
+4. The camera popover, left open for 60 s, says nothing unprompted.
+5. The Notes popover takes "5 ft" into Camera Height.
+Prints every figure it measures; exits non-zero when a check fails. Arguments name the parts
+to run (walk, iso, lock, notes, camera); all by default.
+"""
+
+import os
+import re
+import statistics
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import orca_speech  # noqa: E402
+from orca_speech import OrcaSpeech, press_keys  # noqa: E402
+
+reader = orca_speech.reader
+pyatspi = reader.pyatspi
+
+failures = []
+
+
+def fail(message):
+    failures.append(message)
+    print("FAILED: " + message, flush=True)
+
+
+def texts(utterances):
+    return [utterance.text for utterance in utterances]
+
+
+def application():
+    app = reader.wait_for(reader.find_application, 30)
+    if app is None:
+        print("FAILED: Lumora is not on the accessibility bus")
+        sys.exit(1)
+    return app
+
+
+def strip_window(app):
+    return reader.wait_for(lambda: next((window for window in reader.shown_windows(app)
+                                         if window.name == "Lumora"), None), 20)
+
+
+def active_window(app):
+    shown = reader.shown_windows(app)
+    for window in shown:
+        if reader.has_state(window, pyatspi.STATE_ACTIVE) and window.name != "Lumora":
+            return window
+    return strip_window(app)
+
+
+def tab_stops(window):
+    """The reader's Tab stops, text fields among them."""
+    return reader.tab_stops(window) + [
+        node for node in reader.walk(window) if node.getRole() == pyatspi.ROLE_TEXT and
+        reader.has_state(node, pyatspi.STATE_FOCUSABLE)]
+
+
+def focused(app, window=None):
+    return reader.focused_among(tab_stops(window or active_window(app)))
+
+
+def describe(node):
+    return reader.describe(node) if node is not None else "nothing"
+
+
+def settle(speech, quiet=0.6, longest=5):
+    """Waits until Orca has been quiet for `quiet` seconds."""
+    deadline = time.monotonic() + longest
+    count = len(speech.said())
+    last = time.monotonic()
+    while time.monotonic() < deadline:
+        time.sleep(0.1)
+        now = len(speech.said())
+        if now != count:
+            count, last = now, time.monotonic()
+        elif time.monotonic() - last >= quiet:
+            return
+
+
+def heard_about(speech, node, since):
+    """Waits for Orca to speak of `node` (its name) after `since`, then for it to finish."""
+    name = node.name.split("\n")[0][:20] if node is not None else ""
+    if name:
+        speech.wait_for(lambda text: name in text, 4, since=since)
+    settle(speech, quiet=0.4)
+
+
+def tab_to(app, speech, wanted, limit=45, keys="Tab", window=None):
+    """Presses Tab until the focused control is one `wanted` accepts; gives it, and what Orca
+    said on the last press."""
+    window = window or active_window(app)
+    stops = tab_stops(window)
+    for _ in range(limit):
+        start = speech.mark()
+        before = reader.focused_among(stops)
+        press_keys(keys)
+        node = reader.wait_for(lambda: (lambda now: now if now is not None and (
+            before is None or not reader.same_node(now, before)) else None)(
+                reader.focused_among(stops)), 3)
+        heard_about(speech, node, start)
+        if node is not None and wanted(node):
+            return node, texts(speech.said(start))
+    return None, []
+
+
+def where_am_i(speech):
+    start = speech.mark()
+    press_keys("KP_Enter")
+    settle(speech, quiet=0.8)
+    return " ".join(texts(speech.said(start)))
+
+
+def check_lock(app, speech, log):
+    lock, _ = tab_to(app, speech, lambda node: node.name == "Lock" and
+                     node.getRole() == pyatspi.ROLE_CHECK_BOX)
+    if lock is None:
+        fail("Tab never reaches the Lock")
+        return
+    armed = lambda: reader.has_state(lock, pyatspi.STATE_CHECKED)  # noqa: E731
+    if not armed():
+        start = speech.mark()
+        press_keys("space")
+        if not reader.wait_for(armed, 10):
+            # The Lock arms once the Set has saved settings.
+            save, _ = tab_to(app, speech, lambda node: node.name == "Save", keys="shift+Tab")
+            press_keys("space")
+            time.sleep(1)
+            tab_to(app, speech, lambda node: node.name == "Lock")
+            press_keys("space")
+        if not reader.wait_for(armed, 10):
+            fail("Space does not arm the Lock")
+            return
+        settle(speech)
+        print("Space on the Lock says: %s" % texts(speech.said(start)))
+    errors_before = log_count(log, "keyEventError")
+
+    # Orca's "read status bar" is the command key with the keypad's Enter, twice.
+    start = speech.mark()
+    for _ in range(4):
+        press_keys("Insert+KP_Enter", "Insert+KP_Enter", delay_ms=60)
+        time.sleep(0.8)
+    settle(speech, quiet=1.0, longest=8)
+    status_said = texts(speech.said(start))
+    print("Read status bar, four times: the Lock reads %s; Orca said %s" % (
+        "armed" if armed() else "DISARMED", status_said))
+    if not armed():
+        fail("Orca's read status bar disarmed the Lock")
+    if not any("Live read" in text or "Lock" in text or "setting" in text.lower()
+               for text in status_said):
+        print("  (no status text was said: %s)" % status_said)
+
+    for keys in ("Return", "KP_Enter", "Insert+KP_Enter"):
+        press_keys(keys)
+        time.sleep(0.8)
+    if not armed():
+        fail("Return or Enter changed the Lock")
+    print("Return, KP_Enter and Insert+KP_Enter on the Lock: it reads %s" % (
+        "armed" if armed() else "DISARMED"))
+    print("Qt's bridge logged %d key replies that timed out during these keys" % (
+        log_count(log, "keyEventError") - errors_before))
+
+    # What a reader's query costs while the armed Lock polls the camera.
+    timings = []
+    for _ in range(200):
+        began = time.monotonic()
+        lock.getState()
+        lock.name  # noqa: B018
+        timings.append((time.monotonic() - began) * 1000)
+        time.sleep(0.01)
+    timings.sort()
+    print("AT-SPI state and name of the Lock while it polls, 200 queries: median %.2f ms, "
+          "95th %.2f ms, longest %.2f ms" % (statistics.median(timings),
+                                             timings[int(len(timings) * 0.95)], timings[-1]))
+    if timings[-1] > 250:
+        fail("a query waited %.0f ms while the camera polls" % timings[-1])
+
+    start = speech.mark()
+    press_keys("space")
+    if not reader.wait_for(lambda: not armed(), 10):
+        fail("Space does not disarm the Lock")
+    settle(speech)
+    print("Space on the armed Lock says: %s" % texts(speech.said(start)))
+
+
+def log_count(path, word):
+    try:
+        with open(path, encoding="utf-8", errors="replace") as file:
+            return sum(1 for line in file if word in line)
+    except OSError:
+        return 0
+
+
+PICKERS = {"ISO": "100", "Shutter": "1/125", "Aperture": "f/8"}
+TAB_ROWS = {"Utility panels": ["CAPTURE MODE", "ADJUST", "LIGHT TABLE", "SCRIPTER"],
+            "Session panels": ["FOLDER", "COMPARE", "REFERENCES"]}
+
+
+def stream(utterances):
+    """What Orca said, one utterance after another, as one text to search."""
+    return " | ".join(texts(utterances))
+
+
+def check_tab_walk(app, speech):
+    """One round of Tab from the strip's first control, with where-am-I on each tab. Orca
+    speaks a moment after the focus moves, so what it said is read as one stream at the end."""
+    strip = strip_window(app)
+    stops = reader.tab_stops(strip)
+    start = speech.mark()
+    first = None
+    for _ in range(3 * len(stops) + 5):
+        before = reader.focused_among(stops)
+        press_keys("Tab")
+        node = reader.wait_for(lambda: (lambda now: now if now is not None and (
+            before is None or not reader.same_node(now, before)) else None)(
+                reader.focused_among(stops)), 6)
+        if node is None:
+            continue
+        heard_about(speech, node, start)
+        if first is None:
+            first = reader.node_key(node)
+        elif reader.node_key(node) == first:
+            break
+        if node.getRole() == pyatspi.ROLE_PAGE_TAB:
+            press_keys("KP_Enter")
+            speech.wait_for(lambda text: "page tab list" in text, 4, since=start)
+            settle(speech, quiet=0.5)
+    settle(speech, quiet=1.5, longest=10)
+    said = stream(speech.said(start))
+    print("The Tab walk, as Orca said it: %s" % said)
+
+    for name, value in PICKERS.items():
+        if not re.search(r"%s combo box\. \| %s\." % (re.escape(name), re.escape(value)), said):
+            fail("the %s picker is not read as a combo box with its value %s" % (name, value))
+        if "%s combo box. | %s. | Saved: -" % (name, value) in said:
+            fail("the %s picker's description reads a bare dash" % name)
+    for row, titles in TAB_ROWS.items():
+        opened = [title for title in titles if re.search(
+            r"%s page tab\. \| (\d+ of \d+ ?\|? ?)?Open" % re.escape(title), said)]
+        if len(opened) != 1:
+            fail("the tabs of %s say %s open, not one" % (row, opened))
+        for index, title in enumerate(titles):
+            place = "%s page tab. | %d of %d" % (title, index + 1, len(titles))
+            if place not in said:
+                fail("where am I on the tab %s does not say \"%d of %d\"" % (
+                    title, index + 1, len(titles)))
+
+
+def check_iso_picker(app, speech):
+    iso, _ = tab_to(app, speech, lambda node: node.name == "ISO")
+    if iso is None:
+        fail("Tab never reaches the ISO picker")
+        return
+    start = speech.mark()
+    press_keys("Return")
+    speech.wait_for(lambda text: "checked" in text, 6, since=start)
+    settle(speech, quiet=0.8)
+    where = speech.mark()
+    press_keys("KP_Enter")
+    # Orca answers seconds late on a busy machine: what Down says is told apart by waiting.
+    speech.wait_for(lambda text: " of 4" in text, 8, since=where)
+    settle(speech, quiet=1.5, longest=8)
+    middle = speech.mark()
+    press_keys("Down")
+    speech.wait_for(lambda text: "200" in text, 8, since=middle)
+    settle(speech, quiet=1.0)
+    said = stream(speech.said(start))
+    print("The ISO picker, opened with Return, where am I, Down: %s" % said)
+    opening = said.split("checked")[0]
+    if "Lumora frame" in opening:
+        fail("\"Lumora frame\" is said between the ISO picker and its row")
+    if not re.search(r"\| 100 checked\.", said):
+        fail("the ISO picker's current row is not read as checked")
+    if not re.search(r"100 checked\. \| 1 of 4", said):
+        fail("where am I on the current ISO row does not say \"1 of 4\"")
+    after = stream(speech.said(middle))
+    if "200" not in after or "200 checked" in after:
+        fail("the next row reads \"%s\"" % after)
+    press_keys("Escape")
+    reader.wait_for(lambda: (lambda node: node is not None and node.name == "ISO")(
+        focused(app, strip_window(app))), 5)
+    settle(speech)
+
+
+def check_camera_popover(app, speech):
+    camera, _ = tab_to(app, speech, lambda node: any(
+        ancestor.name == "Camera" and ancestor.getRole() == pyatspi.ROLE_PANEL
+        for ancestor in ancestors(node)) and node.getRole() == pyatspi.ROLE_PUSH_BUTTON)
+    if camera is None:
+        fail("Tab never reaches the camera button")
+        return
+    start = speech.mark()
+    press_keys("space")
+    speech.wait_for(lambda text: "frame" in text, 6, since=start)
+    time.sleep(2)
+    settle(speech, quiet=2.0, longest=10)
+    opened = texts(speech.said(start))
+    print("The camera popover opens saying: %s" % opened)
+    press_keys("Tab")
+    time.sleep(2)
+    settle(speech, quiet=2.0, longest=10)
+    tabbed = texts(speech.said(start))[len(opened):]
+    print("  Tab in it: %s" % tabbed)
+    if not any("percent" in text for text in opened + tabbed):
+        fail("the camera popover never says its link health")
+    quiet_from = speech.mark()
+    time.sleep(60)
+    unprompted = texts(speech.said(quiet_from))
+    print("  left open 60 s, Orca said: %s" % unprompted)
+    if unprompted:
+        fail("the open camera popover made Orca speak unprompted: %s" % unprompted)
+    press_keys("Escape")
+    settle(speech)
+
+
+def ancestors(node):
+    found = []
+    parent = node.parent
+    while parent is not None and len(found) < 30:
+        found.append(parent)
+        parent = parent.parent
+    return found
+
+
+def check_notes(app, speech):
+    notes, _ = tab_to(app, speech, lambda node: node.name == "Notes")
+    if notes is None:
+        fail("Tab never reaches Notes")
+        return
+    press_keys("space")
+    popover = reader.wait_for(lambda: (lambda window: window if window is not None and
+                                       window.name != "Lumora" else None)(active_window(app)), 5)
+    if popover is None:
+        fail("Space on Notes opens no popover")
+        return
+    field, said = tab_to(app, speech, lambda node: node.name == "Camera Height", limit=30,
+                         window=popover)
+    if field is None:
+        fail("Tab in the Notes popover never reaches Camera Height")
+        press_keys("Escape")
+        return
+    print("Camera Height is reached saying: %s" % said)
+    start = speech.mark()
+    subprocess_type("5 ft")
+    settle(speech)
+    value = reader.text_of(field)
+    print("  typed \"5 ft\": the field holds \"%s\"; Orca said %s" % (
+        value, texts(speech.said(start))))
+    if value is None or "5 ft" not in value:
+        fail("Camera Height holds \"%s\" after typing 5 ft" % value)
+    press_keys("Escape")
+    settle(speech)
+
+
+def subprocess_type(text):
+    import subprocess
+    subprocess.run(["xdotool", "type", "--delay", "80", text], check=True)
+
+
+PARTS = {
+    "walk": lambda app, speech, log: check_tab_walk(app, speech),
+    "iso": lambda app, speech, log: check_iso_picker(app, speech),
+    "lock": check_lock,
+    "notes": lambda app, speech, log: check_notes(app, speech),
+    "camera": lambda app, speech, log: check_camera_popover(app, speech),
+}
+
+
+def main():
+    speech = OrcaSpeech()
+    app = application()
+    strip = strip_window(app)
+    if strip is None:
+        print("FAILED: the strip window is not shown")
+        sys.exit(1)
+    log = os.path.join(os.environ.get("LUMORA_WORK", "."), "lumora.log")
+    # Live values first: the pickers read them.
+    reader.wait_for(lambda: any(node.name == "ISO" and reader.text_of(node) == "100"
+                                for node in reader.walk(strip)), 30)
+    settle(speech, quiet=1.0, longest=10)
+    parts = sys.argv[1:] or list(PARTS)
+    for part in parts:
+        print("== " + part)
+        PARTS[part](app, speech, log)
+    if failures:
+        print("%d checks failed" % len(failures))
+        sys.exit(1)
+
+
+if __name__ == "__main__":
+    main()
