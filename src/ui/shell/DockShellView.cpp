@@ -290,7 +290,7 @@ void DockShellView::layoutSidebar() {
     const double columnWidth = sidebarContentWidth(width());
     sidebar_->setGeometry(0, 10, width(), std::max(0, height() - 20));
     const int left = std::max(0, rounded((width() - columnWidth) / 2));
-    sidebarIndicator_->place(rect(), left + rounded(columnWidth));
+    sidebarIndicator_->place(rect(), left + rounded(columnWidth), background_->panelRect());
     if (auto* settings = qobject_cast<CameraSettingsRegionView*>(sidebarRegions_[2]->view())) {
         settings->setFieldWidth(columnWidth);
     }
