@@ -138,7 +138,9 @@ def find_application():
 
 
 def shown_windows(app):
-    return [window for window in children(app) if showing(window)]
+    """The shown windows that hold controls: the status line's own window, which only draws its
+    message beside the strip, is none a walk opens or closes."""
+    return [window for window in children(app) if showing(window) and window.childCount > 0]
 
 
 def named(nodes, name):
