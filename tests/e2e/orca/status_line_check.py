@@ -28,9 +28,7 @@ def click(node):
 def main():
     speech = OrcaSpeech()
     app = reader.wait_for(reader.find_application, 60)
-    strip = app and reader.wait_for(lambda: next(
-        (window for window in reader.shown_windows(app)
-         if reader.named(list(reader.walk(window)), "Lock")), None), 60)
+    strip = app and reader.strip_of(app)
     if strip is None:
         print("FAILED: no shown window holds the Lock")
         return 1
