@@ -32,7 +32,7 @@ DockViewModel::DockViewModel(DockViewModelServices services, DockViewModelRole r
       background_(services.executor),
       busyOwners_(services.processState, lifeline_),
       context_(services.runLoop, background_, services.clock, services.processState, busyOwners_,
-               changes_, lifeline_, state_.statusMessage),
+               changes_, lifeline_, state_.statusMessage, state_.statusStamp),
       settings_(context_, services.storage, role_, [this] { return sets_.selectedSetSlot(); }),
       lightTable_(context_, services.storage, [this] { return sets_.selectedSetSlot(); }),
       captureModes_(context_, settings_,

@@ -14,6 +14,7 @@
 #include "references/ReferenceThumbnailServices.h"
 #include "workspace/DockViewModelRole.h"
 #include "workspace/DockViewModelServices.h"
+#include "workspace/StatusKind.h"
 #include "workspace/StripBackgroundExecutor.h"
 #include "workspace/WorkspaceBusyOwners.h"
 #include "workspace/WorkspaceContext.h"
@@ -51,10 +52,12 @@
 namespace lumora {
 
 // The published state of the strip itself: the status line every feature writes through its
-// context, and the scale the window draws the strip at. Each feature's own state is on its
+// context (the text, and what kind of text its writer says it is), and the scale the window draws
+// the strip at. Each feature's own state is on its
 // controller; the views read it there and redraw when the view model's change signal fires.
 struct DockViewModelState {
     std::string statusMessage = "Ready";
+    StatusStamp statusStamp;
     double dockVisualScale = 1.0;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/Executor.h"
 #include "platform/Observable.h"
 #include "platform/RunLoop.h"
+#include "workspace/StatusKind.h"
 #include "workspace/WorkspaceBusyOwners.h"
 #include "workspace/WorkspaceProcessState.h"
 
@@ -25,7 +26,8 @@ public:
     WorkspaceContext(platform::RunLoop& runLoop, platform::Executor& executor,
                      platform::Clock& clock, WorkspaceProcessState& processState,
                      WorkspaceBusyOwners& busyOwners, platform::Observable& changes,
-                     const WorkspaceProcessState::Lifeline& strip, std::string& statusMessage)
+                     const WorkspaceProcessState::Lifeline& strip, std::string& statusMessage,
+                     StatusStamp& statusStamp)
         : runLoop_(runLoop),
           executor_(executor),
           clock_(clock),
@@ -33,7 +35,8 @@ public:
           busyOwners_(busyOwners),
           changes_(changes),
           strip_(strip),
-          statusMessage_(statusMessage) {}
+          statusMessage_(statusMessage),
+          statusStamp_(statusStamp) {}
 
     platform::Clock& clock() const { return clock_; }
     // The loop and executor themselves, for an engine that schedules its own work and guards
@@ -54,14 +57,18 @@ public:
         state.*field = std::move(next);
         announceChange();
     }
-    // The strip's status line, shared by every feature.
+    // The strip's status line, shared by every feature. The same text of the same kind again
+    // is no new message; a writer that knows whether its text reports a failure says so.
     const std::string& statusMessage() const { return statusMessage_; }
-    void showStatus(std::string text) const {
-        if (statusMessage_ != text) {
-            statusMessage_ = std::move(text);
-            announceChange();
+    void showStatus(std::string text, StatusKind kind = StatusKind::outcome) const {
+        if (statusMessage_ == text && statusStamp_.kind == kind) {
+            return;
         }
+        statusMessage_ = std::move(text);
+        statusStamp_ = {.kind = kind, .serial = statusStamp_.serial + 1};
+        announceChange();
     }
+    void showFailure(std::string text) const { showStatus(std::move(text), StatusKind::failure); }
 
     // Runs on the main run loop while the strip lives.
     void post(std::function<void()> work) const {
@@ -124,6 +131,7 @@ private:
     platform::Observable& changes_;
     std::weak_ptr<DockViewModel*> strip_;
     std::string& statusMessage_;
+    StatusStamp& statusStamp_;
 };
 
 }  // namespace lumora

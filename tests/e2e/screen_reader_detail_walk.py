@@ -291,9 +291,12 @@ def scan_shows(source):
 
 
 def status_line_shows(source):
-    # The status line showing a new text, or leaving after its time, is a change on the screen.
+    # The status line showing a new text, or leaving after its time, is a change on the screen:
+    # its status bar in the strip, and its own window beside the strip, which holds no control.
     try:
-        return source.getRole() == pyatspi.ROLE_STATUS_BAR
+        role = source.getRole()
+        return role == pyatspi.ROLE_STATUS_BAR or (
+            role in (pyatspi.ROLE_FRAME, pyatspi.ROLE_WINDOW) and source.childCount == 0)
     except GLib.GError:
         return False
 

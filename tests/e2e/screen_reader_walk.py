@@ -138,7 +138,16 @@ def find_application():
 
 
 def shown_windows(app):
-    return [window for window in children(app) if showing(window)]
+    """The shown windows that hold controls: the status line's own window, which only draws its
+    message beside the strip, is none a walk opens or closes."""
+    return [window for window in children(app) if showing(window) and window.childCount > 0]
+
+
+def strip_of(app, seconds=60):
+    """The shown window that holds the Lock, waiting up to `seconds` for it; none when none
+    does."""
+    return wait_for(lambda: next((window for window in shown_windows(app)
+                                  if named(list(walk(window)), "Lock")), None), seconds)
 
 
 def named(nodes, name):
@@ -523,13 +532,7 @@ def main():
         check_sidebar(app)
         return 1 if failures else 0
 
-    def find_strip():
-        for window in shown_windows(app):
-            if named(list(walk(window)), "Lock"):
-                return window
-        return None
-
-    strip = wait_for(find_strip, 60)
+    strip = strip_of(app)
     if strip is None:
         print("FAILED: no shown window holds the Lock")
         return 1

@@ -151,9 +151,7 @@ def open_compare_report(app, strip):
 
 def find_shell():
     app = reader.wait_for(reader.find_application, 30)
-    shell = reader.wait_for(lambda: next((window for window in reader.shown_windows(app)
-                                          if reader.named(list(reader.walk(window)), "Lock")),
-                                         None), 30) if app else None
+    shell = reader.strip_of(app, 30) if app else None
     return app, shell
 
 

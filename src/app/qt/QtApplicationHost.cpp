@@ -200,7 +200,10 @@ void QtApplicationHost::sendEditCommand(MenuCommand command) {
 }
 
 void QtApplicationHost::terminate() {
-    QCoreApplication::quit();
+    // The decision to quit is already taken: Qt's quit() would first ask every window to close
+    // and give up when one refuses (a tool window shown beside the strip can), leaving Lumora
+    // running after it said it was quitting. The windows close at termination instead.
+    QCoreApplication::exit(0);
 }
 
 }  // namespace lumora

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/qt/QtText.h"
 #include "ui/adjust/CaptureOneAdjustPopover.h"
@@ -82,6 +83,11 @@ CaptureOneAdjustPanelView::CaptureOneAdjustPanelView(DockViewModel& viewModel, b
                                                [this] { setSelectedTool(std::nullopt); });
         });
     }
+    std::vector<FittedLabel*> labels;
+    for (const auto& entry : tools_) {
+        labels.push_back(entry.label);
+    }
+    FittedLabel::fitTogether(labels);
     onScreenRefresh_ = OnScreenRefresh::observe(*this, viewModel_.changes(), [this] { refresh(); });
     refresh();
 }

@@ -55,7 +55,7 @@ void FittedLabel::setText(const QString& text) {
             QAccessible::updateAccessibility(&event);
         }
         updateGeometry();
-        update();
+        relayout();
     }
 }
 
@@ -66,7 +66,7 @@ void FittedLabel::setFont(const QFont& font) {
     }
     font_ = font;
     updateGeometry();
-    update();
+    relayout();
 }
 
 void FittedLabel::setColour(const QColor& colour) {
@@ -81,14 +81,14 @@ void FittedLabel::setMaximumLines(int lines) {
     if (maximumLines_ != lines) {
         maximumLines_ = lines;
         updateGeometry();
-        update();
+        relayout();
     }
 }
 
 void FittedLabel::setMinimumScale(double scale) {
     if (minimumScale_ != scale) {
         minimumScale_ = scale;
-        update();
+        relayout();
     }
 }
 
@@ -122,20 +122,60 @@ bool FittedLabel::fitsAt(double scale) const {
         lines, [&](const LaidOutLine& line) { return line.width <= available + 0.01; });
 }
 
+void FittedLabel::fitTogether(const std::vector<FittedLabel*>& labels) {
+    auto row = std::make_shared<Row>(labels.begin(), labels.end());
+    for (auto* label : labels) {
+        label->row_ = row;
+        label->update();
+    }
+}
+
+void FittedLabel::relayout() {
+    if (!row_) {
+        update();
+        return;
+    }
+    for (const auto& label : *row_) {
+        if (label) {
+            label->update();
+        }
+    }
+}
+
+TextFit FittedLabel::ownFit() const {
+    return fitTextScale([this](double scale) { return fitsAt(scale); }, minimumScale_);
+}
+
+TextFit FittedLabel::fit() const {
+    if (!row_) {
+        return ownFit();
+    }
+    double shared = 1;
+    for (const auto& label : *row_) {
+        if (label) {
+            shared = std::min(shared, label->ownFit().scale);
+        }
+    }
+    // A neighbour with a lower minimum may take the row below this label's own minimum.
+    shared = std::max(shared, minimumScale_);
+    return {.scale = shared, .elides = !fitsAt(shared)};
+}
+
 QFont FittedLabel::fittedFont() const {
-    return scaledFont(
-        fitTextScale([this](double scale) { return fitsAt(scale); }, minimumScale_).scale);
+    return scaledFont(fit().scale);
 }
 
 bool FittedLabel::isElided() const {
-    return fitTextScale([this](double scale) { return fitsAt(scale); }, minimumScale_).elides;
+    return fit().elides;
 }
 
 QSize FittedLabel::sizeHint() const {
+    // Measured as the fit measures it: a font's advance can fall short of the laid-out line by a
+    // fraction, and a label given that width would shrink its text alone.
     const QFontMetricsF metrics(font_);
     double widest = 0;
-    for (const auto& line : text_.split(QLatin1Char('\n'))) {
-        widest = std::max(widest, metrics.horizontalAdvance(line));
+    for (const auto& line : wrappedLines(text_, font_, 1e6)) {
+        widest = std::max(widest, line.width);
     }
     return {static_cast<int>(std::ceil(widest)),
             static_cast<int>(std::ceil(metrics.lineSpacing() * maximumLines_))};
@@ -145,8 +185,13 @@ QSize FittedLabel::minimumSizeHint() const {
     return {0, static_cast<int>(std::ceil(QFontMetricsF(font_).height()))};
 }
 
+void FittedLabel::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    relayout();
+}
+
 void FittedLabel::paintEvent(QPaintEvent*) {
-    const TextFit fit = fitTextScale([this](double scale) { return fitsAt(scale); }, minimumScale_);
+    const TextFit fit = this->fit();
     const QFont font = scaledFont(fit.scale);
     const QFontMetricsF metrics(font);
     const double available = width();

@@ -2,7 +2,12 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPointer>
 #include <QWidget>
+#include <memory>
+#include <vector>
+
+#include "ui/TextFit.h"
 
 namespace lumora::ui {
 
@@ -22,6 +27,11 @@ public:
     void setMinimumScale(double scale);
     void setAlignment(Qt::Alignment alignment);
 
+    // Labels of one row of buttons draw at one shared size, the largest at which each of them
+    // fits (down to its minimum scale), so a long label does not shrink alone beside its
+    // neighbours.
+    static void fitTogether(const std::vector<FittedLabel*>& labels);
+
     // The font the text is drawn with at the label's current width, and whether it is cut.
     QFont fittedFont() const;
     bool isElided() const;
@@ -31,10 +41,17 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    using Row = std::vector<QPointer<FittedLabel>>;
+
     QFont scaledFont(double scale) const;
     bool fitsAt(double scale) const;
+    TextFit ownFit() const;
+    TextFit fit() const;
+    // A change of one label's fit changes its whole row's size.
+    void relayout();
 
     QString text_;
     QFont font_;
@@ -42,6 +59,7 @@ private:
     int maximumLines_ = 1;
     double minimumScale_ = 1;
     Qt::Alignment alignment_ = Qt::AlignLeft | Qt::AlignVCenter;
+    std::shared_ptr<Row> row_;
 };
 
 }  // namespace lumora::ui

@@ -30,6 +30,7 @@ constexpr const char* valueProperty = "lumoraAccessibleValue";
 constexpr const char* expandedProperty = "lumoraAccessibleExpanded";
 constexpr const char* pageTabProperty = "lumoraAccessiblePageTab";
 constexpr const char* statusProperty = "lumoraAccessibleStatus";
+constexpr const char* announcementProperty = "lumoraAccessibleAnnouncement";
 constexpr const char* pageTabListProperty = "lumoraAccessiblePageTabList";
 constexpr const char* listProperty = "lumoraAccessibleList";
 constexpr const char* listItemProperty = "lumoraAccessibleListItem";
@@ -414,6 +415,9 @@ QAccessibleInterface* kitAccessibleFactory(const QString& className, QObject* ob
     if (className == QLatin1String("QWidget") && object->property(statusProperty).toBool()) {
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::StatusBar);
     }
+    if (className == QLatin1String("QWidget") && object->property(announcementProperty).toBool()) {
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
+    }
     if (className == QLatin1String("QWidget") && object->property(valueProperty).isValid()) {
         return new ValuedWidgetAccessible(static_cast<QWidget*>(object));
     }
@@ -541,8 +545,15 @@ void updateAccessibleDescription(QWidget& widget, const QString& description) {
 }
 
 void setAccessibleStatus(QWidget& line, const QString& text) {
+    installKitAccessibility();
     line.setProperty(statusProperty, true);
     updateAccessibleName(line, text);
+}
+
+void setAccessibleAnnouncement(QWidget& announcement, const QString& text) {
+    installKitAccessibility();
+    announcement.setProperty(announcementProperty, true);
+    updateAccessibleName(announcement, text);
 }
 
 QString accessibleValue(const QWidget& control) {

@@ -40,7 +40,11 @@ public:
         }
         setAccessibleSelected(*this, selected);
     }
-    double idealWidth() const { return QFontMetricsF(font_).horizontalAdvance(text()) + 1; }
+    // The advance of a tracked text ends with the tracking after its last letter, which shows
+    // as no ink: without it, the title's letters sit midway between its dividers.
+    double idealWidth() const {
+        return QFontMetricsF(font_).horizontalAdvance(text()) - font_.letterSpacing() + 1;
+    }
 
 protected:
     void enterEvent(QEnterEvent*) override { selector_.pointerEntered(section_); }
@@ -51,13 +55,16 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         // Scaled about the centre, taking the same room either way.
-        painter.translate(rect().center());
+        const QPointF centre = QRectF(rect()).center();
+        painter.translate(centre);
         const double scale = hovered ? 1.0 : 0.79;
         painter.scale(scale, scale);
-        painter.translate(-rect().center());
+        painter.translate(-centre);
         painter.setFont(font_);
         painter.setPen(hovered ? white(0.68) : selected_ ? white(0.42) : white(0.23));
-        painter.drawText(rect(), Qt::AlignCenter, text());
+        // Centred with the last letter's trailing tracking past the right edge.
+        painter.drawText(QRectF(rect()).adjusted(0, 0, font_.letterSpacing(), 0), Qt::AlignCenter,
+                         text());
     }
 
 private:
@@ -176,17 +183,20 @@ void SessionPanelTitleSelector::resizeEvent(QResizeEvent* event) {
 void SessionPanelTitleSelector::relayout() {
     const double spacing = 2 * stripScale_;
     double x = 0;
+    // Rounding both edges, not the left edge and the width apart, keeps each gap as laid out.
+    const auto place = [&](QWidget& widget, double width) {
+        const int left = static_cast<int>(std::lround(x));
+        const int right = static_cast<int>(std::lround(x + width));
+        widget.setGeometry(left, 0, right - left, height());
+        x += width + spacing;
+    };
     for (std::size_t index = 0; index < titles_.size(); ++index) {
         if (index > 0) {
             auto* separator = static_cast<Separator*>(separators_[index - 1]);
-            const double width = separator->idealWidth();
-            separator->setGeometry(QRectF(x, 0, width, height()).toRect());
-            x += width + spacing;
+            place(*separator, separator->idealWidth());
         }
         auto* title = static_cast<TitleButton*>(titles_[index]);
-        const double width = title->idealWidth();
-        title->setGeometry(QRectF(x, 0, width, height()).toRect());
-        x += width + spacing;
+        place(*title, title->idealWidth());
     }
 }
 

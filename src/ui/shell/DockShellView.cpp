@@ -119,7 +119,7 @@ DockShellView::DockShellView(DockViewModel& viewModel, platform::RunLoop& runLoo
       overlayFade_(new QPropertyAnimation(overlayOpacity_, "opacity", this)),
       notice_(
           new CameraNoticeBanner([this] { viewModel_.recall().clearSetRecallWarning(); }, this)),
-      statusLine_(new StatusLineView(runLoop, this)),
+      statusLine_(new StatusLineView(runLoop, *this)),
       cameraRegion_(new CameraRegionView(viewModel, runLoop)),
       utilityRegion_(new UtilityPanelRegionView(viewModel_, strip_)) {
     setObjectName(QStringLiteral("DockShellView"));
@@ -227,7 +227,7 @@ void DockShellView::refresh() {
     }
     updateOverlay();
     updateNotice();
-    statusLine_->follow(viewModel_, overlayWanted_ || isNoticeShown(), rect(), vertical);
+    statusLine_->follow(viewModel_, overlayWanted_ || isNoticeShown(), edge);
     if (!focusedName.isEmpty()) {
         redockFocusTo(*this, focusedName);
     }
@@ -290,7 +290,7 @@ void DockShellView::layoutSidebar() {
     const double columnWidth = sidebarContentWidth(width());
     sidebar_->setGeometry(0, 10, width(), std::max(0, height() - 20));
     const int left = std::max(0, rounded((width() - columnWidth) / 2));
-    sidebarIndicator_->place(rect(), left + rounded(columnWidth));
+    sidebarIndicator_->place(rect(), left + rounded(columnWidth), background_->panelRect());
     if (auto* settings = qobject_cast<CameraSettingsRegionView*>(sidebarRegions_[2]->view())) {
         settings->setFieldWidth(columnWidth);
     }

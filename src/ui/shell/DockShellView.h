@@ -39,7 +39,8 @@ class UtilityPanelRegionView;
 // row with the widths of the strip's width tiers, drawn scaled so that the row always fits the
 // window; on a left or right edge it stacks them in a scrolling column. The launch overlay
 // covers it while the launch sequence runs, and a camera notice shows at the bottom for
-// 6 seconds, as does each new text of the status line when neither of them shows. Its context menu
+// 6 seconds; the status line shows its messages just outside the strip while neither of them
+// shows. Its context menu
 // moves the strip, switches the window behaviour, closes the strip or quits, and holds below that
 // what the application adds to it.
 class DockShellView final : public QWidget {
@@ -122,7 +123,7 @@ private:
     CameraNoticeBanner* notice_;
     std::optional<std::string> shownNotice_;
     platform::TimerHandle noticeTimer_;
-    // Below the overlay and the notice, which take its place while they show.
+    // A window of its own beside the strip; it waits while the overlay or the notice shows.
     StatusLineView* statusLine_;
     CameraRegionView* cameraRegion_;
     // Drawn over the utility place, which keeps its geometry and the values it is built with.

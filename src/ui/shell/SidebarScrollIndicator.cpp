@@ -5,6 +5,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <algorithm>
+#include <cmath>
 
 #include "ui/StripLayout.h"
 #include "ui/kit/QtColors.h"
@@ -34,10 +35,11 @@ SidebarScrollIndicator::SidebarScrollIndicator(QScrollArea& area, QWidget* paren
     connect(bar, &QScrollBar::rangeChanged, this, &SidebarScrollIndicator::repaintOwnParts);
 }
 
-void SidebarScrollIndicator::place(const QRect& shell, int columnRight) {
+void SidebarScrollIndicator::place(const QRect& shell, int columnRight, const QRectF& panel) {
     // Laid out again on every change of the view model: only a new place repaints.
-    if (columnRight_ != columnRight) {
+    if (columnRight_ != columnRight || panel_ != panel) {
         columnRight_ = columnRight;
+        panel_ = panel;
         repaintOwnParts();
     }
     setGeometry(shell);
@@ -108,19 +110,28 @@ void SidebarScrollIndicator::paintEvent(QPaintEvent*) {
     painter.setBrush(white(0.42));
     painter.drawRoundedRect(thumbRect(), radius, radius);
 
-    // The chevrons sit in the bands between the view and the window's ends.
-    const QRect view = area_.geometry();
     const QColor colour = white(0.55);
-    const double x = (width() - chevronSize) / 2;
-    if (showsMoreAbove()) {
-        painter.drawPixmap(QPointF(x, std::max(0.0, (view.top() - chevronSize) / 2)),
-                           symbolPixmap("chevron.up", chevronSize, colour, devicePixelRatioF()));
+    for (const bool below : {false, true}) {
+        if (below ? showsMoreBelow() : showsMoreAbove()) {
+            const QRectF place = chevronRect(below);
+            painter.drawPixmap(place.topLeft(),
+                               symbolPixmap(below ? "chevron.down" : "chevron.up", place.height(),
+                                            colour, devicePixelRatioF()));
+        }
     }
-    if (showsMoreBelow()) {
-        const double band = height() - view.bottom() - 1;
-        painter.drawPixmap(QPointF(x, view.bottom() + 1 + std::max(0.0, (band - chevronSize) / 2)),
-                           symbolPixmap("chevron.down", chevronSize, colour, devicePixelRatioF()));
-    }
+}
+
+QRectF SidebarScrollIndicator::chevronRect(bool below) const {
+    // Between the view and the panel's hairline border, so it marks neither; a band too low for
+    // the full chevron gets a smaller one.
+    const QRect view = area_.geometry();
+    const double panelTop = panel_.isEmpty() ? 0 : panel_.top() + 1;
+    const double panelBottom = panel_.isEmpty() ? height() : panel_.bottom() - 1;
+    const double top = below ? view.bottom() + 1 : panelTop;
+    const double bottom = below ? panelBottom : view.top();
+    const double band = std::max(0.0, bottom - top);
+    const double side = std::floor(std::min(chevronSize, band));
+    return {std::round((width() - side) / 2), std::floor(top + (band - side) / 2), side, side};
 }
 
 }  // namespace lumora::ui

@@ -9,8 +9,10 @@ namespace lumora::ui {
 // not happen) stands out from a confirmation.
 enum class StatusLineTone { confirmation, failure };
 
-// How long a new text stays on the status line, seconds: as long as the camera notice.
+// How long a text stays on the status line, seconds: a confirmation as long as the camera notice,
+// a failure longer.
 inline constexpr double statusLineLifetime = 6;
+inline constexpr double statusLineFailureLifetime = 9;
 
 // The tone of a status text. A writer that says whether its text reports a failure is taken at
 // its word; otherwise the system's own wording tells: its failures, refusals and warnings open

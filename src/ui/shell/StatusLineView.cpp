@@ -1,6 +1,7 @@
 #include "ui/shell/StatusLineView.h"
 
 #include <QPainter>
+#include <QScreen>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
@@ -17,80 +18,123 @@ namespace lumora::ui {
 
 namespace {
 
-// In the strip the sign stands before the one line; in the narrow sidebar above the lines.
+// The sign stands before the text's first line.
 constexpr int iconSide = 14;
 constexpr int iconSpacing = 8;
-constexpr int stripWidth = 520;
-constexpr int uprightLines = 12;
-
-struct Spacing {
-    int horizontalPadding;
-    int verticalPadding;
-    // Distance from the window's edges.
-    int margin;
-};
-// The strip's as the camera notice keeps them; the sidebar's column is 82 points wide.
-constexpr Spacing stripSpacing{10, 7, 6};
-constexpr Spacing uprightSpacing{6, 7, 4};
+// Wide enough for the longest refusals on two lines; wider only where the screen is not.
+constexpr int statusLineWidth = 640;
+constexpr int horizontalPadding = 10;
+constexpr int verticalPadding = 7;
+// Distance from the strip and from the screen's sides.
+constexpr int statusLineMargin = 6;
+// How long the notification a reader speaks stays in the tree, seconds.
+constexpr double announcementShowing = 0.05;
 
 QTextOption wrapping() {
-    QTextOption option(Qt::AlignHCenter);
+    QTextOption option(Qt::AlignLeft);
+    // Between words; inside a word only when the word alone is wider than the line.
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     return option;
 }
 
+StatusLineStanding standingOf(StatusKind kind) {
+    switch (kind) {
+        case StatusKind::reading:
+            return StatusLineStanding::reading;
+        case StatusKind::note:
+            return StatusLineStanding::note;
+        case StatusKind::outcome:
+        case StatusKind::confirmation:
+        case StatusKind::failure:
+            return StatusLineStanding::outcome;
+    }
+    return StatusLineStanding::outcome;
+}
+
+std::optional<bool> reportsFailure(StatusKind kind) {
+    switch (kind) {
+        case StatusKind::confirmation:
+            return false;
+        case StatusKind::failure:
+            return true;
+        default:
+            return std::nullopt;
+    }
+}
+
+// A widget a reader finds, that draws nothing and takes no click.
+QWidget* makeReaderOnly(QWidget& strip) {
+    auto* widget = new QWidget(&strip);
+    widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+    widget->setFocusPolicy(Qt::NoFocus);
+    widget->setGeometry(0, 0, 1, 1);
+    return widget;
+}
+
 }  // namespace
 
-StatusLineView::StatusLineView(platform::RunLoop& runLoop, QWidget* parent)
-    : QWidget(parent), runLoop_(runLoop) {
+StatusLineView::StatusLineView(platform::RunLoop& runLoop, QWidget& strip)
+    : QWidget(&strip, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
+                          Qt::WindowTransparentForInput),
+      runLoop_(runLoop),
+      strip_(strip),
+      status_(makeReaderOnly(strip)),
+      announcement_(makeReaderOnly(strip)) {
     setObjectName(QStringLiteral("StatusLine"));
     setFont(noticeFont());
-    // Never in the way of a click, so it covers nothing for longer than it shows.
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
-    setAccessibleStatus(*this, {});
+    status_->setObjectName(QStringLiteral("StatusLineStatus"));
+    setAccessibleStatus(*status_, {});
+    announcement_->setObjectName(QStringLiteral("StatusLineAnnouncement"));
+    setAccessibleAnnouncement(*announcement_, {});
+    announcement_->hide();
     hide();
 }
 
 StatusLineView::~StatusLineView() {
     lifeTimer_.cancel();
+    announcementTimer_.cancel();
 }
 
-void StatusLineView::follow(const DockViewModel& viewModel, bool heldBack, const QRect& area,
-                            bool upright) {
-    const std::string& text = viewModel.state().statusMessage;
-    // A capture mode says itself whether its message is a failure.
-    const auto& modes = viewModel.captureModes().state();
-    const std::optional<bool> writerReportsFailure =
-        !modes.lastCaptureModeMessage.empty() && modes.lastCaptureModeMessage == text
-            ? std::optional(modes.lastCaptureModeFailed)
-            : std::nullopt;
-    take(qt(text), statusLineTone(text, writerReportsFailure));
+void StatusLineView::follow(const DockViewModel& viewModel, bool heldBack, DockEdge edge) {
+    const auto& state = viewModel.state();
+    take(qt(state.statusMessage),
+         statusLineTone(state.statusMessage, reportsFailure(state.statusStamp.kind)),
+         standingOf(state.statusStamp.kind), state.statusStamp.serial);
+    place(edge);
     setHeldBack(heldBack);
-    place(area, upright);
 }
 
-void StatusLineView::take(const QString& text, StatusLineTone tone) {
-    if (taken_ && text == text_) {
-        // Its writer may say whether it failed only after the text came (a capture mode does).
-        if (tone != tone_) {
-            tone_ = tone;
-            update();
-        }
+void StatusLineView::take(const QString& text, StatusLineTone tone, StatusLineStanding standing,
+                          std::uint64_t serial) {
+    if (serial_ == serial) {
         return;
     }
-    taken_ = true;
+    serial_ = serial;
+    const bool repeatsLastReading =
+        standing == StatusLineStanding::reading && text == lastShownReading_;
+    if (standing == StatusLineStanding::reading) {
+        lastReading_ = text;
+    }
+    if (!statusLineTakes(standing, live_ ? std::optional(standing_) : std::nullopt,
+                         repeatsLastReading)) {
+        updateAccessibleStatus();
+        return;
+    }
+    if (standing == StatusLineStanding::reading) {
+        lastShownReading_ = text;
+    }
     text_ = text;
     tone_ = tone;
+    standing_ = standing;
     lifeTimer_.cancel();
+    lifeStarted_ = false;
     live_ = statusLineShows(text.toStdString());
-    if (live_) {
-        lifeTimer_ = runLoop_.schedule(statusLineLifetime, 0, false, [this] {
-            live_ = false;
-            updateVisibility();
-        });
-    }
-    setAccessibleStatus(*this, text);
+    announcement_->hide();
+    updateAccessibleStatus();
     updateGeometry();
     update();
     updateVisibility();
@@ -101,97 +145,154 @@ void StatusLineView::setHeldBack(bool heldBack) {
     updateVisibility();
 }
 
-void StatusLineView::place(const QRect& area, bool upright) {
-    upright_ = upright;
-    const int margin = upright ? uprightSpacing.margin : stripSpacing.margin;
-    maximumWidth_ = std::max(
-        0, upright ? area.width() - 2 * margin : std::min(area.width() - 2 * margin, stripWidth));
+void StatusLineView::place(DockEdge edge) {
+    edge_ = edge;
+    const QRect stripOnScreen(strip_.mapToGlobal(QPoint(0, 0)), strip_.size());
+    const QScreen* screen = strip_.screen();
+    const QRect screenArea = screen != nullptr ? screen->geometry() : stripOnScreen;
+    const QRect room = screenArea.adjusted(statusLineMargin, statusLineMargin, -statusLineMargin,
+                                           -statusLineMargin);
+    const bool upright = isVertical(edge);
+    // Beside the sidebar only the screen's width past the sidebar is free.
+    const int free = !upright ? room.width()
+                     : edge == DockEdge::left
+                         ? room.right() - stripOnScreen.right() - statusLineMargin
+                         : stripOnScreen.left() - statusLineMargin - room.left();
+    maximumWidth_ = std::max(iconRoom() + 2 * horizontalPadding + 40,
+                             std::min(statusLineWidth, std::max(free, room.width() / 3)));
     const QSize size = sizeHint();
-    // Made after the strip and the sidebar, it lies over them; the overlay and the notice lie
-    // over it.
-    setGeometry(area.x() + (area.width() - size.width()) / 2,
-                area.y() + area.height() - margin - size.height(), size.width(), size.height());
+    QPoint corner;
+    switch (edge) {
+        case DockEdge::top:
+            corner = {stripOnScreen.center().x() - size.width() / 2,
+                      stripOnScreen.bottom() + 1 + statusLineMargin};
+            break;
+        case DockEdge::bottom:
+            corner = {stripOnScreen.center().x() - size.width() / 2,
+                      stripOnScreen.top() - statusLineMargin - size.height()};
+            break;
+        case DockEdge::left:
+            corner = {stripOnScreen.right() + 1 + statusLineMargin,
+                      stripOnScreen.bottom() - statusLineMargin - size.height()};
+            break;
+        case DockEdge::right:
+            corner = {stripOnScreen.left() - statusLineMargin - size.width(),
+                      stripOnScreen.bottom() - statusLineMargin - size.height()};
+            break;
+    }
+    // On the screen, whatever the strip's place.
+    corner.setX(std::clamp(corner.x(), room.left(),
+                           std::max(room.left(), room.right() + 1 - size.width())));
+    corner.setY(std::clamp(corner.y(), room.top(),
+                           std::max(room.top(), room.bottom() + 1 - size.height())));
+    setGeometry(QRect(corner, size));
 }
 
 QSize StatusLineView::sizeHint() const {
-    const auto& spacing = upright_ ? uprightSpacing : stripSpacing;
-    if (upright_) {
-        // The sidebar's line takes the column's width.
-        return {maximumWidth_,
-                2 * spacing.verticalPadding + iconRoom() +
-                    textHeight(std::max(1, maximumWidth_ - 2 * spacing.horizontalPadding))};
-    }
-    // The strip's is as wide as its text.
-    const int natural = 2 * spacing.horizontalPadding + iconRoom() +
-                        static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(text_)));
-    return {std::min(natural, maximumWidth_), 2 * spacing.verticalPadding + textHeight(0)};
+    const int chrome = 2 * horizontalPadding + iconRoom();
+    const int width = std::min(chrome + naturalTextWidth(), maximumWidth_);
+    return {width, 2 * verticalPadding + textHeight(std::max(1, width - chrome))};
+}
+
+int StatusLineView::naturalTextWidth() const {
+    return static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(text_)));
 }
 
 int StatusLineView::iconRoom() const {
-    return tone_ == StatusLineTone::failure ? iconSide + (upright_ ? 4 : iconSpacing) : 0;
+    return tone_ == StatusLineTone::failure ? iconSide + iconSpacing : 0;
+}
+
+void StatusLineView::layOut(QTextLayout& layout, int width) const {
+    layout.setText(text_);
+    layout.setFont(font());
+    layout.setTextOption(wrapping());
+    layout.beginLayout();
+    double y = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, y));
+        y += QFontMetricsF(font()).lineSpacing();
+    }
+    layout.endLayout();
 }
 
 int StatusLineView::textHeight(int width) const {
-    const QFontMetricsF metrics(font());
-    if (!upright_) {
-        return static_cast<int>(std::ceil(metrics.height()));
+    QTextLayout layout;
+    layOut(layout, width);
+    return static_cast<int>(
+        std::ceil(std::max(1, layout.lineCount()) * QFontMetricsF(font()).lineSpacing()));
+}
+
+QStringList StatusLineView::shownLines() const {
+    QTextLayout layout;
+    layOut(layout, textArea().width());
+    QStringList lines;
+    for (int index = 0; index < layout.lineCount(); ++index) {
+        const QTextLine line = layout.lineAt(index);
+        lines << text_.mid(line.textStart(), line.textLength());
     }
-    QTextLayout layout(text_, font());
-    layout.setTextOption(wrapping());
-    layout.beginLayout();
-    int lines = 0;
-    while (lines < uprightLines) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid()) {
-            break;
-        }
-        line.setLineWidth(width);
-        ++lines;
-    }
-    layout.endLayout();
-    return static_cast<int>(std::ceil(std::max(1, lines) * metrics.lineSpacing()));
+    return lines;
 }
 
 QRect StatusLineView::textArea() const {
-    const auto& spacing = upright_ ? uprightSpacing : stripSpacing;
-    return rect().adjusted(spacing.horizontalPadding + (upright_ ? 0 : iconRoom()),
-                           spacing.verticalPadding + (upright_ ? iconRoom() : 0),
-                           -spacing.horizontalPadding, -spacing.verticalPadding);
+    return rect().adjusted(horizontalPadding + iconRoom(), verticalPadding, -horizontalPadding,
+                           -verticalPadding);
 }
 
 void StatusLineView::updateVisibility() {
     const bool shown = live_ && !heldBack_;
-    if (shown == isVisible()) {
-        return;
+    if (shown && !lifeStarted_) {
+        // Its life runs from the moment it is first drawn: a message that came under the
+        // launch overlay is shown whole once the overlay leaves.
+        lifeStarted_ = true;
+        lifeTimer_ =
+            runLoop_.schedule(statusLineLifetimeFor(tone_), 0, false, [this] { endLife(); });
+        if (standing_ != StatusLineStanding::reading) {
+            setAccessibleAnnouncement(*announcement_, text_);
+            announcement_->show();
+            // Orca 43 speaks a Qt notification when it goes again, not when it comes: it comes
+            // and goes at once, so the message is spoken as it appears.
+            announcementTimer_.cancel();
+            announcementTimer_ =
+                runLoop_.schedule(announcementShowing, 0, false, [this] { announcement_->hide(); });
+        }
     }
-    setVisible(shown);
+    if (shown != isVisible()) {
+        if (shown) {
+            // The strip may have moved since the text came.
+            place(edge_);
+        }
+        setVisible(shown);
+    }
+}
+
+void StatusLineView::endLife() {
+    live_ = false;
+    announcement_->hide();
+    updateAccessibleStatus();
+    updateVisibility();
+}
+
+void StatusLineView::updateAccessibleStatus() {
+    setAccessibleStatus(*status_, live_ ? text_ : lastReading_);
 }
 
 void StatusLineView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
     const bool failure = tone_ == StatusLineTone::failure;
     paintNoticeSurface(painter, rect(), failure ? toQColor(systemOrange, 0.7) : noticeHairline());
     const QRect area = textArea();
     if (failure) {
-        const auto& spacing = upright_ ? uprightSpacing : stripSpacing;
-        const QPoint corner =
-            upright_
-                ? QPoint((width() - iconSide) / 2, spacing.verticalPadding)
-                : QPoint(spacing.horizontalPadding,
-                         spacing.verticalPadding +
-                             (static_cast<int>(QFontMetricsF(font()).height()) - iconSide) / 2);
-        painter.drawPixmap(corner, symbolPixmap("exclamationmark.triangle.fill", iconSide,
-                                                toQColor(systemOrange), devicePixelRatioF()));
+        const int firstLine = static_cast<int>(QFontMetricsF(font()).height());
+        painter.drawPixmap(QPoint(horizontalPadding, verticalPadding + (firstLine - iconSide) / 2),
+                           symbolPixmap("exclamationmark.triangle.fill", iconSide,
+                                        toQColor(systemOrange), devicePixelRatioF()));
     }
     painter.setPen(toQColor(whiteColour, 0.94));
-    painter.setFont(font());
-    if (upright_) {
-        painter.setClipRect(area);
-        painter.drawText(QRectF(area), text_, wrapping());
-    } else {
-        painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
-                         QFontMetrics(font()).elidedText(text_, Qt::ElideRight, area.width()));
-    }
+    QTextLayout layout;
+    layOut(layout, area.width());
+    layout.draw(&painter, area.topLeft());
 }
 
 }  // namespace lumora::ui

@@ -1,10 +1,18 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
+#include <cstdint>
+#include <optional>
 
+#include "model/SettingsEnumerations.h"
 #include "platform/RunLoop.h"
+#include "ui/shell/StatusLineStanding.h"
 #include "ui/shell/StatusLineTone.h"
+
+class QTextLayout;
 
 namespace lumora {
 class DockViewModel;
@@ -12,34 +20,47 @@ class DockViewModel;
 
 namespace lumora::ui {
 
-// The strip's status line: the last text a feature reported, at the bottom centre of the strip
-// or the sidebar in the camera notice's look, for statusLineLifetime seconds from the moment the
-// text arrives. A failure carries a warning sign and an orange edge. It lets clicks through to
-// the controls beneath it. The launch overlay and the camera notice take precedence: while one
-// of them shows, the line stays hidden and its life runs on. A reader finds it as a status named
-// by its text and hears it once per new text.
+// The strip's status line: the last message a feature reported, in the camera notice's look, in
+// a band of its own just outside the strip on the screen's side (below a strip on the top edge,
+// beside the sidebar), so it covers none of the strip's controls. A message shows whole, over
+// as many lines as it needs, for statusLineLifetime seconds from the moment it is first drawn;
+// the camera's routine readings never push a message off it (StatusLineStanding). A failure
+// carries a warning sign and an orange edge. It takes no click and no focus. The launch overlay
+// and the camera notice take precedence: while one of them shows, the line waits.
+//
+// A reader finds the line in the strip as a status bar at any time, named by the message showing
+// or else the last reading, and hears each message other than a reading once, when it appears,
+// as a notification.
 class StatusLineView final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit StatusLineView(platform::RunLoop& runLoop, QWidget* parent = nullptr);
+    // `strip` is the strip's view, which holds what a reader finds.
+    StatusLineView(platform::RunLoop& runLoop, QWidget& strip);
     ~StatusLineView() override;
 
-    // Takes the view model's status text, with the tone its writer gives it or its wording
-    // tells, and lays the line out at the bottom of `area`: one line of at most 520 points in
-    // the strip, up to twelve lines over the sidebar's width when `upright`.
-    void follow(const DockViewModel& viewModel, bool heldBack, const QRect& area, bool upright);
+    // Takes the view model's status text with the kind its writer gives it, and lays the line
+    // out beside the strip docked at `edge`.
+    void follow(const DockViewModel& viewModel, bool heldBack, DockEdge edge);
 
-    // A text other than the last one taken starts a new life; the same text again (as the
-    // camera polls write it) changes nothing, so the line neither flashes nor lasts longer.
-    void take(const QString& text, StatusLineTone tone);
+    // A message (a text and its write count): a count already taken changes nothing, so the
+    // line neither flashes nor lasts longer for the same write seen again.
+    void take(const QString& text, StatusLineTone tone, StatusLineStanding standing,
+              std::uint64_t serial);
     void setHeldBack(bool heldBack);
-    void place(const QRect& area, bool upright);
+    void place(DockEdge edge);
 
     QString text() const { return text_; }
     StatusLineTone tone() const { return tone_; }
-    // The text is within its life (shown unless held back).
+    // The message is within its life (drawn unless held back).
     bool isLive() const { return live_; }
+    // The line is drawn now.
+    bool isShowing() const { return isVisible(); }
+    // The text as the line draws it, line by line.
+    QStringList shownLines() const;
+    // What a reader finds and hears.
+    QWidget* accessibleStatus() const { return status_; }
+    QWidget* accessibleAnnouncement() const { return announcement_; }
 
     QSize sizeHint() const override;
 
@@ -48,20 +69,34 @@ protected:
 
 private:
     void updateVisibility();
-    // The height of the text laid out `width` wide, at most one line in the strip.
+    void endLife();
+    void updateAccessibleStatus();
+    void layOut(QTextLayout& layout, int width) const;
+    // The text's height laid out `width` wide.
     int textHeight(int width) const;
+    int naturalTextWidth() const;
     int iconRoom() const;
     QRect textArea() const;
 
     platform::RunLoop& runLoop_;
+    QWidget& strip_;
     platform::TimerHandle lifeTimer_;
+    platform::TimerHandle announcementTimer_;
+    QWidget* status_;
+    QWidget* announcement_;
     QString text_;
     StatusLineTone tone_ = StatusLineTone::confirmation;
-    bool taken_ = false;
+    StatusLineStanding standing_ = StatusLineStanding::outcome;
+    std::optional<std::uint64_t> serial_;
+    // The last reading the line showed, and the last one written, which a reader hears when
+    // asked while no message shows.
+    QString lastShownReading_;
+    QString lastReading_;
     bool live_ = false;
+    bool lifeStarted_ = false;
     bool heldBack_ = false;
-    bool upright_ = false;
-    int maximumWidth_ = 520;
+    DockEdge edge_ = DockEdge::top;
+    int maximumWidth_ = 640;
 };
 
 }  // namespace lumora::ui

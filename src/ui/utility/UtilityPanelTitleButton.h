@@ -23,6 +23,7 @@ public:
     UtilityPanel panel() const { return panel_; }
     void setLook(UtilityPanelTitleLook look);
     const UtilityPanelTitleLook& look() const { return look_; }
+    FittedLabel* label() const { return label_; }
     void setTypography(double typographyScale, bool compact);
 
     QSize sizeHint() const override;

@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "ui/kit/DockFont.h"
+#include "ui/kit/FittedLabel.h"
 #include "ui/kit/KitAccessibility.h"
 #include "ui/kit/OnScreenRefresh.h"
 #include "ui/kit/Popover.h"
@@ -47,6 +48,11 @@ UtilityPanelTitleSelector::UtilityPanelTitleSelector(DockViewModel& viewModel, Q
         titles_.push_back(title);
         tabRow->addWidget(title, 0, Qt::AlignVCenter);
     }
+    std::vector<FittedLabel*> labels;
+    for (auto* title : titles_) {
+        labels.push_back(title->label());
+    }
+    FittedLabel::fitTogether(labels);
     row_->addWidget(tabs, 0, Qt::AlignVCenter);
     row_->addStretch(1);
     restyleTitles();

@@ -294,18 +294,19 @@ void CameraController::handleLiveRefreshSuccess(const LiveRefreshSuccess& succes
     static constexpr std::array<std::string_view, 5> conditionTexts = {
         "Live read complete", "Live read complete - all on base", "Mismatch detected",
         "Live read complete - no saved settings", "Live read failed"};
-    context_.showStatus(std::string(conditionTexts.at(lockCheckCondition())));
+    // Written on every read: a reading, which gives way to any outcome on the line.
+    context_.showStatus(std::string(conditionTexts.at(lockCheckCondition())), StatusKind::reading);
     steps_.startQueuedSettingsApply(currentCameraID().value_or(key), liveCameraName(live));
 
     if (success.lockCorrectionSent) {
         steps_.forgetLastLockApply();
-        context_.showStatus("Lock correction sent - verifying");
+        context_.showStatus("Lock correction sent - verifying", StatusKind::note);
         steps_.scheduleLockWatchdogRetry();
         return;
     }
     if (success.lockCorrectionFailure) {
         steps_.forgetLastLockApply();
-        context_.showStatus("Lock restore failed - " + *success.lockCorrectionFailure);
+        context_.showFailure("Lock restore failed - " + *success.lockCorrectionFailure);
         steps_.scheduleLockWatchdogRetry();
     } else {
         steps_.cancelLockWatchdogRetry();

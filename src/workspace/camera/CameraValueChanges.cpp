@@ -22,12 +22,12 @@ void CameraSettingsController::toggleCameraLock() {
     const auto& busy = context_.busyOwners();
     if (busy.isBusy(WorkspaceBusyOwners::Activity::workflow) ||
         busy.isBusy(WorkspaceBusyOwners::Activity::plateProtocol)) {
-        context_.showStatus("Lock is waiting for " + steps_.captureModeStatusTitle() +
-                            " to finish");
+        context_.showFailure("Lock is waiting for " + steps_.captureModeStatusTitle() +
+                             " to finish");
         return;
     }
     if (!isCameraConnected()) {
-        context_.showStatus("Connect the selected camera before using Lock");
+        context_.showFailure("Connect the selected camera before using Lock");
         return;
     }
     if (!captureLockTarget()) {

@@ -92,12 +92,12 @@ bool SetCameraCommands::saveCameraValues(const SetTarget& set, int setSlot,
                                          const std::string& noValues) {
     const auto read = steps_.readCameraSettings(*set.documentID);
     if (!read) {
-        context_.showStatus(unreadable);
+        context_.showFailure(unreadable);
         return false;
     }
     const auto values = storableCameraSettings(*read);
     if (!values.hasExposureValues()) {
-        context_.showStatus(noValues);
+        context_.showFailure(noValues);
         return false;
     }
     const auto& cameraKey = set.assignment->cameraID;
@@ -248,7 +248,7 @@ void SetCameraCommands::toggleCameraLock(int setSlot) {
         return;
     }
     if (context_.busyOwners().isCaptureModeBusy()) {
-        context_.showStatus("Lock is waiting for the capture mode to finish");
+        context_.showFailure("Lock is waiting for the capture mode to finish");
         return;
     }
     if (!saveCameraValues(set, setSlot, "Connect the camera before using Lock",

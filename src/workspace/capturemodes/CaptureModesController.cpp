@@ -143,7 +143,7 @@ bool CaptureModesController::storeOptions(PlateCaptureOptions options) {
 }
 
 void CaptureModesController::setCaptureModeMessage(std::string text, bool failed) {
-    context_.showStatus(text);
+    context_.showStatus(text, failed ? StatusKind::failure : StatusKind::confirmation);
     context_.publish(state_, &CaptureModesState::lastCaptureModeMessage, std::move(text));
     context_.publish(state_, &CaptureModesState::lastCaptureModeFailed, failed);
 }

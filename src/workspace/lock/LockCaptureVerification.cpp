@@ -84,10 +84,10 @@ void LockController::finishLockCaptureVerification(
     lastLockVerifiedCapturedPath_ = path;
     const auto fields = mismatchedCameraFields(snapshot->settings, target);
     if (fields.empty()) {
-        context_.showStatus("Lock verified on last capture");
+        context_.showStatus("Lock verified on last capture", StatusKind::confirmation);
         return;
     }
-    context_.showStatus(lockWarningMessage(fields, snapshot->settings, target));
+    context_.showFailure(lockWarningMessage(fields, snapshot->settings, target));
     lastAutoPilotApplyAt_ = distantPast();
     restoreLockTarget(true);
 }

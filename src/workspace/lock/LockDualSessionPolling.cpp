@@ -141,9 +141,12 @@ void LockController::finishDualSessionLockCorrection(
     // Corrected: read the camera again on the next tick.
     multiSessionLastPollAtBySlot_[poll.workspace] = distantPast();
     const auto session = std::to_string(poll.workspace);
-    context_.showStatus(result->failureReason
-                            ? "Lock restore failed for Session " + session
-                            : "Lock correction sent for Session " + session + " - verifying");
+    if (result->failureReason) {
+        context_.showFailure("Lock restore failed for Session " + session);
+    } else {
+        context_.showStatus("Lock correction sent for Session " + session + " - verifying",
+                            StatusKind::note);
+    }
 }
 
 }  // namespace lumora

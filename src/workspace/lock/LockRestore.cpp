@@ -134,8 +134,12 @@ bool LockController::restoreLockTarget(bool force) {
 void LockController::finishLockRestore(const CameraControlApplyResult& result) {
     context_.busyOwners().end(Busy::lockApply);
     lastAutoPilotApplyAt_ = distantPast();
-    context_.showStatus(result.failureReason ? "Lock restore failed - " + *result.failureReason
-                                             : "Lock correction sent - verifying");
+    if (result.failureReason) {
+        context_.showFailure("Lock restore failed - " + *result.failureReason);
+    } else {
+        // A step of its own after the capture check: the check's verdict stays on the line.
+        context_.showStatus("Lock correction sent - verifying", StatusKind::note);
+    }
     // The next read verifies the written values and corrects again if needed.
     camera_.refreshLiveSettings();
 }

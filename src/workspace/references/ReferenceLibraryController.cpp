@@ -363,7 +363,13 @@ void ReferenceLibraryController::airDropCaptureOneSelection() {
                 return;
             }
             if (!services_.sharingService.shareViaAirDrop(result.outputURLs)) {
-                context_.showStatus("AirDrop is unavailable on this Mac");
+                // The files are there all the same: say where, and what could not be done.
+                const auto folder = result.outputURLs.empty()
+                                        ? std::filesystem::path()
+                                        : result.outputURLs.front().parent_path();
+                context_.showFailure("Exported " + counted(result.outputURLs.size(), "file") +
+                                     " to " + folder.string() +
+                                     "; no sharing service is available");
                 return;
             }
             context_.showStatus("AirDrop ready with " + counted(result.outputURLs.size(), "image"));

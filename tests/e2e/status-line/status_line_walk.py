@@ -51,9 +51,7 @@ def main():
     if app is None:
         print("FAILED: Lumora is not among the desktop's applications")
         return 1
-    strip = reader.wait_for(lambda: next((window for window in reader.shown_windows(app)
-                                          if reader.named(list(reader.walk(window)), "Lock")),
-                                         None), 60)
+    strip = reader.strip_of(app)
     if strip is None:
         print("FAILED: no shown window holds the Lock")
         return 1

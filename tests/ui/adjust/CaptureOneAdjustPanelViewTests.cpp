@@ -153,6 +153,22 @@ TEST_F(CaptureOneAdjustPanelViewTest, CompactStripsUseRegularLabelsOthersBold) {
     EXPECT_LT(panel->label(overlays)->fittedFont().pixelSize(), 9);
 }
 
+TEST_F(CaptureOneAdjustPanelViewTest, TheRowsLabelsShareOneSizeWhenOneHasToShrink) {
+    // "Overlay" is the longest label: at the narrower widths it alone needs a smaller size.
+    for (const bool compact : {true, false}) {
+        for (const int width : {262, 300, 420}) {
+            makePanel(compact, width);
+            const int size = panel->label(overlays)->fittedFont().pixelSize();
+            for (const auto tool : captureOneAdjustToolsInOrder()) {
+                EXPECT_EQ(panel->label(tool)->fittedFont().pixelSize(), size)
+                    << toRawValue(tool) << " " << compact << " " << width;
+                EXPECT_FALSE(panel->label(tool)->isElided()) << toRawValue(tool);
+            }
+            delete panel;
+        }
+    }
+}
+
 TEST_F(CaptureOneAdjustPanelViewTest, OneToolPopoverOpenAtATime) {
     makePanel();
     EXPECT_EQ(panel->selectedTool(), std::nullopt);

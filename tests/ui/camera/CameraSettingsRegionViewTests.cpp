@@ -373,7 +373,8 @@ TEST_F(CameraSettingsRegionViewTest, TheArmedLocksPulseRepaintsNothingUnderTheBu
             lock.button().click();
         }
         runLoop.runUntilIdle();
-        ui::deliverPaints();
+        // The Lock's button springs into its locked look; its frames are not the pulse's.
+        ui::finishAnimations(view);
         ASSERT_TRUE(lock.lockGlowPulse());
         const auto* button = lock.findChild<ui::DockButton*>();
         ASSERT_NE(button->backdrop(), nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractAnimation>
 #include <QApplication>
 #include <QEvent>
 #include <QObject>
@@ -57,6 +58,18 @@ inline void deliverPaints() {
         QApplication::sendPostedEvents();
         QApplication::processEvents();
     }
+}
+
+// Brings every animation under `root` to its end at once. The animations run on the wall clock:
+// on a loaded machine one still runs when a count starts, and its frames repaint what the count
+// must not see.
+inline void finishAnimations(QWidget& root) {
+    for (QAbstractAnimation* animation : root.findChildren<QAbstractAnimation*>()) {
+        if (animation->state() == QAbstractAnimation::Running && animation->totalDuration() > 0) {
+            animation->setCurrentTime(animation->totalDuration());
+        }
+    }
+    deliverPaints();
 }
 
 }  // namespace lumora::ui

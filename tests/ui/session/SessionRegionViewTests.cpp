@@ -12,6 +12,7 @@
 #include "ui/folders/SelectFilterPopover.h"
 #include "ui/folders/StableComparePopoverPresenter.h"
 #include "ui/kit/Popover.h"
+#include "ui/kit/RenderedImage.h"
 #include "ui/references/ReferenceHubStrip.h"
 #include "ui/references/ReferenceHubTile.h"
 #include "ui/session/SessionPanelTitleSelector.h"
@@ -305,6 +306,45 @@ TEST_F(SessionRegionViewTest, EveryPanelFitsTheRegionsHeightAtEveryWidthTierAndS
                 for (auto* tile : hub.findChildren<ui::ReferenceHubTile*>()) {
                     fits(*tile, title + " " + tile->content().title.toStdString());
                 }
+            }
+        }
+    }
+}
+
+// The first and last columns in [from, to) that hold ink.
+std::pair<int, int> inkColumns(const QImage& image, int from, int to) {
+    int first = -1;
+    int last = -1;
+    for (int x = from; x < to; ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+            if (qAlpha(image.pixel(x, y)) > 8) {
+                first = first < 0 ? x : first;
+                last = x;
+                break;
+            }
+        }
+    }
+    return {first, last};
+}
+
+TEST(SessionPanelTitleSelectorTest, EachTitleSitsMidwayBetweenItsDividers) {
+    for (const double scale : {0.85, 1.0, 2.0}) {
+        for (const auto section : macSessionSections) {
+            ui::SessionPanelTitleSelector titles([](MacSessionSection) {});
+            titles.setScales(scale, 1);
+            titles.resize(titles.sizeHint());
+            titles.setSelectedSection(section);
+            const QImage image = ui::renderedImage(titles);
+            auto& title = titles.titleButton(section);
+            const auto ink = inkColumns(image, title.x(), title.x() + title.width());
+            // The dividers' ink, left and right of the title, where it has them.
+            const auto before = inkColumns(image, 0, title.x());
+            const auto after = inkColumns(image, title.x() + title.width(), image.width());
+            if (before.second >= 0 && after.first >= 0) {
+                const int leftGap = ink.first - before.second;
+                const int rightGap = after.first - ink.second;
+                EXPECT_LE(std::abs(leftGap - rightGap), 1)
+                    << sessionSectionTitle(section) << " at " << scale;
             }
         }
     }

@@ -8,6 +8,7 @@
 #include "ui/camera/CameraSettingsRegionView.h"
 #include "ui/kit/Popover.h"
 #include "ui/sets/SetRegionView.h"
+#include "ui/shell/DockBannerBackground.h"
 #include "ui/shell/DockShellView.h"
 #include "ui/shell/SidebarScrollIndicator.h"
 #include "ui/shell/StripRegionPlace.h"
@@ -141,6 +142,26 @@ TEST_F(DockShellSidebarTest, AColumnTallerThanTheWindowScrollsBesideAnIndicatorT
     bar->setValue(bar->maximum());
     EXPECT_FALSE(indicator->showsMoreBelow());
     EXPECT_GT(indicator->thumbRect().top(), thumb.top());
+}
+
+TEST_F(DockShellSidebarTest, TheChevronsLieBetweenTheViewAndThePanelsBorder) {
+    makeShell(DockEdge::left, 768);
+    QCoreApplication::processEvents();
+    auto* area = sidebarArea();
+    auto* indicator = shell->findChild<ui::SidebarScrollIndicator*>();
+    ASSERT_NE(indicator, nullptr);
+    const QRectF panel = shell->findChild<ui::DockBannerBackground*>()->panelRect();
+    // Inside the panel's hairline (a point wide along its edge).
+    const QRectF inside = panel.adjusted(1, 1, -1, -1);
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum() / 2);
+    ASSERT_TRUE(indicator->showsMoreAbove());
+    ASSERT_TRUE(indicator->showsMoreBelow());
+    for (const bool below : {false, true}) {
+        const QRectF chevron = indicator->chevronRect(below);
+        EXPECT_GE(chevron.height(), 4) << below;
+        EXPECT_TRUE(inside.contains(chevron)) << below;
+        EXPECT_FALSE(chevron.intersects(QRectF(area->geometry()))) << below;
+    }
 }
 
 TEST_F(DockShellSidebarTest, TheIndicatorShowsWheneverTheColumnRunsPastTheWindowAtAnyHeight) {

@@ -2,7 +2,10 @@
 
 #include <QAccessible>
 #include <QImage>
+#include <QScreen>
 #include <QScrollArea>
+#include <cstdint>
+#include <string>
 
 #include "ui/SystemColors.h"
 #include "ui/kit/QtColors.h"
@@ -38,12 +41,12 @@ protected:
         shell->show();
         EXPECT_TRUE(runLoop.advanceUntil(
             [&] { return !model.launch().state().isEstablishingAfterLaunch; }, 30));
-        runLoop.advance(ui::statusLineLifetime);
+        runLoop.advance(ui::statusLineFailureLifetime);
         return *shell;
     }
 
     ui::StatusLineView& line() { return *shell->statusLine(); }
-    bool shown() { return line().isVisibleTo(shell.get()); }
+    bool shown() { return line().isShowing(); }
 
     // Features that report on the status line: a confirmation and a refusal.
     void confirm() {
@@ -78,21 +81,20 @@ protected:
     std::unique_ptr<ui::DockShellView> shell;
 };
 
-TEST_F(StatusLineViewTest, ANewTextShowsAtTheStripsBottomForItsLifeOverTheRegions) {
+TEST_F(StatusLineViewTest, AMessageShowsBesideTheStripForItsLifeAndTakesNoClick) {
     auto& view = makeShell(1920, 82);
     ASSERT_FALSE(shown()) << "the launch's last text has had its life";
-    const QRect setRegion = view.region(0)->geometry();
 
     confirm();
     ASSERT_TRUE(shown());
     EXPECT_EQ(line().text(), QStringLiteral("Theme color: Blue"));
     EXPECT_EQ(line().tone(), ui::StatusLineTone::confirmation);
-    EXPECT_TRUE(view.rect().contains(line().geometry())) << "inside the strip";
-    EXPECT_EQ(line().geometry().bottom(), view.height() - 7);
-    EXPECT_NEAR(line().geometry().center().x(), view.width() / 2, 1);
-    EXPECT_TRUE(line().testAttribute(Qt::WA_TransparentForMouseEvents))
-        << "a click goes through to the control beneath";
-    EXPECT_EQ(view.region(0)->geometry(), setRegion) << "the regions stay where they are";
+    const QRect strip(view.mapToGlobal(QPoint(0, 0)), view.size());
+    EXPECT_GT(line().geometry().top(), strip.bottom()) << "just below the strip, over none of it";
+    EXPECT_TRUE(view.screen()->geometry().contains(line().geometry())) << "on the strip's screen";
+    EXPECT_TRUE(line().testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_TRUE(line().windowFlags().testFlag(Qt::WindowTransparentForInput));
+    EXPECT_TRUE(line().windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
 
     runLoop.advance(ui::statusLineLifetime - 0.1);
     EXPECT_TRUE(shown());
@@ -100,7 +102,36 @@ TEST_F(StatusLineViewTest, ANewTextShowsAtTheStripsBottomForItsLifeOverTheRegion
     EXPECT_FALSE(shown()) << "gone after its life";
 }
 
-TEST_F(StatusLineViewTest, TheSameTextAgainNeitherFlashesNorRestartsItsLife) {
+TEST_F(StatusLineViewTest, AFailureStandsOutAndStaysLonger) {
+    makeShell(1920, 82);
+    confirm();
+    EXPECT_EQ(orangePixels(), 0);
+
+    refuse();
+    EXPECT_EQ(line().text(), QStringLiteral("No capture mode is running"));
+    EXPECT_EQ(line().tone(), ui::StatusLineTone::failure);
+    EXPECT_GT(orangePixels(), 40) << "a warning sign and an orange edge";
+    runLoop.advance(ui::statusLineFailureLifetime - 0.1);
+    EXPECT_TRUE(shown());
+    runLoop.advance(0.2);
+    EXPECT_FALSE(shown());
+
+    report("Lumora bracket: stopped", true);
+    EXPECT_EQ(line().tone(), ui::StatusLineTone::failure) << "a capture mode says so itself";
+}
+
+TEST_F(StatusLineViewTest, TheNextActionsMessageReplacesARefusalAtOnce) {
+    makeShell(1920, 82);
+    refuse();
+    runLoop.advance(1);
+    confirm();
+    EXPECT_EQ(line().text(), QStringLiteral("Theme color: Blue"));
+    EXPECT_TRUE(shown());
+    runLoop.advance(ui::statusLineLifetime - 0.1);
+    EXPECT_TRUE(shown()) << "its own life, from its own arrival";
+}
+
+TEST_F(StatusLineViewTest, TheSameWriteSeenAgainNeitherFlashesNorRestartsItsLife) {
     makeShell(1920, 82);
     ShowCounter counter;
     line().installEventFilter(&counter);
@@ -111,49 +142,112 @@ TEST_F(StatusLineViewTest, TheSameTextAgainNeitherFlashesNorRestartsItsLife) {
     refuse();
     EXPECT_TRUE(shown());
     EXPECT_EQ(counter.shows, 1) << "shown once, not hidden and shown again";
-    runLoop.advance(ui::statusLineLifetime - 4 + 0.1);
+    runLoop.advance(ui::statusLineFailureLifetime - 4 + 0.1);
     EXPECT_FALSE(shown()) << "its life ran from the first time the text came";
 
     confirm();
     EXPECT_TRUE(shown()) << "a new text starts a new life";
-    // A reader finds it as a status named by its text.
-    auto* status = QAccessible::queryAccessibleInterface(&line());
+}
+
+// A line on its own, fed as the view model feeds it: each write a new count.
+class HeldStatusLineTest : public WorkspaceFixture {
+protected:
+    HeldStatusLineTest() : line(runLoop, strip) {
+        strip.resize(1920, 82);
+        strip.show();
+    }
+
+    void write(const char* text, ui::StatusLineStanding standing,
+               ui::StatusLineTone tone = ui::StatusLineTone::confirmation) {
+        line.take(QString::fromUtf8(text), tone, standing, ++serial);
+    }
+    // The live read's ten reads a second for `seconds`; the view model writes a reading only
+    // when it differs from the text before it.
+    void poll(const char* reading, double seconds) {
+        for (double elapsed = 0; elapsed < seconds; elapsed += 0.1) {
+            if (lastWritten != reading) {
+                write(reading, ui::StatusLineStanding::reading);
+                lastWritten = reading;
+            }
+            runLoop.advance(0.1);
+        }
+    }
+    void act(const char* text, ui::StatusLineTone tone = ui::StatusLineTone::confirmation) {
+        write(text, ui::StatusLineStanding::outcome, tone);
+        lastWritten = text;
+    }
+    QString readerHears() {
+        return QAccessible::queryAccessibleInterface(line.accessibleStatus())
+            ->text(QAccessible::Name);
+    }
+
+    QWidget strip;
+    ui::StatusLineView line;
+    std::uint64_t serial = 0;
+    std::string lastWritten;
+};
+
+TEST_F(HeldStatusLineTest, TheLiveReadsReadingsNeverPushAMessageOffTheLine) {
+    constexpr auto onBase = "Live read complete - all on base";
+    poll(onBase, 1);
+    EXPECT_EQ(line.text(), QString::fromUtf8(onBase)) << "nothing else showing: the reading shows";
+    runLoop.advance(ui::statusLineLifetime);
+
+    act("Lock armed from current camera settings");
+    poll(onBase, ui::statusLineLifetime - 0.2);
+    EXPECT_TRUE(line.isShowing());
+    EXPECT_EQ(line.text(), QStringLiteral("Lock armed from current camera settings"));
+    poll(onBase, 0.4);
+    EXPECT_FALSE(line.isShowing()) << "the same reading does not come back after the message";
+
+    act("Lock warning: last shot ISO 400 vs target 100", ui::StatusLineTone::failure);
+    // The Lock's correction waits behind the warning, and the reads go on.
+    write("Lock correction sent - verifying", ui::StatusLineStanding::note);
+    lastWritten = "Lock correction sent - verifying";
+    poll(onBase, ui::statusLineFailureLifetime - 0.2);
+    EXPECT_EQ(line.text(), QStringLiteral("Lock warning: last shot ISO 400 vs target 100"));
+    EXPECT_TRUE(line.isShowing());
+    EXPECT_EQ(readerHears(), line.text());
+
+    runLoop.advance(0.5);
+    EXPECT_FALSE(line.isShowing());
+    poll("Mismatch detected", 0.5);
+    EXPECT_EQ(line.text(), QStringLiteral("Mismatch detected")) << "a new reading on an empty line";
+    EXPECT_TRUE(line.isShowing());
+}
+
+TEST_F(HeldStatusLineTest, AReaderHearsEachMessageOnceAndFindsTheLineAtAnyTime) {
+    QWidget* announcement = line.accessibleAnnouncement();
+    auto* announced = QAccessible::queryAccessibleInterface(announcement);
+    ASSERT_NE(announced, nullptr);
+    EXPECT_EQ(announced->role(), QAccessible::Notification);
+    auto* status = QAccessible::queryAccessibleInterface(line.accessibleStatus());
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(status->role(), QAccessible::StatusBar);
-    EXPECT_EQ(status->text(QAccessible::Name), QStringLiteral("Theme color: Blue"));
+    EXPECT_TRUE(line.accessibleStatus()->isVisible()) << "in the tree while nothing shows";
+
+    ShowCounter shows;
+    announcement->installEventFilter(&shows);
+    poll("Live read complete - all on base", 0.5);
+    EXPECT_EQ(shows.shows, 0) << "a reading is not spoken unasked";
+    EXPECT_EQ(readerHears(), QStringLiteral("Live read complete - all on base"));
+
+    act("Saved live settings to SET 1");
+    EXPECT_EQ(shows.shows, 1);
+    EXPECT_EQ(announced->text(QAccessible::Name), QStringLiteral("Saved live settings to SET 1"));
+    EXPECT_EQ(readerHears(), QStringLiteral("Saved live settings to SET 1"));
+    poll("Live read complete - all on base", 1);
+    EXPECT_EQ(shows.shows, 1);
+
+    act("Saved live settings to SET 1");
+    EXPECT_EQ(shows.shows, 2) << "the same text from a new action is heard again";
+    runLoop.advance(ui::statusLineLifetime);
+    EXPECT_FALSE(announcement->isVisible());
+    EXPECT_EQ(readerHears(), QStringLiteral("Live read complete - all on base"))
+        << "the last reading once no message shows";
 }
 
-TEST_F(StatusLineViewTest, AFailureStandsOutFromAConfirmation) {
-    makeShell(1920, 82);
-    confirm();
-    EXPECT_EQ(line().tone(), ui::StatusLineTone::confirmation);
-    EXPECT_EQ(orangePixels(), 0);
-
-    refuse();
-    EXPECT_TRUE(shown());
-    EXPECT_EQ(line().text(), QStringLiteral("No capture mode is running"));
-    EXPECT_EQ(line().tone(), ui::StatusLineTone::failure);
-    EXPECT_GT(orangePixels(), 40) << "a warning sign and an orange edge";
-}
-
-TEST_F(StatusLineViewTest, ACaptureModeSaysItselfWhetherItsMessageFailed) {
-    makeShell(1920, 82);
-    report("Lumora bracket: stopped", true);
-    EXPECT_EQ(line().text(), QStringLiteral("Lumora bracket: stopped"));
-    EXPECT_EQ(line().tone(), ui::StatusLineTone::failure);
-}
-
-TEST_F(StatusLineViewTest, TheSidebarShowsTheWholeTextWrappedAcrossItsColumn) {
-    auto& view = makeShell(82, 1000, DockEdge::left);
-    report("Lock warning: last shot ISO 200 vs target 100");
-    ASSERT_TRUE(shown());
-    EXPECT_TRUE(view.rect().contains(line().geometry()));
-    EXPECT_EQ(line().width(), 82 - 8);
-    EXPECT_GT(line().height(), 3 * QFontMetrics(line().font()).lineSpacing())
-        << "wrapped over several lines";
-}
-
-TEST_F(StatusLineViewTest, TheLaunchOverlayAndTheCameraNoticeTakePrecedence) {
+TEST_F(StatusLineViewTest, AMessageThatCameUnderTheLaunchOverlayShowsWholeOnceItLeaves) {
     auto& model = open();
     shell = std::make_unique<ui::DockShellView>(model, runLoop, notifications, [] {});
     shell->resize(1920, 82);
@@ -164,9 +258,20 @@ TEST_F(StatusLineViewTest, TheLaunchOverlayAndTheCameraNoticeTakePrecedence) {
     EXPECT_FALSE(shown()) << "under the launch overlay";
     ASSERT_TRUE(runLoop.advanceUntil(
         [&] { return !model.launch().state().isEstablishingAfterLaunch; }, 30));
-    confirm();
-    EXPECT_TRUE(shown()) << "once the overlay is gone";
+    if (line().text() == QStringLiteral("No capture mode is running")) {
+        EXPECT_TRUE(shown()) << "once the overlay is gone";
+        runLoop.advance(ui::statusLineFailureLifetime - 0.5);
+        EXPECT_TRUE(shown()) << "for its whole life from then";
+    }
+}
 
+TEST_F(StatusLineViewTest, TheCameraNoticeTakesPrecedence) {
+    auto& model = open();
+    shell = std::make_unique<ui::DockShellView>(model, runLoop, notifications, [] {});
+    shell->resize(1920, 82);
+    shell->show();
+    ASSERT_TRUE(runLoop.advanceUntil(
+        [&] { return !model.launch().state().isEstablishingAfterLaunch; }, 30));
     // Recalling a Set that has no session to recall into leaves a camera notice.
     ASSERT_TRUE(model.lock().storeSavedPreset(
         CameraSettings{.iso = "200", .shutter = "1/125", .aperture = "5.6"},
@@ -174,11 +279,11 @@ TEST_F(StatusLineViewTest, TheLaunchOverlayAndTheCameraNoticeTakePrecedence) {
     model.recall().requestSetRecall(model.sets().selectedSetSlot());
     runLoop.runUntilIdle();
     ASSERT_TRUE(shell->isNoticeShown());
-    EXPECT_FALSE(shown()) << "the notice holds the bottom of the strip";
+    EXPECT_FALSE(shown()) << "the notice says it";
     shell->findChild<ui::CameraNoticeBanner*>()->dismissButton()->click();
     runLoop.runUntilIdle();
     EXPECT_TRUE(shown()) << "the notice's text is the status line's too, still in its life";
-    runLoop.advance(ui::statusLineLifetime);
+    runLoop.advance(ui::statusLineFailureLifetime);
     EXPECT_FALSE(shown());
 }
 

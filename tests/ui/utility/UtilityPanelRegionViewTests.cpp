@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QLabel>
+#include <QLayout>
 
+#include "ui/kit/FittedLabel.h"
 #include "ui/kit/Popover.h"
 #include "ui/kit/UtilityPanelHamburgerButton.h"
 #include "ui/utility/LightSettingsPanelView.h"
@@ -170,6 +172,25 @@ TEST_F(UtilityPanelRegionViewTest, LightTablePopoverFollowsItsFlag) {
     panel.click();
     EXPECT_FALSE(isPopoverOpen());
     EXPECT_FALSE(popover.isPresented());
+}
+
+TEST_F(UtilityPanelRegionViewTest, SqueezedTitlesShareOneSize) {
+    // A narrow region at a large type size hands the titles less than they ask for, each a
+    // different share of it.
+    makeRegion();
+    for (const int width : {150, 190, 230}) {
+        region->setTypographyScale(1.4);
+        region->resize(width, 66);
+        region->layout()->activate();
+        selector().layout()->activate();
+        selector().titleButtons().front()->parentWidget()->layout()->activate();
+        const int size =
+            selector().titleButton(UtilityPanel::captureMode)->label()->fittedFont().pixelSize();
+        for (auto* title : selector().titleButtons()) {
+            EXPECT_EQ(title->label()->fittedFont().pixelSize(), size)
+                << title->text().toStdString() << " at " << width;
+        }
+    }
 }
 
 TEST_F(UtilityPanelRegionViewTest, CompactFormTightensTheTitleTracking) {

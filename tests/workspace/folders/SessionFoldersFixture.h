@@ -95,8 +95,9 @@ protected:
     WorkspaceBusyOwners busyOwners{processState, strip};
     platform::Observable changes;
     std::string statusMessage = "Ready";
-    WorkspaceContext context{runLoop,    executor, bridge.clock, processState,
-                             busyOwners, changes,  strip,        statusMessage};
+    StatusStamp statusStamp;
+    WorkspaceContext context{runLoop, executor, bridge.clock,  processState, busyOwners,
+                             changes, strip,    statusMessage, statusStamp};
     platform::NotificationCenter notifications;
     platform::MemoryCredentialStore credentials;
     OrvoStorage storage{

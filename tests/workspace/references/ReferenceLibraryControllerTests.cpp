@@ -212,7 +212,11 @@ TEST_F(ReferenceLibraryControllerTest, AirDropRevealsTheExportedImagesOrExplains
     desktop.setRequestsFail(true);
     references.airDropCaptureOneSelection();
     drain();
-    EXPECT_EQ(model.state().statusMessage, "AirDrop is unavailable on this Mac");
+    EXPECT_EQ(model.state().statusMessage,
+              "Exported 2 files to " + desktop.revealedItems()[0][0].parent_path().string() +
+                  "; no sharing service is available")
+        << "the files were exported: the message says where, and names no other platform";
+    EXPECT_EQ(model.state().statusStamp.kind, StatusKind::failure);
     EXPECT_TRUE(prompter.shown().empty());
 
     withDocument([](sim::SimulatedDocument& document) {

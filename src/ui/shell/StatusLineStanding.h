@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+
+#include "ui/shell/StatusLineTone.h"
+
+namespace lumora::ui {
+
+// How a status text stands against the one already on the line. The camera's live read writes
+// a reading on every read (ten a second with the Lock armed), so a reading never pushes anything
+// off the line; an automatic step's note (the Lock's correction) gives way to what an action or
+// a check reported; an outcome (an action's confirmation, a refusal, a failure, a check's
+// verdict) replaces whatever shows at once.
+enum class StatusLineStanding { reading, note, outcome };
+
+// Whether an arriving text takes the line from `showing` (none when the line is empty).
+// `repeatsLastReading` is true for a reading that is the last reading the line showed: a poll
+// that finds nothing new does not bring it back after each outcome.
+bool statusLineTakes(StatusLineStanding arriving, std::optional<StatusLineStanding> showing,
+                     bool repeatsLastReading);
+
+// How long a text shows from the moment it is first drawn, seconds: long enough to read a
+// confirmation, longer for a failure.
+double statusLineLifetimeFor(StatusLineTone tone);
+
+}  // namespace lumora::ui

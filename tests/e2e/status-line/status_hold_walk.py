@@ -1,0 +1,145 @@
+#!/usr/bin/python3
+"""Watches the strip's status line through a shoot's outcomes while the Lock's live read polls
+ten times a second: arms the Lock, saves the live settings, fires the scenario camera's shutter
+at the locked settings and with its ISO drifted, and saves again while the Lock's warning shows.
+Every 50 ms it reads over AT-SPI which message the line draws (the line's notification, shown
+exactly while it draws a message) and prints how long each stayed. Each must stay at least its
+life's lower bound however often the live read writes, and the warning must give way at once to
+the next action's message.
+
+Usage: status_hold_walk.py <scenario file>
+"""
+
+import json
+import os
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import screen_reader_walk as reader  # noqa: E402
+
+ARMED = "Lock armed from current camera settings"
+SAVED = "Saved live settings to SET 1"
+VERIFIED = "Lock verified on last capture"
+WARNING = "Lock warning: last shot ISO 200 vs target 100"
+SECOND_WARNING = "Lock warning: last shot ISO 400 vs target 100"
+SAMPLE = 0.05
+
+
+def every_node(node):
+    for child in reader.children(node):
+        yield child
+        yield from every_node(child)
+
+
+def shoot(scenario, iso):
+    """The camera's ISO set to `iso` and its shutter fired once, in one write."""
+    with open(scenario) as file:
+        content = json.load(file)
+    camera = content["cameras"][0]
+    camera["iso"] = iso
+    camera["captures"] = camera.get("captures", 0) + 1
+    with open(scenario + ".next", "w") as file:
+        json.dump(content, file)
+    os.replace(scenario + ".next", scenario)
+
+
+class Watch:
+    """What the line draws, sampled every 50 ms, as runs of (text, start, end)."""
+
+    def __init__(self, announcement):
+        self.announcement = announcement
+        self.runs = []
+
+    def drawn(self):
+        try:
+            if reader.showing(self.announcement):
+                return self.announcement.name
+        except GLib.GError:
+            pass
+        return None
+
+    def sample_for(self, seconds, until=None):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            now = time.monotonic()
+            text = self.drawn()
+            if self.runs and self.runs[-1][0] == text:
+                self.runs[-1][2] = now
+            else:
+                self.runs.append([text, now, now])
+            if until is not None and until(text):
+                return True
+            time.sleep(SAMPLE)
+        return False
+
+    def longest(self, text):
+        return max((end - start for shown, start, end in self.runs if shown == text), default=0)
+
+    def first_seen(self, text):
+        return next((start for shown, start, _ in self.runs if shown == text), None)
+
+
+def main():
+    scenario = sys.argv[1]
+    app = reader.wait_for(reader.find_application, 60)
+    if app is None:
+        print("FAILED: Lumora is not among the desktop's applications")
+        return 1
+    strip = reader.strip_of(app)
+    if strip is None:
+        print("FAILED: no shown window holds the Lock")
+        return 1
+    announcements = [node for node in every_node(strip)
+                     if node.getRole() == pyatspi.ROLE_NOTIFICATION]
+    if len(announcements) != 1:
+        print("FAILED: the strip holds %d status notifications, not one" % len(announcements))
+        return 1
+    iso = reader.wait_for(lambda: reader.named(list(reader.walk(strip)), "ISO"), 20)
+    if not iso or not reader.wait_for(lambda: reader.text_of(iso[0]) == "100", 20):
+        print("FAILED: the scenario camera's ISO 100 never arrived")
+        return 1
+    watch = Watch(announcements[0])
+    controls = list(reader.walk(strip))
+    lock = reader.named(controls, "Lock")[0]
+    save = reader.named(controls, "Save")[0]
+
+    reader.press(lock)
+    watch.sample_for(7.5)
+    reader.press(save)
+    watch.sample_for(7.5)
+    shoot(scenario, "100")
+    watch.sample_for(8)
+    shoot(scenario, "200")
+    watch.sample_for(10.5)
+    # A second drift, and the next action while its warning shows.
+    shoot(scenario, "400")
+    watch.sample_for(10, until=lambda text: text == SECOND_WARNING)
+    watch.sample_for(1)
+    pressed = time.monotonic()
+    reader.press(save)
+    replaced = watch.sample_for(2, until=lambda text: text == SAVED)
+    replaced_after = time.monotonic() - pressed
+
+    failed = False
+    for text, least in ((ARMED, 4), (SAVED, 4), (VERIFIED, 4), (WARNING, 8)):
+        stayed = watch.longest(text)
+        print("\"%s\" stayed on screen %.2f s" % (text, stayed))
+        if stayed < least:
+            print("FAILED: \"%s\" stayed %.2f s, less than %d s" % (text, stayed, least))
+            failed = True
+    print("The warning gave way to the next action's message %.2f s after the press"
+          % replaced_after)
+    if not replaced or replaced_after > 0.5:
+        print("FAILED: the next action's message did not replace the warning at once")
+        failed = True
+    print("Drawn, in order: %s" % [(text, round(end - start, 2)) for text, start, end in watch.runs
+                                   if text])
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
