@@ -48,16 +48,19 @@ def shoot(scenario, iso):
 
 
 class Watch:
-    """What the line draws, sampled every 50 ms, as runs of (text, start, end)."""
+    """What the line draws, sampled every 50 ms, as runs of (text, start, end): the strip's
+    status bar reads the message the line's own window beside the strip draws while it shows."""
 
-    def __init__(self, announcement):
-        self.announcement = announcement
+    def __init__(self, app, status):
+        self.app = app
+        self.status = status
         self.runs = []
 
     def drawn(self):
         try:
-            if reader.showing(self.announcement):
-                return self.announcement.name
+            if any(reader.showing(window) and window.childCount == 0
+                   for window in reader.children(self.app)):
+                return self.status.name
         except GLib.GError:
             pass
         return None
@@ -102,7 +105,11 @@ def main():
     if not iso or not reader.wait_for(lambda: reader.text_of(iso[0]) == "100", 20):
         print("FAILED: the scenario camera's ISO 100 never arrived")
         return 1
-    watch = Watch(announcements[0])
+    statuses = [node for node in every_node(strip) if node.getRole() == pyatspi.ROLE_STATUS_BAR]
+    if len(statuses) != 1:
+        print("FAILED: the strip holds %d status bars, not one" % len(statuses))
+        return 1
+    watch = Watch(app, statuses[0])
     controls = list(reader.walk(strip))
     lock = reader.named(controls, "Lock")[0]
     save = reader.named(controls, "Save")[0]
@@ -119,6 +126,8 @@ def main():
     shoot(scenario, "400")
     watch.sample_for(10, until=lambda text: text == SECOND_WARNING)
     watch.sample_for(1)
+    # Found again: the strip may have made its Save anew since the first press.
+    save = reader.named(list(reader.walk(strip)), "Save")[0]
     pressed = time.monotonic()
     reader.press(save)
     replaced = watch.sample_for(2, until=lambda text: text == SAVED)
