@@ -5,6 +5,7 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/qt/QtText.h"
 #include "ui/SystemColors.h"
@@ -150,6 +151,11 @@ void StatusLineView::place(DockEdge edge) {
     const QRect stripOnScreen(strip_.mapToGlobal(QPoint(0, 0)), strip_.size());
     const QScreen* screen = strip_.screen();
     const QRect screenArea = screen != nullptr ? screen->geometry() : stripOnScreen;
+    Placement placement{text_, tone_, edge, stripOnScreen, screenArea};
+    if (placedFor_ == placement) {
+        return;
+    }
+    placedFor_ = std::move(placement);
     const QRect room = screenArea.adjusted(statusLineMargin, statusLineMargin, -statusLineMargin,
                                            -statusLineMargin);
     const bool upright = isVertical(edge);

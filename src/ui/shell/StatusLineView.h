@@ -97,6 +97,17 @@ private:
     bool heldBack_ = false;
     DockEdge edge_ = DockEdge::top;
     int maximumWidth_ = 640;
+    // What the last placement was worked out for: the strip's view refreshes on every live
+    // read, and laying the text out again when none of it changed is wasted work.
+    struct Placement {
+        QString text;
+        StatusLineTone tone;
+        DockEdge edge;
+        QRect strip;
+        QRect screen;
+        bool operator==(const Placement&) const = default;
+    };
+    std::optional<Placement> placedFor_;
 };
 
 }  // namespace lumora::ui
