@@ -41,6 +41,10 @@ protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), white(0.1)); }
 };
 
+std::string nameWithHealth(const std::string& title, const CameraConnectionHealth& health) {
+    return title + ", link health " + linkHealthAccessibilityValue(linkHealthScore(health));
+}
+
 // New rows show at once, so the popover's size counts them before the event loop turns.
 void append(QVBoxLayout& list, QWidget* row) {
     list.addWidget(row);
@@ -94,8 +98,18 @@ void CameraPopover::refresh() {
         .hasCurrentCameraHealth = health.has_value(),
     });
     // The lists are made again only when they change: a rebuild takes the focus from the row
-    // the user is on, and a reader says the row again.
-    if (shown_ && shown_->content == content && shown_->health == health) {
+    // the user is on, and a reader says the row again. The link health changes with every
+    // sample, so it is shown on the rows in place.
+    if (shown_ && shown_->content == content) {
+        if (shown_->health != health && health) {
+            shown_->health = health;
+            const QSize before = sizeHint();
+            showHealth(*health);
+            if (sizeHint() != before) {
+                adjustSize();
+                emit contentResized();
+            }
+        }
         return;
     }
     shown_ = ShownLists{content, health};
@@ -116,6 +130,8 @@ void CameraPopover::refresh() {
     };
     retire(*assignedList_);
     retire(*unassignedList_);
+    healthRow_ = nullptr;
+    healthStrip_ = nullptr;
     for (const auto& row : content.assigned) {
         std::function<void()> clearOwn;
         std::function<void()> reassign;
@@ -133,14 +149,15 @@ void CameraPopover::refresh() {
             new CameraAssignedPopoverRow(row.camera, row.setLabel, row.isCurrentSet,
                                          std::move(clearOwn), std::move(reassign), this);
         // A reader says the camera, and how its link holds, on reaching the row's button.
-        std::string spoken = assignedCameraRowTitle(row.camera, row.setLabel);
-        if (row.showsHealth && health) {
-            spoken += ", link health " + linkHealthAccessibilityValue(linkHealthScore(*health));
-        }
-        markAsGroup(*assigned, qt(spoken));
+        const std::string title = assignedCameraRowTitle(row.camera, row.setLabel);
+        const bool showsHealth = row.showsHealth && health;
+        markAsGroup(*assigned, qt(showsHealth ? nameWithHealth(title, *health) : title));
         append(*assignedList_, assigned);
-        if (row.showsHealth && health) {
-            append(*assignedList_, new CameraLinkHealthStrip(*health, this));
+        if (showsHealth) {
+            healthRow_ = assigned;
+            healthRowTitle_ = title;
+            healthStrip_ = new CameraLinkHealthStrip(*health, this);
+            append(*assignedList_, healthStrip_);
         }
     }
     if (content.assignedEmpty) {
@@ -162,6 +179,15 @@ void CameraPopover::refresh() {
     adjustSize();
     emit contentResized();
     focus.restore(*this);
+}
+
+void CameraPopover::showHealth(const CameraConnectionHealth& health) {
+    if (healthStrip_) {
+        healthStrip_->setHealth(health);
+    }
+    if (healthRow_) {
+        updateAccessibleName(*healthRow_, qt(nameWithHealth(healthRowTitle_, health)));
+    }
 }
 
 }  // namespace lumora::ui

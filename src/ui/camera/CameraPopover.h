@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -16,6 +17,8 @@ class DockViewModel;
 }
 
 namespace lumora::ui {
+
+class CameraLinkHealthStrip;
 
 // The camera assignment popover's content: the strip's assigned camera (in Vura Zezarud every
 // workspace's) with its link health, and the detected cameras no slot holds. Its rows assign,
@@ -40,6 +43,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Shows a new link health on the rows already there.
+    void showHealth(const CameraConnectionHealth& health);
+
     DockViewModel& viewModel_;
     QVBoxLayout* assignedList_;
     QLabel* sectionTitle_;
@@ -50,6 +56,10 @@ private:
         std::optional<CameraConnectionHealth> health;
     };
     std::optional<ShownLists> shown_;
+    // The row of the strip's own camera, named with its link health, and the health under it.
+    QPointer<QWidget> healthRow_;
+    std::string healthRowTitle_;
+    QPointer<CameraLinkHealthStrip> healthStrip_;
 };
 
 }  // namespace lumora::ui

@@ -14,6 +14,7 @@
 #include "ui/camera/CameraPopoverRows.h"
 #include "ui/camera/CameraPopoverTexts.h"
 #include "ui/camera/CameraRegionView.h"
+#include "ui/camera/LinkHealth.h"
 #include "ui/camera/LinkHealthPressureGauge.h"
 #include "ui/kit/FittedLabel.h"
 #include "ui/kit/Popover.h"
@@ -208,11 +209,32 @@ TEST_F(CameraRegionViewTest, TheFocusStartsOffTheClearCommandAndStaysWhereTheUse
     EXPECT_EQ(clearButton(), clear) << "the lists were not made again";
     EXPECT_EQ(view.popover().focusWidget(), clear);
 
+    // The link health changes with every sample (every 20 s while tethered): it is shown on the
+    // rows in place.
+    for (int sample = 0; sample < 3; ++sample) {
+        runLoop.advance(20);
+        model.camera().recordWiredLinkSample();
+        runLoop.runUntilIdle();
+        settle();
+    }
+    const auto* strip = view.popoverContent().findChild<ui::CameraLinkHealthStrip*>();
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(clearButton(), clear) << "a new link sample made the lists again";
+    EXPECT_EQ(view.popover().focusWidget(), clear);
+    const auto* row = view.popoverContent().findChild<ui::CameraAssignedPopoverRow*>();
+    const auto health = model.camera().currentCameraConnectionHealth();
+    ASSERT_TRUE(health);
+    EXPECT_TRUE(row->accessibleName().endsWith(
+        QString::fromStdString(", link health " +
+                               linkHealthAccessibilityValue(linkHealthScore(*health)))))
+        << row->accessibleName().toStdString();
+
     // Lists that did change are made again, and the focus is back in its place.
-    model.camera().recordWiredLinkSample();
+    captureOne.connectCamera(spareBody());
+    model.camera().refreshDetectedCameras();
     runLoop.runUntilIdle();
     settle();
-    ASSERT_EQ(view.popoverContent().findChildren<ui::CameraLinkHealthStrip*>().size(), 1);
+    ASSERT_EQ(rowTitles<ui::CameraUnassignedPopoverRow>(), QStringList{"Canon EOS R5"});
     EXPECT_NE(clearButton(), clear);
     EXPECT_EQ(view.popover().focusWidget(), clearButton());
 }
