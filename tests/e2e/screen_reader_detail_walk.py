@@ -3,8 +3,10 @@
 (screen_reader_walk.py) does not go: every object a reader can focus in the strip, its popovers
 and the preferences window has a name (the walk lists any it finds); the light table's cells
 read with their column's name; the folder tree's rows stay the same objects as their parent
-closes and opens again, and report their open and selected states with events; and, idle with
-the Lock armed, nothing reaches a listener while nothing on the screen changes.
+closes and opens again, and report their open and selected states with events; the context
+menu's Dock Position submenu gives the focus to the item reached on entering and leaving it
+from the keys; and, idle with the Lock armed, nothing reaches a listener while nothing on the
+screen changes.
 
 Usage: screen_reader_detail_walk.py [--idle-seconds N] [--sidebar]
 With --sidebar (on the upright sidebar) only the named focusable objects are checked.
@@ -17,13 +19,15 @@ from collections import Counter
 import pyatspi
 from gi.repository import GLib
 
-from screen_reader_walk import (CONTROL_ROLES, ESCAPE, children, close_popover, describe,
-                                fail, failures, find_application, has_state, named,
-                                open_popover, press, shown_windows, showing, text_of, walk)
+from screen_reader_walk import (CONTROL_ROLES, ESCAPE, F10, RIGHT, children, close_popover,
+                                describe, fail, failures, find_application, has_state, key,
+                                named, open_popover, press, shift_key, shown_windows, showing,
+                                text_of, walk)
 
 LIGHT_COLUMNS = ["Channel", "Group", "Type", "Label", "Modifier", "Power", "Meter", "Distance",
                  "Temp"]
 DOWN = 0xff54
+LEFT = 0xff51
 # Key codes of the virtual display's keyboard, for a chord.
 CONTROL_KEYCODE = 37
 COMMA_KEYCODE = 59
@@ -36,19 +40,20 @@ class Listener:
              "object:selection-changed", "object:text-changed", "object:value-changed",
              "object:visible-data-changed"]
 
-    def __init__(self):
+    def __init__(self, kinds=None):
+        self.kinds = kinds or self.KINDS
         self.events = []
         self.listening = False
 
     def start(self):
         self.events = []
         if not self.listening:
-            pyatspi.Registry.registerEventListener(self.heard, *self.KINDS)
+            pyatspi.Registry.registerEventListener(self.heard, *self.kinds)
             self.listening = True
 
     def stop(self):
         if self.listening:
-            pyatspi.Registry.deregisterEventListener(self.heard, *self.KINDS)
+            pyatspi.Registry.deregisterEventListener(self.heard, *self.kinds)
             self.listening = False
 
     def heard(self, event):
@@ -141,6 +146,33 @@ def check_popovers(app, strip):
             fail("the popover of \"%s\" opens with the focus on an unnamed %s" % (
                 name, focused.getRoleName()))
         close_popover(app, window, name)
+
+
+def check_submenu_focus():
+    """Moving into the context menu's "Dock Position" submenu with the keys, and back out, gives
+    a reader the focus on the item reached, as moving within a menu does: a reader speaks from
+    that event."""
+    listener = Listener(["object:state-changed:focused"])
+    listener.start()
+
+    def focus_reaches(name):
+        return pumped_wait(lambda: any(
+            event[1] == 1 for event in listener.of("object:state-changed:focused", name)), 10)
+
+    shift_key(F10)
+    if not focus_reaches("Dock Position"):
+        fail("Shift+F10 gives a reader no focus on the context menu's \"Dock Position\"")
+    else:
+        for keysym, where, reached in ((RIGHT, "Right", "Top"),
+                                       (LEFT, "Left", "Dock Position")):
+            listener.events = []
+            key(keysym)
+            if not focus_reaches(reached):
+                fail("%s in the context menu gives a reader no focus on \"%s\"" % (
+                    where, reached))
+    key(ESCAPE)
+    pump(0.5)
+    listener.stop()
 
 
 def check_light_table(app, strip, listener):
@@ -347,6 +379,7 @@ def main():
     check_popovers(app, strip)
     if "--sidebar" in sys.argv:
         return 1 if failures else 0
+    check_submenu_focus()
     check_folder_tree(app, strip, listener)
     check_light_table(app, strip, listener)
     check_preferences(app, strip)

@@ -7,6 +7,7 @@
 #include "ui/SystemColors.h"
 #include "ui/ThemePalette.h"
 #include "ui/kit/FocusMark.h"
+#include "ui/kit/MenuKeyboardFocus.h"
 #include "ui/kit/QtColors.h"
 
 namespace lumora::ui {
@@ -62,6 +63,7 @@ void applyApplicationLook() {
     }
     QApplication::setPalette(applicationPalette());
     installFocusMark();
+    installMenuKeyboardFocus();
 }
 
 }  // namespace lumora::ui

@@ -20,6 +20,7 @@
 #include "ui/camera/CameraSettingsRegionView.h"
 #include "ui/kit/DockDivider.h"
 #include "ui/kit/FocusMark.h"
+#include "ui/kit/MenuKeyboardFocus.h"
 #include "ui/kit/QtColors.h"
 #include "ui/kit/ReadingOrder.h"
 #include "ui/kit/ReturnActivatesButtons.h"
@@ -444,15 +445,8 @@ void DockShellView::contextMenuEvent(QContextMenuEvent* event) {
     auto* menu = makeContextMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
-    // Opened from the keyboard, it starts on its first item, as a desktop's menus do: a reader
-    // then says the menu and the item at once instead of nothing until the first arrow key.
     if (event->reason() == QContextMenuEvent::Keyboard) {
-        for (QAction* action : menu->actions()) {
-            if (!action->isSeparator() && action->isEnabled()) {
-                menu->setActiveAction(action);
-                break;
-            }
-        }
+        activateFirstItem(*menu);
     }
 }
 

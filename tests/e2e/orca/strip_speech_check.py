@@ -14,8 +14,10 @@ what it should say. Runs under run-orca-check:
    read with the current one checked and their place in the list.
 4. The camera popover, left open for 60 s, says nothing unprompted.
 5. The Notes popover takes "5 ft" into Camera Height.
+6. The context menu, opened with Shift+F10, says its first item; Right into the Dock Position
+   submenu says its first choice, Left back out says Dock Position.
 Prints every figure it measures; exits non-zero when a check fails. Arguments name the parts
-to run (walk, iso, lock, notes, camera); all by default.
+to run (walk, iso, lock, notes, camera, menu); all by default.
 """
 
 import os
@@ -367,6 +369,40 @@ def check_notes(app, speech):
     settle(speech)
 
 
+def check_context_menu(app, speech):
+    """Shift+F10, Right into Dock Position, Down, Left back out, Down through the window modes:
+    each key says the item it reaches."""
+    def said_after(*keys, wanted=None):
+        start = speech.mark()
+        press_keys(*keys)
+        if wanted:
+            speech.wait_for(lambda text: wanted in text, 6, since=start)
+        settle(speech, quiet=1.0)
+        return stream(speech.said(start))
+
+    opened = said_after("shift+F10", wanted="Dock Position")
+    print("The context menu opens from the keyboard saying: %s" % opened)
+    entered = said_after("Right")
+    print("  Right into Dock Position: %s" % entered)
+    moved = said_after("Down")
+    print("  Down in it: %s" % moved)
+    left = said_after("Left", wanted="Dock Position")
+    print("  Left out of it: %s" % left)
+    modes = [said_after("Down") for _ in range(4)]
+    print("  Down through the window modes: %s" % modes)
+    said_after("Escape")
+    if "Dock Position" not in opened:
+        fail("the context menu opens without saying its first item")
+    if not entered.startswith("Top"):
+        fail("Right into the Dock Position submenu says \"%s\", not its first choice" % entered)
+    if not moved.startswith("Bottom"):
+        fail("Down in the Dock Position submenu says \"%s\", not its second choice" % moved)
+    if "Dock Position" not in left:
+        fail("leaving the Dock Position submenu does not say Dock Position")
+    if not modes[0].startswith("Menu Bar"):
+        fail("Down after leaving the submenu says \"%s\", not the next item" % modes[0])
+
+
 def subprocess_type(text):
     import subprocess
     subprocess.run(["xdotool", "type", "--delay", "80", text], check=True)
@@ -378,6 +414,7 @@ PARTS = {
     "lock": check_lock,
     "notes": lambda app, speech, log: check_notes(app, speech),
     "camera": lambda app, speech, log: check_camera_popover(app, speech),
+    "menu": lambda app, speech, log: check_context_menu(app, speech),
 }
 
 

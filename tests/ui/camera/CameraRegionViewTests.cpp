@@ -224,9 +224,8 @@ TEST_F(CameraRegionViewTest, TheFocusStartsOffTheClearCommandAndStaysWhereTheUse
     const auto* row = view.popoverContent().findChild<ui::CameraAssignedPopoverRow*>();
     const auto health = model.camera().currentCameraConnectionHealth();
     ASSERT_TRUE(health);
-    EXPECT_TRUE(row->accessibleName().endsWith(
-        QString::fromStdString(", link health " +
-                               linkHealthAccessibilityValue(linkHealthScore(*health)))))
+    EXPECT_TRUE(row->accessibleName().endsWith(QString::fromStdString(
+        ", link health " + linkHealthAccessibilityValue(linkHealthScore(*health)))))
         << row->accessibleName().toStdString();
 
     // Lists that did change are made again, and the focus is back in its place.
