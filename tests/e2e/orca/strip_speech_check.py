@@ -390,6 +390,15 @@ def check_context_menu(app, speech):
     print("  Left out of it: %s" % left)
     modes = [said_after("Down") for _ in range(4)]
     print("  Down through the window modes: %s" % modes)
+    rest = []
+    for _ in range(8):
+        rest.append(said_after("Down"))
+        if rest[-1].startswith("Lumora"):
+            break
+    print("  Down on to the application's menu: %s" % rest)
+    app_menu = [said_after("Right")] + [said_after("Down") for _ in range(6)]
+    print("  Right into it and Down: %s" % app_menu)
+    said_after("Escape")
     said_after("Escape")
     if "Dock Position" not in opened:
         fail("the context menu opens without saying its first item")
