@@ -9,6 +9,13 @@ namespace {
 
 constexpr const char* chooseBelow = "Choose a detected camera below.";
 
+// An assigned row never shows its camera's battery, which comes and goes as the camera list is
+// read from the body or from Capture One: without it, the row stays the same row.
+CameraDescriptor asAssignedRowShowsIt(CameraDescriptor camera) {
+    camera.batteryText.clear();
+    return camera;
+}
+
 }  // namespace
 
 std::string cameraRegionNameLine(const std::optional<CameraDescriptor>& camera) {
@@ -40,7 +47,7 @@ CameraPopoverContent cameraPopoverContent(const CameraPopoverInputs& inputs) {
         content.assignedSectionTitle = "Assigned Cameras";
         for (const auto& display : inputs.assignedCameraDisplays) {
             content.assigned.push_back({
-                .camera = display.camera,
+                .camera = asAssignedRowShowsIt(display.camera),
                 .setLabel = display.setLabel,
                 .isCurrentSet = display.isCurrentSet,
                 .canClear = display.isCurrentSet,
@@ -55,7 +62,7 @@ CameraPopoverContent cameraPopoverContent(const CameraPopoverInputs& inputs) {
         content.assignedSectionTitle = "Assigned Camera";
         if (inputs.currentCamera) {
             content.assigned.push_back({
-                .camera = *inputs.currentCamera,
+                .camera = asAssignedRowShowsIt(*inputs.currentCamera),
                 .isCurrentSet = true,
                 .canClear = true,
                 .showsHealth = inputs.hasCurrentCameraHealth,

@@ -50,11 +50,28 @@ TEST(CameraPopoverTextsTest, SingleSessionListsTheStripsCameraWithItsHealth) {
     EXPECT_FALSE(assigned.assignedEmpty.has_value());
     ASSERT_EQ(assigned.assigned.size(), 1u);
     EXPECT_EQ(assigned.assigned[0],
-              (CameraAssignedRow{
-                  .camera = own, .isCurrentSet = true, .canClear = true, .showsHealth = true}));
+              (CameraAssignedRow{.camera = camera("serial:1", "Hasselblad", ""),
+                                 .isCurrentSet = true,
+                                 .canClear = true,
+                                 .showsHealth = true}))
+        << "an assigned row shows no battery";
     EXPECT_EQ(
         assigned.unassignedEmpty,
         (CameraEmptyRowTexts{"No unassigned cameras", "The detected camera is already assigned."}));
+
+    // The camera list read from the body gives a battery, Capture One's none: the rows, which
+    // do not show it, stay the same, so an open popover keeps them (and the focus on them).
+    for (const bool dual : {false, true}) {
+        const auto read = [dual](std::string battery) {
+            const auto own = camera("serial:1", "Hasselblad", std::move(battery));
+            return cameraPopoverContent({
+                .dualSession = dual,
+                .currentCamera = own,
+                .assignedCameraDisplays = {{.slot = 1, .camera = own, .isCurrentSet = true}},
+            });
+        };
+        EXPECT_EQ(read("80%"), read("")) << (dual ? "Vura Zezarud" : "single session");
+    }
 }
 
 TEST(CameraPopoverTextsTest, VuraZezarudListsEveryWorkspacesCameraInTheGivenOrder) {
