@@ -97,10 +97,10 @@ void CameraPopover::refresh() {
         .hasDetectedCameras = !camera.state().detectedCameras.empty(),
         .hasCurrentCameraHealth = health.has_value(),
     });
-    // The lists are made again only when they change: a rebuild takes the focus from the row
-    // the user is on, and a reader says the row again. The link health changes with every
-    // sample, so it is shown on the rows in place.
-    if (shown_ && shown_->content == content) {
+    // The lists are made again only when what they show changes: a rebuild takes the focus
+    // from the row the user is on, and a reader says the row again. The link health changes
+    // with every sample, so it is shown on the rows in place.
+    if (shown_ && showsTheSameRows(shown_->content, content)) {
         if (shown_->health != health && health) {
             shown_->health = health;
             const QSize before = sizeHint();

@@ -9,11 +9,41 @@ namespace {
 
 constexpr const char* chooseBelow = "Choose a detected camera below.";
 
-// An assigned row never shows its camera's battery, which comes and goes as the camera list is
-// read from the body or from Capture One: without it, the row stays the same row.
-CameraDescriptor asAssignedRowShowsIt(CameraDescriptor camera) {
-    camera.batteryText.clear();
-    return camera;
+// A row as the user meets it: its texts and its commands.
+struct ShownRow {
+    std::string title;
+    std::string detail;
+    std::optional<std::string> address;
+    std::string help;
+    bool canClear = false;
+    bool canReassign = false;
+    bool showsHealth = false;
+
+    bool operator==(const ShownRow&) const = default;
+};
+
+std::vector<ShownRow> shownAssignedRows(const CameraPopoverContent& content) {
+    std::vector<ShownRow> rows;
+    for (const auto& row : content.assigned) {
+        rows.push_back({.title = assignedCameraRowTitle(row.camera, row.setLabel),
+                        .detail = assignedCameraStatusLine(row.setLabel, row.isCurrentSet),
+                        .address = cameraAddressLine(row.camera),
+                        .canClear = row.canClear,
+                        .canReassign = row.canReassign,
+                        .showsHealth = row.showsHealth});
+    }
+    return rows;
+}
+
+std::vector<ShownRow> shownUnassignedRows(const CameraPopoverContent& content) {
+    std::vector<ShownRow> rows;
+    for (const auto& camera : content.unassigned) {
+        rows.push_back({.title = displayTitle(camera),
+                        .detail = unassignedCameraDetailLine(camera),
+                        .address = cameraAddressLine(camera),
+                        .help = unassignedCameraHelpText(camera)});
+    }
+    return rows;
 }
 
 }  // namespace
@@ -47,7 +77,7 @@ CameraPopoverContent cameraPopoverContent(const CameraPopoverInputs& inputs) {
         content.assignedSectionTitle = "Assigned Cameras";
         for (const auto& display : inputs.assignedCameraDisplays) {
             content.assigned.push_back({
-                .camera = asAssignedRowShowsIt(display.camera),
+                .camera = display.camera,
                 .setLabel = display.setLabel,
                 .isCurrentSet = display.isCurrentSet,
                 .canClear = display.isCurrentSet,
@@ -62,7 +92,7 @@ CameraPopoverContent cameraPopoverContent(const CameraPopoverInputs& inputs) {
         content.assignedSectionTitle = "Assigned Camera";
         if (inputs.currentCamera) {
             content.assigned.push_back({
-                .camera = asAssignedRowShowsIt(*inputs.currentCamera),
+                .camera = *inputs.currentCamera,
                 .isCurrentSet = true,
                 .canClear = true,
                 .showsHealth = inputs.hasCurrentCameraHealth,
@@ -81,6 +111,14 @@ CameraPopoverContent cameraPopoverContent(const CameraPopoverInputs& inputs) {
                                       "Connect a tethered camera to assign it."};
     }
     return content;
+}
+
+bool showsTheSameRows(const CameraPopoverContent& shown, const CameraPopoverContent& next) {
+    return shown.assignedSectionTitle == next.assignedSectionTitle &&
+           shown.assignedEmpty == next.assignedEmpty &&
+           shown.unassignedEmpty == next.unassignedEmpty &&
+           shownAssignedRows(shown) == shownAssignedRows(next) &&
+           shownUnassignedRows(shown) == shownUnassignedRows(next);
 }
 
 std::string assignedCameraRowTitle(const CameraDescriptor& camera,

@@ -64,6 +64,12 @@ struct CameraPopoverContent {
 
 CameraPopoverContent cameraPopoverContent(const CameraPopoverInputs& inputs);
 
+// Whether two contents show the same rows with the same texts and commands. The camera lists
+// read from the body and from Capture One describe one camera differently (its identifier, its
+// battery), so an open popover compares what it shows, and keeps its rows, and the focus on
+// them, while that stays the same.
+bool showsTheSameRows(const CameraPopoverContent& shown, const CameraPopoverContent& next);
+
 // Row texts.
 // The title, with the Set's label in brackets when the row has one: "Z 8 - [SET 2]".
 std::string assignedCameraRowTitle(const CameraDescriptor& camera,

@@ -50,28 +50,11 @@ TEST(CameraPopoverTextsTest, SingleSessionListsTheStripsCameraWithItsHealth) {
     EXPECT_FALSE(assigned.assignedEmpty.has_value());
     ASSERT_EQ(assigned.assigned.size(), 1u);
     EXPECT_EQ(assigned.assigned[0],
-              (CameraAssignedRow{.camera = camera("serial:1", "Hasselblad", ""),
-                                 .isCurrentSet = true,
-                                 .canClear = true,
-                                 .showsHealth = true}))
-        << "an assigned row shows no battery";
+              (CameraAssignedRow{
+                  .camera = own, .isCurrentSet = true, .canClear = true, .showsHealth = true}));
     EXPECT_EQ(
         assigned.unassignedEmpty,
         (CameraEmptyRowTexts{"No unassigned cameras", "The detected camera is already assigned."}));
-
-    // The camera list read from the body gives a battery, Capture One's none: the rows, which
-    // do not show it, stay the same, so an open popover keeps them (and the focus on them).
-    for (const bool dual : {false, true}) {
-        const auto read = [dual](std::string battery) {
-            const auto own = camera("serial:1", "Hasselblad", std::move(battery));
-            return cameraPopoverContent({
-                .dualSession = dual,
-                .currentCamera = own,
-                .assignedCameraDisplays = {{.slot = 1, .camera = own, .isCurrentSet = true}},
-            });
-        };
-        EXPECT_EQ(read("80%"), read("")) << (dual ? "Vura Zezarud" : "single session");
-    }
 }
 
 TEST(CameraPopoverTextsTest, VuraZezarudListsEveryWorkspacesCameraInTheGivenOrder) {
@@ -99,6 +82,37 @@ TEST(CameraPopoverTextsTest, VuraZezarudListsEveryWorkspacesCameraInTheGivenOrde
     const auto none = cameraPopoverContent({.dualSession = true});
     EXPECT_EQ(none.assignedEmpty,
               (CameraEmptyRowTexts{"No assigned cameras", "Choose a detected camera below."}));
+}
+
+TEST(CameraPopoverTextsTest, AnOpenPopoverKeepsRowsThatShowTheSame) {
+    // One body as the list read from it gives it, and as Capture One's list gives it.
+    const auto fromBody = camera("serial:0120", "Canon EOS R5", "80%");
+    auto fromCaptureOne = camera("Canon EOS R5 (0120)", "Canon EOS R5", "");
+    fromCaptureOne.captureOneIdentifier = "Canon EOS R5 (0120)";
+    const auto spare = camera("serial:3012345", "NIKON Z 8", "-");
+    for (const bool dual : {false, true}) {
+        const auto content = [dual](const CameraDescriptor& own,
+                                    std::vector<CameraDescriptor> unassigned) {
+            return cameraPopoverContent({
+                .dualSession = dual,
+                .currentCamera = own,
+                .assignedCameraDisplays = {{.slot = 1, .camera = own, .isCurrentSet = true}},
+                .unassignedCameras = std::move(unassigned),
+                .hasDetectedCameras = true,
+            });
+        };
+        const auto shown = content(fromBody, {spare});
+        const std::string where = dual ? "Vura Zezarud" : "single session";
+        EXPECT_TRUE(showsTheSameRows(shown, content(fromCaptureOne, {spare}))) << where;
+        EXPECT_FALSE(showsTheSameRows(shown, content(fromBody, {}))) << where;
+        auto charged = spare;
+        charged.batteryText = "55%";
+        EXPECT_FALSE(showsTheSameRows(shown, content(fromBody, {charged})))
+            << where << ": an unassigned row shows its battery";
+        auto renamed = fromCaptureOne;
+        renamed.modelName = renamed.displayName = "Canon EOS R6";
+        EXPECT_FALSE(showsTheSameRows(shown, content(renamed, {spare}))) << where;
+    }
 }
 
 TEST(CameraPopoverTextsTest, AssignedRowTitleAndStatusLine) {
