@@ -155,7 +155,6 @@ private:
     struct PendingEdgeTransition {
         DockEdge edge = DockEdge::top;
         WindowStackingMode behavior = WindowStackingMode::normalWindow;
-        bool reservationStopped = false;
         // The layout switches between the strip and the sidebar: the second pass waits.
         bool orientationFlipped = false;
         bool contentHiddenByTransition = false;

@@ -76,7 +76,6 @@ void DockWindowController::beginDockEdgeTransition(DockEdge from, DockEdge to,
     }
     transition.edge = to;
     transition.behavior = behavior;
-    transition.reservationStopped = stopReservation;
     transition.orientationFlipped = transition.orientationFlipped || flips;
 
     if (stopReservation) {
@@ -120,15 +119,16 @@ void DockWindowController::finishDockEdgeTransition() {
             isApplyingFrameChange_ = false;
         }
     }
-    if (transition.reservationStopped) {
+    // A reservation stopped for the change starts again at the new edge.
+    const bool reservationStopped = transition.behavior == WindowStackingMode::reserveArea;
+    if (reservationStopped) {
         applyWindowBehavior(transition.behavior, true);
     }
     if (transition.contentHiddenByTransition && window_ && window_->hasContentView()) {
         window_->setContentHidden(transition.contentHiddenBefore);
     }
     isDockEdgeTransitioning_ = false;
-    scheduleReservedAreaRefresh(transition.reservationStopped ? restartedReservationRefreshDelay
-                                                              : 0);
+    scheduleReservedAreaRefresh(reservationStopped ? restartedReservationRefreshDelay : 0);
 }
 
 }  // namespace lumora

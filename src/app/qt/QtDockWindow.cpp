@@ -175,8 +175,9 @@ void QtDockWindow::updatePanel() {
     }
     std::optional<DesktopPanelStrut> strut;
     const QScreen* current = QWidget::screen();
-    const auto root = platform::X11Desktop::rootSize();
-    if (panelEdge_ && current != nullptr && root) {
+    const auto root =
+        panelEdge_ && current != nullptr ? platform::X11Desktop::rootSize() : std::nullopt;
+    if (root) {
         const auto pixels = [](const QRect& rect) {
             return Rect{double(rect.x()), double(rect.y()), double(rect.width()),
                         double(rect.height())};

@@ -58,8 +58,6 @@ struct CameraPopoverContent {
     std::optional<CameraEmptyRowTexts> assignedEmpty;
     std::vector<CameraDescriptor> unassigned;
     std::optional<CameraEmptyRowTexts> unassignedEmpty;
-
-    bool operator==(const CameraPopoverContent&) const = default;
 };
 
 CameraPopoverContent cameraPopoverContent(const CameraPopoverInputs& inputs);

@@ -109,10 +109,10 @@ void StableComparePopoverPresenter::present() {
         scroll->setWidget(popover_);
         layout->addWidget(scroll);
     }
-    keepWithTheStrip();
     if (window_->isVisible() || isPresenting_) {
         return;
     }
+    keepWithTheStrip();
     // The preparation announces changes, which come back here before the window shows.
     isPresenting_ = true;
     popover_->prepareFoldersIfNeeded();

@@ -3,6 +3,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QPointer>
 #include <algorithm>
@@ -21,8 +22,12 @@ const char* const focusMarkInsetProperty = "lumoraFocusMarkInset";
 const char* const focusMarkRadiusProperty = "lumoraFocusMarkRadius";
 
 // What the ring is drawn on for a focused control: a scrolled control's picture is its
-// viewport's, which covers the control's own.
+// viewport's, which covers the control's own. None for a menu, whose highlighted item is its
+// mark: a ring round the whole menu says nothing more.
 QWidget* markedSurface(QWidget* focused) {
+    if (qobject_cast<QMenu*>(focused) != nullptr) {
+        return nullptr;
+    }
     if (auto* area = qobject_cast<QAbstractScrollArea*>(focused)) {
         return area->viewport();
     }
@@ -101,9 +106,9 @@ protected:
                 [[fallthrough]];
             case QEvent::FocusOut:
                 // Only a shown mark comes or goes with the focus.
-                if (auto* widget = qobject_cast<QWidget*>(watched);
-                    widget != nullptr && byKeyboard) {
-                    markedSurface(widget)->update();
+                if (QWidget* surface = markedSurface(qobject_cast<QWidget*>(watched));
+                    surface != nullptr && byKeyboard) {
+                    surface->update();
                 }
                 break;
             case QEvent::Paint:
@@ -174,7 +179,8 @@ void setFocusMarkShape(QWidget& control, double inset, double radius) {
 
 bool showsFocusMark(const QWidget& control) {
     return focusMarkPainter != nullptr && focusMarkPainter->byKeyboard &&
-           QApplication::focusWidget() == &control;
+           QApplication::focusWidget() == &control &&
+           markedSurface(QApplication::focusWidget()) != nullptr;
 }
 
 }  // namespace lumora::ui

@@ -13,8 +13,6 @@ struct FocusPlace {
     QString name;
     int ordinal = -1;
 
-    bool operator==(const FocusPlace&) const = default;
-
     // The focus of `root`'s window, when it is in `root` on a named control.
     static FocusPlace in(const QWidget& root);
     // Gives the focus to the control in the same place, when there is one and the focus has

@@ -351,8 +351,9 @@ void DockShellView::updateOverlay() {
     const bool wanted = launch.isEstablishingAfterLaunch;
     overlay_->setGeometry(rect());
     overlay_->setVertical(isVertical(settings.dockEdge));
-    overlay_->setAccent(toQColor(accentColor(settings.themeColor)));
-    setFocusMarkAccent(toQColor(accentColor(settings.themeColor)));
+    const QColor accent = toQColor(accentColor(settings.themeColor));
+    overlay_->setAccent(accent);
+    setFocusMarkAccent(accent);
     overlay_->setMessage(qt(launch.launchEstablishmentMessage));
     overlay_->setProgress(launch.launchEstablishmentProgress);
     overlay_->raise();

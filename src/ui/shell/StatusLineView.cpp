@@ -102,9 +102,12 @@ StatusLineView::~StatusLineView() {
 
 void StatusLineView::follow(const DockViewModel& viewModel, bool heldBack, DockEdge edge) {
     const auto& state = viewModel.state();
-    take(qt(state.statusMessage),
-         statusLineTone(state.statusMessage, reportsFailure(state.statusStamp.kind)),
-         standingOf(state.statusStamp.kind), state.statusStamp.serial);
+    // The view model changes several times per live read; the line is written far less often.
+    if (state.statusStamp.serial != serial_) {
+        take(qt(state.statusMessage),
+             statusLineTone(state.statusMessage, reportsFailure(state.statusStamp.kind)),
+             standingOf(state.statusStamp.kind), state.statusStamp.serial);
+    }
     place(edge);
     setHeldBack(heldBack);
 }
@@ -136,7 +139,6 @@ void StatusLineView::take(const QString& text, StatusLineTone tone, StatusLineSt
     live_ = statusLineShows(text.toStdString());
     announcement_->hide();
     updateAccessibleStatus();
-    updateGeometry();
     update();
     updateVisibility();
 }

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -130,6 +131,20 @@ TEST_F(FocusMarkFixture, TheRingTakesTheAccentAndFollowsTheSurfaceInsideAControl
     EXPECT_EQ(pixel(DockButton::glowMargin + 1, middle), QColor(255, 0, 0));
     EXPECT_EQ(pixel(1, middle), unfocused.pixelColor(static_cast<int>(ratio), middle * ratio))
         << "nothing is drawn past the surface, where the glows go";
+}
+
+TEST_F(FocusMarkFixture, AMenuOpenedFromTheKeysIsMarkedByItsHighlightedItemOnly) {
+    QWidget& field = *controls[2];
+    field.setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(showsFocusMark(field));
+    QMenu menu;
+    menu.addAction(QStringLiteral("Dock Position"));
+    menu.popup({20, 20});
+    menu.setFocus(Qt::PopupFocusReason);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), &menu);
+    EXPECT_FALSE(showsFocusMark(menu));
+    menu.close();
 }
 
 }  // namespace
