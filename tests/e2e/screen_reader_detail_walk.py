@@ -22,7 +22,7 @@ from gi.repository import GLib
 from screen_reader_walk import (CONTROL_ROLES, ESCAPE, F10, RIGHT, children, close_popover,
                                 describe, fail, failures, find_application, has_state, key,
                                 named, open_popover, press, shift_key, shown_windows, showing,
-                                text_of, walk)
+                                strip_of, text_of, walk)
 
 LIGHT_COLUMNS = ["Channel", "Group", "Type", "Label", "Modifier", "Power", "Meter", "Distance",
                  "Temp"]
@@ -104,13 +104,6 @@ def focused_in(window):
     # The innermost: a tree and its row can both read focused.
     focused = [node for node in walk(window) if has_state(node, pyatspi.STATE_FOCUSED)]
     return focused[-1] if focused else None
-
-
-def strip_of(app):
-    for window in shown_windows(app):
-        if named(list(walk(window)), "Lock"):
-            return window
-    return None
 
 
 def control(strip, name):
@@ -367,9 +360,7 @@ def main():
     if not app:
         print("FAILED: Lumora is not among the desktop's applications")
         return 1
-    strip = None
-    if pumped_wait(lambda: strip_of(app) is not None, 60):
-        strip = strip_of(app)
+    strip = strip_of(app, 60)
     if strip is None:
         print("FAILED: no shown window holds the Lock")
         return 1

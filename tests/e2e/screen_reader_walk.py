@@ -14,6 +14,7 @@ Usage: screen_reader_walk.py [--dump] [--sidebar]
 --sidebar: the strip is docked to the left side; walks the sidebar's controls and Tab cycle.
 """
 
+import json
 import os
 import sys
 import time
@@ -127,6 +128,26 @@ def press(node):
             action.doAction(index)
             return
     raise AssertionError("%s has no press action" % describe(node))
+
+
+def every_node(node):
+    """The nodes under `node`, shown or not: the status line hides between its texts."""
+    for child in children(node):
+        yield child
+        yield from every_node(child)
+
+
+def fire_shutter(scenario, **values):
+    """Sets the scenario camera's values (iso="400", ...) and fires its shutter once, in one
+    write of the scenario file."""
+    with open(scenario) as file:
+        content = json.load(file)
+    camera = content["cameras"][0]
+    camera.update(values)
+    camera["captures"] = camera.get("captures", 0) + 1
+    with open(scenario + ".next", "w") as file:
+        json.dump(content, file)
+    os.replace(scenario + ".next", scenario)
 
 
 def find_application():

@@ -23,12 +23,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import screen_reader_walk as reader  # noqa: E402
 
 THICKNESS = 82
-failures = []
-
-
-def fail(message):
-    failures.append(message)
-    print("FAILED: " + message, flush=True)
+fail = reader.fail
 
 
 def run(*command):
@@ -288,7 +283,7 @@ def main():
            "SKIP_TASKBAR" not in run("xprop", "-id", str(strip_window()), "_NET_WM_STATE"),
            lambda: "in Normal Window the strip still reserves its band or skips the task list")
     print("pushed: %s" % pushed, flush=True)
-    return 1 if failures else 0
+    return 1 if reader.failures else 0
 
 
 if __name__ == "__main__":

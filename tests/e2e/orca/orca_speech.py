@@ -8,7 +8,6 @@ time of day Orca wrote it.
     heard = speech.wait_for(lambda text: "Lock armed" in text, 10, since=start)
 """
 
-import json
 import os
 import re
 import subprocess
@@ -91,14 +90,5 @@ def press_keys(*combinations, delay_ms=40):
 
 
 def fire_shutter(scenario=None, **values):
-    """Sets the scenario camera's values (iso="400", ...) and fires its shutter once, in one
-    write of the scenario file."""
-    scenario = scenario or os.environ["LUMORA_SCENARIO"]
-    with open(scenario) as file:
-        content = json.load(file)
-    camera = content["cameras"][0]
-    camera.update(values)
-    camera["captures"] = camera.get("captures", 0) + 1
-    with open(scenario + ".next", "w") as file:
-        json.dump(content, file)
-    os.replace(scenario + ".next", scenario)
+    """Sets the scenario camera's values (iso="400", ...) and fires its shutter once."""
+    reader.fire_shutter(scenario or os.environ["LUMORA_SCENARIO"], **values)

@@ -10,7 +10,6 @@ the next action's message.
 Usage: status_hold_walk.py <scenario file>
 """
 
-import json
 import os
 import sys
 import time
@@ -27,24 +26,6 @@ VERIFIED = "Lock verified on last capture"
 WARNING = "Lock warning: last shot ISO 200 vs target 100"
 SECOND_WARNING = "Lock warning: last shot ISO 400 vs target 100"
 SAMPLE = 0.05
-
-
-def every_node(node):
-    for child in reader.children(node):
-        yield child
-        yield from every_node(child)
-
-
-def shoot(scenario, iso):
-    """The camera's ISO set to `iso` and its shutter fired once, in one write."""
-    with open(scenario) as file:
-        content = json.load(file)
-    camera = content["cameras"][0]
-    camera["iso"] = iso
-    camera["captures"] = camera.get("captures", 0) + 1
-    with open(scenario + ".next", "w") as file:
-        json.dump(content, file)
-    os.replace(scenario + ".next", scenario)
 
 
 class Watch:
@@ -96,7 +77,7 @@ def main():
     if strip is None:
         print("FAILED: no shown window holds the Lock")
         return 1
-    announcements = [node for node in every_node(strip)
+    announcements = [node for node in reader.every_node(strip)
                      if node.getRole() == pyatspi.ROLE_NOTIFICATION]
     if len(announcements) != 1:
         print("FAILED: the strip holds %d status notifications, not one" % len(announcements))
@@ -105,7 +86,8 @@ def main():
     if not iso or not reader.wait_for(lambda: reader.text_of(iso[0]) == "100", 20):
         print("FAILED: the scenario camera's ISO 100 never arrived")
         return 1
-    statuses = [node for node in every_node(strip) if node.getRole() == pyatspi.ROLE_STATUS_BAR]
+    statuses = [node for node in reader.every_node(strip)
+                if node.getRole() == pyatspi.ROLE_STATUS_BAR]
     if len(statuses) != 1:
         print("FAILED: the strip holds %d status bars, not one" % len(statuses))
         return 1
@@ -118,12 +100,12 @@ def main():
     watch.sample_for(7.5)
     reader.press(save)
     watch.sample_for(7.5)
-    shoot(scenario, "100")
+    reader.fire_shutter(scenario, iso="100")
     watch.sample_for(8)
-    shoot(scenario, "200")
+    reader.fire_shutter(scenario, iso="200")
     watch.sample_for(10.5)
     # A second drift, and the next action while its warning shows.
-    shoot(scenario, "400")
+    reader.fire_shutter(scenario, iso="400")
     watch.sample_for(10, until=lambda text: text == SECOND_WARNING)
     watch.sample_for(1)
     # Found again: the strip may have made its Save anew since the first press.

@@ -8,7 +8,6 @@ text the line announced.
 Usage: status_line_walk.py <scenario file>
 """
 
-import json
 import os
 import sys
 import time
@@ -22,27 +21,8 @@ import screen_reader_walk as reader  # noqa: E402
 WARNING = "Lock warning: last shot ISO 200 vs target 100"
 
 
-def every_node(node):
-    """The nodes under `node`, shown or not: the status line hides between its texts."""
-    for child in reader.children(node):
-        yield child
-        yield from every_node(child)
-
-
 def status_lines(window):
-    return [node for node in every_node(window) if node.getRole() == pyatspi.ROLE_STATUS_BAR]
-
-
-def drift_and_shoot(scenario):
-    """The camera's ISO moves off the Lock's value and its shutter fires once, in one write."""
-    with open(scenario) as file:
-        content = json.load(file)
-    camera = content["cameras"][0]
-    camera["iso"] = "200"
-    camera["captures"] = camera.get("captures", 0) + 1
-    with open(scenario + ".next", "w") as file:
-        json.dump(content, file)
-    os.replace(scenario + ".next", scenario)
+    return [node for node in reader.every_node(window) if node.getRole() == pyatspi.ROLE_STATUS_BAR]
 
 
 def main():
@@ -81,7 +61,7 @@ def main():
     if not reader.wait_for(lambda: reader.has_state(lock, pyatspi.STATE_CHECKED), 20):
         print("FAILED: the Lock does not read checked once armed")
         return 1
-    drift_and_shoot(scenario)
+    reader.fire_shutter(scenario, iso="200")
 
     deadline = time.monotonic() + 30
     loop = GLib.MainLoop()
