@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/Log.h"
+#include "platform/linux/XcbProperty.h"
 #include "platform/linux/XcbReply.h"
 
 namespace lumora::platform {
@@ -47,26 +48,6 @@ struct X11ForeignWindows::Atoms {
 };
 
 namespace {
-
-xcb_atom_t intern(xcb_connection_t* connection, const char* name) {
-    auto reply = ownReply(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr));
-    return reply ? reply->atom : XCB_NONE;
-}
-
-// The property's 32-bit items; empty when it is absent or of another format.
-std::vector<std::uint32_t> cardinals(xcb_connection_t* connection, xcb_window_t window,
-                                     xcb_atom_t property) {
-    auto reply = ownReply(xcb_get_property_reply(
-        connection,
-        xcb_get_property(connection, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 4096),
-        nullptr));
-    if (!reply || reply->format != 32) {
-        return {};
-    }
-    const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
-    return {values, values + xcb_get_property_value_length(reply.get()) / 4};
-}
 
 std::optional<std::string> textProperty(xcb_connection_t* connection, xcb_window_t window,
                                         xcb_atom_t property) {
@@ -116,21 +97,21 @@ bool X11ForeignWindows::connect(EventHandler onEvent) {
     xcb_create_window(connection_, XCB_COPY_FROM_PARENT, wakeWindow_, root_, 0, 0, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
     atoms_ = std::make_unique<Atoms>(Atoms{
-        .clientList = intern(connection, "_NET_CLIENT_LIST"),
-        .activeWindow = intern(connection, "_NET_ACTIVE_WINDOW"),
-        .supportingWmCheck = intern(connection, "_NET_SUPPORTING_WM_CHECK"),
-        .wmPid = intern(connection, "_NET_WM_PID"),
-        .wmName = intern(connection, "_NET_WM_NAME"),
-        .utf8String = intern(connection, "UTF8_STRING"),
-        .wmWindowType = intern(connection, "_NET_WM_WINDOW_TYPE"),
-        .wmWindowTypeNormal = intern(connection, "_NET_WM_WINDOW_TYPE_NORMAL"),
-        .wmState = intern(connection, "_NET_WM_STATE"),
-        .wmStateHidden = intern(connection, "_NET_WM_STATE_HIDDEN"),
-        .iccWmState = intern(connection, "WM_STATE"),
-        .frameExtents = intern(connection, "_NET_FRAME_EXTENTS"),
-        .moveResizeWindow = intern(connection, "_NET_MOVERESIZE_WINDOW"),
+        .clientList = internAtom(connection, "_NET_CLIENT_LIST"),
+        .activeWindow = internAtom(connection, "_NET_ACTIVE_WINDOW"),
+        .supportingWmCheck = internAtom(connection, "_NET_SUPPORTING_WM_CHECK"),
+        .wmPid = internAtom(connection, "_NET_WM_PID"),
+        .wmName = internAtom(connection, "_NET_WM_NAME"),
+        .utf8String = internAtom(connection, "UTF8_STRING"),
+        .wmWindowType = internAtom(connection, "_NET_WM_WINDOW_TYPE"),
+        .wmWindowTypeNormal = internAtom(connection, "_NET_WM_WINDOW_TYPE_NORMAL"),
+        .wmState = internAtom(connection, "_NET_WM_STATE"),
+        .wmStateHidden = internAtom(connection, "_NET_WM_STATE_HIDDEN"),
+        .iccWmState = internAtom(connection, "WM_STATE"),
+        .frameExtents = internAtom(connection, "_NET_FRAME_EXTENTS"),
+        .moveResizeWindow = internAtom(connection, "_NET_MOVERESIZE_WINDOW"),
     });
-    hasWindowManager_ = !cardinals(connection_, root_, atoms_->supportingWmCheck).empty();
+    hasWindowManager_ = !propertyCardinals(connection_, root_, atoms_->supportingWmCheck).empty();
     const std::uint32_t rootEvents =
         XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &rootEvents);
@@ -184,7 +165,7 @@ void X11ForeignWindows::disconnect() {
 std::vector<ForeignWindowId> X11ForeignWindows::topLevelWindows() const {
     std::vector<ForeignWindowId> result;
     if (hasWindowManager_) {
-        for (const auto window : cardinals(connection_, root_, atoms_->clientList)) {
+        for (const auto window : propertyCardinals(connection_, root_, atoms_->clientList)) {
             result.push_back(window);
         }
         return result;
@@ -208,7 +189,7 @@ std::vector<ForeignWindowId> X11ForeignWindows::topLevelWindows() const {
 }
 
 std::optional<std::int32_t> X11ForeignWindows::processOf(ForeignWindowId window) const {
-    const auto values = cardinals(connection_, window, atoms_->wmPid);
+    const auto values = propertyCardinals(connection_, window, atoms_->wmPid);
     if (values.empty() || values.front() == 0) {
         return std::nullopt;
     }
@@ -216,7 +197,7 @@ std::optional<std::int32_t> X11ForeignWindows::processOf(ForeignWindowId window)
 }
 
 std::optional<ForeignWindowId> X11ForeignWindows::activeWindowAnyApplication() const {
-    const auto values = cardinals(connection_, root_, atoms_->activeWindow);
+    const auto values = propertyCardinals(connection_, root_, atoms_->activeWindow);
     if (values.empty() || values.front() == XCB_NONE) {
         return std::nullopt;
     }
@@ -303,15 +284,15 @@ std::optional<ForeignWindowInfo> X11ForeignWindows::describe(ForeignWindowId win
         return std::nullopt;
     }
     ForeignWindowInfo info{.processID = *pid};
-    const auto types = cardinals(connection_, window, atoms_->wmWindowType);
+    const auto types = propertyCardinals(connection_, window, atoms_->wmWindowType);
     if (!types.empty()) {
         info.type = types.front() == atoms_->wmWindowTypeNormal ? ForeignWindowType::normal
                                                                 : ForeignWindowType::other;
     }
     info.title = textProperty(connection_, window, atoms_->wmName)
                      .value_or(textProperty(connection_, window, XCB_ATOM_WM_NAME).value_or(""));
-    const auto states = cardinals(connection_, window, atoms_->wmState);
-    const auto iccState = cardinals(connection_, window, atoms_->iccWmState);
+    const auto states = propertyCardinals(connection_, window, atoms_->wmState);
+    const auto iccState = propertyCardinals(connection_, window, atoms_->iccWmState);
     info.minimized =
         std::find(states.begin(), states.end(), atoms_->wmStateHidden) != states.end() ||
         (!iccState.empty() && iccState.front() == iconicState);
@@ -319,7 +300,7 @@ std::optional<ForeignWindowInfo> X11ForeignWindows::describe(ForeignWindowId win
 }
 
 X11ForeignWindows::Extents X11ForeignWindows::frameExtents(ForeignWindowId window) const {
-    const auto values = cardinals(connection_, window, atoms_->frameExtents);
+    const auto values = propertyCardinals(connection_, window, atoms_->frameExtents);
     if (!hasWindowManager_ || values.size() < 4) {
         return {};
     }

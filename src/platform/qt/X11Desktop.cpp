@@ -1,6 +1,7 @@
 #include "platform/qt/X11Desktop.h"
 
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -9,9 +10,7 @@
 #include <string>
 #include <vector>
 
-#ifdef LUMORA_WITH_XCB
-#include <xcb/xcb.h>
-#endif
+#include "platform/linux/XcbProperty.h"
 
 namespace lumora::platform::X11Desktop {
 
@@ -48,8 +47,6 @@ QPoint nativePoint(const QPoint& global) {
 
 }  // namespace
 
-#ifdef LUMORA_WITH_XCB
-
 namespace {
 
 xcb_connection_t* connection() {
@@ -58,17 +55,6 @@ xcb_connection_t* connection() {
     }
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t atom(xcb_connection_t* c, const std::string& name) {
-    auto cookie = xcb_intern_atom(c, 0, static_cast<uint16_t>(name.size()), name.c_str());
-    auto* reply = xcb_intern_atom_reply(c, cookie, nullptr);
-    if (!reply) {
-        return XCB_ATOM_NONE;
-    }
-    const auto result = reply->atom;
-    free(reply);
-    return result;
 }
 
 xcb_window_t rootWindow(xcb_connection_t* c) {
@@ -93,18 +79,6 @@ void sendToWindowManager(xcb_connection_t* c, xcb_window_t window, xcb_atom_t ty
                    reinterpret_cast<const char*>(&message));
 }
 
-std::vector<xcb_atom_t> atomsOf(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property) {
-    auto* reply = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, window, property, XCB_ATOM_ATOM, 0, 1024), nullptr);
-    std::vector<xcb_atom_t> atoms;
-    if (reply != nullptr && reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
-        const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
-        atoms.assign(values, values + xcb_get_property_value_length(reply) / 4);
-    }
-    free(reply);
-    return atoms;
-}
-
 }  // namespace
 
 void setOnAllWorkspaces(QWidget& window, bool onAll) {
@@ -112,7 +86,7 @@ void setOnAllWorkspaces(QWidget& window, bool onAll) {
     if (!c) {
         return;
     }
-    const auto desktop = atom(c, "_NET_WM_DESKTOP");
+    const auto desktop = internAtom(c, "_NET_WM_DESKTOP");
     if (desktop == XCB_ATOM_NONE) {
         return;
     }
@@ -131,9 +105,9 @@ void setOutOfTaskList(QWidget& window, bool outOfTaskList) {
     if (!c) {
         return;
     }
-    const auto state = atom(c, "_NET_WM_STATE");
-    const auto skipTaskbar = atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
-    const auto skipPager = atom(c, "_NET_WM_STATE_SKIP_PAGER");
+    const auto state = internAtom(c, "_NET_WM_STATE");
+    const auto skipTaskbar = internAtom(c, "_NET_WM_STATE_SKIP_TASKBAR");
+    const auto skipPager = internAtom(c, "_NET_WM_STATE_SKIP_PAGER");
     if (state == XCB_ATOM_NONE || skipTaskbar == XCB_ATOM_NONE || skipPager == XCB_ATOM_NONE) {
         return;
     }
@@ -145,9 +119,9 @@ void setOutOfTaskList(QWidget& window, bool outOfTaskList) {
             {outOfTaskList ? 1u : 0u, skipTaskbar, skipPager, 1 /* application */, 0});
     } else {
         // A hidden window's state is read as it is shown; Qt keeps what it does not set itself.
-        auto atoms = atomsOf(c, id, state);
+        auto atoms = propertyCardinals(c, id, state);
         std::erase_if(atoms,
-                      [&](xcb_atom_t each) { return each == skipTaskbar || each == skipPager; });
+                      [&](std::uint32_t each) { return each == skipTaskbar || each == skipPager; });
         if (outOfTaskList) {
             atoms.push_back(skipTaskbar);
             atoms.push_back(skipPager);
@@ -163,8 +137,8 @@ void setStrut(QWidget& window, const std::optional<Strut>& strut) {
     if (!c) {
         return;
     }
-    const auto partial = atom(c, "_NET_WM_STRUT_PARTIAL");
-    const auto plain = atom(c, "_NET_WM_STRUT");
+    const auto partial = internAtom(c, "_NET_WM_STRUT_PARTIAL");
+    const auto plain = internAtom(c, "_NET_WM_STRUT");
     if (partial == XCB_ATOM_NONE || plain == XCB_ATOM_NONE) {
         return;
     }
@@ -188,10 +162,10 @@ void activateWindowAt(const QPoint& global) {
         return;
     }
     const auto root = rootWindow(c);
-    const auto stacking = atom(c, "_NET_CLIENT_LIST_STACKING");
-    const auto active = atom(c, "_NET_ACTIVE_WINDOW");
-    const auto pidAtom = atom(c, "_NET_WM_PID");
-    const auto extentsAtom = atom(c, "_NET_FRAME_EXTENTS");
+    const auto stacking = internAtom(c, "_NET_CLIENT_LIST_STACKING");
+    const auto active = internAtom(c, "_NET_ACTIVE_WINDOW");
+    const auto pidAtom = internAtom(c, "_NET_WM_PID");
+    const auto extentsAtom = internAtom(c, "_NET_FRAME_EXTENTS");
     if (stacking == XCB_ATOM_NONE || active == XCB_ATOM_NONE) {
         return;
     }
@@ -203,17 +177,6 @@ void activateWindowAt(const QPoint& global) {
     }
     const auto* clients = static_cast<const xcb_window_t*>(xcb_get_property_value(list));
     const int count = xcb_get_property_value_length(list) / 4;
-    const auto number = [c](xcb_window_t window, xcb_atom_t property, int index) {
-        auto* reply = xcb_get_property_reply(
-            c, xcb_get_property(c, 0, window, property, XCB_ATOM_CARDINAL, 0, 4), nullptr);
-        std::optional<std::uint32_t> value;
-        if (reply != nullptr && reply->format == 32 &&
-            xcb_get_property_value_length(reply) / 4 > index) {
-            value = static_cast<const std::uint32_t*>(xcb_get_property_value(reply))[index];
-        }
-        free(reply);
-        return value;
-    };
     // From the top of the stack down: the first window that holds the point gets the click.
     for (int index = count - 1; index >= 0; --index) {
         const xcb_window_t client = clients[index];
@@ -222,8 +185,10 @@ void activateWindowAt(const QPoint& global) {
             c, xcb_translate_coordinates(c, client, root, 0, 0), nullptr);
         QRect frame;
         if (geometry != nullptr && origin != nullptr) {
-            const auto extent = [&](int side) {
-                return int(number(client, extentsAtom, side).value_or(0));
+            // Left, right, top, bottom.
+            const auto extents = propertyCardinals(c, client, extentsAtom);
+            const auto extent = [&extents](std::size_t side) {
+                return side < extents.size() ? int(extents[side]) : 0;
             };
             frame = QRect(origin->dst_x - extent(0), origin->dst_y - extent(2),
                           geometry->width + extent(0) + extent(1),
@@ -234,7 +199,8 @@ void activateWindowAt(const QPoint& global) {
         if (!frame.contains(point)) {
             continue;
         }
-        if (number(client, pidAtom, 0) != static_cast<std::uint32_t>(getpid())) {
+        const auto pid = propertyCardinals(c, client, pidAtom);
+        if (pid.empty() || pid.front() != static_cast<std::uint32_t>(getpid())) {
             // Source 2: as a pager asks it, which managers grant without their focus-stealing
             // checks; the user did click there.
             sendToWindowManager(c, client, active, {2, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0});
@@ -258,18 +224,5 @@ std::optional<QSize> rootSize() {
     free(reply);
     return size;
 }
-
-#else
-
-void setOnAllWorkspaces(QWidget&, bool) {}
-void setOutOfTaskList(QWidget&, bool) {}
-void setStrut(QWidget&, const std::optional<Strut>&) {}
-void activateWindowAt(const QPoint&) {}
-
-std::optional<QSize> rootSize() {
-    return std::nullopt;
-}
-
-#endif
 
 }  // namespace lumora::platform::X11Desktop
