@@ -40,6 +40,9 @@ struct ForeignWindowInfo {
     ForeignWindowType type = ForeignWindowType::unspecified;
     std::string title;
     bool minimized = false;
+    // Maximised in either direction: the window manager keeps it filling its monitor's work
+    // area that way and ignores moves and sizes there.
+    bool maximized = false;
 
     bool operator==(const ForeignWindowInfo&) const = default;
 };
@@ -90,6 +93,9 @@ public:
     // A request; the window system may apply it later, change it or ignore it.
     virtual bool setSize(ForeignWindowId window, Size size) = 0;
     virtual bool setPosition(ForeignWindowId window, Point origin) = 0;
+    // Asks the window manager to maximise the window in both directions or to end that; a
+    // request as `setSize` is, awaited the same way.
+    virtual bool setMaximized(ForeignWindowId window, bool maximized) = 0;
     // Sends pending requests and waits, at most the given seconds, until the window has
     // answered the latest one; false when it did not in time.
     virtual bool awaitConfigured(ForeignWindowId window, double timeoutSeconds) = 0;
@@ -110,6 +116,7 @@ public:
     std::optional<Rect> frame(ForeignWindowId) const override { return {}; }
     bool setSize(ForeignWindowId, Size) override { return false; }
     bool setPosition(ForeignWindowId, Point) override { return false; }
+    bool setMaximized(ForeignWindowId, bool) override { return false; }
     bool awaitConfigured(ForeignWindowId, double) override { return false; }
     bool watchWindow(ForeignWindowId) override { return false; }
     bool isMouseButtonPressed() const override { return false; }

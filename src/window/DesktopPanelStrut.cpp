@@ -1,61 +1,92 @@
 #include "window/DesktopPanelStrut.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace lumora {
 
 namespace {
 
-// How far the strip's outer side may lie from its screen's edge and still count as on it.
+// How far the strip's outer side may lie from its monitor's or usable area's edge and still
+// count as on it.
 constexpr double edgeTolerance = 2;
 
 std::uint32_t pixels(double value) {
     return static_cast<std::uint32_t>(std::max(0L, std::lround(value)));
 }
 
+// The strip's outer side lies at `side`; it is docked where that is the monitor's edge or the
+// edge of what the other panels leave free.
+bool liesAlong(double side, double monitorEdge, double usableEdge) {
+    return std::abs(side - monitorEdge) <= edgeTolerance ||
+           std::abs(side - usableEdge) <= edgeTolerance;
+}
+
+// Whether a monitor other than the strip's own shares an area with the band.
+bool reachesAnotherMonitor(const platform::Rect& band, const PanelDesktop& desktop) {
+    return std::any_of(desktop.monitors.begin(), desktop.monitors.end(),
+                       [&](const platform::Rect& monitor) {
+                           return monitor != desktop.monitor && platform::intersects(monitor, band);
+                       });
+}
+
 }  // namespace
 
 std::optional<DesktopPanelStrut> desktopPanelStrut(DockEdge edge, const platform::Rect& strip,
-                                                   const platform::Rect& screen,
-                                                   platform::Size root) {
-    if (strip.isEmpty() || screen.isEmpty()) {
+                                                   const PanelDesktop& desktop) {
+    const auto& monitor = desktop.monitor;
+    const auto& usable = desktop.usable.isEmpty() ? monitor : desktop.usable;
+    if (strip.isEmpty() || monitor.isEmpty()) {
         return std::nullopt;
     }
-    const auto near = [](double a, double b) { return std::abs(a - b) <= edgeTolerance; };
+    const double rootWidth = std::max(desktop.root.width, monitor.maxX());
+    const double rootHeight = std::max(desktop.root.height, monitor.maxY());
     DesktopPanelStrut strut{};
+    platform::Rect band;
     switch (edge) {
         case DockEdge::top:
-            if (!near(strip.minY(), screen.minY()) || strip.height * 2 >= screen.height) {
+            if (!liesAlong(strip.minY(), monitor.minY(), usable.minY()) ||
+                strip.height * 2 >= monitor.height) {
                 return std::nullopt;
             }
+            band = {strip.minX(), 0, strip.width, strip.maxY()};
             strut[2] = pixels(strip.maxY());
             strut[8] = pixels(strip.minX());
             strut[9] = pixels(strip.maxX() - 1);
             break;
         case DockEdge::bottom:
-            if (!near(strip.maxY(), screen.maxY()) || strip.height * 2 >= screen.height) {
+            if (!liesAlong(strip.maxY(), monitor.maxY(), usable.maxY()) ||
+                strip.height * 2 >= monitor.height) {
                 return std::nullopt;
             }
-            strut[3] = pixels(root.height - strip.minY());
+            band = {strip.minX(), strip.minY(), strip.width, rootHeight - strip.minY()};
+            strut[3] = pixels(rootHeight - strip.minY());
             strut[10] = pixels(strip.minX());
             strut[11] = pixels(strip.maxX() - 1);
             break;
         case DockEdge::left:
-            if (!near(strip.minX(), screen.minX()) || strip.width * 2 >= screen.width) {
+            if (!liesAlong(strip.minX(), monitor.minX(), usable.minX()) ||
+                strip.width * 2 >= monitor.width) {
                 return std::nullopt;
             }
+            band = {0, strip.minY(), strip.maxX(), strip.height};
             strut[0] = pixels(strip.maxX());
             strut[4] = pixels(strip.minY());
             strut[5] = pixels(strip.maxY() - 1);
             break;
         case DockEdge::right:
-            if (!near(strip.maxX(), screen.maxX()) || strip.width * 2 >= screen.width) {
+            if (!liesAlong(strip.maxX(), monitor.maxX(), usable.maxX()) ||
+                strip.width * 2 >= monitor.width) {
                 return std::nullopt;
             }
-            strut[1] = pixels(root.width - strip.minX());
+            band = {strip.minX(), strip.minY(), rootWidth - strip.minX(), strip.height};
+            strut[1] = pixels(rootWidth - strip.minX());
             strut[6] = pixels(strip.minY());
             strut[7] = pixels(strip.maxY() - 1);
             break;
+    }
+    if (reachesAnotherMonitor(band, desktop)) {
+        return std::nullopt;
     }
     return strut;
 }

@@ -159,6 +159,9 @@ private:
         bool orientationFlipped = false;
         bool contentHiddenByTransition = false;
         bool contentHiddenBefore = false;
+        // The monitor the strip was on when the first of the changes began: both passes place
+        // it there.
+        std::optional<int> screenNumber;
     };
 
     Weak weakSelf() const { return lifeline_; }
@@ -220,7 +223,7 @@ private:
     void beginDockEdgeTransition(DockEdge from, DockEdge to, WindowStackingMode behavior);
     void finishDockEdgeTransition();
     // The frame for the edge on the window's screen, with the scale and size limits reset.
-    Rect edgeTransitionTarget(DockEdge edge);
+    Rect edgeTransitionTarget(DockEdge edge, std::optional<int> screenNumber);
 
     DockWindowControllerServices services_;
     DockWindowOwnedServices ownedServices_;

@@ -34,13 +34,16 @@ Rect DockWindowController::currentReservedRectangle() const {
 }
 
 void DockWindowController::stopReservation() {
-    // Every way out of the reserved area also gives the desktop its band back.
-    if (window_) {
-        window_->setDesktopPanel(std::nullopt);
-    }
+    // The pushed windows go back while the band is still reserved: once it is given back, a
+    // window manager may slide the windows at the old work-area edge to the new one, and a
+    // window found away from where it was pushed to counts as moved by the user since.
     if (reservationManager_) {
         reservationManager_->stop();
         reservationManager_.reset();
+    }
+    // Every way out of the reserved area also gives the desktop its band back.
+    if (window_) {
+        window_->setDesktopPanel(std::nullopt);
     }
 }
 

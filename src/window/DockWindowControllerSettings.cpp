@@ -73,6 +73,11 @@ void DockWindowController::beginDockEdgeTransition(DockEdge from, DockEdge to,
         transition = *pendingEdgeTransition_;
     } else {
         transition.contentHiddenBefore = window_->hasContentView() && window_->isContentHidden();
+        // By the strip's own frame: the window system's idea of the window's screen may lag
+        // behind a move, or favour a neighbour the strip only touches.
+        if (const auto screen = screenForFrame(services_.screens.screens(), window_->frame())) {
+            transition.screenNumber = screen->number;
+        }
     }
     transition.edge = to;
     transition.behavior = behavior;
@@ -86,7 +91,7 @@ void DockWindowController::beginDockEdgeTransition(DockEdge from, DockEdge to,
         transition.contentHiddenByTransition = true;
     }
 
-    applyFrame(edgeTransitionTarget(to), false, false, false);
+    applyFrame(edgeTransitionTarget(to, transition.screenNumber), false, false, false);
     appliedDockEdge_ = to;
     if (!stopReservation) {
         applyWindowBehavior(behavior, true);
@@ -98,8 +103,11 @@ void DockWindowController::beginDockEdgeTransition(DockEdge from, DockEdge to,
                      [](DockWindowController& self) { self.finishDockEdgeTransition(); });
 }
 
-Rect DockWindowController::edgeTransitionTarget(DockEdge edge) {
-    const auto screen = windowScreen();
+Rect DockWindowController::edgeTransitionTarget(DockEdge edge, std::optional<int> screenNumber) {
+    auto screen = screenNumber ? services_.screens.screen(*screenNumber) : std::nullopt;
+    if (!screen) {
+        screen = windowScreen();
+    }
     resetVisualScale();
     updateSizeLimits();
     return stripFrame(edge, usableFrame(services_.screens, screen));
@@ -112,7 +120,7 @@ void DockWindowController::finishDockEdgeTransition() {
     const auto transition = *pendingEdgeTransition_;
     pendingEdgeTransition_.reset();
     if (window_) {
-        const auto target = edgeTransitionTarget(transition.edge);
+        const auto target = edgeTransitionTarget(transition.edge, transition.screenNumber);
         if (!framesMatch(window_->frame(), target) && !isApplyingFrameChange_) {
             isApplyingFrameChange_ = true;
             window_->setFrame(target, false);

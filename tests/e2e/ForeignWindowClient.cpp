@@ -1,6 +1,8 @@
 // A stand-in for another application: maps one ordinary window at the frame it is given and
 // prints its frame ("x y width height", root coordinates) whenever it changes, until killed.
-// Usage: foreign-window-client <x> <y> <width> <height>
+// With --top-panel the window is a desktop panel instead that reserves the band from the top of
+// the screen to its bottom edge, as a desktop's own panel at the top does.
+// Usage: foreign-window-client [--top-panel] <x> <y> <width> <height>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -36,8 +38,13 @@ void printFrame(xcb_connection_t* connection, xcb_window_t window, xcb_window_t 
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool topPanel = argc > 1 && std::strcmp(argv[1], "--top-panel") == 0;
+    if (topPanel) {
+        --argc;
+        ++argv;
+    }
     if (argc != 5) {
-        std::fprintf(stderr, "usage: %s <x> <y> <width> <height>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--top-panel] <x> <y> <width> <height>\n", argv[0]);
         return 2;
     }
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
@@ -64,9 +71,21 @@ int main(int argc, char** argv) {
     const std::string title = "Foreign window";
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME,
                         XCB_ATOM_STRING, 8, title.size(), title.data());
-    const xcb_atom_t normal = intern(connection, "_NET_WM_WINDOW_TYPE_NORMAL");
+    const xcb_atom_t type =
+        intern(connection, topPanel ? "_NET_WM_WINDOW_TYPE_DOCK" : "_NET_WM_WINDOW_TYPE_NORMAL");
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window,
-                        intern(connection, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &normal);
+                        intern(connection, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &type);
+    if (topPanel) {
+        const std::uint32_t left = std::atoi(argv[1]);
+        const std::uint32_t bottom = std::atoi(argv[2]) + std::atoi(argv[4]);
+        const std::uint32_t right = left + std::atoi(argv[3]) - 1;
+        const std::uint32_t strut[12] = {0, 0, bottom, 0, 0, 0, 0, 0, left, right, 0, 0};
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window,
+                            intern(connection, "_NET_WM_STRUT_PARTIAL"), XCB_ATOM_CARDINAL, 32, 12,
+                            strut);
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window,
+                            intern(connection, "_NET_WM_STRUT"), XCB_ATOM_CARDINAL, 32, 4, strut);
+    }
     xcb_map_window(connection, window);
     xcb_flush(connection);
     printFrame(connection, window, screen->root);

@@ -75,6 +75,24 @@ bool FakeForeignWindows::setPosition(ForeignWindowId window, Point origin) {
     return true;
 }
 
+bool FakeForeignWindows::setMaximized(ForeignWindowId window, bool maximized) {
+    std::lock_guard lock(mutex_);
+    request();
+    const auto found = windows_.find(window);
+    if (found == windows_.end()) {
+        return false;
+    }
+    auto& each = found->second;
+    ++writes_;
+    if (each.info.maximized != maximized) {
+        each.info.maximized = maximized;
+        if (each.restoredFrame) {
+            std::swap(each.frame, *each.restoredFrame);
+        }
+    }
+    return true;
+}
+
 bool FakeForeignWindows::awaitConfigured(ForeignWindowId window, double timeoutSeconds) {
     std::lock_guard lock(mutex_);
     applyDueWrites();
@@ -226,6 +244,9 @@ void FakeForeignWindows::applyDueWrites() const {
 
 void FakeForeignWindows::apply(const PendingWrite& write) const {
     auto& target = windows_.at(write.window);
+    if (target.info.maximized) {
+        return;
+    }
     if (write.size) {
         Size size = target.fixedSize.value_or(*write.size);
         if (target.minimumSize) {

@@ -29,6 +29,9 @@ public:
         // Writes take effect this many seconds later; none: they never do.
         std::optional<double> writeDelay = 0;
         bool watchable = true;
+        // While `info.maximized`, sizes and positions are ignored, as window managers do; ending
+        // it puts the window here, and maximising it again puts it back where it was.
+        std::optional<Rect> restoredFrame;
     };
 
     explicit FakeForeignWindows(TestClock& clock) : clock_(clock) {}
@@ -42,6 +45,7 @@ public:
     std::optional<Rect> frame(ForeignWindowId window) const override;
     bool setSize(ForeignWindowId window, Size size) override;
     bool setPosition(ForeignWindowId window, Point origin) override;
+    bool setMaximized(ForeignWindowId window, bool maximized) override;
     bool awaitConfigured(ForeignWindowId window, double timeoutSeconds) override;
     bool watchWindow(ForeignWindowId window) override;
     bool isMouseButtonPressed() const override;

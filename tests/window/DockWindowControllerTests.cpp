@@ -40,11 +40,14 @@ TEST_F(DockWindowControllerTest, BehaviourModesSwitchAtRunTimeWithoutLosingTheWi
     EXPECT_EQ(reservations.updates.back(), (Rect{0, 818, 1440, 82}));
     EXPECT_EQ(fakeWindow().panelEdge, DockEdge::top) << "the desktop keeps the band free";
 
+    reservations.watchedPanelEdge = &fakeWindow().panelEdge;
     changeWindowSettings(DockEdge::top, WindowStackingMode::normalWindow);
     runLoop.advance(0.5);
     EXPECT_TRUE(fakeWindow().visible);
     EXPECT_FALSE(controller.hasReservation());
     EXPECT_EQ(reservations.stops, 1) << "the moved windows are given back";
+    EXPECT_EQ(reservations.panelEdgesAtStop, (std::vector<std::optional<DockEdge>>{DockEdge::top}))
+        << "while the band is still reserved: a window manager slides windows once it goes";
     EXPECT_EQ(fakeWindow().panelEdge, std::nullopt) << "an ordinary window again";
 
     changeWindowSettings(DockEdge::top, WindowStackingMode::reserveArea);
@@ -156,6 +159,28 @@ TEST_F(DockWindowControllerTest, OppositeEdgeChangeGivesWindowsBackAndKeepsTheCo
     EXPECT_EQ(reservations.starts, startsBefore + 1);
     EXPECT_EQ(fakeWindow().frame(), (Rect{1358, 25, 82, 875}));
     EXPECT_EQ(fakeWindow().panelEdge, DockEdge::right);
+}
+
+TEST_F(DockWindowControllerTest, EdgeChangeKeepsTheMonitorTheStripIsOn) {
+    // Two equal monitors side by side; the strip at the left one's inner edge.
+    constexpr Screen left{1, {0, 0, 1920, 1080}, {0, 0, 1920, 1080}};
+    constexpr Screen right{2, {1920, 0, 1920, 1080}, {1920, 0, 1920, 1080}};
+    screens.setScreens({left, right});
+    storeWindowSettings(DockEdge::right, WindowStackingMode::reserveArea);
+    auto& controller = makeController();
+    controller.showWindow();
+    runLoop.advance(0.5);
+    ASSERT_EQ(fakeWindow().frame(), (Rect{1838, 0, 82, 1080}));
+
+    // The window system may name the neighbour the strip touches, or lag behind a move.
+    fakeWindow().reportedScreen = right;
+    for (const auto edge : {DockEdge::bottom, DockEdge::left, DockEdge::top, DockEdge::right}) {
+        changeWindowSettings(edge, WindowStackingMode::reserveArea);
+        runLoop.advance(0.5);
+        EXPECT_FALSE(controller.isDockEdgeTransitioning());
+        EXPECT_EQ(fakeWindow().frame(), dockedFrame(edge, left.visibleFrame))
+            << "on the left monitor at edge " << static_cast<int>(edge);
+    }
 }
 
 TEST_F(DockWindowControllerTest, OverlappingOrientationChangesLeaveTheContentShown) {

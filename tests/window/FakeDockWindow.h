@@ -37,6 +37,9 @@ public:
         }
     }
     std::optional<Screen> screen() const override {
+        if (reportedScreen) {
+            return reportedScreen;
+        }
         return screenForFrame(screens_.screens(), frame_);
     }
     void setSizeLimits(const SizeLimits& limits) override { sizeLimits = limits; }
@@ -77,6 +80,9 @@ public:
     bool contentHidden = false;
     bool onAllWorkspaces = false;
     std::optional<DockEdge> panelEdge;
+    // The window system's answer for the window's screen when it is not the one holding most of
+    // the window (a report that lags behind a move).
+    std::optional<Screen> reportedScreen;
     bool key = false;
     int showCount = 0;
     int makeKeyCount = 0;
@@ -99,6 +105,9 @@ struct ReservationLog {
     std::vector<Rect> updates;
     bool trusted = true;
     int trustRequests = 0;
+    // When set, each stop records the strip window's desktop-panel edge at that moment.
+    const std::optional<DockEdge>* watchedPanelEdge = nullptr;
+    std::vector<std::optional<DockEdge>> panelEdgesAtStop;
 };
 
 class FakeWindowReservation final : public WindowReservation {
@@ -109,7 +118,12 @@ public:
         return log_.trusted;
     }
     void update(const Rect& reserved) override { log_.updates.push_back(reserved); }
-    void stop() override { ++log_.stops; }
+    void stop() override {
+        ++log_.stops;
+        if (log_.watchedPanelEdge) {
+            log_.panelEdgesAtStop.push_back(*log_.watchedPanelEdge);
+        }
+    }
 
 private:
     ReservationLog& log_;

@@ -182,12 +182,21 @@ void QtDockWindow::updatePanel() {
             return Rect{double(rect.x()), double(rect.y()), double(rect.width()),
                         double(rect.height())};
         };
-        const double ratio = current->devicePixelRatio();
-        const QRect screenGeometry = current->geometry();
-        const QRect nativeScreen(screenGeometry.topLeft(), screenGeometry.size() * ratio);
+        const auto native = [&](const QScreen* screen, const QRect& rect) {
+            return pixels(platform::X11Desktop::nativeRect(screen, rect));
+        };
+        PanelDesktop desktop;
+        desktop.monitor = native(current, current->geometry());
+        // What the other panels leave free, with the strip's own band, which it docks beside.
+        if (const auto screen = screens_.screenOf(current)) {
+            desktop.usable = native(current, screens_.toWindowSystem(screen->visibleFrame));
+        }
+        for (const QScreen* each : QGuiApplication::screens()) {
+            desktop.monitors.push_back(native(each, each->geometry()));
+        }
+        desktop.root = {double(root->width()), double(root->height())};
         strut = desktopPanelStrut(*panelEdge_, pixels(platform::X11Desktop::nativeGeometry(*this)),
-                                  pixels(nativeScreen),
-                                  {double(root->width()), double(root->height())});
+                                  desktop);
     }
     platform::X11Desktop::setStrut(*this, strut);
     platform::X11Desktop::setOutOfTaskList(*this, panelEdge_.has_value());

@@ -42,6 +42,8 @@ struct X11ForeignWindows::Atoms {
     xcb_atom_t wmWindowTypeNormal = XCB_NONE;
     xcb_atom_t wmState = XCB_NONE;
     xcb_atom_t wmStateHidden = XCB_NONE;
+    xcb_atom_t wmStateMaximizedVert = XCB_NONE;
+    xcb_atom_t wmStateMaximizedHorz = XCB_NONE;
     xcb_atom_t iccWmState = XCB_NONE;
     xcb_atom_t frameExtents = XCB_NONE;
     xcb_atom_t moveResizeWindow = XCB_NONE;
@@ -107,6 +109,8 @@ bool X11ForeignWindows::connect(EventHandler onEvent) {
         .wmWindowTypeNormal = internAtom(connection, "_NET_WM_WINDOW_TYPE_NORMAL"),
         .wmState = internAtom(connection, "_NET_WM_STATE"),
         .wmStateHidden = internAtom(connection, "_NET_WM_STATE_HIDDEN"),
+        .wmStateMaximizedVert = internAtom(connection, "_NET_WM_STATE_MAXIMIZED_VERT"),
+        .wmStateMaximizedHorz = internAtom(connection, "_NET_WM_STATE_MAXIMIZED_HORZ"),
         .iccWmState = internAtom(connection, "WM_STATE"),
         .frameExtents = internAtom(connection, "_NET_FRAME_EXTENTS"),
         .moveResizeWindow = internAtom(connection, "_NET_MOVERESIZE_WINDOW"),
@@ -296,6 +300,9 @@ std::optional<ForeignWindowInfo> X11ForeignWindows::describe(ForeignWindowId win
     info.minimized =
         std::find(states.begin(), states.end(), atoms_->wmStateHidden) != states.end() ||
         (!iccState.empty() && iccState.front() == iconicState);
+    info.maximized = std::any_of(states.begin(), states.end(), [&](std::uint32_t state) {
+        return state == atoms_->wmStateMaximizedVert || state == atoms_->wmStateMaximizedHorz;
+    });
     return info;
 }
 
@@ -392,6 +399,31 @@ bool X11ForeignWindows::setPosition(ForeignWindowId window, Point origin) {
         return false;
     }
     moveResize(window, origin, std::nullopt);
+    return true;
+}
+
+bool X11ForeignWindows::setMaximized(ForeignWindowId window, bool maximized) {
+    if (!connection_ || !hasWindowManager_) {
+        return false;
+    }
+    selectEvents(window);
+    noteWrite(window);
+    constexpr std::uint32_t remove = 0;
+    constexpr std::uint32_t add = 1;
+    constexpr std::uint32_t fromTool = 2;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = static_cast<xcb_window_t>(window);
+    message.type = atoms_->wmState;
+    message.data.data32[0] = maximized ? add : remove;
+    message.data.data32[1] = atoms_->wmStateMaximizedVert;
+    message.data.data32[2] = atoms_->wmStateMaximizedHorz;
+    message.data.data32[3] = fromTool;
+    xcb_send_event(connection_, 0, root_,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection_);
     return true;
 }
 

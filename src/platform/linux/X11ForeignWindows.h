@@ -41,6 +41,7 @@ public:
     std::optional<Rect> frame(ForeignWindowId window) const override;
     bool setSize(ForeignWindowId window, Size size) override;
     bool setPosition(ForeignWindowId window, Point origin) override;
+    bool setMaximized(ForeignWindowId window, bool maximized) override;
     bool awaitConfigured(ForeignWindowId window, double timeoutSeconds) override;
     bool watchWindow(ForeignWindowId window) override;
     bool isMouseButtonPressed() const override;

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -14,9 +15,7 @@
 
 namespace lumora::platform::X11Desktop {
 
-QRect nativeGeometry(const QWidget& window) {
-    const QRect logical = window.geometry();
-    const QScreen* screen = window.screen();
+QRect nativeRect(const QScreen* screen, const QRect& logical) {
     if (screen == nullptr) {
         return logical;
     }
@@ -28,6 +27,10 @@ QRect nativeGeometry(const QWidget& window) {
     return {corner.x() + scaled(logical.x() - corner.x()),
             corner.y() + scaled(logical.y() - corner.y()), scaled(logical.width()),
             scaled(logical.height())};
+}
+
+QRect nativeGeometry(const QWidget& window) {
+    return nativeRect(window.screen(), window.geometry());
 }
 
 namespace {
@@ -77,6 +80,34 @@ void sendToWindowManager(xcb_connection_t* c, xcb_window_t window, xcb_atom_t ty
     xcb_send_event(c, 0, rootWindow(c),
                    XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&message));
+}
+
+// Mapped, not minimised and on the workspace shown now (or on every workspace).
+bool isShownOnCurrentDesktop(xcb_connection_t* c, xcb_window_t client, xcb_window_t root) {
+    auto* attributes =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, client), nullptr);
+    const bool viewable = attributes != nullptr && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    free(attributes);
+    if (!viewable) {
+        return false;
+    }
+    const auto stateAtom = internAtom(c, "_NET_WM_STATE");
+    const auto hidden = internAtom(c, "_NET_WM_STATE_HIDDEN");
+    const auto states = propertyCardinals(c, client, stateAtom);
+    if (hidden != XCB_ATOM_NONE &&
+        std::find(states.begin(), states.end(), hidden) != states.end()) {
+        return false;
+    }
+    constexpr std::uint32_t iconicState = 3;
+    const auto iccState = propertyCardinals(c, client, internAtom(c, "WM_STATE"));
+    if (!iccState.empty() && iccState.front() == iconicState) {
+        return false;
+    }
+    const auto desktop = propertyCardinals(c, client, internAtom(c, "_NET_WM_DESKTOP"));
+    const auto current = propertyCardinals(c, root, internAtom(c, "_NET_CURRENT_DESKTOP"));
+    constexpr std::uint32_t everyDesktop = 0xFFFFFFFFu;
+    return desktop.empty() || current.empty() || desktop.front() == everyDesktop ||
+           desktop.front() == current.front();
 }
 
 }  // namespace
@@ -197,6 +228,12 @@ void activateWindowAt(const QPoint& global) {
         free(geometry);
         free(origin);
         if (!frame.contains(point)) {
+            continue;
+        }
+        // The topmost window at the point may be one the user does not see there: activating
+        // it would restore a minimised window or switch the workspace. The click went to the
+        // window shown there, or to none.
+        if (!isShownOnCurrentDesktop(c, client, root)) {
             continue;
         }
         const auto pid = propertyCardinals(c, client, pidAtom);

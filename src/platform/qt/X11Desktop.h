@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+class QScreen;
 class QWidget;
 
 namespace lumora::platform {
@@ -38,6 +39,8 @@ void activateWindowAt(const QPoint& global);
 // The window's geometry in the window system's pixels: Qt keeps a scaled screen's top-left
 // corner where the window system has it and divides the lengths from it by the screen's ratio.
 QRect nativeGeometry(const QWidget& window);
+// A rectangle on the screen, in Qt's coordinates, in the window system's pixels.
+QRect nativeRect(const QScreen* screen, const QRect& logical);
 
 }  // namespace X11Desktop
 

@@ -218,6 +218,20 @@ Rect clampFrame(const Rect& frame, const Rect& area) {
             std::min(std::max(s.minY(), area.minY()), area.maxY() - height), width, height};
 }
 
+double bandOverlapDepth(const ScreenLayout& layout, const Rect& window, const Rect& reserved) {
+    const auto screen = screenForGlobalRect(layout, window);
+    if (!screen) {
+        return 0;
+    }
+    const Rect visible = standardized(screen->visibleFrame);
+    const Rect clipped = platform::intersection(standardized(reserved), visible);
+    const Rect shared = platform::intersection(standardized(window), clipped);
+    if (shared.isEmpty()) {
+        return 0;
+    }
+    return isVertical(inferReservedEdge(clipped, visible)) ? shared.width : shared.height;
+}
+
 Rect targetFrame(const ScreenLayout& layout, bool expandLargeWindows, const Rect& window,
                  const Rect& reserved) {
     const auto screen = screenForGlobalRect(layout, window);

@@ -25,6 +25,9 @@ inline constexpr double frameChangeTolerance = 1.25;
 inline constexpr double restoreTolerance = 3;
 // Neither the free area nor a pushed window gets smaller than this in either direction.
 inline constexpr double minimumWindowExtent = 40;
+// A maximised window that the desktop already keeps beside the strip may still reach this far
+// under it: window managers keep a maximised window's border out of sight beyond the work area.
+inline constexpr double maximizedBorderAllowance = 8;
 
 // The screens as the reservation sees them: the system's list and the main screen.
 struct ScreenLayout {
@@ -55,6 +58,9 @@ Rect availableArea(DockEdge edge, const Rect& clippedReserved, const Rect& visib
 bool fillsVisibleFrame(DockEdge edge, const Rect& window, const Rect& visible);
 // Keeps the frame's place where it can, at least 40 in each direction and no larger than area.
 Rect clampFrame(const Rect& frame, const Rect& area);
+// How far the window (global coordinates) reaches into the strip's band on its screen, across
+// the band; 0 when it does not reach it.
+double bandOverlapDepth(const ScreenLayout& layout, const Rect& window, const Rect& reserved);
 // Where the window (global coordinates) must go to clear the reserved rectangle; the window's
 // own frame when it need not move. `expandLargeWindows` lets a window that fills most of the
 // screen take the whole free area.

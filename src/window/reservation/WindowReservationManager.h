@@ -78,6 +78,9 @@ private:
         WindowId window = 0;
         Rect originalFrame;
         Rect lastAppliedFrame;
+        // A maximised window is given back maximised, from the frame it had once that ended,
+        // so that it keeps its own frame for when the user ends it.
+        std::optional<Rect> unmaximizedFrame;
     };
     // What a queued push works against: captured on the main thread when it is enqueued.
     struct PushContext {

@@ -188,9 +188,31 @@ void WindowReservationManager::pushWindow(WindowId window, const PushContext& co
     if (framesNearlyEqual(target, *current, frameChangeTolerance)) {
         return;
     }
+    if (info->maximized &&
+        reservation::bandOverlapDepth(context.layout, *current, context.reserved) <=
+            reservation::maximizedBorderAllowance) {
+        return;
+    }
     const ManagedWindowKey key{info->processID, window};
     const auto [record, isNew] =
         managedWindowFrames_.try_emplace(key, ManagedWindowFrame{window, *current, *current});
+    if (info->maximized) {
+        // Where no reservation of the desktop's keeps the band free (an edge that adjoins
+        // another monitor), a maximised window covers it, and the window manager ignores a
+        // maximised window's moves: it ends at the strip as an ordinary window instead.
+        noteSelfMutation(info->processID);
+        if (!services_.foreignWindows.setMaximized(window, false)) {
+            if (isNew) {
+                managedWindowFrames_.erase(record);
+            }
+            return;
+        }
+        services_.foreignWindows.awaitConfigured(window, configureWait);
+        if (!record->second.unmaximizedFrame) {
+            record->second.unmaximizedFrame =
+                readWindowFrame(window, true, context.layout).value_or(*current);
+        }
+    }
     setWindowFrame(window, true, target, context.layout);
     const auto after = readWindowFrame(window, true, context.layout);
     if (after && !framesNearlyEqual(*after, *current, frameChangeTolerance)) {
@@ -214,7 +236,17 @@ void WindowReservationManager::restoreManagedWindows(const reservation::ScreenLa
         const auto frame = readWindowFrame(record.window, false, layout);
         if (frame &&
             framesNearlyEqual(*frame, record.lastAppliedFrame, reservation::restoreTolerance)) {
-            setWindowFrame(record.window, false, record.originalFrame, layout);
+            if (!record.unmaximizedFrame) {
+                setWindowFrame(record.window, false, record.originalFrame, layout);
+                continue;
+            }
+            const auto info = guardedInfo(record.window);
+            setWindowFrame(record.window, false, *record.unmaximizedFrame, layout);
+            if (info) {
+                noteSelfMutation(info->processID);
+            }
+            services_.foreignWindows.setMaximized(record.window, true);
+            services_.foreignWindows.awaitConfigured(record.window, configureWait);
         }
     }
     if (unreached > 0) {

@@ -102,6 +102,47 @@ TEST_F(WindowReservationManagerTest, OnAScaledScreenWindowsMoveByThePixelsOfTheP
     EXPECT_EQ(frameOf(1), over);
 }
 
+TEST_F(WindowReservationManagerTest, AMaximisedWindowEndsAtAStripTheDesktopDoesNotReserve) {
+    // Two 1920 x 1080 monitors side by side and the strip at the left one's inner edge, where
+    // no reservation of the desktop's keeps maximised windows out of it.
+    screens.setScreens({{1, {0, 0, 1920, 1080}, {0, 0, 1920, 1080}},
+                        {2, {1920, 0, 1920, 1080}, {1920, 0, 1920, 1080}}});
+    const Rect leftMonitor{0, 0, 1920, 1080};
+    const Rect rightMonitor{1920, 0, 1920, 1080};
+    const Rect ownFrame{200, 200, 800, 600};
+    auto& onLeft = addWindow(1, editorPid, leftMonitor);
+    onLeft.info.maximized = true;
+    onLeft.restoredFrame = ownFrame;
+    auto& onRight = addWindow(2, viewerPid, rightMonitor);
+    onRight.info.maximized = true;
+    onRight.restoredFrame = Rect{2100, 100, 900, 700};
+
+    ASSERT_TRUE(manager->start({1838, 0, 82, 1080}, false));
+    runLoop.advance(0.5);
+    EXPECT_EQ(frameOf(1), (Rect{0, 0, 1838, 1080})) << "ends at the strip";
+    EXPECT_FALSE(windows.describe(1)->maximized);
+    EXPECT_EQ(frameOf(2), rightMonitor) << "the other monitor's window keeps its size and place";
+    EXPECT_TRUE(windows.describe(2)->maximized);
+
+    manager->stop();
+    EXPECT_EQ(frameOf(1), leftMonitor);
+    EXPECT_TRUE(windows.describe(1)->maximized) << "given back maximised";
+    EXPECT_EQ(windows.window(1).restoredFrame, ownFrame) << "with its own frame for later";
+}
+
+TEST_F(WindowReservationManagerTest, AMaximisedWindowBesideAReservedBandStaysMaximised) {
+    // The desktop keeps the band free; the window manager lets the border of a maximised
+    // window run 5 pixels under the strip (display y 25 to 107).
+    const Rect maximised{-5, 102, 1450, 803};
+    auto& window = addWindow(1, editorPid, maximised);
+    window.info.maximized = true;
+    window.restoredFrame = Rect{100, 300, 600, 400};
+    ASSERT_TRUE(manager->start(topStrip, false));
+    runLoop.advance(0.5);
+    EXPECT_EQ(frameOf(1), maximised);
+    EXPECT_TRUE(windows.describe(1)->maximized);
+}
+
 TEST_F(WindowReservationManagerTest, WindowsTheReservationLeavesAlone) {
     windows.addApplication({ownPid, "lumora", "Lumora", true});
     windows.addApplication({400, "Lumora", "Lumora (second copy)", true});

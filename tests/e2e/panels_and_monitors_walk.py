@@ -1,0 +1,307 @@
+#!/usr/bin/env python3
+"""Reserve Area beside a desktop's own panel and on two monitors, under a real window manager
+with xterm clients; runs on its own display (see reserve-area-beside-panels-and-monitors).
+
+Usage: panels_and_monitors_walk.py <scenario> <lumora> <foreign-window-client> <work folder>
+Scenarios:
+  icewm-top        icewm's task bar at the top, the strip at the top
+  icewm-bottom     icewm's default task bar at the bottom, the strip at the bottom
+  openbox-panel    openbox with a 30 px panel stand-in at the top, the strip at the top
+  openbox-two      two 1920 x 1080 monitors side by side, the strip at every edge of each
+  openbox-removed  the sidebar on the right monitor's right edge, that monitor removed
+"""
+
+import os
+import re
+import signal
+import subprocess
+import sys
+import time
+
+scenario, lumora, client, work = sys.argv[1:5]
+processes = []
+failures = []
+
+
+def fail(message):
+    failures.append(message)
+    print("FAILED:", message, flush=True)
+
+
+def output(*args):
+    return subprocess.run(args, capture_output=True, text=True).stdout
+
+
+def start(*args, log=None, env=None):
+    sink = open(log, "w") if log else subprocess.DEVNULL
+    process = subprocess.Popen(args, stdout=sink, stderr=subprocess.STDOUT, env=env)
+    processes.append(process)
+    return process
+
+
+def cardinals(args):
+    text = output("xprop", *args)
+    if "=" not in text:
+        return []
+    return [int(value) for value in re.findall(r"-?\d+", text.split("=", 1)[1])]
+
+
+def geometry(window):
+    """The client area's (x, y, width, height) in root coordinates."""
+    text = output("xwininfo", "-id", window)
+    values = {}
+    for key, label in (("x", "Absolute upper-left X"), ("y", "Absolute upper-left Y"),
+                       ("w", "Width"), ("h", "Height")):
+        found = re.search(label + r":\s+(-?\d+)", text)
+        if not found:
+            return None
+        values[key] = int(found.group(1))
+    return values["x"], values["y"], values["w"], values["h"]
+
+
+def frame(window):
+    """The window with its decorations."""
+    client_area = geometry(window)
+    if client_area is None:
+        return None
+    extents = cardinals(["-id", window, "_NET_FRAME_EXTENTS"]) or [0, 0, 0, 0]
+    left, right, top, bottom = extents[:4]
+    x, y, w, h = client_area
+    return x - left, y - top, w + left + right, h + top + bottom
+
+
+def is_maximized(window):
+    return "_NET_WM_STATE_MAXIMIZED_VERT" in output("xprop", "-id", window, "_NET_WM_STATE")
+
+
+def wait_until(condition, seconds):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        result = condition()
+        if result:
+            return result
+        time.sleep(0.1)
+    return condition()
+
+
+def find_window(title):
+    ids = output("xdotool", "search", "--onlyvisible", "--name", "^%s$" % title).split()
+    return ids[0] if ids else None
+
+
+def xterm(title, spec):
+    start("xterm", "-T", title, "-geometry", spec, "-e", "sleep", "600")
+    window = wait_until(lambda: find_window(title), 10)
+    if not window:
+        raise SystemExit("the xterm %s did not appear" % title)
+    return window
+
+
+def maximize(window, title):
+    subprocess.run(["wmctrl", "-r", title, "-b", "add,maximized_vert,maximized_horz"])
+    wait_until(lambda: is_maximized(window), 5)
+    time.sleep(0.3)
+
+
+def strip_window():
+    """Lumora's strip: its mapped window 82 pixels thick."""
+    for window in output("xdotool", "search", "--onlyvisible", "--name", "^Lumora$").split():
+        area = geometry(window)
+        if area and 82 in (area[2], area[3]) and max(area[2], area[3]) >= 600:
+            return window
+    return None
+
+
+def start_lumora(edge):
+    settings = os.path.join(os.environ["XDG_DATA_HOME"], "Lumora", "settings.json")
+    with open(settings, "w") as file:
+        file.write('{"dockEdge": "%s", "windowStackingMode": "reserveArea"}' % edge)
+    log = os.path.join(work, "lumora.log")
+    process = start(lumora, log=log)
+    for _ in range(600):
+        if "Lumora ready" in open(log).read() or process.poll() is not None:
+            break
+        time.sleep(0.1)
+    window = wait_until(strip_window, 10)
+    if not window:
+        raise SystemExit("the strip did not show")
+    return process, window
+
+
+def quit_lumora(process):
+    process.send_signal(signal.SIGTERM)
+    try:
+        process.wait(20)
+    except subprocess.TimeoutExpired:
+        process.kill()
+    processes.remove(process)
+
+
+def window_manager(command, env=None):
+    start(*command, log=os.path.join(work, "manager.log"), env=env)
+    if not wait_until(lambda: "window id" in output("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"),
+                      10):
+        raise SystemExit("the window manager did not start")
+    time.sleep(0.5)
+
+
+def set_monitors(primary):
+    """Two 1920 x 1080 monitors side by side on the one X screen; `primary` is L or R."""
+    listed = output("xrandr", "--listmonitors")
+    for name in ("L", "R"):
+        if re.search(r"\s%s\s" % name, listed):
+            subprocess.run(["xrandr", "--delmonitor", name])
+    subprocess.run(["xrandr", "--delmonitor", "screen"], stderr=subprocess.DEVNULL)
+    for name, x in (("L", 0), ("R", 1920)):
+        mark = "*" if name == primary else ""
+        output_name = "screen" if name == "L" else "none"
+        subprocess.run(["xrandr", "--setmonitor", mark + name,
+                        "1920/508x1080/286+%d+0" % x, output_name], check=True)
+    time.sleep(1)
+
+
+# ---- icewm with its task bar, and openbox with a panel stand-in
+
+
+def beside_a_panel(manager, edge, panel):
+    window_manager(manager[0], manager[1])
+    if panel:
+        start(client, "--top-panel", "0", "0", "1920", "30")
+        time.sleep(0.5)
+    window = xterm("max", "80x24+300+300")
+    maximize(window, "max")
+    process, strip = start_lumora(edge)
+
+    def settled():
+        s = geometry(strip)
+        f = frame(window)
+        if not s or not f:
+            return None
+        if edge == "top" and (s[1] >= 200 or f[1] < s[1] + s[3] - allowance):
+            return None
+        if edge == "bottom" and (s[1] < 800 or f[1] + f[3] > s[1] + allowance):
+            return None
+        return s, f
+
+    result = wait_until(settled, 8)
+    s, f = geometry(strip), frame(window)
+    strut = cardinals(["-id", strip, "_NET_WM_STRUT_PARTIAL"])
+    print("%s: strip %s, maximised frame %s, strut %s, work area %s" % (
+        scenario, s, f, strut, cardinals(["-root", "_NET_WORKAREA"])[:4]), flush=True)
+    if not result:
+        fail("the maximised window's frame %s covers the strip %s" % (f, s))
+    if not strut:
+        fail("the strip beside the panel reserves no band")
+    quit_lumora(process)
+
+
+if scenario in ("icewm-top", "icewm-bottom"):
+    config = os.path.join(work, "icewm")
+    os.makedirs(config, exist_ok=True)
+    with open(os.path.join(config, "preferences"), "w") as file:
+        file.write("TaskBarAtTop=%d\n" % (1 if scenario == "icewm-top" else 0))
+    environment = dict(os.environ, ICEWM_PRIVCFG=config)
+    # icewm keeps a maximised window's 5 px border out of sight beyond the work area.
+    allowance = 5
+    beside_a_panel((["icewm"], environment), scenario.split("-")[1], panel=False)
+
+elif scenario == "openbox-panel":
+    allowance = 0
+    beside_a_panel((["openbox", "--sm-disable"], None), "top", panel=True)
+
+# ---- two monitors
+
+
+elif scenario == "openbox-two":
+    monitors = {"L": (0, 0, 1920, 1080), "R": (1920, 0, 1920, 1080)}
+    set_monitors("L")
+    window_manager(["openbox", "--sm-disable"])
+    windows = {"L": xterm("left", "80x24+300+300"), "R": xterm("right", "80x24+2300+300")}
+    for name, title in (("L", "left"), ("R", "right")):
+        maximize(windows[name], title)
+    before = {name: frame(window) for name, window in windows.items()}
+    for primary in ("L", "R"):
+        other = "R" if primary == "L" else "L"
+        set_monitors(primary)
+        for edge in ("top", "bottom", "left", "right"):
+            process, strip = start_lumora(edge)
+            mx, my, mw, mh = monitors[primary]
+
+            def ends_at_strip():
+                s, f = geometry(strip), frame(windows[primary])
+                if not s or not f:
+                    return None
+                sx, sy, sw, sh = s
+                if not (mx <= sx and sx + sw <= mx + mw and my <= sy and sy + sh <= my + mh):
+                    return None
+                far = {"top": f[1] - (sy + sh), "bottom": (sy) - (f[1] + f[3]),
+                       "left": f[0] - (sx + sw), "right": sx - (f[0] + f[2])}[edge]
+                return (s, f) if far == 0 else None
+
+            result = wait_until(ends_at_strip, 8)
+            s, f, o = geometry(strip), frame(windows[primary]), frame(windows[other])
+            label = "monitor %s, %s edge" % (primary, edge)
+            print("%s: strip %s, its monitor's window %s, the other's %s, strut %s" % (
+                label, s, f, o, cardinals(["-id", strip, "_NET_WM_STRUT_PARTIAL"])), flush=True)
+            if not result:
+                fail("%s: the maximised window %s does not end at the strip %s" % (label, f, s))
+            if o != before[other]:
+                fail("%s: the other monitor's window moved: %s, was %s" % (label, o, before[other]))
+            quit_lumora(process)
+            if not wait_until(lambda: frame(windows[primary]) == before[primary], 5):
+                fail("%s: not given back: %s, was %s" % (label, frame(windows[primary]),
+                                                        before[primary]))
+            if not is_maximized(windows[primary]):
+                fail("%s: not maximised again after the strip quit" % label)
+
+elif scenario == "openbox-removed":
+    set_monitors("R")
+    window_manager(["openbox", "--sm-disable"])
+    window = xterm("left", "80x24+300+300")
+    maximize(window, "left")
+    process, strip = start_lumora("right")
+
+    def cpu_seconds():
+        fields = open("/proc/%d/stat" % process.pid).read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+    def state():
+        return (geometry(strip), tuple(cardinals(["-id", strip, "_NET_WM_STRUT_PARTIAL"])),
+                tuple(cardinals(["-root", "_NET_WORKAREA"])[:4]), frame(window))
+
+    wait_until(lambda: geometry(strip) == (3758, 0, 82, 1080), 8)
+    time.sleep(2)
+    rest_start = cpu_seconds()
+    time.sleep(5)
+    at_rest = (cpu_seconds() - rest_start) / 5
+    subprocess.run(["xrandr", "--delmonitor", "R"], check=True)
+    removed_at = time.monotonic()
+    samples = []
+    while time.monotonic() - removed_at < 17:
+        samples.append((time.monotonic() - removed_at, state()))
+        time.sleep(0.1)
+    final = samples[-1][1]
+    changes = sum(1 for a, b in zip(samples, samples[1:]) if a[1] != b[1])
+    settled_at = next(t for t, s in reversed(samples) if s != final) if changes else 0
+    busy_start = cpu_seconds()
+    time.sleep(5)
+    after = (cpu_seconds() - busy_start) / 5
+    print("removed: %d changes, settled %.1f s after, final %s; CPU at rest %.1f %%, after %.1f %%"
+          % (changes, settled_at, final, at_rest * 100, after * 100), flush=True)
+    if settled_at > 2:
+        fail("the strip, its strut and the work area settled only %.1f s after the removal "
+             "(%d changes)" % (settled_at, changes))
+    s = final[0]
+    if not s or not (s[0] >= 0 and s[0] + s[2] <= 1920):
+        fail("the strip %s does not lie whole on the remaining monitor" % (s,))
+    if after > at_rest + 0.02:
+        fail("Lumora uses %.1f %% of a core after the change, %.1f %% at rest" % (
+            after * 100, at_rest * 100))
+    quit_lumora(process)
+
+else:
+    raise SystemExit("unknown scenario " + scenario)
+
+for process in processes:
+    process.kill()
+sys.exit(1 if failures else 0)
