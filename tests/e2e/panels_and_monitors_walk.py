@@ -146,17 +146,18 @@ def window_manager(command, env=None):
 
 
 def set_monitors(primary):
-    """Two 1920 x 1080 monitors side by side on the one X screen; `primary` is L or R."""
-    listed = output("xrandr", "--listmonitors")
-    for name in ("L", "R"):
-        if re.search(r"\s%s\s" % name, listed):
-            subprocess.run(["xrandr", "--delmonitor", name])
-    subprocess.run(["xrandr", "--delmonitor", "screen"], stderr=subprocess.DEVNULL)
-    for name, x in (("L", 0), ("R", 1920)):
-        mark = "*" if name == primary else ""
-        output_name = "screen" if name == "L" else "none"
-        subprocess.run(["xrandr", "--setmonitor", mark + name,
-                        "1920/508x1080/286+%d+0" % x, output_name], check=True)
+    """Two 1920 x 1080 monitors side by side on the one X screen; `primary` is L or R. L takes
+    the display's output, which ends the monitor the server keeps for it, and is defined once (a
+    monitor given the output again is refused); R is defined again to take the primary mark."""
+    listed = output("xrandr", "--listmonitors").replace("*", " ")
+    if not re.search(r"\sL\s", listed):
+        subprocess.run(["xrandr", "--setmonitor", "*L", "1920/508x1080/286+0+0", "screen"],
+                       check=True, capture_output=True)
+    if re.search(r"\sR\s", listed):
+        subprocess.run(["xrandr", "--delmonitor", "R"], check=True)
+    mark = "*" if primary == "R" else ""
+    subprocess.run(["xrandr", "--setmonitor", mark + "R", "1920/508x1080/286+1920+0", "none"],
+                   check=True, capture_output=True)
     time.sleep(1)
 
 
@@ -214,15 +215,23 @@ elif scenario == "openbox-panel":
 
 elif scenario == "openbox-two":
     monitors = {"L": (0, 0, 1920, 1080), "R": (1920, 0, 1920, 1080)}
+    cell = 16
     set_monitors("L")
     window_manager(["openbox", "--sm-disable"])
+    titles = {"L": "left", "R": "right"}
     windows = {"L": xterm("left", "80x24+300+300"), "R": xterm("right", "80x24+2300+300")}
-    for name, title in (("L", "left"), ("R", "right")):
-        maximize(windows[name], title)
-    before = {name: frame(window) for name, window in windows.items()}
     for primary in ("L", "R"):
         other = "R" if primary == "L" else "L"
-        set_monitors(primary)
+        if primary == "R":
+            set_monitors(primary)
+        # A change of monitors may have the window manager place windows anew.
+        for name, title in titles.items():
+            subprocess.run(["wmctrl", "-r", title, "-b", "remove,maximized_vert,maximized_horz"])
+            subprocess.run(["wmctrl", "-r", title, "-e",
+                            "0,%d,300,500,400" % (monitors[name][0] + 300)])
+            time.sleep(0.3)
+            maximize(windows[name], title)
+        before = {name: frame(window) for name, window in windows.items()}
         for edge in ("top", "bottom", "left", "right"):
             process, strip = start_lumora(edge)
             mx, my, mw, mh = monitors[primary]
@@ -236,7 +245,9 @@ elif scenario == "openbox-two":
                     return None
                 far = {"top": f[1] - (sy + sh), "bottom": (sy) - (f[1] + f[3]),
                        "left": f[0] - (sx + sw), "right": sx - (f[0] + f[2])}[edge]
-                return (s, f) if far == 0 else None
+                # A window maximised by the desktop ends at the strip; one the strip pushed
+                # out sizes itself in character cells and ends up to one cell short of it.
+                return (s, f) if 0 <= far <= cell else None
 
             result = wait_until(ends_at_strip, 8)
             s, f, o = geometry(strip), frame(windows[primary]), frame(windows[other])

@@ -253,6 +253,18 @@ void QtApplicationShell::watchScreenChanges() {
             [this] { screenParametersChanged(); });
 }
 
+namespace {
+
+// Other windows' frames count from the primary screen's corner, as the strip's do.
+void followPrimaryScreen(LumoraServices& services) {
+    if (const auto* primary = QGuiApplication::primaryScreen()) {
+        const QPoint corner = primary->geometry().topLeft();
+        services.foreignWindows.setDisplayOrigin({double(corner.x()), double(corner.y())});
+    }
+}
+
+}  // namespace
+
 void QtApplicationShell::watchScreen(QScreen* screen) {
     connect(screen, &QScreen::geometryChanged, this, [this] { screenParametersChanged(); });
     connect(screen, &QScreen::availableGeometryChanged, this,
@@ -260,6 +272,7 @@ void QtApplicationShell::watchScreen(QScreen* screen) {
 }
 
 void QtApplicationShell::screenParametersChanged() {
+    followPrimaryScreen(*services_);
     // The window system may still be moving windows for the change: the strip follows once
     // this turn of the event loop is over.
     services_->runLoop.post([this] {
@@ -277,6 +290,7 @@ std::unique_ptr<WindowReservation> makeWindowReservation(LumoraServices& service
     // A native Wayland session lets no client move another's windows; the X11 connection would
     // only reach the XWayland ones, in coordinates that need not match the strip's.
     const bool nativeWayland = QGuiApplication::platformName().startsWith("wayland");
+    followPrimaryScreen(services);
     return std::make_unique<WindowReservationManager>(WindowReservationManagerServices{
         .foreignWindows = nativeWayland
                               ? static_cast<platform::ForeignWindows&>(services.noForeignWindows)

@@ -327,7 +327,8 @@ std::optional<Rect> X11ForeignWindows::frame(ForeignWindowId window) const {
         return std::nullopt;
     }
     const Extents extents = frameExtents(window);
-    return Rect{origin->dst_x - extents.left, origin->dst_y - extents.top,
+    const Point corner = displayOrigin();
+    return Rect{origin->dst_x - extents.left - corner.x, origin->dst_y - extents.top - corner.y,
                 geometry->width + extents.left + extents.right,
                 geometry->height + extents.top + extents.bottom};
 }
@@ -341,8 +342,22 @@ void X11ForeignWindows::noteWrite(ForeignWindowId window) {
     writeMarks_[window] = configureCounts_[window];
 }
 
+void X11ForeignWindows::setDisplayOrigin(Point origin) {
+    std::lock_guard lock(mutex_);
+    displayOrigin_ = origin;
+}
+
+Point X11ForeignWindows::displayOrigin() const {
+    std::lock_guard lock(mutex_);
+    return displayOrigin_;
+}
+
 void X11ForeignWindows::moveResize(ForeignWindowId window, std::optional<Point> origin,
                                    std::optional<Size> size) {
+    if (origin) {
+        const Point corner = displayOrigin();
+        origin = Point{origin->x + corner.x, origin->y + corner.y};
+    }
     selectEvents(window);
     noteWrite(window);
     const Extents extents = frameExtents(window);

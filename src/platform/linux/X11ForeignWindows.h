@@ -46,6 +46,12 @@ public:
     bool watchWindow(ForeignWindowId window) override;
     bool isMouseButtonPressed() const override;
 
+    // Where the primary screen's top-left corner lies in the root window's pixels: frames and
+    // positions count from there. The root window's corner until set; with the primary monitor
+    // elsewhere (on the right of another), root coordinates would put every window a monitor
+    // away from where the strip sees it.
+    void setDisplayOrigin(Point origin);
+
     struct Atoms;
 
 private:
@@ -59,6 +65,7 @@ private:
     Extents frameExtents(ForeignWindowId window) const;
     std::string windowClass(ForeignWindowId window) const;
     void moveResize(ForeignWindowId window, std::optional<Point> origin, std::optional<Size> size);
+    Point displayOrigin() const;
     void noteWrite(ForeignWindowId window);
     void selectEvents(ForeignWindowId window) const;
 
@@ -89,6 +96,7 @@ private:
     std::map<ForeignWindowId, std::uint64_t> writeMarks_;
     std::map<std::int32_t, std::set<ForeignWindowId>> knownWindows_;
     std::int32_t activePid_ = 0;
+    Point displayOrigin_;
 };
 
 }  // namespace lumora::platform
