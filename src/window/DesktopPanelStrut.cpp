@@ -30,6 +30,36 @@ bool reachesAnotherMonitor(const platform::Rect& band, const PanelDesktop& deskt
                        });
 }
 
+// Whether the X screen reaches past every monitor on that side, as it does for a moment when a
+// monitor is removed and the screen keeps its size. Window managers then differ in where they
+// count a reserved width from (the X screen's edge, or the monitors' outer edge), so no width
+// says the same band to all of them.
+bool rootReachesPastTheMonitors(DockEdge edge, const PanelDesktop& desktop, double rootWidth,
+                                double rootHeight) {
+    if (desktop.monitors.empty()) {
+        return false;
+    }
+    double minX = desktop.monitors.front().minX(), maxX = desktop.monitors.front().maxX();
+    double minY = desktop.monitors.front().minY(), maxY = desktop.monitors.front().maxY();
+    for (const auto& monitor : desktop.monitors) {
+        minX = std::min(minX, monitor.minX());
+        maxX = std::max(maxX, monitor.maxX());
+        minY = std::min(minY, monitor.minY());
+        maxY = std::max(maxY, monitor.maxY());
+    }
+    switch (edge) {
+        case DockEdge::top:
+            return minY > edgeTolerance;
+        case DockEdge::bottom:
+            return rootHeight - maxY > edgeTolerance;
+        case DockEdge::left:
+            return minX > edgeTolerance;
+        case DockEdge::right:
+            return rootWidth - maxX > edgeTolerance;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::optional<DesktopPanelStrut> desktopPanelStrut(DockEdge edge, const platform::Rect& strip,
@@ -85,7 +115,8 @@ std::optional<DesktopPanelStrut> desktopPanelStrut(DockEdge edge, const platform
             strut[7] = pixels(strip.maxY() - 1);
             break;
     }
-    if (reachesAnotherMonitor(band, desktop)) {
+    if (reachesAnotherMonitor(band, desktop) ||
+        rootReachesPastTheMonitors(edge, desktop, rootWidth, rootHeight)) {
         return std::nullopt;
     }
     return strut;

@@ -34,7 +34,9 @@ struct PanelDesktop {
 // monitor's edge or beside another panel's band) and across less than half of it, and no other
 // monitor lies in that band: a reservation counted from the X screen's edge would take its part
 // of that monitor as well, so the strip keeps an edge that adjoins another monitor free by other
-// means. A strip dragged off its edge, or turned the other way during an edge change, reserves
+// means. So it does while the X screen reaches past every monitor on that side (a monitor
+// removed, the screen not yet shrunk), where window managers disagree on where the band starts.
+// A strip dragged off its edge, or turned the other way during an edge change, reserves
 // nothing.
 std::optional<DesktopPanelStrut> desktopPanelStrut(DockEdge edge, const platform::Rect& strip,
                                                    const PanelDesktop& desktop);

@@ -282,6 +282,7 @@ elif scenario == "openbox-removed":
 
     wait_until(lambda: geometry(strip) == (3758, 0, 82, 1080), 8)
     time.sleep(2)
+    print("before: %s" % (state(),), flush=True)
     rest_start = cpu_seconds()
     time.sleep(5)
     at_rest = (cpu_seconds() - rest_start) / 5
@@ -292,6 +293,9 @@ elif scenario == "openbox-removed":
         samples.append((time.monotonic() - removed_at, state()))
         time.sleep(0.1)
     final = samples[-1][1]
+    for (t, a), (_, b) in zip(samples, samples[1:]):
+        if a != b:
+            print("  %.1f s: %s" % (t, b), flush=True)
     changes = sum(1 for a, b in zip(samples, samples[1:]) if a[1] != b[1])
     settled_at = next(t for t, s in reversed(samples) if s != final) if changes else 0
     busy_start = cpu_seconds()
@@ -302,9 +306,11 @@ elif scenario == "openbox-removed":
     if settled_at > 2:
         fail("the strip, its strut and the work area settled only %.1f s after the removal "
              "(%d changes)" % (settled_at, changes))
-    s = final[0]
-    if not s or not (s[0] >= 0 and s[0] + s[2] <= 1920):
-        fail("the strip %s does not lie whole on the remaining monitor" % (s,))
+    s, f = final[0], final[3]
+    if s != (1838, 0, 82, 1080):
+        fail("the strip %s is not at the remaining monitor's right edge" % (s,))
+    if not f or not 0 <= s[0] - (f[0] + f[2]) <= 16:
+        fail("the maximised window %s does not end at the strip %s" % (f, s))
     if after > at_rest + 0.02:
         fail("Lumora uses %.1f %% of a core after the change, %.1f %% at rest" % (
             after * 100, at_rest * 100))

@@ -35,6 +35,9 @@ constexpr Rect small{1920, 312, 1366, 768};
 const PanelDesktop onWide{wide, wide, {wide, small}, {3286, 1080}};
 const PanelDesktop onSmall{small, small, {wide, small}, {3286, 1080}};
 
+// The right one of two monitors side by side removed; the X screen has not shrunk yet.
+const PanelDesktop leftAfterRemoval{leftOfTwo, leftOfTwo, {leftOfTwo}, {3840, 1080}};
+
 struct StrutCase {
     const char* name;
     DockEdge edge;
@@ -178,6 +181,18 @@ TEST(DesktopPanelStrutTest, ReservesTheBandFromTheXScreensEdgeWhereNoOtherMonito
          {1920, 312, 82, 768},
          onSmall,
          std::nullopt},
+        // The right monitor removed, the X screen still as wide as both: only the sides of the
+        // remaining monitor that are the X screen's own edges.
+        {"after a removal, right",
+         DockEdge::right,
+         {1838, 0, 82, 1080},
+         leftAfterRemoval,
+         std::nullopt},
+        {"after a removal, left",
+         DockEdge::left,
+         {0, 0, 82, 1080},
+         leftAfterRemoval,
+         DesktopPanelStrut{82, 0, 0, 0, 0, 1079, 0, 0, 0, 0, 0, 0}},
         // Not docked.
         {"dragged off its edge", DockEdge::top, {0, 300, 1920, 82}, alone, std::nullopt},
         {"turned upright mid-change", DockEdge::top, {0, 0, 82, 1080}, alone, std::nullopt},
