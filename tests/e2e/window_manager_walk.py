@@ -4,7 +4,8 @@ in Reserve Area the desktop keeps the strip's band free (a window maximised befo
 maximised after end at the strip's edge, a window moved and grown into the band in one request
 ends beside it, a click into a maximised window leaves the strip uncovered) and the strip is no
 task of its own; with the ISO picker or the Compare report open, a click into an xterm closes
-it and leaves the xterm active; a change of edge puts back the windows pushed for the old edge; Normal Window
+it and leaves the xterm active, and a click on the empty desktop over minimised windows closes
+it and leaves them minimised; a change of edge puts back the windows pushed for the old edge; Normal Window
 gives every window back and makes the strip an ordinary window again.
 
 Usage: window_manager_walk.py <edge: top|left> <screen width> <screen height>
@@ -23,6 +24,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import screen_reader_walk as reader  # noqa: E402
 
 THICKNESS = 82
+# How far the window manager lets a maximised window's border run under the strip, out of sight
+# beyond the work area (icewm: 5).
+BORDER = int(os.environ.get("MAXIMISED_BORDER", "0"))
 fail = reader.fail
 
 
@@ -65,12 +69,14 @@ def overlaps(a, b):
 
 
 def band(edge, width, height):
-    return (0, 0, width, THICKNESS) if edge == "top" else (0, 0, THICKNESS, height)
+    thickness = THICKNESS - BORDER
+    return (0, 0, width, thickness) if edge == "top" else (0, 0, thickness, height)
 
 
 def at_strip_edge(rect, edge):
     """The frame begins just beside the strip."""
-    return rect is not None and (rect[1] if edge == "top" else rect[0]) == THICKNESS
+    return rect is not None and \
+        THICKNESS - BORDER <= (rect[1] if edge == "top" else rect[0]) <= THICKNESS
 
 
 def wait_until(predicate, seconds=5):
@@ -150,9 +156,9 @@ def find_shell():
     return app, shell
 
 
-def check_click_away_from_the_picker(ids, height):
-    """A value picker holds the pointer while it shows: a click into an xterm closes it, and the
-    xterm gets the keyboard."""
+def open_iso_picker():
+    """Opens the ISO picker as a user does, which makes the strip the active window; the
+    application's accessible, or none when the picker did not open."""
     app, shell = find_shell()
     iso = reader.wait_for(lambda: next(
         (node for node in reader.walk(shell) if node.getRole() in reader.CONTROL_ROLES and
@@ -160,15 +166,51 @@ def check_click_away_from_the_picker(ids, height):
         if shell else None
     if iso is None:
         fail("the strip shows no ISO value")
-        return
-    # Clicked as a user does, which makes the strip the active window.
+        return None
     box = iso.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     run("xdotool", "mousemove", str(box.x + box.width // 2), str(box.y + box.height // 2),
         "click", "1")
     if not reader.wait_for(lambda: len(reader.shown_windows(app)) > 1, 10):
         fail("the ISO picker did not open")
-        return
+        return None
     time.sleep(0.3)
+    return app
+
+
+def is_minimised(window):
+    return "_NET_WM_STATE_HIDDEN" in run("xprop", "-id", str(window), "_NET_WM_STATE")
+
+
+def check_desktop_click_over_minimised_windows(ids, height):
+    """A click on the empty desktop that only closes the picker activates nothing: the windows
+    minimised under the pointer stay minimised."""
+    hidden = [ids["before"], ids["after"]]
+    for window in hidden:
+        run("xdotool", "windowminimize", str(window))
+    if not wait_until(lambda: all(is_minimised(window) for window in hidden)):
+        fail("the maximised xterms could not be minimised")
+        return
+    app = open_iso_picker()
+    if app is None:
+        return
+    run("xdotool", "mousemove", "40", str(height - 40), "click", "1")
+    time.sleep(1)
+    restored = [name_of(window) for window in hidden if not is_minimised(window)]
+    if restored:
+        fail("a click on the desktop with the ISO picker open restored %s" % restored)
+    if len(reader.shown_windows(app)) > 1:
+        fail("the ISO picker stays open after a click on the desktop")
+    for window in hidden:
+        run("wmctrl", "-i", "-a", str(window))
+    wait_until(lambda: not any(is_minimised(window) for window in hidden))
+
+
+def check_click_away_from_the_picker(ids, height):
+    """A value picker holds the pointer while it shows: a click into an xterm closes it, and the
+    xterm gets the keyboard."""
+    app = open_iso_picker()
+    if app is None:
+        return
     run("xdotool", "mousemove", "40", str(height - 40), "click", "1")
     time.sleep(1)
     if active_window() not in ids.values():
@@ -252,6 +294,7 @@ def main():
     if edge == "top":
         check_click_away_from_the_picker(ids, height)
         check_click_away_from_the_report(ids, width, height)
+        check_desktop_click_over_minimised_windows(ids, height)
 
     # A change of edge puts back what was pushed for the old edge first.
     choose_from_context_menu(edge, other)
@@ -263,7 +306,7 @@ def main():
                    title, frame(ids[title])))
     for title in ("before", "after"):
         expect(lambda title=title: at_strip_edge(frame(ids[title]), other) and
-               (frame(ids[title])[1] if other == "left" else frame(ids[title])[0]) == 0,
+               -BORDER <= (frame(ids[title])[1] if other == "left" else frame(ids[title])[0]) <= 0,
                lambda title=title: "after the edge change the maximised %s window leaves the "
                "old band empty: %s" % (title, frame(ids[title])))
     expect(lambda: not any(overlaps(frame(window), new_band) for window in ids.values()),
@@ -275,8 +318,8 @@ def main():
     expect(lambda: frame(ids["band"]) == originals["band"],
            lambda: "Normal Window leaves the band window at %s, not %s" % (
                frame(ids["band"]), originals["band"]))
-    expect(lambda: frame(ids["before"])[:2] == (0, 0) and
-           frame(ids["after"])[:2] == (0, 0),
+    expect(lambda: all(-BORDER <= value <= 0 for value in
+                       frame(ids["before"])[:2] + frame(ids["after"])[:2]),
            lambda: "Normal Window leaves the maximised windows short of the screen: %s %s" % (
                frame(ids["before"]), frame(ids["after"])))
     expect(lambda: cardinals(strip_window(), "_NET_WM_STRUT_PARTIAL") is None and

@@ -60,6 +60,19 @@ QtDockWindow::QtDockWindow(platform::QtScreens& screens, const Rect& frame)
     requestedGeometry_ = geometry;
     setGeometry(geometry);
     qApp->installEventFilter(this);
+    // Whether the band can be reserved depends on the other monitors too: one added beside the
+    // strip's edge, removed, or resized changes it while the strip stays where it is.
+    const auto watchScreen = [this](QScreen* screen) {
+        connect(screen, &QScreen::geometryChanged, this, [this] { schedulePanelUpdate(); });
+    };
+    for (QScreen* screen : QGuiApplication::screens()) {
+        watchScreen(screen);
+    }
+    connect(qApp, &QGuiApplication::screenAdded, this, [this, watchScreen](QScreen* screen) {
+        watchScreen(screen);
+        schedulePanelUpdate();
+    });
+    connect(qApp, &QGuiApplication::screenRemoved, this, [this] { schedulePanelUpdate(); });
 }
 
 QtDockWindow::~QtDockWindow() {
