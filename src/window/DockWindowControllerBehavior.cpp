@@ -34,16 +34,15 @@ Rect DockWindowController::currentReservedRectangle() const {
 }
 
 void DockWindowController::stopReservation() {
-    // The pushed windows go back while the band is still reserved: once it is given back, a
-    // window manager may slide the windows at the old work-area edge to the new one, and a
-    // window found away from where it was pushed to counts as moved by the user since.
+    // Every way out of the reserved area also gives the desktop its band back, before the
+    // pushed windows go back: while the band is reserved, a window manager keeps a window's
+    // move inside what is left of the screen, short of where the window was.
+    if (window_) {
+        window_->setDesktopPanel(std::nullopt);
+    }
     if (reservationManager_) {
         reservationManager_->stop();
         reservationManager_.reset();
-    }
-    // Every way out of the reserved area also gives the desktop its band back.
-    if (window_) {
-        window_->setDesktopPanel(std::nullopt);
     }
 }
 

@@ -46,8 +46,8 @@ TEST_F(DockWindowControllerTest, BehaviourModesSwitchAtRunTimeWithoutLosingTheWi
     EXPECT_TRUE(fakeWindow().visible);
     EXPECT_FALSE(controller.hasReservation());
     EXPECT_EQ(reservations.stops, 1) << "the moved windows are given back";
-    EXPECT_EQ(reservations.panelEdgesAtStop, (std::vector<std::optional<DockEdge>>{DockEdge::top}))
-        << "while the band is still reserved: a window manager slides windows once it goes";
+    EXPECT_EQ(reservations.panelEdgesAtStop, (std::vector<std::optional<DockEdge>>{std::nullopt}))
+        << "once the band is given back: a window manager keeps moves out of a reserved band";
     EXPECT_EQ(fakeWindow().panelEdge, std::nullopt) << "an ordinary window again";
 
     changeWindowSettings(DockEdge::top, WindowStackingMode::reserveArea);

@@ -181,6 +181,15 @@ void setStrut(QWidget& window, const std::optional<Strut>& strut) {
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, plain, XCB_ATOM_CARDINAL, 32, 4,
                             strut->data());
     } else {
+        // An empty band first: some window managers (icewm) overlook a deleted strut and keep
+        // its work area, and with it their maximised windows short of the screen.
+        if (!propertyCardinals(c, id, partial).empty()) {
+            const Strut none{};
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, partial, XCB_ATOM_CARDINAL, 32, 12,
+                                none.data());
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, plain, XCB_ATOM_CARDINAL, 32, 4,
+                                none.data());
+        }
         xcb_delete_property(c, id, partial);
         xcb_delete_property(c, id, plain);
     }

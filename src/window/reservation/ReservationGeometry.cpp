@@ -218,6 +218,22 @@ Rect clampFrame(const Rect& frame, const Rect& area) {
             std::min(std::max(s.minY(), area.minY()), area.maxY() - height), width, height};
 }
 
+bool isWherePushed(const Rect& now, const Rect& pushed, const Rect& reserved) {
+    if (framesNearlyEqual(now, pushed, restoreTolerance)) {
+        return true;
+    }
+    const auto near = [](double a, double b) { return std::abs(a - b) <= restoreTolerance; };
+    if (!near(now.width, pushed.width) || !near(now.height, pushed.height) || reserved.isEmpty()) {
+        return false;
+    }
+    const double depth = std::min(reserved.width, reserved.height) + maximizedBorderAllowance;
+    const double dx = std::abs(now.x - pushed.x);
+    const double dy = std::abs(now.y - pushed.y);
+    const bool slid =
+        (dy <= restoreTolerance && dx <= depth) || (dx <= restoreTolerance && dy <= depth);
+    return slid && platform::intersects(now, reserved);
+}
+
 double bandOverlapDepth(const ScreenLayout& layout, const Rect& window, const Rect& reserved) {
     const auto screen = screenForGlobalRect(layout, window);
     if (!screen) {

@@ -58,6 +58,10 @@ Rect availableArea(DockEdge edge, const Rect& clippedReserved, const Rect& visib
 bool fillsVisibleFrame(DockEdge edge, const Rect& window, const Rect& visible);
 // Keeps the frame's place where it can, at least 40 in each direction and no larger than area.
 Rect clampFrame(const Rect& frame, const Rect& area);
+// Whether a pushed window is still where the reservation put it (`pushed`): there, or where a
+// window manager slid it into the strip's band as the band was given back (the same size, moved
+// across the band by no more than its depth, now lying in it). Any other place is the user's.
+bool isWherePushed(const Rect& now, const Rect& pushed, const Rect& reserved);
 // How far the window (global coordinates) reaches into the strip's band on its screen, across
 // the band; 0 when it does not reach it.
 double bandOverlapDepth(const ScreenLayout& layout, const Rect& window, const Rect& reserved);

@@ -235,7 +235,7 @@ void WindowReservationManager::restoreManagedWindows(const reservation::ScreenLa
         // A window the user has moved since, or that is gone, stays where it is.
         const auto frame = readWindowFrame(record.window, false, layout);
         if (frame &&
-            framesNearlyEqual(*frame, record.lastAppliedFrame, reservation::restoreTolerance)) {
+            reservation::isWherePushed(*frame, record.lastAppliedFrame, reservedRectCocoa_)) {
             if (!record.unmaximizedFrame) {
                 setWindowFrame(record.window, false, record.originalFrame, layout);
                 continue;

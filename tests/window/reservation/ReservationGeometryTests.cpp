@@ -129,6 +129,34 @@ TEST(ReservationGeometryTest, TargetFrameClearsTheStrip) {
     }
 }
 
+TEST(ReservationGeometryTest, APushedWindowIsStillWherePutOrSlidIntoTheFreedBand) {
+    // Pushed just below the top strip (global coordinates, y upward: the strip starts at 793).
+    const Rect pushed{100, 393, 600, 400};
+    const Rect leftStrip{0, 0, 82, 875};
+    const Rect pushedRight{82, 200, 600, 400};
+    struct Case {
+        const char* name;
+        Rect now;
+        Rect pushed;
+        Rect reserved;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"where it was put", pushed, pushed, topStrip, true},
+        {"within the tolerance", {102, 391, 600, 400}, pushed, topStrip, true},
+        {"slid up to the screen's top edge", {100, 475, 600, 400}, pushed, topStrip, true},
+        {"slid to the left edge", {0, 200, 600, 400}, pushedRight, leftStrip, true},
+        {"slid and kept beyond its border", {-5, 200, 600, 400}, pushedRight, leftStrip, true},
+        {"moved along the strip by the user", {400, 475, 600, 400}, pushed, topStrip, false},
+        {"resized by the user", {100, 475, 600, 300}, pushed, topStrip, false},
+        {"moved down, away from the band", {100, 300, 600, 400}, pushed, topStrip, false},
+        {"moved further than the band is deep", {100, 600, 600, 400}, pushed, topStrip, false},
+    };
+    for (const auto& each : cases) {
+        EXPECT_EQ(isWherePushed(each.now, each.pushed, each.reserved), each.expected) << each.name;
+    }
+}
+
 TEST(ReservationGeometryTest, WithoutScreensNothingMovesAndNothingConverts) {
     const ScreenLayout none;
     const Rect window{100, 450, 600, 400};

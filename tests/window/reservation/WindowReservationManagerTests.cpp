@@ -233,6 +233,17 @@ TEST_F(WindowReservationManagerTest, StopGivesBackOnlyWindowsStillWhereTheyWereP
     EXPECT_EQ(frameOf(2), (Rect{800, 50, 300, 300}));
 }
 
+TEST_F(WindowReservationManagerTest, StopGivesBackAWindowTheWindowManagerSlidIntoTheFreedBand) {
+    addWindow(1, editorPid, overStrip);
+    manager->start(topStrip, false);
+    runLoop.advance(0);
+    ASSERT_EQ(frameOf(1), belowStrip);
+    // The band given back, the window manager slid the window up to the work area's new edge.
+    windows.moveWindow(1, {100, 25, 600, 400});
+    manager->stop();
+    EXPECT_EQ(frameOf(1), overStrip);
+}
+
 TEST_F(WindowReservationManagerTest, APushedWindowKeepsItsFirstOriginalFrame) {
     addWindow(1, editorPid, overStrip);
     manager->start(topStrip, false);
