@@ -27,6 +27,9 @@ THICKNESS = 82
 # How far the window manager lets a maximised window's border run under the strip, out of sight
 # beyond the work area (icewm: 5).
 BORDER = int(os.environ.get("MAXIMISED_BORDER", "0"))
+# Whether the window manager grows maximised windows when the work area grows (icewm does not:
+# they keep the size of the work area they were maximised in until maximised again).
+REGROWS_MAXIMISED = os.environ.get("REGROWS_MAXIMISED", "1") == "1"
 fail = reader.fail
 
 
@@ -318,8 +321,8 @@ def main():
     expect(lambda: frame(ids["band"]) == originals["band"],
            lambda: "Normal Window leaves the band window at %s, not %s" % (
                frame(ids["band"]), originals["band"]))
-    expect(lambda: all(-BORDER <= value <= 0 for value in
-                       frame(ids["before"])[:2] + frame(ids["after"])[:2]),
+    expect(lambda: not REGROWS_MAXIMISED or all(-BORDER <= value <= 0 for value in
+                                                frame(ids["before"])[:2] + frame(ids["after"])[:2]),
            lambda: "Normal Window leaves the maximised windows short of the screen: %s %s" % (
                frame(ids["before"]), frame(ids["after"])))
     expect(lambda: cardinals(strip_window(), "_NET_WM_STRUT_PARTIAL") is None and
