@@ -150,6 +150,12 @@ def fire_shutter(scenario, **values):
     os.replace(scenario + ".next", scenario)
 
 
+def status_event(text):
+    """What a status bar's text says happened: its first sentence; the camera's routine reading
+    follows it."""
+    return text.split(". ")[0] if text else text
+
+
 def find_application():
     desktop = pyatspi.Registry.getDesktop(0)
     for app in children(desktop):
