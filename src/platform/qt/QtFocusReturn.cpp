@@ -32,7 +32,9 @@ void QtFocusReturn::handBack(const QPointer<QWidget>& focused, const QPointer<QW
             return;
         }
     }
-    if (target == nullptr) {
+    // Another modal window opened meanwhile (the next question) keeps the keyboard.
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (target == nullptr || (modal != nullptr && modal != target->window())) {
         return;
     }
     target->window()->activateWindow();

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/qt/QtFocusReturn.h"
 #include "platform/qt/QtLiteralText.h"
 #include "platform/qt/QtText.h"
 
@@ -140,7 +141,12 @@ AlertResponse QtPrompter::runModal(const Alert& alert) {
     const auto built = buildDialog(alert, nullptr);
     std::unique_ptr<QDialog> owner(built.dialog);
     built.dialog->setWindowModality(Qt::ApplicationModal);
+    // Without a window manager nothing gives the keyboard back to the strip once the alert
+    // closes, and a reader could no longer answer anything.
+    QtFocusReturn focusReturn;
+    focusReturn.remember(QApplication::activeWindow());
     built.dialog->exec();
+    focusReturn.giveBack();
     return responseOf(built, alert);
 }
 
