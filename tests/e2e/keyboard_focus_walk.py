@@ -119,12 +119,18 @@ def check_no_mark_after_click(strip, walked):
 def focus_on_titled(strip, title):
     """Tabs to the control titled `title`, in the strip's capitals or the sidebar's words."""
     names = {title, title.capitalize()}
-    stops = tab_stops(strip)
-    current = focused_among(stops)
-    for _ in range(len(stops) + 1):
+    # A control disabled for a moment is no Tab stop (REFRESH while a folder scan runs, which
+    # on a loaded machine takes seconds): the walk waits for it, and reads the stops afresh at
+    # every Tab, as one taken round the cycle before it came back is not missed.
+    if wait_for(lambda: any(node.name in names for node in tab_stops(strip)), 60) is None:
+        return None
+    rounds = 2 * len(tab_stops(strip)) + 2
+    for _ in range(rounds):
+        stops = tab_stops(strip)
+        current = focused_among(stops)
         if current is not None and current.name in names:
             return current
-        current = reader.press_and_wait_for_focus(TAB, stops, current)
+        reader.press_and_wait_for_focus(TAB, stops, current)
     return None
 
 

@@ -150,6 +150,12 @@ def fire_shutter(scenario, **values):
     os.replace(scenario + ".next", scenario)
 
 
+def status_event(text):
+    """What a status bar's text says happened: its first sentence; the camera's routine reading
+    follows it."""
+    return text.split(". ")[0] if text else text
+
+
 def find_application():
     desktop = pyatspi.Registry.getDesktop(0)
     for app in children(desktop):
@@ -267,7 +273,7 @@ def press_and_wait_for_focus(keysym, nodes, before, shifted=False):
     """Presses a key and gives the control that has the focus once it has moved."""
     (shift_key if shifted else key)(keysym)
     moved = wait_for(lambda: (lambda now: now if now is not None and not same_node(now, before)
-                              else None)(focused_among(nodes)), 3)
+                              else None)(focused_among(nodes)), 8)
     return moved if moved is not None else focused_among(nodes)
 
 

@@ -12,10 +12,13 @@ namespace lumora::platform {
 class QtFocusReturn {
 public:
     void remember(QWidget* fallback);
-    // Hands the focus back; nothing when neither the widget nor the fallback shows any more.
+    // Hands the focus back, on the next turn of the event loop; nothing when neither the widget
+    // nor the fallback shows any more by then.
     void giveBack() const;
 
 private:
+    static void handBack(const QPointer<QWidget>& focused, const QPointer<QWidget>& fallback);
+
     QPointer<QWidget> focused_;
     QPointer<QWidget> fallback_;
 };

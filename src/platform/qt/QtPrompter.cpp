@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/qt/QtFocusReturn.h"
 #include "platform/qt/QtLiteralText.h"
 #include "platform/qt/QtText.h"
 
@@ -63,6 +64,9 @@ AlertDialog buildDialog(const Alert& alert, QWidget* parent) {
         case AlertAccessory::Kind::textField:
             built.field = new QLineEdit(qt(alert.accessory.text));
             built.field->setPlaceholderText(qt(alert.accessory.placeholder));
+            // A reader names the field as it reaches it: what it asks for.
+            built.field->setAccessibleName(qt(
+                alert.accessory.placeholder.empty() ? alert.message : alert.accessory.placeholder));
             layout->addWidget(built.field);
             break;
         case AlertAccessory::Kind::label: {
@@ -92,10 +96,13 @@ AlertDialog buildDialog(const Alert& alert, QWidget* parent) {
     buttons->addStretch(1);
     const auto& titles = alert.buttons.empty() ? std::vector<std::string>{"OK"} : alert.buttons;
     // The first button is the affirmative one: rightmost and default, as the desktop expects.
+    // Return presses the button the keyboard is on, as Space does, and the default one only
+    // while no button has the focus (the text field): a user who moved to "Quit Without
+    // Saving" gets that, not the default.
     for (int index = static_cast<int>(titles.size()) - 1; index >= 0; --index) {
         auto* button = new QPushButton(literalTitle(titles[static_cast<std::size_t>(index)]));
         button->setDefault(index == 0);
-        button->setAutoDefault(index == 0);
+        button->setAutoDefault(true);
         button->setEnabled(std::find(alert.disabledButtons.begin(), alert.disabledButtons.end(),
                                      index) == alert.disabledButtons.end());
         QObject::connect(button, &QPushButton::clicked, &dialog,
@@ -134,7 +141,12 @@ AlertResponse QtPrompter::runModal(const Alert& alert) {
     const auto built = buildDialog(alert, nullptr);
     std::unique_ptr<QDialog> owner(built.dialog);
     built.dialog->setWindowModality(Qt::ApplicationModal);
+    // Without a window manager nothing gives the keyboard back to the strip once the alert
+    // closes, and a reader could no longer answer anything.
+    QtFocusReturn focusReturn;
+    focusReturn.remember(QApplication::activeWindow());
     built.dialog->exec();
+    focusReturn.giveBack();
     return responseOf(built, alert);
 }
 

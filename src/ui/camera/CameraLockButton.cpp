@@ -161,10 +161,14 @@ void CameraLockButton::refresh() {
     // The ring's frames then stop at the button instead of repainting the strip under it.
     dockButton().setPaintsBackdrop(locked);
     updateShadow();
+    const auto& modes = viewModel_.captureModes().state();
+    const QString help =
+        qt(autoPilotHelpText(locked, modes.workflowRunning || modes.plateProtocolActive));
     if (arrangement_ == Arrangement::strip) {
-        const auto& modes = viewModel_.captureModes().state();
-        button().setToolTip(
-            qt(autoPilotHelpText(locked, modes.workflowRunning || modes.plateProtocolActive)));
+        button().setToolTip(help);
+    } else {
+        // The sidebar shows no tooltip on it; a reader still hears what the Lock does.
+        updateAccessibleDescription(button(), help);
     }
 
     if (!hasShownState_) {

@@ -148,13 +148,14 @@ void CameraPopover::refresh() {
         auto* assigned =
             new CameraAssignedPopoverRow(row.camera, row.setLabel, row.isCurrentSet,
                                          std::move(clearOwn), std::move(reassign), this);
-        // A reader says the camera, and how its link holds, on reaching the row's button.
+        // A reader says the camera, and how its link holds, where the focus starts: once, on
+        // the row's summary, not again as the row around it.
         const std::string title = assignedCameraRowTitle(row.camera, row.setLabel);
         const bool showsHealth = row.showsHealth && health;
-        markAsGroup(*assigned, qt(showsHealth ? nameWithHealth(title, *health) : title));
+        markAsGroup(assigned->summary(), qt(showsHealth ? nameWithHealth(title, *health) : title));
         append(*assignedList_, assigned);
         if (showsHealth) {
-            healthRow_ = assigned;
+            healthRow_ = &assigned->summary();
             healthRowTitle_ = title;
             healthStrip_ = new CameraLinkHealthStrip(*health, this);
             append(*assignedList_, healthStrip_);

@@ -65,11 +65,15 @@ CameraAssignedPopoverRow::CameraAssignedPopoverRow(
     row->setContentsMargins(9, vertical, 9, vertical);
     row->setSpacing(6);
 
-    auto* content = new QHBoxLayout;
+    summary_ = new QWidget(this);
+    summary_->setObjectName(QStringLiteral("CameraRowSummary"));
+    summary_->setFocusPolicy(Qt::TabFocus);
+    auto* content = new QHBoxLayout(summary_);
+    content->setContentsMargins(0, 0, 0, 0);
     content->setSpacing(9);
-    content->addWidget(symbolLabel("camera.fill", 10, assignedGreen(), this));
+    content->addWidget(symbolLabel("camera.fill", 10, assignedGreen(), summary_));
     auto* texts = column(2);
-    auto* title = new FittedLabel(this);
+    auto* title = new FittedLabel(summary_);
     title->setObjectName(QStringLiteral("CameraRowTitle"));
     title->setText(qt(assignedCameraRowTitle(camera, assignmentSetLabel)));
     title->setFont(systemFont(12, QFont::DemiBold));
@@ -77,14 +81,14 @@ CameraAssignedPopoverRow::CameraAssignedPopoverRow(
     title->setMinimumScale(0.78);
     texts->addWidget(title);
     if (address) {
-        texts->addWidget(textLabel(qt(*address), 8, QFont::Bold, 0.44, this));
+        texts->addWidget(textLabel(qt(*address), 8, QFont::Bold, 0.44, summary_));
     }
     auto* status = textLabel(qt(assignedCameraStatusLine(assignmentSetLabel, isCurrentSet)), 9.2,
-                             QFont::Medium, 0.42, this);
+                             QFont::Medium, 0.42, summary_);
     status->setObjectName(QStringLiteral("CameraRowStatus"));
     texts->addWidget(status);
     content->addLayout(texts, 1);
-    row->addLayout(content, 1);
+    row->addWidget(summary_, 1);
 
     if (clear) {
         auto* button = new QToolButton(this);

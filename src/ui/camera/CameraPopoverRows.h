@@ -19,6 +19,13 @@ public:
                              const std::optional<std::string>& assignmentSetLabel,
                              bool isCurrentSet, std::function<void()> clear,
                              std::function<void()> reassign, QWidget* parent = nullptr);
+
+    // The camera's symbol and texts: a stop of the keyboard that changes nothing, where the
+    // focus starts as the popover opens, named for a reader by the caller.
+    QWidget& summary() const { return *summary_; }
+
+private:
+    QWidget* summary_ = nullptr;
 };
 
 // A detected camera no slot holds; the whole row assigns it to this strip.

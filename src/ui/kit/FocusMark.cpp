@@ -62,10 +62,16 @@ void paintFocusRing(QWidget& surface, const QColor& accent) {
     const QRectF ring = surfaceRect.adjusted(half, half, -half, -half);
     painter.setPen(QPen(accent, focusRingWidth));
     painter.drawRoundedRect(ring, std::max(0.0, radius - half), std::max(0.0, radius - half));
-    const double lining = focusRingWidth + 0.5;
-    painter.setPen(QPen(QColor(0, 0, 0, 150), 1));
-    painter.drawRoundedRect(surfaceRect.adjusted(lining, lining, -lining, -lining),
-                            std::max(0.0, radius - lining), std::max(0.0, radius - lining));
+    // The accent ring vanishes on a control filled with the accent (the armed Lock, a selected
+    // tile, Start): a light and a dark hairline inside it draw the mark there, one of the two
+    // reading on any fill.
+    const auto line = [&](double at, const QColor& colour) {
+        painter.setPen(QPen(colour, 1));
+        painter.drawRoundedRect(surfaceRect.adjusted(at, at, -at, -at), std::max(0.0, radius - at),
+                                std::max(0.0, radius - at));
+    };
+    line(focusRingWidth + 0.5, QColor(255, 255, 255, 235));
+    line(focusRingWidth + 1.5, QColor(0, 0, 0, 170));
 }
 
 class FocusMarkPainter final : public QObject {

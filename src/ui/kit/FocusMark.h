@@ -7,8 +7,8 @@ class QWidget;
 namespace lumora::ui {
 
 // The mark of the control that holds the keyboard focus: a ring in the accent colour just
-// inside the control's surface, lined on its inside with a dark hairline so that it reads on a
-// control filled with the accent too. It shows while the keyboard moves the focus (Tab,
+// inside the control's surface, lined on its inside with a light and a dark hairline so that it
+// reads on a control filled with the accent too. It shows while the keyboard moves the focus (Tab,
 // Shift+Tab, the arrow keys of a list, a window opened or closed from the keys) and goes with
 // the next click, so that a pointer user never sees it. It is drawn over every control's own
 // picture, in every window, Qt's own controls included, so no control draws it itself; a

@@ -276,8 +276,11 @@ bool Popover::focusFirstControl() {
 }
 
 bool Popover::hasFocusedControl() const {
-    // A container that took the focus (a scroll area) is no control.
-    return focusWidget() != nullptr && takesTabFocus(*focusWidget());
+    // A container that took the focus (a scroll area) is no control. A control disabled for a
+    // moment keeps it (Start while a refused run begins and ends): moving it to the first
+    // control would throw the user back to the top.
+    const QWidget* focused = focusWidget();
+    return focused != nullptr && (takesTabFocus(*focused) || isDisabledControl(*focused));
 }
 
 void Popover::focusFirstControlIfNone() {

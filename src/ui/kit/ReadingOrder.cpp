@@ -124,6 +124,11 @@ bool takesTabFocus(const QWidget& widget) {
            widget.isVisible() && widget.focusProxy() == nullptr && !holdsFocusableControls(widget);
 }
 
+bool isDisabledControl(const QWidget& widget) {
+    return !widget.isEnabled() && (widget.focusPolicy() & Qt::TabFocus) == Qt::TabFocus &&
+           widget.isVisible() && widget.focusProxy() == nullptr && !holdsFocusableControls(widget);
+}
+
 bool moveFocusInReadingOrder(QWidget& root, bool next) {
     const auto stops = inReadingOrder(root, takesTabFocus);
     // The window's own focus widget: the window may not be the active one (a popover opening).

@@ -17,6 +17,10 @@ std::vector<QWidget*> inReadingOrder(const QWidget& root,
 // control rather than a container that takes the keys its controls leave.
 bool takesTabFocus(const QWidget& widget);
 
+// Whether the widget is a control Tab would stop at were it enabled: one that a moment's
+// disabling (a run starting) leaves holding the focus.
+bool isDisabledControl(const QWidget& widget);
+
 // Moves the focus to the next (or previous) widget that takes Tab focus in `root`, in reading
 // order, wrapping at the ends; false when there is none. Containers whose creation order is not
 // their screen order call this from focusNextPrevChild, so Tab follows the screen.

@@ -8,6 +8,7 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include "platform/qt/QtLiteralText.h"
 #include "ui/ThemePalette.h"
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockFont.h"
@@ -35,9 +36,10 @@ namespace {
 class AppPreferencesSidebarRow final : public QAbstractButton {
 public:
     AppPreferencesSidebarRow(const PreferencesSectionInfo& info, QWidget* parent)
-        : QAbstractButton(parent), symbol_(info.symbol) {
+        : QAbstractButton(parent), symbol_(info.symbol), title_(qtText(info.title)) {
         setObjectName(QStringLiteral("PreferencesSidebarRow"));
-        setText(qtText(info.title));
+        // "Session & Sets": the "&" is the title's, no mnemonic, for the eye and for a reader.
+        setText(platform::literalTitle(info.title));
         setFont(systemFont(12, QFont::DemiBold));
         setFixedHeight(36);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -60,13 +62,14 @@ protected:
         painter.setFont(font());
         const QRect title = rect().adjusted(10 + static_cast<int>(symbolSize) + 8, 0, -10, 0);
         painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
-                         fontMetrics().elidedText(text(), Qt::ElideRight, title.width()));
+                         fontMetrics().elidedText(title_, Qt::ElideRight, title.width()));
     }
     // Only the view changes the section.
     void nextCheckState() override {}
 
 private:
     std::string_view symbol_;
+    QString title_;
 };
 
 // The sidebar's column, on black at 16 %.

@@ -189,7 +189,20 @@ bool SettingDropdownView::isShowingPicker() const {
     return picker_->isPresented();
 }
 
+void SettingDropdownView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // The list closes with the window: opened again, the window shows its rows closed, and
+    // the keyboard is not left in a list that no longer shows.
+    setShowingPicker(false);
+}
+
 void SettingDropdownView::setShowingPicker(bool showing) {
+    if (!showing) {
+        const QWidget* focused = window()->focusWidget();
+        if (focused != nullptr && picker_->list()->isAncestorOf(focused)) {
+            row_->setFocus(Qt::OtherFocusReason);
+        }
+    }
     picker_->setPresented(showing);
     chevron_->setExpanded(showing);
     setAccessibleExpanded(*row_, showing);

@@ -49,6 +49,9 @@ public:
     QLabel* descriptionLabel() const { return description_; }
     SettingsInlinePicker* picker() const { return picker_; }
 
+protected:
+    void hideEvent(QHideEvent* event) override;
+
 private:
     void refresh();
     void setShowingPicker(bool showing);

@@ -16,6 +16,16 @@ bool statusLineTakes(StatusLineStanding arriving, std::optional<StatusLineStandi
     return false;
 }
 
+std::string statusLineReaderText(const std::string& event, const std::string& reading) {
+    if (event.empty() || reading.empty() || event == reading) {
+        return event.empty() ? reading : event;
+    }
+    // A sentence break between the two, so a reader pauses; the event's own stop is kept.
+    const char last = event.back();
+    const bool stopped = last == '.' || last == '!' || last == '?';
+    return event + (stopped ? " " : ". ") + reading;
+}
+
 double statusLineLifetimeFor(StatusLineTone tone) {
     return tone == StatusLineTone::failure ? statusLineFailureLifetime : statusLineLifetime;
 }

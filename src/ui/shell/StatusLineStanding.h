@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "ui/shell/StatusLineTone.h"
 
@@ -18,6 +19,10 @@ enum class StatusLineStanding { reading, note, outcome };
 // that finds nothing new does not bring it back after each outcome.
 bool statusLineTakes(StatusLineStanding arriving, std::optional<StatusLineStanding> showing,
                      bool repeatsLastReading);
+
+// What a reader hears when asking for the status: the last event (an outcome, or a note while it
+// shows), then the camera's routine reading, once each; either may be empty.
+std::string statusLineReaderText(const std::string& event, const std::string& reading);
 
 // How long a text shows from the moment it is first drawn, seconds: long enough to read a
 // confirmation, longer for a failure.

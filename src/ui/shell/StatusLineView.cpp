@@ -130,6 +130,8 @@ void StatusLineView::take(const QString& text, StatusLineTone tone, StatusLineSt
     }
     if (standing == StatusLineStanding::reading) {
         lastShownReading_ = text;
+    } else if (standing == StatusLineStanding::outcome) {
+        lastOutcome_ = text;
     }
     text_ = text;
     tone_ = tone;
@@ -282,7 +284,11 @@ void StatusLineView::endLife() {
 }
 
 void StatusLineView::updateAccessibleStatus() {
-    setAccessibleStatus(*status_, live_ ? text_ : lastReading_);
+    // A reader asking for the status hears what last happened until something newer happens,
+    // long after the line itself went, and then the routine reading of the camera.
+    const QString event = live_ && standing_ != StatusLineStanding::reading ? text_ : lastOutcome_;
+    setAccessibleStatus(*status_,
+                        qt(statusLineReaderText(event.toStdString(), lastReading_.toStdString())));
 }
 
 void StatusLineView::paintEvent(QPaintEvent*) {

@@ -92,6 +92,8 @@ private:
     // asked while no message shows.
     QString lastShownReading_;
     QString lastReading_;
+    // The last outcome the line took, which a reader's status keeps until a newer one.
+    QString lastOutcome_;
     bool live_ = false;
     bool lifeStarted_ = false;
     bool heldBack_ = false;

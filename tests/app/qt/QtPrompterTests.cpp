@@ -3,12 +3,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/qt/QtPrompter.h"
 #include "support/qt/ShownTitle.h"
@@ -111,6 +114,74 @@ TEST(QtPrompterTest, WithoutAVisibleWindowTheAlertIsApplicationModalAndDismissin
     EXPECT_TRUE(dialog.isNull());
     EXPECT_FALSE(answer.has_value());
     dismiss();  // a second time changes nothing
+}
+
+void typeKey(QWidget& target, int key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(&target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(&target, &release);
+}
+
+// The keys press what the keyboard is on: the focused button, else (a text field focused) the
+// default one, which still shows as default; Escape the escape button.
+TEST(QtPrompterTest, KeysPressTheFocusedButtonAndReturnInTheFieldPressesTheDefault) {
+    const Alert alert{.message = "Save Lumora Preset",
+                      .buttons = {"Save & Quit", "Quit Without Saving", "Cancel"},
+                      .accessory = {.kind = AlertAccessory::Kind::textField,
+                                    .text = "Shoot",
+                                    .placeholder = "Preset name"},
+                      .escapeButton = 1};
+    struct Case {
+        std::string focused;  // a button's title, or "field"
+        int key;
+        int pressed;
+    };
+    const std::vector<Case> cases = {
+        {"Save & Quit", Qt::Key_Return, 0},
+        {"Quit Without Saving", Qt::Key_Return, 1},
+        {"Cancel", Qt::Key_Return, 2},
+        {"Save & Quit", Qt::Key_Space, 0},
+        {"Quit Without Saving", Qt::Key_Space, 1},
+        {"Cancel", Qt::Key_Space, 2},
+        {"Quit Without Saving", Qt::Key_Enter, 1},
+        {"field", Qt::Key_Return, 0},
+        {"field", Qt::Key_Escape, 1},
+        {"Cancel", Qt::Key_Escape, 1},
+    };
+    QtPrompter prompter;
+    for (const auto& [focused, keyCode, pressed] : cases) {
+        SCOPED_TRACE(focused + " with key " + std::to_string(keyCode));
+        bool defaultShown = false;
+        QString fieldName;
+        QTimer::singleShot(0, [&, focused = focused, keyCode = keyCode] {
+            auto* dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            auto* field = dialog->findChild<QLineEdit*>();
+            ASSERT_NE(field, nullptr);
+            fieldName = field->accessibleName();
+            // The keyboard passes over another button first, as a user tabbing does.
+            buttonTitled(*dialog, QStringLiteral("Cancel"))->setFocus(Qt::TabFocusReason);
+            QWidget* target = focused == "field"
+                                  ? static_cast<QWidget*>(field)
+                                  : buttonTitled(*dialog, QString::fromStdString(focused));
+            ASSERT_NE(target, nullptr);
+            target->setFocus(Qt::TabFocusReason);
+            if (focused == "field") {
+                defaultShown = buttonTitled(*dialog, QStringLiteral("Save & Quit"))->isDefault();
+            }
+            typeKey(*target, keyCode);
+            if (dialog->isVisible()) {
+                ADD_FAILURE() << "the key pressed no button";
+                dialog->close();
+            }
+        });
+        EXPECT_EQ(prompter.runModal(alert).buttonIndex, pressed);
+        EXPECT_EQ(fieldName, QStringLiteral("Preset name"));
+        if (focused == "field") {
+            EXPECT_TRUE(defaultShown);
+        }
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <set>
+#include <vector>
 
 #include "app/MainMenu.h"
 #include "app/qt/QtApplicationHost.h"
@@ -20,6 +21,7 @@
 #include "app/qt/welcome/WelcomeIllustrationView.h"
 #include "app/qt/welcome/WelcomePageView.h"
 #include "app/welcome/WelcomeIllustration.h"
+#include "ui/kit/FocusMark.h"
 #include "ui/kit/Popover.h"
 #include "ui/kit/RenderedImage.h"
 #include "ui/kit/SymbolIcons.h"
@@ -101,6 +103,34 @@ TEST_F(WelcomeWindowTest, FooterAndCounterFollowThePages) {
     EXPECT_EQ(finishes, 1);
     view->skipButton()->click();
     EXPECT_EQ(finishes, 2) << "counting once is the controller's job";
+}
+
+TEST_F(WelcomeWindowTest, TabWalksTheButtonsWithTheMarkAndReturnPressesTheFocusedOne) {
+    ui::installFocusMark();
+    window->activateWindow();
+    QApplication::processEvents();
+    view->primaryButton()->click();
+    ASSERT_EQ(window->focusWidget(), view->primaryButton()) << "the guide opens on Next";
+    // Round the cycle back to Next: the texts are a stop too where they scroll.
+    std::vector<QWidget*> buttons;
+    for (int step = 0; step < 6; ++step) {
+        pressKey(*window->focusWidget(), Qt::Key_Tab);
+        QWidget* focused = window->focusWidget();
+        EXPECT_TRUE(ui::showsFocusMark(*focused)) << step;
+        if (qobject_cast<WelcomeButton*>(focused) != nullptr) {
+            buttons.push_back(focused);
+        }
+        if (focused == view->primaryButton()) {
+            break;
+        }
+    }
+    EXPECT_EQ(buttons, (std::vector<QWidget*>{view->skipButton(), view->backButton(),
+                                              view->primaryButton()}));
+    while (window->focusWidget() != view->backButton()) {
+        pressKey(*window->focusWidget(), Qt::Key_Tab);
+    }
+    pressKey(*view->backButton(), Qt::Key_Return);
+    EXPECT_EQ(view->pageCounter()->text(), "1 OF 8") << "Return on Back goes back";
 }
 
 TEST_F(WelcomeWindowTest, CloseRequestsAskTheControllerAndStayOpenUnlessItCloses) {

@@ -3,7 +3,8 @@
 polls: arming the Lock by a click, a capture at the locked settings and a capture with the ISO
 drifted are each spoken; the live read's routine texts ("Live read complete ...", "Mismatch
 detected", ...) are spoken at most twice over the run. Then Orca's "read status bar" (Insert +
-KP_Enter twice, desktop layout) finds the line and reads it. Prints every utterance with its
+KP_Enter twice, desktop layout) finds the line and reads the last outcome, the Lock warning,
+after the line itself went. Prints every utterance with its
 delay from the action.
 
 Run: tests/e2e/orca/run-orca-check <lumora> <source folder> tests/e2e/orca/status_line_check.py
@@ -70,6 +71,10 @@ def main():
     print("Read status bar: %s" % [u.text for u in speech.said(mark)])
     if read is None or any("not found" in u.text.lower() for u in speech.said(mark)):
         print("NOTE: read status bar did not read the line (Orca's focus is not in the strip)")
+    elif not any("Lock warning" in u.text for u in speech.said(mark)):
+        # The line itself went after its 9 s; what a reader asks for keeps the last outcome.
+        print("FAILED: 10 s after the Lock warning, read status bar no longer reads it")
+        failed = True
 
     said = speech.said(start)
     routine = [u.text for u in said if any(text in u.text for text in ROUTINE)]

@@ -41,7 +41,7 @@ class Watch:
         try:
             if any(reader.showing(window) and window.childCount == 0
                    for window in reader.children(self.app)):
-                return self.status.name
+                return reader.status_event(self.status.name)
         except GLib.GError:
             pass
         return None

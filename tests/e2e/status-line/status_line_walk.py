@@ -51,7 +51,7 @@ def main():
     def heard(event):
         try:
             if event.source.getRole() == pyatspi.ROLE_STATUS_BAR:
-                announced.append(event.source.name)
+                announced.append(reader.status_event(event.source.name))
         except GLib.GError:
             pass
 
@@ -68,8 +68,8 @@ def main():
 
     def look():
         try:
-            if line.name == WARNING and WARNING not in announced:
-                announced.append(line.name)
+            if reader.status_event(line.name) == WARNING and WARNING not in announced:
+                announced.append(WARNING)
         except GLib.GError:
             pass
         if WARNING in announced or time.monotonic() > deadline:

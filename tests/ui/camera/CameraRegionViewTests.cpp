@@ -197,7 +197,11 @@ TEST_F(CameraRegionViewTest, TheFocusStartsOffTheClearCommandAndStaysWhereTheUse
     };
     QAbstractButton* clear = clearButton();
     ASSERT_NE(clear, nullptr);
-    EXPECT_NE(view.popover().focusWidget(), clear) << "a destructive command is no first focus";
+    const auto summary = [&] {
+        return &view.popoverContent().findChild<ui::CameraAssignedPopoverRow*>()->summary();
+    };
+    EXPECT_EQ(view.popover().focusWidget(), summary())
+        << "the first opening starts on the camera, not on the destructive command, nor nowhere";
 
     clear->setFocus(Qt::TabFocusReason);
     // Left open a minute while the strip reads the camera and announces its changes.
@@ -224,9 +228,9 @@ TEST_F(CameraRegionViewTest, TheFocusStartsOffTheClearCommandAndStaysWhereTheUse
     const auto* row = view.popoverContent().findChild<ui::CameraAssignedPopoverRow*>();
     const auto health = model.camera().currentCameraConnectionHealth();
     ASSERT_TRUE(health);
-    EXPECT_TRUE(row->accessibleName().endsWith(QString::fromStdString(
+    EXPECT_TRUE(row->summary().accessibleName().endsWith(QString::fromStdString(
         ", link health " + linkHealthAccessibilityValue(linkHealthScore(*health)))))
-        << row->accessibleName().toStdString();
+        << row->summary().accessibleName().toStdString();
 
     // Lists that did change are made again, and the focus is back in its place.
     captureOne.connectCamera(spareBody());
@@ -236,6 +240,16 @@ TEST_F(CameraRegionViewTest, TheFocusStartsOffTheClearCommandAndStaysWhereTheUse
     ASSERT_EQ(rowTitles<ui::CameraUnassignedPopoverRow>(), QStringList{"Canon EOS R5"});
     EXPECT_NE(clearButton(), clear);
     EXPECT_EQ(view.popover().focusWidget(), clearButton());
+
+    // Closed with the focus on Clear and opened again: it starts on the camera again.
+    view.button().click();
+    settle();
+    ASSERT_FALSE(view.isShowingCameraPopover());
+    view.button().click();
+    runLoop.advance(0.1);
+    settle();
+    ASSERT_TRUE(view.isShowingCameraPopover());
+    EXPECT_EQ(view.popover().focusWidget(), summary());
 }
 
 TEST_F(CameraRegionViewTest, TheOwnCameraRowCarriesItsLinkHealthStrip) {

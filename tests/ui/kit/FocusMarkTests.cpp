@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -131,6 +132,32 @@ TEST_F(FocusMarkFixture, TheRingTakesTheAccentAndFollowsTheSurfaceInsideAControl
     EXPECT_EQ(pixel(DockButton::glowMargin + 1, middle), QColor(255, 0, 0));
     EXPECT_EQ(pixel(1, middle), unfocused.pixelColor(static_cast<int>(ratio), middle * ratio))
         << "nothing is drawn past the surface, where the glows go";
+}
+
+TEST_F(FocusMarkFixture, TheMarkShowsOnAControlFilledWithTheAccent) {
+    auto& button = static_cast<DockButton&>(*controls[0]);
+    const QColor accent(245, 140, 33);
+    setFocusMarkAccent(accent);
+    button.setStyle({.isActive = true, .activeTint = accent}, false);
+    const QImage unfocused = pictureOf(button);
+    button.setFocus(Qt::TabFocusReason);
+    const QImage marked = pictureOf(button);
+    const double ratio = marked.devicePixelRatio();
+    const int y = static_cast<int>(button.height() / 2.0 * ratio);
+    // Across the ring and its lining the mark stands out from the accent fill it lies on: a
+    // band of at least two pixels far from the fill (a single dark hairline is lost on it).
+    const auto farFromFill = [&](int x) {
+        const QColor before = unfocused.pixelColor(x, y);
+        const QColor after = marked.pixelColor(x, y);
+        return std::abs(after.red() - before.red()) + std::abs(after.green() - before.green()) +
+                   std::abs(after.blue() - before.blue()) >
+               150;
+    };
+    int far = 0;
+    for (int x = 0; x < static_cast<int>((DockButton::glowMargin + 5) * ratio); ++x) {
+        far += farFromFill(x) ? 1 : 0;
+    }
+    EXPECT_GE(far, static_cast<int>(2 * ratio));
 }
 
 TEST_F(FocusMarkFixture, AMenuOpenedFromTheKeysIsMarkedByItsHighlightedItemOnly) {

@@ -164,6 +164,8 @@ TEST_F(PopoverFocusFixture, AControlDisabledForAMomentKeepsTheFocus) {
     EXPECT_EQ(popover->focusWidget(), buttons[1]) << "the first control not kept from it";
     buttons[1]->setEnabled(false);
     EXPECT_EQ(popover->focusWidget(), buttons[1]) << "kept while the scan runs";
+    popover->refit();
+    EXPECT_EQ(popover->focusWidget(), buttons[1]) << "kept as the content grows meanwhile";
     buttons[1]->setEnabled(true);
     EXPECT_EQ(popover->focusWidget(), buttons[1]);
 

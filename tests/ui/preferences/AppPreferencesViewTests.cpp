@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -9,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "PreferencesViewFixture.h"
+#include "support/qt/ShownTitle.h"
 #include "ui/kit/FittedLabel.h"
 #include "ui/kit/QtColors.h"
 #include "ui/kit/RenderedImage.h"
@@ -67,7 +69,10 @@ TEST_F(AppPreferencesViewTest, OpensOnGeneralWithStartupAboveWindow) {
     QStringList titles;
     for (const auto& info : appPreferencesSections()) {
         auto* row = view.sidebarRow(info.section);
-        titles << row->text();
+        // What the row draws, and what a reader hears.
+        titles << shownTitle(row->text());
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(row)->text(QAccessible::Name),
+                  shownTitle(row->text()));
         EXPECT_EQ(row->isChecked(), info.section == AppPreferencesSection::general);
     }
     EXPECT_EQ(titles,

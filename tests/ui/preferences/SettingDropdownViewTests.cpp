@@ -135,6 +135,22 @@ TEST_F(SettingDropdownViewTest, ASecondClickOnTheRowClosesWithoutAChoice) {
     EXPECT_EQ(status(), statusBefore);
 }
 
+TEST_F(SettingDropdownViewTest, AnOpenListClosesWithItsWindowAndHandsTheFocusToItsRow) {
+    auto& view = dropdown(SettingDropdown::windowBehavior);
+    QWidget& window = *view.window();
+    window.activateWindow();
+    openList(view);
+    view.optionRows().at(1)->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(window.focusWidget(), view.optionRows().at(1));
+
+    window.hide();
+    EXPECT_FALSE(view.isShowingPicker());
+    EXPECT_FALSE(view.chevron()->isExpanded());
+    window.show();
+    EXPECT_FALSE(view.isShowingPicker()) << "opened again, the list stays closed";
+    EXPECT_EQ(window.focusWidget(), view.row());
+}
+
 TEST_F(SettingDropdownViewTest, OpenListsStayOpenInPlaceThroughChanges) {
     auto& window = dropdown(SettingDropdown::windowBehavior);
     auto& theme = dropdown(SettingDropdown::themeColor);

@@ -207,13 +207,18 @@ TEST_F(HeldStatusLineTest, TheLiveReadsReadingsNeverPushAMessageOffTheLine) {
     poll(onBase, ui::statusLineFailureLifetime - 0.2);
     EXPECT_EQ(line.text(), QStringLiteral("Lock warning: last shot ISO 400 vs target 100"));
     EXPECT_TRUE(line.isShowing());
-    EXPECT_EQ(readerHears(), line.text());
+    const QString warning = line.text();
+    EXPECT_EQ(readerHears(), warning + ". " + onBase) << "the warning, then the reading";
 
     runLoop.advance(0.5);
     EXPECT_FALSE(line.isShowing());
+    EXPECT_EQ(readerHears(), warning + ". " + onBase) << "kept after the line went";
     poll("Mismatch detected", 0.5);
     EXPECT_EQ(line.text(), QStringLiteral("Mismatch detected")) << "a new reading on an empty line";
     EXPECT_TRUE(line.isShowing());
+    EXPECT_EQ(readerHears(), warning + ". Mismatch detected") << "until a newer outcome";
+    act("Lock disarmed.");
+    EXPECT_EQ(readerHears(), QStringLiteral("Lock disarmed. Mismatch detected"));
 }
 
 TEST_F(HeldStatusLineTest, AReaderHearsEachMessageOnceAndFindsTheLineAtAnyTime) {
@@ -235,7 +240,9 @@ TEST_F(HeldStatusLineTest, AReaderHearsEachMessageOnceAndFindsTheLineAtAnyTime) 
     act("Saved live settings to SET 1");
     EXPECT_EQ(shows.shows, 1);
     EXPECT_EQ(announced->text(QAccessible::Name), QStringLiteral("Saved live settings to SET 1"));
-    EXPECT_EQ(readerHears(), QStringLiteral("Saved live settings to SET 1"));
+    const QString heard =
+        QStringLiteral("Saved live settings to SET 1. Live read complete - all on base");
+    EXPECT_EQ(readerHears(), heard);
     poll("Live read complete - all on base", 1);
     EXPECT_EQ(shows.shows, 1);
 
@@ -243,8 +250,7 @@ TEST_F(HeldStatusLineTest, AReaderHearsEachMessageOnceAndFindsTheLineAtAnyTime) 
     EXPECT_EQ(shows.shows, 2) << "the same text from a new action is heard again";
     runLoop.advance(ui::statusLineLifetime);
     EXPECT_FALSE(announcement->isVisible());
-    EXPECT_EQ(readerHears(), QStringLiteral("Live read complete - all on base"))
-        << "the last reading once no message shows";
+    EXPECT_EQ(readerHears(), heard) << "the last outcome, then the reading, once it went";
 }
 
 TEST_F(StatusLineViewTest, AMessageThatCameUnderTheLaunchOverlayShowsWholeOnceItLeaves) {

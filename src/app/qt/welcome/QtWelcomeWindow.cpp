@@ -1,5 +1,6 @@
 #include "app/qt/welcome/QtWelcomeWindow.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -42,9 +43,14 @@ WelcomeWindowWidget::WelcomeWindowWidget(std::unique_ptr<WelcomeExperience> guid
 }
 
 void WelcomeWindowWidget::keyPressEvent(QKeyEvent* event) {
-    // Return runs the primary button; the guide has no other keys.
+    // Return presses the button the keyboard is on, as Space does, and else the primary one;
+    // the guide has no other keys.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        view_->primaryButton()->click();
+        auto* focused = qobject_cast<QAbstractButton*>(focusWidget());
+        auto* pressed = focused != nullptr && focused->isVisible() && focused->isEnabled()
+                            ? focused
+                            : view_->primaryButton();
+        pressed->click();
         return;
     }
     QWidget::keyPressEvent(event);

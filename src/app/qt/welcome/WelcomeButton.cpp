@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "ui/kit/DockFont.h"
+#include "ui/kit/FocusMark.h"
 #include "ui/kit/QtColors.h"
 
 namespace lumora {
@@ -22,7 +23,10 @@ WelcomeButton::WelcomeButton(Look look, const QString& title, const SrgbColor& a
     : QAbstractButton(parent), look_(look), accent_(accent) {
     setText(title);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
+    // Tab walks the guide's buttons with the focus mark on the button's own surface.
+    setFocusPolicy(Qt::StrongFocus);
+    ui::setFocusMarkShape(*this, look == Look::primary ? 4 : 0,
+                          look == Look::text ? 6 : cornerRadius);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 

@@ -158,6 +158,8 @@ WelcomeExperienceView::WelcomeExperienceView(std::unique_ptr<WelcomeExperience> 
     connect(primary_, &QAbstractButton::clicked, this, [this] { guide_->primaryAction(); });
     subscription_ = guide_->changes().subscribe([this] { showCurrentPage(true); });
     showCurrentPage(false);
+    // The window opens on Next, which Return and Space press.
+    primary_->setFocus(Qt::OtherFocusReason);
 }
 
 WelcomeExperienceView::~WelcomeExperienceView() {

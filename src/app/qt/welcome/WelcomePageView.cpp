@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "app/qt/PanelText.h"
@@ -38,6 +39,13 @@ WelcomePageView::WelcomePageView(const WelcomePage& page, const std::vector<Welc
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
+    // Tab stops on the texts only where they scroll (the arrows then move them); otherwise it
+    // walks the guide's buttons alone.
+    scroll->setFocusPolicy(Qt::NoFocus);
+    connect(scroll->verticalScrollBar(), &QScrollBar::rangeChanged, scroll,
+            [scroll](int, int maximum) {
+                scroll->setFocusPolicy(maximum > 0 ? Qt::StrongFocus : Qt::NoFocus);
+            });
     auto* texts = new QWidget(scroll);
     texts->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(texts);
