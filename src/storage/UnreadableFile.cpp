@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "storage/detail/FileErrors.h"
+#include "storage/detail/FileItems.h"
 
 namespace lumora {
 
@@ -40,6 +41,16 @@ std::expected<std::filesystem::path, std::string> keepUnreadableCopy(
         return std::unexpected(copied.error());
     }
     return loggedKeptFile(kept);
+}
+
+std::expected<void, std::string> setAsideWhatCouldNotBeRead(const std::filesystem::path& target) {
+    if (!detail::somethingExists(target)) {
+        return {};
+    }
+    if (auto kept = moveUnreadableFileAside(target); !kept) {
+        return std::unexpected(kept.error());
+    }
+    return {};
 }
 
 std::expected<std::filesystem::path, std::string> moveUnreadableFileAside(
