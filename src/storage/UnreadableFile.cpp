@@ -2,7 +2,6 @@
 
 #include "platform/Log.h"
 #include "storage/detail/FileErrors.h"
-#include "storage/detail/FileItems.h"
 
 namespace lumora {
 
@@ -44,7 +43,10 @@ std::expected<std::filesystem::path, std::string> keepUnreadableCopy(
 }
 
 std::expected<void, std::string> setAsideWhatCouldNotBeRead(const std::filesystem::path& target) {
-    if (!detail::somethingExists(target)) {
+    std::error_code error;
+    const auto type = std::filesystem::symlink_status(target, error).type();
+    if (error || type == std::filesystem::file_type::not_found ||
+        type == std::filesystem::file_type::directory) {
         return {};
     }
     if (auto kept = moveUnreadableFileAside(target); !kept) {

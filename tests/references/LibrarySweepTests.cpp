@@ -368,8 +368,8 @@ TEST_F(LibrarySweepTests, AJournalFolderThatCannotBeWrittenIsSweptOnceItCanBe) {
 }
 
 // A listing that cannot be read whole stops its own library's sweep, which cannot tell its
-// cut-short copies from those it lists, and only that one. A listing that is no file at all
-// lists nothing: it is set aside and its library swept as one without a listing.
+// cut-short copies from those it lists, and only that one. A FIFO at a listing's name lists
+// nothing: it is set aside and its library swept as one without a listing.
 TEST_F(LibrarySweepTests, AListingThatCannotBeReadWholeStopsOnlyItsOwnLibrarysSweep) {
     struct Fault {
         std::string name;
@@ -387,7 +387,7 @@ TEST_F(LibrarySweepTests, AListingThatCannotBeReadWholeStopsOnlyItsOwnLibrarysSw
              writeFile(listing, std::string(1'000'000, '[') + std::string(1'000'000, ']'));
          }},
         {"an index that is a folder", "shotListLibrary.json",
-         [](const fs::path& listing) { fs::create_directories(listing); }, true},
+         [](const fs::path& listing) { fs::create_directories(listing); }},
         {"a board that is a FIFO", "moodboardLibrary.json",
          [](const fs::path& listing) { ASSERT_EQ(::mkfifo(listing.c_str(), 0600), 0); }, true},
         {"an index that is a FIFO", "referenceFileLibrary.json",

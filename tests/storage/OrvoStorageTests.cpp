@@ -208,15 +208,15 @@ TEST_F(OrvoStorageTests, EveryStoredRecordKeepsAnUndecodableFileAside) {
     }
 }
 
-// What a read could not take in at all (a FIFO, a folder, a file beyond the read bound) reads as
-// no record, and is renamed aside whole before the first write: replacing it would lose it.
+// What a read could not take in at all (a FIFO, a file beyond the read bound) reads as no record,
+// and is renamed aside whole before the first write: replacing it would lose it. A folder stays
+// in place and the write over it fails.
 TEST_F(OrvoStorageTests, WhatCannotBeReadAtAllIsSetAsideBeforeItIsWrittenOver) {
     auto& store = storage();
     const auto file = store.settingsURL();
     const auto kept = std::filesystem::path(file.string() + ".unreadable");
     const std::vector<std::pair<std::string, std::function<void()>>> layouts{
         {"a FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
-        {"a folder", [&] { writeFile(file / "inside", "kept"); }},
         {"a file beyond the bound",
          [&] {
              writeFile(file, "{}");
@@ -234,6 +234,13 @@ TEST_F(OrvoStorageTests, WhatCannotBeReadAtAllIsSetAsideBeforeItIsWrittenOver) {
         EXPECT_EQ(std::filesystem::symlink_status(kept).type(), placed);
         std::filesystem::remove_all(kept);
     }
+
+    std::filesystem::remove(file);
+    writeFile(file / "inside", "kept");
+    EXPECT_FALSE(store.readStoredValue<Record>(file));
+    EXPECT_FALSE(store.writeStoredValue(Record{{"a", 1}}, file));
+    EXPECT_EQ(readFile(file / "inside"), "kept");
+    EXPECT_FALSE(std::filesystem::exists(kept));
 }
 
 }  // namespace

@@ -246,14 +246,16 @@ std::optional<SweepJournals> sweepAbandonedJournals(const std::filesystem::path&
     return journals;
 }
 
-// A folder, FIFO, socket or device at the library's listing's name names nothing and holds
-// nothing a store could read: it is set aside, so that the library works again and no read
-// stops at it. Its own library's sweep does it, whatever the others find first.
+// A FIFO, socket or device at the library's listing's name names nothing and holds nothing a
+// store could read: it is set aside, so that the library works again and no read stops at it.
+// Its own library's sweep does it, whatever the others find first. A folder there may be the
+// user's and stays: the library's sweep stops at it, and its writes fail and say so.
 void setAsideListingThatIsNoFile(const std::filesystem::path& listing) {
     std::error_code error;
     const auto type = std::filesystem::status(listing, error).type();
     if (error || type == std::filesystem::file_type::regular ||
-        type == std::filesystem::file_type::not_found) {
+        type == std::filesystem::file_type::not_found ||
+        type == std::filesystem::file_type::directory) {
         return;
     }
     log::line("Lumora library sweep set a listing aside: " + listing.string() + " is no file");
