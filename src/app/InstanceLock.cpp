@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <system_error>
 #include <utility>
 
@@ -66,11 +67,12 @@ std::expected<InstanceLock, InstanceLockFailure> InstanceLock::take(
     }
     auto lock = platform::HeldFileLock::tryTakeOnFolder(folder);
     if (!lock) {
+        const auto why = std::error_code(errno, std::generic_category());
         const bool held = lock.error() == platform::FileLockRefusal::heldByAnother;
         return std::unexpected(InstanceLockFailure{
             .heldByAnother = held,
-            .description = "\"" + folder.string() +
-                           (held ? "\" is held by another run" : "\" cannot be locked")});
+            .description = held ? "\"" + folder.string() + "\" is held by another run"
+                                : detail::describeFileError(folder, why)});
     }
     return InstanceLock(std::move(*lock));
 }

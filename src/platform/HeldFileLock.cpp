@@ -73,10 +73,11 @@ std::expected<HeldFileLock, FileLockRefusal> HeldFileLock::tryTakeOnFolder(
 std::expected<HeldFileLock, FileLockRefusal> HeldFileLock::lockDescriptor(
     const std::filesystem::path& item, int descriptor) {
     if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
-        const bool held = errno == EWOULDBLOCK;
+        const int refusal = errno;
         ::close(descriptor);
-        return std::unexpected(held ? FileLockRefusal::heldByAnother
-                                    : FileLockRefusal::unavailable);
+        errno = refusal;
+        return std::unexpected(refusal == EWOULDBLOCK ? FileLockRefusal::heldByAnother
+                                                      : FileLockRefusal::unavailable);
     }
     return HeldFileLock(item, descriptor);
 }

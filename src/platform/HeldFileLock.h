@@ -11,7 +11,7 @@ enum class FileLockRefusal {
     // Another open of the file holds it, in this process or another.
     heldByAnother,
     // The file cannot be opened or made (a link is not followed, a folder is no file), or the
-    // file system refuses the lock.
+    // file system refuses the lock; errno says why.
     unavailable,
 };
 
