@@ -2,9 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <system_error>
 #include <utility>
 
+#include "platform/XdgPaths.h"
 #include "storage/detail/FileErrors.h"
 
 namespace lumora {
@@ -54,33 +56,30 @@ std::expected<void, std::string> makeFolderThroughLinks(const std::filesystem::p
 }  // namespace
 
 std::expected<void, std::string> makeDataFolder(const std::filesystem::path& dataFolder) {
-    return makeFolderThroughLinks(std::filesystem::absolute(dataFolder), 0);
-}
-
-std::filesystem::path InstanceLock::lockFile(const std::filesystem::path& dataFolder) {
-    return dataFolder / ".instance.lock";
+    return makeFolderThroughLinks(platform::normalFolder(dataFolder), 0);
 }
 
 std::expected<InstanceLock, InstanceLockFailure> InstanceLock::take(
     const std::filesystem::path& dataFolder) {
-    if (auto made = makeDataFolder(dataFolder); !made) {
+    const auto folder = platform::normalFolder(dataFolder);
+    if (auto made = makeDataFolder(folder); !made) {
         return std::unexpected(InstanceLockFailure{.description = made.error()});
     }
-    const auto file = lockFile(dataFolder);
-    auto lock = platform::HeldFileLock::tryTake(file);
+    auto lock = platform::HeldFileLock::tryTakeOnFolder(folder);
     if (!lock) {
+        const auto why = std::error_code(errno, std::generic_category());
         const bool held = lock.error() == platform::FileLockRefusal::heldByAnother;
         return std::unexpected(InstanceLockFailure{
             .heldByAnother = held,
-            .description = "\"" + file.string() +
-                           (held ? "\" is held by another run" : "\" cannot be locked")});
+            .description = held ? "\"" + folder.string() + "\" is held by another run"
+                                : detail::describeFileError(folder, why)});
     }
     return InstanceLock(std::move(*lock));
 }
 
 std::optional<std::string> dataFolderIdentity(const std::filesystem::path& dataFolder) {
     struct stat status {};
-    if (::stat(dataFolder.c_str(), &status) != 0) {
+    if (::stat(platform::normalFolder(dataFolder).c_str(), &status) != 0) {
         return std::nullopt;
     }
     return std::to_string(status.st_dev) + "-" + std::to_string(status.st_ino);

@@ -16,18 +16,20 @@ struct InstanceLockFailure {
     std::string description;
 };
 
-// One running Lumora per data folder: an exclusive lock on a file inside the folder itself, so
-// that every way to reach the folder (a link, another spelling, a bind mount) meets the same
-// lock, and a run that is killed lets go of it.
+// One running Lumora per data folder: an exclusive lock on the folder itself, so that every way
+// to reach the folder (a link, another spelling, a bind mount) meets the same lock, a run that is
+// killed lets go of it, and no file inside it (which could be removed, replaced by a link or a
+// folder, or barred to the user) decides whether two runs share it.
 class InstanceLock {
 public:
     // Makes the data folder first (through a link to a folder not made yet as well), so that
-    // a first start already locks the folder that later starts find.
+    // a first start already locks the folder that later starts find; both go by the folder's
+    // normal spelling.
     static std::expected<InstanceLock, InstanceLockFailure> take(
         const std::filesystem::path& dataFolder);
 
-    // The file the lock is held on, inside the data folder.
-    static std::filesystem::path lockFile(const std::filesystem::path& dataFolder);
+    // The locked folder as the file system knows it: what dataFolderIdentity gives for it.
+    std::string identity() const { return lock_.identity(); }
 
 private:
     explicit InstanceLock(platform::HeldFileLock lock) : lock_(std::move(lock)) {}

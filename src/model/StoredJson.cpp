@@ -3,6 +3,8 @@
 #include <cctype>
 #include <charconv>
 
+#include "platform/JsonNesting.h"
+
 namespace lumora {
 
 std::expected<std::optional<SlotKey>, DecodeError> slotKeyValue(std::string_view key) {
@@ -52,6 +54,9 @@ std::string encodeStored(const Json& json) {
 }
 
 std::optional<Json> parseJson(std::string_view bytes) {
+    if (!platform::jsonNestsWithin(bytes, storedJsonDepthLimit)) {
+        return std::nullopt;
+    }
     auto json = Json::parse(bytes, nullptr, false);
     if (json.is_discarded()) {
         return std::nullopt;

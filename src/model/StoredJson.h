@@ -20,6 +20,7 @@
 #include "model/SlotMap.h"
 #include "model/StoredFields.h"
 #include "model/Uuid.h"
+#include "platform/JsonNesting.h"
 
 // The one JSON form of every stored record. Records get to_json/from_json next to their
 // definition and use the field helpers below, so that:
@@ -239,6 +240,9 @@ std::string encodeStoredValue(const T& value) {
     return encodeStored(Json(value));
 }
 
+using platform::storedJsonDepthLimit;
+
+// No value for bytes that are not JSON or nest deeper than storedJsonDepthLimit.
 std::optional<Json> parseJson(std::string_view bytes);
 
 template <typename T>

@@ -9,8 +9,6 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -240,17 +238,62 @@ void removeInterruptedWrites(const std::filesystem::path& folder,
     }
 }
 
+std::expected<std::string, FileReadRefusal> readRegularFile(const std::filesystem::path& path,
+                                                            std::uintmax_t byteLimit) {
+    const auto refusal = [](int error) {
+        return std::unexpected(error == ENOENT || error == ENOTDIR ? FileReadRefusal::missing
+                                                                   : FileReadRefusal::failed);
+    };
+    // Looked at before it is opened: opening a device may already act on it.
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        return refusal(errno);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return std::unexpected(FileReadRefusal::notRegularFile);
+    }
+    // Without blocking, and looked at again once open: the name may lead elsewhere meanwhile.
+    Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.get() < 0) {
+        return refusal(errno);
+    }
+    if (::fstat(file.get(), &status) != 0) {
+        return std::unexpected(FileReadRefusal::failed);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return std::unexpected(FileReadRefusal::notRegularFile);
+    }
+    if (static_cast<std::uintmax_t>(status.st_size) > byteLimit) {
+        return std::unexpected(FileReadRefusal::tooLarge);
+    }
+    std::string contents;
+    contents.reserve(static_cast<std::size_t>(status.st_size));
+    std::array<char, 64 * 1024> buffer{};
+    for (;;) {
+        const auto count = ::read(file.get(), buffer.data(), buffer.size());
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return std::unexpected(FileReadRefusal::failed);
+        }
+        if (count == 0) {
+            return contents;
+        }
+        // A file that grows while it is read is held to the same bound.
+        if (contents.size() + static_cast<std::size_t>(count) > byteLimit) {
+            return std::unexpected(FileReadRefusal::tooLarge);
+        }
+        contents.append(buffer.data(), static_cast<std::size_t>(count));
+    }
+}
+
 std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream) {
+    auto contents = readRegularFile(path);
+    if (!contents) {
         return std::nullopt;
     }
-    std::ostringstream contents;
-    contents << stream.rdbuf();
-    if (stream.bad()) {
-        return std::nullopt;
-    }
-    return contents.str();
+    return std::move(*contents);
 }
 
 }  // namespace lumora::platform

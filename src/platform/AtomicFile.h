@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <expected>
 #include <filesystem>
 #include <functional>
@@ -49,7 +50,25 @@ std::optional<std::string> atomicWriteTargetName(std::string_view temporaryName)
 void removeInterruptedWrites(const std::filesystem::path& folder,
                              const std::function<bool(std::string_view targetName)>& isOwnTarget);
 
-// The whole file, or no value when it is missing or cannot be read.
+// The most a stored file is read to. No record, listing or journal the application writes comes
+// near it; a larger file is turned down for the cost of a look at its size.
+inline constexpr std::uintmax_t storedFileByteLimit = 16 * 1024 * 1024;
+
+// Why a file was not read.
+enum class FileReadRefusal {
+    missing,
+    // A folder, a FIFO, a socket or a device: reading one may never end, or mean nothing.
+    notRegularFile,
+    tooLarge,
+    failed,
+};
+
+// The whole of a regular file (reached through links too) of at most byteLimit bytes. Nothing
+// at the path is ever waited on: a FIFO without a writer is turned down, not opened for good.
+std::expected<std::string, FileReadRefusal> readRegularFile(
+    const std::filesystem::path& path, std::uintmax_t byteLimit = storedFileByteLimit);
+
+// The same, or no value when it is missing or cannot be read.
 std::optional<std::string> readWholeFile(const std::filesystem::path& path);
 
 }  // namespace lumora::platform

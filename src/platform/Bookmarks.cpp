@@ -6,6 +6,8 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "platform/JsonNesting.h"
+
 namespace lumora::platform {
 
 namespace {
@@ -36,6 +38,9 @@ std::expected<std::string, std::string> FileIdentityBookmarks::create(
 }
 
 std::optional<ResolvedBookmark> FileIdentityBookmarks::resolve(std::string_view data) const {
+    if (!jsonNestsWithin(data)) {
+        return std::nullopt;
+    }
     const auto bookmark = nlohmann::json::parse(data, nullptr, false);
     if (!bookmark.is_object() || !bookmark.contains("path") || !bookmark["path"].is_string() ||
         !bookmark.contains("device") || !bookmark["device"].is_number_unsigned() ||

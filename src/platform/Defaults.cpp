@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/AtomicFile.h"
+#include "platform/JsonNesting.h"
 #include "platform/Log.h"
 
 namespace lumora::platform {
@@ -89,7 +90,8 @@ FileDefaults::FileDefaults(std::filesystem::path file)
         return;
     }
     const auto bytes = readWholeFile(file_);
-    auto parsed = bytes ? nlohmann::json::parse(*bytes, nullptr, false) : nlohmann::json();
+    auto parsed = bytes && jsonNestsWithin(*bytes) ? nlohmann::json::parse(*bytes, nullptr, false)
+                                                   : nlohmann::json();
     if (parsed.is_object()) {
         contents_->object = std::move(parsed);
     } else {

@@ -2,6 +2,7 @@
 
 #include <expected>
 #include <filesystem>
+#include <string>
 
 namespace lumora::platform {
 
@@ -9,7 +10,8 @@ namespace lumora::platform {
 enum class FileLockRefusal {
     // Another open of the file holds it, in this process or another.
     heldByAnother,
-    // The file cannot be opened or made (a link is not followed, a folder is no file).
+    // The file cannot be opened or made (a link is not followed, a folder is no file), or the
+    // file system refuses the lock; errno says why.
     unavailable,
 };
 
@@ -17,8 +19,13 @@ enum class FileLockRefusal {
 // lock that can be taken belongs to nobody running.
 class HeldFileLock {
 public:
-    // Makes the file when it is missing; the file is left in place when the lock goes.
+    // Makes the file when it is missing; the file is left in place when the lock goes. Only a
+    // regular file is locked, and nothing at the name is waited on.
     static std::expected<HeldFileLock, FileLockRefusal> tryTake(const std::filesystem::path& file);
+    // The lock on a folder itself, held through the folder opened for reading: it needs no
+    // file that could be removed, replaced or barred, and a read-only folder takes it too.
+    static std::expected<HeldFileLock, FileLockRefusal> tryTakeOnFolder(
+        const std::filesystem::path& folder);
     HeldFileLock(HeldFileLock&& other) noexcept;
     HeldFileLock& operator=(HeldFileLock&& other) noexcept;
     HeldFileLock(const HeldFileLock&) = delete;
@@ -26,9 +33,14 @@ public:
     ~HeldFileLock();
 
     const std::filesystem::path& file() const { return file_; }
+    // The locked item as the file system knows it ("<device>-<inode>"), whatever path reached it.
+    std::string identity() const;
 
 private:
     HeldFileLock(std::filesystem::path file, int descriptor);
+    // Takes the lock through the open descriptor, which the result owns; closed on refusal.
+    static std::expected<HeldFileLock, FileLockRefusal> lockDescriptor(
+        const std::filesystem::path& item, int descriptor);
 
     std::filesystem::path file_;
     int descriptor_ = -1;

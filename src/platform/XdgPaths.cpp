@@ -33,10 +33,18 @@ std::optional<std::filesystem::path> absoluteFolder(const EnvironmentLookup& loo
     if (!folder.is_absolute()) {
         return std::nullopt;
     }
-    return folder;
+    return normalFolder(folder);
 }
 
 }  // namespace
+
+std::filesystem::path normalFolder(const std::filesystem::path& folder) {
+    auto normal = std::filesystem::absolute(folder).lexically_normal();
+    if (!normal.has_filename() && normal != normal.root_path()) {
+        normal = normal.parent_path();
+    }
+    return normal;
+}
 
 EnvironmentLookup processEnvironment() {
     return [](std::string_view name) -> std::optional<std::string> {

@@ -17,6 +17,12 @@ using EnvironmentLookup = std::function<std::optional<std::string>(std::string_v
 // the variable is unset, as the shell would have set it.
 EnvironmentLookup processEnvironment();
 
+// The folder's absolute path without "." and ".." steps or a closing "/", taken as written: "..",
+// after a link goes back up the path as written, and a folder named on the way need not exist.
+// Every use of a folder goes by this one spelling, so that making it, locking it and writing
+// into it reach the same place.
+std::filesystem::path normalFolder(const std::filesystem::path& folder);
+
 // The user's base folders after the XDG conventions, and the folders of ours below them.
 struct XdgPaths {
     std::filesystem::path dataHome;    // $XDG_DATA_HOME, else ~/.local/share
@@ -25,7 +31,8 @@ struct XdgPaths {
     bool operator==(const XdgPaths&) const = default;
 
     // Unset, empty or relative XDG variables count as absent and take their defaults below
-    // HOME. Fails only when a default is needed and HOME is unset or relative.
+    // HOME; the folders are in their normal spelling. Fails only when a default is needed and HOME
+    // is unset or relative.
     static std::expected<XdgPaths, std::string> fromEnvironment(const EnvironmentLookup& lookup);
 
     // The folder that holds the storage root and, beside it, the legacy storage folders.

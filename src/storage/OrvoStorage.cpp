@@ -123,6 +123,11 @@ std::expected<void, std::string> OrvoStorage::writeEncoded(
 std::expected<void, std::string> OrvoStorage::replaceFile(
     const std::filesystem::path& target, std::string_view bytes,
     const std::optional<std::string>& existing, const ReadableCheck& isReadable) {
+    if (!existing) {
+        if (auto setAside = setAsideWhatCouldNotBeRead(target); !setAside) {
+            return setAside;
+        }
+    }
     // The reader showed its default in place of an undecodable file; writing over it would
     // lose whatever the user had in it for good.
     if (existing && *existing != bytes && !isReadable(*existing)) {

@@ -42,6 +42,19 @@ std::expected<std::filesystem::path, std::string> keepUnreadableCopy(
     return loggedKeptFile(kept);
 }
 
+std::expected<void, std::string> setAsideWhatCouldNotBeRead(const std::filesystem::path& target) {
+    std::error_code error;
+    const auto type = std::filesystem::symlink_status(target, error).type();
+    if (error || type == std::filesystem::file_type::not_found ||
+        type == std::filesystem::file_type::directory) {
+        return {};
+    }
+    if (auto kept = moveUnreadableFileAside(target); !kept) {
+        return std::unexpected(kept.error());
+    }
+    return {};
+}
+
 std::expected<std::filesystem::path, std::string> moveUnreadableFileAside(
     const std::filesystem::path& target) {
     const auto kept = freeUnreadableName(target);

@@ -22,6 +22,12 @@ std::expected<std::filesystem::path, std::string> keepUnreadableCopy(
 std::expected<std::filesystem::path, std::string> moveUnreadableFileAside(
     const std::filesystem::path& target);
 
+// Before a write over a target whose bytes could not be read at all (a file too large or barred
+// to the user, a FIFO, a socket, a device): whatever is there is renamed aside, as the write
+// would lose it. A folder stays where it is, the user's own as it may be: the write fails on it
+// and says so. A target with nothing at its name is left as it is.
+std::expected<void, std::string> setAsideWhatCouldNotBeRead(const std::filesystem::path& target);
+
 // The file a kept copy was kept for ("settings.json.unreadable-2" gives "settings.json"); any
 // other name stays as it is.
 std::string_view keptForName(std::string_view name);

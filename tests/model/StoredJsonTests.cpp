@@ -140,5 +140,22 @@ TEST(StoredJson, MalformedUuidsAreRefusedWhole) {
               "8C3A0F49-96A4-4B6B-9F57-1D2E3C4B5A69");
 }
 
+// A hostile file nests millions deep in a few bytes a level; the parser would build every level
+// before it found anything wrong. Brackets inside texts are no nesting.
+TEST(StoredJson, NestingBeyondTheBoundReadsAsNothing) {
+    const auto nested = [](std::size_t depth, std::string_view inner = "1") {
+        return std::string(depth, '[') + std::string(inner) + std::string(depth, ']');
+    };
+    EXPECT_TRUE(parseJson(nested(storedJsonDepthLimit)));
+    EXPECT_FALSE(parseJson(nested(storedJsonDepthLimit + 1)));
+    EXPECT_FALSE(parseJson(std::string(25'000'000, '[')));
+    EXPECT_FALSE(decodeStored<std::vector<int>>(std::string(1'000'000, '{')));
+    const auto bracketsInText = nested(storedJsonDepthLimit - 1, R"(["[[[{{{\"[[[", "\\"])");
+    EXPECT_TRUE(parseJson(bracketsInText)) << bracketsInText;
+    using Texts = std::map<std::string, std::string>;
+    EXPECT_EQ(decodeStored<Texts>(R"({"a": "[[[{", "b": "}"})"),
+              (Texts{{"a", "[[[{"}, {"b", "}"}}));
+}
+
 }  // namespace
 }  // namespace lumora

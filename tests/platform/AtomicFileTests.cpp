@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <optional>
 #include <string>
@@ -80,6 +84,44 @@ TEST(AtomicFile, RecognisesTheNamesOfItsTemporaryFiles) {
 TEST(AtomicFile, MissingFileReadsAsNoValue) {
     testing::TemporaryDirectory folder;
     EXPECT_FALSE(readWholeFile(folder / "absent.json"));
+}
+
+// Whatever stands at a stored file's name, the read ends at once: a FIFO nobody writes would
+// hold an open for good, and a device or an endless file would be read for good.
+TEST(AtomicFile, ReadsOnlyARegularFileOfBoundedSize) {
+    testing::TemporaryDirectory folder;
+    testing::writeFile(folder / "record.json", "0123456789");
+    std::filesystem::create_symlink(folder / "record.json", folder / "linked.json");
+    ASSERT_EQ(::mkfifo((folder / "fifo.json").c_str(), 0600), 0);
+    std::filesystem::create_directory(folder / "folder.json");
+    std::filesystem::create_symlink("/dev/zero", folder / "device.json");
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{.sun_family = AF_UNIX};
+    const auto socketPath = (folder / "socket.json").string();
+    socketPath.copy(address.sun_path, sizeof(address.sun_path) - 1);
+    ASSERT_EQ(::bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+
+    struct Case {
+        std::string name;
+        std::uintmax_t byteLimit;
+        std::expected<std::string, FileReadRefusal> read;
+    };
+    const std::vector<Case> cases{
+        {"record.json", 10, "0123456789"},
+        {"linked.json", 10, "0123456789"},
+        {"record.json", 9, std::unexpected(FileReadRefusal::tooLarge)},
+        {"absent.json", 10, std::unexpected(FileReadRefusal::missing)},
+        {"record.json/inside", 10, std::unexpected(FileReadRefusal::missing)},
+        {"fifo.json", 10, std::unexpected(FileReadRefusal::notRegularFile)},
+        {"folder.json", 10, std::unexpected(FileReadRefusal::notRegularFile)},
+        {"device.json", 10, std::unexpected(FileReadRefusal::notRegularFile)},
+        {"socket.json", 10, std::unexpected(FileReadRefusal::notRegularFile)},
+    };
+    for (const auto& [name, byteLimit, read] : cases) {
+        EXPECT_EQ(readRegularFile(folder / name, byteLimit), read) << name;
+    }
+    EXPECT_FALSE(readWholeFile(folder / "fifo.json"));
+    ::close(listening);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <map>
 
 #include "model/StoredJson.h"
 #include "references/LibraryFixture.h"
@@ -365,25 +367,63 @@ TEST_F(LibrarySweepTests, AJournalFolderThatCannotBeWrittenIsSweptOnceItCanBe) {
     EXPECT_TRUE(journalFolderEmpty(root()));
 }
 
-TEST_F(LibrarySweepTests, AListingThatCannotBeReadWholeStopsTheSweep) {
-    const std::vector<std::pair<std::string, std::function<void(const fs::path& at)>>> faults{
-        {"an index that does not decode",
-         [](const fs::path& at) { writeFile(at / "callSheetLibrary.json", "{"); }},
-        {"a board in a shape the store cannot read",
-         [](const fs::path& at) {
-             writeFile(at / "moodboardLibrary.json", R"({"slot1": {"assets": {}}})");
-         }},
-        {"an index that is a folder",
-         [](const fs::path& at) { fs::create_directories(at / "shotListLibrary.json"); }},
+// A listing that cannot be read whole stops its own library's sweep, which cannot tell its
+// cut-short copies from those it lists, and only that one. A FIFO at a listing's name lists
+// nothing: it is set aside and its library swept as one without a listing.
+TEST_F(LibrarySweepTests, AListingThatCannotBeReadWholeStopsOnlyItsOwnLibrarysSweep) {
+    struct Fault {
+        std::string name;
+        std::string listing;
+        std::function<void(const fs::path& listing)> place;
+        bool setAside = false;
     };
-    for (const auto& [name, fault] : faults) {
+    const std::vector<Fault> faults{
+        {"an index that does not decode", "callSheetLibrary.json",
+         [](const fs::path& listing) { writeFile(listing, "{"); }},
+        {"a board in a shape the store cannot read", "moodboardLibrary.json",
+         [](const fs::path& listing) { writeFile(listing, R"({"slot1": {"assets": {}}})"); }},
+        {"an index nested beyond the bound", "referenceFileLibrary.json",
+         [](const fs::path& listing) {
+             writeFile(listing, std::string(1'000'000, '[') + std::string(1'000'000, ']'));
+         }},
+        {"an index that is a folder", "shotListLibrary.json",
+         [](const fs::path& listing) { fs::create_directories(listing); }},
+        {"a board that is a FIFO", "moodboardLibrary.json",
+         [](const fs::path& listing) { ASSERT_EQ(::mkfifo(listing.c_str(), 0600), 0); }, true},
+        {"an index that is a FIFO", "referenceFileLibrary.json",
+         [](const fs::path& listing) { ASSERT_EQ(::mkfifo(listing.c_str(), 0600), 0); }, true},
+    };
+    // One cut-short copy in each library, by the listing that should have named it.
+    const std::vector<std::pair<std::string, std::string>> libraries{
+        {"referenceFileLibrary.json", "ReferenceFileLibrary/slot1/"},
+        {"shotListLibrary.json", "ShotListLibrary/slot1/"},
+        {"callSheetLibrary.json", "CallSheetLibrary/slot1/"},
+        {"moodboardLibrary.json", "MoodboardLibrary/slot1/"},
+    };
+    for (const auto& fault : faults) {
         TemporaryDirectory at;
-        const auto cutShort = cutShortImport(at.path());
-        fault(at.path());
-        const auto before = journals(at.path());
+        std::map<std::string, fs::path> copies;
+        for (const auto& [listing, folder] : libraries) {
+            const auto copy = folder + storedName(static_cast<int>(copies.size()) + 80, "late");
+            abandonJournal(at.path(), listing, {copy});
+            copies[listing] = placed(at.path() / copy);
+        }
+        const auto listing = at.path() / fault.listing;
+        fault.place(listing);
+        const auto placedType = fs::symlink_status(listing).type();
+
         startAgain(at.path());
-        EXPECT_TRUE(fs::exists(cutShort)) << name;
-        EXPECT_EQ(journals(at.path()), before) << name;
+
+        for (const auto& [owner, copy] : copies) {
+            EXPECT_EQ(fs::exists(copy), owner == fault.listing && !fault.setAside)
+                << fault.name << ": " << owner;
+        }
+        EXPECT_EQ(journals(at.path()).size(), fault.setAside ? 0u : 1u) << fault.name;
+        const auto keptAside = fs::path(listing.string() + ".unreadable");
+        EXPECT_EQ(fs::symlink_status(keptAside).type(),
+                  fault.setAside ? placedType : fs::file_type::not_found)
+            << fault.name;
+        EXPECT_EQ(fs::exists(fs::symlink_status(listing)), !fault.setAside) << fault.name;
     }
 }
 

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <set>
 
 #include "OrvoStorageFixture.h"
@@ -183,6 +185,22 @@ TEST_F(OrvoStorageSavedProfilesTests, ARecordOfALoadThatDoesNotDecodeIsKeptAside
         // What is kept aside is no load in progress for the next start.
         EXPECT_EQ(store.presetLoadInProgress(1), std::nullopt) << bytes;
     }
+}
+
+// A FIFO at the record's name held every start in its open for good.
+TEST_F(OrvoStorageSavedProfilesTests, ARecordNameThatHoldsNoFileIsKeptAsideAtOnce) {
+    auto& store = storage();
+    const auto file = store.presetLoadInProgressURL(1);
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    const auto found = store.presetLoadInProgress(1);
+    ASSERT_FALSE(found);
+    EXPECT_EQ(found.error().presetName, std::nullopt);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(file)));
+    EXPECT_EQ(std::filesystem::symlink_status(file.string() + ".unreadable").type(),
+              std::filesystem::file_type::fifo);
+    EXPECT_EQ(store.presetLoadInProgress(1), std::nullopt);
+    EXPECT_TRUE(store.beginPresetLoad(PresetLoadInProgress{.name = "Look"}));
+    EXPECT_EQ(store.presetLoadInProgress(1), (PresetLoadInProgress{.name = "Look"}));
 }
 
 }  // namespace

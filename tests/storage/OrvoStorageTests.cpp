@@ -208,5 +208,40 @@ TEST_F(OrvoStorageTests, EveryStoredRecordKeepsAnUndecodableFileAside) {
     }
 }
 
+// What a read could not take in at all (a FIFO, a file beyond the read bound) reads as no record,
+// and is renamed aside whole before the first write: replacing it would lose it. A folder stays
+// in place and the write over it fails.
+TEST_F(OrvoStorageTests, WhatCannotBeReadAtAllIsSetAsideBeforeItIsWrittenOver) {
+    auto& store = storage();
+    const auto file = store.settingsURL();
+    const auto kept = std::filesystem::path(file.string() + ".unreadable");
+    const std::vector<std::pair<std::string, std::function<void()>>> layouts{
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+        {"a file beyond the bound",
+         [&] {
+             writeFile(file, "{}");
+             std::filesystem::resize_file(file, platform::storedFileByteLimit + 1);
+         }},
+    };
+    for (const auto& [name, place] : layouts) {
+        SCOPED_TRACE(name);
+        std::filesystem::remove(file);
+        place();
+        const auto placed = std::filesystem::symlink_status(file).type();
+        EXPECT_FALSE(store.readStoredValue<Record>(file));
+        EXPECT_TRUE(store.writeStoredValue(Record{{"a", 1}}, file));
+        EXPECT_EQ(store.readStoredValue<Record>(file), (Record{{"a", 1}}));
+        EXPECT_EQ(std::filesystem::symlink_status(kept).type(), placed);
+        std::filesystem::remove_all(kept);
+    }
+
+    std::filesystem::remove(file);
+    writeFile(file / "inside", "kept");
+    EXPECT_FALSE(store.readStoredValue<Record>(file));
+    EXPECT_FALSE(store.writeStoredValue(Record{{"a", 1}}, file));
+    EXPECT_EQ(readFile(file / "inside"), "kept");
+    EXPECT_FALSE(std::filesystem::exists(kept));
+}
+
 }  // namespace
 }  // namespace lumora::testing

@@ -163,30 +163,40 @@ QtApplicationShell::~QtApplicationShell() {
     }
 }
 
-bool QtApplicationShell::claimSingleInstance(const std::filesystem::path& dataFolder) {
+std::optional<int> QtApplicationShell::claimSingleInstance(
+    const std::filesystem::path& dataFolder) {
     auto lock = InstanceLock::take(dataFolder);
-    const auto name =
-        instanceName(currentUser(), dataFolderIdentity(dataFolder).value_or(dataFolder.string()));
-    if (!lock && lock.error().heldByAnother) {
-        log::line(askRunningToReopen(name)
-                      ? "Lumora is already running; it was asked to show its strip"
-                      : "Lumora is already running; it did not answer the request to show its "
-                        "strip");
-        return false;
-    }
     if (!lock) {
-        // A folder that cannot hold the lock cannot hold any of this run's files either.
-        log::line("Lumora could not lock its data folder: " + lock.error().description);
-    } else {
-        instanceLock_.emplace(std::move(*lock));
+        // Without the lock the name belongs to whichever run may hold the folder: it is only
+        // asked, never taken over.
+        const bool answered = askRunningToReopen(instanceName(
+            currentUser(),
+            dataFolderIdentity(dataFolder).value_or(platform::normalFolder(dataFolder).string())));
+        if (answered) {
+            log::line("Lumora is already running; it was asked to show its strip");
+            return 0;
+        }
+        if (lock.error().heldByAnother) {
+            log::line("Lumora is already running; it did not answer the request to show its strip");
+            return 0;
+        }
+        // Running unlocked would let a second start write the same files alongside this one.
+        log::line(
+            "Lumora cannot start: its data folder cannot be locked against a second "
+            "Lumora: " +
+            lock.error().description);
+        return 1;
     }
-    // Only a socket left by a run that ended badly can be in the way now.
+    instanceLock_.emplace(std::move(*lock));
+    const auto name = instanceName(currentUser(), instanceLock_->identity());
+    // No other run holds the folder, so only a socket left by a run that ended badly can be
+    // in the way.
     QLocalServer::removeServer(name);
     instanceServer_.setSocketOptions(QLocalServer::UserAccessOption);
     if (!instanceServer_.listen(name)) {
         log::line("Lumora could not claim its instance name: " +
                   instanceServer_.errorString().toStdString());
-        return true;
+        return std::nullopt;
     }
     connect(&instanceServer_, &QLocalServer::newConnection, this, [this] {
         while (auto* connection = instanceServer_.nextPendingConnection()) {
@@ -201,7 +211,7 @@ bool QtApplicationShell::claimSingleInstance(const std::filesystem::path& dataFo
                     &QLocalSocket::deleteLater);
         }
     });
-    return true;
+    return std::nullopt;
 }
 
 void QtApplicationShell::installSignalHandlers() {
@@ -453,8 +463,8 @@ int QtApplicationShell::run() {
     }
     // Decided before anything opens the data folder, so that a second start never touches the
     // running one's files.
-    if (!claimSingleInstance(paths->storageRoot())) {
-        return 0;
+    if (const auto exitStatus = claimSingleInstance(paths->storageRoot())) {
+        return *exitStatus;
     }
     auto created = LumoraServices::create();
     if (!created) {

@@ -57,8 +57,10 @@ public:
     static QString instanceName(const std::string& user, const std::string& dataFolderKey);
 
 private:
-    // False when another run holds the data folder's lock: it has been asked to show its strip.
-    bool claimSingleInstance(const std::filesystem::path& dataFolder);
+    // None when this run holds the data folder's lock and listens for later starts. Otherwise
+    // the status to exit with: another run holds the folder and was asked to show its strip,
+    // or the folder cannot be locked and no run answered, which the log says.
+    std::optional<int> claimSingleInstance(const std::filesystem::path& dataFolder);
     // Whether the run that holds the lock took the request.
     static bool askRunningToReopen(const QString& name);
     void installSignalHandlers();

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <nlohmann/json.hpp>
 
+#include "model/StoredJson.h"
 #include "platform/AtomicFile.h"
 #include "text/Text.h"
 
@@ -26,10 +27,11 @@ std::filesystem::path captureDonePayloadURL(const std::filesystem::path& storage
 }
 
 std::optional<CaptureDonePayload> decodeCaptureDonePayload(std::string_view bytes) {
-    const auto json = nlohmann::json::parse(bytes, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
+    const auto parsed = parseJson(bytes);
+    if (!parsed || !parsed->is_object()) {
         return std::nullopt;
     }
+    const auto& json = *parsed;
     const auto path = json.find("rawFilePath");
     if (path == json.end() || !path->is_string()) {
         return std::nullopt;

@@ -9,6 +9,7 @@
 #include "mobile/server/SecureCompare.h"
 #include "mobile/wire/WireBytes.h"
 #include "mobile/wire/WireJson.h"
+#include "model/StoredJson.h"
 #include "platform/AtomicFile.h"
 #include "platform/Bookmarks.h"
 #include "platform/Clock.h"
@@ -58,12 +59,12 @@ ReadGrants readGrants(const std::filesystem::path& file) {
     if (!bytes) {
         return {};
     }
-    const auto document = nlohmann::json::parse(*bytes, nullptr, false);
-    if (!document.is_object()) {
+    const auto document = parseJson(*bytes);
+    if (!document || !document->is_object()) {
         return {{}, true};
     }
     ReadGrants read;
-    for (const auto& [deviceID, value] : document.items()) {
+    for (const auto& [deviceID, value] : document->items()) {
         if (auto grant = decodeGrant(value)) {
             read.grants.emplace(deviceID, std::move(*grant));
         }

@@ -60,10 +60,12 @@ std::expected<void, std::string> writeLibraryFile(
     if (auto created = createFolder(target.parent_path()); !created) {
         return created;
     }
-    std::error_code ignored;
-    const auto existing = std::filesystem::is_regular_file(target, ignored)
-                              ? platform::readWholeFile(target)
-                              : std::nullopt;
+    const auto existing = platform::readWholeFile(target);
+    if (!existing) {
+        if (auto setAside = setAsideWhatCouldNotBeRead(target); !setAside) {
+            return setAside;
+        }
+    }
     if (existing && *existing != bytes && !isReadable(*existing)) {
         if (auto kept = keepUnreadableCopy(target, *existing); !kept) {
             return std::unexpected(kept.error());

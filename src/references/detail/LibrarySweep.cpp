@@ -44,7 +44,10 @@ std::optional<std::vector<std::filesystem::path>> sweepListedFiles(
     if (status.type() == std::filesystem::file_type::not_found) {
         return std::vector<std::filesystem::path>{};
     }
-    const auto bytes = error ? std::nullopt : platform::readWholeFile(listing);
+    if (error) {
+        return std::nullopt;
+    }
+    const auto bytes = platform::readWholeFile(listing);
     if (!bytes) {
         return std::nullopt;
     }
@@ -89,14 +92,23 @@ std::vector<std::string> sweepListingFilenames() {
             std::string(MoodboardLibraryStore::boardFilename)};
 }
 
-// The files every listing under the root names, by identity; none when one cannot be read.
-std::optional<std::set<FileIdentity>> sweepListedIdentities(const std::filesystem::path& root) {
+// The files the listings under the root name, by identity; none when the library's own listing
+// cannot be read. Another library's listing that cannot be read stops only that library's own
+// sweep: this one removes only copies its own cut-short operations made under fresh names, which
+// no other library's operation lists.
+std::optional<std::set<FileIdentity>> sweepListedIdentities(const std::filesystem::path& root,
+                                                            std::string_view ownListingFilename) {
     std::set<FileIdentity> listed;
     for (const auto& listingFilename : sweepListingFilenames()) {
         const auto files = sweepListedFiles(root, listingFilename);
-        if (!files) {
+        if (!files && listingFilename == ownListingFilename) {
             log::line("Lumora library sweep stopped: " + listingFilename + " cannot be read");
             return std::nullopt;
+        }
+        if (!files) {
+            log::line("Lumora library sweep of " + std::string(ownListingFilename) +
+                      " goes on without " + listingFilename + ": it cannot be read");
+            continue;
         }
         for (const auto& file : *files) {
             if (const auto identity = identityOf(file)) {
@@ -234,6 +246,24 @@ std::optional<SweepJournals> sweepAbandonedJournals(const std::filesystem::path&
     return journals;
 }
 
+// A FIFO, socket or device at the library's listing's name names nothing and holds nothing a
+// store could read: it is set aside, so that the library works again and no read stops at it.
+// Its own library's sweep does it, whatever the others find first. A folder there may be the
+// user's and stays: the library's sweep stops at it, and its writes fail and say so.
+void setAsideListingThatIsNoFile(const std::filesystem::path& listing) {
+    std::error_code error;
+    const auto type = std::filesystem::status(listing, error).type();
+    if (error || type == std::filesystem::file_type::regular ||
+        type == std::filesystem::file_type::not_found ||
+        type == std::filesystem::file_type::directory) {
+        return;
+    }
+    log::line("Lumora library sweep set a listing aside: " + listing.string() + " is no file");
+    if (auto kept = moveUnreadableFileAside(listing); !kept) {
+        log::line("Lumora library sweep could not set a listing aside: " + kept.error());
+    }
+}
+
 // Whether the journaled path leads, through no link, to a regular file in the folder.
 bool sweepIsFileInFolder(const std::filesystem::path& folder, const std::filesystem::path& file) {
     std::error_code error;
@@ -250,12 +280,13 @@ bool sweepIsFileInFolder(const std::filesystem::path& folder, const std::filesys
 
 void removeUnlistedCopies(const std::filesystem::path& root, const std::filesystem::path& folder,
                           std::string_view ownListingFilename) {
+    setAsideListingThatIsNoFile(root / ownListingFilename);
     auto journals = sweepAbandonedJournals(root, folder, ownListingFilename);
     if (!journals) {
         return;
     }
     if (!journals->own.empty()) {
-        const auto listed = sweepListedIdentities(root);
+        const auto listed = sweepListedIdentities(root, ownListingFilename);
         if (!listed) {
             return;
         }

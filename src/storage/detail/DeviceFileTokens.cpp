@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "model/StoredJson.h"
+
 namespace lumora::detail {
 
 namespace {
@@ -85,14 +87,14 @@ std::string emptyTokensInText(std::string_view text) {
 }  // namespace
 
 std::string withoutAuthorizationTokens(std::string_view bytes) {
-    auto parsed = nlohmann::json::parse(bytes, nullptr, false);
-    if (parsed.is_discarded()) {
+    auto parsed = parseJson(bytes);
+    if (!parsed) {
         return emptyTokensInText(bytes);
     }
-    if (!emptyTokens(parsed)) {
+    if (!emptyTokens(*parsed)) {
         return std::string(bytes);
     }
-    return parsed.dump(2) + "\n";
+    return parsed->dump(2) + "\n";
 }
 
 }  // namespace lumora::detail
