@@ -251,7 +251,7 @@ bool DockWindowController::confirmQuit() {
     if (services_.activateApplication) {
         services_.activateApplication();
     }
-    const auto response = services_.prompter.runModal(platform::Alert{
+    const platform::Alert question{
         .style = platform::Alert::Style::warning,
         .message = "Save a Lumora preset before quitting?",
         .informativeText =
@@ -259,15 +259,22 @@ bool DockWindowController::confirmQuit() {
             "settings, capture-mode presets, references, call sheets, shot lists, light tables, "
             "diagrams, and adjustment references.",
         .buttons = {"Save & Quit", "Quit Without Saving", "Cancel"},
-    });
-    switch (response.buttonIndex) {
-        case 0:
-            return viewModel_->presets().promptSaveCurrentPreset();
-        case 1:
-            viewModel_->presets().resetWorkspaceForQuitWithoutSaving();
-            return true;
-        default:
-            return false;
+    };
+    // A preset that was not saved (its name box cancelled) does not quit; the user is back at
+    // the question, with the keyboard in it, rather than at a strip the quit left unfocused.
+    for (;;) {
+        switch (services_.prompter.runModal(question).buttonIndex) {
+            case 0:
+                if (viewModel_->presets().promptSaveCurrentPreset()) {
+                    return true;
+                }
+                break;
+            case 1:
+                viewModel_->presets().resetWorkspaceForQuitWithoutSaving();
+                return true;
+            default:
+                return false;
+        }
     }
 }
 

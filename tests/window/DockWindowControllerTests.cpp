@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "window/DockWindowController.h"
 #include "window/DockWindowControllerFixture.h"
 
@@ -299,10 +301,18 @@ TEST_F(DockWindowControllerTest, QuitConfirmationAnswers) {
     prompter.pressButton(1);
     EXPECT_TRUE(controller.confirmQuit());
 
-    // Save & Quit, then the name prompt cancelled: Lumora keeps running.
-    prompter.pressButton(0);
-    prompter.enterText("Shoot", 1);
-    EXPECT_FALSE(controller.confirmQuit());
+    // Save & Quit, then the name prompt cancelled: the question is back, and its Cancel keeps
+    // Lumora running; its Quit Without Saving quits.
+    for (const auto& [secondAnswer, quits] : {std::pair{2, false}, std::pair{1, true}}) {
+        const auto before = prompter.shown().size();
+        prompter.pressButton(0);
+        prompter.enterText("Shoot", 1);
+        prompter.pressButton(secondAnswer);
+        EXPECT_EQ(controller.confirmQuit(), quits);
+        ASSERT_EQ(prompter.shown().size(), before + 3);
+        EXPECT_EQ(prompter.shown()[before + 1].message, "Save Lumora Preset");
+        EXPECT_EQ(prompter.shown()[before + 2].message, "Save a Lumora preset before quitting?");
+    }
     EXPECT_GE(activations, 3);
 }
 
