@@ -206,6 +206,7 @@ LaunchSteps DockViewModel::launchSteps() {
             },
         .isReadingCameraSettings = [this] { return camera_.state().isRefreshingLiveSettings; },
         .isReadingSessionFolders = [this] { return folders_.state().isRefreshingSessionFolders; },
+        .dataWriteProblem = [this] { return storage_.rootWriteProblem(); },
         .startPolling =
             [this] {
                 camera_.recordWiredLinkSample();
