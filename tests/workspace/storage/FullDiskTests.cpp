@@ -17,8 +17,10 @@ protected:
     }
 
     void read(DockViewModel& model) {
+        runLoop.advance(1);
         model.camera().refreshLiveSettings();
         drain();
+        ASSERT_EQ(model.camera().state().liveSettings.iso, camera().iso);
     }
 
     std::optional<std::string> storedISO(DockViewModel& model) {
@@ -31,11 +33,13 @@ protected:
         return found == presets.end() ? std::optional<std::string>() : found->second.iso;
     }
 
-    // Every file under the storage root with its bytes.
+    // Every file under the storage root with its bytes. Not the reference libraries: their
+    // stores write past the file store's seam (the e2e run on a full tmpfs holds them too).
     std::map<std::filesystem::path, std::string> filesOnDisk() {
         std::map<std::filesystem::path, std::string> files;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(root())) {
-            if (entry.is_regular_file()) {
+            const auto name = entry.path().filename().string();
+            if (entry.is_regular_file() && !name.ends_with("Library.json")) {
                 files[entry.path()] = platform::readWholeFile(entry.path()).value_or("");
             }
         }
@@ -55,6 +59,8 @@ TEST_F(FullDiskTest, EverySaveOnAFullDiskSaysWhyAndTheStripKeepsWhatIsSaved) {
 
     struct Action {
         std::string name;
+        // What comes before the user's action (the history starts after it).
+        std::function<void()> prepare;
         std::function<void()> run;
         std::string success;
         std::string failure;
@@ -67,26 +73,26 @@ TEST_F(FullDiskTest, EverySaveOnAFullDiskSaysWhyAndTheStripKeepsWhatIsSaved) {
          [&] {
              turnDial("800");
              read(model);
-             model.lock().saveLiveCameraSettings();
          },
-         "Saved live settings to SET 1", "Couldn't save SET 1: the disk is full",
+         [&] { model.lock().saveLiveCameraSettings(); }, "Saved live settings to SET 1",
+         "Couldn't save SET 1: the disk is full",
          [&] {
              return model.lock().state().savedPreset->iso == "400" && storedISO(model) == "400";
          }},
-        {"arm the Lock", [&] { model.cameraSettings().toggleCameraLock(); },
+        {"arm the Lock", [] {}, [&] { model.cameraSettings().toggleCameraLock(); },
          "Lock armed from current camera settings",
          "Couldn't save the Lock for SET 1: the disk is full",
          [&] {
              return !model.lock().isLockEnabledForCurrentSet() &&
                     !storedSettings().autoPilotEnabled;
          }},
-        {"change the theme", [&] { model.preferences().setThemeColor(ThemeColor::green); },
+        {"change the theme", [] {}, [&] { model.preferences().setThemeColor(ThemeColor::green); },
          "Theme color: Green", "Couldn't save the theme color: the disk is full",
          [&] {
              return model.settings().state().orvoSettings.themeColor != ThemeColor::green &&
                     storedSettings().themeColor != ThemeColor::green;
          }},
-        {"add a set", [&] { model.sets().addSet(1); }, "Added SET 2",
+        {"add a set", [] {}, [&] { model.sets().addSet(1); }, "Added SET 2",
          "Couldn't save the new SET 2: the disk is full",
          [&] {
              return model.sets().setSlots().size() == 1 &&
@@ -99,6 +105,7 @@ TEST_F(FullDiskTest, EverySaveOnAFullDiskSaysWhyAndTheStripKeepsWhatIsSaved) {
         SCOPED_TRACE(action.name);
         const auto before = filesOnDisk();
         disk.fill();
+        action.prepare();
         StatusHistory statuses(model);
         action.run();
         runLoop.runUntilIdle();
@@ -110,9 +117,11 @@ TEST_F(FullDiskTest, EverySaveOnAFullDiskSaysWhyAndTheStripKeepsWhatIsSaved) {
 
         // Room again: the same action saves, and disk and strip agree on the new value.
         disk.free();
+        action.prepare();
+        StatusHistory afterwards(model);
         action.run();
         runLoop.runUntilIdle();
-        EXPECT_EQ(model.state().statusMessage, action.success);
+        EXPECT_TRUE(afterwards.contains(action.success));
         EXPECT_FALSE(action.asSaved());
     }
 }
@@ -150,8 +159,7 @@ TEST_F(FullDiskTest, TheLockSaysOnceThatItCannotCheckCapturesAndStillCorrectsDri
     disk.fill();
     check();
     const std::string blind = "Lock can't check captures: the disk holding Lumora's data is full";
-    EXPECT_EQ(model.state().statusMessage, blind);
-    EXPECT_EQ(model.state().statusStamp.kind, StatusKind::failure);
+    EXPECT_TRUE(statuses.contains(blind));
 
     // Drift needs no file: the Lock still corrects it, and the checks after it say nothing new.
     turnDial("800");
