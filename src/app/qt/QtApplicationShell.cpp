@@ -175,8 +175,12 @@ bool QtApplicationShell::claimSingleInstance(const std::filesystem::path& dataFo
         return false;
     }
     if (!lock) {
-        // A folder that cannot hold the lock cannot hold any of this run's files either.
-        log::line("Lumora could not lock its data folder: " + lock.error().description);
+        // A folder that cannot hold the lock cannot hold any of this run's files either; a folder
+        // that could not even be made (its disk full) is told with the same reason.
+        log::line(
+            "Lumora cannot start: its data folder cannot be locked against a second "
+            "Lumora: " +
+            lock.error().description);
     } else {
         instanceLock_.emplace(std::move(*lock));
     }
