@@ -142,6 +142,7 @@ TEST_F(FullDiskTest, ASetRemovedOnAFullDiskStaysWithEverythingSavedForIt) {
     // A note typed while the disk is full is not kept as if it were saved.
     model.setTexts().setNotes("Lost", *added);
     EXPECT_EQ(model.setTexts().state().setNotes.at(*added), "Keep the tray");
+    EXPECT_EQ(model.state().statusMessage, "Couldn't save the Set's notes: the disk is full");
 }
 
 TEST_F(FullDiskTest, TheLockSaysOnceThatItCannotCheckCapturesAndStillCorrectsDrift) {
