@@ -92,6 +92,17 @@ TEST_F(FullDiskTest, EverySaveOnAFullDiskSaysWhyAndTheStripKeepsWhatIsSaved) {
              return model.settings().state().orvoSettings.themeColor != ThemeColor::green &&
                     storedSettings().themeColor != ThemeColor::green;
          }},
+        {"add a light group", [] {},
+         [&] { model.lightTable().addLightGroup(*model.lightTable().nextLightGroupLetter()); },
+         "Added light group " + *model.lightTable().nextLightGroupLetter(),
+         "Couldn't save the light settings: the disk is full",
+         [&, shown = model.lightTable().state().lightSettingsTable.groupCount] {
+             return model.lightTable().state().lightSettingsTable.groupCount == shown &&
+                    storage()
+                            .loadLightSettingsTable(1)
+                            .value_or(OrvoLightSettingsTable::default_())
+                            .groupCount == shown;
+         }},
         {"add a set", [] {}, [&] { model.sets().addSet(1); }, "Added SET 2",
          "Couldn't save the new SET 2: the disk is full",
          [&] {
