@@ -156,6 +156,32 @@ def main():
     if reader.has_state(lock, pyatspi.STATE_CHECKED):
         print("FAILED: the Lock reads armed though its switch could not be saved")
         return 1
+    # Add one set, from the Set popover.
+    popover = reader.open_popover(app, strip, reader.named(controls, "Shoot")[0])
+    if popover is None:
+        print("FAILED: the Set popover does not open")
+        return 1
+    add = reader.wait_for(lambda: reader.named(list(reader.walk(popover)), "Add one set"), 10)
+    if not add:
+        print("FAILED: the Set popover holds no \"Add one set\"")
+        return 1
+    rows_before = len([n for n in reader.walk(popover) if n.name.startswith("SET ")])
+    reader.press(add[0])
+    failure = "Couldn't save the new SET 2: the disk is full"
+    if not line.wait(failure, 20) or not line.holds(failure, HOLD):
+        print("FAILED: Add one set on the full disk did not read \"%s\" for %d s (it reads \"%s\")"
+              % (failure, HOLD, line.text()))
+        return 1
+    if "Added SET 2" in line.announced:
+        print("FAILED: Add one set on the full disk announced \"Added SET 2\"")
+        return 1
+    rows_after = len([n for n in reader.walk(popover) if n.name.startswith("SET ")])
+    if rows_after != rows_before:
+        print("FAILED: the popover shows %d Sets after the refused add, not %d"
+              % (rows_after, rows_before))
+        return 1
+    print("Add one set on the full disk read \"%s\" for %d s" % (failure, HOLD))
+    reader.close_popover(app, popover, "Shoot")
     after = files_of(data)
     if after != before:
         changed = sorted(set(before.items()) ^ set(after.items()))
