@@ -2,8 +2,8 @@
 #include <cstring>
 #include <functional>
 
-#include "storage/OrvoStorageFixture.h"
 #include "platform/AtomicFile.h"
+#include "storage/OrvoStorageFixture.h"
 #include "storage/OrvoStorageValues.h"
 
 namespace lumora::testing {
@@ -18,10 +18,18 @@ TEST_F(OrvoStorageFullDiskTests, EveryWriterReturnsTheRefusalAndLeavesTheFileAsI
     using Write = std::function<std::expected<void, std::string>()>;
     const std::vector<std::pair<std::filesystem::path, Write>> writers{
         {store.settingsURL(), [&] { return store.writeSettings(OrvoSettings{}); }},
-        {store.setNamesURL(), [&] { return store.saveSetNames({{1, "One"}}); }},
-        {store.setNotesURL(), [&] { return store.saveSetNotes({{1, "Note"}}); }},
+        {store.setNamesURL(),
+         [&] {
+             return store.saveSetNames({{1, "One"}});
+         }},
+        {store.setNotesURL(),
+         [&] {
+             return store.saveSetNotes({{1, "Note"}});
+         }},
         {store.setNotesMeasurementsURL(),
-         [&] { return store.saveSetNotesMeasurements({{1, SetNotesMeasurements{}}}); }},
+         [&] {
+             return store.saveSetNotesMeasurements({{1, SetNotesMeasurements{}}});
+         }},
         {store.assignmentsURL(), [&] { return store.saveCameraAssignments({}); }},
         {store.sessionAssignmentsURL(), [&] { return store.saveSessionAssignments({}); }},
         {store.folderConfigURL(), [&] { return store.writeFolderConfig(FolderConfig{}); }},
@@ -69,10 +77,8 @@ TEST_F(OrvoStorageFullDiskTests, ARefusedSetTextEditReturnsTheStoredMap) {
 
 TEST_F(OrvoStorageFullDiskTests, TheProblemIsReadFromTheSystemsDescription) {
     const std::vector<std::pair<int, StorageWriteProblem>> cases{
-        {ENOSPC, StorageWriteProblem::diskFull},
-        {EDQUOT, StorageWriteProblem::quotaExceeded},
-        {EROFS, StorageWriteProblem::readOnly},
-        {EACCES, StorageWriteProblem::notPermitted},
+        {ENOSPC, StorageWriteProblem::diskFull}, {EDQUOT, StorageWriteProblem::quotaExceeded},
+        {EROFS, StorageWriteProblem::readOnly},  {EACCES, StorageWriteProblem::notPermitted},
         {EIO, StorageWriteProblem::other},
     };
     for (const auto& [error, problem] : cases) {
