@@ -100,6 +100,7 @@ std::expected<void, std::string> OrvoStorage::writeEncoded(
     const ReadableCheck& isReadable, const std::optional<std::string>& existing) {
     requireMainThread();
     auto fail = [&](const std::string& description) -> std::expected<void, std::string> {
+        log::line("Lumora storage write failed: " + description);
         return recordWriteFailure(target, description);
     };
     if (auto created = detail::createFolder(target.parent_path()); !created) {
@@ -149,7 +150,6 @@ std::expected<void, std::string> OrvoStorage::replaceFile(
 
 std::unexpected<std::string> OrvoStorage::recordWriteFailure(const std::filesystem::path& target,
                                                              const std::string& description) {
-    log::line("Lumora storage write failed: " + description);
     ++failedWriteCount_;
     lastWriteFailure_ = StorageWriteFailure{
         .file = target,

@@ -321,7 +321,8 @@ private:
     bool isHelperAccessFile(const std::filesystem::path& target) const;
     void post(std::string_view name, const std::filesystem::path& file);
     void requireMainThread() const;
-    // Counts and logs the failure; returns it as the write's outcome.
+    // Counts the failure (the caller logs it where it should be logged); returns it as the
+    // write's outcome.
     std::unexpected<std::string> recordWriteFailure(const std::filesystem::path& target,
                                                     const std::string& description);
 
