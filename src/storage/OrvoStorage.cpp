@@ -1,6 +1,11 @@
 #include "storage/OrvoStorage.h"
 
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 #include <vector>
 
@@ -49,6 +54,7 @@ OrvoStorage::OrvoStorage(Options options, platform::NotificationCenter& notifica
       credentialServicePrefix_(std::move(options.credentialServicePrefix)),
       relocateAdjustAssetPath_(std::move(options.relocateAdjustAssetPath)),
       writeStepObserver_(std::move(options.writeStepObserver)),
+      writeFault_(std::move(options.writeFault)),
       rootURL_(std::move(options.rootURL)) {
     requireMainThread();
     migrateLegacyStorage(options.applicationSupportURL, rootURL_, writeStepObserver_);
@@ -93,9 +99,9 @@ std::expected<void, std::string> OrvoStorage::writeEncoded(
     const std::expected<std::string, std::string>& encoded, const std::filesystem::path& target,
     const ReadableCheck& isReadable, const std::optional<std::string>& existing) {
     requireMainThread();
-    auto fail = [](const std::string& description) -> std::expected<void, std::string> {
+    auto fail = [&](const std::string& description) -> std::expected<void, std::string> {
         log::line("Lumora storage write failed: " + description);
-        return std::unexpected(description);
+        return recordWriteFailure(target, description);
     };
     if (auto created = detail::createFolder(target.parent_path()); !created) {
         return fail(created.error());
@@ -123,6 +129,11 @@ std::expected<void, std::string> OrvoStorage::writeEncoded(
 std::expected<void, std::string> OrvoStorage::replaceFile(
     const std::filesystem::path& target, std::string_view bytes,
     const std::optional<std::string>& existing, const ReadableCheck& isReadable) {
+    if (writeFault_) {
+        if (auto error = writeFault_(target)) {
+            return std::unexpected("\"" + target.string() + "\": " + std::strerror(*error));
+        }
+    }
     if (!existing) {
         if (auto setAside = setAsideWhatCouldNotBeRead(target); !setAside) {
             return setAside;
@@ -140,6 +151,49 @@ std::expected<void, std::string> OrvoStorage::replaceFile(
         }
     }
     return platform::writeFileAtomically(target, bytes, writeStepObserver_);
+}
+
+std::unexpected<std::string> OrvoStorage::recordWriteFailure(const std::filesystem::path& target,
+                                                             const std::string& description) {
+    ++failedWriteCount_;
+    lastWriteFailure_ = StorageWriteFailure{
+        .file = target,
+        .description = description,
+        .problem = storageWriteProblem(description),
+    };
+    return std::unexpected(description);
+}
+
+std::optional<StorageWriteProblem> OrvoStorage::rootWriteProblem() const {
+    if (writeFault_) {
+        if (auto error = writeFault_(rootURL_)) {
+            return storageWriteProblem(*error);
+        }
+    }
+    if (::access(rootURL_.c_str(), W_OK) != 0) {
+        if (errno != ENOENT) {
+            return storageWriteProblem(errno);
+        }
+        // The start could not make the root (a full disk has no room for a folder either);
+        // every write makes it first, so that is what it meets.
+        std::error_code error;
+        std::filesystem::create_directories(rootURL_, error);
+        if (error) {
+            return storageWriteProblem(error.value());
+        }
+    }
+    struct statvfs space {};
+    if (::statvfs(rootURL_.c_str(), &space) != 0) {
+        return std::nullopt;
+    }
+    if ((space.f_flag & ST_RDONLY) != 0) {
+        return StorageWriteProblem::readOnly;
+    }
+    // Not one block left for this user: no new file gets any bytes.
+    if (space.f_bavail == 0) {
+        return StorageWriteProblem::diskFull;
+    }
+    return std::nullopt;
 }
 
 void OrvoStorage::removeStaleTemporaryFiles() const {

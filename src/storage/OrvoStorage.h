@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <expected>
 #include <filesystem>
 #include <functional>
@@ -25,6 +26,7 @@
 #include "model/SetNotesMeasurements.h"
 #include "model/SlotMap.h"
 #include "platform/AtomicFile.h"
+#include "storage/StorageWriteFailure.h"
 
 namespace lumora::platform {
 class CredentialStore;
@@ -82,6 +84,9 @@ public:
         AdjustAssetPathRelocation relocateAdjustAssetPath;
         // Told between the steps of every file the store writes or moves; none in the app.
         platform::WriteStepObserver writeStepObserver;
+        // Asked before each file the store writes and about the root's room: an errno value
+        // fails that write (and marks the root unwritable) as the disk would. None in the app.
+        std::function<std::optional<int>(const std::filesystem::path& target)> writeFault;
     };
 
     // Merges a legacy folder into the root before anything is read, then creates the folders
@@ -134,21 +139,22 @@ public:
 
     // Shared by both strips; read it with readStoredValue<OrvoSettings>(settingsURL()), none
     // meaning the default record.
-    void writeSettings(const OrvoSettings& settings);
+    std::expected<void, std::string> writeSettings(const OrvoSettings& settings);
 
     // Workspace record files. Slot-keyed maps are stored with decimal text keys; a stored key
     // that is not a whole decimal number is dropped on reading.
     SlotMap<std::string> loadSetNames() const;
-    void saveSetNames(const SlotMap<std::string>& names);
+    std::expected<void, std::string> saveSetNames(const SlotMap<std::string>& names);
     SlotMap<std::string> loadSetNotes() const;
-    void saveSetNotes(const SlotMap<std::string>& notes);
+    std::expected<void, std::string> saveSetNotes(const SlotMap<std::string>& notes);
     SlotMap<SetNotesMeasurements> loadSetNotesMeasurements() const;
-    void saveSetNotesMeasurements(const SlotMap<SetNotesMeasurements>& measurements);
+    std::expected<void, std::string> saveSetNotesMeasurements(
+        const SlotMap<SetNotesMeasurements>& measurements);
     // One edit of a Set text file, as both strips and the phone write them: the file is read
     // once, `change` is applied to the map it holds (empty when missing or unreadable), and the
     // result is written by the shared pattern against the bytes read. Entries the edit does not
     // touch keep what is stored, whoever wrote them; an unchanged map is neither written nor
-    // announced. Returns the map as it now stands.
+    // announced. Returns the map as it now stands on disk: the one read when the write failed.
     template <typename Value>
     using SlotMapChange = std::function<void(SlotMap<Value>&)>;
     SlotMap<std::string> updateSetNames(const SlotMapChange<std::string>& change);
@@ -156,15 +162,18 @@ public:
     SlotMap<SetNotesMeasurements> updateSetNotesMeasurements(
         const SlotMapChange<SetNotesMeasurements>& change);
     SlotMap<CameraAssignment> loadCameraAssignments() const;
-    void saveCameraAssignments(const SlotMap<CameraAssignment>& assignments);
+    std::expected<void, std::string> saveCameraAssignments(
+        const SlotMap<CameraAssignment>& assignments);
     SlotMap<CaptureOneSessionAssignment> loadSessionAssignments() const;
-    void saveSessionAssignments(const SlotMap<CaptureOneSessionAssignment>& assignments);
+    std::expected<void, std::string> saveSessionAssignments(
+        const SlotMap<CaptureOneSessionAssignment>& assignments);
     // Shared by both strips; read it with readStoredValue<FolderConfig>(folderConfigURL()), none
     // meaning the default.
-    void writeFolderConfig(const FolderConfig& config);
+    std::expected<void, std::string> writeFolderConfig(const FolderConfig& config);
     // Keyed "<camera key>__slot<set>"; keys are stored as given. Read it with
     // readStoredValue<std::map<std::string, SavedPreset>>(presetsURL()).
-    void writeSavedPresets(const std::map<std::string, SavedPreset>& presets);
+    std::expected<void, std::string> writeSavedPresets(
+        const std::map<std::string, SavedPreset>& presets);
     // Always writes, and tells its caller when that failed.
     std::expected<void, std::string> saveNamedCameraSettingsPresets(
         const std::vector<OrvoHelperCameraSettingsPreset>& presets);
@@ -178,10 +187,11 @@ public:
     std::optional<OrvoLightSettingsTable> loadLightSettingsTable(int setSlot) const;
     // Clamps the count to 1 to 26, normalises the rows for it, and shows every column when
     // none is enabled.
-    void saveLightSettingsTable(int groupCount, const std::vector<OrvoLightGroupSettings>& groups,
-                                const std::set<LightSettingsField>& enabledColumns, int setSlot);
-    void writeLightSettingsTable(const OrvoLightSettingsTable& table,
-                                 const std::filesystem::path& target);
+    std::expected<void, std::string> saveLightSettingsTable(
+        int groupCount, const std::vector<OrvoLightGroupSettings>& groups,
+        const std::set<LightSettingsField>& enabledColumns, int setSlot);
+    std::expected<void, std::string> writeLightSettingsTable(const OrvoLightSettingsTable& table,
+                                                             const std::filesystem::path& target);
     // One edit of a Set's table with a single read: `change` gets what the Set's file holds now
     // (as loadLightSettingsTable reads it) and returns the table to store, or none to leave the
     // file alone; the table is stored as saveLightSettingsTable stores it. Returns the write's
@@ -257,6 +267,15 @@ public:
         const std::filesystem::path& source, const std::filesystem::path& target,
         const platform::WriteStepObserver& observer = {});
 
+    // Every failed write of the store is counted and the latest one kept, so that an operation
+    // that writes several files can tell whether any of them failed and say so once (see
+    // StorageWriteWatch). A write that succeeds clears nothing: the count only grows.
+    std::uint64_t failedWriteCount() const { return failedWriteCount_; }
+    const std::optional<StorageWriteFailure>& lastWriteFailure() const { return lastWriteFailure_; }
+    // Why the storage root cannot take a new file now (its disk full or read-only, the folder
+    // not writable), or none when it can, as far as the system tells without writing.
+    std::optional<StorageWriteProblem> rootWriteProblem() const;
+
     // What the store tells between write steps; the library stores on the same root tell the
     // same observer.
     const platform::WriteStepObserver& writeStepObserver() const { return writeStepObserver_; }
@@ -302,6 +321,10 @@ private:
     bool isHelperAccessFile(const std::filesystem::path& target) const;
     void post(std::string_view name, const std::filesystem::path& file);
     void requireMainThread() const;
+    // Counts the failure (the caller logs it where it should be logged); returns it as the
+    // write's outcome.
+    std::unexpected<std::string> recordWriteFailure(const std::filesystem::path& target,
+                                                    const std::string& description);
 
     platform::NotificationCenter& notificationCenter_;
     platform::CredentialStore& credentialStore_;
@@ -309,6 +332,9 @@ private:
     std::string credentialServicePrefix_;
     AdjustAssetPathRelocation relocateAdjustAssetPath_;
     platform::WriteStepObserver writeStepObserver_;
+    std::function<std::optional<int>(const std::filesystem::path& target)> writeFault_;
+    std::uint64_t failedWriteCount_ = 0;
+    std::optional<StorageWriteFailure> lastWriteFailure_;
     // The older device file's credentials could not be moved yet; said once per run.
     bool credentialMoveFailureLogged_ = false;
 
@@ -327,6 +353,25 @@ private:
     std::filesystem::path captureOneAdjustDirectoryURL_;
     std::filesystem::path profilesURL_;
     std::filesystem::path helperDeviceAuthorizationsURL_;
+};
+
+// Watches the store's writes from its making on: whether any failed since, and the latest
+// failure, so that one user action that writes several files reports one failure.
+class StorageWriteWatch {
+public:
+    explicit StorageWriteWatch(const OrvoStorage& storage)
+        : storage_(storage), start_(storage.failedWriteCount()) {}
+
+    std::optional<StorageWriteFailure> failure() const {
+        if (storage_.failedWriteCount() == start_) {
+            return std::nullopt;
+        }
+        return storage_.lastWriteFailure();
+    }
+
+private:
+    const OrvoStorage& storage_;
+    std::uint64_t start_;
 };
 
 }  // namespace lumora

@@ -48,12 +48,11 @@ std::optional<OrvoLightSettingsTable> OrvoStorage::loadLightSettingsTable(int se
     return std::nullopt;
 }
 
-void OrvoStorage::saveLightSettingsTable(int groupCount,
-                                         const std::vector<OrvoLightGroupSettings>& groups,
-                                         const std::set<LightSettingsField>& enabledColumns,
-                                         int setSlot) {
-    writeLightSettingsTable(storedLightTableForm(groupCount, groups, enabledColumns),
-                            lightSettingsSetURL(setSlot));
+std::expected<void, std::string> OrvoStorage::saveLightSettingsTable(
+    int groupCount, const std::vector<OrvoLightGroupSettings>& groups,
+    const std::set<LightSettingsField>& enabledColumns, int setSlot) {
+    return writeLightSettingsTable(storedLightTableForm(groupCount, groups, enabledColumns),
+                                   lightSettingsSetURL(setSlot));
 }
 
 std::expected<void, std::string> OrvoStorage::updateLightSettingsTable(
@@ -81,9 +80,9 @@ std::filesystem::path OrvoStorage::lightSettingsSetURL(int setSlot) const {
     return lightSettingsDirectoryURL_ / setFileName(setSlot);
 }
 
-void OrvoStorage::writeLightSettingsTable(const OrvoLightSettingsTable& table,
-                                          const std::filesystem::path& target) {
-    writeStoredValue(table, target);
+std::expected<void, std::string> OrvoStorage::writeLightSettingsTable(
+    const OrvoLightSettingsTable& table, const std::filesystem::path& target) {
+    return writeStoredValue(table, target);
 }
 
 CaptureOneAdjustState OrvoStorage::loadCaptureOneAdjustState(int setSlot) {

@@ -16,32 +16,33 @@ SlotMap<T> slotKeyed(std::optional<SlotMap<T>> stored) {
 
 }  // namespace
 
-void OrvoStorage::writeSettings(const OrvoSettings& settings) {
-    writeStoredValue(settings, settingsURL_);
+std::expected<void, std::string> OrvoStorage::writeSettings(const OrvoSettings& settings) {
+    return writeStoredValue(settings, settingsURL_);
 }
 
 SlotMap<std::string> OrvoStorage::loadSetNames() const {
     return slotKeyed(readStoredValue<SlotMap<std::string>>(setNamesURL_));
 }
 
-void OrvoStorage::saveSetNames(const SlotMap<std::string>& names) {
-    writeStoredValue(names, setNamesURL_);
+std::expected<void, std::string> OrvoStorage::saveSetNames(const SlotMap<std::string>& names) {
+    return writeStoredValue(names, setNamesURL_);
 }
 
 SlotMap<std::string> OrvoStorage::loadSetNotes() const {
     return slotKeyed(readStoredValue<SlotMap<std::string>>(setNotesURL_));
 }
 
-void OrvoStorage::saveSetNotes(const SlotMap<std::string>& notes) {
-    writeStoredValue(notes, setNotesURL_);
+std::expected<void, std::string> OrvoStorage::saveSetNotes(const SlotMap<std::string>& notes) {
+    return writeStoredValue(notes, setNotesURL_);
 }
 
 SlotMap<SetNotesMeasurements> OrvoStorage::loadSetNotesMeasurements() const {
     return slotKeyed(readStoredValue<SlotMap<SetNotesMeasurements>>(setNotesMeasurementsURL_));
 }
 
-void OrvoStorage::saveSetNotesMeasurements(const SlotMap<SetNotesMeasurements>& measurements) {
-    writeStoredValue(measurements, setNotesMeasurementsURL_);
+std::expected<void, std::string> OrvoStorage::saveSetNotesMeasurements(
+    const SlotMap<SetNotesMeasurements>& measurements) {
+    return writeStoredValue(measurements, setNotesMeasurementsURL_);
 }
 
 template <typename Value>
@@ -56,10 +57,12 @@ SlotMap<Value> OrvoStorage::updateSlotKeyed(const std::filesystem::path& target,
     if (map == stored) {
         return map;
     }
-    writeEncoded(
-        encode(map), target,
-        [](std::string_view bytes) { return decodeStored<SlotMap<Value>>(bytes).has_value(); },
-        existing);
+    if (!writeEncoded(
+            encode(map), target,
+            [](std::string_view bytes) { return decodeStored<SlotMap<Value>>(bytes).has_value(); },
+            existing)) {
+        return stored;
+    }
     return map;
 }
 
@@ -80,24 +83,27 @@ SlotMap<CameraAssignment> OrvoStorage::loadCameraAssignments() const {
     return slotKeyed(readStoredValue<SlotMap<CameraAssignment>>(assignmentsURL_));
 }
 
-void OrvoStorage::saveCameraAssignments(const SlotMap<CameraAssignment>& assignments) {
-    writeStoredValue(assignments, assignmentsURL_);
+std::expected<void, std::string> OrvoStorage::saveCameraAssignments(
+    const SlotMap<CameraAssignment>& assignments) {
+    return writeStoredValue(assignments, assignmentsURL_);
 }
 
 SlotMap<CaptureOneSessionAssignment> OrvoStorage::loadSessionAssignments() const {
     return slotKeyed(readStoredValue<SlotMap<CaptureOneSessionAssignment>>(sessionAssignmentsURL_));
 }
 
-void OrvoStorage::saveSessionAssignments(const SlotMap<CaptureOneSessionAssignment>& assignments) {
-    writeStoredValue(assignments, sessionAssignmentsURL_);
+std::expected<void, std::string> OrvoStorage::saveSessionAssignments(
+    const SlotMap<CaptureOneSessionAssignment>& assignments) {
+    return writeStoredValue(assignments, sessionAssignmentsURL_);
 }
 
-void OrvoStorage::writeFolderConfig(const FolderConfig& config) {
-    writeStoredValue(config, folderConfigURL_);
+std::expected<void, std::string> OrvoStorage::writeFolderConfig(const FolderConfig& config) {
+    return writeStoredValue(config, folderConfigURL_);
 }
 
-void OrvoStorage::writeSavedPresets(const std::map<std::string, SavedPreset>& presets) {
-    writeStoredValue(presets, presetsURL_);
+std::expected<void, std::string> OrvoStorage::writeSavedPresets(
+    const std::map<std::string, SavedPreset>& presets) {
+    return writeStoredValue(presets, presetsURL_);
 }
 
 std::expected<void, std::string> OrvoStorage::saveNamedCameraSettingsPresets(
@@ -105,18 +111,18 @@ std::expected<void, std::string> OrvoStorage::saveNamedCameraSettingsPresets(
     requireMainThread();
     const auto target = namedCameraSettingsURL();
     if (auto created = detail::createFolder(target.parent_path()); !created) {
-        return created;
+        return recordWriteFailure(target, created.error());
     }
     const auto encoded = encode(presets);
     if (!encoded) {
-        return std::unexpected(encoded.error());
+        return recordWriteFailure(target, encoded.error());
     }
     const auto isReadable = [](std::string_view bytes) {
         return decodeStored<std::vector<OrvoHelperCameraSettingsPreset>>(bytes).has_value();
     };
     if (auto written = replaceFile(target, *encoded, platform::readWholeFile(target), isReadable);
         !written) {
-        return written;
+        return recordWriteFailure(target, written.error());
     }
     post(sharedSessionStateDidChangeNotification, target);
     return {};

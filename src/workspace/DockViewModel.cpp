@@ -13,6 +13,7 @@
 #include "references/LibraryPaths.h"
 #include "storage/OrvoStorage.h"
 #include "storage/OrvoStorageValues.h"
+#include "workspace/StorageFailureText.h"
 #include "workspace/detail/DockViewModelInternals.h"
 
 namespace lumora {
@@ -167,9 +168,11 @@ HelperServiceHooks DockViewModel::helperServiceHooks(
         .deviceControl = [this] { return settings_.state().orvoSettings.allowMobileHelperChanges; },
         .storeDeviceControl =
             [this](bool allowed) {
-                settings_.changeAndStore([allowed](OrvoSettings& settings) {
-                    settings.allowMobileHelperChanges = allowed;
-                });
+                showFailedSave(context_,
+                               settings_.changeAndStore([allowed](OrvoSettings& settings) {
+                                   settings.allowMobileHelperChanges = allowed;
+                               }),
+                               "the mobile access setting");
             },
         .computerName = std::move(computerName),
         .removeFolderAccess =
@@ -206,6 +209,7 @@ LaunchSteps DockViewModel::launchSteps() {
             },
         .isReadingCameraSettings = [this] { return camera_.state().isRefreshingLiveSettings; },
         .isReadingSessionFolders = [this] { return folders_.state().isRefreshingSessionFolders; },
+        .dataWriteProblem = [this] { return storage_.rootWriteProblem(); },
         .startPolling =
             [this] {
                 camera_.recordWiredLinkSample();

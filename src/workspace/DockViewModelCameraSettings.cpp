@@ -22,7 +22,8 @@ CameraSettingsSteps DockViewModel::cameraSettingsSteps() {
         .selectedSetWorkspace = [this] { return sets_.selectedSetWorkspace(); },
         .sessionDescriptor =
             [this](int workspace) { return sessions_.sessionDescriptor(workspace); },
-        .persistSettings = [this] { settings_.persistSettings(); },
+        .persistSettings = [this] { return settings_.persistSettings(); },
+        .setSlotLabel = [this](int setSlot) { return sets_.setSlotLabel(setSlot); },
         .startPolling = [this] { polling_.startPolling(); },
         .captureModeStatusTitle = [this] { return captureModes_.captureModeStatusTitle(); },
         .showSetRecallWarning =

@@ -10,6 +10,7 @@
 #include "platform/Log.h"
 #include "platform/NotificationCenter.h"
 #include "storage/OrvoStorage.h"
+#include "support/FullDisk.h"
 #include "support/ManualRunLoop.h"
 #include "support/MemoryCredentialStore.h"
 #include "support/TemporaryDirectory.h"
@@ -43,7 +44,8 @@ protected:
         if (!store) {
             store = std::make_unique<OrvoStorage>(
                 OrvoStorage::Options{.rootURL = root(),
-                                     .applicationSupportURL = applicationSupport()},
+                                     .applicationSupportURL = applicationSupport(),
+                                     .writeFault = disk.fault()},
                 notifications, credentials, runLoop);
         }
         return *store;
@@ -61,6 +63,8 @@ protected:
     std::vector<std::string> takePosted() { return std::exchange(posted, {}); }
 
     TemporaryDirectory folder;
+    // The store's disk; it fills when a test says so.
+    platform::FullDisk disk;
     platform::TestClock clock;
     platform::ManualRunLoop runLoop{clock};
     platform::NotificationCenter notifications;

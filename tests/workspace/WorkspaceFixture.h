@@ -29,6 +29,7 @@
 #include "support/FakeProcessRunner.h"
 #include "support/FakeUsbLinkSpeedSource.h"
 #include "support/FakeWorkspace.h"
+#include "support/FullDisk.h"
 #include "support/InlineExecutor.h"
 #include "support/InlineSerialQueue.h"
 #include "support/ManualRunLoop.h"
@@ -134,7 +135,9 @@ protected:
     OrvoStorage& storage() {
         if (!store) {
             store = std::make_unique<OrvoStorage>(
-                OrvoStorage::Options{.rootURL = root(), .applicationSupportURL = folder.path()},
+                OrvoStorage::Options{.rootURL = root(),
+                                     .applicationSupportURL = folder.path(),
+                                     .writeFault = disk.fault()},
                 notifications, credentials, runLoop);
         }
         return *store;
@@ -274,6 +277,8 @@ protected:
     }
 
     TemporaryDirectory folder;
+    // The store's disk; it fills when a test says so.
+    platform::FullDisk disk;
     platform::TestClock clock;
     platform::ManualRunLoop runLoop{clock};
     platform::NotificationCenter notifications;

@@ -8,6 +8,7 @@
 #include "captureone/camera/CaptureOneCameras.h"
 #include "model/TrimmedText.h"
 #include "storage/OrvoStorage.h"
+#include "workspace/StorageFailureText.h"
 #include "workspace/WorkspaceContext.h"
 #include "workspace/camera/CameraController.h"
 #include "workspace/camera/CameraListRules.h"
@@ -97,7 +98,7 @@ void CameraAssignmentActions::assignCamera(const CameraDescriptor& camera,
     for (int holder : holders) {
         unlockSetsOf(holder);
     }
-    settings_.changeAndStore([](OrvoSettings& settings) {
+    settings_.changeAndTryStore([](OrvoSettings& settings) {
         settings.selectedCameraSlot = 1;
         settings.visibleCameraSlotCount = 1;
     });
@@ -135,7 +136,12 @@ void CameraAssignmentActions::setCameraSlotMode(CameraSlotMode mode) {
         context_.showStatus("Vura Zezarud uses manual camera assignment");
         return;
     }
-    settings_.changeAndStore([mode](OrvoSettings& settings) { settings.cameraSlotMode = mode; });
+    if (showFailedSave(context_, settings_.changeAndStore([mode](OrvoSettings& settings) {
+            settings.cameraSlotMode = mode;
+        }),
+                       "the camera slot assignment")) {
+        return;
+    }
     context_.showStatus(mode == CameraSlotMode::manual ? "Manual Camera Slot Assignment"
                                                        : "Auto Camera Slot Assignment");
     if (mode == CameraSlotMode::auto_) {
@@ -152,6 +158,8 @@ void CameraAssignmentActions::setCameraSlotMode(CameraSlotMode mode) {
     context_.showStatus("Assign Camera");
 }
 
+// A Lock that goes with its camera stays off even when the disk refuses the record: the
+// next write of the record stores it, and no Lock holds a camera that is not there.
 void CameraAssignmentActions::unlockSetsOf(int workspace) {
     const auto& setSlots = settings_.read().sessionSetSlots;
     const auto found = setSlots.find(workspace);
@@ -159,7 +167,7 @@ void CameraAssignmentActions::unlockSetsOf(int workspace) {
         return;
     }
     const auto sets = found->second;
-    settings_.changeAndStore([&sets](OrvoSettings& settings) {
+    settings_.changeAndTryStore([&sets](OrvoSettings& settings) {
         for (int set : sets) {
             settings.lockedSetSlots.erase(set);
         }

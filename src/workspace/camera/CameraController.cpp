@@ -218,7 +218,7 @@ void CameraController::updateAssignments(const SlotMap<CameraAssignment>& previo
         if (!locked && !(own && settings.autoPilotEnabled)) {
             continue;
         }
-        settings_.changeAndStore([&sets, own](OrvoSettings& changed) {
+        settings_.changeAndTryStore([&sets, own](OrvoSettings& changed) {
             for (int set : sets) {
                 changed.lockedSetSlots.erase(set);
             }
@@ -413,7 +413,7 @@ void CameraController::autoAssignDetectedCameras(const std::vector<CameraDescrip
     // A strip follows one camera: a second slot shown or chosen earlier goes back to the first.
     if (const auto& settings = settings_.read();
         settings.visibleCameraSlotCount != 1 || settings.selectedCameraSlot != 1) {
-        settings_.changeAndStore([](OrvoSettings& changed) {
+        settings_.changeAndTryStore([](OrvoSettings& changed) {
             changed.visibleCameraSlotCount = 1;
             changed.selectedCameraSlot = 1;
         });

@@ -127,7 +127,7 @@ void CameraController::syncDualSessionCameraAssignments(
         return !workspace || !next.contains(*workspace);
     };
     if (std::ranges::any_of(settings_.read().lockedSetSlots, withoutCamera)) {
-        settings_.changeAndStore(
+        settings_.changeAndTryStore(
             [&](OrvoSettings& settings) { std::erase_if(settings.lockedSetSlots, withoutCamera); });
     }
     if (!state_.assignments.contains(cameraSlot())) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <expected>
 #include <functional>
 #include <map>
 #include <optional>
@@ -34,8 +35,9 @@ struct CameraSettingsSteps {
     std::function<int()> selectedSetSlot;
     std::function<int()> selectedSetWorkspace;
     std::function<std::optional<CaptureOneSessionDescriptor>(int workspace)> sessionDescriptor;
-    // Stores the settings record, with its Lock flags.
-    std::function<void()> persistSettings;
+    // Stores the settings record, with its Lock flags; the outcome is the write's.
+    std::function<std::expected<void, std::string>()> persistSettings;
+    std::function<std::string(int setSlot)> setSlotLabel;
     // The refresh timer follows the Lock at once.
     std::function<void()> startPolling;
     // "Plate Protocol ON", the running bracket's label, or "Standby".

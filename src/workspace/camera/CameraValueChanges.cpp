@@ -3,6 +3,8 @@
 #include "camera/values/CameraControlRequest.h"
 #include "camera/values/CameraSettingValues.h"
 #include "camerabridge/CaptureOneCameraBridge.h"
+#include "storage/OrvoStorage.h"
+#include "workspace/StorageFailureText.h"
 #include "workspace/WorkspaceContext.h"
 #include "workspace/camera/CameraController.h"
 #include "workspace/camera/CameraSettingsController.h"
@@ -30,12 +32,23 @@ void CameraSettingsController::toggleCameraLock() {
         context_.showFailure("Connect the selected camera before using Lock");
         return;
     }
+    // The target and the switch are one save: the Lock arms only when both are stored.
+    const auto writes = lock_.watchWrites();
+    const auto what = "the Lock for " + steps_.setSlotLabel(steps_.selectedSetSlot());
     if (!captureLockTarget()) {
+        showFailedSave(context_, writes.failure(), what);
         return;
     }
     lock_.markLockArmed(true);
     lock_.setLockEnabled(true);
-    steps_.persistSettings();
+    if (auto written = steps_.persistSettings(); !written) {
+        // Off again as the file has it; the saved target stays, as it was stored.
+        lock_.cancelLockWatchdogRetry();
+        lock_.setLockEnabled(false);
+        lock_.resetLockCaptureVerification();
+        showFailedSave(context_, written, what);
+        return;
+    }
     steps_.startPolling();
     context_.showStatus("Lock armed from current camera settings");
     camera_.refreshLiveSettings();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Clock.h"
+#include "workspace/StorageFailureText.h"
 #include "workspace/WorkspaceContext.h"
 
 namespace lumora {
@@ -84,7 +85,11 @@ void LaunchController::runLaunchStep(int step, double startedAt, TaskHandle task
             return;
         case ready:
             show("Ready", 1.0);
-            if (context_.statusMessage() == "Starting Lumora...") {
+            // A start on a full disk loses nothing, but nothing the user changes now would be
+            // kept: the strip says so before anything is changed.
+            if (auto problem = steps_.dataWriteProblem ? steps_.dataWriteProblem() : std::nullopt) {
+                context_.showFailure(dataCannotBeSavedText(*problem));
+            } else if (context_.statusMessage() == "Starting Lumora...") {
                 context_.showStatus("Ready");
             }
             context_.after(launchStepPause, [this, task] { runLaunchStep(done, 0, task); });

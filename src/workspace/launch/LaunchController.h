@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "storage/StorageWriteFailure.h"
 #include "workspace/TaskHandle.h"
 
 namespace lumora {
@@ -25,6 +26,8 @@ struct LaunchSteps {
     std::function<bool()> isReadingCameraSettings;
     // The first scan of the session folders.
     std::function<bool()> isReadingSessionFolders;
+    // Why the storage root takes no file now, if it does not: said once the strip is ready.
+    std::function<std::optional<StorageWriteProblem>()> dataWriteProblem;
     // Last readings, then the polling timers.
     std::function<void()> startPolling;
 };

@@ -4,6 +4,7 @@
 
 #include "storage/OrvoStorage.h"
 #include "text/Text.h"
+#include "workspace/StorageFailureText.h"
 #include "workspace/WorkspaceContext.h"
 
 namespace lumora {
@@ -214,9 +215,10 @@ void LightTableController::toggleLightSettingsColumn(LightSettingsField field) {
 }
 
 void LightTableController::resetLightSettingsTable() {
-    editLightTable(
-        [](const OrvoLightSettingsTable&) { return OrvoLightSettingsTable::default_(); });
-    context_.showStatus("Light settings reset");
+    if (editLightTable(
+            [](const OrvoLightSettingsTable&) { return OrvoLightSettingsTable::default_(); })) {
+        context_.showStatus("Light settings reset");
+    }
 }
 
 bool LightTableController::editLightTable(const TableEdit& edit) {
@@ -234,9 +236,14 @@ bool LightTableController::editLightTable(const TableEdit& edit) {
             }
             return edited;
         });
+    // A refused write leaves the file as it was, and the table shown stays the one saved.
+    if (showFailedSave(context_, written, "the light settings")) {
+        publishLightTable(base);
+        lastStored_ = stored;
+        return false;
+    }
     publishLightTable(edited ? *edited : base);
-    // A failed write leaves the file as it was; the next edit stores the shown table again.
-    lastStored_ = edited && written ? edited : stored;
+    lastStored_ = edited ? edited : stored;
     return edited.has_value();
 }
 
@@ -286,10 +293,13 @@ void LightTableController::clearStoredTables() {
 
 void LightTableController::saveLightTable() {
     const auto table = normalizedLightTable(state_.lightSettingsTable);
-    if (storage_.updateLightSettingsTable(selectedSetSlot_(),
-                                          [&](const auto&) { return std::optional(table); })) {
-        lastStored_ = table;
+    const auto written = storage_.updateLightSettingsTable(
+        selectedSetSlot_(), [&](const auto&) { return std::optional(table); });
+    if (showFailedSave(context_, written, "the light settings")) {
+        publishLightTable(shownLightTable(lastStored_));
+        return;
     }
+    lastStored_ = table;
 }
 
 }  // namespace lumora

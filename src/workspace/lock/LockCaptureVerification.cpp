@@ -5,6 +5,7 @@
 #include "captureone/camera/CaptureOneCameraAttributes.h"
 #include "platform/Clock.h"
 #include "storage/OrvoStorage.h"
+#include "workspace/StorageFailureText.h"
 #include "workspace/WorkspaceContext.h"
 #include "workspace/camera/CameraController.h"
 #include "workspace/lock/LockController.h"
@@ -40,6 +41,9 @@ void LockController::verifyLockOnLastCapture() {
     }
     // Stamped before the read, so an unusable file is read again only after the interval.
     lastLockCaptureVerificationPollAt_ = now;
+    if (!canHearCaptures()) {
+        return;
+    }
     const auto payload = readCaptureDonePayload(captureDonePayloadURL(storage_.rootURL()));
     if (!payload) {
         return;
@@ -62,6 +66,21 @@ void LockController::verifyLockOnLastCapture() {
          target = *target](const std::optional<CaptureOneCapturedExposureSnapshot>& snapshot) {
             finishLockCaptureVerification(snapshot, documentID, armedAt, target);
         });
+}
+
+bool LockController::canHearCaptures() {
+    // Capture One's hook writes its report into the storage root: while the root takes no
+    // file, no capture reaches the check, and the photographer must know the Lock is blind to
+    // captures (its correction of live drift needs no file and goes on).
+    const auto problem = storage_.rootWriteProblem();
+    if (problem && !captureReportBlocked_) {
+        context_.showFailure(lockCannotCheckCapturesText(*problem));
+    } else if (!problem && captureReportBlocked_ &&
+               context_.statusMessage() == lockCannotCheckCapturesText(*captureReportBlocked_)) {
+        context_.showStatus("Lock checks captures again", StatusKind::confirmation);
+    }
+    captureReportBlocked_ = problem;
+    return !problem;
 }
 
 void LockController::finishLockCaptureVerification(

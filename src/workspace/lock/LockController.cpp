@@ -195,13 +195,22 @@ void LockController::rebindSavedSettings(const std::set<int>& setSlots) {
     }
 }
 
-void LockController::writeSavedSettings() {
-    storage_.writeSavedPresets(presets_);
+StorageWriteWatch LockController::watchWrites() const {
+    return StorageWriteWatch(storage_);
 }
 
-void LockController::clearSavedSettings() {
+std::expected<void, std::string> LockController::writeSavedSettings() {
+    auto written = storage_.writeSavedPresets(presets_);
+    if (!written) {
+        // What the strip shows stays what is saved.
+        reloadSavedSettings();
+    }
+    return written;
+}
+
+std::expected<void, std::string> LockController::clearSavedSettings() {
     presets_.clear();
-    writeSavedSettings();
+    return writeSavedSettings();
 }
 
 void LockController::reloadSavedSettings() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <expected>
 #include <functional>
 #include <map>
 #include <optional>
@@ -16,10 +17,13 @@
 #include "model/Date.h"
 #include "model/OrvoHelperCameraSettingsPreset.h"
 #include "model/SavedPreset.h"
+#include "storage/StorageWriteFailure.h"
 #include "workspace/SettingsAccess.h"
 #include "workspace/TaskHandle.h"
 
 namespace lumora {
+
+class StorageWriteWatch;
 
 class CameraController;
 class OrvoStorage;
@@ -129,6 +133,8 @@ public:
     Date lockArmedAt() const { return lockArmedAt_; }
 
     // Capture verification (LockCaptureVerification.cpp).
+    // False while the capture report cannot be written, said once on the status line.
+    bool canHearCaptures();
     void finishLockCaptureVerification(
         const std::optional<CaptureOneCapturedExposureSnapshot>& snapshot,
         const std::optional<std::string>& documentID, Date armedAt, const CameraSettings& target);
@@ -149,6 +155,8 @@ public:
     void refreshSavedPreset();
     bool isPresetInCurrentSession(const SavedPreset& preset) const;
     static CameraSettings storableCameraSettings(const CameraSettings& settings);
+    // False when the values hold no exposure or their write failed (the saved settings are
+    // then as they were).
     bool storeSavedPreset(const CameraSettings& settings, const std::string& cameraID,
                           std::optional<int> setSlot, bool pending);
     // Save: the live values become the selected Set's saved settings (each workspace's
@@ -163,7 +171,7 @@ public:
     // Drops one entry, unwritten; true when there was one.
     bool eraseSavedPreset(const std::string& key) { return presets_.erase(key) > 0; }
     // Stores the entry as it is, under its camera and Set, and writes the map.
-    void putSavedPreset(const SavedPreset& preset);
+    std::expected<void, std::string> putSavedPreset(const SavedPreset& preset);
     // The identity a Set's saved settings are stored with.
     std::string sessionIdentity(int setSlot) const;
     // The Lock is armed afresh: the capture check starts over from now and a restore may
@@ -176,9 +184,12 @@ public:
     void copySavedSettings(const SavedPreset& preset);
     // The Sets' saved settings now belong to the session their workspace is bound to.
     void rebindSavedSettings(const std::set<int>& setSlots);
-    void writeSavedSettings();
+    // Watches the store's writes from now on, for an operation that saves through the Lock.
+    StorageWriteWatch watchWrites() const;
+    // Writes the map; when that fails, the map goes back to what the file holds.
+    std::expected<void, std::string> writeSavedSettings();
     // Every Set's saved settings dropped and the file written.
-    void clearSavedSettings();
+    std::expected<void, std::string> clearSavedSettings();
     // Takes the saved settings and named presets another strip or the mobile helper wrote.
     void reloadSavedSettings();
     void reloadCameraSettingsPresets();
@@ -221,6 +232,8 @@ private:
     Date lockArmedAt_ = distantPast();
     Date lastLockCaptureVerificationPollAt_ = distantPast();
     std::optional<std::string> lastLockVerifiedCapturedPath_;
+    // Why the capture report cannot reach the storage root, while it cannot: said once.
+    std::optional<StorageWriteProblem> captureReportBlocked_;
     std::optional<Date> lockedPhysicalCameraMissingSince_;
     std::optional<std::string> lockedPhysicalCameraMissingAssignmentKey_;
     Date lastAutoPilotApplyAt_ = distantPast();

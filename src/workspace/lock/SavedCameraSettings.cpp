@@ -6,6 +6,7 @@
 #include "camera/values/CameraSettingValues.h"
 #include "platform/Clock.h"
 #include "storage/OrvoStorage.h"
+#include "workspace/StorageFailureText.h"
 #include "workspace/WorkspaceContext.h"
 #include "workspace/camera/CameraController.h"
 #include "workspace/lock/LockController.h"
@@ -58,7 +59,9 @@ bool LockController::storeSavedPreset(const CameraSettings& settings, const std:
                                 .savedAt = context_.clock().now(),
                                 .pendingApply = pending,
                                 .sessionIdentity = sessionIdentity(slot)};
-    storage_.writeSavedPresets(presets_);
+    if (!writeSavedSettings()) {
+        return false;
+    }
     if (slot == steps_.selectedSetSlot()) {
         // The entry just written is the target, even when another camera's entry was shown.
         const auto& entry = presets_.at(key);
@@ -68,20 +71,27 @@ bool LockController::storeSavedPreset(const CameraSettings& settings, const std:
     return true;
 }
 
-void LockController::putSavedPreset(const SavedPreset& preset) {
+std::expected<void, std::string> LockController::putSavedPreset(const SavedPreset& preset) {
     presets_[savedPresetKey(preset.cameraID, preset.setSlot)] = preset;
-    storage_.writeSavedPresets(presets_);
-    if (preset.setSlot == steps_.selectedSetSlot()) {
+    auto written = writeSavedSettings();
+    if (written && preset.setSlot == steps_.selectedSetSlot()) {
         refreshSavedPreset();
     }
+    return written;
 }
 
 void LockController::saveLiveCameraSettings() {
     if (state_.isLoadingCameraSettingsPreset) {
         return;
     }
+    // One message for the whole save, however many files it wrote.
+    const StorageWriteWatch writes(storage_);
     if (settings_.read().sessionWorkflowMode == SessionWorkflowMode::multi) {
-        if (const int saved = saveLiveSettingsForAllSessions(); saved > 0) {
+        const int saved = saveLiveSettingsForAllSessions();
+        if (showFailedSave(context_, writes.failure(), "the camera settings")) {
+            return;
+        }
+        if (saved > 0) {
             context_.showStatus(fmt::format("Saved camera settings for {} session{}", saved,
                                             saved == 1 ? "" : "s"));
             return;
@@ -92,6 +102,9 @@ void LockController::saveLiveCameraSettings() {
         storeSavedPreset(camera_.state().liveSettings,
                          camera_.currentCameraID().value_or(std::string(offlineCameraKey)), slot,
                          false);
+        if (showFailedSave(context_, writes.failure(), steps_.setSlotLabel(slot))) {
+            return;
+        }
         context_.showStatus("Saved live settings to " + steps_.setSlotLabel(slot));
         return;
     }
@@ -151,7 +164,9 @@ void LockController::clearSavedCameraSettings() {
         context_.showStatus("No saved camera settings to clear");
         return;
     }
-    writeSavedSettings();
+    if (showFailedSave(context_, writeSavedSettings(), "the cleared camera settings")) {
+        return;
+    }
     context_.publish(state_, &LockState::savedPreset, std::optional<SavedPreset>{});
     const bool wasLocked = isLockEnabledForCurrentSet();
     setLockEnabled(false);

@@ -5,6 +5,7 @@
 
 #include "model/NotificationNames.h"
 #include "platform/NotificationCenter.h"
+#include "workspace/StorageFailureText.h"
 #include "workspace/WorkspaceContext.h"
 
 namespace lumora {
@@ -41,6 +42,12 @@ void postWindowSettingsChange(platform::NotificationCenter& center, WindowStacki
 
 }  // namespace
 
+bool PreferencesController::store(const std::function<void(OrvoSettings&)>& change,
+                                  std::string_view what) {
+    // A failed write has put the record back as it is saved.
+    return !showFailedSave(context_, settings_.changeAndStore(change), what);
+}
+
 PreferencesController::PreferencesController(const WorkspaceContext& context,
                                              platform::NotificationCenter& notificationCenter,
                                              SettingsAccess settings, std::any sender)
@@ -56,49 +63,59 @@ void PreferencesController::postWindowStackingModeChange(WindowStackingMode mode
 }
 
 void PreferencesController::setWindowStackingMode(WindowStackingMode mode) {
-    settings_.changeAndStore([mode](OrvoSettings& settings) {
-        settings.windowStackingMode = mode;
-        settings.keepAboveOtherWindows = false;
-    });
-    context_.showStatus("Window behavior: " + std::string(menuTitle(mode)));
+    if (store(
+            [mode](OrvoSettings& settings) {
+                settings.windowStackingMode = mode;
+                settings.keepAboveOtherWindows = false;
+            },
+            "the window behavior")) {
+        context_.showStatus("Window behavior: " + std::string(menuTitle(mode)));
+    }
     // The application shell also calls this when it presents the strip, with the mode it
     // already holds: the windows lay themselves out on every call, changed or not.
     postWindowStackingModeChange(mode);
 }
 
 void PreferencesController::setDockEdge(DockEdge edge) {
-    settings_.changeAndStore([edge](OrvoSettings& settings) { settings.dockEdge = edge; });
-    context_.showStatus("Dock position: " + std::string(menuTitle(edge)));
+    if (store([edge](OrvoSettings& settings) { settings.dockEdge = edge; }, "the dock position")) {
+        context_.showStatus("Dock position: " + std::string(menuTitle(edge)));
+    }
     postWindowSettingsChange(notificationCenter_, settings_.read().windowStackingMode);
 }
 
 void PreferencesController::setThemeColor(ThemeColor theme) {
     // The Capture One accent is shown as orange and stored as such.
     const auto stored = theme == ThemeColor::captureOne ? ThemeColor::orange : theme;
-    settings_.changeAndStore([stored](OrvoSettings& settings) { settings.themeColor = stored; });
-    context_.showStatus("Theme color: " + std::string(title(stored)));
+    if (store([stored](OrvoSettings& settings) { settings.themeColor = stored; },
+              "the theme color")) {
+        context_.showStatus("Theme color: " + std::string(title(stored)));
+    }
 }
 
 void PreferencesController::setAppLanguage(AppLanguage language) {
-    settings_.changeAndStore(
-        [language](OrvoSettings& settings) { settings.appLanguage = language; });
-    context_.showStatus("Language: " + std::string(title(language)));
+    if (store([language](OrvoSettings& settings) { settings.appLanguage = language; },
+              "the language")) {
+        context_.showStatus("Language: " + std::string(title(language)));
+    }
 }
 
 void PreferencesController::setSlotLabelStyle(SetSlotLabelStyle style) {
-    settings_.changeAndStore([style](OrvoSettings& settings) {
-        settings.slotLabelStyle = std::string(toRawValue(style));
-    });
-    context_.showStatus("Set indicator: " + std::string(setIndicatorTitle(style)));
+    if (store(
+            [style](OrvoSettings& settings) {
+                settings.slotLabelStyle = std::string(toRawValue(style));
+            },
+            "the Set indicator")) {
+        context_.showStatus("Set indicator: " + std::string(setIndicatorTitle(style)));
+    }
 }
 
 void PreferencesController::selectUtilityPanel(UtilityPanel panel) {
-    settings_.changeAndStore(
+    settings_.changeAndTryStore(
         [panel](OrvoSettings& settings) { settings.selectedUtilityPanel = panel; });
 }
 
 void PreferencesController::selectSessionPanel(SessionPanel panel) {
-    settings_.changeAndStore([panel](OrvoSettings& settings) {
+    settings_.changeAndTryStore([panel](OrvoSettings& settings) {
         settings.selectedSessionPanel = selectableSessionPanel(panel);
     });
 }

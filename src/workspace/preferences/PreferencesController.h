@@ -1,6 +1,8 @@
 #pragma once
 
 #include <any>
+#include <functional>
+#include <string_view>
 
 #include "model/SettingsEnumerations.h"
 #include "workspace/SettingsAccess.h"
@@ -30,6 +32,8 @@ public:
     void selectSessionPanel(SessionPanel panel);
 
 private:
+    // Stores the change, or says why it could not and leaves the saved value; true when stored.
+    bool store(const std::function<void(OrvoSettings&)>& change, std::string_view what);
     void postWindowStackingModeChange(WindowStackingMode mode);
 
     const WorkspaceContext& context_;

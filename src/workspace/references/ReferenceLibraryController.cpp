@@ -16,6 +16,7 @@
 #include "references/DroppedFileURL.h"
 #include "references/ReferenceDragFolder.h"
 #include "references/ReferenceFileOpening.h"
+#include "workspace/StorageFailureText.h"
 #include "workspace/WorkspaceContext.h"
 
 namespace lumora {
@@ -112,8 +113,10 @@ void ReferenceLibraryController::publishList(ReferenceLibraryKind kind,
     context_.publish(state_, field(kind), std::move(list));
 }
 
-void ReferenceLibraryController::showSaveFailure(ReferenceLibraryKind kind) {
-    context_.showStatus("Could not save the " + fileNoun(kind) + "s");
+void ReferenceLibraryController::showSaveFailure(ReferenceLibraryKind kind,
+                                                 const std::string& error) {
+    showFailedSave(context_, std::expected<void, std::string>(std::unexpected(error)),
+                   "the " + fileNoun(kind) + "s");
 }
 
 void ReferenceLibraryController::setReferenceFileScope(ReferenceFileScope scope) {
@@ -202,7 +205,7 @@ void ReferenceLibraryController::importFiles(ReferenceLibraryKind kind,
         kind == ReferenceLibraryKind::referenceFiles ? sessionName : std::nullopt);
     if (!change) {
         publishList(kind, library.assets(scope, slot));
-        showSaveFailure(kind);
+        showSaveFailure(kind, change.error());
         return;
     }
     publishList(kind, change->assets);
@@ -250,7 +253,16 @@ bool ReferenceLibraryController::openStoredFile(const std::filesystem::path& fil
 }
 
 void ReferenceLibraryController::removeLibraryFile(ReferenceLibraryKind kind, const Uuid& id) {
-    publishList(kind, store(kind).removeFile(id, scope(), hooks_.selectedSetSlot()));
+    const auto scope = this->scope();
+    const int slot = hooks_.selectedSetSlot();
+    auto& library = store(kind);
+    const auto removed = library.removeAsset(id, scope, slot);
+    if (!removed) {
+        publishList(kind, library.assets(scope, slot));
+        showSaveFailure(kind, removed.error());
+        return;
+    }
+    publishList(kind, removed->value_or(library.assets(scope, slot)));
     context_.showStatus("Removed " + fileNoun(kind));
     if (kind == ReferenceLibraryKind::callSheets) {
         hooks_.callSheetsRemoved();
@@ -266,7 +278,7 @@ void ReferenceLibraryController::clearLibraryFiles(ReferenceLibraryKind kind) {
     auto& library = store(kind);
     if (auto cleared = library.removeAll(scope, slot); !cleared) {
         publishList(kind, library.assets(scope, slot));
-        showSaveFailure(kind);
+        showSaveFailure(kind, cleared.error());
         return;
     }
     publishList(kind, {});
@@ -415,7 +427,7 @@ void ReferenceLibraryController::addCaptureOneSelectionToReferences() {
                     if (shown) {
                         reloadReferenceLibraryList(ReferenceLibraryKind::referenceFiles);
                     }
-                    showSaveFailure(ReferenceLibraryKind::referenceFiles);
+                    showSaveFailure(ReferenceLibraryKind::referenceFiles, registered.error());
                     return;
                 }
                 if (shown) {

@@ -144,7 +144,8 @@ private:
     ReferenceFileScope scope() const;
     std::vector<ReferenceFileAsset> ReferenceLibraryState::*field(ReferenceLibraryKind kind) const;
     void publishList(ReferenceLibraryKind kind, std::vector<ReferenceFileAsset> list);
-    void showSaveFailure(ReferenceLibraryKind kind);
+    // The index could not be written: said with why, naming the library.
+    void showSaveFailure(ReferenceLibraryKind kind, const std::string& error);
     void importPendingDrops();
     // Opens or reveals the stored file; false when it is missing.
     bool openStoredFile(const std::filesystem::path& file);

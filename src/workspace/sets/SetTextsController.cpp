@@ -2,6 +2,7 @@
 
 #include "model/TrimmedText.h"
 #include "storage/OrvoStorage.h"
+#include "workspace/StorageFailureText.h"
 #include "workspace/WorkspaceContext.h"
 #include "workspace/detail/DockViewModelInternals.h"
 
@@ -57,27 +58,29 @@ void SetTextsController::setName(const std::string& name, int slot) {
 
 void SetTextsController::setNotes(const std::string& notes, int slot) {
     if (detail::isStorageSlot(slot)) {
+        // A refused edit leaves the notes as saved; the user is told why the text went back.
+        const StorageWriteWatch writes(storage_);
         storeNotes({{slot, notes}});
+        showFailedSave(context_, writes.failure(), "the Set's notes");
     }
 }
 
 void SetTextsController::setCameraHeight(const std::string& height, int slot) {
-    if (detail::isStorageSlot(slot)) {
-        context_.publish(state_, &SetTextsState::setNotesMeasurements,
-                         storage_.updateSetNotesMeasurements([&](auto& all) {
-                             storeMeasurement(all, slot, &SetNotesMeasurements::cameraHeight,
-                                              height);
-                         }));
-    }
+    setMeasurement(&SetNotesMeasurements::cameraHeight, height, slot);
 }
 
 void SetTextsController::setDistanceToSubject(const std::string& distance, int slot) {
+    setMeasurement(&SetNotesMeasurements::distanceToSubject, distance, slot);
+}
+
+void SetTextsController::setMeasurement(std::string SetNotesMeasurements::*field,
+                                        const std::string& text, int slot) {
     if (detail::isStorageSlot(slot)) {
+        const StorageWriteWatch writes(storage_);
         context_.publish(state_, &SetTextsState::setNotesMeasurements,
-                         storage_.updateSetNotesMeasurements([&](auto& all) {
-                             storeMeasurement(all, slot, &SetNotesMeasurements::distanceToSubject,
-                                              distance);
-                         }));
+                         storage_.updateSetNotesMeasurements(
+                             [&](auto& all) { storeMeasurement(all, slot, field, text); }));
+        showFailedSave(context_, writes.failure(), "the Set's measurements");
     }
 }
 

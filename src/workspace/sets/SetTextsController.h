@@ -57,6 +57,10 @@ public:
     void writeFiles();
 
 private:
+    // What the two measurement setters share: one of the two replaced, the other kept.
+    void setMeasurement(std::string SetNotesMeasurements::*field, const std::string& text,
+                        int slot);
+
     const WorkspaceContext& context_;
     OrvoStorage& storage_;
     SetTextsState state_;

@@ -7,6 +7,7 @@
 #include "model/OrvoLightSettingsTable.h"
 #include "storage/OrvoStorage.h"
 #include "storage/OrvoStorageValues.h"
+#include "workspace/StorageFailureText.h"
 #include "workspace/WorkspaceContext.h"
 #include "workspace/detail/DockViewModelInternals.h"
 #include "workspace/sets/SetTextsController.h"
@@ -216,6 +217,10 @@ std::optional<int> SetsController::addSet(int workspace, std::optional<int> refe
         return std::nullopt;
     }
 
+    // A Set is added only when all it needs is stored: otherwise the strip keeps the Sets the
+    // disk holds, and nothing written for the new slot stays in it.
+    const StorageWriteWatch writes(storage_);
+    const auto before = record();
     const int added = takeNextSetStorageSlot();
     const auto& settings = record();
     SlotMap<int> numbers;
@@ -262,6 +267,13 @@ std::optional<int> SetsController::addSet(int workspace, std::optional<int> refe
         record.visibleSetSlotCount = detail::visibleSetCount(record);
     });
     settings_.persistSettings(true, false, target);
+    if (auto failure = writes.failure()) {
+        const auto label = setSlotLabel(added);
+        settings_.revert(before);
+        setTexts_.removeSetTexts(added);
+        showFailedSave(context_, failure, "the new " + label);
+        return std::nullopt;
+    }
     context_.showStatus("Added " + setSlotLabel(added));
     if (target == workspaceNumber()) {
         hooks_.reloadSelectedSetStores();
@@ -282,6 +294,9 @@ std::optional<int> SetsController::removeSet(int slot, int workspace) {
     list.erase(list.begin() + position);
     const int next = position < static_cast<long>(list.size()) ? list[position] : list.back();
 
+    // The Set's files go only once the list without it is stored: a Set still listed on disk
+    // keeps everything saved for it.
+    const auto before = record();
     settings_.modifySettings([&](OrvoSettings& record) {
         record.sessionSetSlots[target] = list;
         if (auto numbers = record.setDisplayNumbersBySession.find(target);
@@ -295,6 +310,11 @@ std::optional<int> SetsController::removeSet(int slot, int workspace) {
         record.visibleSetSlotCount = detail::visibleSetCount(record);
         record.lockedSetSlots.erase(slot);
     });
+    if (auto written = settings_.persistSettings(true, false, target); !written) {
+        settings_.revert(before);
+        showFailedSave(context_, written, "the removal of Set " + std::to_string(shown));
+        return std::nullopt;
+    }
 
     setTexts_.removeSetTexts(slot);
     hooks_.forgetSavedCameraSettings(slot);
@@ -302,7 +322,6 @@ std::optional<int> SetsController::removeSet(int slot, int workspace) {
     if (hooks_.removeSetLibraryCollections) {
         hooks_.removeSetLibraryCollections(slot);
     }
-    settings_.persistSettings(true, false, target);
 
     const bool ownWorkspace = target == workspaceNumber();
     if (ownWorkspace) {

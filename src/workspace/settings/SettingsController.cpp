@@ -88,7 +88,14 @@ SettingsAccess SettingsController::access() {
     return SettingsAccess{
         .read = [this]() -> const OrvoSettings& { return state_.orvoSettings; },
         .changeAndStore =
-            [this](const std::function<void(OrvoSettings&)>& change) { changeAndStore(change); },
+            [this](const std::function<void(OrvoSettings&)>& change) {
+                return changeAndStore(change);
+            },
+        .changeAndTryStore =
+            [this](const std::function<void(OrvoSettings&)>& change) {
+                modifySettings(change);
+                (void)persistSettings();
+            },
     };
 }
 
@@ -106,9 +113,21 @@ void SettingsController::modifySettings(const std::function<void(OrvoSettings&)>
     }
 }
 
-void SettingsController::changeAndStore(const std::function<void(OrvoSettings&)>& change) {
+std::expected<void, std::string> SettingsController::changeAndStore(
+    const std::function<void(OrvoSettings&)>& change) {
+    const auto before = state_.orvoSettings;
     modifySettings(change);
-    persistSettings();
+    auto written = persistSettings();
+    if (!written) {
+        revert(before);
+    }
+    return written;
+}
+
+void SettingsController::revert(const OrvoSettings& before) {
+    if (state_.orvoSettings.takeChanges(before)) {
+        context_.announceChange();
+    }
 }
 
 std::optional<OrvoSettings> SettingsController::readStoredSettings(bool* undecodable) const {
@@ -176,14 +195,17 @@ void SettingsController::keepOtherWritersValues(OrvoSettings& copy,
     });
 }
 
-void SettingsController::write(const OrvoSettings& copy) {
-    if (storage_.writeStoredValue(copy, storage_.settingsURL())) {
+std::expected<void, std::string> SettingsController::write(const OrvoSettings& copy) {
+    auto written = storage_.writeStoredValue(copy, storage_.settingsURL());
+    if (written) {
         agreed_ = state_.orvoSettings;
     }
+    return written;
 }
 
-void SettingsController::persistSettings(bool replaceWorkspaceEntries, bool writeWhole,
-                                         std::optional<int> workspace) {
+std::expected<void, std::string> SettingsController::persistSettings(bool replaceWorkspaceEntries,
+                                                                     bool writeWhole,
+                                                                     std::optional<int> workspace) {
     const auto storedSettings = readStoredSettings();
     auto copy = state_.orvoSettings;
     // Even a whole write replaces only the Sets' entries: a value another writer changed since
@@ -192,8 +214,7 @@ void SettingsController::persistSettings(bool replaceWorkspaceEntries, bool writ
     if (writeWhole) {
         copy.normalizeSetDisplayNumbers();
         copy.visibleSetSlotCount = detail::visibleSetCount(copy);
-        write(copy);
-        return;
+        return write(copy);
     }
 
     // The other strip and the mobile helper write the same file: keep their workspace's
@@ -275,7 +296,7 @@ void SettingsController::persistSettings(bool replaceWorkspaceEntries, bool writ
     copy.visibleSetSlotCount = detail::visibleSetCount(copy);
     copy.selectedSetSlot =
         role_ == DockViewModelRole::primary ? selectedSetSlot_() : stored.selectedSetSlot;
-    write(copy);
+    return write(copy);
 }
 
 bool SettingsController::takeSharedSessionState() {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <expected>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "model/OrvoSettings.h"
 #include "workspace/DockViewModelRole.h"
@@ -37,10 +39,17 @@ public:
     void restore(OrvoSettings settings);
     // Published at once; nothing is stored.
     void modifySettings(const std::function<void(OrvoSettings&)>& change);
-    // Published and written to the settings file.
-    void changeAndStore(const std::function<void(OrvoSettings&)>& change);
-    void persistSettings(bool replaceWorkspaceEntries = false, bool writeWhole = false,
-                         std::optional<int> workspace = std::nullopt);
+    // Published and written to the settings file; when the write fails the change is undone,
+    // so the strip never shows a value the file does not hold.
+    std::expected<void, std::string> changeAndStore(
+        const std::function<void(OrvoSettings&)>& change);
+    // Writes the record; the outcome is the write's, and a failure leaves the record as it is
+    // for the caller to put back (see revert).
+    std::expected<void, std::string> persistSettings(bool replaceWorkspaceEntries = false,
+                                                     bool writeWhole = false,
+                                                     std::optional<int> workspace = std::nullopt);
+    // Puts the record back as it was before an operation whose write failed.
+    void revert(const OrvoSettings& before);
     // Both workspaces' Set lists made valid (storage slots of 1...100, none listed twice, at
     // most ten each, never empty) with valid selections, and the whole record written.
     void normalizeRestoredWorkspace();
@@ -66,7 +75,7 @@ private:
     void keepOtherWritersValues(OrvoSettings& copy,
                                 const std::optional<OrvoSettings>& stored) const;
     // Writes the copy; on success the strip's values count as written.
-    void write(const OrvoSettings& copy);
+    std::expected<void, std::string> write(const OrvoSettings& copy);
 
     const WorkspaceContext& context_;
     OrvoStorage& storage_;

@@ -155,7 +155,9 @@ TEST_F(ReferenceLibraryControllerTest, RemoveAndClearShowWhatTheIndexHolds) {
     std::filesystem::rename(index, folder / "saved.json");
     std::filesystem::create_directories(index / "blocked");
     references.clearLibraryFiles(Kind::callSheets);
-    EXPECT_EQ(model.state().statusMessage, "Could not save the call sheet files");
+    EXPECT_TRUE(model.state().statusMessage.starts_with("Couldn't save the call sheet files: "))
+        << model.state().statusMessage;
+    EXPECT_EQ(model.state().statusStamp.kind, StatusKind::failure);
 
     std::filesystem::remove_all(index);
     std::filesystem::rename(folder / "saved.json", index);

@@ -1,0 +1,74 @@
+#include "workspace/StorageFailureText.h"
+
+#include "workspace/WorkspaceContext.h"
+
+namespace lumora {
+
+std::string storageWriteReason(StorageWriteProblem problem) {
+    switch (problem) {
+        case StorageWriteProblem::diskFull:
+            return "the disk is full";
+        case StorageWriteProblem::quotaExceeded:
+            return "the disk quota is used up";
+        case StorageWriteProblem::readOnly:
+            return "the disk is read-only";
+        case StorageWriteProblem::notPermitted:
+            return "Lumora's data folder can't be written";
+        case StorageWriteProblem::other:
+            break;
+    }
+    return "the file couldn't be written";
+}
+
+std::string couldNotSaveText(std::string_view what, const StorageWriteFailure& failure) {
+    return "Couldn't save " + std::string(what) + ": " + storageWriteReason(failure.problem);
+}
+
+namespace {
+
+std::string dataDiskReason(StorageWriteProblem problem) {
+    switch (problem) {
+        case StorageWriteProblem::diskFull:
+            return "the disk holding Lumora's data is full";
+        case StorageWriteProblem::quotaExceeded:
+            return "the disk quota for Lumora's data is used up";
+        case StorageWriteProblem::readOnly:
+            return "the disk holding Lumora's data is read-only";
+        case StorageWriteProblem::notPermitted:
+        case StorageWriteProblem::other:
+            break;
+    }
+    return "Lumora's data folder can't be written";
+}
+
+}  // namespace
+
+std::string lockCannotCheckCapturesText(StorageWriteProblem problem) {
+    return "Lock can't check captures: " + dataDiskReason(problem);
+}
+
+std::string dataCannotBeSavedText(StorageWriteProblem problem) {
+    return "Changes can't be saved: " + dataDiskReason(problem);
+}
+
+bool showFailedSave(const WorkspaceContext& context,
+                    const std::optional<StorageWriteFailure>& failure, std::string_view what) {
+    if (!failure) {
+        return false;
+    }
+    context.showFailure(couldNotSaveText(what, *failure));
+    return true;
+}
+
+bool showFailedSave(const WorkspaceContext& context,
+                    const std::expected<void, std::string>& outcome, std::string_view what) {
+    if (outcome) {
+        return false;
+    }
+    return showFailedSave(context,
+                          StorageWriteFailure{.description = outcome.error(),
+                                              .problem = storageWriteProblem(outcome.error())},
+                          what);
+}
+
+}  // namespace lumora

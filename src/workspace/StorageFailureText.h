@@ -1,0 +1,32 @@
+#pragma once
+
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "storage/StorageWriteFailure.h"
+
+namespace lumora {
+
+class OrvoStorage;
+class WorkspaceContext;
+
+// Why a save did not happen, as the strip says it: "the disk is full".
+std::string storageWriteReason(StorageWriteProblem problem);
+// "Couldn't save <what>: <why>", the failure of an operation whose write did not happen.
+std::string couldNotSaveText(std::string_view what, const StorageWriteFailure& failure);
+// The Lock's standing failure while the capture report cannot reach the storage root.
+std::string lockCannotCheckCapturesText(StorageWriteProblem problem);
+// What the strip says at start when the storage root cannot take a file.
+std::string dataCannotBeSavedText(StorageWriteProblem problem);
+
+// Shows the failure of the operation named `what` when one of its writes failed; true then, and
+// the caller shows no success text.
+bool showFailedSave(const WorkspaceContext& context,
+                    const std::optional<StorageWriteFailure>& failure, std::string_view what);
+// The same for one write's outcome.
+bool showFailedSave(const WorkspaceContext& context,
+                    const std::expected<void, std::string>& outcome, std::string_view what);
+
+}  // namespace lumora
