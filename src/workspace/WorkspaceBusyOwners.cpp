@@ -1,6 +1,18 @@
 #include "workspace/WorkspaceBusyOwners.h"
 
+#include <algorithm>
+
 namespace lumora {
+
+namespace {
+
+bool ownsCameraForCaptureMode(WorkspaceBusyOwners::Activity activity) {
+    using Activity = WorkspaceBusyOwners::Activity;
+    return activity == Activity::workflow || activity == Activity::plateProtocol ||
+           activity == Activity::captureModeCommand;
+}
+
+}  // namespace
 
 WorkspaceBusyOwners::WorkspaceBusyOwners(WorkspaceProcessState& processState,
                                          const WorkspaceProcessState::Lifeline& strip)
@@ -8,6 +20,9 @@ WorkspaceBusyOwners::WorkspaceBusyOwners(WorkspaceProcessState& processState,
 
 void WorkspaceBusyOwners::begin(Activity activity) {
     active_.insert(activity);
+    if (ownsCameraForCaptureMode(activity)) {
+        ++captureModeClaims_;
+    }
     if (activity == Activity::setRecall) {
         processState_.setActiveSetRecallOwner(strip_.lock());
     } else if (activity == Activity::adjustmentApply) {
@@ -25,8 +40,7 @@ void WorkspaceBusyOwners::end(Activity activity) {
 }
 
 bool WorkspaceBusyOwners::isCaptureModeBusy() const {
-    return isBusy(Activity::workflow) || isBusy(Activity::plateProtocol) ||
-           isBusy(Activity::captureModeCommand);
+    return std::ranges::any_of(active_, ownsCameraForCaptureMode);
 }
 
 bool WorkspaceBusyOwners::isApplyingToCamera() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <set>
 
@@ -38,6 +39,9 @@ public:
 
     // A capture mode owns the camera: a workflow, the plate protocol or a mode command.
     bool isCaptureModeBusy() const;
+    // How many times a capture mode took the camera: a watcher that looks now and then tells a
+    // run that came and went between two looks.
+    std::uint64_t captureModeClaims() const { return captureModeClaims_; }
     // Capture One or the camera is being written by this strip's Set recall or Lock, or by any
     // strip's Set recall or adjustment apply.
     bool isCaptureOneClaimed() const;
@@ -49,6 +53,7 @@ private:
     std::weak_ptr<DockViewModel*> strip_;
     const DockViewModel* owner_;
     std::set<Activity> active_;
+    std::uint64_t captureModeClaims_ = 0;
 };
 
 }  // namespace lumora

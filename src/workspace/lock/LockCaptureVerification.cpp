@@ -24,8 +24,27 @@ bool isConnected(CameraSlotStatus status) {
 
 }  // namespace
 
+bool LockController::followCaptureModeRuns(Date now) {
+    const auto& busy = context_.busyOwners();
+    const bool running = busy.isCaptureModeBusy();
+    // A run that came and went between two polls counts as ended now, as one seen running does.
+    if (!running && (captureModeRunning_ || busy.captureModeClaims() != captureModeClaimsSeen_)) {
+        lastCaptureModeRunEndedAt_ = now;
+    }
+    captureModeRunning_ = running;
+    captureModeClaimsSeen_ = busy.captureModeClaims();
+    return running;
+}
+
+bool LockController::isCaptureModeCapture(const std::optional<Date>& finished) const {
+    return finished && lastCaptureModeRunEndedAt_ && *finished <= *lastCaptureModeRunEndedAt_;
+}
+
 void LockController::verifyLockOnLastCapture() {
     auto& busy = context_.busyOwners();
+    // Followed whether or not the Lock is on, so that arming it after a run does not take the
+    // run's last shot for the photographer's.
+    const bool captureModeRunning = followCaptureModeRuns(context_.clock().now());
     if (!isLockEnabledForCurrentSet() || !isConnected(camera_.currentCameraStatus())) {
         return;
     }
@@ -44,11 +63,18 @@ void LockController::verifyLockOnLastCapture() {
     if (!payload) {
         return;
     }
-    if (auto finished = payload->finishedDate();
-        finished && *finished < lockArmedAt_ - armingLeeway) {
+    const auto finished = payload->finishedDate();
+    if (finished && *finished < lockArmedAt_ - armingLeeway) {
         return;
     }
-    if (lastLockVerifiedCapturedPath_ == standardizedPath(payload->rawFilePath)) {
+    const auto path = standardizedPath(payload->rawFilePath);
+    if (lastLockVerifiedCapturedPath_ == path) {
+        return;
+    }
+    // A capture mode's shots differ from the Lock's values on purpose: passed over, never
+    // warned about, and the first shot after the run is checked as usual.
+    if (captureModeRunning || isCaptureModeCapture(finished)) {
+        lastLockVerifiedCapturedPath_ = path;
         return;
     }
     busy.begin(Busy::lockCaptureVerification);
@@ -67,11 +93,14 @@ void LockController::verifyLockOnLastCapture() {
 void LockController::finishLockCaptureVerification(
     const std::optional<CaptureOneCapturedExposureSnapshot>& snapshot,
     const std::optional<std::string>& documentID, Date armedAt, const CameraSettings& target) {
-    context_.busyOwners().end(Busy::lockCaptureVerification);
+    auto& busy = context_.busyOwners();
+    busy.end(Busy::lockCaptureVerification);
     // The Lock went off, the camera went away, the Set's session changed or the Lock was armed
-    // anew while Capture One looked the capture up: the answer belongs to another watch.
+    // anew while Capture One looked the capture up: the answer belongs to another watch. A
+    // capture mode that took the camera meanwhile drives its values on purpose.
     if (!isLockEnabledForCurrentSet() || !isConnected(camera_.currentCameraStatus()) ||
-        selectedSetDocumentID() != documentID || lockArmedAt_ != armedAt || !snapshot) {
+        selectedSetDocumentID() != documentID || lockArmedAt_ != armedAt || !snapshot ||
+        busy.isCaptureModeBusy()) {
         return;
     }
     if (snapshot->capturedAt && *snapshot->capturedAt < armedAt - armingLeeway) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -194,6 +195,10 @@ private:
     // The document of the session of the workspace that lists the selected Set.
     std::optional<std::string> selectedSetDocumentID() const;
     std::optional<CameraSettings> lockTarget() const;
+    // Follows the capture modes' runs; true while one runs.
+    bool followCaptureModeRuns(Date now);
+    // The capture was a capture mode's, made while it ran.
+    bool isCaptureModeCapture(const std::optional<Date>& finished) const;
     // What a poll of another workspace took at its start.
     struct DualSessionPoll {
         int workspace = 0;
@@ -220,7 +225,15 @@ private:
     std::optional<TaskHandle> lockWatchdogRetryTask_;
     Date lockArmedAt_ = distantPast();
     Date lastLockCaptureVerificationPollAt_ = distantPast();
+    // The last capture the check reported or passed over. Kept through a re-arm, a recall or a
+    // Set change: the payload file keeps naming the last capture until the next one, and a
+    // capture already reported is never reported again.
     std::optional<std::string> lastLockVerifiedCapturedPath_;
+    // The capture modes' runs as the check last saw them, and when the last one ended: shots
+    // it made differ from the Lock's values on purpose.
+    std::uint64_t captureModeClaimsSeen_ = 0;
+    bool captureModeRunning_ = false;
+    std::optional<Date> lastCaptureModeRunEndedAt_;
     std::optional<Date> lockedPhysicalCameraMissingSince_;
     std::optional<std::string> lockedPhysicalCameraMissingAssignmentKey_;
     Date lastAutoPilotApplyAt_ = distantPast();
