@@ -23,7 +23,7 @@ TEST(WelcomePageTest, EightPagesInDisplayOrderWithTheirHighlights) {
         {3, "LIGHT", "Keep every light setting within reach.", "lightbulb.max.fill", 3},
         {4, "SESSION", "Know what arrived and what is missing.", "folder.fill.badge.gearshape", 4},
         {5, "LUMORA DEVICES", "Put the right controls in the right hands.", "ipad.and.iphone", 3},
-        {6, "READY", "One last macOS step.", "checkmark.shield.fill", 3},
+        {6, "READY", "Nothing left to allow.", "checkmark.shield.fill", 3},
     };
     const auto pages = welcomePages();
     ASSERT_EQ(pages.size(), std::size(expected));
