@@ -1,28 +1,14 @@
 #include "workspace/WorkspaceBusyOwners.h"
 
-#include <algorithm>
-
 namespace lumora {
 
-namespace {
-
-bool ownsCameraForCaptureMode(WorkspaceBusyOwners::Activity activity) {
-    using Activity = WorkspaceBusyOwners::Activity;
-    return activity == Activity::workflow || activity == Activity::plateProtocol ||
-           activity == Activity::captureModeCommand;
-}
-
-}  // namespace
-
 WorkspaceBusyOwners::WorkspaceBusyOwners(WorkspaceProcessState& processState,
-                                         const WorkspaceProcessState::Lifeline& strip)
-    : processState_(processState), strip_(strip), owner_(*strip) {}
+                                         const WorkspaceProcessState::Lifeline& strip,
+                                         const platform::Clock& clock)
+    : processState_(processState), strip_(strip), owner_(*strip), clock_(clock) {}
 
 void WorkspaceBusyOwners::begin(Activity activity) {
     active_.insert(activity);
-    if (ownsCameraForCaptureMode(activity)) {
-        ++captureModeClaims_;
-    }
     if (activity == Activity::setRecall) {
         processState_.setActiveSetRecallOwner(strip_.lock());
     } else if (activity == Activity::adjustmentApply) {
@@ -31,7 +17,11 @@ void WorkspaceBusyOwners::begin(Activity activity) {
 }
 
 void WorkspaceBusyOwners::end(Activity activity) {
+    const bool wasCapturing = isCaptureModeCapturing();
     active_.erase(activity);
+    if (wasCapturing && !isCaptureModeCapturing()) {
+        captureModeCapturingEndedAt_ = clock_.now();
+    }
     if (activity == Activity::setRecall) {
         processState_.releaseSetRecallOwner(owner_);
     } else if (activity == Activity::adjustmentApply) {
@@ -40,7 +30,12 @@ void WorkspaceBusyOwners::end(Activity activity) {
 }
 
 bool WorkspaceBusyOwners::isCaptureModeBusy() const {
-    return std::ranges::any_of(active_, ownsCameraForCaptureMode);
+    return isBusy(Activity::workflow) || isBusy(Activity::plateProtocol) ||
+           isBusy(Activity::captureModeCommand);
+}
+
+bool WorkspaceBusyOwners::isCaptureModeCapturing() const {
+    return isBusy(Activity::workflow) || isBusy(Activity::plateProtocol);
 }
 
 bool WorkspaceBusyOwners::isApplyingToCamera() const {

@@ -24,27 +24,14 @@ bool isConnected(CameraSlotStatus status) {
 
 }  // namespace
 
-bool LockController::followCaptureModeRuns(Date now) {
-    const auto& busy = context_.busyOwners();
-    const bool running = busy.isCaptureModeBusy();
-    // A run that came and went between two polls counts as ended now, as one seen running does.
-    if (!running && (captureModeRunning_ || busy.captureModeClaims() != captureModeClaimsSeen_)) {
-        lastCaptureModeRunEndedAt_ = now;
-    }
-    captureModeRunning_ = running;
-    captureModeClaimsSeen_ = busy.captureModeClaims();
-    return running;
-}
-
 bool LockController::isCaptureModeCapture(const std::optional<Date>& finished) const {
-    return finished && lastCaptureModeRunEndedAt_ && *finished <= *lastCaptureModeRunEndedAt_;
+    const auto& busy = context_.busyOwners();
+    const auto ended = busy.captureModeCapturingEndedAt();
+    return busy.isCaptureModeCapturing() || (finished && ended && *finished < *ended);
 }
 
 void LockController::verifyLockOnLastCapture() {
     auto& busy = context_.busyOwners();
-    // Followed whether or not the Lock is on, so that arming it after a run does not take the
-    // run's last shot for the photographer's.
-    const bool captureModeRunning = followCaptureModeRuns(context_.clock().now());
     if (!isLockEnabledForCurrentSet() || !isConnected(camera_.currentCameraStatus())) {
         return;
     }
@@ -73,7 +60,7 @@ void LockController::verifyLockOnLastCapture() {
     }
     // A capture mode's shots differ from the Lock's values on purpose: passed over, never
     // warned about, and the first shot after the run is checked as usual.
-    if (captureModeRunning || isCaptureModeCapture(finished)) {
+    if (isCaptureModeCapture(finished)) {
         lastLockVerifiedCapturedPath_ = path;
         return;
     }
@@ -100,7 +87,7 @@ void LockController::finishLockCaptureVerification(
     // capture mode that took the camera meanwhile drives its values on purpose.
     if (!isLockEnabledForCurrentSet() || !isConnected(camera_.currentCameraStatus()) ||
         selectedSetDocumentID() != documentID || lockArmedAt_ != armedAt || !snapshot ||
-        busy.isCaptureModeBusy()) {
+        busy.isCaptureModeCapturing()) {
         return;
     }
     if (snapshot->capturedAt && *snapshot->capturedAt < armedAt - armingLeeway) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -195,9 +194,8 @@ private:
     // The document of the session of the workspace that lists the selected Set.
     std::optional<std::string> selectedSetDocumentID() const;
     std::optional<CameraSettings> lockTarget() const;
-    // Follows the capture modes' runs; true while one runs.
-    bool followCaptureModeRuns(Date now);
-    // The capture was a capture mode's, made while it ran.
+    // The capture was made while a capture mode made its captures, or before its last run
+    // ended.
     bool isCaptureModeCapture(const std::optional<Date>& finished) const;
     // What a poll of another workspace took at its start.
     struct DualSessionPoll {
@@ -229,11 +227,6 @@ private:
     // Set change: the payload file keeps naming the last capture until the next one, and a
     // capture already reported is never reported again.
     std::optional<std::string> lastLockVerifiedCapturedPath_;
-    // The capture modes' runs as the check last saw them, and when the last one ended: shots
-    // it made differ from the Lock's values on purpose.
-    std::uint64_t captureModeClaimsSeen_ = 0;
-    bool captureModeRunning_ = false;
-    std::optional<Date> lastCaptureModeRunEndedAt_;
     std::optional<Date> lockedPhysicalCameraMissingSince_;
     std::optional<std::string> lockedPhysicalCameraMissingAssignmentKey_;
     Date lastAutoPilotApplyAt_ = distantPast();
