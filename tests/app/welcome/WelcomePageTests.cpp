@@ -40,7 +40,8 @@ TEST(WelcomePageTest, EightPagesInDisplayOrderWithTheirHighlights) {
     EXPECT_EQ(pages[2].highlights[0].detail,
               "Click + under Sets. The numbered name, such as SET-2, is editable.");
     EXPECT_EQ(pages[5].highlights[3].title, "Analyze Call Sheets");
-    EXPECT_EQ(pages[7].highlights[2].detail, "Choose Welcome to Lumora from the app menu.");
+    EXPECT_EQ(pages[7].highlights[2].detail,
+              "Choose Welcome to Lumora from the Lumora menu of the tray icon.");
 }
 
 TEST(WelcomePageTest, EveryBuildGivesItsHighlightsNewIds) {
