@@ -154,7 +154,7 @@ std::string BugReport::bugReportHeader(const AppState& appState) const {
             " seconds",
         "",
         "SYSTEM",
-        "  macOS: " + system.operatingSystemVersion,
+        "  Operating system: " + system.operatingSystemVersion,
         "  CPU cores: " + std::to_string(system.processorCount),
         fmt::format("  Memory: {:.1f} GB", double(system.physicalMemoryBytes) / 1073741824.0),
         "  Locale: " + system.localeIdentifier,

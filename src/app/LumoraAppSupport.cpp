@@ -99,7 +99,8 @@ void LumoraApp::presentManualAttachmentFallback(const std::filesystem::path& rep
     services_.prompter.runModal(platform::Alert{
         .message = "Diagnostic Report Ready",
         .informativeText = "Your email app doesn\u2019t support automatic attachments here. "
-                           "Lumora opened the report in Finder so you can attach it manually.",
+                           "Lumora showed the report in the file manager so you can attach it "
+                           "manually.",
         .buttons = {"OK"},
     });
 }

@@ -13,8 +13,8 @@ std::string orUnknown(const std::optional<std::string>& value) {
 }  // namespace
 
 std::string footer(const BundleFacts& facts) {
-    return "\n\n---\nLumora " + orUnknown(facts.version) + " (" + orUnknown(facts.build) +
-           ")\nmacOS " + facts.operatingSystemVersion;
+    return "\n\n---\nLumora " + orUnknown(facts.version) + " (" + orUnknown(facts.build) + ")\n" +
+           facts.operatingSystemVersion;
 }
 
 std::string bugMailBody(const BundleFacts& facts) {

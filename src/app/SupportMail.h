@@ -25,8 +25,8 @@ struct BundleFacts {
     std::string operatingSystemVersion;
 };
 
-// Two line feeds, "---", the product with version and build, and "macOS " with the system's
-// version; no line feed at the end.
+// Two line feeds, "---", the product with version and build, and on a line of its own the
+// operating system's name and version; no line feed at the end.
 std::string footer(const BundleFacts& facts);
 std::string bugMailBody(const BundleFacts& facts);
 // The bug mail body, then the report's full path for attaching by hand.

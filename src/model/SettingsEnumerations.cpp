@@ -161,7 +161,7 @@ std::string_view menuTitle(DockEdge edge) {
 std::string_view menuTitle(WindowStackingMode mode) {
     switch (mode) {
         case WindowStackingMode::menuBar:
-            return "Menu Bar";
+            return "System Tray";
         case WindowStackingMode::normalWindow:
             return "Normal Window";
         case WindowStackingMode::reserveArea:

@@ -278,15 +278,15 @@ ScripterHelperRunResult ScripterStore::runSlotFromHelper(std::int64_t index) {
         return {false, "That Scripter slot is no longer available."};
     }
     if (runningSlotID_) {
-        return {false, "Another Scripter script is already running on the Mac."};
+        return {false, "Another Scripter script is already running on the computer."};
     }
     const auto& slot = slots_[static_cast<std::size_t>(index)];
     if (!slot.hasScript()) {
-        return {false, fmt::format("Assign a script to Slot {} on the Mac first.", index + 1)};
+        return {false, fmt::format("Assign a script to Slot {} on the computer first.", index + 1)};
     }
     const auto name = slot.displayName();
     runSlot(static_cast<int>(index));
-    return {true, "Running " + name + " on the Mac"};
+    return {true, "Running " + name + " on the computer"};
 }
 
 void ScripterStore::presentError(std::string title, std::string message) {

@@ -31,7 +31,7 @@ DockViewModel::DockViewModel(DockViewModelServices services, DockViewModelRole r
       role_(role),
       lifeline_(std::make_shared<DockViewModel*>(this)),
       background_(services.executor),
-      busyOwners_(services.processState, lifeline_),
+      busyOwners_(services.processState, lifeline_, services.clock),
       context_(services.runLoop, background_, services.clock, services.processState, busyOwners_,
                changes_, lifeline_, state_.statusMessage, state_.statusStamp),
       settings_(context_, services.storage, role_, [this] { return sets_.selectedSetSlot(); }),

@@ -66,7 +66,7 @@ struct DockViewModelServices {
     HelperServiceFactory makeHelperService;
     // Where the mobile devices' tokens are kept (deleted when a device is forgotten).
     platform::CredentialStore* helperCredentials = nullptr;
-    // The computer's name in the mobile helper's replies; none: "this Mac".
+    // The computer's name in the mobile helper's replies; none: "this computer".
     std::function<std::optional<std::string>()> computerName;
     // Where the capture modes' bracket runs block; none: a thread of the strip's own.
     platform::Executor* captureModeRunner = nullptr;

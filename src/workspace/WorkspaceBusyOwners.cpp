@@ -3,8 +3,9 @@
 namespace lumora {
 
 WorkspaceBusyOwners::WorkspaceBusyOwners(WorkspaceProcessState& processState,
-                                         const WorkspaceProcessState::Lifeline& strip)
-    : processState_(processState), strip_(strip), owner_(*strip) {}
+                                         const WorkspaceProcessState::Lifeline& strip,
+                                         const platform::Clock& clock)
+    : processState_(processState), strip_(strip), owner_(*strip), clock_(clock) {}
 
 void WorkspaceBusyOwners::begin(Activity activity) {
     active_.insert(activity);
@@ -16,7 +17,11 @@ void WorkspaceBusyOwners::begin(Activity activity) {
 }
 
 void WorkspaceBusyOwners::end(Activity activity) {
+    const bool wasCapturing = isCaptureModeCapturing();
     active_.erase(activity);
+    if (wasCapturing && !isCaptureModeCapturing()) {
+        captureModeCapturingEndedAt_ = clock_.now();
+    }
     if (activity == Activity::setRecall) {
         processState_.releaseSetRecallOwner(owner_);
     } else if (activity == Activity::adjustmentApply) {
@@ -27,6 +32,10 @@ void WorkspaceBusyOwners::end(Activity activity) {
 bool WorkspaceBusyOwners::isCaptureModeBusy() const {
     return isBusy(Activity::workflow) || isBusy(Activity::plateProtocol) ||
            isBusy(Activity::captureModeCommand);
+}
+
+bool WorkspaceBusyOwners::isCaptureModeCapturing() const {
+    return isBusy(Activity::workflow) || isBusy(Activity::plateProtocol);
 }
 
 bool WorkspaceBusyOwners::isApplyingToCamera() const {

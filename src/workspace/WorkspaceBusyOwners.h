@@ -1,8 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <set>
 
+#include "platform/Clock.h"
 #include "workspace/WorkspaceProcessState.h"
 
 namespace lumora {
@@ -29,7 +31,7 @@ public:
     // `strip` is the lifeline of the view model the claims are made for; the claims hold it
     // weakly, so a closed strip's claim lapses.
     WorkspaceBusyOwners(WorkspaceProcessState& processState,
-                        const WorkspaceProcessState::Lifeline& strip);
+                        const WorkspaceProcessState::Lifeline& strip, const platform::Clock& clock);
 
     void begin(Activity activity);
     void end(Activity activity);
@@ -38,6 +40,13 @@ public:
 
     // A capture mode owns the camera: a workflow, the plate protocol or a mode command.
     bool isCaptureModeBusy() const;
+    // A capture mode makes the captures: a bracket's workflow or the plate protocol.
+    bool isCaptureModeCapturing() const;
+    // When a capture mode last stopped making captures: a watcher that looks now and then tells
+    // the captures a run made from those after it.
+    std::optional<platform::WallTime> captureModeCapturingEndedAt() const {
+        return captureModeCapturingEndedAt_;
+    }
     // Capture One or the camera is being written by this strip's Set recall or Lock, or by any
     // strip's Set recall or adjustment apply.
     bool isCaptureOneClaimed() const;
@@ -48,7 +57,9 @@ private:
     WorkspaceProcessState& processState_;
     std::weak_ptr<DockViewModel*> strip_;
     const DockViewModel* owner_;
+    const platform::Clock& clock_;
     std::set<Activity> active_;
+    std::optional<platform::WallTime> captureModeCapturingEndedAt_;
 };
 
 }  // namespace lumora

@@ -92,7 +92,7 @@ TEST_F(BugReportTest, HeaderListsFactsDisplaysStateInKeyOrderAndPrivacy) {
               "  System uptime: 3600 seconds\n"
               "\n"
               "SYSTEM\n"
-              "  macOS: Debian GNU/Linux 12 (bookworm)\n"
+              "  Operating system: Debian GNU/Linux 12 (bookworm)\n"
               "  CPU cores: 8\n"
               "  Memory: 16.0 GB\n"
               "  Locale: en_US\n"

@@ -159,7 +159,7 @@ TEST_F(LumoraAppSupportTest, ContactSupportOpensAMailWithTheFooter) {
     app->contactSupport();
     EXPECT_EQ(desktop.openedURLs(),
               std::vector<std::string>{"mailto:support@example.com?subject=Lumora%20Support&body="
-                                       "%0A%0A---%0ALumora%201.4%20%28140%29%0AmacOS%20Debian%"
+                                       "%0A%0A---%0ALumora%201.4%20%28140%29%0ADebian%"
                                        "20GNU%2FLinux%2012"});
     defaults.setText(supportmail::supportAddressKey, "support@example.com?cc=someone@else");
     app->contactSupport();

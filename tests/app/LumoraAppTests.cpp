@@ -210,7 +210,7 @@ TEST_F(LumoraAppTest, WindowBehaviourChangesShowAndHideTheStrip) {
     EXPECT_FALSE(stripWindow()->visible);
     EXPECT_TRUE(app->bannerWindowsHidden());
     EXPECT_EQ(preferences.orderedOut, 1);
-    EXPECT_TRUE(findMenuItem(host.mainMenu, {"Window", "Window Behavior", "Menu Bar"})->checked);
+    EXPECT_TRUE(findMenuItem(host.mainMenu, {"Window", "Window Behavior", "System Tray"})->checked);
 
     viewModel.preferences().setWindowStackingMode(WindowStackingMode::normalWindow);
     runLoop.advance(0.5);

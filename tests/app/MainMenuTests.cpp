@@ -75,7 +75,7 @@ TEST(MainMenuTest, ChoiceSubmenusCarryRawValuesAndCheckTheCurrentOne) {
     ASSERT_NE(behaviour, nullptr);
     EXPECT_EQ(behaviour->symbol, "rectangle.on.rectangle");
     EXPECT_EQ(titlesOf(behaviour->items),
-              (std::vector<std::string>{"Menu Bar", "Normal Window", "Reserve Area"}));
+              (std::vector<std::string>{"System Tray", "Normal Window", "Reserve Area"}));
     EXPECT_EQ(checkedTitles(*behaviour), std::vector<std::string>{"Reserve Area"});
     EXPECT_EQ(behaviour->items[1].representedValue, "normalWindow");
     EXPECT_EQ(behaviour->items[1].command, MenuCommand::setWindowStackingMode);

@@ -9,15 +9,15 @@ const supportmail::BundleFacts facts{
     .version = "1.4", .build = "140", .operatingSystemVersion = "Debian GNU/Linux 12"};
 
 TEST(SupportMailTest, FooterAndBodies) {
-    EXPECT_EQ(supportmail::footer(facts), "\n\n---\nLumora 1.4 (140)\nmacOS Debian GNU/Linux 12");
+    EXPECT_EQ(supportmail::footer(facts), "\n\n---\nLumora 1.4 (140)\nDebian GNU/Linux 12");
     EXPECT_EQ(supportmail::footer({.build = "140", .operatingSystemVersion = "X"}),
-              "\n\n---\nLumora Unknown (140)\nmacOS X");
+              "\n\n---\nLumora Unknown (140)\nX");
     const std::string body = supportmail::bugMailBody(facts);
     EXPECT_EQ(body,
               "Please describe what happened, what you expected, and the steps that caused the "
               "problem:\n\n\n\nA diagnostic report is attached automatically. It contains recent "
               "Lumora logs and basic app/system information, but not reference media, set notes, "
-              "passwords, or account credentials.\n\n\n\n---\nLumora 1.4 (140)\nmacOS Debian "
+              "passwords, or account credentials.\n\n\n\n---\nLumora 1.4 (140)\nDebian "
               "GNU/Linux 12");
     EXPECT_EQ(supportmail::manualAttachmentBody(facts, "/home/studio/.cache/r.txt"),
               body + "\n\nPlease attach this diagnostic report:\n/home/studio/.cache/r.txt");

@@ -122,7 +122,7 @@ def choose_from_context_menu(edge, entry):
     run("xdotool", "mousemove", str(x), str(y), "click", "3")
     time.sleep(0.6)
     edges = ["top", "bottom", "left", "right"]
-    modes = ["Menu Bar", "Normal Window", "Reserve Area"]
+    modes = ["System Tray", "Normal Window", "Reserve Area"]
     if entry in edges:
         keys = ["Down", "Right"] + ["Down"] * edges.index(entry)
     else:

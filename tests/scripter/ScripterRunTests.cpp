@@ -77,7 +77,7 @@ TEST_F(ScripterRunTest, OnlyOneScriptRunsAndAnEmptySlotStillOpensThePanel) {
     store->runSlot(1);
     EXPECT_EQ(store->runningSlotID(), 0);
     EXPECT_EQ(store->runSlotFromHelper(1).message,
-              "Another Scripter script is already running on the Mac.");
+              "Another Scripter script is already running on the computer.");
     // Assigning while a script runs goes ahead.
     store->runSlot(4);
     ASSERT_EQ(fileChooser.openCount(), 1u);
@@ -118,7 +118,7 @@ TEST_F(ScripterRunTest, TheMobileHelperSeesTheSlotsAndIsRefusedInOrder) {
     const std::vector<Case> refusals = {
         {6, {false, "That Scripter slot is no longer available."}},
         {-1, {false, "That Scripter slot is no longer available."}},
-        {2, {false, "Assign a script to Slot 3 on the Mac first."}},
+        {2, {false, "Assign a script to Slot 3 on the computer first."}},
     };
     for (const auto& [index, result] : refusals) {
         EXPECT_EQ(store->runSlotFromHelper(index), result) << index;
@@ -126,7 +126,7 @@ TEST_F(ScripterRunTest, TheMobileHelperSeesTheSlotsAndIsRefusedInOrder) {
     EXPECT_EQ(store->runningSlotID(), std::nullopt);
 
     EXPECT_EQ(store->runSlotFromHelper(1),
-              (ScripterHelperRunResult{true, "Running Rename Before Counter on the Mac"}));
+              (ScripterHelperRunResult{true, "Running Rename Before Counter on the computer"}));
     EXPECT_EQ(store->runningSlotID(), 1);
     for (const auto& slot : store->helperScripterSlots()) {
         EXPECT_EQ(slot.isRunning, slot.id == 1);
@@ -135,9 +135,9 @@ TEST_F(ScripterRunTest, TheMobileHelperSeesTheSlotsAndIsRefusedInOrder) {
     // empty slot as busy before empty.
     EXPECT_EQ(store->runSlotFromHelper(7).message, "That Scripter slot is no longer available.");
     EXPECT_EQ(store->runSlotFromHelper(1).message,
-              "Another Scripter script is already running on the Mac.");
+              "Another Scripter script is already running on the computer.");
     EXPECT_EQ(store->runSlotFromHelper(2).message,
-              "Another Scripter script is already running on the Mac.");
+              "Another Scripter script is already running on the computer.");
     runLoop.runUntilIdle();
     EXPECT_EQ(store->runningSlotID(), std::nullopt);
 }

@@ -42,7 +42,7 @@ void fillMock(WelcomeIllustration& illustration, int pageId) {
             return;
         case 6:
             illustration.mock = Mock::permissionCapsules;
-            illustration.permissions = {"Automation", "Accessibility"};
+            illustration.permissions = {"Capture One", "Reserve Area"};
             return;
         default:
             illustration.mock = Mock::mottoLine;

@@ -105,9 +105,9 @@ std::vector<WelcomePage> welcomePages() {
                            "Review image counts, file formats, folder sizes, and selects."),
                  highlight("arrow.left.arrow.right", "Compare",
                            "Check two folder trees for matching or missing work."),
-                 highlight("airdrop", "References + AirDrop",
-                           "Keep creative references close and send selected Capture One "
-                           "images through AirDrop."),
+                 highlight("airdrop", "References + Sharing",
+                           "Keep creative references close and hand selected Capture One "
+                           "images to the file manager to send them on."),
                  highlight("person.text.rectangle.fill", "Analyze Call Sheets",
                            "Extract names, roles, phone numbers, and email addresses before "
                            "adding selected crew to Contacts."),
@@ -115,8 +115,9 @@ std::vector<WelcomePage> welcomePages() {
         {.id = 5,
          .eyebrow = "LUMORA DEVICES",
          .title = "Put the right controls in the right hands.",
-         .summary = "Connect approved iPhone and iPad devices to the Mac on the same network. "
-                    "Apple Watch uses its paired iPhone's connection.",
+         .summary =
+             "Connect approved iPhone and iPad devices to this computer on the same network. "
+             "Apple Watch uses its paired iPhone's connection.",
          .symbol = "ipad.and.iphone",
          .highlights =
              {
@@ -130,19 +131,19 @@ std::vector<WelcomePage> welcomePages() {
              }},
         {.id = 6,
          .eyebrow = "READY",
-         .title = "One last macOS step.",
-         .summary = "Lumora starts in Reserve Area on new installs. macOS asks for Accessibility "
-                    "to reserve screen space and Automation when Capture One is open.",
+         .title = "Nothing left to allow.",
+         .summary = "Lumora starts in Reserve Area on new installs. It needs no permission to "
+                    "reserve screen space or to work with Capture One when it is open.",
          .symbol = "checkmark.shield.fill",
          .highlights =
              {
-                 highlight("gearshape.2.fill", "Automation",
-                           "Allows Lumora to communicate with Capture One."),
-                 highlight("accessibility", "Accessibility",
-                           "Enables Reserve Area and tools that interact with Capture One "
-                           "windows."),
+                 highlight("gearshape.2.fill", "Capture One",
+                           "Lumora works with Capture One as soon as it is open."),
+                 highlight("accessibility", "Reserve Area",
+                           "Moves other windows out of the strip's space through the window "
+                           "manager."),
                  highlight("questionmark.circle.fill", "Reopen this guide",
-                           "Choose Welcome to Lumora from the app menu."),
+                           "Choose Welcome to Lumora from the Lumora menu of the tray icon."),
              }},
     };
 }

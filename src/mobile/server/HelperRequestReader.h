@@ -60,7 +60,7 @@ public:
 
     static constexpr const char* kTooLarge = "This request is too large.";
     static constexpr const char* kBusy =
-        "This Mac is busy with other requests. Try again in a moment.";
+        "This computer is busy with other requests. Try again in a moment.";
     static constexpr const char* kMalformed = "Malformed helper request";
 
     HelperRequestReader(std::unique_ptr<platform::SerialQueue> queue,

@@ -312,7 +312,7 @@ QStringList CompareFolderList::accessibleEmptyTexts() const {
         return {QStringLiteral("No folders match the active filter")};
     }
     return {QStringLiteral("Drop folder here or choose folder"),
-            QStringLiteral("Drag a Finder folder into this side to select it.")};
+            QStringLiteral("Drag a folder from the file manager into this side to select it.")};
 }
 
 void CompareFolderList::paintEmpty(QPainter& painter, const QRectF& rect) {
@@ -396,7 +396,8 @@ std::unique_ptr<QMenu> CompareFolderList::contextMenu(int row) {
     const auto* actions = actions_;
     const std::string path =
         line.kind == CompareColumnLine::Kind::folder ? line.node->path : line.file.path;
-    menu->addAction(QStringLiteral("Show in Finder"), [actions, path] { actions->reveal(path); });
+    menu->addAction(QStringLiteral("Show in File Manager"),
+                    [actions, path] { actions->reveal(path); });
     if (line.kind == CompareColumnLine::Kind::file) {
         menu->addAction(QStringLiteral("Show in Capture One"),
                         [actions, path] { actions->showFileInCaptureOne(path); });

@@ -312,7 +312,7 @@ std::unique_ptr<QMenu> FolderNodeRowList::contextMenu(int entryIndex) {
     }
     const std::string path = (*entries_)[entryIndex].node->path;
     auto menu = std::make_unique<QMenu>();
-    menu->addAction(QStringLiteral("Show in Finder"), [this, path] {
+    menu->addAction(QStringLiteral("Show in File Manager"), [this, path] {
         if (actions_.reveal) {
             actions_.reveal(path);
         }

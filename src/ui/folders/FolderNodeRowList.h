@@ -44,7 +44,7 @@ public:
     enum class Part { disclosure, name, selectCount, size };
     // The part's rectangle of a folder row (entry index), in viewport coordinates.
     QRectF partRect(int entryIndex, Part part) const;
-    // "Show in Finder" and "Show in Capture One" for a folder row.
+    // "Show in File Manager" and "Show in Capture One" for a folder row.
     std::unique_ptr<QMenu> contextMenu(int entryIndex);
     // The open breakdown, if any, and the node it shows.
     Popover* breakdownPopover() const { return breakdown_; }

@@ -119,7 +119,7 @@ HelperDeviceCard::HelperDeviceCard(HelperDeviceCardModel model, const QColor& ac
     choose->setStyleSheet(helperDeviceCardBorderedButtonStyle(accent));
     choose->setFocusPolicy(Qt::TabFocus);
     choose->setToolTip(QStringLiteral(
-        "Choose the folders this device may browse and compare. Approval stays on this Mac."));
+        "Choose the folders this device may browse and compare. Approval stays on this computer."));
     choose->setAccessibleName(QStringLiteral("Choose folders for ") + name);
     connect(choose, &QAbstractButton::clicked, this,
             [chooseFolders = actions.chooseFolders, device] {

@@ -11,7 +11,7 @@ std::string loginItemStatusText(platform::LoginItemStatus status) {
         case platform::LoginItemStatus::enabled:
             return "Enabled. The helper starts in the system tray after you sign in.";
         case platform::LoginItemStatus::requiresApproval:
-            return "Approval required in System Settings > General > Login Items.";
+            return "Approval required in the desktop\u2019s startup applications settings.";
         case platform::LoginItemStatus::notFound:
             return "The login item is unavailable in this installation.";
     }

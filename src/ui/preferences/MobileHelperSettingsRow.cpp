@@ -61,7 +61,7 @@ MobileHelperSettingsRow::MobileHelperSettingsRow(DockViewModel& viewModel, QWidg
 
     emptyNote_ = preferencesWrappedLabel(
         QStringLiteral("Open Sync on an iPhone or iPad to request access, then choose View Only or "
-                       "Control on this Mac."),
+                       "Control on this computer."),
         9.4, QFont::Medium, white(0.38), 0, this);
     emptyNote_->setContentsMargins(27, 0, 0, 0);
     stack->addWidget(emptyNote_);
@@ -71,9 +71,10 @@ MobileHelperSettingsRow::MobileHelperSettingsRow(DockViewModel& viewModel, QWidg
     cardStack_->setSpacing(7);
     stack->addWidget(cardBox_);
     explanation_ = preferencesWrappedLabel(
-        QStringLiteral("View Only prevents changes. Control allows settings changes and actions. "
-                       "Use Choose Folders on this Mac to approve folders for each device. Apple "
-                       "Watch uses its paired iPhone's permissions."),
+        QStringLiteral(
+            "View Only prevents changes. Control allows settings changes and actions. "
+            "Use Choose Folders on this computer to approve folders for each device. Apple "
+            "Watch uses its paired iPhone's permissions."),
         8.8, QFont::Medium, white(0.34), 0, this);
     explanation_->setContentsMargins(27, 0, 0, 0);
     stack->addWidget(explanation_);

@@ -30,7 +30,7 @@ WatchConnectionInformation::WatchConnectionInformation(QWidget* parent)
     stack->addLayout(titleLine);
     auto* description = preferencesWrappedLabel(
         QStringLiteral(
-            "Connect Lumora on your paired iPhone to this Mac. Watch controls and folder "
+            "Connect Lumora on your paired iPhone to this computer. Watch controls and folder "
             "readouts use that connection."),
         9.5, QFont::Medium, white(0.54), 0, this);
     description->setObjectName(QStringLiteral("WatchConnectionDescription"));

@@ -42,8 +42,8 @@ ReferenceHubStrip::ReferenceHubStrip(DockViewModel& viewModel, QWidget* parent)
     setObjectName(QStringLiteral("ReferenceHubStrip"));
     const std::array<const char*, 4> tooltips = {
         "Drop images here, or click to review References.",
-        "Export the selected Capture One images with the Lumora Airdrop recipe, then share them "
-        "with AirDrop.",
+        "Export the selected Capture One images with the Lumora Airdrop recipe, then show them "
+        "in the file manager to send them on.",
         "Drop a call sheet here, or click to analyze contacts from the call sheet.",
         "Drop shot-list files here, or click to review saved shot-list documents."};
     for (std::size_t index = 0; index < tiles_.size(); ++index) {
@@ -158,7 +158,7 @@ void ReferenceHubStrip::refresh() {
                            .systemImage = "photo.stack",
                            .accent = referencesTileAccent,
                            .isDropTargeted = isDropTargeted_[0]});
-    tiles_[1]->setContent({.title = QStringLiteral("AirDrop"),
+    tiles_[1]->setContent({.title = QStringLiteral("Share"),
                            .subtitle = qt(airDropTileSubtitle(airDropping)),
                            .systemImage = "airdrop",
                            .accent = theme,

@@ -1,5 +1,7 @@
 #include "ui/shell/StatusLineView.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QTextLayout>
@@ -13,6 +15,7 @@
 #include "ui/kit/QtColors.h"
 #include "ui/kit/SymbolIcons.h"
 #include "ui/shell/NoticeSurface.h"
+#include "ui/shell/StatusLineClearance.h"
 #include "workspace/DockViewModel.h"
 
 namespace lumora::ui {
@@ -28,6 +31,8 @@ constexpr int horizontalPadding = 10;
 constexpr int verticalPadding = 7;
 // Distance from the strip and from the screen's sides.
 constexpr int statusLineMargin = 6;
+// Beside an open popover the line may be narrower, not narrower than this.
+constexpr int minimumTextWidth = 180;
 // How long the notification a reader speaks stays in the tree, seconds.
 constexpr double announcementShowing = 0.05;
 
@@ -155,7 +160,10 @@ void StatusLineView::place(DockEdge edge) {
     const QRect stripOnScreen(strip_.mapToGlobal(QPoint(0, 0)), strip_.size());
     const QScreen* screen = strip_.screen();
     const QRect screenArea = screen != nullptr ? screen->geometry() : stripOnScreen;
-    Placement placement{text_, tone_, edge, stripOnScreen, screenArea};
+    // Only a line that shows keeps clear of other windows; it looks again as it comes.
+    Placement placement{text_,      tone_,
+                        edge,       stripOnScreen,
+                        screenArea, live_ && !heldBack_ ? openWindows() : std::vector<QRect>()};
     if (placedFor_ == placement) {
         return;
     }
@@ -195,7 +203,53 @@ void StatusLineView::place(DockEdge edge) {
                            std::max(room.left(), room.right() + 1 - size.width())));
     corner.setY(std::clamp(corner.y(), room.top(),
                            std::max(room.top(), room.bottom() + 1 - size.height())));
-    setGeometry(QRect(corner, size));
+    // Clear of the popovers and panels open beside the strip: the line neither hides what they
+    // show nor goes under them.
+    auto covered = placedFor_->openWindows;
+    covered.push_back(stripOnScreen);
+    const int chrome = 2 * horizontalPadding + iconRoom();
+    setGeometry(statusLineClearOf(
+        QRect(corner, size), covered, room, chrome + minimumTextWidth, [this, chrome](int width) {
+            return 2 * verticalPadding + textHeight(std::max(1, width - chrome));
+        }));
+}
+
+std::vector<QRect> StatusLineView::openWindows() const {
+    std::vector<QRect> windows;
+    const QWidget* stripWindow = strip_.window();
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+        // Tooltips, the other strip's status line among them, come and go over anything.
+        if (window != this && window != stripWindow && window->isVisible() &&
+            window->windowType() != Qt::ToolTip) {
+            windows.push_back(window->frameGeometry());
+        }
+    }
+    return windows;
+}
+
+bool StatusLineView::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (watched != this && watched->isWidgetType() &&
+                static_cast<QWidget*>(watched)->isWindow() && !placeQueued_) {
+                // Once the window has settled where it shows.
+                placeQueued_ = true;
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        placeQueued_ = false;
+                        place(edge_);
+                    },
+                    Qt::QueuedConnection);
+            }
+            break;
+        default:
+            break;
+    }
+    return false;
 }
 
 QSize StatusLineView::sizeHint() const {
@@ -271,6 +325,11 @@ void StatusLineView::updateVisibility() {
         if (shown) {
             // The strip may have moved since the text came.
             place(edge_);
+            // A popover or panel that opens, moves or closes while the line shows moves it; the
+            // watch lasts only while it shows.
+            QApplication::instance()->installEventFilter(this);
+        } else {
+            QApplication::instance()->removeEventFilter(this);
         }
         setVisible(shown);
     }

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "model/SettingsEnumerations.h"
 #include "platform/RunLoop.h"
@@ -22,8 +23,9 @@ namespace lumora::ui {
 
 // The strip's status line: the last message a feature reported, in the camera notice's look, in
 // a band of its own just outside the strip on the screen's side (below a strip on the top edge,
-// beside the sidebar), so it covers none of the strip's controls. A message shows whole, over
-// as many lines as it needs, for statusLineLifetime seconds from the moment it is first drawn;
+// beside the sidebar), so it covers none of the strip's controls, and clear of the popovers and
+// panels open beside the strip, narrower or further along where they are. A message shows whole,
+// over as many lines as it needs, for statusLineLifetime seconds from the moment it is first drawn;
 // the camera's routine readings never push a message off it (StatusLineStanding). A failure
 // carries a warning sign and an orange edge. It takes no click and no focus. The launch overlay
 // and the camera notice take precedence: while one of them shows, the line waits.
@@ -66,9 +68,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void updateVisibility();
+    // Where the application's other shown windows lie: popovers, panels, the other strip.
+    std::vector<QRect> openWindows() const;
     void endLife();
     void updateAccessibleStatus();
     void layOut(QTextLayout& layout, int width) const;
@@ -107,9 +112,11 @@ private:
         DockEdge edge;
         QRect strip;
         QRect screen;
+        std::vector<QRect> openWindows;
         bool operator==(const Placement&) const = default;
     };
     std::optional<Placement> placedFor_;
+    bool placeQueued_ = false;
 };
 
 }  // namespace lumora::ui

@@ -27,7 +27,7 @@ std::string compareSectionSlotHelpText(CompareSectionSlot slot,
                                        const std::optional<std::string>& root) {
     const auto path = compareSectionRootPath(root);
     return std::string(compareSectionSlotTitle(slot)) + ": " +
-           (path ? *path : "drag a folder here or choose one in Finder");
+           (path ? *path : "drag a folder here from the file manager or choose one");
 }
 
 std::string compareSectionAccessibilityValue(const std::optional<std::string>& root) {

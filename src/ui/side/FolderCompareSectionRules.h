@@ -24,7 +24,7 @@ std::string_view compareSectionPanelMessage(CompareSectionSlot slot);
 std::optional<std::string> compareSectionRootPath(const std::optional<std::string>& root);
 // "Drag Folder" without a folder, else the folder's last path component ("/" for the root).
 std::string compareSectionFolderDisplayName(const std::optional<std::string>& root);
-// "Folder 1: /path", or "Folder 1: drag a folder here or choose one in Finder".
+// "Folder 1: /path", or "Folder 1: drag a folder here from the file manager or choose one".
 std::string compareSectionSlotHelpText(CompareSectionSlot slot,
                                        const std::optional<std::string>& root);
 // The trimmed path, or "No folder selected".

@@ -41,8 +41,8 @@ SideSessionReferencesPanel::SideSessionReferencesPanel(DockViewModel& viewModel,
     const std::array<const char*, 3> names = {"SideAirDropTile", "SideCallSheetTile",
                                               "SideShotListTile"};
     const std::array<const char*, 3> help = {
-        "Export the selected Capture One images with the Lumora Airdrop recipe, then share them "
-        "with AirDrop.",
+        "Export the selected Capture One images with the Lumora Airdrop recipe, then show them "
+        "in the file manager to send them on.",
         "Drop a call sheet here, or click to analyze contacts from the call sheet.",
         "Drop shot-list files here, or click to review saved shot-list documents."};
     for (std::size_t index = 0; index < tiles_.size(); ++index) {
@@ -111,7 +111,7 @@ void SideSessionReferencesPanel::refresh() {
         toQColor(accentColor(viewModel_.settings().state().orvoSettings.themeColor));
     const bool airDropping = libraries.isAirDroppingCaptureOneSelection;
     tile(Tile::airDrop)
-        .setContent({.title = QStringLiteral("AirDrop"),
+        .setContent({.title = QStringLiteral("Share"),
                      .subtitle = qt(airDropTileSubtitle(airDropping)),
                      .systemImage = "airdrop",
                      .width = width_,

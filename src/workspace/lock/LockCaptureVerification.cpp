@@ -25,6 +25,12 @@ bool isConnected(CameraSlotStatus status) {
 
 }  // namespace
 
+bool LockController::isCaptureModeCapture(const std::optional<Date>& finished) const {
+    const auto& busy = context_.busyOwners();
+    const auto ended = busy.captureModeCapturingEndedAt();
+    return busy.isCaptureModeCapturing() || (finished && ended && *finished < *ended);
+}
+
 void LockController::verifyLockOnLastCapture() {
     auto& busy = context_.busyOwners();
     if (!isLockEnabledForCurrentSet() || !isConnected(camera_.currentCameraStatus())) {
@@ -48,11 +54,18 @@ void LockController::verifyLockOnLastCapture() {
     if (!payload) {
         return;
     }
-    if (auto finished = payload->finishedDate();
-        finished && *finished < lockArmedAt_ - armingLeeway) {
+    const auto finished = payload->finishedDate();
+    if (finished && *finished < lockArmedAt_ - armingLeeway) {
         return;
     }
-    if (lastLockVerifiedCapturedPath_ == standardizedPath(payload->rawFilePath)) {
+    const auto path = standardizedPath(payload->rawFilePath);
+    if (lastLockVerifiedCapturedPath_ == path) {
+        return;
+    }
+    // A capture mode's shots differ from the Lock's values on purpose: passed over, never
+    // warned about, and the first shot after the run is checked as usual.
+    if (isCaptureModeCapture(finished)) {
+        lastLockVerifiedCapturedPath_ = path;
         return;
     }
     busy.begin(Busy::lockCaptureVerification);
@@ -86,11 +99,14 @@ bool LockController::canHearCaptures() {
 void LockController::finishLockCaptureVerification(
     const std::optional<CaptureOneCapturedExposureSnapshot>& snapshot,
     const std::optional<std::string>& documentID, Date armedAt, const CameraSettings& target) {
-    context_.busyOwners().end(Busy::lockCaptureVerification);
+    auto& busy = context_.busyOwners();
+    busy.end(Busy::lockCaptureVerification);
     // The Lock went off, the camera went away, the Set's session changed or the Lock was armed
-    // anew while Capture One looked the capture up: the answer belongs to another watch.
+    // anew while Capture One looked the capture up: the answer belongs to another watch. A
+    // capture mode that took the camera meanwhile drives its values on purpose.
     if (!isLockEnabledForCurrentSet() || !isConnected(camera_.currentCameraStatus()) ||
-        selectedSetDocumentID() != documentID || lockArmedAt_ != armedAt || !snapshot) {
+        selectedSetDocumentID() != documentID || lockArmedAt_ != armedAt || !snapshot ||
+        busy.isCaptureModeCapturing()) {
         return;
     }
     if (snapshot->capturedAt && *snapshot->capturedAt < armedAt - armingLeeway) {

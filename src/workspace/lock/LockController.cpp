@@ -75,7 +75,6 @@ void LockController::resetLockCaptureVerification() {
     context_.busyOwners().end(Busy::lockCaptureVerification);
     lockArmedAt_ = distantPast();
     lastLockCaptureVerificationPollAt_ = distantPast();
-    lastLockVerifiedCapturedPath_.reset();
 }
 
 bool LockController::lockedCameraMissingPastGrace(const std::optional<CameraAssignment>& assignment,
@@ -115,7 +114,6 @@ void LockController::restartLockWatch() {
 void LockController::startLockWatchAfresh() {
     lockArmedAt_ = context_.clock().now();
     lastLockCaptureVerificationPollAt_ = distantPast();
-    lastLockVerifiedCapturedPath_.reset();
 }
 
 std::optional<CameraSettings> LockController::lockCorrectionTarget(

@@ -205,6 +205,9 @@ private:
     // The document of the session of the workspace that lists the selected Set.
     std::optional<std::string> selectedSetDocumentID() const;
     std::optional<CameraSettings> lockTarget() const;
+    // The capture was made while a capture mode made its captures, or before its last run
+    // ended.
+    bool isCaptureModeCapture(const std::optional<Date>& finished) const;
     // What a poll of another workspace took at its start.
     struct DualSessionPoll {
         int workspace = 0;
@@ -231,6 +234,9 @@ private:
     std::optional<TaskHandle> lockWatchdogRetryTask_;
     Date lockArmedAt_ = distantPast();
     Date lastLockCaptureVerificationPollAt_ = distantPast();
+    // The last capture the check reported or passed over. Kept through a re-arm, a recall or a
+    // Set change: the payload file keeps naming the last capture until the next one, and a
+    // capture already reported is never reported again.
     std::optional<std::string> lastLockVerifiedCapturedPath_;
     // Why the capture report cannot reach the storage root, while it cannot: said once.
     std::optional<StorageWriteProblem> captureReportBlocked_;

@@ -22,13 +22,13 @@ using Command = OrvoHelperCommand;
 
 constexpr const char* kDispatchSharingGone = "Sharing is no longer available in Lumora.";
 constexpr const char* kDispatchNotApproved =
-    "Choose this Mac in the mobile app and request access first.";
+    "Choose this computer in the mobile app and request access first.";
 constexpr const char* kDispatchWorkspaceGone = "Camera workspace is no longer available";
 constexpr const char* kDispatchControlPaused =
-    "Device Control is paused. Enable Device Control in Lumora Settings on the Mac.";
+    "Device Control is paused. Enable Device Control in Lumora Settings on the computer.";
 constexpr const char* kDispatchViewOnly =
     "This device has View Only access. Choose Control for this device in Lumora Settings on the "
-    "Mac.";
+    "computer.";
 constexpr const char* kDispatchPresetLoading = "Wait for the camera preset to finish applying";
 constexpr const char* kDispatchTargetGone = "That workspace is no longer available.";
 constexpr const char* kDispatchSetGone = "That set is no longer available.";
@@ -696,7 +696,7 @@ void HelperCommandDispatcher::removeReferenceFile(const OrvoHelperRequest& reque
         references.referenceFileStore().removeAsset(*request.referenceID, scope, *setSlot);
     if (!removed) {
         return reply->send(fullReply(
-            request, false, "Couldn't delete the reference on your Mac. Please try again."));
+            request, false, "Couldn't delete the reference on your computer. Please try again."));
     }
     if (!*removed) {
         return reply->send(fullReply(request, false, "That reference was already deleted."));

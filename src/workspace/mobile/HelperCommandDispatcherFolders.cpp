@@ -34,7 +34,7 @@ void HelperCommandDispatcher::requestFolderAccess(const OrvoHelperRequest& reque
     auto& approval = strip_.helperFolderApproval();
     // Whatever the request gave (shown, busy, too soon), the phone reads it in the state.
     approval.requestHelperFolderApproval(*request.clientDevice);
-    reply->send(folderReply(request, true, "Choose and approve folders on your Mac.",
+    reply->send(folderReply(request, true, "Choose and approve folders on your computer.",
                             approval.makeHelperFolderCompareState(*request.clientDevice)));
 }
 
@@ -62,7 +62,8 @@ void HelperCommandDispatcher::runFolderCompare(const OrvoHelperRequest& request,
     if (!pathIsWithinApprovedRoots(*capture, lease.roots) ||
         !pathIsWithinApprovedRoots(*output, lease.roots)) {
         const std::string message =
-            "On your Mac, open Preferences > Devices and click Choose Folders for this device to "
+            "On your computer, open Preferences > Devices and click Choose Folders for this device "
+            "to "
             "approve the comparison folders. Then Refresh on mobile.";
         auto state = approval.makeHelperFolderCompareState(device);
         state.folderAccessMessage = message;
@@ -85,11 +86,12 @@ void HelperCommandDispatcher::clearFolderCompare(const OrvoHelperRequest& reques
     const auto& device = *request.clientDevice;
     auto& approval = strip_.helperFolderApproval();
     if (approval.makeHelperFolderCompareState(device).folderAccessStatus != "approved") {
-        return reply->send(folderReply(request, false,
-                                       "On your Mac, open Preferences > Devices and click Choose "
-                                       "Folders for this device, then "
-                                       "Refresh on mobile.",
-                                       approval.makeHelperFolderCompareState(device)));
+        return reply->send(
+            folderReply(request, false,
+                        "On your computer, open Preferences > Devices and click Choose "
+                        "Folders for this device, then "
+                        "Refresh on mobile.",
+                        approval.makeHelperFolderCompareState(device)));
     }
     if (!strip_.folders().clearFolderCompare()) {
         return reply->send(folderReply(request, false,

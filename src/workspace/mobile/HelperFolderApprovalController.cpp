@@ -16,28 +16,33 @@ namespace lumora {
 namespace {
 
 constexpr const char* kFolderApprovalBusy =
-    "Another device is waiting for folder approval on your Mac. Try again after that request is "
+    "Another device is waiting for folder approval on your computer. Try again after that request "
+    "is "
     "answered.";
 constexpr const char* kFolderApprovalTooSoon =
     "Please wait a few seconds before requesting folder access again.";
 constexpr const char* kFolderApprovalCancelled =
-    "Folder selection was cancelled. On your Mac, open Preferences > Devices and click Choose "
+    "Folder selection was cancelled. On your computer, open Preferences > Devices and click Choose "
     "Folders for this device.";
 constexpr const char* kFolderApprovalExpired =
-    "Folder selection expired. On your Mac, open Preferences > Devices, click Choose Folders for "
+    "Folder selection expired. On your computer, open Preferences > Devices, click Choose Folders "
+    "for "
     "this device, then click Allow Selected Folders.";
 constexpr const char* kFolderApprovalChanged =
-    "Device or folder permissions changed. On your Mac, open Preferences > Devices and click "
+    "Device or folder permissions changed. On your computer, open Preferences > Devices and click "
     "Choose Folders for this device again.";
 constexpr const char* kFolderApprovalNotSaved =
-    "Couldn't save access. Choose specific folders or a drive, not the entire Mac, and try again.";
-constexpr const char* kFolderApprovalSaved = "Only folders approved on your Mac are available.";
+    "Couldn't save access. Choose specific folders or a drive, not the entire computer, and try "
+    "again.";
+constexpr const char* kFolderApprovalSaved =
+    "Only folders approved on your computer are available.";
 constexpr const char* kFolderAccessRemoved =
-    "File and folder access was removed. On your Mac, open Preferences > Devices and click Choose "
+    "File and folder access was removed. On your computer, open Preferences > Devices and click "
+    "Choose "
     "Folders for this device, then Refresh on mobile.";
 constexpr const char* kFolderAccessUnavailable =
     "Your approved folders are unavailable. Connect their drive or choose folders again in "
-    "Preferences > Devices on your Mac.";
+    "Preferences > Devices on your computer.";
 
 bool folderApprovalInside(const std::optional<std::string>& path,
                           const std::vector<std::string>& roots) {

@@ -17,8 +17,8 @@ namespace lumora {
 namespace {
 
 constexpr const char* kSaveFailed =
-    "The Mac could not securely save this device's connection. Please try connecting again.";
-constexpr const char* kNotApproved = "Access was not approved on the selected Mac.";
+    "The computer could not securely save this device's connection. Please try connecting again.";
+constexpr const char* kNotApproved = "Access was not approved on the selected computer.";
 constexpr int kAllowViewOnly = 0;
 constexpr int kAllowControl = 1;
 constexpr int kDontAllow = 2;
@@ -244,7 +244,7 @@ std::string HelperServiceController::macName() const {
             return *name;
         }
     }
-    return "this Mac";
+    return "this computer";
 }
 
 platform::Alert HelperServiceController::accessAlert(const OrvoHelperClientDevice& device) const {
@@ -252,7 +252,7 @@ platform::Alert HelperServiceController::accessAlert(const OrvoHelperClientDevic
     const std::string name = helperDeviceShownName(device.name);
     std::string informative =
         name + " (" + helperDeviceShownName(device.platform) +
-        ") is requesting access to Lumora on this Mac.\n\n"
+        ") is requesting access to Lumora on this computer.\n\n"
         "View Only: View shared information without making changes.\n"
         "Control: View information and change settings or run actions.\n\n"
         "File and folder browsing requires separate approval.\n\n"
@@ -298,7 +298,8 @@ void HelperServiceController::handleRequestAccess(
     // Mac.
     if (openAlert_) {
         reply({false,
-               "Another device is waiting for approval on this Mac. Try again after that request "
+               "Another device is waiting for approval on this computer. Try again after that "
+               "request "
                "is answered."});
         return;
     }

@@ -55,7 +55,7 @@ struct HelperServiceHooks {
     std::function<bool()> deviceControl;
     // Sets Device Control in the settings record and writes it.
     std::function<void(bool)> storeDeviceControl;
-    // The computer's name for replies; none: "this Mac".
+    // The computer's name for replies; none: "this computer".
     std::function<std::optional<std::string>()> computerName;
     // Removes a forgotten device's folder grant.
     std::function<void(const std::string& deviceID)> removeFolderAccess;

@@ -302,7 +302,8 @@ HelperProfileResponse WorkspacePresetsController::handleHelperProfileCommand(
     };
 
     if (request.profileWorkflowMode != modeText) {
-        return respond(false, "The Mac's session mode changed. Refresh presets and try again.");
+        return respond(false,
+                       "The computer's session mode changed. Refresh presets and try again.");
     }
     if (context_.busyOwners().isBusy(WorkspaceBusyOwners::Activity::workflow)) {
         return respond(false, "Finish the capture mode before saving or loading a preset.");
@@ -341,7 +342,7 @@ HelperProfileResponse WorkspacePresetsController::handleHelperProfileCommand(
                             .hasExposureValues()) {
             lock_.storeSavedPreset(camera_.state().liveSettings, *cameraID, std::nullopt, false);
         }
-        // The app asked its user before sending a replacement: no question on the Mac.
+        // The app asked its user before sending a replacement: no question on the computer.
         succeeded = saveWorkspacePreset(name);
     } else {
         succeeded = loadWorkspacePreset(name);

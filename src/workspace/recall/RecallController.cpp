@@ -276,10 +276,11 @@ void RecallController::recallFinish(std::shared_ptr<RecallRun> run) {
     if (!isSetRecallCurrent(run->slot, run->sessionID)) {
         return recallAbort(run);
     }
+    // The recall's verdict: it went well or it did not, whatever a Set's label says.
     if (run->warnings.empty()) {
-        context_.showStatus("Applied " + steps_.setSlotLabel(run->slot));
+        context_.showStatus("Applied " + steps_.setSlotLabel(run->slot), StatusKind::confirmation);
     } else {
-        context_.showStatus(run->warnings.front());
+        context_.showFailure(run->warnings.front());
         context_.publish(state_, &RecallState::setRecallWarning,
                          std::optional<std::string>(run->warnings.front()));
     }
@@ -294,7 +295,7 @@ void RecallController::recallAbort(const std::shared_ptr<RecallRun>& run) {
 
 void RecallController::recallReport(const std::shared_ptr<RecallRun>& run,
                                     const std::string& text) {
-    context_.showStatus(text);
+    context_.showFailure(text);
     context_.publish(state_, &RecallState::setRecallWarning, std::optional<std::string>(text));
     run->finished();
 }

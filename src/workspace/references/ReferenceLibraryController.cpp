@@ -357,7 +357,7 @@ std::optional<std::optional<std::string>> ReferenceLibraryController::startExpor
 
 void ReferenceLibraryController::airDropCaptureOneSelection() {
     const auto document = startExport(&ReferenceLibraryState::isAirDroppingCaptureOneSelection,
-                                      "Preparing selected Capture One images for AirDrop...");
+                                      "Preparing selected Capture One images to share...");
     if (!document) {
         return;
     }
@@ -371,7 +371,8 @@ void ReferenceLibraryController::airDropCaptureOneSelection() {
             context_.publish(state_, &ReferenceLibraryState::isAirDroppingCaptureOneSelection,
                              false);
             if (result.failureReason) {
-                presentCaptureOneExportFailure("Couldn’t Prepare AirDrop", *result.failureReason);
+                presentCaptureOneExportFailure("Couldn’t Prepare Images to Share",
+                                               *result.failureReason);
                 return;
             }
             if (!services_.sharingService.shareViaAirDrop(result.outputURLs)) {
@@ -384,7 +385,8 @@ void ReferenceLibraryController::airDropCaptureOneSelection() {
                                      "; no sharing service is available");
                 return;
             }
-            context_.showStatus("AirDrop ready with " + counted(result.outputURLs.size(), "image"));
+            context_.showStatus("Ready to share " + counted(result.outputURLs.size(), "image") +
+                                " from the file manager");
         });
 }
 

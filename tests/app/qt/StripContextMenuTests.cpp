@@ -99,7 +99,7 @@ protected:
     std::unique_ptr<ui::DockShellView> shell;
 };
 
-const std::vector<QString> stripsOwnItems = {"Dock Position", "-", "Menu Bar",     "Normal Window",
+const std::vector<QString> stripsOwnItems = {"Dock Position", "-", "System Tray",  "Normal Window",
                                              "Reserve Area",  "-", "Close Window", "Quit Lumora"};
 
 TEST_F(StripContextMenuTest, WithoutATrayEveryMainMenuCommandIsReachedAsFromTheTray) {

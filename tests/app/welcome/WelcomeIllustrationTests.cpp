@@ -52,7 +52,7 @@ TEST(WelcomeIllustrationTest, SampleValuesNeverChange) {
     EXPECT_EQ(devices.deviceSymbols,
               (std::vector<std::string>{"macbook", "ipad.landscape", "iphone", "applewatch"}));
     const auto ready = welcomeIllustration(pages[7], pages);
-    EXPECT_EQ(ready.permissions, (std::vector<std::string>{"Automation", "Accessibility"}));
+    EXPECT_EQ(ready.permissions, (std::vector<std::string>{"Capture One", "Reserve Area"}));
     const auto switching = welcomeIllustration(pages[2], pages);
     EXPECT_EQ(switching.tiles[0], (Tile{"1.square", "Set 1"}));
     EXPECT_EQ(switching.tiles[2], (Tile{"2.square", "Set 2"}));

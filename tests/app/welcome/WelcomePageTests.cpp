@@ -23,7 +23,7 @@ TEST(WelcomePageTest, EightPagesInDisplayOrderWithTheirHighlights) {
         {3, "LIGHT", "Keep every light setting within reach.", "lightbulb.max.fill", 3},
         {4, "SESSION", "Know what arrived and what is missing.", "folder.fill.badge.gearshape", 4},
         {5, "LUMORA DEVICES", "Put the right controls in the right hands.", "ipad.and.iphone", 3},
-        {6, "READY", "One last macOS step.", "checkmark.shield.fill", 3},
+        {6, "READY", "Nothing left to allow.", "checkmark.shield.fill", 3},
     };
     const auto pages = welcomePages();
     ASSERT_EQ(pages.size(), std::size(expected));
@@ -40,7 +40,8 @@ TEST(WelcomePageTest, EightPagesInDisplayOrderWithTheirHighlights) {
     EXPECT_EQ(pages[2].highlights[0].detail,
               "Click + under Sets. The numbered name, such as SET-2, is editable.");
     EXPECT_EQ(pages[5].highlights[3].title, "Analyze Call Sheets");
-    EXPECT_EQ(pages[7].highlights[2].detail, "Choose Welcome to Lumora from the app menu.");
+    EXPECT_EQ(pages[7].highlights[2].detail,
+              "Choose Welcome to Lumora from the Lumora menu of the tray icon.");
 }
 
 TEST(WelcomePageTest, EveryBuildGivesItsHighlightsNewIds) {

@@ -408,7 +408,7 @@ def check_context_menu(app, speech):
         fail("Down in the Dock Position submenu says \"%s\", not its second choice" % moved)
     if "Dock Position" not in left:
         fail("leaving the Dock Position submenu does not say Dock Position")
-    if not modes[0].startswith("Menu Bar"):
+    if not modes[0].startswith("System Tray"):
         fail("Down after leaving the submenu says \"%s\", not the next item" % modes[0])
 
 

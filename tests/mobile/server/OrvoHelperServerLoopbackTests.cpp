@@ -27,7 +27,7 @@ using testing::exchangeWithOpenSslClient;
 using Clock = std::chrono::steady_clock;
 
 using testing::kLoopbackPairingKey;
-constexpr const char* kBusy = "This Mac is busy with other requests. Try again in a moment.";
+constexpr const char* kBusy = "This computer is busy with other requests. Try again in a moment.";
 
 std::string messageOf(const std::string& reply) {
     if (reply.empty()) {

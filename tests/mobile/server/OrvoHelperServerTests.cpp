@@ -606,7 +606,7 @@ TEST_F(OrvoHelperServerTest, ConnectionsAndBufferedBytesAreCappedAndTheLargestSe
               OrvoHelperServer::kTransportConnectionLimit);
     EXPECT_EQ(listener_.listens()[0].options.connectionsPerPeer,
               OrvoHelperServer::kConnectionsPerPeer);
-    const auto busy = "This Mac is busy with other requests. Try again in a moment.";
+    const auto busy = "This computer is busy with other requests. Try again in a moment.";
 
     // Senders of 3 MiB each, below the request limit: once they hold more than the bytes limit,
     // the one holding the most (not the one that crossed it) is refused and its bytes let go.
@@ -783,7 +783,7 @@ TEST_F(OrvoHelperServerTest, AtTheLimitAnUnfinishedLineGivesWayToAnAddressHoldin
         for (const auto id : refused) {
             const auto answer = answerOn(id);
             EXPECT_EQ(answer ? answer->message : "",
-                      "This Mac is busy with other requests. Try again in a moment.")
+                      "This computer is busy with other requests. Try again in a moment.")
                 << entry.what;
         }
         decoding.runAll();

@@ -171,7 +171,7 @@ TEST_F(CompareFolderColumnAccessibilityTest, LinesAreAccessibleWithWhatTheyShowA
     EXPECT_EQ(list->childCount(), 0);
     EXPECT_EQ(list->text(QAccessible::Description),
               QStringLiteral("Drop folder here or choose folder\n"
-                             "Drag a Finder folder into this side to select it."));
+                             "Drag a folder from the file manager into this side to select it."));
 }
 
 }  // namespace

@@ -349,7 +349,7 @@ TEST_F(FolderTreePopoverTest, MenuRevealsAndShowsInCaptureOne) {
     ASSERT_NE(menu, nullptr);
     const auto actions = menu->actions();
     ASSERT_EQ(actions.size(), 2);
-    EXPECT_EQ(actions[0]->text(), QStringLiteral("Show in Finder"));
+    EXPECT_EQ(actions[0]->text(), QStringLiteral("Show in File Manager"));
     EXPECT_EQ(actions[1]->text(), QStringLiteral("Show in Capture One"));
     actions[0]->trigger();
     actions[1]->trigger();

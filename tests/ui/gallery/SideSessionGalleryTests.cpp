@@ -103,7 +103,7 @@ TEST_F(SideSessionGallery, FolderAndActionTiles) {
                           .accent = accent});
     callSheet.move(8, 298);
     ui::SideSessionActionTile airDrop(&frame);
-    airDrop.setContent({.title = QStringLiteral("AirDrop"),
+    airDrop.setContent({.title = QStringLiteral("Share"),
                         .subtitle = QStringLiteral("Preparing images"),
                         .systemImage = "airdrop",
                         .width = 62,

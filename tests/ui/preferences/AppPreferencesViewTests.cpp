@@ -217,7 +217,7 @@ TEST_F(AppPreferencesViewTest, WatchCardIsFixedText) {
         }
     }
     EXPECT_EQ(texts, (QStringList{"Watch Connection", "Via paired iPhone",
-                                  "Connect Lumora on your paired iPhone to this Mac. Watch "
+                                  "Connect Lumora on your paired iPhone to this computer. Watch "
                                   "controls and folder readouts use that connection."}));
     EXPECT_TRUE(all<QAbstractButton>(*cards[0]).empty());
     EXPECT_TRUE(all<ui::SettingsChevron>(*cards[0]).empty());

@@ -34,7 +34,7 @@ TEST_F(LoginItemSettingsRowTest, EachStatusShowsItsLineSwitchAndApprovalButton) 
         {LoginItemStatus::enabled,
          "Enabled. The helper starts in the system tray after you sign in.", true, false},
         {LoginItemStatus::requiresApproval,
-         "Approval required in System Settings > General > Login Items.", true, true},
+         "Approval required in the desktop\u2019s startup applications settings.", true, true},
         {LoginItemStatus::notFound, "The login item is unavailable in this installation.", false,
          false},
     };
@@ -89,7 +89,7 @@ TEST_F(LoginItemSettingsRowTest, WhileApprovalIsDueOnChangesNothingAndOffUnregis
 
     loginItems.setEnabled(true);
     EXPECT_EQ(loginItem.registrations, 1) << "nothing registered again";
-    EXPECT_EQ(line(), "Approval required in System Settings > General > Login Items.");
+    EXPECT_EQ(line(), "Approval required in the desktop\u2019s startup applications settings.");
 
     row().toggle()->click();
     EXPECT_EQ(loginItem.unregistrations, 1);

@@ -12,7 +12,7 @@ TEST(LoginItemStatusLineTest, EachStatusInWordsAndTheApprovalButtonOnlyWhileAppr
         {LoginItemStatus::enabled,
          "Enabled. The helper starts in the system tray after you sign in.", false},
         {LoginItemStatus::requiresApproval,
-         "Approval required in System Settings > General > Login Items.", true},
+         "Approval required in the desktop\u2019s startup applications settings.", true},
         {LoginItemStatus::notFound, "The login item is unavailable in this installation.", false},
         {static_cast<LoginItemStatus>(17), "Login item status is unavailable.", false},
     };

@@ -168,7 +168,7 @@ TEST_F(SettingDropdownViewTest, OpenListsStayOpenInPlaceThroughChanges) {
     EXPECT_TRUE(window.isShowingPicker());
     EXPECT_EQ(window.optionRows(), rows) << "the same rows, updated in place";
     EXPECT_TRUE(window.optionRows()[0]->isSelected());
-    EXPECT_EQ(window.valueLabel()->text(), "Menu Bar");
+    EXPECT_EQ(window.valueLabel()->text(), "System Tray");
     EXPECT_FALSE(theme.isShowingPicker());
 }
 

@@ -99,7 +99,7 @@ TEST(SettingDropdownsTest, EachMemberShowsItsCurrentChoiceTextsAndList) {
          "Lumora is an ordinary window of the desktop, without floating above other apps or "
          "reserving screen space.",
          2,
-         {"Menu Bar", "Normal Window", "Reserve Area"},
+         {"System Tray", "Normal Window", "Reserve Area"},
          1},
         {SettingDropdown::dockPosition,
          "Dock Position",

@@ -339,7 +339,7 @@ TEST_F(DockShellViewTest, ContextMenuOffersPositionBehaviourCloseAndQuit) {
     });
     std::unique_ptr<QMenu> menu(view.makeContextMenu(nullptr));
     EXPECT_EQ(titles(*menu),
-              (std::vector<QString>{"Dock Position", "-", "Menu Bar", "Normal Window",
+              (std::vector<QString>{"Dock Position", "-", "System Tray", "Normal Window",
                                     "Reserve Area", "-", "Close Window", "Quit Lumora"}));
     auto* positions = menu->actions().front()->menu();
     ASSERT_NE(positions, nullptr);

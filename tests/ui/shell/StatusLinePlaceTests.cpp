@@ -3,11 +3,21 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QScreen>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "support/OffscreenScreens.h"
+#include "ui/capture/CaptureModeButton.h"
+#include "ui/capture/CaptureModePanelView.h"
+#include "ui/folders/StableComparePopoverPresenter.h"
+#include "ui/kit/DockButton.h"
+#include "ui/kit/Popover.h"
+#include "ui/session/SessionPanelTitleSelector.h"
+#include "ui/session/SessionRegionView.h"
 #include "ui/shell/DockShellView.h"
 #include "ui/shell/StatusLineView.h"
+#include "ui/side/FolderCompareSection.h"
 #include "workspace/WorkspaceFixture.h"
 
 namespace lumora::testing {
@@ -124,6 +134,73 @@ TEST_F(StatusLinePlaceTest, AtVisualScaleTwoTheLineStillLiesBesideTheStrip) {
     ASSERT_TRUE(line().isShowing());
     EXPECT_GE(line().geometry().top(), shell->geometry().bottom() + 1);
     EXPECT_TRUE(screen.geometry().contains(line().geometry()));
+}
+
+// A failure shown while a capture mode's popover or the compare report is open beside the strip,
+// and the popover opened again while the failure shows: the line covers none of it, is not
+// covered by it, and reads whole.
+TEST_F(StatusLinePlaceTest, AFailureShownBesideAnOpenPopoverCoversNoneOfIt) {
+    model->settings().modifySettings(
+        [](OrvoSettings& settings) { settings.selectedUtilityPanel = UtilityPanel::captureMode; });
+    settle();
+    auto* modes = shell->findChild<ui::CaptureModePanelView*>();
+    auto* session = shell->findChild<ui::SessionRegionView*>();
+    ASSERT_NE(modes, nullptr);
+    ASSERT_NE(session, nullptr);
+    struct Opened {
+        std::string name;
+        std::function<QWidget*()> open;
+        std::function<void()> close;
+    };
+    const auto modePopover = [&](std::string name, CaptureMode mode) {
+        return Opened{std::move(name),
+                      [=] {
+                          modes->button(mode)->button()->click();
+                          return static_cast<QWidget*>(modes->popover(mode));
+                      },
+                      [=] { modes->popover(mode)->hide(); }};
+    };
+    const std::vector<Opened> popovers = {
+        modePopover("Focus Bracket", CaptureMode::focusBracket),
+        modePopover("Exposure Bracket", CaptureMode::exposureBracket),
+        {"Compare",
+         [&] {
+             session->titleSelector().titleButton(MacSessionSection::compare).click();
+             model->folders().setFolderComparePopoverOpen(true);
+             return session->compareSection().presenter().popoverWindow();
+         },
+         [&] { model->folders().setFolderComparePopoverOpen(false); }},
+    };
+    int message = 0;
+    for (QScreen* screen : {QGuiApplication::screens()[0], QGuiApplication::screens()[1]}) {
+        dock(*screen, DockEdge::top);
+        for (const auto& popover : popovers) {
+            for (const bool reopened : {false, true}) {
+                SCOPED_TRACE(screen->name().toStdString() + " " + popover.name +
+                             (reopened ? ", opened while the line shows" : ""));
+                QWidget* shown = popover.open();
+                settle();
+                ASSERT_NE(shown, nullptr);
+                ASSERT_TRUE(shown->isVisible());
+                if (!reopened) {
+                    model->captureModes().setCaptureModeMessage(
+                        longFailure + " " + std::to_string(++message), true);
+                    settle();
+                }
+                ASSERT_TRUE(line().isShowing());
+                const QRect placed = line().geometry();
+                EXPECT_FALSE(shown->frameGeometry().intersects(placed));
+                EXPECT_FALSE(shell->geometry().intersects(placed)) << "beside the strip";
+                EXPECT_TRUE(screen->geometry().contains(placed));
+                const QStringList lines = line().shownLines();
+                EXPECT_EQ(lines.join(QString()), line().text()) << "whole";
+                EXPECT_GE(line().height(), lines.size() * QFontMetrics(line().font()).lineSpacing())
+                    << "every line drawn";
+                popover.close();
+                settle();
+            }
+        }
+    }
 }
 
 }  // namespace

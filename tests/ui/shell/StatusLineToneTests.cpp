@@ -38,7 +38,7 @@ TEST(StatusLineToneTest, TheSystemsWordingTellsFailuresFromConfirmations) {
         // Failures that come back from Capture One or the system.
         {"Capture One did not respond", failure},
         {"Capture One could not apply saved settings", failure},
-        {"AirDrop is unavailable on this Mac", failure},
+        {"AirDrop is unavailable on this computer", failure},
         {"Couldn't remove folder access. Please try again.", failure},
         {"Aster K7 disconnected", failure},
         {"Folder compare: Issues Detected", failure},

@@ -21,7 +21,7 @@ TEST(WindowBehaviorMenuModelTest, MarksTheCurrentEdgeAndModeOnly) {
         titles.push_back(entry.title);
         symbols.push_back(entry.symbol);
     }
-    EXPECT_EQ(titles, (std::vector<std::string>{"Menu Bar", "Normal Window", "Reserve Area"}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"System Tray", "Normal Window", "Reserve Area"}));
     EXPECT_EQ(symbols, (std::vector<std::string>{"circle", "circle", "checkmark"}));
     EXPECT_EQ(menu.windowBehaviors[2].value, WindowStackingMode::reserveArea);
 }

@@ -16,7 +16,8 @@ TEST(FolderCompareSectionRulesTest, SlotsShowTheTrimmedRootAndTreatBlankAsMissin
         std::string help;
         std::string value;
     };
-    const std::string invitation = "Folder 1: drag a folder here or choose one in Finder";
+    const std::string invitation =
+        "Folder 1: drag a folder here from the file manager or choose one";
     const std::vector<Case> cases = {
         {std::nullopt, std::nullopt, "Drag Folder", invitation, "No folder selected"},
         {" \n\t", std::nullopt, "Drag Folder", invitation, "No folder selected"},

@@ -59,7 +59,7 @@ TEST_F(FolderCompareSectionTest, BlankRootsCountAsMissingAndAreFilledOnAppearanc
         model().folders().setCompareOutputRootPath("  ");
         auto shown = std::make_unique<ui::FolderCompareSection>(model(), layout);
         EXPECT_EQ(shown->target(Slot::first).toolTip(),
-                  "Folder 1: drag a folder here or choose one in Finder");
+                  "Folder 1: drag a folder here from the file manager or choose one");
         EXPECT_EQ(shown->target(Slot::second).accessibleDescription(), "No folder selected");
         EXPECT_FALSE(shown->compareButton().isEnabled());
 

@@ -92,7 +92,7 @@ protected:
     platform::QueuedExecutor executor;
     WorkspaceProcessState processState;
     WorkspaceProcessState::Lifeline strip = std::make_shared<DockViewModel*>(nullptr);
-    WorkspaceBusyOwners busyOwners{processState, strip};
+    WorkspaceBusyOwners busyOwners{processState, strip, bridge.clock};
     platform::Observable changes;
     std::string statusMessage = "Ready";
     StatusStamp statusStamp;

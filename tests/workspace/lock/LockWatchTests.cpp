@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 
+#include <algorithm>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "platform/AtomicFile.h"
@@ -42,14 +44,20 @@ protected:
 
     // The capture-done hook's payload for a shot with the given EXIF ISO, and the shot as
     // Capture One lists it.
-    void shoot(const std::string& file, const std::string& iso) {
+    // Without a finish time unless told one.
+    void shoot(const std::string& file, const std::string& iso,
+               std::optional<Date> finishedAt = std::nullopt) {
         const auto path = (folder / "Sessions" / "Shoot" / "Capture" / file).string();
         captureOne.withState([&](sim::SimulatedCaptureOneState& state) {
             state.document(session.sessionID)
                 ->imageExposures.push_back(
                     {.path = path, .iso = iso, .shutter = "1/125", .aperture = "5.6"});
         });
-        const nlohmann::json payload = {{"rawFilePath", path}};
+        nlohmann::json payload = {{"rawFilePath", path}};
+        if (finishedAt) {
+            payload["finishedAt"] =
+                std::chrono::duration<double>(finishedAt->time_since_epoch()).count();
+        }
         ASSERT_TRUE(
             platform::writeFileAtomically(root() / "captureDonePayload.json", payload.dump()));
     }
@@ -76,6 +84,54 @@ protected:
         runLoop.advance(LockController::lockCaptureVerificationPollInterval);
         model.lock().verifyLockOnLastCapture();
         drain();
+    }
+
+    // An exposure bracket of three shots under the armed Lock, with the capture-done hook
+    // writing its payload; the strip's poll sees the run going or only finds it over. The Lock
+    // polls and reads past the camera's hold after the run.
+    void bracketUnderTheLock(bool pollDuringRun) {
+        auto& model = openLocked();
+        captureOne.withState([&](sim::SimulatedCaptureOneState& state) {
+            state.captureDoneScript = root() / "Scripts" / "Lumora Capture Done.scpt";
+            state.captureDonePayloadFile = root() / "captureDonePayload.json";
+        });
+        ExposureBracketOptions options;
+        options.shotCount = 3;
+        options.driver = ExposureBracketDriver::iso;
+        options.useAffixNaming = false;
+        model.captureModes().setExposureBracketOptions(options);
+        StatusHistory statuses(model);
+        captureOne.clearScriptsRun();
+
+        model.captureModes().startBracket(true);
+        if (pollDuringRun) {
+            model.lock().verifyLockOnLastCapture();
+        }
+        runLoop.runUntilIdle();
+        ASSERT_EQ(model.state().statusMessage, "Exposure bracket complete (3 captures)");
+        for (int poll = 0; poll < 15; ++poll) {
+            if (pollDuringRun || poll > 10) {
+                checkCapture(model);
+            } else {
+                runLoop.advance(LockController::lockCaptureVerificationPollInterval);
+            }
+            read(model);
+        }
+        EXPECT_FALSE(ran("capturedExposure"));
+        EXPECT_FALSE(std::ranges::any_of(statuses.lines, [](const std::string& line) {
+            return line.starts_with("Lock warning");
+        }));
+        // The run's outcome is the last message; only the live read's readings came after it.
+        const auto complete = std::find(statuses.lines.begin(), statuses.lines.end(),
+                                        "Exposure bracket complete (3 captures)");
+        ASSERT_NE(complete, statuses.lines.end());
+        for (auto line = std::next(complete); line != statuses.lines.end(); ++line) {
+            EXPECT_EQ(*line, "Live read complete - all on base");
+        }
+
+        shoot("A_0100.CR3", "400", clock.now());
+        checkCapture(model);
+        EXPECT_TRUE(statuses.contains("Lock warning: last shot ISO 400 vs target 200"));
     }
 };
 
@@ -222,6 +278,67 @@ TEST_F(LockWatchTest, ACaptureFinishedBeforeTheLockWasArmedIsNotChecked) {
         checkCapture(model);
         EXPECT_EQ(ran("capturedExposure"), before == 0.5) << before;
     }
+}
+
+TEST_F(LockWatchTest, ACaptureIsReportedOnceThroughReArmsRecallsAndSetChanges) {
+    auto& model = openLocked();
+    const auto other = model.sets().addSet(1);
+    ASSERT_TRUE(other);
+    saveForSet(model, *other, {.iso = "400", .shutter = "1/250", .aperture = "8"});
+    model.sets().selectSet(1);
+    drain();
+    shoot("A_0001.CR3", "ISO 200");
+    checkCapture(model);
+    ASSERT_EQ(model.state().statusMessage, "Lock verified on last capture");
+    StatusHistory statuses(model);
+    captureOne.clearScriptsRun();
+
+    const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+        {"Lock off and on",
+         [&] {
+             model.cameraSettings().toggleCameraLock();
+             model.cameraSettings().toggleCameraLock();
+         }},
+        {"watch restarted", [&] { model.lock().restartLockWatch(); }},
+        {"another Set recalled", [&] { model.sets().selectSet(*other); }},
+        {"SET 1 recalled", [&] { model.sets().selectSet(1); }},
+    };
+    for (const auto& [change, act] : changes) {
+        act();
+        drain();
+        // The payload file still names the capture for as long as no other is made.
+        for (int poll = 0; poll < 10; ++poll) {
+            checkCapture(model);
+            read(model);
+        }
+        EXPECT_FALSE(ran("capturedExposure")) << change;
+        EXPECT_TRUE(model.lock().isLockEnabledForCurrentSet()) << change;
+    }
+    // The history's first line is the verdict still showing when it began.
+    ASSERT_FALSE(statuses.lines.empty());
+    EXPECT_EQ(std::find(statuses.lines.begin() + 1, statuses.lines.end(),
+                        "Lock verified on last capture"),
+              statuses.lines.end());
+    // The recall's outcome is the last message; only the live read's readings came after it.
+    const auto applied = std::find(statuses.lines.begin(), statuses.lines.end(), "Applied SET 1");
+    ASSERT_NE(applied, statuses.lines.end());
+    for (auto line = std::next(applied); line != statuses.lines.end(); ++line) {
+        EXPECT_EQ(*line, "Live read complete - all on base");
+    }
+
+    // A new capture is checked as ever.
+    shoot("A_0002.CR3", "400");
+    checkCapture(model);
+    EXPECT_TRUE(statuses.contains("Lock warning: last shot ISO 400 vs target 200"));
+}
+
+// A bracket's shots differ from the Lock's values on purpose.
+TEST_F(LockWatchTest, ABracketsOwnShotsRaiseNoWarningAndTheNextShotIsChecked) {
+    bracketUnderTheLock(true);
+}
+
+TEST_F(LockWatchTest, ABracketBetweenTwoPollsRaisesNoWarningEither) {
+    bracketUnderTheLock(false);
 }
 
 TEST_F(LockWatchTest, ALockedCameraMissingPastItsGraceStopsCorrectingAndRestartsTheWatch) {

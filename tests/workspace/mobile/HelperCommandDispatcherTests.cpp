@@ -17,9 +17,9 @@ using Command = OrvoHelperCommand;
 
 constexpr const char* kViewOnlyRefusal =
     "This device has View Only access. Choose Control for this device in Lumora Settings on the "
-    "Mac.";
+    "computer.";
 constexpr const char* kPaused =
-    "Device Control is paused. Enable Device Control in Lumora Settings on the Mac.";
+    "Device Control is paused. Enable Device Control in Lumora Settings on the computer.";
 
 class HelperCommandDispatcherTest : public HelperDispatchFixture {
 protected:
@@ -97,7 +97,8 @@ TEST_F(HelperCommandDispatcherTest, ChecksRunInTheirOrderAndEachAnswersInItsForm
     auto guessed = kControlPhone;
     guessed.authorizationToken = "guessed token";
     const std::string sharing = "Sharing is no longer available in Lumora.";
-    const std::string unapproved = "Choose this Mac in the mobile app and request access first.";
+    const std::string unapproved =
+        "Choose this computer in the mobile app and request access first.";
     const std::string gone = "Camera workspace is no longer available";
 
     struct Case {
@@ -283,7 +284,7 @@ TEST_F(HelperCommandDispatcherTest, AViewOnlyDeviceChangesNothingButItsOwnRecord
         } else if (command == Command::shareCurrent || command == Command::prepareSharePDF) {
             EXPECT_EQ(reply.message, "Sharing is no longer available in Lumora.") << text;
         } else if (command == Command::requestAccess) {
-            EXPECT_EQ(reply.message, "Access approved by this Mac.") << text;
+            EXPECT_EQ(reply.message, "Access approved by this computer.") << text;
         } else {
             EXPECT_FALSE(reply.success) << text;
             EXPECT_EQ(reply.message, kViewOnlyRefusal) << text;
@@ -440,7 +441,7 @@ TEST_F(HelperCommandDispatcherTest, CommandsAnswerWithTheirOperationsOwnWords) {
              sent.profileName = "Any";
              sent.profileWorkflowMode = "multi";
          },
-         false, "The Mac's session mode changed. Refresh presets and try again."},
+         false, "The computer's session mode changed. Refresh presets and try again."},
     };
     for (const auto& each : cases) {
         auto sent = request(each.command);

@@ -19,25 +19,29 @@ const OrvoHelperClientDevice kFolderPhone{"PHONE-1", "Studio iPhone", "iPhone", 
 const OrvoHelperClientDevice kFolderTablet{"TABLET-1", "Studio iPad", "iPad", "tablet token"};
 
 constexpr const char* kApprovalCancelledMessage =
-    "Folder selection was cancelled. On your Mac, open Preferences > Devices and click Choose "
+    "Folder selection was cancelled. On your computer, open Preferences > Devices and click Choose "
     "Folders for this device.";
 constexpr const char* kApprovalExpiredMessage =
-    "Folder selection expired. On your Mac, open Preferences > Devices, click Choose Folders for "
+    "Folder selection expired. On your computer, open Preferences > Devices, click Choose Folders "
+    "for "
     "this device, then click Allow Selected Folders.";
 constexpr const char* kApprovalChangedMessage =
-    "Device or folder permissions changed. On your Mac, open Preferences > Devices and click "
+    "Device or folder permissions changed. On your computer, open Preferences > Devices and click "
     "Choose Folders for this device again.";
 constexpr const char* kApprovalNotSavedMessage =
-    "Couldn't save access. Choose specific folders or a drive, not the entire Mac, and try again.";
-constexpr const char* kApprovalSavedMessage = "Only folders approved on your Mac are available.";
+    "Couldn't save access. Choose specific folders or a drive, not the entire computer, and try "
+    "again.";
+constexpr const char* kApprovalSavedMessage =
+    "Only folders approved on your computer are available.";
 constexpr const char* kApprovalBusyMessage =
-    "Another device is waiting for folder approval on your Mac. Try again after that request is "
+    "Another device is waiting for folder approval on your computer. Try again after that request "
+    "is "
     "answered.";
 constexpr const char* kApprovalTooSoonMessage =
     "Please wait a few seconds before requesting folder access again.";
 constexpr const char* kApprovalUnavailableMessage =
     "Your approved folders are unavailable. Connect their drive or choose folders again in "
-    "Preferences > Devices on your Mac.";
+    "Preferences > Devices on your computer.";
 
 // The folder approval of a strip on the simulated Capture One: the phone and the tablet are
 // approved devices, the chooser is scripted, "Shoot" holds the folders they may be given, and
@@ -360,9 +364,10 @@ TEST_F(HelperFolderApprovalControllerTest, RemovingAccessAndChoosingFoldersFromT
     const auto revision = syncRevision();
     approval().removeHelperFolderAccess(kFolderPhone.id);
     EXPECT_FALSE(model.helperFolderGrants().hasValidGrant(kFolderPhone));
-    EXPECT_EQ(messageOf(kFolderPhone),
-              "File and folder access was removed. On your Mac, open Preferences > Devices and "
-              "click Choose Folders for this device, then Refresh on mobile.");
+    EXPECT_EQ(
+        messageOf(kFolderPhone),
+        "File and folder access was removed. On your computer, open Preferences > Devices and "
+        "click Choose Folders for this device, then Refresh on mobile.");
     EXPECT_EQ(model.state().statusMessage, "Mobile file and folder access removed");
     EXPECT_EQ(syncRevision(), revision + 1);
 

@@ -86,7 +86,7 @@ TEST_F(HelperLoopbackTest, APhonePairsReadsRenamesAndRunsACaptureModeOnce) {
     ASSERT_NE(server, nullptr);
     ASSERT_TRUE(server->listeningPort());
 
-    // Pairing: the access request over the pairing key, answered on the Mac with Control.
+    // Pairing: the access request over the pairing key, answered on the computer with Control.
     auto ask = request(OrvoHelperCommand::requestAccess, kStudioPhone);
     auto access = std::async(std::launch::async, [port = port(), sent = line(ask)] {
         return exchangeOverTlsPsk(port, sent,
@@ -103,7 +103,7 @@ TEST_F(HelperLoopbackTest, APhonePairsReadsRenamesAndRunsACaptureModeOnce) {
     const auto accessReply = decodeHelperResponse(accessText.substr(0, accessText.find('\n')));
     ASSERT_TRUE(accessReply.has_value());
     EXPECT_TRUE(accessReply->success);
-    EXPECT_EQ(accessReply->message, "Control access approved by this Mac.");
+    EXPECT_EQ(accessReply->message, "Control access approved by this computer.");
     // The listener takes the phone's own key after its restart.
     runLoop.advance(OrvoHelperServer::kListenerRestartDelay);
     runLoop.runUntilIdle();

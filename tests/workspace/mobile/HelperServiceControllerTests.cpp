@@ -20,7 +20,7 @@ const OrvoHelperClientDevice approvedPhone{"PHONE-1", "Studio iPhone", "iPhone",
 const OrvoHelperClientDevice kTablet{"TABLET-1", "Studio iPad", "iPad", "tablet token"};
 
 const std::string kInformative =
-    "Studio iPhone (iPhone) is requesting access to Lumora on this Mac.\n\n"
+    "Studio iPhone (iPhone) is requesting access to Lumora on this computer.\n\n"
     "View Only: View shared information without making changes.\n"
     "Control: View information and change settings or run actions.\n\n"
     "File and folder browsing requires separate approval.\n\n"
@@ -77,7 +77,7 @@ TEST_F(HelperServiceControllerTest, EveryAccessRequestPathRepliesAndRecordsAsSho
                                .buttons = {"Allow View Only", "Allow Control", "Don't Allow"},
                                .escapeButton = 2}));
     prompter.answerPresented(0);
-    EXPECT_EQ(reply, (HelperAccessReply{true, "View Only access approved by this Mac."}));
+    EXPECT_EQ(reply, (HelperAccessReply{true, "View Only access approved by this computer."}));
     EXPECT_EQ(model.state().statusMessage, "View Only access granted to Studio iPhone");
     ASSERT_EQ(helper().state().helperDeviceAuthorizations.size(), 1u);
     EXPECT_FALSE(helper().state().helperDeviceAuthorizations[0].canControl);
@@ -91,11 +91,11 @@ TEST_F(HelperServiceControllerTest, EveryAccessRequestPathRepliesAndRecordsAsSho
     const auto seen = helper().state().helperDeviceAuthorizations[0].lastSeenAt;
     clock.advance(10);
     requestAccess(approvedPhone);
-    EXPECT_EQ(reply, (HelperAccessReply{true, "Access approved by this Mac."}));
+    EXPECT_EQ(reply, (HelperAccessReply{true, "Access approved by this computer."}));
     EXPECT_EQ(helper().state().helperDeviceAuthorizations[0].lastSeenAt, seen);
     clock.advance(30);
     requestAccess(approvedPhone);
-    EXPECT_EQ(reply, (HelperAccessReply{true, "Access approved by this Mac."}));
+    EXPECT_EQ(reply, (HelperAccessReply{true, "Access approved by this computer."}));
     EXPECT_GT(helper().state().helperDeviceAuthorizations[0].lastSeenAt, seen);
     EXPECT_EQ(prompter.presented().size(), 1u);
 
@@ -105,7 +105,7 @@ TEST_F(HelperServiceControllerTest, EveryAccessRequestPathRepliesAndRecordsAsSho
     reinstalled.authorizationToken = "new phone token";
     approve(reinstalled, 1);
     EXPECT_EQ(prompter.presented().back()->alert.informativeText, kInformative + kReplacesKey);
-    EXPECT_EQ(reply, (HelperAccessReply{true, "Control access approved by this Mac."}));
+    EXPECT_EQ(reply, (HelperAccessReply{true, "Control access approved by this computer."}));
     EXPECT_EQ(helper().state().helperDeviceAuthorizations[0].authorizationToken, "new phone token");
     EXPECT_TRUE(helper().helperAllowsChanges(reinstalled));
     EXPECT_FALSE(helper().isApprovedHelperDevice(approvedPhone));
@@ -116,7 +116,8 @@ TEST_F(HelperServiceControllerTest, EveryAccessRequestPathRepliesAndRecordsAsSho
     clock.advance(30);
     const auto before = helper().state().helperDeviceAuthorizations;
     approve(kTablet, 2);
-    EXPECT_EQ(reply, (HelperAccessReply{false, "Access was not approved on the selected Mac."}));
+    EXPECT_EQ(reply,
+              (HelperAccessReply{false, "Access was not approved on the selected computer."}));
     EXPECT_EQ(model.state().statusMessage, "Access denied for Studio iPad");
     EXPECT_EQ(helper().state().helperDeviceAuthorizations, before);
 }
@@ -138,7 +139,8 @@ TEST_F(HelperServiceControllerTest, ControlIsOnlyGrantedWhileDeviceControlIsOn) 
     requestAccess(kTablet);
     helper().setAllowMobileHelperChanges(false);
     prompter.answerPresented(1);
-    EXPECT_EQ(reply, (HelperAccessReply{false, "Access was not approved on the selected Mac."}));
+    EXPECT_EQ(reply,
+              (HelperAccessReply{false, "Access was not approved on the selected computer."}));
     EXPECT_TRUE(helper().state().helperDeviceAuthorizations.empty());
 }
 
@@ -148,10 +150,10 @@ TEST_F(HelperServiceControllerTest, OneAlertAtATimeWithSpacingAndADeadline) {
     // Another device meanwhile: refused at once; the first alert stays.
     std::optional<HelperAccessReply> tabletReply;
     helper().handleRequestAccess(kTablet, [&](HelperAccessReply answer) { tabletReply = answer; });
-    EXPECT_EQ(tabletReply,
-              (HelperAccessReply{false,
-                                 "Another device is waiting for approval on this Mac. Try again "
-                                 "after that request is answered."}));
+    EXPECT_EQ(tabletReply, (HelperAccessReply{
+                               false,
+                               "Another device is waiting for approval on this computer. Try again "
+                               "after that request is answered."}));
     EXPECT_EQ(prompter.openPresentedCount(), 1u);
 
     // Unanswered for 120 s: closed and denied.
@@ -161,7 +163,8 @@ TEST_F(HelperServiceControllerTest, OneAlertAtATimeWithSpacingAndADeadline) {
     runLoop.advance(1);
     EXPECT_EQ(prompter.openPresentedCount(), 0u);
     EXPECT_TRUE(prompter.presented()[0]->dismissed);
-    EXPECT_EQ(reply, (HelperAccessReply{false, "Access was not approved on the selected Mac."}));
+    EXPECT_EQ(reply,
+              (HelperAccessReply{false, "Access was not approved on the selected computer."}));
     EXPECT_EQ(model.state().statusMessage, "Access denied for Studio iPhone");
 
     // A device asked less than 10 s ago waits; after that it is asked again.
@@ -198,7 +201,8 @@ TEST_F(HelperServiceControllerTest, AFailedSaveKeepsTheListAndSaysSo) {
     credentials.makeUnavailable();
     approve(approvedPhone, 0);
     const std::string failure =
-        "The Mac could not securely save this device's connection. Please try connecting again.";
+        "The computer could not securely save this device's connection. Please try connecting "
+        "again.";
     EXPECT_EQ(reply, (HelperAccessReply{false, failure}));
     EXPECT_EQ(model.state().statusMessage, failure);
     EXPECT_TRUE(helper().state().helperDeviceAuthorizations.empty());
@@ -352,7 +356,7 @@ TEST_F(HelperServiceControllerTest, FreshDeviceIDsRaiseOneAlertAndANameShowsAsOn
     EXPECT_EQ(alert.message, shown + " Wants to Connect");
     EXPECT_TRUE(alert.informativeText.starts_with(shown + " (iPhone) is requesting access"));
     prompter.answerPresented(2);
-    EXPECT_EQ(answered(first), "Access was not approved on the selected Mac.");
+    EXPECT_EQ(answered(first), "Access was not approved on the selected computer.");
     EXPECT_EQ(model.state().statusMessage, "Access denied for " + shown);
 
     // A fresh device ID per request: no further alert until the spacing has passed.
@@ -366,7 +370,7 @@ TEST_F(HelperServiceControllerTest, FreshDeviceIDsRaiseOneAlertAndANameShowsAsOn
     pumpUntil([&] { return prompter.presented().size() == 2; });
     EXPECT_EQ(prompter.openPresentedCount(), 1u);
     prompter.answerPresented(2);
-    EXPECT_EQ(answered(later), "Access was not approved on the selected Mac.");
+    EXPECT_EQ(answered(later), "Access was not approved on the selected computer.");
 }
 
 }  // namespace

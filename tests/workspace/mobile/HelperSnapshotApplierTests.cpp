@@ -41,7 +41,7 @@ protected:
                                     .colorTemperature = "5600"};
     }
 
-    // A Set's stored light table with one row's power set, as an edit on the Mac leaves it.
+    // A Set's stored light table with one row's power set, as an edit on the computer leaves it.
     void storeLightTable(
         int setSlot, const std::string& power,
         std::set<LightSettingsField> columns = OrvoLightSettingsTable::allColumns()) {
@@ -206,7 +206,7 @@ TEST_F(HelperSnapshotApplierTest, ASetChosenByThePhoneComesWithItsOwnStoredState
     EXPECT_EQ(model.sets().selectedSetSlot(), 2);
     EXPECT_EQ(model.lightTable().state().lightSettingsTable.groups[0].power, "set 2 table");
     EXPECT_EQ(model.adjust().state().captureOneAdjustState, storage().loadCaptureOneAdjustState(2));
-    // A later edit on the Mac lands in Set 2's file; Set 1's stays as it was.
+    // A later edit on the computer lands in Set 2's file; Set 1's stays as it was.
     model.lightTable().setLightGroupValue(
         "edited", model.lightTable().state().lightSettingsTable.groups[0].id,
         LightSettingsField::power);
@@ -364,10 +364,10 @@ TEST_F(HelperSnapshotApplierTest, WhatAPhoneSendsBackAsItWasShownKeepsTheStripsL
          }},
         {"light table",
          [&] {
-             model.lightTable().setLightGroupValue("edited on the Mac", powerShown().id,
+             model.lightTable().setLightGroupValue("edited on the computer", powerShown().id,
                                                    LightSettingsField::power);
          },
-         [&] { return storedPower(1) == "edited on the Mac"; }},
+         [&] { return storedPower(1) == "edited on the computer"; }},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);

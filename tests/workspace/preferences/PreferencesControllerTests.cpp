@@ -84,7 +84,7 @@ TEST_F(PreferencesControllerTest, MenuSettingsAreStoredAndConfirmed) {
         {"window behaviour",
          [&] { model.preferences().setWindowStackingMode(WindowStackingMode::menuBar); },
          [](const OrvoSettings& s) { return s.windowStackingMode == WindowStackingMode::menuBar; },
-         "Window behavior: Menu Bar"},
+         "Window behavior: System Tray"},
     };
     for (const auto& setting : cases) {
         SCOPED_TRACE(setting.name);
@@ -149,7 +149,7 @@ TEST_F(PreferencesControllerTest, UnchangedSettingsAreNotWrittenAgain) {
     // The windows still lay themselves out: the shell re-sends the mode it holds on showing
     // the strip.
     EXPECT_EQ(posted.size(), 2u);
-    EXPECT_EQ(model.state().statusMessage, "Window behavior: Menu Bar");
+    EXPECT_EQ(model.state().statusMessage, "Window behavior: System Tray");
 }
 
 }  // namespace

@@ -553,9 +553,9 @@ TEST_F(DockViewModelPresetsTest, HelperCommandsAreRefusedBeforeAnythingChanges) 
     withSet.profileWorkflowMode.reset();
     for (const auto& refused : {
              Case{"no mode", withSet,
-                  "The Mac's session mode changed. Refresh presets and try again."},
+                  "The computer's session mode changed. Refresh presets and try again."},
              Case{"other mode", request(Command::saveProfile, "New", "multi"),
-                  "The Mac's session mode changed. Refresh presets and try again."},
+                  "The computer's session mode changed. Refresh presets and try again."},
              Case{"load under Lock", request(Command::loadProfile, "Taken"),
                   "Turn off camera Lock before loading a preset."},
              Case{"no name", request(Command::saveProfile, std::nullopt), nameText},

@@ -205,7 +205,7 @@ TEST_F(ReferenceLibraryControllerTest, AirDropRevealsTheExportedImagesOrExplains
 
     references.airDropCaptureOneSelection();
     drain();
-    EXPECT_EQ(model.state().statusMessage, "AirDrop ready with 2 images");
+    EXPECT_EQ(model.state().statusMessage, "Ready to share 2 images from the file manager");
     ASSERT_EQ(desktop.revealedItems().size(), 1u);
     EXPECT_EQ(desktop.revealedItems()[0].size(), 2u);
     EXPECT_TRUE(desktop.revealedItems()[0][0].string().starts_with((root() / "AirDrop").string()));
@@ -230,7 +230,7 @@ TEST_F(ReferenceLibraryControllerTest, AirDropRevealsTheExportedImagesOrExplains
     references.airDropCaptureOneSelection();
     drain();
     ASSERT_EQ(prompter.shown().size(), 1u);
-    EXPECT_EQ(prompter.shown()[0].message, "Couldn’t Prepare AirDrop");
+    EXPECT_EQ(prompter.shown()[0].message, "Couldn’t Prepare Images to Share");
     EXPECT_EQ(prompter.shown()[0].informativeText,
               "Select one or more images in Capture One first");
     EXPECT_EQ(prompter.shown()[0].buttons, std::vector<std::string>{"OK"});
