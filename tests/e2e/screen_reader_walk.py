@@ -159,8 +159,12 @@ def status_event(text):
 def find_application():
     desktop = pyatspi.Registry.getDesktop(0)
     for app in children(desktop):
-        if app.name.lower() == "lumora":
-            return app
+        try:
+            if app.name.lower() == "lumora":
+                return app
+        except GLib.GError:
+            # An application that quit between the listing and the question.
+            continue
     return None
 
 

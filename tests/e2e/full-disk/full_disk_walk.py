@@ -63,13 +63,14 @@ class Line:
     def heard(self, event):
         try:
             if event.source.getRole() == pyatspi.ROLE_STATUS_BAR:
-                self.announced.append(event.source.name)
+                self.announced.append(reader.status_event(event.source.name))
         except GLib.GError:
             pass
 
     def text(self):
+        """What the line says happened; the camera's routine reading follows it."""
         try:
-            return self.node.name
+            return reader.status_event(self.node.name)
         except GLib.GError:
             return None
 
