@@ -46,7 +46,7 @@ SetCameraCommandSteps DockViewModel::setCameraCommandSteps() {
                 settings_.modifySettings(change);
             },
         .persistSettings =
-            [this](int workspace) { settings_.persistSettings(false, false, workspace); },
+            [this](int workspace) { return settings_.persistSettings(false, false, workspace); },
         .startPolling = [this] { polling_.startPolling(); },
     };
 }
@@ -68,7 +68,7 @@ NamedCameraPresetSteps DockViewModel::cameraPresetSteps() {
                 settings_.modifySettings(change);
             },
         .persistSettings =
-            [this](int workspace) { settings_.persistSettings(false, false, workspace); },
+            [this](int workspace) { return settings_.persistSettings(false, false, workspace); },
         .isPollingLifecycleActive = [this] { return polling_.isPollingLifecycleActive(); },
         .startPolling = [this] { polling_.startPolling(); },
         .otherParticipants =

@@ -93,8 +93,19 @@ void CameraAssignmentActions::assignCamera(const CameraDescriptor& camera,
             camera, found == previous.end() ? std::nullopt : std::optional(found->second),
             workspace, false);
     }
+    // Capture One is handed back what the saved assignments say, so the strip, the disk and
+    // Capture One keep to one camera.
+    if (showFailedSave(context_, storage_.saveCameraAssignments(next), "the camera assignment")) {
+        restoreReleased();
+        if (const auto found = previous.find(workspace); found != previous.end()) {
+            const auto& held = found->second;
+            cameras.selectCamera(
+                trimmedNonEmpty(held.captureOneIdentifier.value_or("")).value_or(held.cameraID),
+                session->sessionID);
+        }
+        return;
+    }
     camera_.replaceAssignments(std::move(next));
-    storage_.saveCameraAssignments(camera_.state().assignments);
     for (int holder : holders) {
         unlockSetsOf(holder);
     }
@@ -118,8 +129,10 @@ void CameraAssignmentActions::clearCameraAssignment(int slot) {
     if (next.erase(workspace) == 0) {
         return;
     }
+    if (showFailedSave(context_, storage_.saveCameraAssignments(next), "the camera assignment")) {
+        return;
+    }
     camera_.replaceAssignments(std::move(next));
-    storage_.saveCameraAssignments(camera_.state().assignments);
     unlockSetsOf(workspace);
     if (workspace == camera_.cameraSlot()) {
         camera_.clearLiveValues();

@@ -8,6 +8,7 @@
 #include "captureone/CaptureOneService.h"
 #include "captureone/camera/CaptureOneCameraWrites.h"
 #include "platform/Clock.h"
+#include "workspace/StorageFailureText.h"
 #include "workspace/WorkspaceContext.h"
 #include "workspace/camera/CameraController.h"
 #include "workspace/camera/CameraSettingsController.h"
@@ -88,8 +89,8 @@ std::optional<SetCameraCommands::SetTarget> SetCameraCommands::writableTarget(in
 }
 
 bool SetCameraCommands::saveCameraValues(const SetTarget& set, int setSlot,
-                                         const std::string& unreadable,
-                                         const std::string& noValues) {
+                                         const std::string& unreadable, const std::string& noValues,
+                                         std::string_view what) {
     const auto read = steps_.readCameraSettings(*set.documentID);
     if (!read) {
         context_.showFailure(unreadable);
@@ -102,24 +103,25 @@ bool SetCameraCommands::saveCameraValues(const SetTarget& set, int setSlot,
     }
     const auto& cameraKey = set.assignment->cameraID;
     camera_.cacheLiveSettings(cameraKey, values);
-    storeEntry(values, cameraKey, setSlot);
-    return true;
+    return !showFailedSave(context_, storeEntry(values, cameraKey, setSlot), what);
 }
 
-void SetCameraCommands::storeEntry(const CameraSettings& values, const std::string& cameraKey,
-                                   int setSlot) {
-    lock_.putSavedPreset(SavedPreset{.cameraID = cameraKey,
-                                     .setSlot = setSlot,
-                                     .iso = values.iso,
-                                     .shutter = values.shutter,
-                                     .aperture = values.aperture,
-                                     .lens = values.lens,
-                                     .savedAt = context_.clock().now(),
-                                     .pendingApply = false,
-                                     .sessionIdentity = lock_.sessionIdentity(setSlot)});
+std::expected<void, std::string> SetCameraCommands::storeEntry(const CameraSettings& values,
+                                                               const std::string& cameraKey,
+                                                               int setSlot) {
+    return lock_.putSavedPreset(SavedPreset{.cameraID = cameraKey,
+                                            .setSlot = setSlot,
+                                            .iso = values.iso,
+                                            .shutter = values.shutter,
+                                            .aperture = values.aperture,
+                                            .lens = values.lens,
+                                            .savedAt = context_.clock().now(),
+                                            .pendingApply = false,
+                                            .sessionIdentity = lock_.sessionIdentity(setSlot)});
 }
 
-void SetCameraCommands::setSetLocked(int setSlot, int workspace, bool locked) {
+std::expected<void, std::string> SetCameraCommands::setSetLocked(int setSlot, int workspace,
+                                                                 bool locked) {
     steps_.changeSettings([setSlot, locked](OrvoSettings& settings) {
         if (locked) {
             settings.lockedSetSlots.insert(setSlot);
@@ -127,7 +129,7 @@ void SetCameraCommands::setSetLocked(int setSlot, int workspace, bool locked) {
             settings.lockedSetSlots.erase(setSlot);
         }
     });
-    steps_.persistSettings(workspace);
+    return steps_.persistSettings(workspace);
 }
 
 void SetCameraCommands::saveLiveCameraSettings(int setSlot) {
@@ -141,7 +143,7 @@ void SetCameraCommands::saveLiveCameraSettings(int setSlot) {
         return;
     }
     if (saveCameraValues(set, setSlot, "Could not read " + label + " camera settings",
-                         "No live camera settings are available for " + label)) {
+                         "No live camera settings are available for " + label, label)) {
         context_.showStatus("Saved " + label + " camera settings");
     }
 }
@@ -251,11 +253,18 @@ void SetCameraCommands::toggleCameraLock(int setSlot) {
         context_.showFailure("Lock is waiting for the capture mode to finish");
         return;
     }
+    const auto what = "the Lock for " + label;
     if (!saveCameraValues(set, setSlot, "Connect the camera before using Lock",
-                          "Read live settings before locking")) {
+                          "Read live settings before locking", what)) {
         return;
     }
-    setSetLocked(setSlot, set.workspace, true);
+    if (auto written = setSetLocked(setSlot, set.workspace, true); !written) {
+        // Off again as the file has it; the saved target stays, as it was stored.
+        steps_.changeSettings(
+            [setSlot](OrvoSettings& settings) { settings.lockedSetSlots.erase(setSlot); });
+        showFailedSave(context_, written, what);
+        return;
+    }
     steps_.startPolling();
     context_.showStatus("Lock armed for " + label);
 }

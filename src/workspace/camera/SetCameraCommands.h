@@ -1,8 +1,10 @@
 #pragma once
 
+#include <expected>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/CameraAssignment.h"
@@ -31,7 +33,7 @@ struct SetCameraCommandSteps {
     std::function<std::optional<CameraSettings>(const std::string& documentID)> readCameraSettings;
     // Publishes a change of the settings record; persistSettings stores it for the workspace.
     std::function<void(const std::function<void(OrvoSettings&)>&)> changeSettings;
-    std::function<void(int workspace)> persistSettings;
+    std::function<std::expected<void, std::string>(int workspace)> persistSettings;
     std::function<void()> startPolling;
 };
 
@@ -78,12 +80,14 @@ private:
     std::optional<CameraAssignment> assignment(int workspace) const;
     // Reads the camera of the Set's workspace (which has a camera and a document) and makes
     // the values its saved settings; false, with the text that says why on the status line,
-    // when nothing could be read or nothing usable was.
+    // when nothing could be read or nothing usable was, or "Couldn't save <what>" when the
+    // disk refused the values.
     bool saveCameraValues(const SetTarget& set, int setSlot, const std::string& unreadable,
-                          const std::string& noValues);
+                          const std::string& noValues, std::string_view what);
     // The Set's saved entry written from the values, as Save does.
-    void storeEntry(const CameraSettings& values, const std::string& cameraKey, int setSlot);
-    void setSetLocked(int setSlot, int workspace, bool locked);
+    std::expected<void, std::string> storeEntry(const CameraSettings& values,
+                                                const std::string& cameraKey, int setSlot);
+    std::expected<void, std::string> setSetLocked(int setSlot, int workspace, bool locked);
     // A per-Set write came back: the workspace is free again; true when its answer still
     // belongs to the Set's session and camera.
     bool finishWorkspaceWrite(int setSlot, const SetTarget& set, const std::string& identity);

@@ -18,6 +18,7 @@
 #include "references/DroppedFileURL.h"
 #include "storage/OrvoStorage.h"
 #include "storage/OrvoStorageValues.h"
+#include "workspace/StorageFailureText.h"
 #include "workspace/WorkspaceContext.h"
 
 namespace lumora {
@@ -240,14 +241,27 @@ void SessionFoldersController::stopFolderRefreshTimer() {
 
 // ---- Folder choice and select filter
 
-bool SessionFoldersController::storeFolderConfig(const std::function<void(FolderConfig&)>& edit) {
+std::expected<bool, std::string> SessionFoldersController::storeFolderConfig(
+    const std::function<void(FolderConfig&)>& edit) {
     const auto stored = storage_.readStoredValue<FolderConfig>(storage_.folderConfigURL());
     auto config = stored.value_or(state_.folderConfig);
     edit(config);
     if (!stored || config != *stored) {
-        storage_.writeFolderConfig(config);
+        if (auto written = storage_.writeFolderConfig(config); !written) {
+            return std::unexpected(std::move(written.error()));
+        }
     }
     return showFolderConfig(std::move(config));
+}
+
+bool SessionFoldersController::storeFolderChoice(const std::function<void(FolderConfig&)>& edit,
+                                                 std::string_view what) {
+    const auto stored = storeFolderConfig(edit);
+    if (!stored) {
+        showFailedSave(context_, std::expected<void, std::string>(std::unexpect, stored.error()),
+                       what);
+    }
+    return stored.has_value();
 }
 
 bool SessionFoldersController::showFolderConfig(FolderConfig config) {
@@ -265,12 +279,15 @@ bool SessionFoldersController::takeStoredFolderConfig() {
 }
 
 void SessionFoldersController::writeFolderConfig() {
-    storeFolderConfig([](FolderConfig&) {});
+    (void)storeFolderConfig([](FolderConfig&) {});
 }
 
 void SessionFoldersController::setCaptureFolderPath(std::optional<std::string> path) {
     const bool chosen = path.has_value();
-    storeFolderConfig([&](FolderConfig& config) { config.capturePath = std::move(path); });
+    if (!storeFolderChoice([&](FolderConfig& config) { config.capturePath = std::move(path); },
+                           "the capture folder")) {
+        return;
+    }
     folderInputsChanged();
     context_.publish(state_, &SessionFoldersState::folderCompareReport,
                      std::optional<FolderCompareReport>{});
@@ -280,7 +297,10 @@ void SessionFoldersController::setCaptureFolderPath(std::optional<std::string> p
 
 void SessionFoldersController::setOutputFolderPath(std::optional<std::string> path) {
     const bool chosen = path.has_value();
-    storeFolderConfig([&](FolderConfig& config) { config.outputPath = std::move(path); });
+    if (!storeFolderChoice([&](FolderConfig& config) { config.outputPath = std::move(path); },
+                           "the output folder")) {
+        return;
+    }
     folderInputsChanged();
     context_.publish(state_, &SessionFoldersState::folderCompareReport,
                      std::optional<FolderCompareReport>{});
@@ -291,22 +311,26 @@ void SessionFoldersController::setOutputFolderPath(std::optional<std::string> pa
 void SessionFoldersController::applySelectFilter(SelectFilter filter) {
     filter.normalize();
     const bool filters = !filter.ratings.empty() || !filter.colorTags.empty();
-    storeFolderConfig([&](FolderConfig& config) { config.selectFilter = std::move(filter); });
+    if (!storeFolderChoice([&](FolderConfig& config) { config.selectFilter = std::move(filter); },
+                           "the filter")) {
+        return;
+    }
     folderInputsChanged();
     context_.showStatus(filters ? "Filter applied" : "Filter cleared");
     refreshSessionFolders(true);
 }
 
 bool SessionFoldersController::updateFolderConfigForAssignedSession() {
-    return storeFolderConfig([](FolderConfig& config) { config.clearSelectFilter(); });
+    return storeFolderConfig([](FolderConfig& config) { config.clearSelectFilter(); })
+        .value_or(false);
 }
 
 void SessionFoldersController::replaceFolderConfig(FolderConfig config) {
-    storeFolderConfig([&](FolderConfig& stored) { stored = std::move(config); });
+    (void)storeFolderConfig([&](FolderConfig& stored) { stored = std::move(config); });
 }
 
 void SessionFoldersController::replaceSelectFilter(SelectFilter filter) {
-    storeFolderConfig([&](FolderConfig& config) { config.selectFilter = std::move(filter); });
+    (void)storeFolderConfig([&](FolderConfig& config) { config.selectFilter = std::move(filter); });
 }
 
 FolderCount SessionFoldersController::selectFilterMetadataCount() const {

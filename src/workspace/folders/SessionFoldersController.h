@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <expected>
 #include <functional>
 #include <optional>
 #include <string>
@@ -196,8 +197,12 @@ private:
     // Both strips and the devices write the one file: an edit starts from the file (the
     // strip's copy when there is none readable), changes only what it edits, is written when
     // that changed the file, and is what the strip shows from then on. True when what the
-    // strip shows changed.
-    bool storeFolderConfig(const std::function<void(FolderConfig&)>& edit);
+    // strip shows changed; the write's error when the file refused the edit, which the strip
+    // then does not show.
+    std::expected<bool, std::string> storeFolderConfig(
+        const std::function<void(FolderConfig&)>& edit);
+    // The same for a user's choice named `what`: false, said on the strip, when refused.
+    bool storeFolderChoice(const std::function<void(FolderConfig&)>& edit, std::string_view what);
     bool showFolderConfig(FolderConfig config);
     void folderInputsChanged();
     void bumpCompareRevision();

@@ -8,6 +8,7 @@
 #include "model/NotificationNames.h"
 #include "platform/NotificationCenter.h"
 #include "storage/OrvoStorage.h"
+#include "workspace/StorageFailureText.h"
 #include "workspace/WorkspaceContext.h"
 #include "workspace/detail/DockViewModelInternals.h"
 #include "workspace/sets/SetsController.h"
@@ -114,8 +115,8 @@ void SessionBindingController::publishAssignments(
     sessionAssignmentsDidChange(previous);
 }
 
-void SessionBindingController::writeSessionAssignments() {
-    storage_.saveSessionAssignments(state_.sessionAssignments);
+std::expected<void, std::string> SessionBindingController::writeSessionAssignments() {
+    return storage_.saveSessionAssignments(state_.sessionAssignments);
 }
 
 void SessionBindingController::replaceSessionAssignments(
@@ -137,25 +138,33 @@ void SessionBindingController::assignSession(const CaptureOneSessionDescriptor& 
     const int target = detail::clampedWorkspace(workspace.value_or(workspaceNumber()));
     const auto held = identityKeyOf(state_.sessionAssignments, target);
     const bool sameSession = held && *held == session.identityKey();
+    const auto other = assignedWorkspace(session);
+    // The bindings are written before anything follows from them: a refused write leaves the
+    // cameras, folders and Locks as they were.
+    auto next = state_.sessionAssignments;
+    if (other && *other != target) {
+        next.erase(*other);
+    }
+    next[target] = CaptureOneSessionAssignment::forSession(session, target);
+    if (showFailedSave(context_, storage_.saveSessionAssignments(next), "the session assignment")) {
+        return;
+    }
     bool folderConfigChanged = false;
     if (!sameSession) {
         folderConfigChanged = hooks_.updateFolderConfigForAssignedSession();
     }
 
-    if (auto other = assignedWorkspace(session); other && *other != target) {
-        auto next = state_.sessionAssignments;
-        next.erase(*other);
-        publishAssignments(std::move(next));
+    if (other && *other != target) {
+        auto released = state_.sessionAssignments;
+        released.erase(*other);
+        publishAssignments(std::move(released));
         hooks_.releaseCamera(*other);
     }
     if (!sameSession) {
         hooks_.releaseCamera(target);
     }
 
-    auto next = state_.sessionAssignments;
-    next[target] = CaptureOneSessionAssignment::forSession(session, target);
     publishAssignments(std::move(next));
-    writeSessionAssignments();
 
     context_.showStatus(sessionDisplayName(session.sessionName) + " assigned to Slot " +
                         std::to_string(target));
@@ -177,8 +186,10 @@ void SessionBindingController::clearSessionAssignment(std::optional<int> workspa
     }
     auto next = state_.sessionAssignments;
     next.erase(target);
+    if (showFailedSave(context_, storage_.saveSessionAssignments(next), "the session assignment")) {
+        return;
+    }
     publishAssignments(std::move(next));
-    writeSessionAssignments();
     hooks_.releaseCamera(target);
     context_.showStatus("Slot " + std::to_string(target) + " session assignment cleared");
     if (target == workspaceNumber()) {

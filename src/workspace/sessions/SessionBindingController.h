@@ -1,6 +1,7 @@
 #pragma once
 
 #include <any>
+#include <expected>
 #include <functional>
 #include <optional>
 #include <set>
@@ -88,7 +89,7 @@ public:
     // Bindings taken from elsewhere (the stored file, a loaded preset), with the reactions of
     // a change; the caller stores them when it must.
     void replaceSessionAssignments(SlotMap<CaptureOneSessionAssignment> assignments);
-    void writeSessionAssignments();
+    std::expected<void, std::string> writeSessionAssignments();
     // Only workspaces 1 and 2 exist; bindings stored for any other are dropped.
     void pruneRestoredAssignments();
     void setSessionWorkflowMode(SessionWorkflowMode mode);

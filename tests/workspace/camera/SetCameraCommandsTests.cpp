@@ -101,6 +101,36 @@ TEST_F(SetCameraCommandsTest, SaveLockAndClearWorkOnTheOtherSetsEntry) {
     EXPECT_EQ(model.state().statusMessage, "No saved camera settings to clear for " + otherLabel);
 }
 
+// The other Set's save and Lock on a full disk: each says what was not saved, the Lock stays
+// off and the saved entry as it was, on the strip and on disk; with room again both go through.
+TEST_F(SetCameraCommandsTest, TheOtherSetsSaveAndLockOnAFullDiskSayWhyAndStayAsSaved) {
+    auto& model = openTwoWorkspaces();
+    StatusHistory statuses(model);
+    disk.fill();
+
+    model.setCameraCommands().saveLiveCameraSettings(otherSet);
+    EXPECT_EQ(model.state().statusMessage, "Couldn't save " + otherLabel + ": the disk is full");
+    EXPECT_FALSE(model.lock().presets().contains(otherKey()));
+
+    model.setCameraCommands().toggleCameraLock(otherSet);
+    drain();
+    EXPECT_EQ(model.state().statusMessage,
+              "Couldn't save the Lock for " + otherLabel + ": the disk is full");
+    EXPECT_EQ(model.state().statusStamp.kind, StatusKind::failure);
+    EXPECT_FALSE(statuses.contains("Lock armed for " + otherLabel));
+    EXPECT_FALSE(model.setCameraCommands().isLockEnabled(otherSet));
+    EXPECT_FALSE(storedSettings().lockedSetSlots.contains(otherSet));
+    EXPECT_FALSE(model.lock().presets().contains(otherKey()));
+
+    disk.free();
+    model.setCameraCommands().toggleCameraLock(otherSet);
+    drain();
+    EXPECT_TRUE(statuses.contains("Lock armed for " + otherLabel));
+    EXPECT_TRUE(model.setCameraCommands().isLockEnabled(otherSet));
+    EXPECT_TRUE(storedSettings().lockedSetSlots.contains(otherSet));
+    EXPECT_TRUE(model.lock().presets().contains(otherKey()));
+}
+
 TEST_F(SetCameraCommandsTest, ALockedValueMovesTheTargetAndASecondWaitsForTheFirst) {
     holdBridgeCalls();
     auto& model = openTwoWorkspaces();

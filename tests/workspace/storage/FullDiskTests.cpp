@@ -57,6 +57,13 @@ TEST_F(FullDiskTest, EverySaveOnAFullDiskSaysWhyAndTheStripKeepsWhatIsSaved) {
     model.lock().saveLiveCameraSettings();
     ASSERT_EQ(storedISO(model), "400");
 
+    const std::optional<std::string> elsewhere = (folder / "Elsewhere").string();
+    const auto storedFolderConfig = [&] {
+        return storage()
+            .readStoredValue<FolderConfig>(storage().folderConfigURL())
+            .value_or(FolderConfig{});
+    };
+
     struct Action {
         std::string name;
         // What comes before the user's action (the history starts after it).
@@ -102,6 +109,49 @@ TEST_F(FullDiskTest, EverySaveOnAFullDiskSaysWhyAndTheStripKeepsWhatIsSaved) {
                             .loadLightSettingsTable(1)
                             .value_or(OrvoLightSettingsTable::default_())
                             .groupCount == shown;
+         }},
+        {"choose the capture folder", [] {},
+         [&] { model.folders().setCaptureFolderPath(elsewhere); }, "Capture folder changed",
+         "Couldn't save the capture folder: the disk is full",
+         [&] {
+             return model.folders().state().folderConfig.capturePath != elsewhere &&
+                    storedFolderConfig().capturePath != elsewhere;
+         }},
+        {"apply a filter", [] {},
+         [&] { model.folders().applySelectFilter(SelectFilter{.ratings = {5}}); }, "Filter applied",
+         "Couldn't save the filter: the disk is full",
+         [&] {
+             return model.folders().state().folderConfig.selectFilter.ratings.empty() &&
+                    storedFolderConfig().selectFilter.ratings.empty();
+         }},
+        {"clear the camera", [] {}, [&] { model.cameraAssignments().clearCameraAssignment(1); },
+         "Cleared assigned camera", "Couldn't save the camera assignment: the disk is full",
+         [&] {
+             return model.camera().state().assignments.contains(1) &&
+                    storage().loadCameraAssignments().contains(1);
+         }},
+        {"assign the camera", [] {},
+         [&] {
+             model.cameraAssignments().assignCamera(model.camera().state().detectedCameras.front(),
+                                                    1);
+         },
+         "NIKON Z 8 assigned to Slot 1", "Couldn't save the camera assignment: the disk is full",
+         [&] {
+             return !model.camera().state().assignments.contains(1) &&
+                    !storage().loadCameraAssignments().contains(1);
+         }},
+        {"clear the session", [] {}, [&] { model.sessions().clearSessionAssignment(1); },
+         "Slot 1 session assignment cleared",
+         "Couldn't save the session assignment: the disk is full",
+         [&] {
+             return model.sessions().state().sessionAssignments.contains(1) &&
+                    storage().loadSessionAssignments().contains(1);
+         }},
+        {"assign the session", [] {}, [&] { model.sessions().assignSession(session, 1); },
+         "Shoot assigned to Slot 1", "Couldn't save the session assignment: the disk is full",
+         [&] {
+             return !model.sessions().state().sessionAssignments.contains(1) &&
+                    !storage().loadSessionAssignments().contains(1);
          }},
         {"add a set", [] {}, [&] { model.sets().addSet(1); }, "Added SET 2",
          "Couldn't save the new SET 2: the disk is full",
