@@ -5,6 +5,7 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <utility>
 
 #include "platform/qt/QtText.h"
@@ -30,6 +31,10 @@ constexpr int verticalPadding = 7;
 constexpr int statusLineMargin = 6;
 // How long the notification a reader speaks stays in the tree, seconds.
 constexpr double announcementShowing = 0.05;
+// How many spoken messages stay in the tree after the next one came. A reader speaks a
+// notification seconds after it showed on a busy machine, reading its name only then: a widget
+// used again would have it speak the newer text in place of the older, twice.
+constexpr std::size_t announcementsKept = 8;
 
 QTextOption wrapping() {
     QTextOption option(Qt::AlignLeft);
@@ -89,9 +94,7 @@ StatusLineView::StatusLineView(platform::RunLoop& runLoop, QWidget& strip)
     setFocusPolicy(Qt::NoFocus);
     status_->setObjectName(QStringLiteral("StatusLineStatus"));
     setAccessibleStatus(*status_, {});
-    announcement_->setObjectName(QStringLiteral("StatusLineAnnouncement"));
-    setAccessibleAnnouncement(*announcement_, {});
-    announcement_->hide();
+    prepareAnnouncement(*announcement_);
     hide();
 }
 
@@ -258,6 +261,9 @@ void StatusLineView::updateVisibility() {
         lifeTimer_ =
             runLoop_.schedule(statusLineLifetimeFor(tone_), 0, false, [this] { endLife(); });
         if (standing_ != StatusLineStanding::reading) {
+            if (!announcement_->accessibleName().isEmpty()) {
+                retireAnnouncement();
+            }
             setAccessibleAnnouncement(*announcement_, text_);
             announcement_->show();
             // Orca 43 speaks a Qt notification when it goes again, not when it comes: it comes
@@ -274,6 +280,24 @@ void StatusLineView::updateVisibility() {
         }
         setVisible(shown);
     }
+}
+
+void StatusLineView::prepareAnnouncement(QWidget& announcement) {
+    announcement.setObjectName(QStringLiteral("StatusLineAnnouncement"));
+    setAccessibleAnnouncement(announcement, {});
+    announcement.hide();
+}
+
+void StatusLineView::retireAnnouncement() {
+    announcementTimer_.cancel();
+    announcement_->hide();
+    retiredAnnouncements_.push_back(announcement_);
+    while (retiredAnnouncements_.size() > announcementsKept) {
+        delete retiredAnnouncements_.front();
+        retiredAnnouncements_.pop_front();
+    }
+    announcement_ = makeReaderOnly(strip_);
+    prepareAnnouncement(*announcement_);
 }
 
 void StatusLineView::endLife() {

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <cstdint>
+#include <deque>
 #include <optional>
 
 #include "model/SettingsEnumerations.h"
@@ -70,6 +71,9 @@ protected:
 private:
     void updateVisibility();
     void endLife();
+    static void prepareAnnouncement(QWidget& announcement);
+    // Leaves the spoken message's widget, with its text, to a reader still to speak it.
+    void retireAnnouncement();
     void updateAccessibleStatus();
     void layOut(QTextLayout& layout, int width) const;
     // The text's height laid out `width` wide.
@@ -84,6 +88,7 @@ private:
     platform::TimerHandle announcementTimer_;
     QWidget* status_;
     QWidget* announcement_;
+    std::deque<QWidget*> retiredAnnouncements_;
     QString text_;
     StatusLineTone tone_ = StatusLineTone::confirmation;
     StatusLineStanding standing_ = StatusLineStanding::outcome;
