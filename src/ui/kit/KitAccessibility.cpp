@@ -282,6 +282,33 @@ public:
         }
         return QAccessibleWidget::text(t);
     }
+
+    // A label drawn on a button is part of the button's name: related to it, a reader reads it
+    // with the button, not again as loose text of the region around it.
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
+        QAccessible::Relation match) const override {
+        auto found = QAccessibleWidget::relations(match);
+        if (match & QAccessible::Labelled) {
+            if (QAbstractButton* button = buttonAround(*widget())) {
+                if (QAccessibleInterface* labelled =
+                        QAccessible::queryAccessibleInterface(button)) {
+                    found.append({labelled, QAccessible::Labelled});
+                }
+            }
+        }
+        return found;
+    }
+
+private:
+    static QAbstractButton* buttonAround(QWidget& label) {
+        for (QWidget* parent = label.parentWidget(); parent != nullptr && !parent->isWindow();
+             parent = parent->parentWidget()) {
+            if (auto* button = qobject_cast<QAbstractButton*>(parent)) {
+                return button;
+            }
+        }
+        return nullptr;
+    }
 };
 
 // A popover is a window of its own, named by the title it shows.

@@ -71,6 +71,13 @@ TEST(KitAccessibilityTest, DrawnButtonsAreNamedByWhatTheyShow) {
     auto* label = cell->findChild<FittedLabel*>();
     EXPECT_EQ(accessibleOf(*label).role(), QAccessible::StaticText);
     EXPECT_EQ(nameOf(*label), label->text());
+    // Its labels label it, so a reader entering the row does not read them loose as well.
+    const auto labelFor = accessibleOf(*label).relations(QAccessible::Labelled);
+    ASSERT_EQ(labelFor.size(), 1);
+    EXPECT_EQ(labelFor.front().first->object(), cell);
+    auto* caption = switchRow->findChild<FittedLabel*>();
+    EXPECT_TRUE(accessibleOf(*caption).relations(QAccessible::Labelled).isEmpty())
+        << "a caption beside a control is text of its own";
 
     for (QWidget* button : std::initializer_list<QWidget*>{titled, cell, icon, toggle}) {
         EXPECT_EQ(accessibleOf(*button).role(),
