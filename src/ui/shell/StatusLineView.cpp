@@ -5,7 +5,6 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
-#include <cstddef>
 #include <utility>
 
 #include "platform/qt/QtText.h"
@@ -31,10 +30,6 @@ constexpr int verticalPadding = 7;
 constexpr int statusLineMargin = 6;
 // How long the notification a reader speaks stays in the tree, seconds.
 constexpr double announcementShowing = 0.05;
-// How many spoken messages stay in the tree after the next one came. A reader speaks a
-// notification seconds after it showed on a busy machine, reading its name only then: a widget
-// used again would have it speak the newer text in place of the older, twice.
-constexpr std::size_t announcementsKept = 8;
 
 QTextOption wrapping() {
     QTextOption option(Qt::AlignLeft);
@@ -85,7 +80,7 @@ StatusLineView::StatusLineView(platform::RunLoop& runLoop, QWidget& strip)
       runLoop_(runLoop),
       strip_(strip),
       status_(makeReaderOnly(strip)),
-      announcement_(makeReaderOnly(strip)) {
+      announcement_(makeReaderNotice(strip, {})) {
     setObjectName(QStringLiteral("StatusLine"));
     setFont(noticeFont());
     setAttribute(Qt::WA_TranslucentBackground);
@@ -94,7 +89,6 @@ StatusLineView::StatusLineView(platform::RunLoop& runLoop, QWidget& strip)
     setFocusPolicy(Qt::NoFocus);
     status_->setObjectName(QStringLiteral("StatusLineStatus"));
     setAccessibleStatus(*status_, {});
-    prepareAnnouncement(*announcement_);
     hide();
 }
 
@@ -142,7 +136,7 @@ void StatusLineView::take(const QString& text, StatusLineTone tone, StatusLineSt
     lifeTimer_.cancel();
     lifeStarted_ = false;
     live_ = statusLineShows(text.toStdString());
-    announcement_->hide();
+    hideAnnouncement();
     updateAccessibleStatus();
     update();
     updateVisibility();
@@ -261,16 +255,14 @@ void StatusLineView::updateVisibility() {
         lifeTimer_ =
             runLoop_.schedule(statusLineLifetimeFor(tone_), 0, false, [this] { endLife(); });
         if (standing_ != StatusLineStanding::reading) {
-            if (!announcement_->accessibleName().isEmpty()) {
-                retireAnnouncement();
-            }
-            setAccessibleAnnouncement(*announcement_, text_);
+            hideAnnouncement();
+            announcement_ = makeReaderNotice(strip_, text_);
             announcement_->show();
             // Orca 43 speaks a Qt notification when it goes again, not when it comes: it comes
             // and goes at once, so the message is spoken as it appears.
             announcementTimer_.cancel();
             announcementTimer_ =
-                runLoop_.schedule(announcementShowing, 0, false, [this] { announcement_->hide(); });
+                runLoop_.schedule(announcementShowing, 0, false, [this] { hideAnnouncement(); });
         }
     }
     if (shown != isVisible()) {
@@ -282,27 +274,15 @@ void StatusLineView::updateVisibility() {
     }
 }
 
-void StatusLineView::prepareAnnouncement(QWidget& announcement) {
-    announcement.setObjectName(QStringLiteral("StatusLineAnnouncement"));
-    setAccessibleAnnouncement(announcement, {});
-    announcement.hide();
-}
-
-void StatusLineView::retireAnnouncement() {
-    announcementTimer_.cancel();
-    announcement_->hide();
-    retiredAnnouncements_.push_back(announcement_);
-    while (retiredAnnouncements_.size() > announcementsKept) {
-        delete retiredAnnouncements_.front();
-        retiredAnnouncements_.pop_front();
+void StatusLineView::hideAnnouncement() {
+    if (announcement_ != nullptr) {
+        announcement_->hide();
     }
-    announcement_ = makeReaderOnly(strip_);
-    prepareAnnouncement(*announcement_);
 }
 
 void StatusLineView::endLife() {
     live_ = false;
-    announcement_->hide();
+    hideAnnouncement();
     updateAccessibleStatus();
     updateVisibility();
 }

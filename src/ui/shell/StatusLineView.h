@@ -1,11 +1,11 @@
 #pragma once
 
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 #include <cstdint>
-#include <deque>
 #include <optional>
 
 #include "model/SettingsEnumerations.h"
@@ -71,9 +71,7 @@ protected:
 private:
     void updateVisibility();
     void endLife();
-    static void prepareAnnouncement(QWidget& announcement);
-    // Leaves the spoken message's widget, with its text, to a reader still to speak it.
-    void retireAnnouncement();
+    void hideAnnouncement();
     void updateAccessibleStatus();
     void layOut(QTextLayout& layout, int width) const;
     // The text's height laid out `width` wide.
@@ -87,8 +85,8 @@ private:
     platform::TimerHandle lifeTimer_;
     platform::TimerHandle announcementTimer_;
     QWidget* status_;
-    QWidget* announcement_;
-    std::deque<QWidget*> retiredAnnouncements_;
+    // The last spoken message's; a newer one takes its place, the old left to a reader.
+    QPointer<QWidget> announcement_;
     QString text_;
     StatusLineTone tone_ = StatusLineTone::confirmation;
     StatusLineStanding standing_ = StatusLineStanding::outcome;
