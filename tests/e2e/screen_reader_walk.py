@@ -159,8 +159,11 @@ def status_event(text):
 def find_application():
     desktop = pyatspi.Registry.getDesktop(0)
     for app in children(desktop):
-        if app.name.lower() == "lumora":
-            return app
+        try:
+            if app.name.lower() == "lumora":
+                return app
+        except GLib.GError:
+            continue  # an application that ended while the list was read
     return None
 
 
