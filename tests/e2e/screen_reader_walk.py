@@ -163,8 +163,7 @@ def find_application():
             if app.name.lower() == "lumora":
                 return app
         except GLib.GError:
-            # An application that quit between the listing and the question.
-            continue
+            continue  # an application that ended while the list was read
     return None
 
 
@@ -489,7 +488,7 @@ def check_context_menu(app, strip):
         pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_CHECK_MENU_ITEM, pyatspi.ROLE_MENU)]
     print("The context menu reads: " + "; ".join(describe(node) for node in items))
     behaviour = named(items, "Reserve Area") + named(items, "Normal Window") + named(
-        items, "System Tray")
+        items, "Menu Bar")
     checked = [node.name for node in behaviour if has_state(node, pyatspi.STATE_CHECKED)]
     if len(checked) != 1:
         fail("the window behaviours read %s checked, not one" % checked)

@@ -31,6 +31,7 @@ constexpr const char* expandedProperty = "lumoraAccessibleExpanded";
 constexpr const char* pageTabProperty = "lumoraAccessiblePageTab";
 constexpr const char* statusProperty = "lumoraAccessibleStatus";
 constexpr const char* announcementProperty = "lumoraAccessibleAnnouncement";
+constexpr const char* readerNoticeName = "ReaderNotice";
 constexpr const char* pageTabListProperty = "lumoraAccessiblePageTabList";
 constexpr const char* listProperty = "lumoraAccessibleList";
 constexpr const char* listItemProperty = "lumoraAccessibleListItem";
@@ -282,6 +283,33 @@ public:
         }
         return QAccessibleWidget::text(t);
     }
+
+    // A label drawn on a button is part of the button's name: related to it, a reader reads it
+    // with the button, not again as loose text of the region around it.
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
+        QAccessible::Relation match) const override {
+        auto found = QAccessibleWidget::relations(match);
+        if (match & QAccessible::Labelled) {
+            if (QAbstractButton* button = buttonAround(*widget())) {
+                if (QAccessibleInterface* labelled =
+                        QAccessible::queryAccessibleInterface(button)) {
+                    found.append({labelled, QAccessible::Labelled});
+                }
+            }
+        }
+        return found;
+    }
+
+private:
+    static QAbstractButton* buttonAround(QWidget& label) {
+        for (QWidget* parent = label.parentWidget(); parent != nullptr && !parent->isWindow();
+             parent = parent->parentWidget()) {
+            if (auto* button = qobject_cast<QAbstractButton*>(parent)) {
+                return button;
+            }
+        }
+        return nullptr;
+    }
 };
 
 // A popover is a window of its own, named by the title it shows.
@@ -460,9 +488,19 @@ void setAccessibleSelected(QWidget& control, bool selected) {
         QAccessible::State changed;
         changed.selected = true;
         announceState(control, changed);
-        if (control.property(pageTabProperty).toBool() && QAccessible::isActive()) {
+        if (!control.property(pageTabProperty).toBool()) {
+            return;
+        }
+        if (QAccessible::isActive()) {
             QAccessibleEvent event(&control, QAccessible::DescriptionChanged);
             QAccessible::updateAccessibility(&event);
+        }
+        // Qt's bridge tells a reader of neither the selection nor the description, so a user
+        // choosing the page from the keyboard would hear nothing of it.
+        if (selected && control.hasFocus()) {
+            if (QAccessibleInterface* tab = QAccessible::queryAccessibleInterface(&control)) {
+                announceToReader(control, tab->text(QAccessible::Name) + QStringLiteral(" open"));
+            }
         }
     }
 }
@@ -554,6 +592,33 @@ void setAccessibleAnnouncement(QWidget& announcement, const QString& text) {
     installKitAccessibility();
     announcement.setProperty(announcementProperty, true);
     updateAccessibleName(announcement, text);
+}
+
+QWidget* makeReaderNotice(QWidget& window, const QString& text) {
+    // Enough for a reader that is several messages behind.
+    constexpr qsizetype noticesKept = 8;
+    auto older = window.findChildren<QWidget*>(QString::fromLatin1(readerNoticeName),
+                                               Qt::FindDirectChildrenOnly);
+    for (qsizetype index = 0; index + noticesKept <= older.size(); ++index) {
+        delete older[index];
+    }
+    auto* notice = new QWidget(&window);
+    notice->setObjectName(QString::fromLatin1(readerNoticeName));
+    notice->setAttribute(Qt::WA_TransparentForMouseEvents);
+    notice->setFocusPolicy(Qt::NoFocus);
+    notice->setGeometry(0, 0, 1, 1);
+    notice->hide();
+    setAccessibleAnnouncement(*notice, text);
+    return notice;
+}
+
+void announceToReader(QWidget& control, const QString& text) {
+    if (text.isEmpty()) {
+        return;
+    }
+    QWidget* notice = makeReaderNotice(*control.window(), text);
+    notice->show();
+    notice->hide();
 }
 
 QString accessibleValue(const QWidget& control) {

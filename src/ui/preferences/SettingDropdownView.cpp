@@ -7,6 +7,7 @@
 #include <QRadialGradient>
 #include <QVBoxLayout>
 
+#include "ui/kit/AccessibleStatus.h"
 #include "ui/kit/KitAccessibility.h"
 #include "ui/kit/QtColors.h"
 #include "ui/kit/SettingsPickerOptionRow.h"
@@ -203,9 +204,16 @@ void SettingDropdownView::setShowingPicker(bool showing) {
             row_->setFocus(Qt::OtherFocusReason);
         }
     }
+    const bool opens = showing && !picker_->isPresented();
     picker_->setPresented(showing);
     chevron_->setExpanded(showing);
     setAccessibleExpanded(*row_, showing);
+    // Qt's bridge does not tell a reader that the row expanded: opened from the keyboard, the
+    // list says what it holds the choice of and the current choice.
+    if (opens && row_->hasFocus()) {
+        announceToReader(
+            *row_, qtText(shown_.title) + QStringLiteral(" list, ") + qtText(shown_.valueText));
+    }
 }
 
 void SettingDropdownView::choose(std::size_t index) {

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <cmath>
 
+#include "ui/kit/AccessibleStatus.h"
 #include "ui/kit/DockFont.h"
 #include "ui/kit/QtColors.h"
 #include "ui/kit/SmallSpinner.h"
@@ -28,6 +29,7 @@ SessionRefreshButton::SessionRefreshButton(QWidget* parent)
     setText(QStringLiteral("REFRESH"));
     setToolTip(QStringLiteral("Refresh session folder counts now"));
     spinner_->hide();
+    connect(this, &QAbstractButton::clicked, this, [this] { saysRefresh_ = hasFocus(); });
 }
 
 QFont SessionRefreshButton::labelFont() const {
@@ -39,6 +41,11 @@ QFont SessionRefreshButton::labelFont() const {
 void SessionRefreshButton::setState(bool isRefreshing, const QColor& accent, double opacity) {
     if (isRefreshing == isRefreshing_ && accent == accent_ && opacity == opacity_) {
         return;
+    }
+    if (isRefreshing != isRefreshing_ && saysRefresh_) {
+        announceToReader(*this, isRefreshing ? QStringLiteral("Refreshing session folders")
+                                             : QStringLiteral("Session folders refreshed"));
+        saysRefresh_ = isRefreshing;
     }
     isRefreshing_ = isRefreshing;
     accent_ = accent;

@@ -33,6 +33,8 @@ private:
 
     SmallSpinner* spinner_;
     bool isRefreshing_ = false;
+    // Pressed from the keyboard: a reader hears the refresh begin and end.
+    bool saysRefresh_ = false;
     QColor accent_ = Qt::white;
     double opacity_ = 1;
     double stripScale_ = 1;

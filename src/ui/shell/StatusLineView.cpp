@@ -85,7 +85,7 @@ StatusLineView::StatusLineView(platform::RunLoop& runLoop, QWidget& strip)
       runLoop_(runLoop),
       strip_(strip),
       status_(makeReaderOnly(strip)),
-      announcement_(makeReaderOnly(strip)) {
+      announcement_(makeReaderNotice(strip, {})) {
     setObjectName(QStringLiteral("StatusLine"));
     setFont(noticeFont());
     setAttribute(Qt::WA_TranslucentBackground);
@@ -94,9 +94,6 @@ StatusLineView::StatusLineView(platform::RunLoop& runLoop, QWidget& strip)
     setFocusPolicy(Qt::NoFocus);
     status_->setObjectName(QStringLiteral("StatusLineStatus"));
     setAccessibleStatus(*status_, {});
-    announcement_->setObjectName(QStringLiteral("StatusLineAnnouncement"));
-    setAccessibleAnnouncement(*announcement_, {});
-    announcement_->hide();
     hide();
 }
 
@@ -144,7 +141,7 @@ void StatusLineView::take(const QString& text, StatusLineTone tone, StatusLineSt
     lifeTimer_.cancel();
     lifeStarted_ = false;
     live_ = statusLineShows(text.toStdString());
-    announcement_->hide();
+    hideAnnouncement();
     updateAccessibleStatus();
     update();
     updateVisibility();
@@ -312,13 +309,14 @@ void StatusLineView::updateVisibility() {
         lifeTimer_ =
             runLoop_.schedule(statusLineLifetimeFor(tone_), 0, false, [this] { endLife(); });
         if (standing_ != StatusLineStanding::reading) {
-            setAccessibleAnnouncement(*announcement_, text_);
+            hideAnnouncement();
+            announcement_ = makeReaderNotice(strip_, text_);
             announcement_->show();
             // Orca 43 speaks a Qt notification when it goes again, not when it comes: it comes
             // and goes at once, so the message is spoken as it appears.
             announcementTimer_.cancel();
             announcementTimer_ =
-                runLoop_.schedule(announcementShowing, 0, false, [this] { announcement_->hide(); });
+                runLoop_.schedule(announcementShowing, 0, false, [this] { hideAnnouncement(); });
         }
     }
     if (shown != isVisible()) {
@@ -335,9 +333,15 @@ void StatusLineView::updateVisibility() {
     }
 }
 
+void StatusLineView::hideAnnouncement() {
+    if (announcement_ != nullptr) {
+        announcement_->hide();
+    }
+}
+
 void StatusLineView::endLife() {
     live_ = false;
-    announcement_->hide();
+    hideAnnouncement();
     updateAccessibleStatus();
     updateVisibility();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -75,6 +76,7 @@ private:
     // Where the application's other shown windows lie: popovers, panels, the other strip.
     std::vector<QRect> openWindows() const;
     void endLife();
+    void hideAnnouncement();
     void updateAccessibleStatus();
     void layOut(QTextLayout& layout, int width) const;
     // The text's height laid out `width` wide.
@@ -88,7 +90,8 @@ private:
     platform::TimerHandle lifeTimer_;
     platform::TimerHandle announcementTimer_;
     QWidget* status_;
-    QWidget* announcement_;
+    // The last spoken message's; a newer one takes its place, the old left to a reader.
+    QPointer<QWidget> announcement_;
     QString text_;
     StatusLineTone tone_ = StatusLineTone::confirmation;
     StatusLineStanding standing_ = StatusLineStanding::outcome;

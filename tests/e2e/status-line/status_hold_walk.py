@@ -79,8 +79,10 @@ def main():
         return 1
     announcements = [node for node in reader.every_node(strip)
                      if node.getRole() == pyatspi.ROLE_NOTIFICATION]
-    if len(announcements) != 1:
-        print("FAILED: the strip holds %d status notifications, not one" % len(announcements))
+    # Each spoken message has a notification of its own, kept a while for a reader that is
+    # behind; a few, never one per message since the start.
+    if not announcements or len(announcements) > 8:
+        print("FAILED: the strip holds %d status notifications" % len(announcements))
         return 1
     iso = reader.wait_for(lambda: reader.named(list(reader.walk(strip)), "ISO"), 20)
     if not iso or not reader.wait_for(lambda: reader.text_of(iso[0]) == "100", 20):

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 
 #include "capture/ModePresetStore.h"
@@ -8,6 +10,7 @@
 #include "ui/capture/CaptureModePanelView.h"
 #include "ui/capture/CaptureModeViewFixture.h"
 #include "ui/capture/ExposureBracketPopoverContent.h"
+#include "ui/capture/ModeActionRow.h"
 #include "ui/capture/ModePresetHeader.h"
 #include "ui/kit/DockButton.h"
 #include "ui/kit/FittedLabel.h"
@@ -160,6 +163,33 @@ TEST_F(CaptureModePanelViewTest, TheMessageLineFollowsTheLiveStatusWhileItsModeR
     EXPECT_EQ(popover->messageLine()->text(),
               QString::fromStdString(modes().state().lastCaptureModeMessage));
     EXPECT_EQ(popover->showsFailure(), modes().state().lastCaptureModeFailed);
+}
+
+TEST_F(CaptureModePanelViewTest, ARefusedStartLeavesTheKeyboardOnStart) {
+    makePanel();
+    modes().setExposureBracketOptions({.shotCount = 7});
+    panel->button(exposureBracket)->button()->click();
+    auto* content = panel->popoverContent(exposureBracket);
+    ASSERT_NE(content, nullptr);
+    auto* exposure = qobject_cast<ui::ExposureBracketPopoverContent*>(content->content());
+    ASSERT_NE(exposure, nullptr);
+    ui::Popover* popover = panel->popover(exposureBracket);
+    QWidget* start = exposure->actionRow()->startButton();
+    start->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(popover->focusWidget(), start);
+
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QApplication::sendEvent(start, &press);
+    QApplication::sendEvent(start, &release);
+    ASSERT_TRUE(modes().state().workflowRunning) << "Space pressed Start";
+    EXPECT_EQ(popover->focusWidget(), start) << "kept while the run begins";
+    finishRun();
+    ASSERT_FALSE(modes().state().workflowRunning);
+    EXPECT_TRUE(content->showsFailure()) << "the seven-shot bracket is refused";
+    EXPECT_TRUE(content->messageLine()->isVisibleTo(content));
+    EXPECT_TRUE(start->isEnabled());
+    EXPECT_EQ(popover->focusWidget(), start) << "not moved to the preset box";
 }
 
 TEST_F(CaptureModePanelViewTest, TheDetailPopoverShowsABackButtonWhenGivenOne) {

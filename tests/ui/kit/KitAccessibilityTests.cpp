@@ -71,6 +71,13 @@ TEST(KitAccessibilityTest, DrawnButtonsAreNamedByWhatTheyShow) {
     auto* label = cell->findChild<FittedLabel*>();
     EXPECT_EQ(accessibleOf(*label).role(), QAccessible::StaticText);
     EXPECT_EQ(nameOf(*label), label->text());
+    // Its labels label it, so a reader entering the row does not read them loose as well.
+    const auto labelFor = accessibleOf(*label).relations(QAccessible::Labelled);
+    ASSERT_EQ(labelFor.size(), 1);
+    EXPECT_EQ(labelFor.front().first->object(), cell);
+    auto* caption = switchRow->findChild<FittedLabel*>();
+    EXPECT_TRUE(accessibleOf(*caption).relations(QAccessible::Labelled).isEmpty())
+        << "a caption beside a control is text of its own";
 
     for (QWidget* button : std::initializer_list<QWidget*>{titled, cell, icon, toggle}) {
         EXPECT_EQ(accessibleOf(*button).role(),
@@ -328,6 +335,35 @@ TEST(KitAccessibilityTest, TabListsAndListsHoldTheirMembersOnlyAndSayTheCurrentO
     EXPECT_EQ(tabList.indexOfChild(&accessibleOf(*titles[2])), 2);
     EXPECT_EQ(accessibleOf(*titles[1]).text(QAccessible::Description), QStringLiteral("Open"));
     EXPECT_EQ(accessibleOf(*titles[0]).text(QAccessible::Description), QString());
+
+    // A tab chosen from the keyboard says the page now open; one chosen while the focus is
+    // elsewhere (a click, a restore) says nothing.
+    const auto notices = [&strip] {
+        QStringList said;
+        for (auto* notice : strip.findChildren<QWidget*>(QStringLiteral("ReaderNotice"),
+                                                         Qt::FindDirectChildrenOnly)) {
+            EXPECT_EQ(accessibleOf(*notice).role(), QAccessible::Notification);
+            EXPECT_FALSE(notice->isVisible()) << "it comes and goes at once";
+            said << nameOf(*notice);
+        }
+        return said;
+    };
+    strip.show();
+    strip.activateWindow();
+    QApplication::processEvents();
+    titles[2]->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(titles[2]->hasFocus());
+    setAccessibleSelected(*titles[1], false);
+    setAccessibleSelected(*titles[2], true);
+    setAccessibleSelected(*titles[0], true);
+    EXPECT_EQ(notices(), (QStringList{QStringLiteral("REFERENCES open")}));
+    setAccessibleSelected(*titles[2], true);
+    EXPECT_EQ(notices().size(), 1) << "a tab already open is not said again";
+    for (int round = 0; round < 12; ++round) {
+        setAccessibleSelected(*titles[2], round % 2 == 0);
+    }
+    EXPECT_LE(notices().size(), 8) << "old notices do not pile up";
+    EXPECT_EQ(notices().back(), QStringLiteral("REFERENCES open"));
 
     // A picker's list: rows on their way out are hidden and not counted.
     auto* list = new QWidget(region);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <filesystem>
 #include <functional>
@@ -149,6 +150,36 @@ TEST_F(SettingDropdownViewTest, AnOpenListClosesWithItsWindowAndHandsTheFocusToI
     window.show();
     EXPECT_FALSE(view.isShowingPicker()) << "opened again, the list stays closed";
     EXPECT_EQ(window.focusWidget(), view.row());
+}
+
+TEST_F(SettingDropdownViewTest, OpenedFromTheKeyboardTheListSaysItsNameAndValue) {
+    auto& view = dropdown(SettingDropdown::windowBehavior);
+    QWidget& window = *view.window();
+    const auto said = [&window] {
+        QStringList texts;
+        for (auto* notice : window.findChildren<QWidget*>(QStringLiteral("ReaderNotice"),
+                                                          Qt::FindDirectChildrenOnly)) {
+            texts << notice->accessibleName();
+        }
+        return texts;
+    };
+    openList(view);
+    view.row()->click();
+    EXPECT_TRUE(said().isEmpty()) << "a click says nothing; the list shows";
+
+    window.show();
+    window.activateWindow();
+    QApplication::processEvents();
+    view.row()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(view.row()->hasFocus());
+    openList(view);
+    const QString opened = QString::fromStdString(view.shownRow().title) +
+                           QStringLiteral(" list, ") +
+                           QString::fromStdString(view.shownRow().valueText);
+    EXPECT_EQ(said(), QStringList{opened});
+    EXPECT_TRUE(opened.startsWith(QStringLiteral("Window Behavior list, ")));
+    view.row()->click();
+    EXPECT_EQ(said().size(), 1) << "closing says nothing";
 }
 
 TEST_F(SettingDropdownViewTest, OpenListsStayOpenInPlaceThroughChanges) {

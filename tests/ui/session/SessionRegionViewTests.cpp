@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -121,6 +122,34 @@ TEST_F(SessionRegionViewTest, RefreshButtonIsDisabledWithASpinnerWhileRefreshing
     EXPECT_FALSE(model.folders().state().isRefreshingSessionFolders);
     EXPECT_TRUE(refresh.isEnabled());
     EXPECT_FALSE(refresh.showsSpinner());
+
+    // Pressed from the keyboard, a reader hears that it refreshes and that it is done; the
+    // click above said nothing.
+    QWidget& window = *refresh.window();
+    const auto said = [&window] {
+        QStringList texts;
+        for (auto* notice : window.findChildren<QWidget*>(QStringLiteral("ReaderNotice"),
+                                                          Qt::FindDirectChildrenOnly)) {
+            texts << notice->accessibleName();
+        }
+        return texts;
+    };
+    EXPECT_TRUE(said().isEmpty());
+    window.show();
+    window.activateWindow();
+    QApplication::processEvents();
+    refresh.setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(refresh.hasFocus());
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QApplication::sendEvent(&refresh, &press);
+    QApplication::sendEvent(&refresh, &release);
+    runLoop.runUntilIdle();
+    ASSERT_TRUE(model.folders().state().isRefreshingSessionFolders);
+    EXPECT_EQ(said(), QStringList{QStringLiteral("Refreshing session folders")});
+    releaseBridgeCalls();
+    EXPECT_EQ(said(), (QStringList{QStringLiteral("Refreshing session folders"),
+                                   QStringLiteral("Session folders refreshed")}));
 }
 
 TEST_F(SessionRegionViewTest, CaptureAndOutputPlacesToggleTheirPopoverAndRefresh) {

@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QImage>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
 #include <cstdint>
@@ -222,8 +223,7 @@ TEST_F(HeldStatusLineTest, TheLiveReadsReadingsNeverPushAMessageOffTheLine) {
 }
 
 TEST_F(HeldStatusLineTest, AReaderHearsEachMessageOnceAndFindsTheLineAtAnyTime) {
-    QWidget* announcement = line.accessibleAnnouncement();
-    auto* announced = QAccessible::queryAccessibleInterface(announcement);
+    auto* announced = QAccessible::queryAccessibleInterface(line.accessibleAnnouncement());
     ASSERT_NE(announced, nullptr);
     EXPECT_EQ(announced->role(), QAccessible::Notification);
     auto* status = QAccessible::queryAccessibleInterface(line.accessibleStatus());
@@ -231,26 +231,48 @@ TEST_F(HeldStatusLineTest, AReaderHearsEachMessageOnceAndFindsTheLineAtAnyTime) 
     EXPECT_EQ(status->role(), QAccessible::StatusBar);
     EXPECT_TRUE(line.accessibleStatus()->isVisible()) << "in the tree while nothing shows";
 
-    ShowCounter shows;
-    announcement->installEventFilter(&shows);
+    // Each spoken message is shown by a notification of its own that keeps its text: a reader
+    // reads the name when it gets round to the event, after a newer message may have come.
+    const auto announce = [&](const char* text) {
+        QWidget* before = line.accessibleAnnouncement();
+        const bool unused = before->accessibleName().isEmpty();
+        act(text);
+        QWidget* now = line.accessibleAnnouncement();
+        EXPECT_TRUE(now->isVisible()) << text;
+        EXPECT_EQ(now->accessibleName(), QString::fromUtf8(text));
+        return now != before || unused;
+    };
+
     poll("Live read complete - all on base", 0.5);
-    EXPECT_EQ(shows.shows, 0) << "a reading is not spoken unasked";
+    EXPECT_TRUE(line.accessibleAnnouncement()->accessibleName().isEmpty())
+        << "a reading is not spoken unasked";
     EXPECT_EQ(readerHears(), QStringLiteral("Live read complete - all on base"));
 
-    act("Saved live settings to SET 1");
-    EXPECT_EQ(shows.shows, 1);
-    EXPECT_EQ(announced->text(QAccessible::Name), QStringLiteral("Saved live settings to SET 1"));
+    EXPECT_TRUE(announce("Sending ISO 200 to camera..."));
+    QPointer<QWidget> sending = line.accessibleAnnouncement();
+    EXPECT_TRUE(announce("Saved live settings to SET 1"));
+    ASSERT_FALSE(sending.isNull()) << "left for a reader still to speak it";
+    EXPECT_EQ(sending->accessibleName(), QStringLiteral("Sending ISO 200 to camera..."))
+        << "an earlier message is not spoken as the newer one";
+    EXPECT_FALSE(sending->isVisible());
+    QWidget* saved = line.accessibleAnnouncement();
+    EXPECT_NE(saved, sending.data());
+    EXPECT_EQ(saved->accessibleName(), QStringLiteral("Saved live settings to SET 1"));
     const QString heard =
         QStringLiteral("Saved live settings to SET 1. Live read complete - all on base");
     EXPECT_EQ(readerHears(), heard);
     poll("Live read complete - all on base", 1);
-    EXPECT_EQ(shows.shows, 1);
+    EXPECT_EQ(line.accessibleAnnouncement(), saved) << "a reading speaks nothing";
 
-    act("Saved live settings to SET 1");
-    EXPECT_EQ(shows.shows, 2) << "the same text from a new action is heard again";
+    EXPECT_TRUE(announce("Saved live settings to SET 1")) << "the same text from a new action";
     runLoop.advance(ui::statusLineLifetime);
-    EXPECT_FALSE(announcement->isVisible());
+    EXPECT_FALSE(line.accessibleAnnouncement()->isVisible());
     EXPECT_EQ(readerHears(), heard) << "the last outcome, then the reading, once it went";
+
+    for (int index = 0; index < 20; ++index) {
+        act(("Saved live settings to SET " + std::to_string(index)).c_str());
+    }
+    EXPECT_TRUE(sending.isNull()) << "old messages do not pile up";
 }
 
 TEST_F(StatusLineViewTest, AMessageThatCameUnderTheLaunchOverlayShowsWholeOnceItLeaves) {
