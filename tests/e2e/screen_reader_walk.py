@@ -488,7 +488,7 @@ def check_context_menu(app, strip):
         pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_CHECK_MENU_ITEM, pyatspi.ROLE_MENU)]
     print("The context menu reads: " + "; ".join(describe(node) for node in items))
     behaviour = named(items, "Reserve Area") + named(items, "Normal Window") + named(
-        items, "Menu Bar")
+        items, "System Tray")
     checked = [node.name for node in behaviour if has_state(node, pyatspi.STATE_CHECKED)]
     if len(checked) != 1:
         fail("the window behaviours read %s checked, not one" % checked)
