@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -13,6 +17,8 @@
 
 #include "app/qt/QtApplicationShell.h"
 #include "app/qt/QtMenus.h"
+#include "platform/qt/QtPrompter.h"
+#include "ui/kit/ApplicationLook.h"
 
 namespace lumora {
 namespace {
@@ -79,6 +85,52 @@ TEST(ApplicationLookTest, WhatQtDrawsItselfIsDarkFromTheStart) {
                                                         {"field", &field}};
     for (const auto& [name, widget] : widgets) {
         EXPECT_LT(levels(*widget).mean, 90) << name;
+    }
+}
+
+// The alerts are the prompter's own dialogs, windows of their own beside the strip: every part
+// of one (its texts, buttons, field and pop-up with its list) takes the application's dark
+// colours, not the platform's, whichever window it is asked from.
+TEST(ApplicationLookTest, AnAlertAndEveryPartOfItTakeTheDarkLook) {
+    QtApplicationShell::describeApplication();
+    const QPalette dark = ui::applicationPalette();
+    QWidget strip;
+    strip.show();
+    const auto onStrip = std::make_shared<platform::QtAlertWindow>(&strip);
+    const auto onNothing = std::make_shared<platform::QtAlertWindow>(nullptr);
+    using Kind = platform::AlertAccessory::Kind;
+    for (const auto& window : {onStrip, onNothing}) {
+        for (const auto kind : {Kind::none, Kind::textField, Kind::popUp}) {
+            platform::QtPrompter prompter;
+            const auto dismiss = prompter.present(
+                platform::Alert{
+                    .style = platform::Alert::Style::warning,
+                    .message = "Save a Lumora preset before quitting?",
+                    .informativeText = "Save & Quit asks you to name a preset.",
+                    .buttons = {"Save & Quit", "Quit Without Saving", "Cancel"},
+                    .accessory = {.kind = kind, .text = "Shoot", .items = {"None", "Shoot"}},
+                },
+                window, [](platform::AlertResponse) {});
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            QList<QWidget*> parts = dialog->findChildren<QWidget*>();
+            parts.prepend(dialog);
+            for (auto* popUp : dialog->findChildren<QComboBox*>()) {
+                parts.append(popUp->view());
+            }
+            for (QWidget* part : parts) {
+                for (const auto role : {QPalette::Window, QPalette::WindowText, QPalette::Base,
+                                        QPalette::Text, QPalette::Button, QPalette::ButtonText}) {
+                    EXPECT_EQ(part->palette().color(QPalette::Active, role),
+                              dark.color(QPalette::Active, role))
+                        << part->metaObject()->className() << " role " << role;
+                }
+            }
+            dialog->resize(dialog->sizeHint());
+            EXPECT_LT(levels(*dialog).mean, 90);
+            dismiss();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
     }
 }
 
