@@ -11,7 +11,10 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QScrollBar>
+#include <QTimer>
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -132,6 +135,34 @@ TEST(ApplicationLookTest, AnAlertAndEveryPartOfItTakeTheDarkLook) {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
     }
+}
+
+// The quit question as a quit asks it, from no window of its own; saved as
+// <LUMORA_GALLERY_DIR>/quit-alert.png for the gallery (scripts/gallery).
+TEST(ApplicationLookTest, TheQuitQuestionIsDarkAsAQuitAsksIt) {
+    QtApplicationShell::describeApplication();
+    platform::QtPrompter prompter;
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        shown = true;
+        EXPECT_LT(levels(*dialog).mean, 90);
+        const char* folder = std::getenv("LUMORA_GALLERY_DIR");
+        if (folder != nullptr && *folder != '\0') {
+            const auto target = std::filesystem::path(folder) / "quit-alert.png";
+            EXPECT_TRUE(dialog->grab().save(QString::fromStdString(target.string()))) << target;
+        }
+        dialog->close();
+    });
+    prompter.runModal(platform::Alert{
+        .style = platform::Alert::Style::warning,
+        .message = "Save a Lumora preset before quitting?",
+        .informativeText = "Save & Quit asks you to name a preset containing the current Slot's "
+                           "Sets, camera settings, capture-mode presets and references.",
+        .buttons = {"Save & Quit", "Quit Without Saving", "Cancel"},
+    });
+    EXPECT_TRUE(shown);
 }
 
 // The toolkit appends a display name to every window title ("Lumora Preferences — Lumora");
