@@ -184,13 +184,8 @@ def check_quit_without_saving(app, strip):
 
 def main():
     pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused", "focus:")
-    app = wait_for(reader.find_application, 60)
-    if app is None:
-        print("FAILED: Lumora is not among the desktop's applications")
-        return 1
-    strip = reader.strip_of(app)
+    app, strip = reader.lumora_and_strip()
     if strip is None:
-        print("FAILED: no shown window holds the Lock")
         return 1
     wait_for(lambda: reader.text_of(reader.named(list(walk(strip)), "ISO")[0])
              not in (None, "", "-"), 20)

@@ -137,17 +137,28 @@ def every_node(node):
         yield from every_node(child)
 
 
-def fire_shutter(scenario, **values):
-    """Sets the scenario camera's values (iso="400", ...) and fires its shutter once, in one
-    write of the scenario file."""
+def status_lines(window):
+    """The status bars under `window`, shown or not."""
+    return [node for node in every_node(window) if node.getRole() == pyatspi.ROLE_STATUS_BAR]
+
+
+def edit_camera(scenario, shots=0, **values):
+    """Sets the scenario camera's values (iso="400", ...) and fires its shutter `shots` times,
+    in one write of the scenario file."""
     with open(scenario) as file:
         content = json.load(file)
     camera = content["cameras"][0]
     camera.update(values)
-    camera["captures"] = camera.get("captures", 0) + 1
+    if shots:
+        camera["captures"] = camera.get("captures", 0) + shots
     with open(scenario + ".next", "w") as file:
         json.dump(content, file)
     os.replace(scenario + ".next", scenario)
+
+
+def fire_shutter(scenario, **values):
+    """Sets the scenario camera's values and fires its shutter once."""
+    edit_camera(scenario, shots=1, **values)
 
 
 def status_event(text):
@@ -165,6 +176,20 @@ def find_application():
         except GLib.GError:
             continue  # an application that ended while the list was read
     return None
+
+
+def lumora_and_strip():
+    """Lumora's application and its strip's window, waiting for each; (None, None), with the
+    failure printed, when either never shows."""
+    app = wait_for(find_application, 60)
+    if app is None:
+        print("FAILED: Lumora is not among the desktop's applications")
+        return None, None
+    strip = strip_of(app)
+    if strip is None:
+        print("FAILED: no shown window holds the Lock")
+        return None, None
+    return app, strip
 
 
 def shown_windows(app):

@@ -113,15 +113,10 @@ class Line:
 
 def main():
     scenario, data = sys.argv[1], sys.argv[2]
-    app = reader.wait_for(reader.find_application, 60)
-    if app is None:
-        print("FAILED: Lumora is not among the desktop's applications")
-        return 1
-    strip = reader.strip_of(app)
+    app, strip = reader.lumora_and_strip()
     if strip is None:
-        print("FAILED: no shown window holds the Lock")
         return 1
-    lines = [n for n in reader.every_node(strip) if n.getRole() == pyatspi.ROLE_STATUS_BAR]
+    lines = reader.status_lines(strip)
     if len(lines) != 1:
         print("FAILED: the strip holds %d status lines, not one" % len(lines))
         return 1

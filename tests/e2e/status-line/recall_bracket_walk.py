@@ -8,7 +8,6 @@ new capture; the bracket's own shots raise no Lock warning; the capture after it
 Usage: recall_bracket_walk.py <scenario file>
 """
 
-import json
 import os
 import sys
 import time
@@ -23,16 +22,6 @@ VERIFIED = "Lock verified on last capture"
 APPLIED = "Applied SET 1"
 COMPLETE = "Exposure bracket complete"
 WARNING = "Lock warning: last shot ISO 800 vs target 200"
-
-
-def turn_dials(scenario, **values):
-    """Sets the scenario camera's values without firing its shutter."""
-    with open(scenario) as file:
-        content = json.load(file)
-    content["cameras"][0].update(values)
-    with open(scenario + ".next", "w") as file:
-        json.dump(content, file)
-    os.replace(scenario + ".next", scenario)
 
 
 def open_window(app, strip):
@@ -54,26 +43,20 @@ def press_in_popover(app, strip, opener, name):
 
 def main():
     scenario = sys.argv[1]
-    app = reader.wait_for(reader.find_application, 60)
-    if app is None:
-        print("FAILED: Lumora is not among the desktop's applications")
-        return 1
-    strip = reader.strip_of(app)
+    app, strip = reader.lumora_and_strip()
     if strip is None:
-        print("FAILED: no shown window holds the Lock")
         return 1
     # ISO 200 and a body with room on both sides of every value, for the bracket's steps.
-    turn_dials(scenario, iso="200",
-               availableISO=["25", "50", "100", "200", "400", "800", "1600", "3200"],
-               availableShutterSpeeds=["1/8", "1/15", "1/30", "1/60", "1/125", "1/250", "1/500",
-                                       "1/1000", "1/2000"],
-               availableApertures=["2", "2.8", "4", "5.6", "8", "11", "16", "22", "32"])
+    reader.edit_camera(scenario, iso="200",
+                       availableISO=["25", "50", "100", "200", "400", "800", "1600", "3200"],
+                       availableShutterSpeeds=["1/8", "1/15", "1/30", "1/60", "1/125", "1/250",
+                                               "1/500", "1/1000", "1/2000"],
+                       availableApertures=["2", "2.8", "4", "5.6", "8", "11", "16", "22", "32"])
     iso = reader.wait_for(lambda: reader.named(list(reader.walk(strip)), "ISO"), 20)
     if not iso or not reader.wait_for(lambda: reader.text_of(iso[0]) == "200", 20):
         print("FAILED: the scenario camera's ISO 200 never arrived")
         return 1
-    statuses = [node for node in reader.every_node(strip)
-                if node.getRole() == pyatspi.ROLE_STATUS_BAR]
+    statuses = reader.status_lines(strip)
     watch = Watch(app, statuses[0])
     controls = list(reader.walk(strip))
     set_opener = reader.named(controls, "Shoot")[0]
@@ -94,7 +77,7 @@ def main():
         print("FAILED: no Add one set in the Set popover")
         return 1
     watch.sample_for(1.5)
-    turn_dials(scenario, iso="400")
+    reader.edit_camera(scenario, iso="400")
     watch.sample_for(1.5)
     reader.press(reader.named(list(reader.walk(strip)), "Save")[0])
     watch.sample_for(1.5)

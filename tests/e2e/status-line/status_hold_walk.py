@@ -69,13 +69,8 @@ class Watch:
 
 def main():
     scenario = sys.argv[1]
-    app = reader.wait_for(reader.find_application, 60)
-    if app is None:
-        print("FAILED: Lumora is not among the desktop's applications")
-        return 1
-    strip = reader.strip_of(app)
+    app, strip = reader.lumora_and_strip()
     if strip is None:
-        print("FAILED: no shown window holds the Lock")
         return 1
     announcements = [node for node in reader.every_node(strip)
                      if node.getRole() == pyatspi.ROLE_NOTIFICATION]
@@ -88,8 +83,7 @@ def main():
     if not iso or not reader.wait_for(lambda: reader.text_of(iso[0]) == "100", 20):
         print("FAILED: the scenario camera's ISO 100 never arrived")
         return 1
-    statuses = [node for node in reader.every_node(strip)
-                if node.getRole() == pyatspi.ROLE_STATUS_BAR]
+    statuses = reader.status_lines(strip)
     if len(statuses) != 1:
         print("FAILED: the strip holds %d status bars, not one" % len(statuses))
         return 1

@@ -21,21 +21,12 @@ import screen_reader_walk as reader  # noqa: E402
 WARNING = "Lock warning: last shot ISO 200 vs target 100"
 
 
-def status_lines(window):
-    return [node for node in reader.every_node(window) if node.getRole() == pyatspi.ROLE_STATUS_BAR]
-
-
 def main():
     scenario = sys.argv[1]
-    app = reader.wait_for(reader.find_application, 60)
-    if app is None:
-        print("FAILED: Lumora is not among the desktop's applications")
-        return 1
-    strip = reader.strip_of(app)
+    app, strip = reader.lumora_and_strip()
     if strip is None:
-        print("FAILED: no shown window holds the Lock")
         return 1
-    lines = status_lines(strip)
+    lines = reader.status_lines(strip)
     if len(lines) != 1:
         print("FAILED: the strip holds %d status lines, not one" % len(lines))
         return 1

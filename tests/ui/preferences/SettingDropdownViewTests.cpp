@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "PreferencesViewFixture.h"
+#include "support/qt/ReaderNotices.h"
 #include "ui/kit/QtColors.h"
 #include "ui/preferences/SettingsChevron.h"
 #include "ui/preferences/SettingsInlinePicker.h"
@@ -155,14 +156,7 @@ TEST_F(SettingDropdownViewTest, AnOpenListClosesWithItsWindowAndHandsTheFocusToI
 TEST_F(SettingDropdownViewTest, OpenedFromTheKeyboardTheListSaysItsNameAndValue) {
     auto& view = dropdown(SettingDropdown::windowBehavior);
     QWidget& window = *view.window();
-    const auto said = [&window] {
-        QStringList texts;
-        for (auto* notice : window.findChildren<QWidget*>(QStringLiteral("ReaderNotice"),
-                                                          Qt::FindDirectChildrenOnly)) {
-            texts << notice->accessibleName();
-        }
-        return texts;
-    };
+    const auto said = [&window] { return readerNoticesSaid(window); };
     openList(view);
     view.row()->click();
     EXPECT_TRUE(said().isEmpty()) << "a click says nothing; the list shows";

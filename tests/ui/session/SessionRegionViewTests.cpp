@@ -7,6 +7,7 @@
 #include <cmath>
 #include <utility>
 
+#include "support/qt/ReaderNotices.h"
 #include "ui/StripLayout.h"
 #include "ui/folders/FolderTile.h"
 #include "ui/folders/FolderTreePopover.h"
@@ -126,14 +127,7 @@ TEST_F(SessionRegionViewTest, RefreshButtonIsDisabledWithASpinnerWhileRefreshing
     // Pressed from the keyboard, a reader hears that it refreshes and that it is done; the
     // click above said nothing.
     QWidget& window = *refresh.window();
-    const auto said = [&window] {
-        QStringList texts;
-        for (auto* notice : window.findChildren<QWidget*>(QStringLiteral("ReaderNotice"),
-                                                          Qt::FindDirectChildrenOnly)) {
-            texts << notice->accessibleName();
-        }
-        return texts;
-    };
+    const auto said = [&window] { return readerNoticesSaid(window); };
     EXPECT_TRUE(said().isEmpty());
     window.show();
     window.activateWindow();
