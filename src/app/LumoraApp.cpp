@@ -151,11 +151,20 @@ void LumoraApp::showWelcomeWindow() {
 }
 
 void LumoraApp::finishWelcome() {
+    platform::DefaultsWriteOutcome saved;
     if (!services_.defaults.boolValue(hasCompletedWelcomeKey).value_or(false)) {
-        services_.defaults.setBool(initialAutomationPermissionPendingKey, true);
+        saved = services_.defaults.setBool(initialAutomationPermissionPendingKey, true);
     }
-    services_.defaults.setBool(hasCompletedWelcomeKey, true);
+    // Without the consent request kept, the guide is not recorded as done either: the next start
+    // shows it again and asks then, rather than never.
+    if (saved) {
+        saved = services_.defaults.setBool(hasCompletedWelcomeKey, true);
+    }
     presentBannerWindows(true);
+    if (dockWindowController_) {
+        dockWindowController_->viewModel().preferences().showUnsavedChange(
+            saved, "the welcome guide as finished");
+    }
     // The guide closes its window right after this returns; the next request builds a new one.
     post([](LumoraApp& self) { self.welcomeWindowController_.reset(); });
 }
@@ -310,7 +319,8 @@ void LumoraApp::requestInitialAutomationPermissionIfNeeded(PendingRequest pendin
             (*self)->initialAutomationTask_.reset();
             if (status != CaptureOneAutomationAccessStatus::needsCaptureOneRunning ||
                 pending == PendingRequest::clearedByTheAnswer) {
-                (*self)->services_.defaults.remove(initialAutomationPermissionPendingKey);
+                // Kept on a full disk, the request is only made again at the next start.
+                (void)(*self)->services_.defaults.remove(initialAutomationPermissionPendingKey);
             }
         });
     });

@@ -42,11 +42,15 @@ void LumoraApp::perform(const MenuItem& item) {
         case MenuCommand::checkForUpdates:
             services_.updater.checkForUpdates();
             return;
-        case MenuCommand::toggleAutomaticUpdateChecks:
-            services_.updater.setAutomaticallyChecksForUpdates(
+        case MenuCommand::toggleAutomaticUpdateChecks: {
+            const auto saved = services_.updater.setAutomaticallyChecksForUpdates(
                 !services_.updater.automaticallyChecksForUpdates());
+            if (primary) {
+                primary->preferences().showUnsavedChange(saved, "automatic update checks");
+            }
             buildMainMenu();
             return;
+        }
         case MenuCommand::setAppLanguage:
             if (auto language = fromRawValue(AppLanguage{}, item.representedValue)) {
                 if (primary) {

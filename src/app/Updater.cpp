@@ -16,8 +16,9 @@ bool PackageManagerUpdater::automaticallyChecksForUpdates() const {
     return defaults_.boolValue(automaticChecksKey).value_or(false);
 }
 
-void PackageManagerUpdater::setAutomaticallyChecksForUpdates(bool enabled) {
-    defaults_.setBool(automaticChecksKey, enabled);
+std::expected<void, std::string> PackageManagerUpdater::setAutomaticallyChecksForUpdates(
+    bool enabled) {
+    return defaults_.setBool(automaticChecksKey, enabled);
 }
 
 }  // namespace lumora

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <expected>
 #include <functional>
 #include <string>
 
@@ -20,7 +21,8 @@ public:
     // Runs the check and shows its own answer; the application waits for nothing.
     virtual void checkForUpdates() = 0;
     virtual bool automaticallyChecksForUpdates() const = 0;
-    virtual void setAutomaticallyChecksForUpdates(bool enabled) = 0;
+    // On failure the setting stays as it was, and the outcome says why.
+    virtual std::expected<void, std::string> setAutomaticallyChecksForUpdates(bool enabled) = 0;
     // Called on the main thread just before an update relaunches the application.
     std::function<void()> updaterWillRelaunchApplication;
 };
@@ -43,7 +45,7 @@ public:
     void startUpdater() override { started_ = true; }
     void checkForUpdates() override;
     bool automaticallyChecksForUpdates() const override;
-    void setAutomaticallyChecksForUpdates(bool enabled) override;
+    std::expected<void, std::string> setAutomaticallyChecksForUpdates(bool enabled) override;
     bool isStarted() const { return started_; }
 
 private:

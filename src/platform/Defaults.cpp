@@ -110,37 +110,55 @@ std::optional<DefaultsValue> FileDefaults::value(std::string_view key) const {
     return fromJson(*found);
 }
 
-void FileDefaults::setValue(std::string_view key, DefaultsValue value) {
+DefaultsWriteOutcome FileDefaults::setValue(std::string_view key, DefaultsValue value) {
     std::lock_guard lock(mutex_);
     auto stored = toJson(value);
-    auto& slot = contents_->object[std::string(key)];
+    auto& object = contents_->object;
+    const auto found = object.find(key);
     // Writing what is already there would only wear the disk; a kept-aside file is still
     // moved on the first real change.
-    if (slot == stored && slot.type() == stored.type()) {
-        return;
+    if (found != object.end() && *found == stored && found->type() == stored.type()) {
+        return {};
     }
-    slot = std::move(stored);
-    save();
+    std::optional<nlohmann::json> former;
+    if (found != object.end()) {
+        former = *found;
+    }
+    object[std::string(key)] = std::move(stored);
+    auto saved = save();
+    if (!saved) {
+        if (former) {
+            object[std::string(key)] = std::move(*former);
+        } else {
+            object.erase(std::string(key));
+        }
+    }
+    return saved;
 }
 
-void FileDefaults::remove(std::string_view key) {
+DefaultsWriteOutcome FileDefaults::remove(std::string_view key) {
     std::lock_guard lock(mutex_);
     const auto found = contents_->object.find(key);
     if (found == contents_->object.end()) {
-        return;
+        return {};
     }
+    auto former = std::move(*found);
     contents_->object.erase(found);
-    save();
+    auto saved = save();
+    if (!saved) {
+        contents_->object[std::string(key)] = std::move(former);
+    }
+    return saved;
 }
 
-void FileDefaults::save() {
+DefaultsWriteOutcome FileDefaults::save() {
     if (unreadableFileInTheWay_) {
         auto keptAside = file_;
         keptAside += ".unreadable";
         std::error_code error;
         std::filesystem::rename(file_, keptAside, error);
         if (error && error != std::errc::no_such_file_or_directory) {
-            // Writing now would destroy the only copy; the change stays in memory instead.
+            // Writing now would destroy the only copy.
             if (!keepAsideFailureReported_) {
                 log::line(fmt::format(
                     "Lumora defaults file \"{}\" could not be read nor kept aside ({}); "
@@ -148,7 +166,7 @@ void FileDefaults::save() {
                     file_.string(), error.message()));
                 keepAsideFailureReported_ = true;
             }
-            return;
+            return std::unexpected("\"" + file_.string() + "\": " + error.message());
         }
         if (!error) {
             log::line(
@@ -167,6 +185,7 @@ void FileDefaults::save() {
     if (!written) {
         log::line("Lumora defaults write failed: " + written.error());
     }
+    return written;
 }
 
 }  // namespace lumora::platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <expected>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -15,17 +16,22 @@ namespace lumora::platform {
 // One stored default: a boolean, an integer, a double or a text.
 using DefaultsValue = std::variant<bool, std::int64_t, double, std::string>;
 
+// Whether a change reached the disk; when not, why, as a description ending with the system's
+// text for the failure (as the file store describes its own failed writes).
+using DefaultsWriteOutcome = std::expected<void, std::string>;
+
 // The user defaults: a few flags and small values by key ("Lumora.HasCompletedWelcomeV1").
 // A key holding a value of another kind reads as no value through the typed getters.
-// Safe from any thread.
+// A change that could not be saved is undone, so what is read is always what the next run reads
+// too; its outcome says why. Safe from any thread.
 class Defaults {
 public:
     virtual ~Defaults() = default;
 
     virtual std::optional<DefaultsValue> value(std::string_view key) const = 0;
-    virtual void setValue(std::string_view key, DefaultsValue value) = 0;
+    virtual DefaultsWriteOutcome setValue(std::string_view key, DefaultsValue value) = 0;
     // Removing a key that is not there changes nothing.
-    virtual void remove(std::string_view key) = 0;
+    virtual DefaultsWriteOutcome remove(std::string_view key) = 0;
 
     std::optional<bool> boolValue(std::string_view key) const;
     std::optional<std::int64_t> integerValue(std::string_view key) const;
@@ -33,10 +39,16 @@ public:
     std::optional<double> doubleValue(std::string_view key) const;
     std::optional<std::string> textValue(std::string_view key) const;
 
-    void setBool(std::string_view key, bool flag) { setValue(key, flag); }
-    void setInteger(std::string_view key, std::int64_t number) { setValue(key, number); }
-    void setDouble(std::string_view key, double number) { setValue(key, number); }
-    void setText(std::string_view key, std::string text) { setValue(key, std::move(text)); }
+    DefaultsWriteOutcome setBool(std::string_view key, bool flag) { return setValue(key, flag); }
+    DefaultsWriteOutcome setInteger(std::string_view key, std::int64_t number) {
+        return setValue(key, number);
+    }
+    DefaultsWriteOutcome setDouble(std::string_view key, double number) {
+        return setValue(key, number);
+    }
+    DefaultsWriteOutcome setText(std::string_view key, std::string text) {
+        return setValue(key, std::move(text));
+    }
 };
 
 // The defaults kept as one JSON object in a file ("defaults.json" in the configuration folder).
@@ -52,14 +64,14 @@ public:
     ~FileDefaults() override;
 
     std::optional<DefaultsValue> value(std::string_view key) const override;
-    void setValue(std::string_view key, DefaultsValue value) override;
-    void remove(std::string_view key) override;
+    DefaultsWriteOutcome setValue(std::string_view key, DefaultsValue value) override;
+    DefaultsWriteOutcome remove(std::string_view key) override;
 
     const std::filesystem::path& file() const { return file_; }
 
 private:
     struct Contents;
-    void save();
+    DefaultsWriteOutcome save();
 
     std::filesystem::path file_;
     mutable std::mutex mutex_;

@@ -219,6 +219,9 @@ private:
 
 class LumoraAppFixture : public DockWindowControllerFixture {
 protected:
+    // The defaults share the store's disk: filling it refuses their writes too.
+    LumoraAppFixture() { defaults.setWriteFault(disk.fault()); }
+
     void completeWelcome() { defaults.setBool(LumoraApp::hasCompletedWelcomeKey, true); }
 
     LumoraApp& launch(LaunchContext context = {}) {

@@ -79,6 +79,39 @@ TEST_F(LumoraAppTest, FinishingTheGuideShowsTheStripAndArmsTheConsentRequest) {
     EXPECT_FALSE(windows.welcomeOpen);
 }
 
+TEST_F(LumoraAppTest, AFullDiskLeavesTheGuideDueAndTheUpdateSettingAsSavedAndTheStripSaysSo) {
+    launch();
+    disk.fill();
+    windows.finish();
+    ASSERT_NE(app->dockWindowController(), nullptr);
+    const auto& shown = app->dockWindowController()->viewModel().state();
+    EXPECT_EQ(shown.statusMessage, "Couldn't save the welcome guide as finished: the disk is full");
+    EXPECT_EQ(shown.statusStamp.kind, StatusKind::failure);
+    runLoop.advance(0.5);
+    // The guide shows again at the next start rather than claiming it was finished.
+    EXPECT_FALSE(defaults.boolValue(LumoraApp::hasCompletedWelcomeKey).value_or(false));
+    EXPECT_FALSE(defaults.boolValue(LumoraApp::initialAutomationPermissionPendingKey));
+    EXPECT_EQ(consentRequests, 0);
+
+    const std::vector<std::string_view> automatic = {"Lumora", "Automatically Check for Updates"};
+    app->perform(*findMenuItem(host.mainMenu, automatic));
+    EXPECT_EQ(shown.statusMessage, "Couldn't save automatic update checks: the disk is full");
+    EXPECT_FALSE(updater.automaticallyChecksForUpdates());
+    EXPECT_FALSE(findMenuItem(host.mainMenu, automatic)->checked) << "the menu shows what is saved";
+
+    // With room again both are saved, and nothing says they failed.
+    disk.free();
+    app->perform(*findMenuItem(host.mainMenu, automatic));
+    EXPECT_TRUE(findMenuItem(host.mainMenu, automatic)->checked);
+    EXPECT_EQ(shown.statusMessage, "Saved automatic update checks");
+    app->perform(*findMenuItem(host.mainMenu, {"Lumora", "Welcome to Lumora..."}));
+    windows.finish();
+    runLoop.advance(0.5);
+    EXPECT_TRUE(defaults.boolValue(LumoraApp::hasCompletedWelcomeKey).value_or(false));
+    EXPECT_EQ(shown.statusMessage.find("Couldn't save"), std::string::npos) << shown.statusMessage;
+    EXPECT_EQ(consentRequests, 1);
+}
+
 TEST_F(LumoraAppTest, WithoutAGuideTheFirstLaunchShowsTheStripAndLeavesTheGuideDue) {
     windows.guideAvailable = false;
     launch();

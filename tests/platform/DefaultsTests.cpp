@@ -124,27 +124,38 @@ TEST_F(DefaultsFile, TextThatIsNotUtf8IsStillWritten) {
     EXPECT_EQ(FileDefaults(file()).boolValue(welcomeDone), true);
 }
 
-TEST_F(DefaultsFile, FailedWriteKeepsTheValueForThisRunAndTheOldFileWhole) {
+TEST_F(DefaultsFile, FailedWriteSaysWhyUndoesTheChangeAndLeavesTheOldFileWhole) {
     {
         FileDefaults defaults(file());
         defaults.setInteger("Lumora.Count", 1);
+        defaults.setBool(welcomeDone, true);
     }
     testing::ReadOnlyFolder readOnly(file().parent_path());
     const auto outcome = testing::asUnprivilegedUser([&]() -> std::expected<void, std::string> {
         log::setEchoToStandardOutput(false);
         FileDefaults defaults(file());
-        defaults.setInteger("Lumora.Count", 2);
-        if (defaults.integerValue("Lumora.Count") != 2) {
-            return std::unexpected("the value was not kept in memory");
+        const auto changed = defaults.setInteger("Lumora.Count", 2);
+        const auto added = defaults.setText("Lumora.Name", "Studio A");
+        const auto removed = defaults.remove(welcomeDone);
+        for (const auto* refused : {&changed, &added, &removed}) {
+            if (*refused || refused->error().find(file().string()) == std::string::npos) {
+                return std::unexpected("a refused write did not say which file it was for");
+            }
+        }
+        // What this run reads is what the next run will read.
+        if (defaults.integerValue("Lumora.Count") != 1 || defaults.value("Lumora.Name") ||
+            defaults.boolValue(welcomeDone) != true) {
+            return std::unexpected("a refused change was kept in memory");
         }
         const auto lines = log::recentEntries();
-        if (lines.size() != 1 || lines[0].text.find("Lumora defaults write failed: ") != 0) {
-            return std::unexpected("the failure was not logged once");
+        if (lines.size() != 3 || lines[0].text.find("Lumora defaults write failed: ") != 0) {
+            return std::unexpected("the failures were not logged");
         }
         return {};
     });
     EXPECT_TRUE(outcome) << outcome.error();
-    EXPECT_EQ(stored(), nlohmann::json::parse(R"({"Lumora.Count": 1})"));
+    EXPECT_EQ(stored(), nlohmann::json::parse(
+                            R"({"Lumora.Count": 1, "Lumora.HasCompletedWelcomeV1": true})"));
 }
 
 }  // namespace

@@ -107,12 +107,13 @@ void QtPreferencesWindowController::saveFrame() {
         return;
     }
     const auto frame = window_->geometry();
-    defaults_.setText(frameAutosaveName_, QStringLiteral("%1 %2 %3 %4")
-                                              .arg(frame.x())
-                                              .arg(frame.y())
-                                              .arg(frame.width())
-                                              .arg(frame.height())
-                                              .toStdString());
+    // Only where the window opens next; on a full disk it opens at its default place.
+    (void)defaults_.setText(frameAutosaveName_, QStringLiteral("%1 %2 %3 %4")
+                                                    .arg(frame.x())
+                                                    .arg(frame.y())
+                                                    .arg(frame.width())
+                                                    .arg(frame.height())
+                                                    .toStdString());
 }
 
 void QtPreferencesWindowController::windowWillClose() {

@@ -48,6 +48,16 @@ bool PreferencesController::store(const std::function<void(OrvoSettings&)>& chan
     return !showFailedSave(context_, settings_.changeAndStore(change), what);
 }
 
+bool PreferencesController::showUnsavedChange(const std::expected<void, std::string>& outcome,
+                                              std::string_view what) {
+    // Saved after all: the line no longer says it was not.
+    if (outcome &&
+        context_.statusMessage().starts_with("Couldn't save " + std::string(what) + ":")) {
+        context_.showStatus("Saved " + std::string(what), StatusKind::confirmation);
+    }
+    return showFailedSave(context_, outcome, what);
+}
+
 PreferencesController::PreferencesController(const WorkspaceContext& context,
                                              platform::NotificationCenter& notificationCenter,
                                              SettingsAccess settings, std::any sender)

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <any>
+#include <expected>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "model/SettingsEnumerations.h"
@@ -30,6 +32,11 @@ public:
     void setSlotLabelStyle(SetSlotLabelStyle style);
     void selectUtilityPanel(UtilityPanel panel);
     void selectSessionPanel(SessionPanel panel);
+
+    // Says on the status line that a change kept outside the settings record (a first-run
+    // flag, the update check setting) was not saved, naming it as `what`; true then. Saved
+    // where the line still says it was not, the line says it is.
+    bool showUnsavedChange(const std::expected<void, std::string>& outcome, std::string_view what);
 
 private:
     // Stores the change, or says why it could not and leaves the saved value; true when stored.
