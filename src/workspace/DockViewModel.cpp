@@ -491,7 +491,8 @@ PollingSteps DockViewModel::pollingSteps() {
                     return false;
                 }
                 role_ = DockViewModelRole::primary;
-                storage_.writeSettings(settings_.state().orvoSettings);
+                context_.automaticSaves().saved(
+                    storage_.writeSettings(settings_.state().orvoSettings));
                 helperService_.startHelperServer();
                 return true;
             },
@@ -757,7 +758,7 @@ void DockViewModel::pruneRestoredAssignments() {
                   [](const auto& entry) { return entry.first < 1 || entry.first > 2; });
     if (cameraAssignments.size() != camera_.state().assignments.size()) {
         camera_.replaceAssignments(cameraAssignments);
-        storage_.saveCameraAssignments(camera_.state().assignments);
+        camera_.saveAssignmentsAutomatically();
     }
     sessions_.pruneRestoredAssignments();
 }

@@ -47,14 +47,16 @@ void DockViewModel::releaseCamera(int workspace) {
     auto next = camera_.state().assignments;
     next.erase(workspace);
     camera_.replaceAssignments(std::move(next));
-    storage_.saveCameraAssignments(camera_.state().assignments);
+    // The camera goes with the session whatever the disk says: unsaved, the release is written
+    // again by the next poll, and the Locks' change by the record's next write.
+    camera_.saveAssignmentsAutomatically();
 
     settings_.modifySettings([&](OrvoSettings& settings) {
         for (int slot : slots) {
             settings.lockedSetSlots.erase(slot);
         }
     });
-    settings_.persistSettings();
+    context_.automaticSaves().saved(settings_.persistSettings());
     if (workspace == workspaceNumber()) {
         camera_.clearLiveValues();
         lock_.refreshSavedPreset();

@@ -8,6 +8,7 @@
 #include "platform/Executor.h"
 #include "platform/Observable.h"
 #include "platform/RunLoop.h"
+#include "workspace/AutomaticSaves.h"
 #include "workspace/StatusKind.h"
 #include "workspace/WorkspaceBusyOwners.h"
 #include "workspace/WorkspaceProcessState.h"
@@ -64,11 +65,19 @@ public:
         if (statusMessage_ == text && statusStamp_.kind == kind) {
             return;
         }
+        if (kind != StatusKind::reading && kind != StatusKind::note) {
+            outcome_ = text;
+        }
         statusMessage_ = std::move(text);
         statusStamp_ = {.kind = kind, .serial = statusStamp_.serial + 1};
         announceChange();
     }
+    // The latest text that is neither a reading nor a note: what the line keeps showing while
+    // the live reads follow it.
+    const std::string& shownOutcome() const { return outcome_; }
     void showFailure(std::string text) const { showStatus(std::move(text), StatusKind::failure); }
+    // The writes no user action asked for, and the one standing failure they raise.
+    AutomaticSaves& automaticSaves() const { return automaticSaves_; }
 
     // Runs on the main run loop while the strip lives.
     void post(std::function<void()> work) const {
@@ -132,6 +141,8 @@ private:
     std::weak_ptr<DockViewModel*> strip_;
     std::string& statusMessage_;
     StatusStamp& statusStamp_;
+    mutable std::string outcome_;
+    mutable AutomaticSaves automaticSaves_{*this};
 };
 
 }  // namespace lumora

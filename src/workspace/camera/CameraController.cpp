@@ -358,7 +358,7 @@ void CameraController::refreshCameraList(const CaptureOneSessionDescriptor& sess
             auto next = state_.assignments;
             next[workspace] = std::move(made);
             replaceAssignments(std::move(next));
-            storage_.saveCameraAssignments(state_.assignments);
+            saveAssignmentsAutomatically();
             if (workspace == steps_.workspaceNumber()) {
                 context_.publish(state_, &CameraState::detectedCameras,
                                  resolvedDetectedCameras(resolved));
@@ -422,6 +422,9 @@ void CameraController::autoAssignDetectedCameras(const std::vector<CameraDescrip
     if (isDualSession()) {
         return;
     }
+    if (assignmentsUnsaved_) {
+        saveAssignmentsAutomatically();
+    }
     const auto cameras = removingGenericCaptureOneCameras(resolved);
     if (cameras.empty()) {
         suppressAutoCameraAssignmentUntilNoCameras_ = false;
@@ -445,7 +448,7 @@ void CameraController::autoAssignDetectedCameras(const std::vector<CameraDescrip
         auto next = state_.assignments;
         next[workspace] = std::move(made);
         replaceAssignments(std::move(next));
-        storage_.saveCameraAssignments(state_.assignments);
+        saveAssignmentsAutomatically();
         steps_.refreshSavedPreset();
         return;
     }
@@ -473,7 +476,7 @@ void CameraController::autoAssignDetectedCameras(const std::vector<CameraDescrip
 void CameraController::assignDetectedCamera(const CameraDescriptor& camera) {
     const int workspace = cameraSlot();
     replaceAssignments(CameraAssignmentStore::assign(camera, workspace, state_.assignments));
-    storage_.saveCameraAssignments(state_.assignments);
+    const bool saved = saveAssignmentsAutomatically();
     suppressAutoCameraAssignmentUntilNoCameras_ = false;
     const auto& assignment = state_.assignments.at(workspace);
     const auto identifier =
@@ -483,8 +486,17 @@ void CameraController::assignDetectedCamera(const CameraDescriptor& camera) {
     selectCameraInCaptureOne(identifier, session ? std::optional(session->sessionID) : std::nullopt,
                              false);
     steps_.refreshSavedPreset();
-    context_.showStatus(camera.displayName + " assigned to " + settings_.read().slotLabelStyle +
-                        " " + std::to_string(workspace));
+    // Unsaved, the assignment is the poll's to keep trying; the line keeps saying why.
+    if (saved) {
+        context_.showStatus(camera.displayName + " assigned to " + settings_.read().slotLabelStyle +
+                            " " + std::to_string(workspace));
+    }
+}
+
+bool CameraController::saveAssignmentsAutomatically() {
+    assignmentsUnsaved_ =
+        !context_.automaticSaves().saved(storage_.saveCameraAssignments(state_.assignments));
+    return !assignmentsUnsaved_;
 }
 
 void CameraController::selectCameraInCaptureOne(const std::string& camera,

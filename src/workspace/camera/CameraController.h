@@ -154,6 +154,11 @@ public:
 
     // Publishes the assignments; the strip stores them where it decides to.
     void replaceAssignments(SlotMap<CameraAssignment> next);
+    // Stores the assignments a poll or the session's end changed, which follow the cameras
+    // rather than a choice of the user's: when the disk refuses them they stay as shown (undone,
+    // the next poll would only make them again) and the next poll writes them again; the strip
+    // says once that changes can't be saved. True when stored.
+    bool saveAssignmentsAutomatically();
     // Reads Capture One's cameras of the selected Set's session, waiting for the answer, and
     // publishes the strip's camera list.
     void checkCamera();
@@ -343,6 +348,8 @@ private:
 
     int cameraMissCount_ = 0;
     bool suppressAutoCameraAssignmentUntilNoCameras_ = false;
+    // The assignments shown are not the stored ones: the disk refused their last write.
+    bool assignmentsUnsaved_ = false;
     std::set<std::string> seenPhysicalCameraIDs_;
     bool hasSeenPhysicalCameraThisLaunch_ = false;
     std::vector<CameraDescriptor> cachedLiveRefreshCameras_;

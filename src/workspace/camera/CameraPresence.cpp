@@ -118,8 +118,9 @@ void CameraController::syncDualSessionCameraAssignments(
         return;
     }
     replaceAssignments(next);
+    // Unsaved, the next poll finds the file behind the strip and writes it again.
     if (next != stored) {
-        storage_.saveCameraAssignments(next);
+        saveAssignmentsAutomatically();
     }
     // A Set keeps its Lock while the workspace that lists it still has a camera.
     const auto withoutCamera = [&](int set) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/Clock.h"
-#include "workspace/StorageFailureText.h"
 #include "workspace/WorkspaceContext.h"
 
 namespace lumora {
@@ -88,7 +87,7 @@ void LaunchController::runLaunchStep(int step, double startedAt, TaskHandle task
             // A start on a full disk loses nothing, but nothing the user changes now would be
             // kept: the strip says so before anything is changed.
             if (auto problem = steps_.dataWriteProblem ? steps_.dataWriteProblem() : std::nullopt) {
-                context_.showFailure(dataCannotBeSavedText(*problem));
+                context_.automaticSaves().cannotSave(*problem);
             } else if (context_.statusMessage() == "Starting Lumora...") {
                 context_.showStatus("Ready");
             }

@@ -6,6 +6,7 @@
 #include "platform/Prompter.h"
 #include "storage/OrvoStorage.h"
 #include "text/Text.h"
+#include "workspace/StorageFailureText.h"
 #include "workspace/WorkspaceContext.h"
 #include "workspace/adjust/AdjustController.h"
 #include "workspace/camera/CameraController.h"
@@ -171,11 +172,20 @@ bool WorkspacePresetsController::loadWorkspacePreset(const std::string& name) {
         context_.showStatus(std::string("Couldn't load saved preset"));
         return false;
     }
+    const StorageWriteWatch writes(storage_);
     replaceWorkspaceWithPreset(profile, sources, load);
-    storage_.endPresetLoad(load.workspace);
+    const auto failure = writes.failure();
+    // A file the disk refused keeps the load's record, so the next start finishes the load and
+    // shows the preset the strip shows now.
+    if (!failure) {
+        storage_.endPresetLoad(load.workspace);
+    }
 
     hooks_.reloadSelectedSetStores();
     hooks_.refreshAfterLoad();
+    if (showFailedSave(context_, failure, "the loaded preset " + profile.name)) {
+        return false;
+    }
     context_.showStatus("Loaded preset: " + profile.name);
     return true;
 }

@@ -173,15 +173,16 @@ void WorkspacePresetsController::writeSetRecordFiles() {
 }
 
 bool WorkspacePresetsController::saveWorkspacePreset(const std::string& name) {
+    const StorageWriteWatch writes(storage_);
     settings_.persistSettings(true, false, workspaceNumber());
     // The preset's copy of the storage root is taken from the files, so they must hold what
-    // the strip shows now.
+    // the strip shows now: a preset of files the disk refused to update would hold older Sets.
     writeSetRecordFiles();
     lightTable_.saveLightTable();
     // The adjust file holds every change already, the other strip's and the phone's too.
     adjust_.reloadCaptureOneAdjustState();
 
-    const bool saved = storage_.saveProfile(makeSavedProfile(name));
+    const bool saved = !writes.failure() && storage_.saveProfile(makeSavedProfile(name));
     context_.showStatus(
         saved ? "Saved preset: " + name
               : std::string("Couldn't save the preset. Check available storage and try "

@@ -9,6 +9,7 @@
 #include "captureone/camera/CaptureOneCameras.h"
 #include "platform/Clock.h"
 #include "storage/OrvoStorage.h"
+#include "workspace/StorageFailureText.h"
 #include "workspace/WorkspaceContext.h"
 #include "workspace/camera/CameraController.h"
 #include "workspace/lock/LockController.h"
@@ -301,6 +302,14 @@ void RecallController::recallReport(const std::shared_ptr<RecallRun>& run,
 }
 
 void RecallController::clearCurrentSettings() {
+    // Clearing touches every record: where the disk takes no file, none is cleared rather than
+    // some, and the strip keeps showing what is saved.
+    if (const auto problem = storage_.rootWriteProblem()) {
+        context_.showFailure("Couldn't clear current Lumora settings: " +
+                             storageWriteReason(*problem));
+        return;
+    }
+    const StorageWriteWatch writes(storage_);
     lock_.clearSavedSettings();
 
     camera_.replaceAssignments({});
@@ -315,6 +324,12 @@ void RecallController::clearCurrentSettings() {
     steps_.refreshSessionFolders();
     camera_.checkCamera();
     camera_.refreshLiveSettings();
+    // The disk filled on the way: what it refused comes back at the next start.
+    if (const auto failure = writes.failure()) {
+        context_.showFailure("Couldn't clear every Lumora setting: " +
+                             storageWriteReason(failure->problem));
+        return;
+    }
     context_.showStatus("Cleared current Lumora settings");
 }
 

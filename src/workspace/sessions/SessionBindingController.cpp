@@ -428,9 +428,11 @@ std::set<int> SessionBindingController::reconcileSessionAssignments(
             }
         }
     }
+    // Capture One's sessions, not the user, changed the bindings: unsaved, a start matches the
+    // stored ones against the open sessions again.
     if (matched != old) {
         publishAssignments(matched);
-        writeSessionAssignments();
+        context_.automaticSaves().saved(writeSessionAssignments());
     }
     for (const auto& [workspace, assignment] : old) {
         if (!matched.contains(workspace)) {

@@ -247,6 +247,54 @@ TEST_F(FullDiskTest, TheLockSaysOnceThatItCannotCheckCapturesAndStillCorrectsDri
     EXPECT_TRUE(statuses.contains("Lock warning: last shot ISO 400 vs target 200"));
 }
 
+// Writes no user asked for, made by the polls: on a full disk the strip says once that changes
+// can't be saved, keeps showing what the cameras and sessions are (undone, the next poll would
+// only make it again), and the first poll with room writes it and says so.
+TEST_F(FullDiskTest, AutomaticWritesOnAFullDiskSayOnceThatChangesCannotBeSavedAndCatchUp) {
+    auto& model = openConnected();
+    const auto poll = [&] {
+        runLoop.advance(1);
+        model.camera().refreshLiveSettings();
+        drain();
+    };
+    struct Automatic {
+        std::string name;
+        // What comes before, with room on the disk.
+        std::function<void()> prepare;
+        // Whether the strip and the disk hold what the polls made.
+        std::function<bool()> shown;
+        std::function<bool()> stored;
+    };
+    const std::vector<Automatic> rows{
+        {"a poll assigns the tethered camera",
+         [&] { model.cameraAssignments().clearCameraAssignment(1); },
+         [&] { return model.camera().state().assignments.contains(1); },
+         [&] { return storage().loadCameraAssignments().contains(1); }},
+    };
+    const std::string blind = "Changes can't be saved: the disk holding Lumora's data is full";
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.prepare();
+        ASSERT_FALSE(row.shown());
+        disk.fill();
+        StatusHistory statuses(model);
+        poll();
+        poll();
+        poll();
+        EXPECT_TRUE(row.shown());
+        EXPECT_FALSE(row.stored());
+        // The live reads follow it on the line, which keeps it shown.
+        EXPECT_EQ(std::count(statuses.lines.begin(), statuses.lines.end(), blind), 1);
+
+        disk.free();
+        StatusHistory afterwards(model);
+        poll();
+        EXPECT_TRUE(row.shown());
+        EXPECT_TRUE(row.stored());
+        EXPECT_TRUE(afterwards.contains("Changes are saved again"));
+    }
+}
+
 TEST_F(FullDiskTest, AStartOnAFullDiskSaysChangesCannotBeSaved) {
     disk.fill();
     auto& model = open();
