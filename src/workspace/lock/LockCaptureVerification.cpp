@@ -89,7 +89,7 @@ bool LockController::canHearCaptures() {
     if (problem && !captureReportBlocked_) {
         context_.showFailure(lockCannotCheckCapturesText(*problem));
     } else if (!problem && captureReportBlocked_ &&
-               context_.statusMessage() == lockCannotCheckCapturesText(*captureReportBlocked_)) {
+               context_.shownOutcome() == lockCannotCheckCapturesText(*captureReportBlocked_)) {
         context_.showStatus("Lock checks captures again", StatusKind::confirmation);
     }
     captureReportBlocked_ = problem;

@@ -232,9 +232,11 @@ TEST_F(FullDiskTest, TheLockSaysOnceThatItCannotCheckCapturesAndStillCorrectsDri
     EXPECT_EQ(std::count(statuses.lines.begin(), statuses.lines.end(), blind), 1);
     EXPECT_EQ(camera().iso, "200");
 
-    // Room again: captures are heard, and one at the wrong ISO warns.
+    // Room again: the line says so, though live reads followed the failure, captures are
+    // heard, and one at the wrong ISO warns.
     disk.free();
     check();
+    EXPECT_TRUE(statuses.contains("Lock checks captures again"));
     const auto path = (folder / "Sessions" / "Shoot" / "Capture" / "A_0001.CR3").string();
     captureOne.withState([&](sim::SimulatedCaptureOneState& state) {
         state.document(session.sessionID)
