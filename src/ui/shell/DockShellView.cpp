@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "model/NotificationNames.h"
 #include "platform/NotificationCenter.h"
@@ -51,24 +52,24 @@ QString redockControlName(QWidget& widget) {
     return face != nullptr ? face->text(QAccessible::Name) : QString();
 }
 
-QString redockFocusName(QWidget& view) {
-    QWidget* focused = view.window()->focusWidget();
-    return focused != nullptr && view.isAncestorOf(focused) ? redockControlName(*focused)
-                                                            : QString();
-}
-
-void redockFocusTo(QWidget& view, const QString& name) {
+// The two layouts name some of the same controls in other capitals (the strip's "CAPTURE MODE"
+// tab, the sidebar's "Capture Mode" section).
+bool redockTo(QWidget& view, const QString& name) {
     for (QWidget* control : inReadingOrder(view, takesTabFocus)) {
-        if (redockControlName(*control) == name) {
+        if (redockControlName(*control).compare(name, Qt::CaseInsensitive) == 0) {
             if (view.window()->focusWidget() != control) {
                 control->setFocus(Qt::OtherFocusReason);
             }
-            return;
+            return true;
         }
     }
+    return false;
 }
 
 constexpr double noticeLifetime = 6;
+// How long a sidebar waits for its window to take the upright shape before it makes its regions
+// in whatever shape the window has.
+constexpr double sidebarShapeWait = 0.25;
 constexpr int overlayFadeMilliseconds = 180;
 constexpr double stripVerticalPadding = 8;
 constexpr double dividerHeight = 50;
@@ -178,6 +179,7 @@ DockShellView::DockShellView(DockViewModel& viewModel, platform::RunLoop& runLoo
 DockShellView::~DockShellView() {
     *alive_ = false;
     noticeTimer_.cancel();
+    sidebarShapeTimer_.cancel();
 }
 
 bool DockShellView::isOverlayShown() const {
@@ -190,6 +192,7 @@ bool DockShellView::isNoticeShown() const {
 
 void DockShellView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    placeRedockFocus();
     if (hasStartedLaunch_) {
         return;
     }
@@ -213,9 +216,13 @@ void DockShellView::refresh() {
     background_->setEdge(edge);
     background_->setGeometry(rect());
     const bool vertical = isVertical(edge);
-    // A re-dock shows the other layout's controls: the focus goes to the one of the same name.
-    const QString focusedName =
-        strip_->isVisibleTo(this) == vertical && isVisible() ? redockFocusName(*this) : QString();
+    if (strip_->isVisibleTo(this) == vertical) {
+        if (isVisible()) {
+            takeRedockFocus();
+        }
+        // What the change says comes after the flood of the new layout's controls.
+        statusLine_->waitForLayout();
+    }
     strip_->setVisible(!vertical);
     sidebar_->setVisible(vertical);
     sidebarIndicator_->setVisible(vertical);
@@ -229,9 +236,27 @@ void DockShellView::refresh() {
     updateOverlay();
     updateNotice();
     statusLine_->follow(viewModel_, overlayWanted_ || isNoticeShown(), edge);
-    if (!focusedName.isEmpty()) {
-        redockFocusTo(*this, focusedName);
+    placeRedockFocus();
+}
+
+void DockShellView::takeRedockFocus() {
+    QWidget* focused = window()->focusWidget();
+    if (focused == nullptr || !isAncestorOf(focused)) {
+        return;
     }
+    redockFocus_ = redockControlName(*focused);
+    // Hidden with the layout it belongs to, the control would hand the focus on to a neighbour,
+    // and a reader would hear it land there before it reaches the control of the same name.
+    focused->clearFocus();
+}
+
+void DockShellView::placeRedockFocus() {
+    // The new layout's controls take the focus once they are made and shown: an edge change
+    // hides the whole strip while its window changes shape.
+    if (redockFocus_.isEmpty() || !isVisible() || sidebarShapeTimer_.isActive()) {
+        return;
+    }
+    redockTo(*this, std::exchange(redockFocus_, QString()));
 }
 
 void DockShellView::layoutStrip() {
@@ -317,6 +342,25 @@ void DockShellView::makeSidebarRegions(int columnWidth) {
     if (sidebarRegionsWidth_ == columnWidth) {
         return;
     }
+    // Docked upright from the strip, the window keeps the strip's shape until its controller
+    // gives it the sidebar's a moment later: regions made for the strip's width would be made
+    // again for the sidebar's, and a reader told of every control of both.
+    if (width() > height() && !sidebarRegionsWidth_ && !sidebarShapeWaited_) {
+        if (!sidebarShapeTimer_.isActive()) {
+            std::weak_ptr<bool> alive = alive_;
+            sidebarShapeTimer_ = runLoop_.schedule(sidebarShapeWait, 0, false, [this, alive] {
+                if (auto live = alive.lock(); live && *live) {
+                    sidebarShapeTimer_ = {};
+                    sidebarShapeWaited_ = true;
+                    refresh();
+                }
+            });
+        }
+        return;
+    }
+    sidebarShapeTimer_.cancel();
+    sidebarShapeTimer_ = {};
+    sidebarShapeWaited_ = false;
     sidebarRegionsWidth_ = columnWidth;
     sidebarRegions_[0]->setView(new SideSetRegionView(viewModel_, runLoop_, columnWidth));
     sidebarRegions_[1]->setView(new SideCameraRegionView(viewModel_, runLoop_, columnWidth));
@@ -328,6 +372,9 @@ void DockShellView::makeSidebarRegions(int columnWidth) {
 }
 
 void DockShellView::dropSidebarRegions() {
+    sidebarShapeTimer_.cancel();
+    sidebarShapeTimer_ = {};
+    sidebarShapeWaited_ = false;
     if (!sidebarRegionsWidth_) {
         return;
     }

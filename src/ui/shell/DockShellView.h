@@ -90,6 +90,9 @@ private:
     // first state, each time it turns upright or its column changes width.
     void makeSidebarRegions(int columnWidth);
     void dropSidebarRegions();
+    // A re-dock shows the other layout's controls: the focus goes to the one of the same name.
+    void takeRedockFocus();
+    void placeRedockFocus();
     void updateOverlay();
     void updateNotice();
 
@@ -116,6 +119,12 @@ private:
     std::array<StripRegionPlace*, 5> sidebarRegions_{};
     std::array<SideDockDivider*, 4> sidebarDividers_{};
     std::optional<int> sidebarRegionsWidth_;
+    // Runs while a sidebar waits for its window's upright shape.
+    platform::TimerHandle sidebarShapeTimer_;
+    bool sidebarShapeWaited_ = false;
+    // The name of the control that had the focus when the layout switched, until the new
+    // layout's control of that name takes it.
+    QString redockFocus_;
     LaunchEstablishmentOverlay* overlay_;
     QGraphicsOpacityEffect* overlayOpacity_;
     QPropertyAnimation* overlayFade_;

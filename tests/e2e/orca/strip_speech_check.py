@@ -16,8 +16,10 @@ what it should say. Runs under run-orca-check:
 5. The Notes popover takes "5 ft" into Camera Height.
 6. The context menu, opened with Shift+F10, says its first item; Right into the Dock Position
    submenu says its first choice, Left back out says Dock Position.
+7. Docking to each edge from that menu says the new position once, the sidebar's edges as the
+   strip's, with the focus back in the strip.
 Prints every figure it measures; exits non-zero when a check fails. Arguments name the parts
-to run (walk, iso, lock, notes, camera, menu); all by default.
+to run (walk, iso, lock, notes, camera, menu, dock); all by default.
 """
 
 import os
@@ -412,6 +414,46 @@ def check_context_menu(app, speech):
         fail("Down after leaving the submenu says \"%s\", not the next item" % modes[0])
 
 
+# The Dock Position submenu's choices, in its order.
+DOCK_EDGES = ["Top", "Bottom", "Left side", "Right side"]
+
+
+def check_docking(app, speech):
+    """Docks the strip to each edge from the keyboard (Shift+F10, Right into Dock Position, Down
+    to the edge, Return), turning it upright and back and moving it to the opposite edge: each
+    move is said once, at every edge, the sidebar's included, and the focus is in the strip."""
+    if focused(app, strip_window(app)) is None:
+        tab_to(app, speech, lambda node: True)
+    for edge in ("Right side", "Left side", "Bottom", "Top", "Left side", "Top"):
+        spoken = "Dock position: " + edge
+        start = speech.mark()
+        press_keys("shift+F10")
+        speech.wait_for(lambda text: "Dock Position" in text, 6, since=start)
+        settle(speech, quiet=0.6)
+        press_keys("Right")
+        speech.wait_for(lambda text: text.startswith("Top"), 6, since=start)
+        settle(speech, quiet=0.6)
+        for _ in range(DOCK_EDGES.index(edge)):
+            press_keys("Down")
+            time.sleep(0.3)
+        settle(speech, quiet=0.6)
+        chosen = speech.mark()
+        press_keys("Return")
+        speech.wait_for(lambda text: spoken in text, 8, since=chosen)
+        settle(speech, quiet=1.5, longest=10)
+        said = texts(speech.said(chosen))
+        count = sum(1 for text in said if spoken in text)
+        print("Docking to %s from the keyboard says %s; \"%s\" %d times" % (
+            edge, said, spoken, count))
+        if count != 1:
+            fail("docking to %s says \"%s\" %d times, not once" % (edge, spoken, count))
+        strip = strip_window(app)
+        if strip is None or focused(app, strip) is None:
+            fail("docked to %s, nothing in the strip has the focus" % edge)
+        else:
+            print("  the focus is then on %s" % describe(focused(app, strip)))
+
+
 def subprocess_type(text):
     import subprocess
     subprocess.run(["xdotool", "type", "--delay", "80", text], check=True)
@@ -424,6 +466,7 @@ PARTS = {
     "notes": lambda app, speech, log: check_notes(app, speech),
     "camera": lambda app, speech, log: check_camera_popover(app, speech),
     "menu": lambda app, speech, log: check_context_menu(app, speech),
+    "dock": lambda app, speech, log: check_docking(app, speech),
 }
 
 
