@@ -454,6 +454,36 @@ def check_docking(app, speech):
             print("  the focus is then on %s" % describe(focused(app, strip)))
 
 
+def check_picker_returns(app, speech):
+    """Opens the ISO picker from the keyboard and leaves it with Escape, then with a choice
+    (Down, Return), twice each: coming back to the picker says the picker, not its region again,
+    and a choice's outcome is said once."""
+    iso, _ = tab_to(app, speech, lambda node: node.name == "ISO")
+    if iso is None:
+        fail("Tab never reaches the ISO picker")
+        return
+    for leave in ("Escape", "Down Return", "Escape", "Down Return"):
+        start = speech.mark()
+        press_keys("Return")
+        speech.wait_for(lambda text: "checked" in text, 6, since=start)
+        settle(speech, quiet=0.8)
+        back = speech.mark()
+        press_keys(*leave.split())
+        reader.wait_for(lambda: (lambda node: node is not None and node.name == "ISO")(
+            focused(app, strip_window(app))), 5)
+        speech.wait_for(lambda text: "ISO" in text, 6, since=back)
+        settle(speech, quiet=1.5, longest=10)
+        said = texts(speech.said(back))
+        region = sum(1 for text in said if "Camera Settings panel" in text)
+        sent = sum(1 for text in said if text.startswith("notification Sent "))
+        print("Back from the ISO picker with %s: %s; \"Camera Settings panel\" %d times, "
+              "the value's outcome %d times" % (leave, said, region, sent))
+        if region:
+            fail("back from the ISO picker with %s says its region again" % leave)
+        if leave != "Escape" and sent > 1:
+            fail("a choice in the ISO picker says its outcome %d times" % sent)
+
+
 def subprocess_type(text):
     import subprocess
     subprocess.run(["xdotool", "type", "--delay", "80", text], check=True)
@@ -467,6 +497,7 @@ PARTS = {
     "camera": lambda app, speech, log: check_camera_popover(app, speech),
     "menu": lambda app, speech, log: check_context_menu(app, speech),
     "dock": lambda app, speech, log: check_docking(app, speech),
+    "returns": lambda app, speech, log: check_picker_returns(app, speech),
 }
 
 

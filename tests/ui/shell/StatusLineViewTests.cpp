@@ -36,15 +36,16 @@ protected:
     }
 };
 
-// The notifications a reader speaks, each as it goes again (the bridge tells a reader of every
-// widget that hides while shown), with whether the strip showed then and the name of the control
-// that had its window's focus.
+// What a reader is told of the notifications: each one's coming and going (a reader speaks it
+// on one of them), with whether the strip showed then and the control with the window's focus.
 class SpokenNotices final : public QObject {
 public:
     struct Notice {
         QString text;
+        bool comes = false;
         bool stripShown = false;
         QString focus;
+        bool focusShown = false;
     };
 
     explicit SpokenNotices(QWidget& strip) : strip_(strip) {
@@ -62,7 +63,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         auto* widget = qobject_cast<QWidget*>(watched);
         // Asked for no other widget: an interface asked for early is kept with the role it had.
-        if (event->type() != QEvent::Hide || widget == nullptr) {
+        if ((event->type() != QEvent::Show && event->type() != QEvent::Hide) || widget == nullptr) {
             return false;
         }
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
@@ -70,8 +71,10 @@ protected:
             QWidget* focused = strip_.window()->focusWidget();
             QAccessibleInterface* focus =
                 focused != nullptr ? QAccessible::queryAccessibleInterface(focused) : nullptr;
-            notices_.push_back({face->text(QAccessible::Name), strip_.isVisible(),
-                                focus != nullptr ? focus->text(QAccessible::Name) : QString()});
+            notices_.push_back({face->text(QAccessible::Name), event->type() == QEvent::Show,
+                                strip_.isVisible(),
+                                focus != nullptr ? focus->text(QAccessible::Name) : QString(),
+                                focused != nullptr && focused->isVisible()});
         }
         return false;
     }
@@ -399,10 +402,14 @@ TEST_F(StatusLineViewTest, AnEdgeChangeIsSpokenOnceTheNewLayoutShowsWithTheFocus
         docked = edge;
         const auto spoken =
             reader.saying(QStringLiteral("Dock position: ") + qt(std::string(menuTitle(edge))));
-        ASSERT_EQ(spoken.size(), 1u) << "said once, whether the layout switched or not";
-        EXPECT_TRUE(spoken.front().stripShown) << "a notification gone unseen is heard by none";
-        EXPECT_EQ(spoken.front().focus, QStringLiteral("Aperture"))
-            << "after the focus is back in the layout shown";
+        ASSERT_EQ(spoken.size(), 2u) << "said once, whether the layout switched or not";
+        EXPECT_TRUE(spoken[0].comes);
+        EXPECT_FALSE(spoken[1].comes);
+        for (const auto& told : spoken) {
+            EXPECT_TRUE(told.stripShown) << "a notification gone unseen is heard by none";
+            EXPECT_EQ(told.focus, QStringLiteral("Aperture"));
+            EXPECT_TRUE(told.focusShown) << "after the focus is back in the layout shown";
+        }
     }
 }
 
