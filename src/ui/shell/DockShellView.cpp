@@ -21,6 +21,7 @@
 #include "ui/camera/CameraSettingsRegionView.h"
 #include "ui/kit/DockDivider.h"
 #include "ui/kit/FocusMark.h"
+#include "ui/kit/KitAccessibility.h"
 #include "ui/kit/MenuKeyboardFocus.h"
 #include "ui/kit/QtColors.h"
 #include "ui/kit/ReadingOrder.h"
@@ -139,6 +140,9 @@ DockShellView::DockShellView(DockViewModel& viewModel, platform::RunLoop& runLoo
         // A region that grows or shrinks (an accordion section opening) asks for a new layout.
         sidebarRegions_[index]->installEventFilter(this);
     }
+    // Drawn over its place, which stays hidden: a reader entering it hears the region's name
+    // from the region itself.
+    markAsGroup(*utilityRegion_, QString::fromLatin1(regionNames[3].caption));
     stripRegions_[1]->setView(cameraRegion_);
     stripRegions_[0]->setView(new SetRegionView(viewModel_, runLoop_));
     stripRegions_[4]->setView(new SessionRegionView(viewModel_));

@@ -18,8 +18,11 @@ what it should say. Runs under run-orca-check:
    submenu says its first choice, Left back out says Dock Position.
 7. Docking to each edge from that menu says the new position once, the sidebar's edges as the
    strip's, with the focus back in the strip.
+8. Back from the ISO picker (Escape, or a choice) Orca does not name the region again, and a
+   choice's outcome is said once.
+9. Tab and Shift+Tab round the strip name each region the focus enters.
 Prints every figure it measures; exits non-zero when a check fails. Arguments name the parts
-to run (walk, iso, lock, notes, camera, menu, dock); all by default.
+to run (walk, iso, lock, notes, camera, menu, dock, returns, regions); all by default.
 """
 
 import os
@@ -484,6 +487,61 @@ def check_picker_returns(app, speech):
             fail("a choice in the ISO picker says its outcome %d times" % sent)
 
 
+REGIONS = ("Set", "Camera", "Camera Settings", "Utility", "Session")
+
+
+def region_of(node):
+    """The strip region a control lies in, by the named group around it."""
+    for ancestor in ancestors(node):
+        if ancestor.getRole() == pyatspi.ROLE_PANEL and ancestor.name in REGIONS:
+            return ancestor.name
+    return None
+
+
+def check_regions(app, speech):
+    """Tabs once round the strip and back with Shift+Tab: each time the focus enters another
+    region, Orca names the region, whichever way it came, except onto a page tab, whose
+    surroundings Orca never speaks (its own rule)."""
+    strip = strip_window(app)
+    stops = reader.tab_stops(strip)
+    unnamed = []
+    entered = {}
+    for keys in ("Tab", "shift+Tab"):
+        previous = None
+        for _ in range(len(stops) + 2):
+            before = reader.focused_among(stops)
+            start = speech.mark()
+            press_keys(keys)
+            node = reader.wait_for(lambda: (lambda now: now if now is not None and (
+                before is None or not reader.same_node(now, before)) else None)(
+                    reader.focused_among(stops)), 6)
+            if node is None:
+                continue
+            heard_about(speech, node, start)
+            region = region_of(node)
+            if region is not None and previous is not None and region != previous:
+                said = stream(speech.said(start))
+                if node.getRole() == pyatspi.ROLE_PAGE_TAB:
+                    print("  entering %s by %s onto the page tab %s: %s" % (region, keys,
+                                                                          node.name, said))
+                    previous = region
+                    continue
+                named = "%s panel" % region in said
+                entered.setdefault((region, keys), []).append(named)
+                if not named:
+                    unnamed.append("%s by %s onto %s (said: %s)" % (region, keys, node.name,
+                                                                   said))
+            previous = region
+    print("Regions entered, named or not: %s" % {
+        "%s by %s" % key: value for key, value in entered.items()})
+    for region in ("Utility", "Session"):
+        for keys in ("Tab", "shift+Tab"):
+            if (region, keys) not in entered:
+                fail("a %s walk never enters the %s region" % (keys, region))
+    for miss in unnamed:
+        fail("the region is not named entering the %s" % miss)
+
+
 def subprocess_type(text):
     import subprocess
     subprocess.run(["xdotool", "type", "--delay", "80", text], check=True)
@@ -498,6 +556,7 @@ PARTS = {
     "menu": lambda app, speech, log: check_context_menu(app, speech),
     "dock": lambda app, speech, log: check_docking(app, speech),
     "returns": lambda app, speech, log: check_picker_returns(app, speech),
+    "regions": lambda app, speech, log: check_regions(app, speech),
 }
 
 

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QScrollArea>
 #include <QToolButton>
+#include <set>
 
 #include "model/NotificationNames.h"
 #include "ui/folders/StableComparePopoverPresenter.h"
@@ -223,6 +224,38 @@ TEST_F(DockShellViewTest, ASessionPanelOpenedInTheSidebarIsTheStripsAfterASwitch
     strip->hide();
     strip->show();
     EXPECT_EQ(strip->selectedSection(), MacSessionSection::references);
+}
+
+TEST_F(DockShellViewTest, EveryControlLiesInANamedRegionAReaderHearsOnEnteringIt) {
+    // The region's name a reader finds above a control, in the strip and in the sidebar.
+    const auto regionAround = [](QWidget* control) {
+        for (QAccessibleInterface* above = QAccessible::queryAccessibleInterface(control)->parent();
+             above != nullptr; above = above->parent()) {
+            if (above->role() == QAccessible::Grouping &&
+                !above->text(QAccessible::Name).isEmpty()) {
+                return above->text(QAccessible::Name);
+            }
+        }
+        return QString();
+    };
+    auto& view = makeShell(1920, 82);
+    for (const DockEdge edge : {DockEdge::top, DockEdge::left}) {
+        SCOPED_TRACE(toRawValue(edge));
+        view.viewModel().settings().modifySettings(
+            [edge](OrvoSettings& settings) { settings.dockEdge = edge; });
+        view.resize(isVertical(edge) ? QSize(82, 1200) : QSize(1920, 82));
+        QApplication::sendPostedEvents();
+        std::set<QString> regions;
+        for (QWidget* control : ui::inReadingOrder(view, ui::takesTabFocus)) {
+            const QString region = regionAround(control);
+            EXPECT_FALSE(region.isEmpty()) << control->metaObject()->className() << " "
+                                           << control->accessibleName().toStdString();
+            regions.insert(region);
+        }
+        // With no camera the camera region has no control to stop at.
+        EXPECT_TRUE(regions.contains(QStringLiteral("Utility")));
+        EXPECT_TRUE(regions.contains(QStringLiteral("Session")));
+    }
 }
 
 TEST_F(DockShellViewTest, ARedockKeepsTheFocusOnTheControlOfTheSameName) {
