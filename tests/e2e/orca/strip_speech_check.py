@@ -21,8 +21,10 @@ what it should say. Runs under run-orca-check:
 8. Back from the ISO picker (Escape, or a choice) Orca does not name the region again, and a
    choice's outcome is said once.
 9. Tab and Shift+Tab round the strip name each region the focus enters.
+10. The first Tab onto a line field says it (Distance to Subject, the preferences' Storage).
 Prints every figure it measures; exits non-zero when a check fails. Arguments name the parts
-to run (walk, iso, lock, notes, camera, menu, dock, returns, regions); all by default.
+to run (walk, iso, lock, notes, camera, menu, dock, returns, regions, fields); all by
+default.
 """
 
 import os
@@ -542,6 +544,45 @@ def check_regions(app, speech):
         fail("the region is not named entering the %s" % miss)
 
 
+def check_line_fields(app, speech):
+    """The first Tab onto a line field says it: Distance to Subject in the Notes popover, after
+    Camera Height, and Storage in the preferences window."""
+    notes, _ = tab_to(app, speech, lambda node: node.name == "Notes")
+    if notes is None:
+        fail("Tab never reaches Notes")
+        return
+    press_keys("space")
+    popover = reader.wait_for(lambda: (lambda window: window if window is not None and
+                                       window.name != "Lumora" else None)(active_window(app)), 5)
+    if popover is None:
+        fail("Space on Notes opens no popover")
+        return
+    for name in ("Camera Height", "Distance to Subject"):
+        field, said = tab_to(app, speech, lambda node: node.name == name, limit=30,
+                             window=popover)
+        print("The first Tab onto %s says %s" % (name, said))
+        if field is None or not any(name in text for text in said):
+            fail("the first Tab onto %s says %s" % (name, said))
+    press_keys("Escape")
+    settle(speech)
+    start = speech.mark()
+    press_keys("ctrl+comma")
+    preferences = reader.wait_for(lambda: next((window for window in reader.shown_windows(app)
+                                                if window.name == "Lumora Preferences"), None), 10)
+    if preferences is None:
+        fail("Ctrl+, opens no preferences window")
+        return
+    settle(speech, quiet=1.0)
+    print("The preferences window opens saying %s" % texts(speech.said(start)))
+    field, said = tab_to(app, speech, lambda node: node.name == "Storage", limit=40,
+                         window=preferences)
+    print("The first Tab onto Storage says %s" % said)
+    if field is None or not any("Storage" in text for text in said):
+        fail("the first Tab onto Storage says %s" % said)
+    press_keys("Escape")
+    settle(speech)
+
+
 def subprocess_type(text):
     import subprocess
     subprocess.run(["xdotool", "type", "--delay", "80", text], check=True)
@@ -557,6 +598,7 @@ PARTS = {
     "dock": lambda app, speech, log: check_docking(app, speech),
     "returns": lambda app, speech, log: check_picker_returns(app, speech),
     "regions": lambda app, speech, log: check_regions(app, speech),
+    "fields": lambda app, speech, log: check_line_fields(app, speech),
 }
 
 
