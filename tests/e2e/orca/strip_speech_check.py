@@ -110,6 +110,16 @@ def heard_about(speech, node, since):
     settle(speech, quiet=0.4)
 
 
+def press_and_wait_for_move(keys, stops, seconds):
+    """Presses `keys` and gives the stop among `stops` the focus moved to, waiting up to
+    `seconds`; None when it did not move."""
+    before = reader.focused_among(stops)
+    press_keys(keys)
+    return reader.wait_for(lambda: (lambda now: now if now is not None and (
+        before is None or not reader.same_node(now, before)) else None)(
+            reader.focused_among(stops)), seconds)
+
+
 def tab_to(app, speech, wanted, limit=45, keys="Tab", window=None):
     """Presses Tab until the focused control is one `wanted` accepts; gives it, and what Orca
     said on the last press."""
@@ -117,11 +127,7 @@ def tab_to(app, speech, wanted, limit=45, keys="Tab", window=None):
     stops = tab_stops(window)
     for _ in range(limit):
         start = speech.mark()
-        before = reader.focused_among(stops)
-        press_keys(keys)
-        node = reader.wait_for(lambda: (lambda now: now if now is not None and (
-            before is None or not reader.same_node(now, before)) else None)(
-                reader.focused_among(stops)), 3)
+        node = press_and_wait_for_move(keys, stops, 3)
         heard_about(speech, node, start)
         if node is not None and wanted(node):
             return node, texts(speech.said(start))
@@ -233,11 +239,7 @@ def check_tab_walk(app, speech):
     start = speech.mark()
     first = None
     for _ in range(3 * len(stops) + 5):
-        before = reader.focused_among(stops)
-        press_keys("Tab")
-        node = reader.wait_for(lambda: (lambda now: now if now is not None and (
-            before is None or not reader.same_node(now, before)) else None)(
-                reader.focused_among(stops)), 6)
+        node = press_and_wait_for_move("Tab", stops, 6)
         if node is None:
             continue
         heard_about(speech, node, start)
@@ -346,16 +348,23 @@ def ancestors(node):
     return found
 
 
-def check_notes(app, speech):
+def open_notes(app, speech):
+    """Tabs to Notes and opens its popover with Space; gives the popover's window."""
     notes, _ = tab_to(app, speech, lambda node: node.name == "Notes")
     if notes is None:
         fail("Tab never reaches Notes")
-        return
+        return None
     press_keys("space")
     popover = reader.wait_for(lambda: (lambda window: window if window is not None and
                                        window.name != "Lumora" else None)(active_window(app)), 5)
     if popover is None:
         fail("Space on Notes opens no popover")
+    return popover
+
+
+def check_notes(app, speech):
+    popover = open_notes(app, speech)
+    if popover is None:
         return
     field, said = tab_to(app, speech, lambda node: node.name == "Camera Height", limit=30,
                          window=popover)
@@ -511,12 +520,8 @@ def check_regions(app, speech):
     for keys in ("Tab", "shift+Tab"):
         previous = None
         for _ in range(len(stops) + 2):
-            before = reader.focused_among(stops)
             start = speech.mark()
-            press_keys(keys)
-            node = reader.wait_for(lambda: (lambda now: now if now is not None and (
-                before is None or not reader.same_node(now, before)) else None)(
-                    reader.focused_among(stops)), 6)
+            node = press_and_wait_for_move(keys, stops, 6)
             if node is None:
                 continue
             heard_about(speech, node, start)
@@ -547,15 +552,8 @@ def check_regions(app, speech):
 def check_line_fields(app, speech):
     """The first Tab onto a line field says it: Distance to Subject in the Notes popover, after
     Camera Height, and Storage in the preferences window."""
-    notes, _ = tab_to(app, speech, lambda node: node.name == "Notes")
-    if notes is None:
-        fail("Tab never reaches Notes")
-        return
-    press_keys("space")
-    popover = reader.wait_for(lambda: (lambda window: window if window is not None and
-                                       window.name != "Lumora" else None)(active_window(app)), 5)
+    popover = open_notes(app, speech)
     if popover is None:
-        fail("Space on Notes opens no popover")
         return
     for name in ("Camera Height", "Distance to Subject"):
         field, said = tab_to(app, speech, lambda node: node.name == name, limit=30,
