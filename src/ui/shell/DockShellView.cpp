@@ -55,17 +55,17 @@ QString redockControlName(QWidget& widget) {
 
 // The two layouts name some of the same controls in other capitals (the strip's "CAPTURE MODE"
 // tab, the sidebar's "Capture Mode" section).
-bool redockTo(QWidget& view, const QString& name) {
+QWidget* controlNamed(QWidget& view, const QString& name) {
     for (QWidget* control : inReadingOrder(view, takesTabFocus)) {
         if (redockControlName(*control).compare(name, Qt::CaseInsensitive) == 0) {
-            if (view.window()->focusWidget() != control) {
-                control->setFocus(Qt::OtherFocusReason);
-            }
-            return true;
+            return control;
         }
     }
-    return false;
+    return nullptr;
 }
+
+// Regions made anew show their controls over a few passes of the loop.
+constexpr int redockFocusPasses = 4;
 
 constexpr double noticeLifetime = 6;
 // How long a sidebar waits for its window to take the upright shape before it makes its regions
@@ -196,7 +196,7 @@ bool DockShellView::isNoticeShown() const {
 
 void DockShellView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    placeRedockFocus();
+    placeRedockFocus(redockFocusPasses);
     if (hasStartedLaunch_) {
         return;
     }
@@ -240,7 +240,7 @@ void DockShellView::refresh() {
     updateOverlay();
     updateNotice();
     statusLine_->follow(viewModel_, overlayWanted_ || isNoticeShown(), edge);
-    placeRedockFocus();
+    placeRedockFocus(redockFocusPasses);
 }
 
 void DockShellView::takeRedockFocus() {
@@ -249,18 +249,55 @@ void DockShellView::takeRedockFocus() {
         return;
     }
     redockFocus_ = redockControlName(*focused);
+    redockRegion_.reset();
+    for (std::size_t index = 0; index < stripRegions_.size(); ++index) {
+        if (regionPlace(index, false)->isAncestorOf(focused) ||
+            regionPlace(index, true)->isAncestorOf(focused)) {
+            redockRegion_ = index;
+        }
+    }
     // Hidden with the layout it belongs to, the control would hand the focus on to a neighbour,
     // and a reader would hear it land there before it reaches the control of the same name.
     focused->clearFocus();
 }
 
-void DockShellView::placeRedockFocus() {
+void DockShellView::placeRedockFocus(int passesLeft) {
     // The new layout's controls take the focus once they are made and shown: an edge change
     // hides the whole strip while its window changes shape.
     if (redockFocus_.isEmpty() || !isVisible() || sidebarShapeTimer_.isActive()) {
         return;
     }
-    redockTo(*this, std::exchange(redockFocus_, QString()));
+    QWidget* control = controlNamed(*this, redockFocus_);
+    if (control == nullptr && passesLeft > 0) {
+        std::weak_ptr<bool> alive = alive_;
+        runLoop_.post([this, alive, passesLeft] {
+            if (auto live = alive.lock(); live && *live) {
+                placeRedockFocus(passesLeft - 1);
+            }
+        });
+        return;
+    }
+    // A control the other layout has not (the camera button, a tile of the sidebar's own): the
+    // keyboard stays in the same region, else goes to the strip's first control.
+    const bool vertical = isVertical(viewModel_.settings().state().orvoSettings.dockEdge);
+    if (control == nullptr && redockRegion_) {
+        control = firstControl(*regionPlace(*redockRegion_, vertical));
+    }
+    if (control == nullptr) {
+        control = firstControl(*this);
+    }
+    redockFocus_.clear();
+    if (control != nullptr && window()->focusWidget() != control) {
+        control->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+QWidget* DockShellView::regionPlace(std::size_t index, bool sidebar) const {
+    if (sidebar) {
+        return sidebarRegions_.at(index);
+    }
+    // The utility region is drawn over its place.
+    return index == 3 ? static_cast<QWidget*>(utilityRegion_) : stripRegions_.at(index);
 }
 
 void DockShellView::layoutStrip() {

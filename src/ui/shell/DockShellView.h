@@ -92,7 +92,9 @@ private:
     void dropSidebarRegions();
     // A re-dock shows the other layout's controls: the focus goes to the one of the same name.
     void takeRedockFocus();
-    void placeRedockFocus();
+    void placeRedockFocus(int passesLeft);
+    // Where region `index` of the strip or of the sidebar lies.
+    QWidget* regionPlace(std::size_t index, bool sidebar) const;
     void updateOverlay();
     void updateNotice();
 
@@ -125,6 +127,8 @@ private:
     // The name of the control that had the focus when the layout switched, until the new
     // layout's control of that name takes it.
     QString redockFocus_;
+    // The region it lay in.
+    std::optional<std::size_t> redockRegion_;
     LaunchEstablishmentOverlay* overlay_;
     QGraphicsOpacityEffect* overlayOpacity_;
     QPropertyAnimation* overlayFade_;

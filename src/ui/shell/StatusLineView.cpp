@@ -37,9 +37,10 @@ constexpr int minimumTextWidth = 180;
 // How long the notification a reader speaks stays in the tree, seconds.
 constexpr double announcementShowing = 0.05;
 // How long a strip that shows or switches layouts is left to settle before a message is spoken:
-// it sends a reader an event for every control it shows and then the focus, and Orca drops a
-// notification that comes among them.
-constexpr double stripSettling = 0.5;
+// it sends a reader an event for every control it hides and shows (some five hundred as it turns
+// upright) and then the focus, and Orca drops a notification that comes while it still works
+// through them, over a second later on a busy machine.
+constexpr double stripSettling = 1.5;
 
 QTextOption wrapping() {
     QTextOption option(Qt::AlignLeft);

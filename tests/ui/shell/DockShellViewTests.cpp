@@ -289,6 +289,55 @@ TEST_F(DockShellViewTest, ARedockKeepsTheFocusOnTheControlOfTheSameName) {
     }
 }
 
+TEST_F(DockShellViewTest, ARedockFromAControlTheOtherLayoutHasNotStaysInItsRegion) {
+    auto& view = makeShell(82, 979);
+    auto& settings = view.viewModel().settings();
+    const auto dock = [&](DockEdge edge) {
+        settings.modifySettings([edge](OrvoSettings& stored) { stored.dockEdge = edge; });
+        view.resize(isVertical(edge) ? QSize(82, 979) : QSize(1800, 82));
+        // The regions made anew show on a later pass, where the focus follows them.
+        for (int pass = 0; pass < 4; ++pass) {
+            QApplication::sendPostedEvents();
+            runLoop.runUntilIdle();
+        }
+    };
+    const auto nameOf = [](QWidget* widget) {
+        return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name).toLower();
+    };
+    dock(DockEdge::left);
+    std::set<QString> sidebarNames;
+    for (QWidget* stop : ui::inReadingOrder(view, ui::takesTabFocus)) {
+        sidebarNames.insert(nameOf(stop));
+    }
+    dock(DockEdge::top);
+    view.activateWindow();
+    // A strip control of a drawn region whose name the sidebar has not.
+    QWidget* only = nullptr;
+    int region = -1;
+    for (QWidget* stop : ui::inReadingOrder(view, ui::takesTabFocus)) {
+        for (const int index : {0, 1, 2, 4}) {
+            if (only == nullptr && view.region(index)->isAncestorOf(stop) &&
+                !sidebarNames.contains(nameOf(stop))) {
+                only = stop;
+                region = index;
+            }
+        }
+    }
+    ASSERT_NE(only, nullptr);
+    only->setFocus(Qt::TabFocusReason);
+    const QString placeName = view.region(region)->objectName();
+
+    dock(DockEdge::left);
+    QWidget* focused = view.focusWidget();
+    ASSERT_NE(focused, nullptr) << "the keyboard is not left nowhere";
+    EXPECT_TRUE(focused->isVisible());
+    auto* sidebar = view.findChild<QScrollArea*>("DockSidebar");
+    auto* place = sidebar->widget()->findChild<ui::StripRegionPlace*>(placeName);
+    ASSERT_NE(place, nullptr);
+    EXPECT_TRUE(place->isAncestorOf(focused))
+        << nameOf(only).toStdString() << " went to " << nameOf(focused).toStdString();
+}
+
 TEST_F(DockShellViewTest, TheStripsCompareSectionSurvivesADockToTheSideAndBack) {
     auto& view = makeShell(1800, 82);
     auto* strip = view.findChild<ui::SessionRegionView*>();

@@ -213,6 +213,8 @@ protected:
     HeldStatusLineTest() : line(runLoop, strip) {
         strip.resize(1920, 82);
         strip.show();
+        // A strip just shown lets a reader take in its controls before a message is spoken.
+        runLoop.advance(2);
     }
 
     void write(const char* text, ui::StatusLineStanding standing,
