@@ -23,22 +23,34 @@ PreferencesStorageLine::PreferencesStorageLine(const QString& path, QWidget* par
 
 void PreferencesStorageLine::resizeEvent(QResizeEvent* event) {
     QLineEdit::resizeEvent(event);
-    if (!hasFocus()) {
+    if (!holdsFocus_) {
         showFitted();
     }
 }
 
 void PreferencesStorageLine::focusInEvent(QFocusEvent* event) {
-    setText(full_);
-    setCursorPosition(0);
     // Reached with Tab, a line selects all it holds, and a reader says "selected" on arrival
     // and "selection deleted" on leaving, every visit: this one is only read, so it takes the
     // focus as if clicked, with nothing selected.
     QFocusEvent unselected(event->type(), Qt::OtherFocusReason);
     QLineEdit::focusInEvent(&unselected);
+    holdsFocus_ = true;
+    // The whole text comes once a reader has been told of the focus: changed while the focus
+    // arrives, its caret's move reaches a reader first, which then takes the focus as already
+    // there and says nothing of it.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (holdsFocus_ && text() != full_) {
+                setText(full_);
+                setCursorPosition(0);
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void PreferencesStorageLine::focusOutEvent(QFocusEvent* event) {
+    holdsFocus_ = false;
     QLineEdit::focusOutEvent(event);
     showFitted();
 }

@@ -24,6 +24,7 @@ private:
     void showFitted();
 
     QString full_;
+    bool holdsFocus_ = false;
 };
 
 }  // namespace lumora::ui

@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "model/NotificationNames.h"
 #include "platform/NotificationCenter.h"
@@ -20,6 +21,7 @@
 #include "ui/camera/CameraSettingsRegionView.h"
 #include "ui/kit/DockDivider.h"
 #include "ui/kit/FocusMark.h"
+#include "ui/kit/KitAccessibility.h"
 #include "ui/kit/MenuKeyboardFocus.h"
 #include "ui/kit/QtColors.h"
 #include "ui/kit/ReadingOrder.h"
@@ -51,24 +53,24 @@ QString redockControlName(QWidget& widget) {
     return face != nullptr ? face->text(QAccessible::Name) : QString();
 }
 
-QString redockFocusName(QWidget& view) {
-    QWidget* focused = view.window()->focusWidget();
-    return focused != nullptr && view.isAncestorOf(focused) ? redockControlName(*focused)
-                                                            : QString();
-}
-
-void redockFocusTo(QWidget& view, const QString& name) {
+// The two layouts name some of the same controls in other capitals (the strip's "CAPTURE MODE"
+// tab, the sidebar's "Capture Mode" section).
+QWidget* controlNamed(QWidget& view, const QString& name) {
     for (QWidget* control : inReadingOrder(view, takesTabFocus)) {
-        if (redockControlName(*control) == name) {
-            if (view.window()->focusWidget() != control) {
-                control->setFocus(Qt::OtherFocusReason);
-            }
-            return;
+        if (redockControlName(*control).compare(name, Qt::CaseInsensitive) == 0) {
+            return control;
         }
     }
+    return nullptr;
 }
 
+// Regions made anew show their controls over a few passes of the loop.
+constexpr int redockFocusPasses = 4;
+
 constexpr double noticeLifetime = 6;
+// How long a sidebar waits for its window to take the upright shape before it makes its regions
+// in whatever shape the window has.
+constexpr double sidebarShapeWait = 0.25;
 constexpr int overlayFadeMilliseconds = 180;
 constexpr double stripVerticalPadding = 8;
 constexpr double dividerHeight = 50;
@@ -138,6 +140,9 @@ DockShellView::DockShellView(DockViewModel& viewModel, platform::RunLoop& runLoo
         // A region that grows or shrinks (an accordion section opening) asks for a new layout.
         sidebarRegions_[index]->installEventFilter(this);
     }
+    // Drawn over its place, which stays hidden: a reader entering it hears the region's name
+    // from the region itself.
+    markAsGroup(*utilityRegion_, QString::fromLatin1(regionNames[3].caption));
     stripRegions_[1]->setView(cameraRegion_);
     stripRegions_[0]->setView(new SetRegionView(viewModel_, runLoop_));
     stripRegions_[4]->setView(new SessionRegionView(viewModel_));
@@ -178,6 +183,7 @@ DockShellView::DockShellView(DockViewModel& viewModel, platform::RunLoop& runLoo
 DockShellView::~DockShellView() {
     *alive_ = false;
     noticeTimer_.cancel();
+    sidebarShapeTimer_.cancel();
 }
 
 bool DockShellView::isOverlayShown() const {
@@ -190,6 +196,7 @@ bool DockShellView::isNoticeShown() const {
 
 void DockShellView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    placeRedockFocus(redockFocusPasses);
     if (hasStartedLaunch_) {
         return;
     }
@@ -213,9 +220,13 @@ void DockShellView::refresh() {
     background_->setEdge(edge);
     background_->setGeometry(rect());
     const bool vertical = isVertical(edge);
-    // A re-dock shows the other layout's controls: the focus goes to the one of the same name.
-    const QString focusedName =
-        strip_->isVisibleTo(this) == vertical && isVisible() ? redockFocusName(*this) : QString();
+    if (strip_->isVisibleTo(this) == vertical) {
+        if (isVisible()) {
+            takeRedockFocus();
+        }
+        // What the change says comes after the flood of the new layout's controls.
+        statusLine_->waitForLayout();
+    }
     strip_->setVisible(!vertical);
     sidebar_->setVisible(vertical);
     sidebarIndicator_->setVisible(vertical);
@@ -229,9 +240,64 @@ void DockShellView::refresh() {
     updateOverlay();
     updateNotice();
     statusLine_->follow(viewModel_, overlayWanted_ || isNoticeShown(), edge);
-    if (!focusedName.isEmpty()) {
-        redockFocusTo(*this, focusedName);
+    placeRedockFocus(redockFocusPasses);
+}
+
+void DockShellView::takeRedockFocus() {
+    QWidget* focused = window()->focusWidget();
+    if (focused == nullptr || !isAncestorOf(focused)) {
+        return;
     }
+    redockFocus_ = redockControlName(*focused);
+    redockRegion_.reset();
+    for (std::size_t index = 0; index < stripRegions_.size(); ++index) {
+        if (regionPlace(index, false)->isAncestorOf(focused) ||
+            regionPlace(index, true)->isAncestorOf(focused)) {
+            redockRegion_ = index;
+        }
+    }
+    // Hidden with the layout it belongs to, the control would hand the focus on to a neighbour,
+    // and a reader would hear it land there before it reaches the control of the same name.
+    focused->clearFocus();
+}
+
+void DockShellView::placeRedockFocus(int passesLeft) {
+    // The new layout's controls take the focus once they are made and shown: an edge change
+    // hides the whole strip while its window changes shape.
+    if (redockFocus_.isEmpty() || !isVisible() || sidebarShapeTimer_.isActive()) {
+        return;
+    }
+    QWidget* control = controlNamed(*this, redockFocus_);
+    if (control == nullptr && passesLeft > 0) {
+        std::weak_ptr<bool> alive = alive_;
+        runLoop_.post([this, alive, passesLeft] {
+            if (auto live = alive.lock(); live && *live) {
+                placeRedockFocus(passesLeft - 1);
+            }
+        });
+        return;
+    }
+    // A control the other layout has not (the camera button, a tile of the sidebar's own): the
+    // keyboard stays in the same region, else goes to the strip's first control.
+    const bool vertical = isVertical(viewModel_.settings().state().orvoSettings.dockEdge);
+    if (control == nullptr && redockRegion_) {
+        control = firstControl(*regionPlace(*redockRegion_, vertical));
+    }
+    if (control == nullptr) {
+        control = firstControl(*this);
+    }
+    redockFocus_.clear();
+    if (control != nullptr && window()->focusWidget() != control) {
+        control->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+QWidget* DockShellView::regionPlace(std::size_t index, bool sidebar) const {
+    if (sidebar) {
+        return sidebarRegions_.at(index);
+    }
+    // The utility region is drawn over its place.
+    return index == 3 ? static_cast<QWidget*>(utilityRegion_) : stripRegions_.at(index);
 }
 
 void DockShellView::layoutStrip() {
@@ -317,6 +383,25 @@ void DockShellView::makeSidebarRegions(int columnWidth) {
     if (sidebarRegionsWidth_ == columnWidth) {
         return;
     }
+    // Docked upright from the strip, the window keeps the strip's shape until its controller
+    // gives it the sidebar's a moment later: regions made for the strip's width would be made
+    // again for the sidebar's, and a reader told of every control of both.
+    if (width() > height() && !sidebarRegionsWidth_ && !sidebarShapeWaited_) {
+        if (!sidebarShapeTimer_.isActive()) {
+            std::weak_ptr<bool> alive = alive_;
+            sidebarShapeTimer_ = runLoop_.schedule(sidebarShapeWait, 0, false, [this, alive] {
+                if (auto live = alive.lock(); live && *live) {
+                    sidebarShapeTimer_ = {};
+                    sidebarShapeWaited_ = true;
+                    refresh();
+                }
+            });
+        }
+        return;
+    }
+    sidebarShapeTimer_.cancel();
+    sidebarShapeTimer_ = {};
+    sidebarShapeWaited_ = false;
     sidebarRegionsWidth_ = columnWidth;
     sidebarRegions_[0]->setView(new SideSetRegionView(viewModel_, runLoop_, columnWidth));
     sidebarRegions_[1]->setView(new SideCameraRegionView(viewModel_, runLoop_, columnWidth));
@@ -328,6 +413,9 @@ void DockShellView::makeSidebarRegions(int columnWidth) {
 }
 
 void DockShellView::dropSidebarRegions() {
+    sidebarShapeTimer_.cancel();
+    sidebarShapeTimer_ = {};
+    sidebarShapeWaited_ = false;
     if (!sidebarRegionsWidth_) {
         return;
     }

@@ -90,6 +90,11 @@ private:
     // first state, each time it turns upright or its column changes width.
     void makeSidebarRegions(int columnWidth);
     void dropSidebarRegions();
+    // A re-dock shows the other layout's controls: the focus goes to the one of the same name.
+    void takeRedockFocus();
+    void placeRedockFocus(int passesLeft);
+    // Where region `index` of the strip or of the sidebar lies.
+    QWidget* regionPlace(std::size_t index, bool sidebar) const;
     void updateOverlay();
     void updateNotice();
 
@@ -116,6 +121,14 @@ private:
     std::array<StripRegionPlace*, 5> sidebarRegions_{};
     std::array<SideDockDivider*, 4> sidebarDividers_{};
     std::optional<int> sidebarRegionsWidth_;
+    // Runs while a sidebar waits for its window's upright shape.
+    platform::TimerHandle sidebarShapeTimer_;
+    bool sidebarShapeWaited_ = false;
+    // The name of the control that had the focus when the layout switched, until the new
+    // layout's control of that name takes it.
+    QString redockFocus_;
+    // The region it lay in.
+    std::optional<std::size_t> redockRegion_;
     LaunchEstablishmentOverlay* overlay_;
     QGraphicsOpacityEffect* overlayOpacity_;
     QPropertyAnimation* overlayFade_;

@@ -7,6 +7,7 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
 
 #include "platform/qt/QtText.h"
@@ -35,6 +36,11 @@ constexpr int statusLineMargin = 6;
 constexpr int minimumTextWidth = 180;
 // How long the notification a reader speaks stays in the tree, seconds.
 constexpr double announcementShowing = 0.05;
+// How long a strip that shows or switches layouts is left to settle before a message is spoken:
+// it sends a reader an event for every control it hides and shows (some five hundred as it turns
+// upright) and then the focus, and Orca drops a notification that comes while it still works
+// through them, over a second later on a busy machine.
+constexpr double stripSettling = 1.5;
 
 QTextOption wrapping() {
     QTextOption option(Qt::AlignLeft);
@@ -77,6 +83,29 @@ QWidget* makeReaderOnly(QWidget& strip) {
     return widget;
 }
 
+// Tells its owner when the watched widget hides and shows again.
+class VisibilityWatch final : public QObject {
+public:
+    VisibilityWatch(QWidget& watched, std::function<void()> hidden, std::function<void()> shown)
+        : QObject(&watched), hidden_(std::move(hidden)), shown_(std::move(shown)) {
+        watched.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Hide) {
+            hidden_();
+        } else if (event->type() == QEvent::Show) {
+            shown_();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> hidden_;
+    std::function<void()> shown_;
+};
+
 }  // namespace
 
 StatusLineView::StatusLineView(platform::RunLoop& runLoop, QWidget& strip)
@@ -84,6 +113,8 @@ StatusLineView::StatusLineView(platform::RunLoop& runLoop, QWidget& strip)
                           Qt::WindowTransparentForInput),
       runLoop_(runLoop),
       strip_(strip),
+      stripWatch_(new VisibilityWatch(
+          strip, [this] { stripHidden(); }, [this] { stripShown(); })),
       status_(makeReaderOnly(strip)),
       announcement_(makeReaderNotice(strip, {})) {
     setObjectName(QStringLiteral("StatusLine"));
@@ -100,6 +131,8 @@ StatusLineView::StatusLineView(platform::RunLoop& runLoop, QWidget& strip)
 StatusLineView::~StatusLineView() {
     lifeTimer_.cancel();
     announcementTimer_.cancel();
+    settleTimer_.cancel();
+    delete stripWatch_;
 }
 
 void StatusLineView::follow(const DockViewModel& viewModel, bool heldBack, DockEdge edge) {
@@ -309,14 +342,7 @@ void StatusLineView::updateVisibility() {
         lifeTimer_ =
             runLoop_.schedule(statusLineLifetimeFor(tone_), 0, false, [this] { endLife(); });
         if (standing_ != StatusLineStanding::reading) {
-            hideAnnouncement();
-            announcement_ = makeReaderNotice(strip_, text_);
-            announcement_->show();
-            // Orca 43 speaks a Qt notification when it goes again, not when it comes: it comes
-            // and goes at once, so the message is spoken as it appears.
-            announcementTimer_.cancel();
-            announcementTimer_ =
-                runLoop_.schedule(announcementShowing, 0, false, [this] { hideAnnouncement(); });
+            speak(text_);
         }
     }
     if (shown != isVisible()) {
@@ -333,14 +359,50 @@ void StatusLineView::updateVisibility() {
     }
 }
 
+void StatusLineView::speak(const QString& text) {
+    hideAnnouncement();
+    if (!strip_.isVisible() || settleTimer_.isActive()) {
+        waitingAnnouncement_ = text;
+        return;
+    }
+    announcement_ = makeReaderNotice(strip_, text);
+    announcement_->show();
+    // Orca 43 speaks a Qt notification when it goes again, not when it comes: it comes and goes
+    // at once, so the message is spoken as it appears.
+    announcementTimer_ =
+        runLoop_.schedule(announcementShowing, 0, false, [this] { hideAnnouncement(); });
+}
+
 void StatusLineView::hideAnnouncement() {
+    announcementTimer_.cancel();
     if (announcement_ != nullptr) {
         announcement_->hide();
     }
 }
 
+void StatusLineView::waitForLayout() {
+    settleTimer_.cancel();
+    settleTimer_ = runLoop_.schedule(stripSettling, 0, false, [this] {
+        settleTimer_ = {};
+        if (!waitingAnnouncement_.isEmpty()) {
+            speak(std::exchange(waitingAnnouncement_, QString()));
+        }
+    });
+}
+
+void StatusLineView::stripHidden() {
+    settleTimer_.cancel();
+    settleTimer_ = {};
+}
+
+void StatusLineView::stripShown() {
+    waitForLayout();
+}
+
 void StatusLineView::endLife() {
     live_ = false;
+    // A message the strip was hidden for all its life is not spoken long after.
+    waitingAnnouncement_.clear();
     hideAnnouncement();
     updateAccessibleStatus();
     updateVisibility();

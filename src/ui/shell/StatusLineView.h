@@ -52,6 +52,9 @@ public:
               std::uint64_t serial);
     void setHeldBack(bool heldBack);
     void place(DockEdge edge);
+    // The strip switches between its horizontal and upright layouts: a message waits to be
+    // spoken until the new layout is in place (a strip hidden meanwhile, until it shows again).
+    void waitForLayout();
 
     QString text() const { return text_; }
     StatusLineTone tone() const { return tone_; }
@@ -76,7 +79,12 @@ private:
     // Where the application's other shown windows lie: popovers, panels, the other strip.
     std::vector<QRect> openWindows() const;
     void endLife();
+    // Has a reader speak `text` as a notification of its own, now, or once the strip shows and
+    // has settled.
+    void speak(const QString& text);
     void hideAnnouncement();
+    void stripHidden();
+    void stripShown();
     void updateAccessibleStatus();
     void layOut(QTextLayout& layout, int width) const;
     // The text's height laid out `width` wide.
@@ -89,9 +97,14 @@ private:
     QWidget& strip_;
     platform::TimerHandle lifeTimer_;
     platform::TimerHandle announcementTimer_;
+    platform::TimerHandle settleTimer_;
+    // Sees the strip hide and show again.
+    QPointer<QObject> stripWatch_;
     QWidget* status_;
     // The last spoken message's; a newer one takes its place, the old left to a reader.
     QPointer<QWidget> announcement_;
+    // The newest message that came while the strip was hidden or settling, still to be spoken.
+    QString waitingAnnouncement_;
     QString text_;
     StatusLineTone tone_ = StatusLineTone::confirmation;
     StatusLineStanding standing_ = StatusLineStanding::outcome;

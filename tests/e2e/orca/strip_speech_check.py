@@ -16,8 +16,15 @@ what it should say. Runs under run-orca-check:
 5. The Notes popover takes "5 ft" into Camera Height.
 6. The context menu, opened with Shift+F10, says its first item; Right into the Dock Position
    submenu says its first choice, Left back out says Dock Position.
+7. Docking to each edge from that menu says the new position once, the sidebar's edges as the
+   strip's, with the focus back in the strip.
+8. Back from the ISO picker (Escape, or a choice) Orca does not name the region again, and a
+   choice's outcome is said once.
+9. Tab and Shift+Tab round the strip name each region the focus enters.
+10. The first Tab onto a line field says it (Distance to Subject, the preferences' Storage).
 Prints every figure it measures; exits non-zero when a check fails. Arguments name the parts
-to run (walk, iso, lock, notes, camera, menu); all by default.
+to run (walk, iso, lock, notes, camera, menu, dock, returns, regions, fields); all by
+default.
 """
 
 import os
@@ -103,6 +110,16 @@ def heard_about(speech, node, since):
     settle(speech, quiet=0.4)
 
 
+def press_and_wait_for_move(keys, stops, seconds):
+    """Presses `keys` and gives the stop among `stops` the focus moved to, waiting up to
+    `seconds`; None when it did not move."""
+    before = reader.focused_among(stops)
+    press_keys(keys)
+    return reader.wait_for(lambda: (lambda now: now if now is not None and (
+        before is None or not reader.same_node(now, before)) else None)(
+            reader.focused_among(stops)), seconds)
+
+
 def tab_to(app, speech, wanted, limit=45, keys="Tab", window=None):
     """Presses Tab until the focused control is one `wanted` accepts; gives it, and what Orca
     said on the last press."""
@@ -110,11 +127,7 @@ def tab_to(app, speech, wanted, limit=45, keys="Tab", window=None):
     stops = tab_stops(window)
     for _ in range(limit):
         start = speech.mark()
-        before = reader.focused_among(stops)
-        press_keys(keys)
-        node = reader.wait_for(lambda: (lambda now: now if now is not None and (
-            before is None or not reader.same_node(now, before)) else None)(
-                reader.focused_among(stops)), 3)
+        node = press_and_wait_for_move(keys, stops, 3)
         heard_about(speech, node, start)
         if node is not None and wanted(node):
             return node, texts(speech.said(start))
@@ -226,11 +239,7 @@ def check_tab_walk(app, speech):
     start = speech.mark()
     first = None
     for _ in range(3 * len(stops) + 5):
-        before = reader.focused_among(stops)
-        press_keys("Tab")
-        node = reader.wait_for(lambda: (lambda now: now if now is not None and (
-            before is None or not reader.same_node(now, before)) else None)(
-                reader.focused_among(stops)), 6)
+        node = press_and_wait_for_move("Tab", stops, 6)
         if node is None:
             continue
         heard_about(speech, node, start)
@@ -339,16 +348,23 @@ def ancestors(node):
     return found
 
 
-def check_notes(app, speech):
+def open_notes(app, speech):
+    """Tabs to Notes and opens its popover with Space; gives the popover's window."""
     notes, _ = tab_to(app, speech, lambda node: node.name == "Notes")
     if notes is None:
         fail("Tab never reaches Notes")
-        return
+        return None
     press_keys("space")
     popover = reader.wait_for(lambda: (lambda window: window if window is not None and
                                        window.name != "Lumora" else None)(active_window(app)), 5)
     if popover is None:
         fail("Space on Notes opens no popover")
+    return popover
+
+
+def check_notes(app, speech):
+    popover = open_notes(app, speech)
+    if popover is None:
         return
     field, said = tab_to(app, speech, lambda node: node.name == "Camera Height", limit=30,
                          window=popover)
@@ -412,6 +428,159 @@ def check_context_menu(app, speech):
         fail("Down after leaving the submenu says \"%s\", not the next item" % modes[0])
 
 
+# The Dock Position submenu's choices, in its order.
+DOCK_EDGES = ["Top", "Bottom", "Left side", "Right side"]
+
+
+def check_docking(app, speech):
+    """Docks the strip to each edge from the keyboard (Shift+F10, Right into Dock Position, Down
+    to the edge, Return), turning it upright and back and moving it to the opposite edge: each
+    move is said once, at every edge, the sidebar's included, and the focus is in the strip."""
+    if focused(app, strip_window(app)) is None:
+        tab_to(app, speech, lambda node: True)
+    for edge in ("Right side", "Left side", "Bottom", "Top", "Left side", "Top"):
+        spoken = "Dock position: " + edge
+        start = speech.mark()
+        press_keys("shift+F10")
+        speech.wait_for(lambda text: "Dock Position" in text, 6, since=start)
+        settle(speech, quiet=0.6)
+        press_keys("Right")
+        speech.wait_for(lambda text: text.startswith("Top"), 6, since=start)
+        settle(speech, quiet=0.6)
+        for _ in range(DOCK_EDGES.index(edge)):
+            press_keys("Down")
+            time.sleep(0.3)
+        settle(speech, quiet=0.6)
+        chosen = speech.mark()
+        press_keys("Return")
+        speech.wait_for(lambda text: spoken in text, 8, since=chosen)
+        settle(speech, quiet=1.5, longest=10)
+        said = texts(speech.said(chosen))
+        count = sum(1 for text in said if spoken in text)
+        print("Docking to %s from the keyboard says %s; \"%s\" %d times" % (
+            edge, said, spoken, count))
+        if count != 1:
+            fail("docking to %s says \"%s\" %d times, not once" % (edge, spoken, count))
+        strip = strip_window(app)
+        if strip is None or focused(app, strip) is None:
+            fail("docked to %s, nothing in the strip has the focus" % edge)
+        else:
+            print("  the focus is then on %s" % describe(focused(app, strip)))
+
+
+def check_picker_returns(app, speech):
+    """Opens the ISO picker from the keyboard and leaves it with Escape, then with a choice
+    (Down, Return), twice each: coming back to the picker says the picker, not its region again,
+    and a choice's outcome is said once."""
+    iso, _ = tab_to(app, speech, lambda node: node.name == "ISO")
+    if iso is None:
+        fail("Tab never reaches the ISO picker")
+        return
+    for leave in ("Escape", "Down Return", "Escape", "Down Return"):
+        start = speech.mark()
+        press_keys("Return")
+        speech.wait_for(lambda text: "checked" in text, 6, since=start)
+        settle(speech, quiet=0.8)
+        back = speech.mark()
+        press_keys(*leave.split())
+        reader.wait_for(lambda: (lambda node: node is not None and node.name == "ISO")(
+            focused(app, strip_window(app))), 5)
+        speech.wait_for(lambda text: "ISO" in text, 6, since=back)
+        settle(speech, quiet=1.5, longest=10)
+        said = texts(speech.said(back))
+        region = sum(1 for text in said if "Camera Settings panel" in text)
+        sent = sum(1 for text in said if text.startswith("notification Sent "))
+        print("Back from the ISO picker with %s: %s; \"Camera Settings panel\" %d times, "
+              "the value's outcome %d times" % (leave, said, region, sent))
+        if region:
+            fail("back from the ISO picker with %s says its region again" % leave)
+        if leave != "Escape" and sent > 1:
+            fail("a choice in the ISO picker says its outcome %d times" % sent)
+
+
+REGIONS = ("Set", "Camera", "Camera Settings", "Utility", "Session")
+
+
+def region_of(node):
+    """The strip region a control lies in, by the named group around it."""
+    for ancestor in ancestors(node):
+        if ancestor.getRole() == pyatspi.ROLE_PANEL and ancestor.name in REGIONS:
+            return ancestor.name
+    return None
+
+
+def check_regions(app, speech):
+    """Tabs once round the strip and back with Shift+Tab: each time the focus enters another
+    region, Orca names the region, whichever way it came, except onto a page tab, whose
+    surroundings Orca never speaks (its own rule)."""
+    strip = strip_window(app)
+    stops = reader.tab_stops(strip)
+    unnamed = []
+    entered = {}
+    for keys in ("Tab", "shift+Tab"):
+        previous = None
+        for _ in range(len(stops) + 2):
+            start = speech.mark()
+            node = press_and_wait_for_move(keys, stops, 6)
+            if node is None:
+                continue
+            heard_about(speech, node, start)
+            region = region_of(node)
+            if region is not None and previous is not None and region != previous:
+                said = stream(speech.said(start))
+                if node.getRole() == pyatspi.ROLE_PAGE_TAB:
+                    print("  entering %s by %s onto the page tab %s: %s" % (region, keys,
+                                                                          node.name, said))
+                    previous = region
+                    continue
+                named = "%s panel" % region in said
+                entered.setdefault((region, keys), []).append(named)
+                if not named:
+                    unnamed.append("%s by %s onto %s (said: %s)" % (region, keys, node.name,
+                                                                   said))
+            previous = region
+    print("Regions entered, named or not: %s" % {
+        "%s by %s" % key: value for key, value in entered.items()})
+    for region in ("Utility", "Session"):
+        for keys in ("Tab", "shift+Tab"):
+            if (region, keys) not in entered:
+                fail("a %s walk never enters the %s region" % (keys, region))
+    for miss in unnamed:
+        fail("the region is not named entering the %s" % miss)
+
+
+def check_line_fields(app, speech):
+    """The first Tab onto a line field says it: Distance to Subject in the Notes popover, after
+    Camera Height, and Storage in the preferences window."""
+    popover = open_notes(app, speech)
+    if popover is None:
+        return
+    for name in ("Camera Height", "Distance to Subject"):
+        field, said = tab_to(app, speech, lambda node: node.name == name, limit=30,
+                             window=popover)
+        print("The first Tab onto %s says %s" % (name, said))
+        if field is None or not any(name in text for text in said):
+            fail("the first Tab onto %s says %s" % (name, said))
+    press_keys("Escape")
+    settle(speech)
+    start = speech.mark()
+    press_keys("ctrl+comma")
+    preferences = reader.wait_for(lambda: next((window for window in reader.shown_windows(app)
+                                                if window.name == "Lumora Preferences"), None), 10)
+    if preferences is None:
+        fail("Ctrl+, opens no preferences window")
+        return
+    settle(speech, quiet=1.0)
+    print("The preferences window opens saying %s" % texts(speech.said(start)))
+    field, said = tab_to(app, speech, lambda node: node.name == "Storage", limit=40,
+                         window=preferences)
+    print("The first Tab onto Storage says %s" % said)
+    if field is None or not any("Storage" in text for text in said):
+        fail("the first Tab onto Storage says %s" % said)
+    press_keys("Escape")
+    settle(speech)
+
+
 def subprocess_type(text):
     import subprocess
     subprocess.run(["xdotool", "type", "--delay", "80", text], check=True)
@@ -424,6 +593,10 @@ PARTS = {
     "notes": lambda app, speech, log: check_notes(app, speech),
     "camera": lambda app, speech, log: check_camera_popover(app, speech),
     "menu": lambda app, speech, log: check_context_menu(app, speech),
+    "dock": lambda app, speech, log: check_docking(app, speech),
+    "returns": lambda app, speech, log: check_picker_returns(app, speech),
+    "regions": lambda app, speech, log: check_regions(app, speech),
+    "fields": lambda app, speech, log: check_line_fields(app, speech),
 }
 
 

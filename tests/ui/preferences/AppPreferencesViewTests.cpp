@@ -163,6 +163,10 @@ TEST_F(AppPreferencesViewTest, StorageLineShowsTheRootCutInTheMiddleAndCopiesWho
     QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
     QApplication::sendEvent(&line, &focusIn);
     EXPECT_FALSE(line.hasSelectedText());
+    EXPECT_TRUE(line.text().contains(QChar(0x2026)))
+        << "the whole text once a reader has been told of the focus, not before";
+    QApplication::sendPostedEvents();
+    EXPECT_EQ(line.text(), QStringLiteral("Storage: ") + path);
     line.selectAll();
     EXPECT_EQ(line.selectedText(), QStringLiteral("Storage: ") + path);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -86,6 +87,28 @@ TEST_F(DockShellSidebarTest, APanelOpenedInTheSidebarIsTheOneTheStripShowsAfterA
     setEdge(DockEdge::right);
     ASSERT_NE(tools(), nullptr);
     EXPECT_EQ(tools()->expandedPanel(), UtilityPanel::captureMode);
+}
+
+TEST_F(DockShellSidebarTest, TurnedUprightTheSidebarMakesItsRegionsOnceForTheWidthItGets) {
+    makeShell(DockEdge::top);
+    // The window keeps the strip's shape until its controller gives it the sidebar's: regions
+    // made for that shape would be made again at once, each time telling a reader of them all.
+    setEdge(DockEdge::left);
+    EXPECT_EQ(sidebarView(0), nullptr) << "none for the strip's width";
+    shell->resize(82, 1200);
+    QPointer<QWidget> set = sidebarView(0);
+    ASSERT_NE(qobject_cast<ui::SideSetRegionView*>(set), nullptr);
+    EXPECT_EQ(set->parentWidget()->width(), 76);
+    runLoop.advance(1);
+    EXPECT_EQ(sidebarView(0), set.data()) << "made once";
+
+    // A window that keeps the strip's shape gets them after a moment all the same.
+    setEdge(DockEdge::top);
+    shell->resize(1920, 82);
+    setEdge(DockEdge::right);
+    EXPECT_EQ(sidebarView(0), nullptr);
+    runLoop.advance(1);
+    EXPECT_NE(qobject_cast<ui::SideSetRegionView*>(sidebarView(0)), nullptr);
 }
 
 TEST_F(DockShellSidebarTest, ClosingASectionLaysTheColumnOutAgain) {

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QScrollArea>
 #include <QToolButton>
+#include <set>
 
 #include "model/NotificationNames.h"
 #include "ui/folders/StableComparePopoverPresenter.h"
@@ -225,6 +226,38 @@ TEST_F(DockShellViewTest, ASessionPanelOpenedInTheSidebarIsTheStripsAfterASwitch
     EXPECT_EQ(strip->selectedSection(), MacSessionSection::references);
 }
 
+TEST_F(DockShellViewTest, EveryControlLiesInANamedRegionAReaderHearsOnEnteringIt) {
+    // The region's name a reader finds above a control, in the strip and in the sidebar.
+    const auto regionAround = [](QWidget* control) {
+        for (QAccessibleInterface* above = QAccessible::queryAccessibleInterface(control)->parent();
+             above != nullptr; above = above->parent()) {
+            if (above->role() == QAccessible::Grouping &&
+                !above->text(QAccessible::Name).isEmpty()) {
+                return above->text(QAccessible::Name);
+            }
+        }
+        return QString();
+    };
+    auto& view = makeShell(1920, 82);
+    for (const DockEdge edge : {DockEdge::top, DockEdge::left}) {
+        SCOPED_TRACE(toRawValue(edge));
+        view.viewModel().settings().modifySettings(
+            [edge](OrvoSettings& settings) { settings.dockEdge = edge; });
+        view.resize(isVertical(edge) ? QSize(82, 1200) : QSize(1920, 82));
+        QApplication::sendPostedEvents();
+        std::set<QString> regions;
+        for (QWidget* control : ui::inReadingOrder(view, ui::takesTabFocus)) {
+            const QString region = regionAround(control);
+            EXPECT_FALSE(region.isEmpty()) << control->metaObject()->className() << " "
+                                           << control->accessibleName().toStdString();
+            regions.insert(region);
+        }
+        // With no camera the camera region has no control to stop at.
+        EXPECT_TRUE(regions.contains(QStringLiteral("Utility")));
+        EXPECT_TRUE(regions.contains(QStringLiteral("Session")));
+    }
+}
+
 TEST_F(DockShellViewTest, ARedockKeepsTheFocusOnTheControlOfTheSameName) {
     auto& view = makeShell(82, 979);
     auto& settings = view.viewModel().settings();
@@ -254,6 +287,55 @@ TEST_F(DockShellViewTest, ARedockKeepsTheFocusOnTheControlOfTheSameName) {
         EXPECT_EQ(nameOf(focused), QStringLiteral("Aperture"))
             << (edge == DockEdge::top ? "docked to the top" : "back in the sidebar");
     }
+}
+
+TEST_F(DockShellViewTest, ARedockFromAControlTheOtherLayoutHasNotStaysInItsRegion) {
+    auto& view = makeShell(82, 979);
+    auto& settings = view.viewModel().settings();
+    const auto dock = [&](DockEdge edge) {
+        settings.modifySettings([edge](OrvoSettings& stored) { stored.dockEdge = edge; });
+        view.resize(isVertical(edge) ? QSize(82, 979) : QSize(1800, 82));
+        // The regions made anew show on a later pass, where the focus follows them.
+        for (int pass = 0; pass < 4; ++pass) {
+            QApplication::sendPostedEvents();
+            runLoop.runUntilIdle();
+        }
+    };
+    const auto nameOf = [](QWidget* widget) {
+        return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name).toLower();
+    };
+    dock(DockEdge::left);
+    std::set<QString> sidebarNames;
+    for (QWidget* stop : ui::inReadingOrder(view, ui::takesTabFocus)) {
+        sidebarNames.insert(nameOf(stop));
+    }
+    dock(DockEdge::top);
+    view.activateWindow();
+    // A strip control of a drawn region whose name the sidebar has not.
+    QWidget* only = nullptr;
+    int region = -1;
+    for (QWidget* stop : ui::inReadingOrder(view, ui::takesTabFocus)) {
+        for (const int index : {0, 1, 2, 4}) {
+            if (only == nullptr && view.region(index)->isAncestorOf(stop) &&
+                !sidebarNames.contains(nameOf(stop))) {
+                only = stop;
+                region = index;
+            }
+        }
+    }
+    ASSERT_NE(only, nullptr);
+    only->setFocus(Qt::TabFocusReason);
+    const QString placeName = view.region(region)->objectName();
+
+    dock(DockEdge::left);
+    QWidget* focused = view.focusWidget();
+    ASSERT_NE(focused, nullptr) << "the keyboard is not left nowhere";
+    EXPECT_TRUE(focused->isVisible());
+    auto* sidebar = view.findChild<QScrollArea*>("DockSidebar");
+    auto* place = sidebar->widget()->findChild<ui::StripRegionPlace*>(placeName);
+    ASSERT_NE(place, nullptr);
+    EXPECT_TRUE(place->isAncestorOf(focused))
+        << nameOf(only).toStdString() << " went to " << nameOf(focused).toStdString();
 }
 
 TEST_F(DockShellViewTest, TheStripsCompareSectionSurvivesADockToTheSideAndBack) {

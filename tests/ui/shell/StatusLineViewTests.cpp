@@ -1,15 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
 #include <QImage>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <string>
+#include <vector>
 
+#include "platform/qt/QtText.h"
 #include "ui/SystemColors.h"
 #include "ui/kit/QtColors.h"
+#include "ui/kit/ReadingOrder.h"
 #include "ui/shell/CameraNoticeBanner.h"
 #include "ui/shell/DockShellView.h"
 #include "ui/shell/StatusLineView.h"
@@ -30,16 +36,66 @@ protected:
     }
 };
 
+// What a reader is told of the notifications: each one's coming and going (a reader speaks it
+// on one of them), with whether the strip showed then and the control with the window's focus.
+class SpokenNotices final : public QObject {
+public:
+    struct Notice {
+        QString text;
+        bool comes = false;
+        bool stripShown = false;
+        QString focus;
+        bool focusShown = false;
+    };
+
+    explicit SpokenNotices(QWidget& strip) : strip_(strip) {
+        QApplication::instance()->installEventFilter(this);
+    }
+
+    std::vector<Notice> saying(const QString& text) const {
+        std::vector<Notice> found;
+        std::ranges::copy_if(notices_, std::back_inserter(found),
+                             [&](const Notice& notice) { return notice.text == text; });
+        return found;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        // Asked for no other widget: an interface asked for early is kept with the role it had.
+        if ((event->type() != QEvent::Show && event->type() != QEvent::Hide) || widget == nullptr) {
+            return false;
+        }
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+        if (face != nullptr && face->role() == QAccessible::Notification) {
+            QWidget* focused = strip_.window()->focusWidget();
+            QAccessibleInterface* focus =
+                focused != nullptr ? QAccessible::queryAccessibleInterface(focused) : nullptr;
+            notices_.push_back({face->text(QAccessible::Name), event->type() == QEvent::Show,
+                                strip_.isVisible(),
+                                focus != nullptr ? focus->text(QAccessible::Name) : QString(),
+                                focused != nullptr && focused->isVisible()});
+        }
+        return false;
+    }
+
+private:
+    QWidget& strip_;
+    std::vector<Notice> notices_;
+};
+
 class StatusLineViewTest : public WorkspaceFixture {
 protected:
     // A strip (or sidebar) past its launch, its status line holding the launch's last text.
-    ui::DockShellView& makeShell(int width, int height, DockEdge edge = DockEdge::top) {
+    ui::DockShellView& makeShell(int width, int height, QWidget* window = nullptr) {
         auto& model = open();
-        model.settings().modifySettings(
-            [edge](OrvoSettings& settings) { settings.dockEdge = edge; });
-        shell = std::make_unique<ui::DockShellView>(model, runLoop, notifications, [] {});
+        shell = std::make_unique<ui::DockShellView>(
+            model, runLoop, notifications, [] {}, 82, window);
         shell->resize(width, height);
         shell->show();
+        if (window != nullptr) {
+            window->show();
+        }
         EXPECT_TRUE(runLoop.advanceUntil(
             [&] { return !model.launch().state().isEstablishingAfterLaunch; }, 30));
         runLoop.advance(ui::statusLineFailureLifetime);
@@ -79,6 +135,7 @@ protected:
         return count;
     }
 
+    std::unique_ptr<QWidget> host;
     std::unique_ptr<ui::DockShellView> shell;
 };
 
@@ -156,6 +213,8 @@ protected:
     HeldStatusLineTest() : line(runLoop, strip) {
         strip.resize(1920, 82);
         strip.show();
+        // A strip just shown lets a reader take in its controls before a message is spoken.
+        runLoop.advance(2);
     }
 
     void write(const char* text, ui::StatusLineStanding standing,
@@ -313,6 +372,47 @@ TEST_F(StatusLineViewTest, TheCameraNoticeTakesPrecedence) {
     EXPECT_TRUE(shown()) << "the notice's text is the status line's too, still in its life";
     runLoop.advance(ui::statusLineFailureLifetime);
     EXPECT_FALSE(shown());
+}
+
+TEST_F(StatusLineViewTest, AnEdgeChangeIsSpokenOnceTheNewLayoutShowsWithTheFocusInIt) {
+    // In a window of its own, as the strip's window holds it.
+    host = std::make_unique<QWidget>();
+    host->resize(1920, 82);
+    auto& view = makeShell(1920, 82, host.get());
+    host->activateWindow();
+    const auto stops = ui::inReadingOrder(view, ui::takesTabFocus);
+    const auto aperture = std::ranges::find_if(stops, [](QWidget* stop) {
+        return QAccessible::queryAccessibleInterface(stop)->text(QAccessible::Name) ==
+               QStringLiteral("Aperture");
+    });
+    ASSERT_NE(aperture, stops.end());
+    (*aperture)->setFocus(Qt::TabFocusReason);
+    SpokenNotices reader(view);
+    DockEdge docked = DockEdge::top;
+    for (const DockEdge edge : {DockEdge::right, DockEdge::left, DockEdge::bottom, DockEdge::top}) {
+        SCOPED_TRACE(toRawValue(edge));
+        view.viewModel().preferences().setDockEdge(edge);
+        if (isVertical(edge) != isVertical(docked)) {
+            // As the window's controller turns the strip: hidden while the window takes the
+            // other shape and the views switch layouts.
+            view.hide();
+            view.resize(isVertical(edge) ? QSize(82, 1080) : QSize(1920, 82));
+            runLoop.advance(0.16);
+            view.show();
+        }
+        runLoop.advance(2);
+        docked = edge;
+        const auto spoken =
+            reader.saying(QStringLiteral("Dock position: ") + qt(std::string(menuTitle(edge))));
+        ASSERT_EQ(spoken.size(), 2u) << "said once, whether the layout switched or not";
+        EXPECT_TRUE(spoken[0].comes);
+        EXPECT_FALSE(spoken[1].comes);
+        for (const auto& told : spoken) {
+            EXPECT_TRUE(told.stripShown) << "a notification gone unseen is heard by none";
+            EXPECT_EQ(told.focus, QStringLiteral("Aperture"));
+            EXPECT_TRUE(told.focusShown) << "after the focus is back in the layout shown";
+        }
+    }
 }
 
 }  // namespace
