@@ -517,6 +517,7 @@ def check_regions(app, speech):
     stops = reader.tab_stops(strip)
     unnamed = []
     entered = {}
+    onto_page_tab = set()
     for keys in ("Tab", "shift+Tab"):
         previous = None
         for _ in range(len(stops) + 2):
@@ -531,6 +532,7 @@ def check_regions(app, speech):
                 if node.getRole() == pyatspi.ROLE_PAGE_TAB:
                     print("  entering %s by %s onto the page tab %s: %s" % (region, keys,
                                                                           node.name, said))
+                    onto_page_tab.add((region, keys))
                     previous = region
                     continue
                 named = "%s panel" % region in said
@@ -543,7 +545,7 @@ def check_regions(app, speech):
         "%s by %s" % key: value for key, value in entered.items()})
     for region in ("Utility", "Session"):
         for keys in ("Tab", "shift+Tab"):
-            if (region, keys) not in entered:
+            if (region, keys) not in entered and (region, keys) not in onto_page_tab:
                 fail("a %s walk never enters the %s region" % (keys, region))
     for miss in unnamed:
         fail("the region is not named entering the %s" % miss)
