@@ -142,6 +142,26 @@ def status_lines(window):
     return [node for node in every_node(window) if node.getRole() == pyatspi.ROLE_STATUS_BAR]
 
 
+def camera_iso_arrives(strip, value, seconds=20):
+    """Whether the strip's ISO picker comes to read `value` from the scenario camera; the
+    failure is printed when it never does."""
+    iso = wait_for(lambda: named(list(walk(strip)), "ISO"), seconds)
+    if not iso or not wait_for(lambda: text_of(iso[0]) == value, seconds):
+        print("FAILED: the scenario camera's ISO %s never arrived" % value)
+        return False
+    return True
+
+
+def the_status_line(strip):
+    """The strip's one status line; None, with the failure printed, when it holds another
+    number of them."""
+    lines = status_lines(strip)
+    if len(lines) != 1:
+        print("FAILED: the strip holds %d status lines, not one" % len(lines))
+        return None
+    return lines[0]
+
+
 def edit_camera(scenario, shots=0, **values):
     """Sets the scenario camera's values (iso="400", ...) and fires its shutter `shots` times,
     in one write of the scenario file."""

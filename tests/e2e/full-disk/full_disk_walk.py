@@ -178,14 +178,11 @@ def main():
     app, strip = reader.lumora_and_strip()
     if strip is None:
         return 1
-    lines = reader.status_lines(strip)
-    if len(lines) != 1:
-        print("FAILED: the strip holds %d status lines, not one" % len(lines))
+    line = reader.the_status_line(strip)
+    if line is None:
         return 1
-    line = Line(lines[0])
-    iso = reader.wait_for(lambda: reader.named(list(reader.walk(strip)), "ISO"), 20)
-    if not iso or not reader.wait_for(lambda: reader.text_of(iso[0]) == "100", 20):
-        print("FAILED: the scenario camera's ISO 100 never arrived")
+    line = Line(line)
+    if not reader.camera_iso_arrives(strip, "100"):
         return 1
     controls = list(reader.walk(strip))
     save = reader.named(controls, "Save")[0]
@@ -305,8 +302,7 @@ def main():
         print("FAILED: the Lock does not go off once the disk has room")
         return 1
     reader.edit_camera(scenario, iso="400")
-    if not reader.wait_for(lambda: reader.text_of(iso[0]) == "400", 20):
-        print("FAILED: the camera's ISO 400 never arrived")
+    if not reader.camera_iso_arrives(strip, "400"):
         return 1
     reader.press(save)
     if not line.wait("Saved live settings to SET 1", 20):

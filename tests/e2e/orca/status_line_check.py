@@ -33,9 +33,7 @@ def main():
     if strip is None:
         print("FAILED: no shown window holds the Lock")
         return 1
-    iso = reader.wait_for(lambda: reader.named(list(reader.walk(strip)), "ISO"), 20)
-    if not iso or not reader.wait_for(lambda: reader.text_of(iso[0]) == "100", 20):
-        print("FAILED: the scenario camera's ISO 100 never arrived")
+    if not reader.camera_iso_arrives(strip, "100"):
         return 1
     start = speech.mark()
     failed = False

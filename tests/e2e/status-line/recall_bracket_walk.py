@@ -52,9 +52,7 @@ def main():
                        availableShutterSpeeds=["1/8", "1/15", "1/30", "1/60", "1/125", "1/250",
                                                "1/500", "1/1000", "1/2000"],
                        availableApertures=["2", "2.8", "4", "5.6", "8", "11", "16", "22", "32"])
-    iso = reader.wait_for(lambda: reader.named(list(reader.walk(strip)), "ISO"), 20)
-    if not iso or not reader.wait_for(lambda: reader.text_of(iso[0]) == "200", 20):
-        print("FAILED: the scenario camera's ISO 200 never arrived")
+    if not reader.camera_iso_arrives(strip, "200"):
         return 1
     statuses = reader.status_lines(strip)
     watch = Watch(app, statuses[0])

@@ -79,9 +79,7 @@ def main():
     if not announcements or len(announcements) > 8:
         print("FAILED: the strip holds %d status notifications" % len(announcements))
         return 1
-    iso = reader.wait_for(lambda: reader.named(list(reader.walk(strip)), "ISO"), 20)
-    if not iso or not reader.wait_for(lambda: reader.text_of(iso[0]) == "100", 20):
-        print("FAILED: the scenario camera's ISO 100 never arrived")
+    if not reader.camera_iso_arrives(strip, "100"):
         return 1
     statuses = reader.status_lines(strip)
     if len(statuses) != 1:

@@ -26,15 +26,11 @@ def main():
     app, strip = reader.lumora_and_strip()
     if strip is None:
         return 1
-    lines = reader.status_lines(strip)
-    if len(lines) != 1:
-        print("FAILED: the strip holds %d status lines, not one" % len(lines))
+    line = reader.the_status_line(strip)
+    if line is None:
         return 1
-    line = lines[0]
     # The Lock takes the camera's values as its target once they have arrived.
-    iso = reader.wait_for(lambda: reader.named(list(reader.walk(strip)), "ISO"), 20)
-    if not iso or not reader.wait_for(lambda: reader.text_of(iso[0]) == "100", 20):
-        print("FAILED: the scenario camera's ISO 100 never arrived")
+    if not reader.camera_iso_arrives(strip, "100"):
         return 1
 
     announced = []
