@@ -399,9 +399,7 @@ void DockShellView::makeSidebarRegions(int columnWidth) {
         }
         return;
     }
-    sidebarShapeTimer_.cancel();
-    sidebarShapeTimer_ = {};
-    sidebarShapeWaited_ = false;
+    stopSidebarShapeWait();
     sidebarRegionsWidth_ = columnWidth;
     sidebarRegions_[0]->setView(new SideSetRegionView(viewModel_, runLoop_, columnWidth));
     sidebarRegions_[1]->setView(new SideCameraRegionView(viewModel_, runLoop_, columnWidth));
@@ -412,10 +410,13 @@ void DockShellView::makeSidebarRegions(int columnWidth) {
     sidebarRegions_[4]->setView(new SideSessionRegionView(viewModel_, columnWidth));
 }
 
-void DockShellView::dropSidebarRegions() {
+void DockShellView::stopSidebarShapeWait() {
     sidebarShapeTimer_.cancel();
-    sidebarShapeTimer_ = {};
     sidebarShapeWaited_ = false;
+}
+
+void DockShellView::dropSidebarRegions() {
+    stopSidebarShapeWait();
     if (!sidebarRegionsWidth_) {
         return;
     }

@@ -90,6 +90,8 @@ private:
     // first state, each time it turns upright or its column changes width.
     void makeSidebarRegions(int columnWidth);
     void dropSidebarRegions();
+    // Forgets a wait for the sidebar's shape, as regions are made or dropped.
+    void stopSidebarShapeWait();
     // A re-dock shows the other layout's controls: the focus goes to the one of the same name.
     void takeRedockFocus();
     void placeRedockFocus(int passesLeft);

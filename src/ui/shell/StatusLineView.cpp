@@ -392,7 +392,6 @@ void StatusLineView::waitForLayout() {
 
 void StatusLineView::stripHidden() {
     settleTimer_.cancel();
-    settleTimer_ = {};
 }
 
 void StatusLineView::stripShown() {
