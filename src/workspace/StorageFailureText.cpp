@@ -4,6 +4,14 @@
 
 namespace lumora {
 
+namespace {
+
+std::string couldNotSavePrefix(std::string_view what) {
+    return "Couldn't save " + std::string(what) + ": ";
+}
+
+}  // namespace
+
 std::string storageWriteReason(StorageWriteProblem problem) {
     switch (problem) {
         case StorageWriteProblem::diskFull:
@@ -21,7 +29,11 @@ std::string storageWriteReason(StorageWriteProblem problem) {
 }
 
 std::string couldNotSaveText(std::string_view what, const StorageWriteFailure& failure) {
-    return "Couldn't save " + std::string(what) + ": " + storageWriteReason(failure.problem);
+    return couldNotSavePrefix(what) + storageWriteReason(failure.problem);
+}
+
+bool saysCouldNotSave(std::string_view shown, std::string_view what) {
+    return shown.starts_with(couldNotSavePrefix(what));
 }
 
 namespace {

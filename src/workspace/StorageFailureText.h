@@ -16,6 +16,8 @@ class WorkspaceContext;
 std::string storageWriteReason(StorageWriteProblem problem);
 // "Couldn't save <what>: <why>", the failure of an operation whose write did not happen.
 std::string couldNotSaveText(std::string_view what, const StorageWriteFailure& failure);
+// Whether `shown` is that failure for `what`, whatever the reason it gave.
+bool saysCouldNotSave(std::string_view shown, std::string_view what);
 // The Lock's standing failure while the capture report cannot reach the storage root.
 std::string lockCannotCheckCapturesText(StorageWriteProblem problem);
 // What the strip says at start when the storage root cannot take a file.

@@ -50,9 +50,9 @@ bool PreferencesController::store(const std::function<void(OrvoSettings&)>& chan
 
 bool PreferencesController::showUnsavedChange(const std::expected<void, std::string>& outcome,
                                               std::string_view what) {
-    // Saved after all: the line no longer says it was not.
-    if (outcome &&
-        context_.statusMessage().starts_with("Couldn't save " + std::string(what) + ":")) {
+    // Saved after all: the line, live reads following its outcome or not, no longer says it
+    // was not.
+    if (outcome && saysCouldNotSave(context_.shownOutcome(), what)) {
         context_.showStatus("Saved " + std::string(what), StatusKind::confirmation);
     }
     return showFailedSave(context_, outcome, what);
