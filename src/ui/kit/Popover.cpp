@@ -159,12 +159,9 @@ QSize Popover::sizeHint() const {
     return contentSize() + (vertical ? QSize(0, band) : QSize(band, 0));
 }
 
-QRect Popover::usableArea(const QRect& anchor) const {
+const QScreen* Popover::anchorScreen(const QRect& anchor) const {
     const QScreen* screen = QGuiApplication::screenAt(anchor.center());
-    if (screen == nullptr) {
-        screen = anchor_->screen();
-    }
-    return screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 4096, 4096);
+    return screen != nullptr ? screen : anchor_->screen();
 }
 
 void Popover::place() {
@@ -175,7 +172,9 @@ void Popover::place() {
     ensurePolished();
     const QSize natural = contentSize();
     const QRect anchor(anchor_->mapToGlobal(QPoint(0, 0)), anchor_->size());
-    const platform::Rect usable = platformRect(usableArea(anchor));
+    const QScreen* screen = anchorScreen(anchor);
+    const platform::Rect usable =
+        platformRect(screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 4096, 4096));
     const auto placeBody = [&](int width, int height) {
         return placePopover(platformRect(anchor), width, height, preferredEdge_, usable, arrow_);
     };
@@ -201,10 +200,9 @@ void Popover::place() {
     layout_->setContentsMargins(
         edge == PopoverEdge::right ? band : 0, edge == PopoverEdge::bottom ? band : 0,
         edge == PopoverEdge::left ? band : 0, edge == PopoverEdge::top ? band : 0);
-    const auto& frame = placement_.frame;
-    const QRect geometry(
-        static_cast<int>(std::lround(frame.x)), static_cast<int>(std::lround(frame.y)),
-        static_cast<int>(std::lround(frame.width)), static_cast<int>(std::lround(frame.height)));
+    const PixelFrame frame = windowFrameOnScreen(
+        placement_.frame, usable, screen != nullptr ? screen->devicePixelRatio() : 1);
+    const QRect geometry(frame.x, frame.y, frame.width, frame.height);
     if (geometry != this->geometry()) {
         setGeometry(geometry);
     }

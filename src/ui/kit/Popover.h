@@ -7,6 +7,7 @@
 
 #include "ui/PopoverGeometry.h"
 
+class QScreen;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -62,8 +63,8 @@ private:
     void place();
     // The size the content asks for: at least its minimum, at most its maximum.
     QSize contentSize() const;
-    // The usable area of the screen the anchor's centre is on.
-    QRect usableArea(const QRect& anchor) const;
+    // The screen the anchor's centre is on, whose usable area the popover stays inside.
+    const QScreen* anchorScreen(const QRect& anchor) const;
     void announceActiveChange();
     bool focusFirstControl();
     bool hasFocusedControl() const;
