@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 #include <utility>
@@ -47,29 +48,42 @@ std::expected<void, std::string> checkPrivateFolder(const std::filesystem::path&
 
 }  // namespace
 
-std::expected<std::filesystem::path, std::string> instanceSocketFolder(
+std::expected<std::vector<std::filesystem::path>, std::string> instanceSocketFolders(
     const platform::EnvironmentLookup& environment, uid_t user,
-    const std::filesystem::path& sharedTemporaryFolder) {
-    std::string runtimeProblem = "XDG_RUNTIME_DIR is not set";
-    if (const auto runtime = environment("XDG_RUNTIME_DIR"); runtime && !runtime->empty()) {
-        const std::filesystem::path folder(*runtime);
-        if (!folder.is_absolute()) {
-            runtimeProblem = "XDG_RUNTIME_DIR is no absolute path";
-        } else if (auto checked = checkPrivateFolder(folder, user); !checked) {
-            runtimeProblem = checked.error();
-        } else {
-            return folder;
+    const InstanceSocketPlaces& places) {
+    std::vector<std::filesystem::path> folders;
+    std::vector<std::string> problems;
+    const auto consider = [&](const std::filesystem::path& folder) {
+        if (auto checked = checkPrivateFolder(folder, user); !checked) {
+            problems.push_back(checked.error());
+        } else if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
+            folders.push_back(folder);
         }
+    };
+    const auto runtime = environment("XDG_RUNTIME_DIR");
+    if (!runtime || runtime->empty()) {
+        problems.emplace_back("XDG_RUNTIME_DIR is not set");
+    } else if (!std::filesystem::path(*runtime).is_absolute()) {
+        problems.emplace_back("XDG_RUNTIME_DIR is no absolute path");
+    } else {
+        consider(*runtime);
     }
-    const auto own = sharedTemporaryFolder / ("lumora-" + std::to_string(user));
+    consider(places.userRuntimeFolders / std::to_string(user));
+    const auto own = places.sharedTemporaryFolder / ("lumora-" + std::to_string(user));
     // Made closed from the start: a folder someone else made at the name fails the check.
     if (::mkdir(own.c_str(), 0700) != 0 && errno != EEXIST) {
-        return std::unexpected(runtimeProblem + ", and " + describeErrno(own, errno));
+        problems.push_back(describeErrno(own, errno));
+    } else {
+        consider(own);
     }
-    if (auto checked = checkPrivateFolder(own, user); !checked) {
-        return std::unexpected(runtimeProblem + ", and " + checked.error());
+    if (folders.empty()) {
+        std::string why;
+        for (const auto& problem : problems) {
+            why += (why.empty() ? "" : ", ") + problem;
+        }
+        return std::unexpected(why);
     }
-    return own;
+    return folders;
 }
 
 std::filesystem::path instanceSocketPath(const std::filesystem::path& socketFolder,
