@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/InstanceSocket.h"
+#include "app/ReopenRequest.h"
 #include "support/TemporaryDirectory.h"
 
 namespace lumora::testing {

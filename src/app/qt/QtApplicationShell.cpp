@@ -15,6 +15,7 @@
 #include "app/HeldDataFolder.h"
 #include "app/InstanceLock.h"
 #include "app/InstanceSocket.h"
+#include "app/ReopenRequest.h"
 #include "app/LumoraApp.h"
 #include "app/qt/LumoraServices.h"
 #include "app/qt/QtApplicationHost.h"
