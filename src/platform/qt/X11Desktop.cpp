@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/linux/X11PanelStruts.h"
 #include "platform/linux/XcbProperty.h"
 
 namespace lumora::platform::X11Desktop {
@@ -27,6 +28,20 @@ QRect nativeRect(const QScreen* screen, const QRect& logical) {
     return {corner.x() + scaled(logical.x() - corner.x()),
             corner.y() + scaled(logical.y() - corner.y()), scaled(logical.width()),
             scaled(logical.height())};
+}
+
+QRect logicalRect(const QScreen* screen, const QRect& native) {
+    if (screen == nullptr) {
+        return native;
+    }
+    const double ratio = screen->devicePixelRatio();
+    const QPoint corner = screen->geometry().topLeft();
+    const auto scaled = [ratio](int length) {
+        return static_cast<int>(std::lround(length / ratio));
+    };
+    return {corner.x() + scaled(native.x() - corner.x()),
+            corner.y() + scaled(native.y() - corner.y()), scaled(native.width()),
+            scaled(native.height())};
 }
 
 QRect nativeGeometry(const QWidget& window) {
@@ -255,6 +270,14 @@ void activateWindowAt(const QPoint& global) {
         break;
     }
     free(list);
+}
+
+std::optional<std::vector<Strut>> otherPanelStruts() {
+    auto* c = connection();
+    if (!c) {
+        return std::nullopt;
+    }
+    return platform::otherPanelStruts(c, rootWindow(c), static_cast<std::int32_t>(getpid()));
 }
 
 std::optional<QSize> rootSize() {
