@@ -78,11 +78,21 @@ void WindowReservationManager::update(const Rect& reserved) {
     if (framesNearlyEqual(reservedRectCocoa_, rect, reservedRectTolerance)) {
         return;
     }
+    const Rect previous = reservedRectCocoa_;
     reservedRectCocoa_ = rect;
     ++reservationRevision_;
     if (!isRunning_) {
         return;
     }
+    // Before the new band's pushes: what the old band alone needed moved goes back first.
+    Weak weak = lifeline_;
+    reservationQueue_->async([weak, previous, rect,
+                              layout = reservation::ScreenLayout{services_.screens.screens(),
+                                                                 services_.screens.mainScreen()}] {
+        if (auto self = weak.lock(); self && (*self)->isRunning()) {
+            (*self)->giveBackLeftBehind(previous, rect, layout);
+        }
+    });
     observeRunningApplications();
     if (isRunning_) {
         cancelScheduledPushes();

@@ -121,6 +121,14 @@ private:
     void pushApplicationWindows(ProcessID pid, const PushContext& context);
     void pushWindow(WindowId window, const PushContext& context);
     void restoreManagedWindows(const reservation::ScreenLayout& layout);
+    // The band moved from `previous` to `reserved`: the windows it no longer needs moved go back.
+    void giveBackLeftBehind(const Rect& previous, const Rect& reserved,
+                            const reservation::ScreenLayout& layout);
+    // Whether the window is to go back: still where it was put (or slid into the freed band by
+    // the window manager), or no longer whole on the screens.
+    bool isToGiveBack(const ManagedWindowFrame& record, const Rect& band,
+                      const reservation::ScreenLayout& layout) const;
+    void giveBack(const ManagedWindowFrame& record, const reservation::ScreenLayout& layout);
     std::optional<Rect> readWindowFrame(WindowId window, bool requireRunning,
                                         const reservation::ScreenLayout& layout) const;
     void setWindowFrame(WindowId window, bool requireRunning, const Rect& target,

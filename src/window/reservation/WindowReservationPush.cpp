@@ -176,7 +176,8 @@ void WindowReservationManager::pushWindow(WindowId window, const PushContext& co
         return;
     }
     const auto info = guardedInfo(window);
-    if (!info || !isManageableWindow(window) || info->minimized) {
+    // A fullscreen window is the window manager's to place, also as it leaves fullscreen.
+    if (!info || !isManageableWindow(window) || info->minimized || info->fullscreen) {
         return;
     }
     const auto current = readWindowFrame(window, true, context.layout);
@@ -232,21 +233,8 @@ void WindowReservationManager::restoreManagedWindows(const reservation::ScreenLa
             ++unreached;
             continue;
         }
-        // A window the user has moved since, or that is gone, stays where it is.
-        const auto frame = readWindowFrame(record.window, false, layout);
-        if (frame &&
-            reservation::isWherePushed(*frame, record.lastAppliedFrame, reservedRectCocoa_)) {
-            if (!record.unmaximizedFrame) {
-                setWindowFrame(record.window, false, record.originalFrame, layout);
-                continue;
-            }
-            const auto info = guardedInfo(record.window);
-            setWindowFrame(record.window, false, *record.unmaximizedFrame, layout);
-            if (info) {
-                noteSelfMutation(info->processID);
-            }
-            services_.foreignWindows.setMaximized(record.window, true);
-            services_.foreignWindows.awaitConfigured(record.window, configureWait);
+        if (isToGiveBack(record, reservedRectCocoa_, layout)) {
+            giveBack(record, layout);
         }
     }
     if (unreached > 0) {
@@ -255,6 +243,55 @@ void WindowReservationManager::restoreManagedWindows(const reservation::ScreenLa
                         "back took longer than {} s",
                         unreached, restoreTimeLimit));
     }
+}
+
+void WindowReservationManager::giveBackLeftBehind(const Rect& previous, const Rect& reserved,
+                                                  const reservation::ScreenLayout& layout) {
+    for (auto record = managedWindowFrames_.begin(); record != managedWindowFrames_.end();) {
+        // Where the window was would not cover the new band: only the old one needed it moved.
+        const Rect original = reservation::keptOnScreens(layout, record->second.originalFrame);
+        const bool clearOfNewBand =
+            framesNearlyEqual(reservation::targetFrame(layout, false, original, reserved), original,
+                              frameChangeTolerance);
+        // A window left off the screens goes back whole wherever the band is now.
+        const auto frame = readWindowFrame(record->second.window, false, layout);
+        const bool offScreens = frame && !reservation::isWholeOnScreens(layout, *frame);
+        if (offScreens || (clearOfNewBand && isToGiveBack(record->second, previous, layout))) {
+            giveBack(record->second, layout);
+            record = managedWindowFrames_.erase(record);
+        } else {
+            ++record;
+        }
+    }
+}
+
+bool WindowReservationManager::isToGiveBack(const ManagedWindowFrame& record, const Rect& band,
+                                            const reservation::ScreenLayout& layout) const {
+    // A window the user has moved since, or that is gone, stays where it is.
+    const auto frame = readWindowFrame(record.window, false, layout);
+    return frame && (reservation::isWherePushed(*frame, record.lastAppliedFrame, band) ||
+                     !reservation::isWholeOnScreens(layout, *frame));
+}
+
+void WindowReservationManager::giveBack(const ManagedWindowFrame& record,
+                                        const reservation::ScreenLayout& layout) {
+    const auto info = guardedInfo(record.window);
+    if (info && info->fullscreen) {
+        return;
+    }
+    // A window that was on a monitor that went goes back whole onto one that is there.
+    if (!record.unmaximizedFrame) {
+        setWindowFrame(record.window, false,
+                       reservation::keptOnScreens(layout, record.originalFrame), layout);
+        return;
+    }
+    setWindowFrame(record.window, false,
+                   reservation::keptOnScreens(layout, *record.unmaximizedFrame), layout);
+    if (info) {
+        noteSelfMutation(info->processID);
+    }
+    services_.foreignWindows.setMaximized(record.window, true);
+    services_.foreignWindows.awaitConfigured(record.window, configureWait);
 }
 
 }  // namespace lumora
