@@ -1,6 +1,7 @@
 #include "platform/linux/X11PanelStruts.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/linux/XcbProperty.h"
 #include "platform/linux/XcbReply.h"
@@ -12,7 +13,7 @@ Rect usableBesideStruts(const Rect& monitor, Size root, const std::vector<X11Str
     double top = monitor.minY(), bottom = monitor.maxY();
     // Whether the band's span [start, end] (inclusive pixels) runs along the monitor's side.
     const auto spans = [](std::uint32_t start, std::uint32_t end, double from, double to) {
-        return start <= end && double(start) < to && double(end) + 1 > from;
+        return start <= end && double(start)<to&& double(end) + 1> from;
     };
     for (const auto& strut : struts) {
         if (strut[0] > 0 && spans(strut[4], strut[5], monitor.minY(), monitor.maxY())) {
@@ -43,8 +44,8 @@ bool isViewable(xcb_connection_t* connection, xcb_window_t window) {
 }
 
 std::vector<xcb_window_t> childrenOf(xcb_connection_t* connection, xcb_window_t window) {
-    auto tree = ownReply(
-        xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr));
+    auto tree =
+        ownReply(xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr));
     if (!tree) {
         return {};
     }
@@ -83,14 +84,20 @@ std::vector<X11Strut> otherPanelStruts(xcb_connection_t* connection, xcb_window_
         struts.push_back(strut);
         return true;
     };
-    for (const auto window : childrenOf(connection, root)) {
-        if (!isViewable(connection, window) || readStrut(window)) {
-            continue;
+    // A window manager holds a client in a frame of its own, some (icewm) in a frame within a
+    // frame: a band is looked for that deep below each shown top-level window.
+    constexpr int frameDepth = 3;
+    const std::function<void(xcb_window_t, int)> search = [&](xcb_window_t window, int depth) {
+        if (readStrut(window) || depth == frameDepth) {
+            return;
         }
-        for (const auto client : childrenOf(connection, window)) {
-            if (readStrut(client)) {
-                break;
-            }
+        for (const auto child : childrenOf(connection, window)) {
+            search(child, depth + 1);
+        }
+    };
+    for (const auto window : childrenOf(connection, root)) {
+        if (isViewable(connection, window)) {
+            search(window, 1);
         }
     }
     return struts;

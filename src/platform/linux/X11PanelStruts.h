@@ -23,7 +23,7 @@ Rect usableBesideStruts(const Rect& monitor, Size root, const std::vector<X11Str
 
 // The bands every shown window of the display asks for, but our own process's: the top-level
 // windows and, under a window manager that puts them into frames of its own, the windows in
-// those frames (as icewm holds its task bar).
+// those frames, down to a frame within a frame (as icewm holds its task bar).
 std::vector<X11Strut> otherPanelStruts(xcb_connection_t* connection, xcb_window_t root,
                                        std::int32_t ownPid);
 
