@@ -7,8 +7,10 @@
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/linux/X11PanelStruts.h"
@@ -178,6 +180,33 @@ void setOutOfTaskList(QWidget& window, bool outOfTaskList) {
     xcb_flush(c);
 }
 
+namespace {
+
+// How long a band given back or changed may take to show in the window manager's work area.
+constexpr auto workAreaWait = std::chrono::milliseconds(400);
+
+// Waits until the window manager has written a work area other than `before`, or the wait is
+// over: it moves the windows it keeps inside the work area as it writes it (icewm slides those
+// at the old area's top and left edges to the new one's), and what we give back afterwards must
+// find them there.
+void awaitWorkAreaChange(xcb_connection_t* c, const std::vector<std::uint32_t>& before) {
+    const auto root = rootWindow(c);
+    const auto workArea = internAtom(c, "_NET_WORKAREA");
+    if (before.empty() || workArea == XCB_ATOM_NONE ||
+        propertyCardinals(c, root, internAtom(c, "_NET_SUPPORTING_WM_CHECK")).empty()) {
+        return;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + workAreaWait;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (propertyCardinals(c, root, workArea) != before) {
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+}  // namespace
+
 void setStrut(QWidget& window, const std::optional<Strut>& strut) {
     auto* c = connection();
     if (!c) {
@@ -189,6 +218,14 @@ void setStrut(QWidget& window, const std::optional<Strut>& strut) {
         return;
     }
     const auto id = static_cast<xcb_window_t>(window.winId());
+    const auto previous = propertyCardinals(c, id, partial);
+    const bool hadBand = std::any_of(previous.begin(), previous.end(),
+                                     [](std::uint32_t value) { return value != 0; });
+    const bool changes = hadBand && (!strut || !std::equal(previous.begin(), previous.end(),
+                                                           strut->begin(), strut->end()));
+    const auto workAreaBefore =
+        changes ? propertyCardinals(c, rootWindow(c), internAtom(c, "_NET_WORKAREA"))
+                : std::vector<std::uint32_t>{};
     if (strut) {
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, partial, XCB_ATOM_CARDINAL, 32, 12,
                             strut->data());
@@ -209,6 +246,9 @@ void setStrut(QWidget& window, const std::optional<Strut>& strut) {
         xcb_delete_property(c, id, plain);
     }
     xcb_flush(c);
+    if (changes) {
+        awaitWorkAreaChange(c, workAreaBefore);
+    }
 }
 
 void activateWindowAt(const QPoint& global) {

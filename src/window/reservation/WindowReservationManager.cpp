@@ -66,6 +66,16 @@ bool WindowReservationManager::start(const Rect& reserved, bool /*prompt*/) {
                 });
         }
         observeRunningApplications();
+        // Before the desktop learns of the band: a window manager moves the windows in it
+        // itself, and those are given back too.
+        const PushContext context = pushContext(false);
+        const auto pids = observedPids_;
+        const auto note = [this, &context, &pids] { noteFramesBeforeTheBand(pids, context); };
+        if (reservationQueue_->isCurrent()) {
+            note();
+        } else {
+            reservationQueue_->sync(note);
+        }
     }
     cancelScheduledPushes();
     schedulePush(true, reservationRevision_, expandedPassDelay);

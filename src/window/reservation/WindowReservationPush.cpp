@@ -186,7 +186,15 @@ void WindowReservationManager::pushWindow(WindowId window, const PushContext& co
     }
     const Rect target = reservation::targetFrame(context.layout, context.expandLargeWindows,
                                                  *current, context.reserved);
+    const auto before = framesBeforeTheBand_.extract(window);
     if (framesNearlyEqual(target, *current, frameChangeTolerance)) {
+        // The window manager moved it out of the band itself: it goes back all the same. (A
+        // maximised one the window manager fits to the work area again by itself.)
+        if (before && !info->maximized &&
+            !framesNearlyEqual(before.mapped(), *current, frameChangeTolerance)) {
+            managedWindowFrames_.try_emplace(ManagedWindowKey{info->processID, window},
+                                             ManagedWindowFrame{window, before.mapped(), *current});
+        }
         return;
     }
     if (info->maximized &&
@@ -195,8 +203,9 @@ void WindowReservationManager::pushWindow(WindowId window, const PushContext& co
         return;
     }
     const ManagedWindowKey key{info->processID, window};
+    const Rect original = before ? before.mapped() : *current;
     const auto [record, isNew] =
-        managedWindowFrames_.try_emplace(key, ManagedWindowFrame{window, *current, *current});
+        managedWindowFrames_.try_emplace(key, ManagedWindowFrame{window, original, *current});
     if (info->maximized) {
         // Where no reservation of the desktop's keeps the band free (an edge that adjoins
         // another monitor), a maximised window covers it, and the window manager ignores a
@@ -223,7 +232,28 @@ void WindowReservationManager::pushWindow(WindowId window, const PushContext& co
     }
 }
 
+void WindowReservationManager::noteFramesBeforeTheBand(const std::set<ProcessID>& pids,
+                                                       const PushContext& context) {
+    framesBeforeTheBand_.clear();
+    for (const ProcessID pid : pids) {
+        for (const WindowId window : applicationWindows(pid)) {
+            const auto info = guardedInfo(window);
+            if (!info || info->minimized || info->fullscreen || info->maximized ||
+                !isManageableWindow(window)) {
+                continue;
+            }
+            const auto frame = readWindowFrame(window, true, context.layout);
+            if (frame && !framesNearlyEqual(reservation::targetFrame(context.layout, false, *frame,
+                                                                     context.reserved),
+                                            *frame, frameChangeTolerance)) {
+                framesBeforeTheBand_[window] = *frame;
+            }
+        }
+    }
+}
+
 void WindowReservationManager::restoreManagedWindows(const reservation::ScreenLayout& layout) {
+    framesBeforeTheBand_.clear();
     const auto records = std::exchange(managedWindowFrames_, {});
     // The strip waits for this at stop: an unresponsive window must not freeze it.
     const double deadline = services_.clock.uptime() + restoreTimeLimit;

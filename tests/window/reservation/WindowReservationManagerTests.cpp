@@ -244,6 +244,19 @@ TEST_F(WindowReservationManagerTest, StopGivesBackAWindowTheWindowManagerSlidInt
     EXPECT_EQ(frameOf(1), overStrip);
 }
 
+TEST_F(WindowReservationManagerTest, AWindowTheWindowManagerMovedOutOfTheComingBandGoesBackToo) {
+    addWindow(1, editorPid, overStrip);
+    ASSERT_TRUE(manager->start(topStrip, false));
+    // The desktop learns of the band and moves the window out of it itself (icewm), before the
+    // reservation's first pass; as the band goes, it slides the window to the work area's new
+    // top edge.
+    windows.moveWindow(1, belowStrip);
+    runLoop.advance(0.5);
+    windows.moveWindow(1, {100, 25, 600, 400});
+    manager->stop();
+    EXPECT_EQ(frameOf(1), overStrip);
+}
+
 TEST_F(WindowReservationManagerTest, APushedWindowKeepsItsFirstOriginalFrame) {
     addWindow(1, editorPid, overStrip);
     manager->start(topStrip, false);
