@@ -167,6 +167,18 @@ def set_monitors(primary):
     time.sleep(1)
 
 
+def open_preferences(strip):
+    """Preferences, opened from the strip with its shortcut; gives its window."""
+    subprocess.run(["xdotool", "windowactivate", "--sync", strip])
+    time.sleep(0.3)
+    subprocess.run(["xdotool", "key", "ctrl+comma"])
+    window = wait_until(lambda: find_window("Lumora Preferences"), 10)
+    if not window:
+        raise SystemExit("Preferences did not open")
+    time.sleep(0.5)
+    return window
+
+
 def set_layout(layout):
     """Two 1920 x 1080 monitors on the one X screen, the first (L) primary: "side" by side or
     "stacked" one above the other."""
@@ -414,7 +426,9 @@ elif scenario == "inner-edge":
     # Nudged 10 px off its edge: back at once, and the pushed window still clear of it.
     subprocess.run(["xdotool", "windowmove", strip, "1828", "0"])
     time.sleep(0.5)
-    if not wait_until(lambda: geometry(strip) == at_inner, 5):
+    back = wait_until(lambda: geometry(strip) == at_inner, 5)
+    print("nudged 10 px: strip %s, the pushed window %s" % (geometry(strip), frame(a)), flush=True)
+    if not back:
         fail("nudged, the strip stays at %s" % (geometry(strip),))
     if frame(a)[0] + frame(a)[2] > 1838:
         fail("the pushed window %s overlaps the strip" % (frame(a),))
@@ -459,6 +473,13 @@ elif scenario == "inner-edge":
         fail("after the strip left, the right monitor's window is %s, not maximised again" % (
             frame(b),))
 
+    # Preferences moved to the right monitor and closed there.
+    preferences = open_preferences(strip)
+    subprocess.run(["wmctrl", "-r", "Lumora Preferences", "-e", "0,2600,300,-1,-1"])
+    wait_until(lambda: frame(preferences) and frame(preferences)[0] >= 2500, 5)
+    subprocess.run(["wmctrl", "-c", "Lumora Preferences"])
+    wait_until(lambda: not find_window("Lumora Preferences"), 5)
+
     # Once more at the seam, and that monitor removed: every window whole on the one left, the
     # one the strip pushed maximised again.
     subprocess.run(["xdotool", "windowmove", strip, "1920", "0"])
@@ -472,6 +493,11 @@ elif scenario == "inner-edge":
     if not whole:
         fail("after the monitor went, windows lie off the screen or the pushed one is not "
              "maximised again: %s" % ([frame(w) for w in everyone],))
+    # Preferences opens again whole on the monitor that is left.
+    preferences = open_preferences(strip)
+    print("Preferences reopened at %s" % (frame(preferences),), flush=True)
+    if not is_whole_on(left, frame(preferences)):
+        fail("Preferences reopened at %s, not whole on the screen" % (frame(preferences),))
     quit_lumora(process)
 
 else:
