@@ -16,6 +16,7 @@
 #include "platform/qt/QtFocusReturn.h"
 #include "platform/qt/QtLiteralText.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/QtWindowPlacement.h"
 
 namespace lumora::platform {
 
@@ -145,6 +146,8 @@ AlertResponse QtPrompter::runModal(const Alert& alert) {
     // closes, and a reader could no longer answer anything.
     QtFocusReturn focusReturn;
     focusReturn.remember(QApplication::activeWindow());
+    built.dialog->adjustSize();
+    QtWindowPlacement::place(*built.dialog);
     built.dialog->exec();
     focusReturn.giveBack();
     return responseOf(built, alert);
@@ -169,6 +172,8 @@ DismissAlert QtPrompter::present(const Alert& alert, std::weak_ptr<const AlertWi
     } else {
         // open() would make it window-modal; without a window it blocks the whole application.
         dialog->setWindowModality(Qt::ApplicationModal);
+        dialog->adjustSize();
+        QtWindowPlacement::place(*dialog);
         dialog->show();
     }
     dialog->raise();
