@@ -137,7 +137,7 @@ CameraRegionView::~CameraRegionView() {
 void CameraRegionView::setTypographyScale(double typographyScale) {
     if (typographyScale_ != typographyScale) {
         typographyScale_ = typographyScale;
-        region_->setTypographyScale(typographyScale);
+        region_->setScales(1, typographyScale);
         refresh();
     }
 }
