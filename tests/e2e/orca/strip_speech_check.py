@@ -616,7 +616,8 @@ def check_light_table(app, speech):
     start = speech.mark()
     press_keys("space")
     table = reader.wait_for(lambda: next((window for window in reader.shown_windows(app)
-                                          if window.name == "Light Settings Table"), None), 10)
+                                          if window.name.lower() == "light settings table"),
+                                         None), 10)
     settle(speech, quiet=1.0)
     print("Opening the Light Settings Table says %s" % texts(speech.said(start)))
     if table is None:
