@@ -27,6 +27,7 @@
 #include "captureone/CaptureOneService.h"
 #include "captureone/runner/CaptureOneAutomation.h"
 #include "platform/Log.h"
+#include "platform/SerialQueueFactory.h"
 #include "platform/XdgPaths.h"
 #include "platform/linux/UdevCameraBrowser.h"
 #include "sim/camera/SimulatedCameraBrowser.h"
@@ -92,8 +93,9 @@ void makeCameraDiscovery(LumoraServices& services,
         auto browser = std::make_unique<sim::SimulatedCameraBrowser>(*services.captureOne);
         if (const char* file = std::getenv(sim::simulatedScenarioVariable);
             file && *file && !scenario) {
-            scenario = std::make_unique<sim::SimulatedScenarioWatcher>(file, *services.captureOne,
-                                                                       services.runLoop);
+            scenario = std::make_unique<sim::SimulatedScenarioWatcher>(
+                file, *services.captureOne, services.runLoop,
+                platform::ThreadedSerialQueueFactory().makeSerialQueue("lumora.sim.shutters"));
         }
         if (scenario) {
             scenario->addBrowser(*browser);
