@@ -236,7 +236,8 @@ std::expected<void, std::string> ModePresetStore::writeBundle(const Bundle& bund
             .isReadable = [](std::string_view stored) { return decodedBundle(stored).has_value(); },
             .observer = writing_.observer,
             .fault = writing_.fault,
-            .told = writing_.told});
+            .told = writing_.told,
+            .admit = writing_.admit});
         !written) {
         return failedWrite(written.error());
     }

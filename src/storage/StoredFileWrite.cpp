@@ -9,6 +9,11 @@ namespace lumora {
 namespace {
 
 std::expected<void, std::string> writeByTheRule(const StoredFileWrite& write) {
+    if (write.admit) {
+        if (auto admitted = write.admit(); !admitted) {
+            return admitted;
+        }
+    }
     if (write.fault) {
         if (auto error = write.fault(write.target)) {
             return std::unexpected("\"" + write.target.string() + "\": " + std::strerror(*error));

@@ -15,21 +15,29 @@ namespace lumora {
 // fill the disk with it; none in the app.
 using StoredFileWriteFault = std::function<std::optional<int>(const std::filesystem::path& target)>;
 
+// Asked before each write whether this run may change the data folder at all (it still holds
+// the folder at the root's path); a refusal fails the write with its description.
+using StoredFileWriteAdmission = std::function<std::expected<void, std::string>()>;
+
 // Told of each write's outcome: the file store counts the feature stores' writes with its own.
 using StoredFileWriteOutcome = std::function<void(const std::filesystem::path& target,
                                                   const std::expected<void, std::string>& outcome)>;
 
-// What every store of the data folder writes with: the steps' observer, the write fault and the
-// outcome's listener, handed on from the file store so that the feature stores write by the same
-// rule.
+// What every store of the data folder writes with: the steps' observer, the write fault, the
+// outcome's listener and the admission, handed on from the file store so that the feature stores
+// write by the same rule.
 struct StoredFileWriting {
     StoredFileWriting(platform::WriteStepObserver observer = {}, StoredFileWriteFault fault = {},
-                      StoredFileWriteOutcome told = {})
-        : observer(std::move(observer)), fault(std::move(fault)), told(std::move(told)) {}
+                      StoredFileWriteOutcome told = {}, StoredFileWriteAdmission admit = {})
+        : observer(std::move(observer)),
+          fault(std::move(fault)),
+          told(std::move(told)),
+          admit(std::move(admit)) {}
 
     platform::WriteStepObserver observer;
     StoredFileWriteFault fault;
     StoredFileWriteOutcome told;
+    StoredFileWriteAdmission admit;
 };
 
 // One write of a file Lumora keeps in its data folder, whichever store keeps it.
@@ -47,10 +55,13 @@ struct StoredFileWrite {
     platform::WriteStepObserver observer;
     StoredFileWriteFault fault;
     StoredFileWriteOutcome told;
+    // None where the caller asked already (the file store admits its writes first).
+    StoredFileWriteAdmission admit;
 };
 
 // The one rule every store's file is written by (the file store's records, the reference
-// libraries' indexes and boards, the mode presets): a fault fails it first; what stands at the name
+// libraries' indexes and boards, the mode presets): a write this run may not make (its data
+// folder is no longer the one it holds) or a fault fails it first; what stands at the name
 // and could not be read at all is set aside under its ".unreadable" name, a former file its reader
 // could not decode is kept beside it, and only then are the new bytes put in place atomically. On
 // failure the description is returned and the former file is whole; nothing is written over a file

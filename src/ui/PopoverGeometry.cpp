@@ -1,6 +1,8 @@
 #include "ui/PopoverGeometry.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace lumora {
 
@@ -87,6 +89,44 @@ PopoverPlacement placePopover(const platform::Rect& anchor, double bodyWidth, do
     placement.arrowOffset =
         side >= 2 * inset ? std::clamp(tipAlong, inset, side - inset) : side / 2;
     return placement;
+}
+
+namespace {
+
+// One axis of `windowFrameOnScreen`: the start and length, from the screen's start.
+std::pair<int, int> axisOnScreen(double start, double end, double screenStart, double screenEnd,
+                                 double ratio) {
+    const auto screenFirst = static_cast<int>(std::lround(std::ceil(screenStart)));
+    int first = std::max(static_cast<int>(std::lround(start)), screenFirst);
+    const int last =
+        static_cast<int>(std::min(std::lround(end), std::lround(std::floor(screenEnd))));
+    int length = std::max(1, last - first);
+    // As the platform takes it: the offset and the length are each rounded half up.
+    const auto deviceEnd = [&](int from, int size) {
+        return std::floor((from - screenStart) * ratio + 0.5) + std::floor(size * ratio + 0.5);
+    };
+    const double lastDevicePixel = std::floor((screenEnd - screenStart) * ratio + 1e-9);
+    while (length > 1 && deviceEnd(first, length) > lastDevicePixel) {
+        // Moved back by a pixel where the screen has room, so that the content keeps its size.
+        if (first > screenFirst) {
+            --first;
+        } else {
+            --length;
+        }
+    }
+    return {first, length};
+}
+
+}  // namespace
+
+PixelFrame windowFrameOnScreen(const platform::Rect& frame, const platform::Rect& screen,
+                               double devicePixelRatio) {
+    const double ratio = devicePixelRatio > 0 ? devicePixelRatio : 1;
+    const auto [x, width] =
+        axisOnScreen(frame.minX(), frame.maxX(), screen.minX(), screen.maxX(), ratio);
+    const auto [y, height] =
+        axisOnScreen(frame.minY(), frame.maxY(), screen.minY(), screen.maxY(), ratio);
+    return {x, y, width, height};
 }
 
 }  // namespace lumora

@@ -37,4 +37,22 @@ PopoverPlacement placePopover(const platform::Rect& anchor, double bodyWidth, do
                               PopoverEdge preferred, const platform::Rect& screen,
                               const PopoverArrow& arrow = {});
 
+// A window's frame in whole logical pixels.
+struct PixelFrame {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    bool operator==(const PixelFrame&) const = default;
+};
+
+// `frame` (inside `screen`) in whole logical pixels that stay inside the screen's device pixels
+// at `devicePixelRatio`. The platform rounds a window's position and its size to device pixels
+// each on its own, so at a fractional ratio a frame that ends on the screen's last logical pixel
+// may reach one device pixel past it (a popover's bottom row cut off the screen): such a frame
+// gives up that pixel.
+PixelFrame windowFrameOnScreen(const platform::Rect& frame, const platform::Rect& screen,
+                               double devicePixelRatio);
+
 }  // namespace lumora

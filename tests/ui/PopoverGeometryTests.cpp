@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "ui/PopoverGeometry.h"
 
 namespace lumora {
@@ -129,6 +131,44 @@ TEST(PopoverGeometryTests, ABodyTooSmallForItsCornersCentresTheArrow) {
     const PopoverPlacement placement =
         placePopover({100, 10, 10, 10}, 30, 40, PopoverEdge::bottom, screen);
     EXPECT_DOUBLE_EQ(placement.arrowOffset, 15);
+}
+
+TEST(PopoverGeometryTests, AWindowStaysInsideTheScreensDevicePixelsAtEveryScale) {
+    // The laptop screens at their desktops' scales, in logical pixels: 1920 x 1080 at 150 % and
+    // 125 %, 1366 x 768 at 150 % (Qt makes it 911 wide), 1920 x 1080 at 200 %.
+    struct Case {
+        platform::Rect screen;
+        double ratio;
+    };
+    const Case cases[] = {{{0, 0, 1280, 720}, 1.5},
+                          {{0, 0, 1536, 864}, 1.25},
+                          {{0, 0, 911, 512}, 1.5},
+                          {{0, 0, 960, 540}, 2},
+                          {{1366, 0, 1920, 1080}, 1}};
+    for (const auto& [screen, ratio] : cases) {
+        const double deviceWidth = std::floor(screen.width * ratio + 1e-9);
+        const double deviceHeight = std::floor(screen.height * ratio + 1e-9);
+        // Popovers that reach the screen's far edges from every pixel of a strip's first rows.
+        for (int start = 0; start < 90; ++start) {
+            const platform::Rect frame{screen.maxX() - 300 - start, screen.y + start, 300 + start,
+                                       screen.height - start};
+            const PixelFrame shown = windowFrameOnScreen(frame, screen, ratio);
+            const auto deviceEnd = [ratio](double offset, int length) {
+                return std::floor(offset * ratio + 0.5) + std::floor(length * ratio + 0.5);
+            };
+            EXPECT_LE(deviceEnd(shown.x - screen.x, shown.width), deviceWidth) << ratio;
+            EXPECT_LE(deviceEnd(shown.y - screen.y, shown.height), deviceHeight)
+                << ratio << " from " << start;
+            EXPECT_GE(shown.y, screen.y);
+            // The content keeps its size: the window moves back a pixel instead.
+            EXPECT_EQ(shown.height, static_cast<int>(frame.height)) << ratio << " from " << start;
+            EXPECT_LE(std::abs(shown.y - frame.y), 1);
+        }
+    }
+    // At scale 1 a whole frame is taken as it is.
+    EXPECT_EQ(windowFrameOnScreen({10, 82, 392, 998}, screen, 1), (PixelFrame{10, 82, 392, 998}));
+    // A frame as high as the screen at 150 % has no room to move: it gives up the pixel.
+    EXPECT_EQ(windowFrameOnScreen({0, 0, 300, 511}, {0, 0, 911, 511}, 1.5).height, 510);
 }
 
 }  // namespace

@@ -67,7 +67,8 @@ std::expected<void, std::string> writeLibraryFile(
                                            .isReadable = isReadable,
                                            .observer = writing.observer,
                                            .fault = writing.fault,
-                                           .told = writing.told});
+                                           .told = writing.told,
+                                           .admit = writing.admit});
 }
 
 std::expected<void, std::string> copyFileReplacing(const std::filesystem::path& source,

@@ -107,7 +107,8 @@ std::expected<LibraryJournal, std::string> LibraryJournal::begin(
                                                        .existing = nothing,
                                                        .observer = writing.observer,
                                                        .fault = writing.fault,
-                                                       .told = writing.told});
+                                                       .told = writing.told,
+                                                       .admit = writing.admit});
         !written) {
         std::error_code ignored;
         std::filesystem::remove(lock->file(), ignored);

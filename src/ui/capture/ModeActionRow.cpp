@@ -5,6 +5,7 @@
 
 #include "ui/kit/ButtonAction.h"
 #include "ui/kit/DockButton.h"
+#include "ui/kit/Popover.h"
 
 namespace lumora::ui {
 
@@ -26,6 +27,8 @@ ModeActionRow::ModeActionRow(std::function<void()> cancel, std::function<void()>
       cancel_(new DockButton(QStringLiteral("Cancel"), this)),
       start_(new DockButton(QStringLiteral("Start"), this)) {
     setObjectName(QStringLiteral("ModeActionRow"));
+    // Start and Cancel stay in view where a low screen makes the form scroll.
+    markAsPopoverFooter(*this);
     setFixedHeight(32 + 2 * DockButton::glowMargin);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

@@ -157,9 +157,12 @@ void StableComparePopoverPresenter::fitAndPlace() {
         {double(available.x()), double(available.y()), double(available.width()),
          double(available.height())},
         PopoverArrow{.length = 0});
-    const auto& frame = placement.frame;
-    window_->setGeometry(static_cast<int>(frame.x), static_cast<int>(frame.y),
-                         static_cast<int>(frame.width), static_cast<int>(frame.height));
+    const PixelFrame frame =
+        windowFrameOnScreen(placement.frame,
+                            {double(available.x()), double(available.y()),
+                             double(available.width()), double(available.height())},
+                            screen != nullptr ? screen->devicePixelRatio() : 1);
+    window_->setGeometry(frame.x, frame.y, frame.width, frame.height);
 }
 
 void StableComparePopoverPresenter::dismiss() {

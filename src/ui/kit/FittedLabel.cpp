@@ -59,6 +59,13 @@ void FittedLabel::setText(const QString& text) {
     }
 }
 
+void FittedLabel::setShortForms(const QStringList& forms) {
+    if (shortForms_ != forms) {
+        shortForms_ = forms;
+        relayout();
+    }
+}
+
 void FittedLabel::setFont(const QFont& font) {
     // Views set their fonts on every refresh: only a different font is laid out again.
     if (font_ == font) {
@@ -112,9 +119,9 @@ QFont FittedLabel::scaledFont(double scale) const {
     return font;
 }
 
-bool FittedLabel::fitsAt(double scale) const {
+bool FittedLabel::fitsAt(const QString& text, double scale) const {
     const double available = width();
-    const auto lines = wrappedLines(text_, scaledFont(scale), available);
+    const auto lines = wrappedLines(text, scaledFont(scale), available);
     if (std::ssize(lines) > maximumLines_) {
         return false;
     }
@@ -142,8 +149,26 @@ void FittedLabel::relayout() {
     }
 }
 
+std::pair<QString, TextFit> FittedLabel::ownChoice() const {
+    const auto fitOf = [this](const QString& text) {
+        return fitTextScale([&](double scale) { return fitsAt(text, scale); }, minimumScale_);
+    };
+    std::pair<QString, TextFit> choice{text_, fitOf(text_)};
+    for (const auto& form : shortForms_) {
+        if (!choice.second.elides) {
+            break;
+        }
+        choice = {form, fitOf(form)};
+    }
+    return choice;
+}
+
 TextFit FittedLabel::ownFit() const {
-    return fitTextScale([this](double scale) { return fitsAt(scale); }, minimumScale_);
+    return ownChoice().second;
+}
+
+QString FittedLabel::shownText() const {
+    return ownChoice().first;
 }
 
 TextFit FittedLabel::fit() const {
@@ -158,7 +183,7 @@ TextFit FittedLabel::fit() const {
     }
     // A neighbour with a lower minimum may take the row below this label's own minimum.
     shared = std::max(shared, minimumScale_);
-    return {.scale = shared, .elides = !fitsAt(shared)};
+    return {.scale = shared, .elides = !fitsAt(shownText(), shared)};
 }
 
 QFont FittedLabel::fittedFont() const {
@@ -192,10 +217,11 @@ void FittedLabel::resizeEvent(QResizeEvent* event) {
 
 void FittedLabel::paintEvent(QPaintEvent*) {
     const TextFit fit = this->fit();
+    const QString text = shownText();
     const QFont font = scaledFont(fit.scale);
     const QFontMetricsF metrics(font);
     const double available = width();
-    auto lines = wrappedLines(text_, font, available);
+    auto lines = wrappedLines(text, font, available);
     const bool cut = fit.elides || std::ssize(lines) > maximumLines_;
     if (std::ssize(lines) > maximumLines_) {
         lines.resize(static_cast<std::size_t>(maximumLines_));
@@ -214,7 +240,7 @@ void FittedLabel::paintEvent(QPaintEvent*) {
     }
     for (std::size_t index = 0; index < lines.size(); ++index) {
         const bool last = index + 1 == lines.size();
-        QString shown = text_.mid(lines[index].start, last && cut ? -1 : lines[index].length);
+        QString shown = text.mid(lines[index].start, last && cut ? -1 : lines[index].length);
         // A cut last line runs on through the breaks after it, as one line.
         shown = shown.trimmed().replace(QLatin1Char('\n'), QLatin1Char(' '));
         if (last && cut) {

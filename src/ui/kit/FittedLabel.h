@@ -3,16 +3,19 @@
 #include <QColor>
 #include <QFont>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "ui/TextFit.h"
 
 namespace lumora::ui {
 
-// A text on one or more lines that shrinks its font down to a minimum scale before it cuts the
-// last line with an ellipsis.
+// A text on one or more lines that shrinks its font down to a minimum scale; where it still does
+// not fit it shows the first of its short forms that fits, and only when none does it cuts the
+// last line with an ellipsis. A reader always gets the whole text.
 class FittedLabel final : public QWidget {
     Q_OBJECT
 
@@ -21,6 +24,11 @@ public:
 
     void setText(const QString& text);
     QString text() const { return text_; }
+    // Shorter texts for a narrow place, longest first: whole words chosen for the label, never a
+    // cut word.
+    void setShortForms(const QStringList& forms);
+    // The text as drawn at the label's current width: the text or one of its short forms.
+    QString shownText() const;
     void setFont(const QFont& font);
     void setColour(const QColor& colour);
     void setMaximumLines(int lines);
@@ -47,13 +55,16 @@ private:
     using Row = std::vector<QPointer<FittedLabel>>;
 
     QFont scaledFont(double scale) const;
-    bool fitsAt(double scale) const;
+    bool fitsAt(const QString& text, double scale) const;
+    // The text or the short form the label shows, with its own fit.
+    std::pair<QString, TextFit> ownChoice() const;
     TextFit ownFit() const;
     TextFit fit() const;
     // A change of one label's fit changes its whole row's size.
     void relayout();
 
     QString text_;
+    QStringList shortForms_;
     QFont font_;
     QColor colour_ = Qt::white;
     int maximumLines_ = 1;

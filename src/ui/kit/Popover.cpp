@@ -25,12 +25,23 @@
 
 namespace lumora::ui {
 
+namespace {
+
+constexpr const char* popoverFooterProperty = "lumoraPopoverFooter";
+
+}  // namespace
+
+void markAsPopoverFooter(QWidget& row) {
+    row.setProperty(popoverFooterProperty, true);
+}
+
 Popover::Popover(QWidget* anchor, PopoverEdge preferredEdge)
     : QWidget(anchor, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint),
       anchor_(anchor),
       preferredEdge_(preferredEdge),
       layout_(new QVBoxLayout(this)),
       scroll_(new QScrollArea(this)),
+      footerBox_(new QWidget(this)),
       fill_(toQColor(dockPopoverBackground)) {
     setObjectName(QStringLiteral("Popover"));
     setAttribute(Qt::WA_TranslucentBackground);
@@ -49,6 +60,12 @@ Popover::Popover(QWidget* anchor, PopoverEdge preferredEdge)
     scroll_->viewport()->setAutoFillBackground(false);
     scroll_->viewport()->installEventFilter(this);
     layout_->addWidget(scroll_);
+    footerBox_->setObjectName(QStringLiteral("PopoverFooter"));
+    auto* footerLayout = new QVBoxLayout(footerBox_);
+    footerLayout->setContentsMargins(0, 0, 0, 0);
+    footerBox_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    footerBox_->hide();
+    layout_->addWidget(footerBox_);
     installKitAccessibility();
     pressFocusedButtonOnReturn(*this);
     // A control that goes while it has the focus (a list refreshed under it) hands it on to the
@@ -67,10 +84,18 @@ void Popover::setContent(QWidget* content) {
         scroll_->takeWidget();
         content_->deleteLater();
     }
+    if (footer_ != nullptr) {
+        // It goes with the content it came from.
+        footer_->removeEventFilter(this);
+        footer_->deleteLater();
+        footer_ = nullptr;
+        footerBox_->hide();
+    }
     content_ = content;
     if (content_ != nullptr) {
         // The body behind the content is the popover's own painting.
         const bool fillsItself = content_->autoFillBackground();
+        takeFooter();
         scroll_->setWidget(content_);
         content_->setAutoFillBackground(fillsItself);
         content_->installEventFilter(this);
@@ -124,14 +149,57 @@ void Popover::refit() {
     }
 }
 
+void Popover::takeFooter() {
+    QWidget* footer = nullptr;
+    // A popover inside the content keeps its own footer.
+    const auto inNestedPopover = [this](const QWidget* widget) {
+        for (; widget != nullptr && widget != content_; widget = widget->parentWidget()) {
+            if (qobject_cast<const Popover*>(widget) != nullptr) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (auto* child : content_->findChildren<QWidget*>()) {
+        if (child->property(popoverFooterProperty).toBool() && !inNestedPopover(child)) {
+            footer = child;
+            break;
+        }
+    }
+    if (footer == nullptr) {
+        return;
+    }
+    // The footer keeps the insets the layouts around it gave it at the sides and the bottom.
+    QMargins insets;
+    for (QWidget* widget = footer->parentWidget(); widget != nullptr;
+         widget = widget == content_ ? nullptr : widget->parentWidget()) {
+        if (widget->layout() != nullptr) {
+            insets += widget->layout()->contentsMargins();
+        }
+    }
+    footerBox_->layout()->setContentsMargins(insets.left(), 0, insets.right(), insets.bottom());
+    footer->setParent(footerBox_);
+    footerBox_->layout()->addWidget(footer);
+    footer->show();
+    footerBox_->show();
+    footer->installEventFilter(this);
+    footer_ = footer;
+    // Content deleted by its owner takes its footer with it.
+    connect(content_, &QObject::destroyed, footer, [footer] { footer->deleteLater(); });
+}
+
 bool Popover::eventFilter(QObject* watched, QEvent* event) {
     // The content asks for another size while shown (rows loaded, a section opened): the
     // window follows it, placed again so it stays on the screen.
     if (event->type() == QEvent::LayoutRequest && isVisible() &&
-        (watched == content_ || watched == scroll_->viewport())) {
+        (watched == content_ || watched == scroll_->viewport() || watched == footer_)) {
         place();
     }
     return QWidget::eventFilter(watched, event);
+}
+
+QSize Popover::footerSize() const {
+    return footer_ != nullptr ? footerBox_->sizeHint() : QSize(0, 0);
 }
 
 QSize Popover::contentSize() const {
@@ -156,15 +224,16 @@ QSize Popover::sizeHint() const {
     const int band = static_cast<int>(arrow_.length);
     const bool vertical =
         placement_.edge == PopoverEdge::top || placement_.edge == PopoverEdge::bottom;
-    return contentSize() + (vertical ? QSize(0, band) : QSize(band, 0));
+    const QSize footer = footerSize();
+    const QSize content = contentSize();
+    const QSize whole(std::max(content.width(), footer.width()),
+                      content.height() + footer.height());
+    return whole + (vertical ? QSize(0, band) : QSize(band, 0));
 }
 
-QRect Popover::usableArea(const QRect& anchor) const {
+const QScreen* Popover::anchorScreen(const QRect& anchor) const {
     const QScreen* screen = QGuiApplication::screenAt(anchor.center());
-    if (screen == nullptr) {
-        screen = anchor_->screen();
-    }
-    return screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 4096, 4096);
+    return screen != nullptr ? screen : anchor_->screen();
 }
 
 void Popover::place() {
@@ -175,7 +244,9 @@ void Popover::place() {
     ensurePolished();
     const QSize natural = contentSize();
     const QRect anchor(anchor_->mapToGlobal(QPoint(0, 0)), anchor_->size());
-    const platform::Rect usable = platformRect(usableArea(anchor));
+    const QScreen* screen = anchorScreen(anchor);
+    const platform::Rect usable =
+        platformRect(screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 4096, 4096));
     const auto placeBody = [&](int width, int height) {
         return placePopover(platformRect(anchor), width, height, preferredEdge_, usable, arrow_);
     };
@@ -185,12 +256,16 @@ void Popover::place() {
         return QSizeF(placement.frame.width - (vertical ? 0 : arrow_.length),
                       placement.frame.height - (vertical ? arrow_.length : 0));
     };
-    placement_ = placeBody(natural.width(), natural.height());
-    if (bodyOf(placement_).height() < natural.height()) {
+    // The footer stands below the scrolling part, as wide as the content.
+    const QSize footer = footerSize();
+    const int wholeWidth = std::max(natural.width(), footer.width());
+    const int wholeHeight = natural.height() + footer.height();
+    placement_ = placeBody(wholeWidth, wholeHeight);
+    if (bodyOf(placement_).height() < wholeHeight) {
         // A shortened body scrolls up and down; it widens by the scroll bar where the screen
         // leaves room, so that the content need not scroll sideways too.
-        placement_ = placeBody(natural.width() + scroll_->verticalScrollBar()->sizeHint().width(),
-                               natural.height());
+        placement_ =
+            placeBody(wholeWidth + scroll_->verticalScrollBar()->sizeHint().width(), wholeHeight);
     }
     if (content_ != nullptr) {
         content_->resize(natural);
@@ -201,10 +276,9 @@ void Popover::place() {
     layout_->setContentsMargins(
         edge == PopoverEdge::right ? band : 0, edge == PopoverEdge::bottom ? band : 0,
         edge == PopoverEdge::left ? band : 0, edge == PopoverEdge::top ? band : 0);
-    const auto& frame = placement_.frame;
-    const QRect geometry(
-        static_cast<int>(std::lround(frame.x)), static_cast<int>(std::lround(frame.y)),
-        static_cast<int>(std::lround(frame.width)), static_cast<int>(std::lround(frame.height)));
+    const PixelFrame frame = windowFrameOnScreen(
+        placement_.frame, usable, screen != nullptr ? screen->devicePixelRatio() : 1);
+    const QRect geometry(frame.x, frame.y, frame.width, frame.height);
     if (geometry != this->geometry()) {
         setGeometry(geometry);
     }

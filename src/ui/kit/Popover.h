@@ -2,11 +2,13 @@
 
 #include <QColor>
 #include <QPainterPath>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
 #include "ui/PopoverGeometry.h"
 
+class QScreen;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -19,7 +21,11 @@ namespace lumora::ui {
 //
 // The window is exactly as large as its content and lies inside the usable area of the screen
 // its anchor is on; it follows the content's size while shown. Content that does not fit
-// there is shown in a smaller window and scrolls.
+// there is shown in a smaller window and scrolls; a row of the content marked as its footer
+// (`markAsPopoverFooter`: the Start and Cancel of a form) stays in view below the scrolling part.
+// Marks `row`, a row at the bottom of a popover's content, as the content's footer.
+void markAsPopoverFooter(QWidget& row);
+
 class Popover final : public QWidget {
     Q_OBJECT
 
@@ -60,10 +66,14 @@ protected:
 
 private:
     void place();
+    // Moves the content's footer, if it has one, out of the scrolling part into the footer box.
+    void takeFooter();
     // The size the content asks for: at least its minimum, at most its maximum.
     QSize contentSize() const;
-    // The usable area of the screen the anchor's centre is on.
-    QRect usableArea(const QRect& anchor) const;
+    // The footer's box: none without a footer.
+    QSize footerSize() const;
+    // The screen the anchor's centre is on, whose usable area the popover stays inside.
+    const QScreen* anchorScreen(const QRect& anchor) const;
     void announceActiveChange();
     bool focusFirstControl();
     bool hasFocusedControl() const;
@@ -74,7 +84,10 @@ private:
     PopoverPlacement placement_;
     QVBoxLayout* layout_;
     QScrollArea* scroll_;
+    // Holds the content's footer, with the insets it had in the content.
+    QWidget* footerBox_;
     QWidget* content_ = nullptr;
+    QPointer<QWidget> footer_;
     QColor fill_;
     std::function<void(bool)> writeOpen_;
     std::function<QWidget*()> startingControl_;

@@ -33,6 +33,35 @@ TEST(FittedLabelTests, OneLineShrinksToItsMinimumThenElides) {
     EXPECT_TRUE(label.isElided());
 }
 
+TEST(FittedLabelTests, ANarrowLabelShowsTheFirstShortFormThatFitsBeforeItCuts) {
+    FittedLabel label;
+    const QFont font = systemFont(12, QFont::Bold);
+    label.setFont(font);
+    label.setMinimumScale(0.75);
+    label.setText(QStringLiteral("APERTURE"));
+    label.setShortForms({QStringLiteral("F-STOP"), QStringLiteral("F")});
+    const auto widthOf = [&](const char* text) {
+        return static_cast<int>(
+            std::ceil(QFontMetricsF(font).horizontalAdvance(QString::fromLatin1(text))));
+    };
+    const int whole = widthOf("APERTURE");
+    const struct {
+        int width;
+        const char* shown;
+        bool elided;
+    } cases[] = {{whole + 2, "APERTURE", false},
+                 {whole * 8 / 10, "APERTURE", false},
+                 {widthOf("F-STOP") + 1, "F-STOP", false},
+                 {widthOf("F") + 1, "F", false},
+                 {2, "F", true}};
+    for (const auto& row : cases) {
+        label.resize(row.width, 30);
+        EXPECT_EQ(label.shownText().toStdString(), row.shown) << row.width;
+        EXPECT_EQ(label.isElided(), row.elided) << row.width;
+        EXPECT_EQ(label.text(), QStringLiteral("APERTURE"));
+    }
+}
+
 TEST(FittedLabelTests, TwoLinesWrapBeforeTheyShrink) {
     FittedLabel label;
     label.setFont(systemFont(13, QFont::Bold));

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -95,6 +96,38 @@ TEST_F(PopoverFixture, ContentLargerThanTheScreenShrinksToItAndScrolls) {
     ASSERT_NE(area, nullptr);
     EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
     EXPECT_GT(area->horizontalScrollBar()->maximum(), 0);
+}
+
+TEST_F(PopoverFixture, AFormTallerThanTheScreenScrollsAboveItsFooterWhichStaysInView) {
+    const QRect screen = anchor->screen()->availableGeometry();
+    auto* form = new QWidget;
+    auto* column = new QVBoxLayout(form);
+    column->setContentsMargins(12, 10, 14, 9);
+    auto* options = new QLabel(QStringLiteral("Options"));
+    options->setFixedSize(360, screen.height() * 2);
+    column->addWidget(options);
+    auto* footer = new QPushButton(QStringLiteral("Start"));
+    footer->setFixedHeight(32);
+    markAsPopoverFooter(*footer);
+    column->addWidget(footer);
+    popover->setContent(form);
+    popover->setPresented(true);
+    QApplication::processEvents();
+
+    EXPECT_TRUE(screen.contains(popover->frameGeometry()));
+    const QRect shown(footer->mapToGlobal(QPoint(0, 0)), footer->size());
+    EXPECT_TRUE(popover->frameGeometry().contains(shown)) << "Start in view, unscrolled";
+    EXPECT_EQ(shown.height(), 32);
+    // It keeps its insets: 12 from the left, 9 above the popover's bottom.
+    EXPECT_EQ(shown.left() - popover->x(), 12);
+    EXPECT_EQ(popover->geometry().bottom() - shown.bottom(), 9);
+    EXPECT_GT(popover->findChild<QScrollArea*>()->verticalScrollBar()->maximum(), 0);
+
+    // New content takes the old footer away with the old content.
+    const QPointer<QPushButton> old(footer);
+    popover->setContent(new QLabel(QStringLiteral("Sets")));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(old.isNull());
 }
 
 TEST_F(PopoverFixture, AnAnchorInAHiddenPartOfAShownWindowOpensNothing) {
