@@ -4,11 +4,15 @@ while an AT-SPI client listens for focus events as a screen reader does: the qui
 with its preset-name box cancelled (the question comes back and is cancelled), Save Current
 Preset... with a new name and with an existing one (Overwrite, Cancel, Escape), and Load
 Preset... (Load, Cancel). After each chain the keyboard is back in the strip: a control has the
-focus, and Tab moves a drawn mark on. Prints "<n> of <m> chains" at the end.
+focus, and Tab moves a drawn mark on. Prints "<n> of <m> chains" at the end. With no tray
+running, System Tray leaves the keyboard on a marked control, told focused, and says why on the
+status line, and Ctrl+H leaves the strip on the screen; and a call sheet is added from the Call
+Sheet popover's "Add..." with the keys alone.
 
 Usage: alert_chains_walk.py (in the work folder of screen-reader-reads-the-strip)
 """
 
+import os
 import sys
 import time
 
@@ -16,7 +20,7 @@ import pyatspi
 
 import keyboard_focus_walk as marks
 import screen_reader_walk as reader
-from screen_reader_walk import (DOWN, ESCAPE, F10, RETURN, RIGHT, TAB, fail, focused_among,
+from screen_reader_walk import (DOWN, ESCAPE, F10, RETURN, RIGHT, SPACE, TAB, fail, focused_among,
                                 key, label, same_node, shift_key, tab_stops, walk, wait_for)
 
 QUESTION = "Quit Without Saving"
@@ -44,8 +48,16 @@ CHAINS = [
 ]
 
 
-def on_focus(_event):
-    """A reader's focus listener; its registration is what the application sees."""
+FOCUS_EVENTS = []
+
+
+def on_focus(event):
+    """A reader's focus listener: it keeps the names of the controls told focused."""
+    try:
+        if event.type.startswith("focus") or event.detail1 == 1:
+            FOCUS_EVENTS.append(event.source.name)
+    except Exception:  # a control gone while it was told
+        pass
 
 
 def menu_items(app):
@@ -154,6 +166,99 @@ def keyboard_back_in_strip(strip, name):
     return True
 
 
+def check_no_tray_commands(app, strip):
+    """With no tray: System Tray leaves the keyboard on a marked control and says why; Ctrl+H
+    leaves the strip on the screen."""
+    reader.focus_on(strip, "Notes")
+    del FOCUS_EVENTS[:]
+    if not choose_from_context_menu(app, strip, ["System Tray"]):
+        return
+    focused = wait_for(lambda: focused_among(tab_stops(strip)), 5)
+    told = wait_for(lambda: focused is not None and focused.name in FOCUS_EVENTS, 5)
+    line = reader.the_status_line(strip)
+    # The status line says its message as its name.
+    said = wait_for(lambda: line is not None and "System Tray not applied" in (line.name or ""), 5)
+    print("System Tray with no tray: the focus on %s (focus event: %s), the status line: %s" % (
+        label(focused), "yes" if told else "no", line.name if line else "none"))
+    if focused is None or not told:
+        fail("System Tray with no tray: no control of the strip is told focused")
+    if not said:
+        fail("System Tray with no tray: the status line does not say why it did not apply")
+    if focused is not None:
+        box = reader.extents(focused)
+        marked = marks.crop(marks.settled_picture(), box)
+        reader.press_and_wait_for_focus(TAB, tab_stops(strip), focused)
+        plain = marks.crop(marks.settled_picture(), box)
+        changed = marks.differing_pixels(marked, plain)
+        print("  its mark %d px" % changed)
+        if changed == 0:
+            fail("System Tray with no tray: %s shows no focus mark" % label(focused))
+
+    reader.focus_on(strip, "Notes")
+    pyatspi.Registry.generateKeyboardEvent(marks.CONTROL_KEYCODE, None, pyatspi.KEY_PRESS)
+    key(ord("h"))
+    pyatspi.Registry.generateKeyboardEvent(marks.CONTROL_KEYCODE, None, pyatspi.KEY_RELEASE)
+    time.sleep(1.5)
+    shown = reader.showing(strip)
+    print("Ctrl+H with no tray: the strip %s" % ("stays on the screen" if shown else "is gone"))
+    if not shown:
+        fail("Ctrl+H with no tray hides the strip with nothing to show it again")
+
+
+def check_call_sheet_by_keys(app, strip):
+    """The Call Sheet popover's "Add..." adds a call sheet chosen with the keys alone."""
+    sheet = os.path.join(os.getcwd(), "crew-call-sheet.pdf")
+    with open(sheet, "wb") as out:
+        out.write(b"%PDF-1.4 stand-in")
+    if marks.focus_on_titled(strip, "REFERENCES") is None:
+        fail("Tab never reaches the REFERENCES tab")
+        return
+    key(SPACE)
+    tile = None
+    for _ in range(2 * len(tab_stops(strip)) + 2):
+        stops = tab_stops(strip)
+        current = focused_among(stops)
+        if current is not None and current.name.startswith("Call Sheet"):
+            tile = current
+            break
+        reader.press_and_wait_for_focus(TAB, stops, current)
+    if tile is None:
+        fail("Tab never reaches the Call Sheet tile")
+        return
+    key(SPACE)
+    popover = reader.popover_window(app, strip)
+    if popover is None:
+        fail("Space on the Call Sheet tile opens no popover")
+        return
+    stops = tab_stops(popover)
+    current = wait_for(lambda: focused_among(stops), 5)
+    for _ in range(len(stops) + 1):
+        if current is not None and current.name == "Add Call Sheet":
+            break
+        current = reader.press_and_wait_for_focus(TAB, stops, current)
+    if current is None or current.name != "Add Call Sheet":
+        fail("Tab never reaches \"Add Call Sheet\" in the popover (on %s)" % label(current))
+        key(ESCAPE)
+        return
+    key(SPACE)
+    dialog = wait_for(lambda: next((window for window in reader.shown_windows(app)
+                                    if window.name == "Add Call Sheet"), None), 10)
+    if dialog is None:
+        fail("\"Add Call Sheet\" opens no file dialog")
+        key(ESCAPE)
+        return
+    time.sleep(0.5)
+    marks.type_text(sheet)
+    key(RETURN)
+    library = os.path.join("data", "Lumora", "callSheetLibrary.json")
+    added = wait_for(lambda: os.path.exists(library) and
+                     "crew-call-sheet" in open(library, encoding="utf-8").read(), 10)
+    print("A call sheet added with the keys alone: %s" % ("yes" if added else "no"))
+    if not added:
+        fail("the call sheet chosen with \"Add Call Sheet\" is not in the library")
+    key(ESCAPE)
+
+
 def main():
     pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused", "focus:")
     app, strip = reader.lumora_and_strip()
@@ -178,6 +283,8 @@ def main():
             return 1
         held += keyboard_back_in_strip(strip, name)
     print("The keyboard is back in the strip after %d of %d chains" % (held, len(CHAINS)))
+    check_no_tray_commands(app, strip)
+    check_call_sheet_by_keys(app, strip)
     return 1 if reader.failures else 0
 
 
