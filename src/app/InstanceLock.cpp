@@ -65,16 +65,36 @@ std::expected<InstanceLock, InstanceLockFailure> InstanceLock::take(
     if (auto made = makeDataFolder(folder); !made) {
         return std::unexpected(InstanceLockFailure{.description = made.error()});
     }
-    auto lock = platform::HeldFileLock::tryTakeOnFolder(folder);
-    if (!lock) {
-        const auto why = std::error_code(errno, std::generic_category());
-        const bool held = lock.error() == platform::FileLockRefusal::heldByAnother;
-        return std::unexpected(InstanceLockFailure{
-            .heldByAnother = held,
-            .description = held ? "\"" + folder.string() + "\" is held by another run"
-                                : detail::describeFileError(folder, why)});
+    return takeExisting(folder);
+}
+
+std::expected<InstanceLock, InstanceLockFailure> InstanceLock::takeExisting(
+    const std::filesystem::path& dataFolder) {
+    const auto folder = platform::normalFolder(dataFolder);
+    // A lock taken on a folder that another moved away meanwhile guards nothing: take the
+    // one the path now leads to instead.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        auto lock = platform::HeldFileLock::tryTakeOnFolder(folder);
+        if (!lock) {
+            const auto why = std::error_code(errno, std::generic_category());
+            const bool held = lock.error() == platform::FileLockRefusal::heldByAnother;
+            return std::unexpected(InstanceLockFailure{
+                .heldByAnother = held,
+                .description = held ? "\"" + folder.string() + "\" is held by another run"
+                                    : detail::describeFileError(folder, why)});
+        }
+        InstanceLock taken(std::move(*lock));
+        if (taken.isAt(folder)) {
+            return taken;
+        }
     }
-    return InstanceLock(std::move(*lock));
+    return std::unexpected(
+        InstanceLockFailure{.description = "\"" + folder.string() + "\" keeps being replaced"});
+}
+
+bool InstanceLock::isAt(const std::filesystem::path& dataFolder) const {
+    const auto found = dataFolderIdentity(dataFolder);
+    return found && *found == identity();
 }
 
 std::optional<std::string> dataFolderIdentity(const std::filesystem::path& dataFolder) {

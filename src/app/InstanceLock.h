@@ -27,9 +27,14 @@ public:
     // normal spelling.
     static std::expected<InstanceLock, InstanceLockFailure> take(
         const std::filesystem::path& dataFolder);
+    // The same for a folder that is there already; a missing one is not made.
+    static std::expected<InstanceLock, InstanceLockFailure> takeExisting(
+        const std::filesystem::path& dataFolder);
 
     // The locked folder as the file system knows it: what dataFolderIdentity gives for it.
     std::string identity() const { return lock_.identity(); }
+    // Whether the folder at the path is still the locked one: not moved away or replaced.
+    bool isAt(const std::filesystem::path& dataFolder) const;
 
 private:
     explicit InstanceLock(platform::HeldFileLock lock) : lock_(std::move(lock)) {}

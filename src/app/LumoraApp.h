@@ -156,6 +156,8 @@ public:
     bool hasHelperStatusItem() const { return hasHelperStatusItem_; }
     bool bannerWindowsHidden() const { return bannerWindowsHidden_; }
     bool explicitlyQuittingHelper() const { return explicitlyQuittingHelper_; }
+    // Once the application has begun to quit: nothing is shown any more.
+    bool hasTerminated() const { return hasTerminated_; }
     bool isRequestingAutomationPermission() const { return initialAutomationTask_ != nullptr; }
     DockWindowController* secondaryDockWindowController() {
         return secondaryDockWindowController_.get();

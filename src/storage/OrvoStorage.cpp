@@ -55,6 +55,7 @@ OrvoStorage::OrvoStorage(Options options, platform::NotificationCenter& notifica
       relocateAdjustAssetPath_(std::move(options.relocateAdjustAssetPath)),
       writeStepObserver_(std::move(options.writeStepObserver)),
       writeFault_(std::move(options.writeFault)),
+      confirmRootHeld_(std::move(options.confirmRootHeld)),
       rootURL_(std::move(options.rootURL)) {
     requireMainThread();
     migrateLegacyStorage(options.applicationSupportURL, rootURL_, writeStepObserver_);
@@ -103,6 +104,9 @@ std::expected<void, std::string> OrvoStorage::writeEncoded(
         log::line("Lumora storage write failed: " + description);
         return recordWriteFailure(target, description);
     };
+    if (auto admitted = admitChange(target); !admitted) {
+        return admitted;
+    }
     if (auto created = detail::createFolder(target.parent_path()); !created) {
         return fail(created.error());
     }
@@ -164,7 +168,22 @@ std::unexpected<std::string> OrvoStorage::recordWriteFailure(const std::filesyst
     return std::unexpected(description);
 }
 
+std::expected<void, std::string> OrvoStorage::admitChange(const std::filesystem::path& target) {
+    if (confirmRootHeld_) {
+        if (auto held = confirmRootHeld_(); !held) {
+            log::line("Lumora storage write failed: " + held.error());
+            return recordWriteFailure(target, held.error());
+        }
+    }
+    return {};
+}
+
 std::optional<StorageWriteProblem> OrvoStorage::rootWriteProblem() const {
+    if (confirmRootHeld_) {
+        if (auto held = confirmRootHeld_(); !held) {
+            return storageWriteProblem(held.error());
+        }
+    }
     if (writeFault_) {
         if (auto error = writeFault_(rootURL_)) {
             return storageWriteProblem(*error);

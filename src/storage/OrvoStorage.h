@@ -87,6 +87,10 @@ public:
         // Asked before each file the store writes and about the root's room: an errno value
         // fails that write (and marks the root unwritable) as the disk would. None in the app.
         std::function<std::optional<int>(const std::filesystem::path& target)> writeFault;
+        // Asked before every change under the root: whether this run still holds the data
+        // folder at the root's path (following a replaced one first). A refusal fails the
+        // change as a write failure with its description. None: the root is this run's.
+        std::function<std::expected<void, std::string>()> confirmRootHeld;
     };
 
     // Merges a legacy folder into the root before anything is read, then creates the folders
@@ -321,6 +325,9 @@ private:
     bool isHelperAccessFile(const std::filesystem::path& target) const;
     void post(std::string_view name, const std::filesystem::path& file);
     void requireMainThread() const;
+    // Whether the store may change anything under the root now; a refusal is counted as a
+    // failed write of the target.
+    std::expected<void, std::string> admitChange(const std::filesystem::path& target);
     // Counts the failure (the caller logs it where it should be logged); returns it as the
     // write's outcome.
     std::unexpected<std::string> recordWriteFailure(const std::filesystem::path& target,
@@ -333,6 +340,7 @@ private:
     AdjustAssetPathRelocation relocateAdjustAssetPath_;
     platform::WriteStepObserver writeStepObserver_;
     std::function<std::optional<int>(const std::filesystem::path& target)> writeFault_;
+    std::function<std::expected<void, std::string>()> confirmRootHeld_;
     std::uint64_t failedWriteCount_ = 0;
     std::optional<StorageWriteFailure> lastWriteFailure_;
     // The older device file's credentials could not be moved yet; said once per run.

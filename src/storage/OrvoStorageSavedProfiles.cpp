@@ -167,6 +167,9 @@ std::filesystem::path OrvoStorage::profileModeFolder(SessionWorkflowMode mode) c
 bool OrvoStorage::saveProfile(const OrvoSavedProfile& profile) {
     requireMainThread();
     const auto modeFolder = profileModeFolder(profile.orvoSettings.sessionWorkflowMode);
+    if (!admitChange(modeFolder)) {
+        return false;
+    }
     const auto fileName = sanitizedProfileFileName(profile.name);
     const auto stagingFolder = modeFolder / (std::string(stagingPrefix) + Uuid::random().string());
 
@@ -342,6 +345,9 @@ std::filesystem::path OrvoStorage::presetLoadInProgressURL(int workspace) const 
 
 bool OrvoStorage::beginPresetLoad(const PresetLoadInProgress& load) {
     requireMainThread();
+    if (!admitChange(presetLoadInProgressURL(load.workspace))) {
+        return false;
+    }
     if (auto created = detail::createFolder(profilesURL_); !created) {
         log::line("Lumora storage write failed: " + created.error());
         return false;
@@ -375,6 +381,9 @@ OrvoStorage::presetLoadInProgress(int workspace) {
 void OrvoStorage::endPresetLoad(int workspace) {
     requireMainThread();
     const auto file = presetLoadInProgressURL(workspace);
+    if (!admitChange(file)) {
+        return;
+    }
     std::error_code error;
     std::filesystem::remove(file, error);
     if (error) {

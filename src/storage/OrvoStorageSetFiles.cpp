@@ -142,12 +142,18 @@ CaptureOneAdjustState OrvoStorage::relocateAdjustAssetPaths(CaptureOneAdjustStat
 }
 
 void OrvoStorage::clearLightSettingsTables() {
+    if (!admitChange(lightSettingsDirectoryURL_)) {
+        return;
+    }
     resetDirectory(lightSettingsDirectoryURL_, "light settings clear");
     std::error_code ignored;
     std::filesystem::remove(lightSettingsURL_, ignored);
 }
 
 void OrvoStorage::clearCaptureOneAdjustStates() {
+    if (!admitChange(captureOneAdjustDirectoryURL_)) {
+        return;
+    }
     resetDirectory(captureOneAdjustDirectoryURL_, "adjust state clear");
     std::error_code ignored;
     std::filesystem::remove(captureOneAdjustURL_, ignored);
@@ -158,6 +164,9 @@ void OrvoStorage::resetDirectory(const std::filesystem::path& folder, std::strin
     const auto fail = [&](const std::string& description) {
         log::line("Lumora " + std::string(operation) + " failed: " + description);
     };
+    if (!admitChange(folder)) {
+        return;
+    }
     if (fileExists(folder)) {
         std::error_code error;
         std::filesystem::remove_all(folder, error);
@@ -172,6 +181,9 @@ void OrvoStorage::resetDirectory(const std::filesystem::path& folder, std::strin
 
 void OrvoStorage::removeSetWorkspaceFiles(int setSlot) {
     requireMainThread();
+    if (!admitChange(lightSettingsSetURL(setSlot))) {
+        return;
+    }
     for (const auto& file : {lightSettingsSetURL(setSlot), captureOneAdjustSetURL(setSlot)}) {
         if (!fileExists(file)) {
             continue;

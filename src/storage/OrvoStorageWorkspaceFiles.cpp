@@ -110,6 +110,9 @@ std::expected<void, std::string> OrvoStorage::saveNamedCameraSettingsPresets(
     const std::vector<OrvoHelperCameraSettingsPreset>& presets) {
     requireMainThread();
     const auto target = namedCameraSettingsURL();
+    if (auto admitted = admitChange(target); !admitted) {
+        return admitted;
+    }
     if (auto created = detail::createFolder(target.parent_path()); !created) {
         return recordWriteFailure(target, created.error());
     }

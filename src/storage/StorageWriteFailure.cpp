@@ -23,6 +23,9 @@ StorageWriteProblem storageWriteProblem(int error) {
 }
 
 StorageWriteProblem storageWriteProblem(std::string_view description) {
+    if (description.ends_with(heldByAnotherLumoraText)) {
+        return StorageWriteProblem::heldByAnotherLumora;
+    }
     // The file writers describe a failure as the item and the system's text for its errno.
     for (int error : {ENOSPC, EDQUOT, EROFS, EACCES, EPERM}) {
         if (description.ends_with(std::strerror(error))) {

@@ -13,8 +13,15 @@ enum class StorageWriteProblem {
     quotaExceeded,
     readOnly,
     notPermitted,
+    // The data folder was replaced while this run wrote into it, and another run of Lumora
+    // holds the folder now at its path.
+    heldByAnotherLumora,
     other,
 };
+
+// What a write refused for that reason ends its description with.
+inline constexpr std::string_view heldByAnotherLumoraText =
+    "another Lumora now uses the data folder";
 
 // A write of the store that did not happen: the file it was for, the description it was logged
 // with and why.

@@ -22,6 +22,8 @@ std::string storageWriteReason(StorageWriteProblem problem) {
             return "the disk is read-only";
         case StorageWriteProblem::notPermitted:
             return "Lumora's data folder can't be written";
+        case StorageWriteProblem::heldByAnotherLumora:
+            return std::string(heldByAnotherLumoraText);
         case StorageWriteProblem::other:
             break;
     }
@@ -46,6 +48,8 @@ std::string dataDiskReason(StorageWriteProblem problem) {
             return "the disk quota for Lumora's data is used up";
         case StorageWriteProblem::readOnly:
             return "the disk holding Lumora's data is read-only";
+        case StorageWriteProblem::heldByAnotherLumora:
+            return std::string(heldByAnotherLumoraText);
         case StorageWriteProblem::notPermitted:
         case StorageWriteProblem::other:
             break;

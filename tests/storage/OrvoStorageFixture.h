@@ -43,9 +43,16 @@ protected:
     OrvoStorage& storage() {
         if (!store) {
             store = std::make_unique<OrvoStorage>(
-                OrvoStorage::Options{.rootURL = root(),
-                                     .applicationSupportURL = applicationSupport(),
-                                     .writeFault = disk.fault()},
+                OrvoStorage::Options{
+                    .rootURL = root(),
+                    .applicationSupportURL = applicationSupport(),
+                    .writeFault = disk.fault(),
+                    .confirmRootHeld = [this]() -> std::expected<void, std::string> {
+                        if (rootRefusal) {
+                            return std::unexpected(*rootRefusal);
+                        }
+                        return {};
+                    }},
                 notifications, credentials, runLoop);
         }
         return *store;
@@ -65,6 +72,8 @@ protected:
     TemporaryDirectory folder;
     // The store's disk; it fills when a test says so.
     platform::FullDisk disk;
+    // Set when this run no longer holds the root: every change is refused with it.
+    std::optional<std::string> rootRefusal;
     platform::TestClock clock;
     platform::ManualRunLoop runLoop{clock};
     platform::NotificationCenter notifications;

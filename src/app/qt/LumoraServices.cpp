@@ -10,7 +10,7 @@
 namespace lumora {
 
 std::expected<std::unique_ptr<LumoraServices>, std::string> LumoraServices::create(
-    platform::Clock* clock) {
+    platform::Clock* clock, std::function<std::expected<void, std::string>()> confirmRootHeld) {
     const auto environment = platform::processEnvironment();
     auto paths = platform::XdgPaths::fromEnvironment(environment);
     if (!paths) {
@@ -29,7 +29,8 @@ std::expected<std::unique_ptr<LumoraServices>, std::string> LumoraServices::crea
                 [assets = AdjustmentAssetStore(paths->storageRoot(), services->captureOnePaths)](
                     const std::string& path, CaptureOneAdjustTool kind) {
                     return assets.relocatedAssetPath(path, kind);
-                }},
+                },
+            .confirmRootHeld = std::move(confirmRootHeld)},
         services->notifications, services->credentials, services->runLoop);
     services->defaults = std::make_unique<platform::FileDefaults>(paths->defaultsFile());
     services->updater =

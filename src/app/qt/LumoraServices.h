@@ -2,6 +2,7 @@
 
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -56,9 +57,11 @@ class CaptureOneService;
 // the storage root, as on a studio's Mac.
 class LumoraServices {
 public:
-    // Every service keeps time by the clock given (none: the system's).
+    // Every service keeps time by the clock given (none: the system's). The store asks
+    // `confirmRootHeld` before each change it makes (see OrvoStorage::Options).
     static std::expected<std::unique_ptr<LumoraServices>, std::string> create(
-        platform::Clock* clock = nullptr);
+        platform::Clock* clock = nullptr,
+        std::function<std::expected<void, std::string>()> confirmRootHeld = {});
     ~LumoraServices();
 
     // A bridge of its own for one strip, or for the one-off consent request.

@@ -1,10 +1,10 @@
 #include "app/qt/QtApplicationShell.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <QApplication>
-#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QLocalSocket>
 #include <QScreen>
@@ -12,7 +12,10 @@
 #include <QThread>
 #include <csignal>
 
+#include "app/HeldDataFolder.h"
 #include "app/InstanceLock.h"
+#include "app/InstanceSocket.h"
+#include "app/ReopenRequest.h"
 #include "app/LumoraApp.h"
 #include "app/qt/LumoraServices.h"
 #include "app/qt/QtApplicationHost.h"
@@ -45,6 +48,11 @@ namespace {
 
 // Where the system keeps crash reports, when not in /var/crash.
 constexpr const char* crashReportsFolderKey = "Lumora.CrashReportsFolder";
+
+// How long a start waits for a running one to show its strip when the data folder cannot be
+// locked at all, and before it says that it waits for a running one that has not answered.
+constexpr qint64 unlockableFolderWait = 2000;
+constexpr qint64 unansweredWait = 5000;
 
 // The write end is used from the signal handler, so it lives where the handler can reach it.
 int signalPipe[2] = {-1, -1};
@@ -112,44 +120,12 @@ BundleInfo bundleInfo() {
     return bundle;
 }
 
-std::string currentUser() {
-    if (const char* user = std::getenv("USER"); user && *user) {
-        return user;
-    }
-    return std::to_string(::getuid());
-}
-
 }  // namespace
 
-QString QtApplicationShell::instanceName(const std::string& user,
-                                         const std::string& dataFolderKey) {
-    const auto digest = QCryptographicHash::hash(QByteArray::fromStdString(dataFolderKey),
-                                                 QCryptographicHash::Sha256)
-                            .toHex()
-                            .left(16);
-    return QStringLiteral("lumora-%1-%2").arg(QString::fromStdString(user), QString(digest));
-}
-
-bool QtApplicationShell::askRunningToReopen(const QString& name) {
-    // The running one takes its lock a moment before it listens.
-    QElapsedTimer waited;
-    waited.start();
-    do {
-        QLocalSocket running;
-        running.connectToServer(name);
-        if (running.waitForConnected(500)) {
-            running.write("reopen\n");
-            running.waitForBytesWritten(500);
-            running.disconnectFromServer();
-            return true;
-        }
-        QThread::msleep(100);
-    } while (waited.elapsed() < 5000);
-    return false;
-}
-
 QtApplicationShell::QtApplicationShell(const std::vector<std::string>& arguments)
-    : launchContext_(LaunchContext::fromArguments(arguments)) {}
+    : launchContext_(LaunchContext::fromArguments(arguments)) {
+    connect(&instanceServer_, &QLocalServer::newConnection, this, [this] { answerLaterStarts(); });
+}
 
 QtApplicationShell::~QtApplicationShell() {
     readySubscription_.cancel();
@@ -167,53 +143,136 @@ QtApplicationShell::~QtApplicationShell() {
 
 std::optional<int> QtApplicationShell::claimSingleInstance(
     const std::filesystem::path& dataFolder) {
-    auto lock = InstanceLock::take(dataFolder);
-    if (!lock) {
+    socketFolders_ = instanceSocketFolders(platform::processEnvironment());
+    // Asked again whenever the running one lets a request go unanswered: it may have been
+    // starting, and only an answer that it showed its strip ends this start.
+    std::optional<ReopenRequest> request;
+    bool saidWaiting = false;
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        auto lock = InstanceLock::take(dataFolder);
+        if (lock) {
+            if (saidWaiting) {
+                log::line("The running Lumora has ended; this start runs in its place");
+            }
+            dataFolder_ = std::make_unique<HeldDataFolder>(dataFolder, std::move(*lock));
+            return std::nullopt;
+        }
+        const bool held = lock.error().heldByAnother;
+        if (held && !socketFolders_) {
+            log::line("Lumora is already running, and cannot be asked to show its strip: " +
+                      socketFolders_.error());
+            return 1;
+        }
         // Without the lock the name belongs to whichever run may hold the folder: it is only
         // asked, never taken over.
-        const bool answered = askRunningToReopen(instanceName(
-            currentUser(),
-            dataFolderIdentity(dataFolder).value_or(platform::normalFolder(dataFolder).string())));
-        if (answered) {
+        const auto identity = dataFolderIdentity(dataFolder);
+        for (const auto& folder : socketFolders_.value_or(std::vector<std::filesystem::path>())) {
+            if (!request && identity) {
+                request = ReopenRequest::send(instanceSocketPath(folder, *identity));
+            }
+        }
+        const auto answer = request ? request->awaitAnswer(std::chrono::milliseconds(100))
+                                    : std::optional<ReopenAnswer>();
+        if (answer == ReopenAnswer::shown) {
             log::line("Lumora is already running; it was asked to show its strip");
             return 0;
         }
-        if (lock.error().heldByAnother) {
-            log::line("Lumora is already running; it did not answer the request to show its strip");
-            return 0;
+        if (answer) {
+            request.reset();
         }
-        // Running unlocked would let a second start write the same files alongside this one.
-        log::line(
-            "Lumora cannot start: its data folder cannot be locked against a second "
-            "Lumora: " +
-            lock.error().description);
-        return 1;
+        if (!request || answer) {
+            QThread::msleep(50);
+        }
+        if (!held && waited.elapsed() > unlockableFolderWait) {
+            // Running unlocked would let a second start write the same files alongside this
+            // one.
+            log::line(
+                "Lumora cannot start: its data folder cannot be locked against a second "
+                "Lumora: " +
+                lock.error().description);
+            return 1;
+        }
+        if (held && !saidWaiting && (answer || waited.elapsed() > unansweredWait)) {
+            log::line(
+                "Lumora is already running but has not shown its strip; this start waits for "
+                "it to end");
+            saidWaiting = true;
+        }
     }
-    instanceLock_.emplace(std::move(*lock));
-    const auto name = instanceName(currentUser(), instanceLock_->identity());
-    // No other run holds the folder, so only a socket left by a run that ended badly can be
-    // in the way.
-    QLocalServer::removeServer(name);
+}
+
+void QtApplicationShell::listenForLaterStarts() {
+    if (!socketFolders_) {
+        log::line("Lumora cannot be reached by a later start: " + socketFolders_.error());
+        return;
+    }
+    // A folder followed after its replacement is reached by its own identity.
+    instanceServer_.close();
+    const auto socket = instanceSocketPath(socketFolders_->front(), dataFolder_->identity());
+    // This run holds the folder, so whatever is at its name is no running Lumora.
+    if (auto cleared = clearInstanceSocketName(socket); !cleared) {
+        log::line("Lumora could not clear its instance socket's name: " + cleared.error());
+    }
     instanceServer_.setSocketOptions(QLocalServer::UserAccessOption);
-    if (!instanceServer_.listen(name)) {
-        log::line("Lumora could not claim its instance name: " +
+    if (!instanceServer_.listen(QString::fromStdString(socket.string()))) {
+        log::line("Lumora could not claim its instance socket: " +
                   instanceServer_.errorString().toStdString());
-        return std::nullopt;
     }
-    connect(&instanceServer_, &QLocalServer::newConnection, this, [this] {
-        while (auto* connection = instanceServer_.nextPendingConnection()) {
-            connect(connection, &QLocalSocket::readyRead, this, [this, connection] {
-                if (connection->readAll().startsWith("reopen") && app_) {
-                    log::line("Lumora was started again; it shows its strip");
-                    app_->applicationShouldHandleReopen();
-                }
-                connection->disconnectFromServer();
-            });
-            connect(connection, &QLocalSocket::disconnected, connection,
-                    &QLocalSocket::deleteLater);
+}
+
+void QtApplicationShell::watchDataFolder(const std::filesystem::path& dataFolder) {
+    dataFolder_->setOnFollowed([this] { listenForLaterStarts(); });
+    // The folder's own parent tells when the folder is moved away or another is put at its
+    // name: the lock follows at once, so that a start on the new folder finds this run.
+    const auto parent =
+        QString::fromStdString(platform::normalFolder(dataFolder).parent_path().string());
+    folderWatcher_.addPath(parent);
+    connect(&folderWatcher_, &QFileSystemWatcher::directoryChanged, this, [this, parent] {
+        (void)dataFolder_->confirm(false);
+        if (!folderWatcher_.directories().contains(parent)) {
+            folderWatcher_.addPath(parent);
         }
     });
-    return std::nullopt;
+}
+
+void QtApplicationShell::answerLaterStarts() {
+    while (auto* connection = instanceServer_.nextPendingConnection()) {
+        connect(connection, &QLocalSocket::disconnected, connection, &QLocalSocket::deleteLater);
+        const auto refuse = [connection] {
+            connection->abort();
+            connection->deleteLater();
+        };
+        if (!isPeerThisUser(static_cast<int>(connection->socketDescriptor()))) {
+            refuse();
+            continue;
+        }
+        connect(connection, &QLocalSocket::readyRead, this, [this, connection, refuse] {
+            if (!connection->canReadLine()) {
+                if (connection->bytesAvailable() > qint64(reopenRequestLine.size())) {
+                    refuse();
+                }
+                return;
+            }
+            if (connection->readLine().toStdString() != reopenRequestLine) {
+                refuse();
+                return;
+            }
+            // A quit signalled before the request came is taken first, though its notice may
+            // wait behind this connection; a run on its way out shows nothing, and the later
+            // start waits for it to end.
+            takePendingSignal();
+            const bool shows = app_ && !app_->hasTerminated() && !isQuitting_;
+            if (shows) {
+                log::line("Lumora was started again; it shows its strip");
+                app_->applicationShouldHandleReopen();
+            }
+            const auto reply = shows ? shownReplyLine : quittingReplyLine;
+            connection->write(reply.data(), static_cast<qint64>(reply.size()));
+            connection->disconnectFromServer();
+        });
+    }
 }
 
 void QtApplicationShell::installSignalHandlers() {
@@ -228,6 +287,13 @@ void QtApplicationShell::installSignalHandlers() {
     action.sa_flags = SA_RESTART;
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
         sigaction(signal, &action, nullptr);
+    }
+}
+
+void QtApplicationShell::takePendingSignal() {
+    pollfd pending{.fd = signalPipe[0], .events = POLLIN, .revents = 0};
+    if (signalPipe[0] >= 0 && ::poll(&pending, 1, 0) == 1) {
+        handleSignal();
     }
 }
 
@@ -468,7 +534,7 @@ int QtApplicationShell::run() {
     if (const auto exitStatus = claimSingleInstance(paths->storageRoot())) {
         return *exitStatus;
     }
-    auto created = LumoraServices::create();
+    auto created = LumoraServices::create(nullptr, [this] { return dataFolder_->confirm(); });
     if (!created) {
         log::line(created.error());
         return 1;
@@ -545,6 +611,8 @@ int QtApplicationShell::run() {
                 }
             });
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        isQuitting_ = true;
+        instanceServer_.close();
         if (app_) {
             app_->applicationWillTerminate();
         }
@@ -552,6 +620,9 @@ int QtApplicationShell::run() {
 
     watchScreenChanges();
     app_->applicationDidFinishLaunching();
+    // Only now can a later start's request be answered with the strip shown.
+    listenForLaterStarts();
+    watchDataFolder(paths->storageRoot());
     exitStatus_ = QApplication::exec();
     log::line("Lumora stopped");
     return exitStatus_;

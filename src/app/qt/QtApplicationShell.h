@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QFileSystemWatcher>
 #include <QLocalServer>
 #include <QObject>
 #include <QSocketNotifier>
+#include <expected>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -10,7 +12,7 @@
 #include <vector>
 
 #include "app/ApplicationHost.h"
-#include "app/InstanceLock.h"
+#include "app/HeldDataFolder.h"
 #include "app/LaunchContext.h"
 #include "app/LumoraApp.h"
 #include "app/QuitDecision.h"
@@ -51,20 +53,22 @@ public:
     // made.
     static void describeApplication();
 
-    // The local socket name of the running instance: one per user and data folder, given by
-    // the folder's identity. It only lets a later start reach the running one; the data
-    // folder's lock decides which one runs.
-    static QString instanceName(const std::string& user, const std::string& dataFolderKey);
-
 private:
-    // None when this run holds the data folder's lock and listens for later starts. Otherwise
-    // the status to exit with: another run holds the folder and was asked to show its strip,
-    // or the folder cannot be locked and no run answered, which the log says.
+    // None when this run holds the data folder's lock, waiting for a running one that is
+    // quitting or does not answer to end. Otherwise the status to exit with: the running one
+    // showed its strip, or it cannot be asked, or the folder cannot be locked and no run
+    // answered, which the log says.
     std::optional<int> claimSingleInstance(const std::filesystem::path& dataFolder);
-    // Whether the run that holds the lock took the request.
-    static bool askRunningToReopen(const QString& name);
+    // Once the strip can be shown: later starts on the held folder reach this run.
+    void listenForLaterStarts();
+    // Follows the data folder when it is replaced while this run goes on.
+    void watchDataFolder(const std::filesystem::path& dataFolder);
+    // Answers each later start that it showed its strip, or that it is quitting.
+    void answerLaterStarts();
     void installSignalHandlers();
     void handleSignal();
+    // Handles a termination signal that came but was not handled yet.
+    void takePendingSignal();
     std::unique_ptr<DockWindowController> makePrimaryStrip();
     std::unique_ptr<DockWindowController> makeSecondaryStrip(const SecondaryStripRequest& request);
     // A strip's window, its own services and its view model, for either role.
@@ -90,8 +94,14 @@ private:
     std::unique_ptr<QtApplicationHost> host_;
     std::unique_ptr<QtWelcomeAndAboutWindows> welcomeAndAboutWindows_;
     std::unique_ptr<LumoraApp> app_;
-    std::optional<InstanceLock> instanceLock_;
+    // The data folder this run writes into; the store asks it before every change.
+    std::unique_ptr<HeldDataFolder> dataFolder_;
+    // Where this run listens (the first) and a later start asks.
+    std::expected<std::vector<std::filesystem::path>, std::string> socketFolders_;
     QLocalServer instanceServer_;
+    QFileSystemWatcher folderWatcher_;
+    // From the moment the application leaves its event loop: a later start is told so.
+    bool isQuitting_ = false;
     std::unique_ptr<QSocketNotifier> signalNotifier_;
     platform::Observable::Subscription readySubscription_;
     bool hasReportedReady_ = false;

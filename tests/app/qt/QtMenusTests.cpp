@@ -3,7 +3,6 @@
 #include <QAction>
 
 #include "app/MainMenu.h"
-#include "app/qt/QtApplicationShell.h"
 #include "app/qt/QtMenus.h"
 #include "support/qt/ShownTitle.h"
 
@@ -71,14 +70,6 @@ TEST(QtMenusTest, ShortcutItemsCoverTheCommandsWithKeys) {
     EXPECT_EQ(keys,
               (std::vector<std::string>{"Ctrl+,", "Ctrl+H", "Ctrl+Q", "Ctrl+Z", "Ctrl+Shift+Z",
                                         "Ctrl+X", "Ctrl+C", "Ctrl+V", "Ctrl+A", "Ctrl+W"}));
-}
-
-TEST(QtApplicationShellTest, InstanceNameIsPerUserAndDataFolder) {
-    const auto name = QtApplicationShell::instanceName("ana", "/home/ana/.local/share/Lumora");
-    EXPECT_EQ(name, QtApplicationShell::instanceName("ana", "/home/ana/.local/share/Lumora"));
-    EXPECT_NE(name, QtApplicationShell::instanceName("ana", "/tmp/other/Lumora"));
-    EXPECT_NE(name, QtApplicationShell::instanceName("ben", "/home/ana/.local/share/Lumora"));
-    EXPECT_TRUE(name.startsWith(QStringLiteral("lumora-ana-")));
 }
 
 }  // namespace
