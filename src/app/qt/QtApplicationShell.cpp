@@ -527,8 +527,8 @@ int QtApplicationShell::refuseStart(const std::string& reason) {
     log::line(reason);
     std::fprintf(stderr, "%s\n", reason.c_str());
     std::fflush(stderr);
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Lumora"), QString::fromStdString(reason),
-                    QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Lumora can't start"),
+                    QString::fromStdString(reason), QMessageBox::Ok);
     box.setObjectName(QStringLiteral("StartRefusal"));
     box.exec();
     return 1;
