@@ -43,6 +43,8 @@ struct ForeignWindowInfo {
     // Maximised in either direction: the window manager keeps it filling its monitor's work
     // area that way and ignores moves and sizes there.
     bool maximized = false;
+    // Covers its whole monitor on the user's request: it is the window manager's to place.
+    bool fullscreen = false;
 
     bool operator==(const ForeignWindowInfo&) const = default;
 };

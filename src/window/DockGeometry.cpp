@@ -82,6 +82,25 @@ Rect constrainedFrame(const Rect& frame, DockEdge edge, const Rect& usable) {
     return {x, y, length, stripThickness};
 }
 
+Rect flushWithEdge(const Rect& frame, DockEdge edge, const Rect& usable) {
+    Rect moved = frame;
+    switch (edge) {
+        case DockEdge::top:
+            moved.y = usable.maxY() - frame.height;
+            break;
+        case DockEdge::bottom:
+            moved.y = usable.minY();
+            break;
+        case DockEdge::left:
+            moved.x = usable.minX();
+            break;
+        case DockEdge::right:
+            moved.x = usable.maxX() - frame.width;
+            break;
+    }
+    return constrainedFrame(moved, edge, usable);
+}
+
 Rect secondaryStripFrame(const std::optional<Rect>& reference, const Rect& usable, DockEdge edge) {
     const double W = usable.width;
     const double H = usable.height;

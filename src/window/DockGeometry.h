@@ -74,6 +74,10 @@ bool isInRefitClickZone(const Point& point, const Rect& contentBounds);
 // Whether the strip's outer edge lies within the snap distance of the usable frame's edge.
 bool isNearDockEdge(const Rect& frame, DockEdge edge, const Rect& usable);
 
+// The frame moved across its thickness so that its outer side lies on the usable frame's edge,
+// keeping its length and its place along the edge, inside U.
+Rect flushWithEdge(const Rect& frame, DockEdge edge, const Rect& usable);
+
 // A strip that ended an interaction on another screen: a sidebar fills that screen's edge; a
 // horizontal strip takes the full width but keeps its height on the screen, pushed inside.
 Rect screenEdgeFitFrame(const Rect& frame, DockEdge edge, const Rect& usable);

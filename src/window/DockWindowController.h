@@ -215,6 +215,9 @@ private:
     void scheduleSettle();
     void settleWhenReleased();
     void settleAfterInteraction();
+    // After a move the strip did not make: back onto its edge when near it, keeping its length
+    // and place along the edge; the reserved area follows.
+    void keepOnItsEdge(double refreshDelay);
     void fitToScreenEdge(const std::optional<Screen>& screen, bool animated);
     void applyConstrainedFrame();
     std::optional<int> currentScreenNumber() const;
@@ -236,6 +239,13 @@ private:
     std::unique_ptr<WindowReservation> reservationManager_;
     bool isWindowBehaviorSuspended_ = false;
     platform::TimerHandle reservePermissionTimer_;
+    // The frame the strip last snapped to after a move it did not make, and when.
+    struct EdgeSnap {
+        Rect frame;
+        // Uptime, in seconds.
+        double at = 0;
+    };
+    std::optional<EdgeSnap> lastEdgeSnap_;
     bool isApplyingFrameChange_ = false;
     bool isPointerDownInDockWindow_ = false;
     bool isDraggingDockWindow_ = false;

@@ -73,22 +73,27 @@ void DockWindowController::applyWindowBehavior(WindowStackingMode mode,
     startReservePermissionTimer();
     window_->setLevel(WindowLevel::normal);
     window_->setOnAllWorkspaces(true);
-    // A move of a maximised window is ignored by the window manager: only the desktop's own
-    // reservation keeps maximised windows, and windows maximised or placed later, out of the
-    // band. The push below still clears the band of the windows the desktop leaves in it.
-    window_->setDesktopPanel(dockEdge());
     if (!reservationManager_ && services_.makeReservation) {
         reservationManager_ = services_.makeReservation();
     }
+    // Started before the desktop learns of the band, so that it sees where the windows the
+    // window manager then moves out of the band were.
+    bool started = false;
+    const auto reserved = currentReservedRectangle();
+    if (reservationManager_) {
+        started = reservationManager_->start(reserved, false);
+        if (!started && promptForAccessibility) {
+            requestAccessibilityPermission(true);
+            started = reservationManager_->start(reserved, false);
+        }
+    }
+    // A move of a maximised window is ignored by the window manager: only the desktop's own
+    // reservation keeps maximised windows, and windows maximised or placed later, out of the
+    // band. The push still clears the band of the windows the desktop leaves in it.
+    window_->setDesktopPanel(dockEdge());
     if (!reservationManager_) {
         scheduleReservationRechecks();
         return;
-    }
-    const auto reserved = currentReservedRectangle();
-    bool started = reservationManager_->start(reserved, false);
-    if (!started && promptForAccessibility) {
-        requestAccessibilityPermission(true);
-        started = reservationManager_->start(reserved, false);
     }
     if (started) {
         reservationManager_->update(reserved);

@@ -13,6 +13,8 @@ constexpr double settleDelay = 0.12;
 // report their final arrangement in several steps.
 constexpr double screenRefitDelay = 0.45;
 constexpr double quietRefreshDelay = 0.08;
+// A move away from the edge this soon after the strip snapped onto it is the window manager's.
+constexpr double edgeSnapUndoneWithin = 1;
 
 }  // namespace
 
@@ -85,13 +87,26 @@ void DockWindowController::handlePointerReleased() {
         return;
     }
     if (pendingReservedAreaRefresh_) {
+        // The window manager moved the strip while the button was held (its own drag).
         pendingReservedAreaRefresh_ = false;
+        if (windowRole_ == DockWindowRole::primary) {
+            post([](DockWindowController& self) { self.keepOnItsEdge(0); });
+            return;
+        }
         scheduleReservedAreaRefresh(0);
     }
 }
 
 void DockWindowController::windowDidMove() {
     if (!isInteractionUnderWay()) {
+        // Moved by another program or the window manager: the strip snaps back to its edge
+        // as after a drag of its own, at an edge beside another monitor as at the screen's.
+        if (windowRole_ == DockWindowRole::primary && !isApplyingFrameChange_) {
+            scheduleWorkItem(settleWorkItem_, quietRefreshDelay, [](DockWindowController& self) {
+                self.keepOnItsEdge(quietRefreshDelay);
+            });
+            return;
+        }
         scheduleReservedAreaRefresh(quietRefreshDelay);
         return;
     }
@@ -207,6 +222,38 @@ void DockWindowController::settleAfterInteraction() {
     } else {
         scheduleReservedAreaRefresh(quietRefreshDelay);
     }
+}
+
+void DockWindowController::keepOnItsEdge(double refreshDelay) {
+    if (!window_ || isApplyingFrameChange_) {
+        return;
+    }
+    if (isInteractionUnderWay()) {
+        pendingReservedAreaRefresh_ = true;
+        return;
+    }
+    const auto frame = window_->frame();
+    const auto screens = services_.screens.screens();
+    auto screen = screenContaining(screens, frame.mid());
+    if (!screen) {
+        screen = screenForFrame(screens, frame);
+    }
+    const auto usable = usableFrame(services_.screens, screen);
+    if (isNearDockEdge(frame, dockEdge(), usable)) {
+        const auto target = flushWithEdge(frame, dockEdge(), usable);
+        // A window manager that keeps the strip off its edge is not fought: a snap it undid
+        // at once is not asked for again.
+        const double now = services_.clock.uptime();
+        const bool undone = lastEdgeSnap_ && framesMatch(lastEdgeSnap_->frame, target) &&
+                            now - lastEdgeSnap_->at < edgeSnapUndoneWithin;
+        if (!framesMatch(target, frame) && !undone) {
+            lastEdgeSnap_ = EdgeSnap{target, now};
+            if (applyFrame(target, false, true)) {
+                return;
+            }
+        }
+    }
+    scheduleReservedAreaRefresh(refreshDelay);
 }
 
 void DockWindowController::fitToScreenEdge(const std::optional<Screen>& screen, bool animated) {

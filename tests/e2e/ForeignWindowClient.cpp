@@ -1,8 +1,9 @@
 // A stand-in for another application: maps one ordinary window at the frame it is given and
 // prints its frame ("x y width height", root coordinates) whenever it changes, until killed.
 // With --top-panel the window is a desktop panel instead that reserves the band from the top of
-// the screen to its bottom edge, as a desktop's own panel at the top does.
-// Usage: foreign-window-client [--top-panel] <x> <y> <width> <height>
+// the screen to its bottom edge, as a desktop's own panel at the top does. With --no-pid the
+// window does not say its process (_NET_WM_PID), as some programs' windows do not.
+// Usage: foreign-window-client [--top-panel | --no-pid] <x> <y> <width> <height>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -39,12 +40,14 @@ void printFrame(xcb_connection_t* connection, xcb_window_t window, xcb_window_t 
 
 int main(int argc, char** argv) {
     const bool topPanel = argc > 1 && std::strcmp(argv[1], "--top-panel") == 0;
-    if (topPanel) {
+    const bool withoutPid = argc > 1 && std::strcmp(argv[1], "--no-pid") == 0;
+    if (topPanel || withoutPid) {
         --argc;
         ++argv;
     }
     if (argc != 5) {
-        std::fprintf(stderr, "usage: %s [--top-panel] <x> <y> <width> <height>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--top-panel | --no-pid] <x> <y> <width> <height>\n",
+                     argv[0]);
         return 2;
     }
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
@@ -63,8 +66,10 @@ int main(int argc, char** argv) {
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
                       XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
     const std::uint32_t pid = static_cast<std::uint32_t>(getpid());
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window,
-                        intern(connection, "_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1, &pid);
+    if (!withoutPid) {
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window,
+                            intern(connection, "_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1, &pid);
+    }
     const char windowClass[] = "foreign\0Foreign";
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS,
                         XCB_ATOM_STRING, 8, sizeof windowClass, windowClass);

@@ -9,6 +9,12 @@ Scenarios:
   openbox-panel    openbox with a 30 px panel stand-in at the top, the strip at the top
   openbox-two      two 1920 x 1080 monitors side by side, the strip at every edge of each
   openbox-removed  the sidebar on the right monitor's right edge, that monitor removed
+  hops-top         two monitors side by side, the strip moved four times between their tops
+  hops-bottom      the same at their bottoms
+  hops-stacked     two monitors one above the other, the strip moved between their tops
+  inner-edge       the sidebar at the edge between two monitors: nudged, a window without a
+                   process id and one across the seam moved clear, the strip moved to the other
+                   monitor's inner edge, that monitor removed
 """
 
 import os
@@ -159,6 +165,51 @@ def set_monitors(primary):
     subprocess.run(["xrandr", "--setmonitor", mark + "R", "1920/508x1080/286+1920+0", "none"],
                    check=True, capture_output=True)
     time.sleep(1)
+
+
+def open_preferences(strip):
+    """Preferences, opened from the strip with its shortcut; gives its window."""
+    subprocess.run(["xdotool", "windowactivate", "--sync", strip])
+    time.sleep(0.3)
+    subprocess.run(["xdotool", "key", "ctrl+comma"])
+    window = wait_until(lambda: find_window("Lumora Preferences"), 10)
+    if not window:
+        raise SystemExit("Preferences did not open")
+    time.sleep(0.5)
+    return window
+
+
+def set_layout(layout):
+    """Two 1920 x 1080 monitors on the one X screen, the first (L) primary: "side" by side or
+    "stacked" one above the other."""
+    second = "+1920+0" if layout == "side" else "+0+1080"
+    subprocess.run(["xrandr", "--setmonitor", "*L", "1920/508x1080/286+0+0", "screen"],
+                   check=True, capture_output=True)
+    subprocess.run(["xrandr", "--setmonitor", "R", "1920/508x1080/286" + second, "none"],
+                   check=True, capture_output=True)
+    time.sleep(1)
+
+
+def docked(edge, monitor):
+    x, y, w, h = monitor
+    return {"top": (x, y, w, 82), "bottom": (x, y + h - 82, w, 82),
+            "left": (x, y, 82, h), "right": (x + w - 82, y, 82, h)}[edge]
+
+
+def band_depth(edge, monitor, window):
+    """How far from the monitor's edge the window begins: the band it leaves to the strip."""
+    x, y, w, h = monitor
+    f = frame(window)
+    if not f:
+        return None
+    return {"top": f[1] - y, "bottom": (y + h) - (f[1] + f[3]),
+            "left": f[0] - x, "right": (x + w) - (f[0] + f[2])}[edge]
+
+
+def is_whole_on(monitor, rect):
+    x, y, w, h = monitor
+    return rect and x <= rect[0] and y <= rect[1] and rect[0] + rect[2] <= x + w and \
+        rect[1] + rect[3] <= y + h
 
 
 # ---- icewm with its task bar, and openbox with a panel stand-in
@@ -314,6 +365,139 @@ elif scenario == "openbox-removed":
     if after > at_rest + 0.02:
         fail("Lumora uses %.1f %% of a core after the change, %.1f %% at rest" % (
             after * 100, at_rest * 100))
+    quit_lumora(process)
+
+elif scenario in ("hops-top", "hops-bottom", "hops-stacked"):
+    layout = "stacked" if scenario == "hops-stacked" else "side"
+    edge = "bottom" if scenario == "hops-bottom" else "top"
+    monitors = {"L": (0, 0, 1920, 1080),
+                "R": (1920, 0, 1920, 1080) if layout == "side" else (0, 1080, 1920, 1080)}
+    set_layout(layout)
+    window_manager(["openbox", "--sm-disable"])
+    titles = {"L": "left", "R": "right"}
+    windows = {}
+    for name, (mx, my, _, _) in monitors.items():
+        windows[name] = xterm(titles[name], "80x24+%d+%d" % (mx + 300, my + 300))
+        maximize(windows[name], titles[name])
+    process, strip = start_lumora(edge)
+    # A maximised window ends at the strip; one the strip pushed out sizes itself in character
+    # cells and ends up to one cell short of it.
+    cell = 16
+    for hop in range(1, 5):
+        to, away = ("R", "L") if hop % 2 else ("L", "R")
+        target = docked(edge, monitors[to])
+        # As a user drags it there: dropped on the same edge of the other monitor.
+        subprocess.run(["xdotool", "windowmove", strip, str(target[0]), str(target[1])])
+
+        def settled():
+            depth = band_depth(edge, monitors[to], windows[to])
+            return geometry(strip) == target and depth is not None and \
+                82 <= depth <= 82 + cell and frame(windows[away]) == monitors[away] and \
+                is_maximized(windows[away])
+
+        ok = wait_until(settled, 8)
+        print("hop %d to %s: strip %s, band %s px, strut %s, the window left behind %s%s" % (
+            hop, to, geometry(strip), band_depth(edge, monitors[to], windows[to]),
+            cardinals(["-id", strip, "_NET_WM_STRUT_PARTIAL"])[:4], frame(windows[away]),
+            " maximised" if is_maximized(windows[away]) else ""), flush=True)
+        if not ok:
+            fail("hop %d: the strip %s is not flush at %s or the band is not one strip wide "
+                 "(%s px), or the window left behind %s is not given back" % (
+                     hop, geometry(strip), target, band_depth(edge, monitors[to], windows[to]),
+                     frame(windows[away])))
+    quit_lumora(process)
+
+elif scenario == "inner-edge":
+    left, right = (0, 0, 1920, 1080), (1920, 0, 1920, 1080)
+    set_layout("side")
+    window_manager(["openbox", "--sm-disable"])
+    a = xterm("a", "80x24+300+300")
+    maximize(a, "a")
+    b = xterm("b", "80x24+2300+300")
+    maximize(b, "b")
+    process, strip = start_lumora("right")
+    at_inner = (1838, 0, 82, 1080)
+    wait_until(lambda: geometry(strip) == at_inner and
+               band_depth("right", left, a) is not None and 82 <= band_depth("right", left, a),
+               8)
+    print("docked: strip %s, the left monitor's window %s" % (geometry(strip), frame(a)),
+          flush=True)
+
+    # Nudged 10 px off its edge: back at once, and the pushed window still clear of it.
+    subprocess.run(["xdotool", "windowmove", strip, "1828", "0"])
+    time.sleep(0.5)
+    back = wait_until(lambda: geometry(strip) == at_inner, 5)
+    print("nudged 10 px: strip %s, the pushed window %s" % (geometry(strip), frame(a)), flush=True)
+    if not back:
+        fail("nudged, the strip stays at %s" % (geometry(strip),))
+    if frame(a)[0] + frame(a)[2] > 1838:
+        fail("the pushed window %s overlaps the strip" % (frame(a),))
+
+    # A window that does not say its process, over the band.
+    start(client, "--no-pid", "1700", "400", "300", "200")
+    nameless = wait_until(lambda: find_window("Foreign window"), 5)
+    clear = wait_until(lambda: frame(nameless) and frame(nameless)[0] + frame(nameless)[2] <= 1838,
+                       5)
+    print("without a process id: %s" % (frame(nameless),), flush=True)
+    if not clear:
+        fail("the window without _NET_WM_PID stays over the band: %s" % (frame(nameless),))
+
+    # A window moved across the seam, its centre on the right monitor and 70 px in the band.
+    c = xterm("c", "80x24+2300+500")
+    subprocess.run(["wmctrl", "-r", "c", "-e", "0,1850,500,-1,-1"])
+    clear = wait_until(lambda: frame(c) and frame(c)[0] >= 1920, 5)
+    print("across the seam: %s" % (frame(c),), flush=True)
+    if not clear:
+        fail("the window across the seam covers the strip: %s" % (frame(c),))
+
+    quit_lumora(process)
+
+    # Docked at the left edges now: moved onto the right monitor's, at the seam, and back.
+    process, strip = start_lumora("left")
+    wait_until(lambda: geometry(strip) == (0, 0, 82, 1080), 8)
+    subprocess.run(["xdotool", "windowmove", strip, "1920", "0"])
+    pushed = wait_until(lambda: geometry(strip) == (1920, 0, 82, 1080) and
+                        band_depth("left", right, b) is not None and
+                        82 <= band_depth("left", right, b), 8)
+    print("at the right monitor's inner edge: strip %s, its window %s" % (
+        geometry(strip), frame(b)), flush=True)
+    if not pushed:
+        fail("at the seam the right monitor's window %s covers the strip %s" % (
+            frame(b), geometry(strip)))
+    subprocess.run(["xdotool", "windowmove", strip, "0", "0"])
+    given_back = wait_until(lambda: geometry(strip) == (0, 0, 82, 1080) and
+                            frame(b) == right and is_maximized(b), 8)
+    print("moved back: strip %s, the right monitor's window %s%s" % (
+        geometry(strip), frame(b), " maximised" if is_maximized(b) else ""), flush=True)
+    if not given_back:
+        fail("after the strip left, the right monitor's window is %s, not maximised again" % (
+            frame(b),))
+
+    # Preferences moved to the right monitor and closed there.
+    preferences = open_preferences(strip)
+    subprocess.run(["wmctrl", "-r", "Lumora Preferences", "-e", "0,2600,300,-1,-1"])
+    wait_until(lambda: frame(preferences) and frame(preferences)[0] >= 2500, 5)
+    subprocess.run(["wmctrl", "-c", "Lumora Preferences"])
+    wait_until(lambda: not find_window("Lumora Preferences"), 5)
+
+    # Once more at the seam, and that monitor removed: every window whole on the one left, the
+    # one the strip pushed maximised again.
+    subprocess.run(["xdotool", "windowmove", strip, "1920", "0"])
+    wait_until(lambda: geometry(strip) == (1920, 0, 82, 1080) and not is_maximized(b), 8)
+    subprocess.run(["xrandr", "--delmonitor", "R"], check=True)
+    everyone = (a, b, c, nameless)
+    whole = wait_until(lambda: all(is_whole_on(left, frame(w)) for w in everyone) and
+                       is_maximized(b), 8)
+    print("monitor removed: strip %s, windows %s" % (
+        geometry(strip), [frame(w) for w in everyone]), flush=True)
+    if not whole:
+        fail("after the monitor went, windows lie off the screen or the pushed one is not "
+             "maximised again: %s" % ([frame(w) for w in everyone],))
+    # Preferences opens again whole on the monitor that is left.
+    preferences = open_preferences(strip)
+    print("Preferences reopened at %s" % (frame(preferences),), flush=True)
+    if not is_whole_on(left, frame(preferences)):
+        fail("Preferences reopened at %s, not whole on the screen" % (frame(preferences),))
     quit_lumora(process)
 
 else:

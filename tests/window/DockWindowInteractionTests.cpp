@@ -44,6 +44,37 @@ TEST_F(DockWindowInteractionTest, ReleaseNearTheEdgeSnapsBackFartherAwayStays) {
     EXPECT_EQ(fakeWindow().frame(), (Rect{200, 768, 1440, 82}));
 }
 
+// Moved by the window manager or another program (no press in the strip): back onto its edge
+// when near it, keeping its length and place along the edge, at an edge beside another monitor
+// as at the screen's own.
+TEST_F(DockWindowInteractionTest, AMoveTheStripDidNotMakeSnapsBackNearTheEdge) {
+    screens.setScreens({laptop, external});
+    auto& controller = shownStrip();
+    fakeWindow().moveTo({200, 808, 900, 82});  // 10 below the top
+    runLoop.advance(0.2);
+    EXPECT_EQ(fakeWindow().frame(), (Rect{200, 818, 900, 82}));
+
+    changeWindowSettings(DockEdge::right, WindowStackingMode::normalWindow);
+    runLoop.advance(1);
+    ASSERT_EQ(fakeWindow().frame(), (Rect{1358, 25, 82, 875}));
+    // At the laptop's right edge, beside the other monitor: a 10 move in, and one held.
+    fakeWindow().moveTo({1348, 25, 82, 875});
+    runLoop.advance(0.2);
+    EXPECT_EQ(fakeWindow().frame(), (Rect{1358, 25, 82, 875}));
+    buttonHeld = true;
+    fakeWindow().moveTo({1340, 25, 82, 875});
+    runLoop.advance(1);
+    EXPECT_EQ(fakeWindow().frame(), (Rect{1340, 25, 82, 875}));
+    buttonHeld = false;
+    controller.handleGlobalMouseUp();
+    runLoop.advance(0.2);
+    EXPECT_EQ(fakeWindow().frame(), (Rect{1358, 25, 82, 875}));
+
+    fakeWindow().moveTo({1300, 25, 82, 875});  // 58 in: left where it is
+    runLoop.advance(0.5);
+    EXPECT_EQ(fakeWindow().frame(), (Rect{1300, 25, 82, 875}));
+}
+
 TEST_F(DockWindowInteractionTest, DroppedOnAnotherScreenFitsItsWidthKeepingTheHeight) {
     screens.setScreens({laptop, external});
     auto& controller = shownStrip();

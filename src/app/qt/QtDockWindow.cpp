@@ -26,21 +26,6 @@ int clampedInt(double value) {
     return static_cast<int>(std::lround(std::min(value, largest)));
 }
 
-platform::QtScreens::PanelEdge ownPanelEdge(DockEdge edge) {
-    using Edge = platform::QtScreens::PanelEdge;
-    switch (edge) {
-        case DockEdge::top:
-            return Edge::top;
-        case DockEdge::bottom:
-            return Edge::bottom;
-        case DockEdge::left:
-            return Edge::left;
-        case DockEdge::right:
-            return Edge::right;
-    }
-    return Edge::top;
-}
-
 }  // namespace
 
 QtDockWindow::QtDockWindow(platform::QtScreens& screens, const Rect& frame)
@@ -77,7 +62,6 @@ QtDockWindow::QtDockWindow(platform::QtScreens& screens, const Rect& frame)
 
 QtDockWindow::~QtDockWindow() {
     qApp->removeEventFilter(this);
-    screens_.setOwnPanel(this, std::nullopt);
 }
 
 void QtDockWindow::setContentView(QWidget* content) {
@@ -200,7 +184,7 @@ void QtDockWindow::updatePanel() {
         };
         PanelDesktop desktop;
         desktop.monitor = native(current, current->geometry());
-        // What the other panels leave free, with the strip's own band, which it docks beside.
+        // What the other panels leave free: the strip docks beside them.
         if (const auto screen = screens_.screenOf(current)) {
             desktop.usable = native(current, screens_.toWindowSystem(screen->visibleFrame));
         }
@@ -213,12 +197,6 @@ void QtDockWindow::updatePanel() {
     }
     platform::X11Desktop::setStrut(*this, strut);
     platform::X11Desktop::setOutOfTaskList(*this, panelEdge_.has_value());
-    if (strut && panelEdge_) {
-        screens_.setOwnPanel(this,
-                             platform::QtScreens::OwnPanel{ownPanelEdge(*panelEdge_), geometry()});
-    } else {
-        screens_.setOwnPanel(this, std::nullopt);
-    }
 }
 
 void QtDockWindow::setContentHidden(bool hidden) {

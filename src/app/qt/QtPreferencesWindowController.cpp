@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "platform/Defaults.h"
+#include "platform/qt/QtWindowPlacement.h"
 #include "ui/preferences/AppPreferencesView.h"
 
 namespace lumora {
@@ -42,22 +43,18 @@ QtPreferencesWindowController::QtPreferencesWindowController(DockViewModel& view
     window_->setWindowTitle(QStringLiteral("Lumora Preferences"));
     window_->setMinimumSize(640, 460);
     window_->resize(720, 600);
-    if (auto* screen = QGuiApplication::primaryScreen()) {
-        auto frame = window_->frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        window_->move(frame.topLeft());
-    }
     auto* layout = new QVBoxLayout(window_);
     layout->setContentsMargins(0, 0, 0, 0);
     rebuildContent();
-    // A frame kept from the last time the window closed wins over the centred one.
+    // A frame kept from the last time the window closed wins over the centred one, where it
+    // still lies whole on a screen.
     if (!frameAutosaveName_.empty()) {
         if (const auto saved = defaults_.textValue(frameAutosaveName_)) {
             const auto parts = QString::fromStdString(*saved).split(' ');
             if (parts.size() == 4) {
-                window_->setGeometry(parts[0].toInt(), parts[1].toInt(),
-                                     std::max(parts[2].toInt(), 640),
-                                     std::max(parts[3].toInt(), 460));
+                savedPlace_ =
+                    QRect(parts[0].toInt(), parts[1].toInt(), std::max(parts[2].toInt(), 640),
+                          std::max(parts[3].toInt(), 460));
             }
         }
     }
@@ -88,6 +85,10 @@ bool QtPreferencesWindowController::isKeyWindow() const {
 void QtPreferencesWindowController::showWindow() {
     if (!window_->isVisible()) {
         focusReturn_.remember(QApplication::activeWindow());
+        // Centred on the strip's monitor the first time; later where it was, unless that
+        // monitor has gone.
+        platform::QtWindowPlacement::place(*window_, hasShown_ ? std::nullopt : savedPlace_);
+        hasShown_ = true;
     }
     window_->show();
     window_->raise();

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QRect>
 #include <QWidget>
+#include <optional>
 #include <string>
 
 #include "app/PreferencesWindowController.h"
@@ -47,6 +49,10 @@ private:
     QWidget* window_ = nullptr;
     // Where the keyboard was as the window opened, for it to go back there as it closes.
     platform::QtFocusReturn focusReturn_;
+    // Where the window was when it last closed, used at its first showing when still on a
+    // screen; none once it has shown.
+    std::optional<QRect> savedPlace_;
+    bool hasShown_ = false;
 };
 
 }  // namespace lumora

@@ -44,6 +44,7 @@ struct X11ForeignWindows::Atoms {
     xcb_atom_t wmStateHidden = XCB_NONE;
     xcb_atom_t wmStateMaximizedVert = XCB_NONE;
     xcb_atom_t wmStateMaximizedHorz = XCB_NONE;
+    xcb_atom_t wmStateFullscreen = XCB_NONE;
     xcb_atom_t iccWmState = XCB_NONE;
     xcb_atom_t frameExtents = XCB_NONE;
     xcb_atom_t moveResizeWindow = XCB_NONE;
@@ -111,6 +112,7 @@ bool X11ForeignWindows::connect(EventHandler onEvent) {
         .wmStateHidden = internAtom(connection, "_NET_WM_STATE_HIDDEN"),
         .wmStateMaximizedVert = internAtom(connection, "_NET_WM_STATE_MAXIMIZED_VERT"),
         .wmStateMaximizedHorz = internAtom(connection, "_NET_WM_STATE_MAXIMIZED_HORZ"),
+        .wmStateFullscreen = internAtom(connection, "_NET_WM_STATE_FULLSCREEN"),
         .iccWmState = internAtom(connection, "WM_STATE"),
         .frameExtents = internAtom(connection, "_NET_FRAME_EXTENTS"),
         .moveResizeWindow = internAtom(connection, "_NET_MOVERESIZE_WINDOW"),
@@ -194,10 +196,19 @@ std::vector<ForeignWindowId> X11ForeignWindows::topLevelWindows() const {
 
 std::optional<std::int32_t> X11ForeignWindows::processOf(ForeignWindowId window) const {
     const auto values = propertyCardinals(connection_, window, atoms_->wmPid);
-    if (values.empty() || values.front() == 0) {
+    if (!values.empty() && values.front() != 0) {
+        return static_cast<std::int32_t>(values.front());
+    }
+    // A window that does not say its process is still some program's: the X connection that
+    // made it, known by the bits of its id above the server's per-connection mask, stands for
+    // the program. Linux keeps process ids below 2^22, so these never meet a real one.
+    const std::uint32_t mask = xcb_get_setup(connection_)->resource_id_mask;
+    if (mask == 0 || window == 0) {
         return std::nullopt;
     }
-    return static_cast<std::int32_t>(values.front());
+    const auto connectionIndex = (static_cast<std::uint32_t>(window) & ~mask) / (mask + 1);
+    constexpr std::int32_t unnamedProcessBase = 1 << 30;
+    return unnamedProcessBase + static_cast<std::int32_t>(connectionIndex & 0x0FFFFFFF);
 }
 
 std::optional<ForeignWindowId> X11ForeignWindows::activeWindowAnyApplication() const {
@@ -303,6 +314,8 @@ std::optional<ForeignWindowInfo> X11ForeignWindows::describe(ForeignWindowId win
     info.maximized = std::any_of(states.begin(), states.end(), [&](std::uint32_t state) {
         return state == atoms_->wmStateMaximizedVert || state == atoms_->wmStateMaximizedHorz;
     });
+    info.fullscreen =
+        std::find(states.begin(), states.end(), atoms_->wmStateFullscreen) != states.end();
     return info;
 }
 

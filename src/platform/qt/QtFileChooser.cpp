@@ -11,6 +11,7 @@
 #include "platform/qt/QtFocusReturn.h"
 #include "platform/qt/QtLiteralText.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/QtWindowPlacement.h"
 
 namespace lumora::platform {
 
@@ -95,6 +96,8 @@ DismissChooser QtFileChooser::choose(const FileChooserRequest& request, Chosen c
                              answer(std::nullopt);
                          }
                      });
+    dialog->adjustSize();
+    QtWindowPlacement::place(*dialog);
     dialog->open();
     dialog->raise();
     dialog->activateWindow();

@@ -16,6 +16,7 @@
 
 #include "platform/qt/QtLiteralText.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/QtWindowPlacement.h"
 
 namespace lumora::platform {
 
@@ -142,6 +143,8 @@ AlertResponse QtPrompter::runModal(const Alert& alert) {
     std::unique_ptr<QDialog> owner(built.dialog);
     built.dialog->setWindowModality(Qt::ApplicationModal);
     alertOpening(QApplication::activeWindow());
+    built.dialog->adjustSize();
+    QtWindowPlacement::place(*built.dialog);
     built.dialog->exec();
     alertClosed(run_);
     return responseOf(built, alert);
@@ -170,6 +173,8 @@ DismissAlert QtPrompter::present(const Alert& alert, std::weak_ptr<const AlertWi
     } else {
         // open() would make it window-modal; without a window it blocks the whole application.
         dialog->setWindowModality(Qt::ApplicationModal);
+        dialog->adjustSize();
+        QtWindowPlacement::place(*dialog);
         dialog->show();
     }
     dialog->raise();

@@ -1,47 +1,24 @@
 #include "platform/qt/QtScreens.h"
 
+#include <xcb/xcb.h>
+
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QObject>
 #include <QScreen>
 #include <cmath>
 #include <cstdlib>
+
+#include "platform/linux/X11PanelStruts.h"
+#include "platform/qt/X11Desktop.h"
 
 namespace lumora::platform {
 
 namespace {
 
-// The available area as it was before the panel's band was taken from it: the area that
-// ends where the band begins grows back over the band.
-QRect withOwnPanel(QRect available, const QRect& whole, const QtScreens::OwnPanel& panel) {
-    const QRect band = panel.band.intersected(whole);
-    if (band.isEmpty()) {
-        return available;
-    }
-    // One pixel either way: a scaled screen rounds the band's length.
-    const auto meets = [](int a, int b) { return std::abs(a - b) <= 1; };
-    switch (panel.edge) {
-        case QtScreens::PanelEdge::top:
-            if (meets(available.top(), band.bottom() + 1)) {
-                available.setTop(band.top());
-            }
-            break;
-        case QtScreens::PanelEdge::bottom:
-            if (meets(available.bottom(), band.top() - 1)) {
-                available.setBottom(band.bottom());
-            }
-            break;
-        case QtScreens::PanelEdge::left:
-            if (meets(available.left(), band.right() + 1)) {
-                available.setLeft(band.left());
-            }
-            break;
-        case QtScreens::PanelEdge::right:
-            if (meets(available.right(), band.left() - 1)) {
-                available.setRight(band.right());
-            }
-            break;
-    }
-    return available;
-}
+// A desktop without a work area says nothing when a panel comes or goes.
+constexpr qint64 strutsMaximumAgeMs = 2000;
 
 QRect primaryGeometry() {
     const auto* primary = QGuiApplication::primaryScreen();
@@ -49,6 +26,53 @@ QRect primaryGeometry() {
 }
 
 }  // namespace
+
+// The window manager writes its work area again whenever a panel's band comes, goes or changes.
+class QtScreens::WorkAreaFilter final : public QAbstractNativeEventFilter {
+public:
+    explicit WorkAreaFilter(bool& stale) : stale_(stale) {}
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") {
+            return false;
+        }
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & ~0x80) == XCB_PROPERTY_NOTIFY) {
+            const auto* notice = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+            if (notice->atom == workArea()) {
+                stale_ = true;
+            }
+        }
+        return false;
+    }
+
+private:
+    xcb_atom_t workArea() const {
+        if (workArea_ == XCB_ATOM_NONE) {
+            auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+            if (x11 != nullptr) {
+                static constexpr char name[] = "_NET_WORKAREA";
+                auto* reply = xcb_intern_atom_reply(
+                    x11->connection(), xcb_intern_atom(x11->connection(), 1, sizeof name - 1, name),
+                    nullptr);
+                workArea_ = reply ? reply->atom : XCB_ATOM_NONE;
+                std::free(reply);
+            }
+        }
+        return workArea_;
+    }
+
+    bool& stale_;
+    mutable xcb_atom_t workArea_ = XCB_ATOM_NONE;
+};
+
+QtScreens::QtScreens() = default;
+
+QtScreens::~QtScreens() {
+    if (workAreaFilter_ && QCoreApplication::instance()) {
+        QCoreApplication::instance()->removeNativeEventFilter(workAreaFilter_.get());
+    }
+}
 
 int QtScreens::numberOf(const QScreen* screen) const {
     const auto name = screen->name();
@@ -76,26 +100,62 @@ QRect QtScreens::toWindowSystem(const Rect& rect) const {
                  static_cast<int>(std::lround(rect.height)));
 }
 
+void QtScreens::watchScreens() const {
+    if (watcher_ || !qApp) {
+        return;
+    }
+    watcher_ = std::make_unique<QObject>();
+    auto* context = watcher_.get();
+    const auto stale = [this] { strutsRead_ = false; };
+    const auto watch = [context, stale](QScreen* screen) {
+        QObject::connect(screen, &QScreen::geometryChanged, context, stale);
+        QObject::connect(screen, &QScreen::availableGeometryChanged, context, stale);
+    };
+    for (QScreen* screen : QGuiApplication::screens()) {
+        watch(screen);
+    }
+    QObject::connect(qApp, &QGuiApplication::screenAdded, context, [watch, stale](QScreen* s) {
+        watch(s);
+        stale();
+    });
+    QObject::connect(qApp, &QGuiApplication::screenRemoved, context, stale);
+    QObject::connect(qApp, &QGuiApplication::primaryScreenChanged, context, stale);
+    workAreaFilter_ = std::make_unique<WorkAreaFilter>(strutsRead_);
+    // The filter clears the flag it is given: "read" becomes false when the work area changes.
+    qApp->installNativeEventFilter(workAreaFilter_.get());
+}
+
+QRect QtScreens::availableGeometry(const QScreen* screen) const {
+    watchScreens();
+    if (!strutsRead_ || !strutsAge_.isValid() || strutsAge_.elapsed() > strutsMaximumAgeMs) {
+        struts_ = X11Desktop::otherPanelStruts();
+        root_ = struts_ ? X11Desktop::rootSize() : std::nullopt;
+        strutsRead_ = true;
+        strutsAge_.start();
+    }
+    const auto& root = root_;
+    if (!struts_ || !root) {
+        return screen->availableGeometry();
+    }
+    const QRect monitor = X11Desktop::nativeRect(screen, screen->geometry());
+    const Rect usable =
+        usableBesideStruts({double(monitor.x()), double(monitor.y()), double(monitor.width()),
+                            double(monitor.height())},
+                           {double(root->width()), double(root->height())}, *struts_);
+    return X11Desktop::logicalRect(screen, QRect(static_cast<int>(std::lround(usable.x)),
+                                                 static_cast<int>(std::lround(usable.y)),
+                                                 static_cast<int>(std::lround(usable.width)),
+                                                 static_cast<int>(std::lround(usable.height))));
+}
+
 std::optional<Screen> QtScreens::screenOf(const QScreen* screen) const {
     if (!screen) {
         return std::nullopt;
     }
     // Qt keeps a scaled screen's top-left corner at its place in the window system's pixels
     // and divides the lengths from it by the ratio: the same convention as `Screen::scale`.
-    QRect available = screen->availableGeometry();
-    for (const auto& [owner, panel] : ownPanels_) {
-        available = withOwnPanel(available, screen->geometry(), panel);
-    }
     return Screen{numberOf(screen), fromWindowSystem(screen->geometry()),
-                  fromWindowSystem(available), screen->devicePixelRatio()};
-}
-
-void QtScreens::setOwnPanel(const void* owner, std::optional<OwnPanel> panel) {
-    if (panel) {
-        ownPanels_[owner] = *panel;
-    } else {
-        ownPanels_.erase(owner);
-    }
+                  fromWindowSystem(availableGeometry(screen)), screen->devicePixelRatio()};
 }
 
 std::vector<Screen> QtScreens::screens() const {

@@ -1,11 +1,19 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QRect>
+#include <QSize>
 #include <QString>
+#include <array>
+#include <cstdint>
 #include <map>
+#include <memory>
+#include <optional>
+#include <vector>
 
 #include "platform/Screens.h"
 
+class QObject;
 class QScreen;
 
 namespace lumora::platform {
@@ -14,23 +22,18 @@ namespace lumora::platform {
 // primary screen's bottom-left corner), with each one's device pixels per point. A display keeps
 // its number for as long as this object lives, by its name, so that a screen change does not
 // renumber the others.
+//
+// A screen's visible frame is the monitor less the bands the other applications' panels
+// reserve, never less our own: the desktop keeps one work area for all monitors, which our own
+// band would shorten on every monitor, and the strip docks on its monitor's edge, not beside its
+// own band.
 class QtScreens final : public Screens {
 public:
-    enum class PanelEdge { top, bottom, left, right };
-    // A band one of our own windows reserves along a screen edge, in Qt's coordinates.
-    struct OwnPanel {
-        PanelEdge edge = PanelEdge::top;
-        QRect band;
-    };
+    QtScreens();
+    ~QtScreens() override;
 
     std::vector<Screen> screens() const override;
     std::optional<Screen> mainScreen() const override;
-
-    // Our own panel's band stays part of each screen's visible frame: the desktop leaves it
-    // out of the area other windows use, but the strip still docks on the screen's edge and
-    // not beside its own band, and the windows it pushes out are measured against it. None
-    // when the owner reserves nothing.
-    void setOwnPanel(const void* owner, std::optional<OwnPanel> panel);
 
     std::optional<Screen> screenOf(const QScreen* screen) const;
     // Between the window system's top-down rectangles and ours.
@@ -39,9 +42,19 @@ public:
 
 private:
     int numberOf(const QScreen* screen) const;
+    QRect availableGeometry(const QScreen* screen) const;
+    void watchScreens() const;
 
     mutable std::map<QString, int> numbers_;
-    std::map<const void*, OwnPanel> ownPanels_;
+    // The other panels' bands, read again when the desktop's work area or a screen changes,
+    // and at least every few seconds on a desktop that announces no work area.
+    mutable std::optional<std::vector<std::array<std::uint32_t, 12>>> struts_;
+    mutable std::optional<QSize> root_;
+    mutable bool strutsRead_ = false;
+    mutable QElapsedTimer strutsAge_;
+    mutable std::unique_ptr<QObject> watcher_;
+    class WorkAreaFilter;
+    mutable std::unique_ptr<WorkAreaFilter> workAreaFilter_;
 };
 
 }  // namespace lumora::platform

@@ -7,10 +7,13 @@
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/linux/X11PanelStruts.h"
 #include "platform/linux/XcbProperty.h"
 
 namespace lumora::platform::X11Desktop {
@@ -27,6 +30,20 @@ QRect nativeRect(const QScreen* screen, const QRect& logical) {
     return {corner.x() + scaled(logical.x() - corner.x()),
             corner.y() + scaled(logical.y() - corner.y()), scaled(logical.width()),
             scaled(logical.height())};
+}
+
+QRect logicalRect(const QScreen* screen, const QRect& native) {
+    if (screen == nullptr) {
+        return native;
+    }
+    const double ratio = screen->devicePixelRatio();
+    const QPoint corner = screen->geometry().topLeft();
+    const auto scaled = [ratio](int length) {
+        return static_cast<int>(std::lround(length / ratio));
+    };
+    return {corner.x() + scaled(native.x() - corner.x()),
+            corner.y() + scaled(native.y() - corner.y()), scaled(native.width()),
+            scaled(native.height())};
 }
 
 QRect nativeGeometry(const QWidget& window) {
@@ -163,6 +180,33 @@ void setOutOfTaskList(QWidget& window, bool outOfTaskList) {
     xcb_flush(c);
 }
 
+namespace {
+
+// How long a band given back or changed may take to show in the window manager's work area.
+constexpr auto workAreaWait = std::chrono::milliseconds(400);
+
+// Waits until the window manager has written a work area other than `before`, or the wait is
+// over: it moves the windows it keeps inside the work area as it writes it (icewm slides those
+// at the old area's top and left edges to the new one's), and what we give back afterwards must
+// find them there.
+void awaitWorkAreaChange(xcb_connection_t* c, const std::vector<std::uint32_t>& before) {
+    const auto root = rootWindow(c);
+    const auto workArea = internAtom(c, "_NET_WORKAREA");
+    if (before.empty() || workArea == XCB_ATOM_NONE ||
+        propertyCardinals(c, root, internAtom(c, "_NET_SUPPORTING_WM_CHECK")).empty()) {
+        return;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + workAreaWait;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (propertyCardinals(c, root, workArea) != before) {
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+}  // namespace
+
 void setStrut(QWidget& window, const std::optional<Strut>& strut) {
     auto* c = connection();
     if (!c) {
@@ -174,6 +218,14 @@ void setStrut(QWidget& window, const std::optional<Strut>& strut) {
         return;
     }
     const auto id = static_cast<xcb_window_t>(window.winId());
+    const auto previous = propertyCardinals(c, id, partial);
+    const bool hadBand = std::any_of(previous.begin(), previous.end(),
+                                     [](std::uint32_t value) { return value != 0; });
+    const bool changes = hadBand && (!strut || !std::equal(previous.begin(), previous.end(),
+                                                           strut->begin(), strut->end()));
+    const auto workAreaBefore =
+        changes ? propertyCardinals(c, rootWindow(c), internAtom(c, "_NET_WORKAREA"))
+                : std::vector<std::uint32_t>{};
     if (strut) {
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, partial, XCB_ATOM_CARDINAL, 32, 12,
                             strut->data());
@@ -194,6 +246,9 @@ void setStrut(QWidget& window, const std::optional<Strut>& strut) {
         xcb_delete_property(c, id, plain);
     }
     xcb_flush(c);
+    if (changes) {
+        awaitWorkAreaChange(c, workAreaBefore);
+    }
 }
 
 void activateWindowAt(const QPoint& global) {
@@ -255,6 +310,14 @@ void activateWindowAt(const QPoint& global) {
         break;
     }
     free(list);
+}
+
+std::optional<std::vector<Strut>> otherPanelStruts() {
+    auto* c = connection();
+    if (!c) {
+        return std::nullopt;
+    }
+    return platform::otherPanelStruts(c, rootWindow(c), static_cast<std::int32_t>(getpid()));
 }
 
 std::optional<QSize> rootSize() {

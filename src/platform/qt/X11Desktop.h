@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 class QScreen;
 class QWidget;
@@ -41,6 +42,12 @@ void activateWindowAt(const QPoint& global);
 QRect nativeGeometry(const QWidget& window);
 // A rectangle on the screen, in Qt's coordinates, in the window system's pixels.
 QRect nativeRect(const QScreen* screen, const QRect& logical);
+// The other way: a rectangle on the screen in the window system's pixels, in Qt's coordinates.
+QRect logicalRect(const QScreen* screen, const QRect& native);
+
+// The bands the other applications' panels reserve (not our own), as _NET_WM_STRUT_PARTIAL
+// holds them; none without an X11 display.
+std::optional<std::vector<Strut>> otherPanelStruts();
 
 }  // namespace X11Desktop
 

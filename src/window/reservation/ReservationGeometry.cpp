@@ -64,6 +64,34 @@ bool contains(const Rect& outer, const Rect& inner) {
            inner.maxX() <= outer.maxX() && inner.maxY() <= outer.maxY();
 }
 
+// A window that lies mostly on another monitor than the strip and reaches into the strip's
+// band across the seam: the least move along one axis that clears the band and keeps the window
+// on its own monitor's visible frame; the window when none does.
+Rect clearedAcrossTheSeam(const Rect& window, const Rect& band, const Rect& ownVisible) {
+    const Rect candidates[] = {
+        {band.maxX(), window.y, window.width, window.height},
+        {band.minX() - window.width, window.y, window.width, window.height},
+        {window.x, band.maxY(), window.width, window.height},
+        {window.x, band.minY() - window.height, window.width, window.height},
+    };
+    const Rect* best = nullptr;
+    double bestDistance = std::numeric_limits<double>::infinity();
+    for (const auto& candidate : candidates) {
+        const Rect kept = clampFrame(candidate, ownVisible);
+        if (platform::intersects(kept, band)) {
+            continue;
+        }
+        const double distance = std::abs(kept.x - window.x) + std::abs(kept.y - window.y) +
+                                std::abs(kept.width - window.width) +
+                                std::abs(kept.height - window.height);
+        if (distance < bestDistance) {
+            best = &candidate;
+            bestDistance = distance;
+        }
+    }
+    return best ? clampFrame(*best, ownVisible) : window;
+}
+
 }  // namespace
 
 Rect standardized(const Rect& rect) {
@@ -234,6 +262,24 @@ bool isWherePushed(const Rect& now, const Rect& pushed, const Rect& reserved) {
     return slid && platform::intersects(now, reserved);
 }
 
+bool isWholeOnScreens(const ScreenLayout& layout, const Rect& rect) {
+    const Rect r = standardized(rect);
+    double covered = 0;
+    for (const auto& screen : layout.screens) {
+        covered += overlapArea(r, screen.frame);
+    }
+    // Whole pixels: a rounding of a scaled screen's edge is no part left off it.
+    return covered + r.width + r.height >= r.width * r.height;
+}
+
+Rect keptOnScreens(const ScreenLayout& layout, const Rect& rect) {
+    if (layout.screens.empty() || isWholeOnScreens(layout, rect)) {
+        return rect;
+    }
+    const auto screen = screenForGlobalRect(layout, rect);
+    return screen ? clampFrame(rect, standardized(screen->visibleFrame)) : rect;
+}
+
 double bandOverlapDepth(const ScreenLayout& layout, const Rect& window, const Rect& reserved) {
     const auto screen = screenForGlobalRect(layout, window);
     if (!screen) {
@@ -257,7 +303,23 @@ Rect targetFrame(const ScreenLayout& layout, bool expandLargeWindows, const Rect
     const Rect visible = standardized(screen->visibleFrame);
     const Rect clipped = platform::intersection(standardized(reserved), visible);
     if (clipped.isEmpty()) {
-        return window;
+        // The strip lies on another monitor; the window may still reach into its band across
+        // the seam between the two.
+        const auto stripScreen = screenForGlobalRect(layout, reserved);
+        if (!stripScreen || stripScreen->number == screen->number) {
+            return window;
+        }
+        const Rect stripVisible = standardized(stripScreen->visibleFrame);
+        const Rect stripClipped = platform::intersection(standardized(reserved), stripVisible);
+        if (stripClipped.isEmpty()) {
+            return window;
+        }
+        const Rect band =
+            reservedBand(inferReservedEdge(stripClipped, stripVisible), stripClipped, stripVisible);
+        if (!platform::intersects(standardized(window), band)) {
+            return window;
+        }
+        return integral(clearedAcrossTheSeam(standardized(window), band, visible));
     }
     const DockEdge edge = inferReservedEdge(clipped, visible);
     const Rect area = availableArea(edge, clipped, visible);

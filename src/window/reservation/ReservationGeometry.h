@@ -62,6 +62,12 @@ Rect clampFrame(const Rect& frame, const Rect& area);
 // window manager slid it into the strip's band as the band was given back (the same size, moved
 // across the band by no more than its depth, now lying in it). Any other place is the user's.
 bool isWherePushed(const Rect& now, const Rect& pushed, const Rect& reserved);
+// Whether the rectangle lies whole on the screens (each part of it on one of them).
+bool isWholeOnScreens(const ScreenLayout& layout, const Rect& rect);
+// The rectangle as it is when it lies whole on the screens; otherwise moved (and if need be
+// shrunk) onto the visible frame of the screen it overlaps most or lies nearest, as a window
+// left on a monitor that went is put where the user can reach it.
+Rect keptOnScreens(const ScreenLayout& layout, const Rect& rect);
 // How far the window (global coordinates) reaches into the strip's band on its screen, across
 // the band; 0 when it does not reach it.
 double bandOverlapDepth(const ScreenLayout& layout, const Rect& window, const Rect& reserved);

@@ -66,6 +66,16 @@ bool WindowReservationManager::start(const Rect& reserved, bool /*prompt*/) {
                 });
         }
         observeRunningApplications();
+        // Before the desktop learns of the band: a window manager moves the windows in it
+        // itself, and those are given back too.
+        const PushContext context = pushContext(false);
+        const auto pids = observedPids_;
+        const auto note = [this, &context, &pids] { noteFramesBeforeTheBand(pids, context); };
+        if (reservationQueue_->isCurrent()) {
+            note();
+        } else {
+            reservationQueue_->sync(note);
+        }
     }
     cancelScheduledPushes();
     schedulePush(true, reservationRevision_, expandedPassDelay);
@@ -78,11 +88,21 @@ void WindowReservationManager::update(const Rect& reserved) {
     if (framesNearlyEqual(reservedRectCocoa_, rect, reservedRectTolerance)) {
         return;
     }
+    const Rect previous = reservedRectCocoa_;
     reservedRectCocoa_ = rect;
     ++reservationRevision_;
     if (!isRunning_) {
         return;
     }
+    // Before the new band's pushes: what the old band alone needed moved goes back first.
+    Weak weak = lifeline_;
+    reservationQueue_->async([weak, previous, rect,
+                              layout = reservation::ScreenLayout{services_.screens.screens(),
+                                                                 services_.screens.mainScreen()}] {
+        if (auto self = weak.lock(); self && (*self)->isRunning()) {
+            (*self)->giveBackLeftBehind(previous, rect, layout);
+        }
+    });
     observeRunningApplications();
     if (isRunning_) {
         cancelScheduledPushes();

@@ -121,6 +121,16 @@ private:
     void pushApplicationWindows(ProcessID pid, const PushContext& context);
     void pushWindow(WindowId window, const PushContext& context);
     void restoreManagedWindows(const reservation::ScreenLayout& layout);
+    // The frames of the windows the band covers as the reservation starts.
+    void noteFramesBeforeTheBand(const std::set<ProcessID>& pids, const PushContext& context);
+    // The band moved from `previous` to `reserved`: the windows it no longer needs moved go back.
+    void giveBackLeftBehind(const Rect& previous, const Rect& reserved,
+                            const reservation::ScreenLayout& layout);
+    // Whether the window is to go back: still where it was put (or slid into the freed band by
+    // the window manager), or no longer whole on the screens.
+    bool isToGiveBack(const ManagedWindowFrame& record, const Rect& band,
+                      const reservation::ScreenLayout& layout) const;
+    void giveBack(const ManagedWindowFrame& record, const reservation::ScreenLayout& layout);
     std::optional<Rect> readWindowFrame(WindowId window, bool requireRunning,
                                         const reservation::ScreenLayout& layout) const;
     void setWindowFrame(WindowId window, bool requireRunning, const Rect& target,
@@ -152,6 +162,9 @@ private:
     std::map<WindowId, platform::TimerHandle> transientPreviewPushWorkItems_;
     // Used only on the reservation queue.
     std::map<ManagedWindowKey, ManagedWindowFrame> managedWindowFrames_;
+    // Where the windows the band covered were before it came, until each is pushed or the
+    // reservation stops.
+    std::map<WindowId, Rect> framesBeforeTheBand_;
     std::mutex selfMutationSuppressionLock_;
     std::map<ProcessID, double> selfMutationSuppressionsByPid_;
     std::atomic<std::uint64_t> reservationRevision_ = 0;

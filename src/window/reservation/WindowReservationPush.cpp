@@ -176,7 +176,8 @@ void WindowReservationManager::pushWindow(WindowId window, const PushContext& co
         return;
     }
     const auto info = guardedInfo(window);
-    if (!info || !isManageableWindow(window) || info->minimized) {
+    // A fullscreen window is the window manager's to place, also as it leaves fullscreen.
+    if (!info || !isManageableWindow(window) || info->minimized || info->fullscreen) {
         return;
     }
     const auto current = readWindowFrame(window, true, context.layout);
@@ -185,7 +186,15 @@ void WindowReservationManager::pushWindow(WindowId window, const PushContext& co
     }
     const Rect target = reservation::targetFrame(context.layout, context.expandLargeWindows,
                                                  *current, context.reserved);
+    const auto before = framesBeforeTheBand_.extract(window);
     if (framesNearlyEqual(target, *current, frameChangeTolerance)) {
+        // The window manager moved it out of the band itself: it goes back all the same. (A
+        // maximised one the window manager fits to the work area again by itself.)
+        if (before && !info->maximized &&
+            !framesNearlyEqual(before.mapped(), *current, frameChangeTolerance)) {
+            managedWindowFrames_.try_emplace(ManagedWindowKey{info->processID, window},
+                                             ManagedWindowFrame{window, before.mapped(), *current});
+        }
         return;
     }
     if (info->maximized &&
@@ -194,8 +203,9 @@ void WindowReservationManager::pushWindow(WindowId window, const PushContext& co
         return;
     }
     const ManagedWindowKey key{info->processID, window};
+    const Rect original = before ? before.mapped() : *current;
     const auto [record, isNew] =
-        managedWindowFrames_.try_emplace(key, ManagedWindowFrame{window, *current, *current});
+        managedWindowFrames_.try_emplace(key, ManagedWindowFrame{window, original, *current});
     if (info->maximized) {
         // Where no reservation of the desktop's keeps the band free (an edge that adjoins
         // another monitor), a maximised window covers it, and the window manager ignores a
@@ -222,7 +232,28 @@ void WindowReservationManager::pushWindow(WindowId window, const PushContext& co
     }
 }
 
+void WindowReservationManager::noteFramesBeforeTheBand(const std::set<ProcessID>& pids,
+                                                       const PushContext& context) {
+    framesBeforeTheBand_.clear();
+    for (const ProcessID pid : pids) {
+        for (const WindowId window : applicationWindows(pid)) {
+            const auto info = guardedInfo(window);
+            if (!info || info->minimized || info->fullscreen || info->maximized ||
+                !isManageableWindow(window)) {
+                continue;
+            }
+            const auto frame = readWindowFrame(window, true, context.layout);
+            if (frame && !framesNearlyEqual(reservation::targetFrame(context.layout, false, *frame,
+                                                                     context.reserved),
+                                            *frame, frameChangeTolerance)) {
+                framesBeforeTheBand_[window] = *frame;
+            }
+        }
+    }
+}
+
 void WindowReservationManager::restoreManagedWindows(const reservation::ScreenLayout& layout) {
+    framesBeforeTheBand_.clear();
     const auto records = std::exchange(managedWindowFrames_, {});
     // The strip waits for this at stop: an unresponsive window must not freeze it.
     const double deadline = services_.clock.uptime() + restoreTimeLimit;
@@ -232,21 +263,8 @@ void WindowReservationManager::restoreManagedWindows(const reservation::ScreenLa
             ++unreached;
             continue;
         }
-        // A window the user has moved since, or that is gone, stays where it is.
-        const auto frame = readWindowFrame(record.window, false, layout);
-        if (frame &&
-            reservation::isWherePushed(*frame, record.lastAppliedFrame, reservedRectCocoa_)) {
-            if (!record.unmaximizedFrame) {
-                setWindowFrame(record.window, false, record.originalFrame, layout);
-                continue;
-            }
-            const auto info = guardedInfo(record.window);
-            setWindowFrame(record.window, false, *record.unmaximizedFrame, layout);
-            if (info) {
-                noteSelfMutation(info->processID);
-            }
-            services_.foreignWindows.setMaximized(record.window, true);
-            services_.foreignWindows.awaitConfigured(record.window, configureWait);
+        if (isToGiveBack(record, reservedRectCocoa_, layout)) {
+            giveBack(record, layout);
         }
     }
     if (unreached > 0) {
@@ -255,6 +273,55 @@ void WindowReservationManager::restoreManagedWindows(const reservation::ScreenLa
                         "back took longer than {} s",
                         unreached, restoreTimeLimit));
     }
+}
+
+void WindowReservationManager::giveBackLeftBehind(const Rect& previous, const Rect& reserved,
+                                                  const reservation::ScreenLayout& layout) {
+    for (auto record = managedWindowFrames_.begin(); record != managedWindowFrames_.end();) {
+        // Where the window was would not cover the new band: only the old one needed it moved.
+        const Rect original = reservation::keptOnScreens(layout, record->second.originalFrame);
+        const bool clearOfNewBand =
+            framesNearlyEqual(reservation::targetFrame(layout, false, original, reserved), original,
+                              frameChangeTolerance);
+        // A window left off the screens goes back whole wherever the band is now.
+        const auto frame = readWindowFrame(record->second.window, false, layout);
+        const bool offScreens = frame && !reservation::isWholeOnScreens(layout, *frame);
+        if (offScreens || (clearOfNewBand && isToGiveBack(record->second, previous, layout))) {
+            giveBack(record->second, layout);
+            record = managedWindowFrames_.erase(record);
+        } else {
+            ++record;
+        }
+    }
+}
+
+bool WindowReservationManager::isToGiveBack(const ManagedWindowFrame& record, const Rect& band,
+                                            const reservation::ScreenLayout& layout) const {
+    // A window the user has moved since, or that is gone, stays where it is.
+    const auto frame = readWindowFrame(record.window, false, layout);
+    return frame && (reservation::isWherePushed(*frame, record.lastAppliedFrame, band) ||
+                     !reservation::isWholeOnScreens(layout, *frame));
+}
+
+void WindowReservationManager::giveBack(const ManagedWindowFrame& record,
+                                        const reservation::ScreenLayout& layout) {
+    const auto info = guardedInfo(record.window);
+    if (info && info->fullscreen) {
+        return;
+    }
+    // A window that was on a monitor that went goes back whole onto one that is there.
+    if (!record.unmaximizedFrame) {
+        setWindowFrame(record.window, false,
+                       reservation::keptOnScreens(layout, record.originalFrame), layout);
+        return;
+    }
+    setWindowFrame(record.window, false,
+                   reservation::keptOnScreens(layout, *record.unmaximizedFrame), layout);
+    if (info) {
+        noteSelfMutation(info->processID);
+    }
+    services_.foreignWindows.setMaximized(record.window, true);
+    services_.foreignWindows.awaitConfigured(record.window, configureWait);
 }
 
 }  // namespace lumora

@@ -244,6 +244,19 @@ TEST_F(WindowReservationManagerTest, StopGivesBackAWindowTheWindowManagerSlidInt
     EXPECT_EQ(frameOf(1), overStrip);
 }
 
+TEST_F(WindowReservationManagerTest, AWindowTheWindowManagerMovedOutOfTheComingBandGoesBackToo) {
+    addWindow(1, editorPid, overStrip);
+    ASSERT_TRUE(manager->start(topStrip, false));
+    // The desktop learns of the band and moves the window out of it itself (icewm), before the
+    // reservation's first pass; as the band goes, it slides the window to the work area's new
+    // top edge.
+    windows.moveWindow(1, belowStrip);
+    runLoop.advance(0.5);
+    windows.moveWindow(1, {100, 25, 600, 400});
+    manager->stop();
+    EXPECT_EQ(frameOf(1), overStrip);
+}
+
 TEST_F(WindowReservationManagerTest, APushedWindowKeepsItsFirstOriginalFrame) {
     addWindow(1, editorPid, overStrip);
     manager->start(topStrip, false);
@@ -253,6 +266,98 @@ TEST_F(WindowReservationManagerTest, APushedWindowKeepsItsFirstOriginalFrame) {
     EXPECT_EQ(frameOf(1), (Rect{100, 207, 600, 400}));
     manager->stop();
     EXPECT_EQ(frameOf(1), overStrip);
+}
+
+// Two 1920 x 1080 monitors side by side, in display and global coordinates alike (level tops).
+const platform::Screen leftScreen{1, {0, 0, 1920, 1080}, {0, 0, 1920, 1080}};
+const platform::Screen rightScreen{2, {1920, 0, 1920, 1080}, {1920, 0, 1920, 1080}};
+const Rect leftInnerStrip{1838, 0, 82, 1080};
+const Rect rightInnerStrip{1920, 0, 82, 1080};
+
+TEST_F(WindowReservationManagerTest, WhatOnlyTheOldBandNeededMovedGoesBackAsTheBandMoves) {
+    screens.setScreens({leftScreen, rightScreen});
+    auto& maximised = addWindow(1, editorPid, {0, 0, 1920, 1080});
+    maximised.info.maximized = true;
+    maximised.restoredFrame = Rect{200, 200, 800, 600};
+    addWindow(2, viewerPid, {1700, 300, 100, 400});
+    ASSERT_TRUE(manager->start(leftInnerStrip, false));
+    runLoop.advance(0.5);
+    ASSERT_FALSE(windows.describe(1)->maximized);
+    ASSERT_EQ(frameOf(2), (Rect{1700, 300, 100, 400}));
+
+    // Onto the other monitor: the left one's maximised window is maximised again.
+    manager->update(rightInnerStrip);
+    runLoop.advance(0.5);
+    EXPECT_EQ(frameOf(1), (Rect{0, 0, 1920, 1080}));
+    EXPECT_TRUE(windows.describe(1)->maximized);
+}
+
+TEST_F(WindowReservationManagerTest, AnEdgeChangeAlongOneMonitorGivesBackWhatTheNewBandLeavesFree) {
+    // From the top to the bottom: a window only the top band covered goes back, one the
+    // bottom band covers too stays pushed.
+    addWindow(3, editorPid, overStrip);
+    addWindow(4, viewerPid, {900, 50, 300, 840});
+    ASSERT_TRUE(manager->start(topStrip, false));
+    runLoop.advance(0.5);
+    ASSERT_EQ(frameOf(3), belowStrip);
+    manager->update({0, 0, 1440, 82});
+    runLoop.advance(0.5);
+    EXPECT_EQ(frameOf(3), overStrip);
+    EXPECT_EQ(frameOf(4), (Rect{900, 25, 300, 793}));
+}
+
+TEST_F(WindowReservationManagerTest, AWindowLeftOnAMonitorThatWentGoesBackWholeOntoOneThatIsThere) {
+    screens.setScreens({leftScreen, rightScreen});
+    addWindow(1, editorPid, {1900, 100, 1200, 700});
+    ASSERT_TRUE(manager->start(rightInnerStrip, false));
+    runLoop.advance(0.5);
+    ASSERT_EQ(frameOf(1), (Rect{2002, 100, 1200, 700}));
+
+    // The right monitor goes; the strip docks on the left one's left edge.
+    screens.setScreens({leftScreen});
+    manager->update({0, 0, 82, 1080});
+    runLoop.advance(0.5);
+    EXPECT_EQ(frameOf(1), (Rect{720, 100, 1200, 700}));
+
+    // Both monitors again, the strip back on the right one; that one goes as the reservation
+    // stops: the window it pushed goes back whole as well.
+    screens.setScreens({leftScreen, rightScreen});
+    manager->update(rightInnerStrip);
+    addWindow(2, viewerPid, {1900, 100, 600, 400});
+    runLoop.advance(0.5);
+    ASSERT_EQ(frameOf(2), (Rect{2002, 100, 600, 400}));
+    screens.setScreens({leftScreen});
+    manager->stop();
+    EXPECT_EQ(frameOf(2), (Rect{1320, 100, 600, 400}));
+}
+
+TEST_F(WindowReservationManagerTest, AWindowReachingIntoTheBandAcrossTheSeamIsMovedClear) {
+    screens.setScreens({leftScreen, rightScreen});
+    // Its centre on the right monitor, its frame 82 pixels into the strip at the left
+    // monitor's inner edge.
+    addWindow(1, editorPid, {1838, 300, 600, 400});
+    ASSERT_TRUE(manager->start(leftInnerStrip, false));
+    runLoop.advance(0.5);
+    EXPECT_EQ(frameOf(1), (Rect{1920, 300, 600, 400}));
+}
+
+TEST_F(WindowReservationManagerTest, AFullscreenWindowIsNeverMovedNorGivenBack) {
+    auto& window = addWindow(1, editorPid, {0, 0, 1440, 900});
+    window.info.fullscreen = true;
+    addWindow(2, viewerPid, overStrip);
+    ASSERT_TRUE(manager->start(topStrip, false));
+    runLoop.advance(0.5);
+    inject(ForeignWindowEventKind::windowMoved, editorPid, 1);
+    runLoop.advance(1);
+    EXPECT_EQ(frameOf(1), (Rect{0, 0, 1440, 900}));
+    ASSERT_EQ(frameOf(2), belowStrip);
+    const auto writes = windows.writeCount();
+
+    // The second window goes fullscreen after its push: the stop leaves it to the manager.
+    windows.window(2).info.fullscreen = true;
+    manager->stop();
+    EXPECT_EQ(windows.writeCount(), writes);
+    EXPECT_EQ(frameOf(2), belowStrip);
 }
 
 TEST_F(WindowReservationManagerTest, MovesSettleIntoOnePushAfterTheLastOne) {

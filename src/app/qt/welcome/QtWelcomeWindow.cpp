@@ -10,6 +10,7 @@
 #include "app/qt/welcome/WelcomeButton.h"
 #include "app/qt/welcome/WelcomeExperienceView.h"
 #include "app/welcome/WelcomeLayout.h"
+#include "platform/qt/QtWindowPlacement.h"
 
 namespace lumora {
 
@@ -29,7 +30,7 @@ WelcomeWindowWidget::WelcomeWindowWidget(std::unique_ptr<WelcomeExperience> guid
     layout->addWidget(view_);
 
     std::optional<WelcomeSize> visible;
-    QScreen* screen = QGuiApplication::primaryScreen();
+    QScreen* screen = platform::QtWindowPlacement::stripScreen();
     if (screen != nullptr) {
         const QRect available = screen->availableGeometry();
         visible = WelcomeSize{static_cast<double>(available.width()),
@@ -37,9 +38,7 @@ WelcomeWindowWidget::WelcomeWindowWidget(std::unique_ptr<WelcomeExperience> guid
     }
     const auto size = welcomeWindowContentSize(visible);
     resize(static_cast<int>(size.width), static_cast<int>(size.height));
-    if (screen != nullptr) {
-        move(screen->availableGeometry().center() - rect().center());
-    }
+    platform::QtWindowPlacement::place(*this);
 }
 
 void WelcomeWindowWidget::keyPressEvent(QKeyEvent* event) {
@@ -88,6 +87,9 @@ QtWelcomeWindow::~QtWelcomeWindow() {
 }
 
 void QtWelcomeWindow::show() {
+    if (!widget_->isVisible()) {
+        platform::QtWindowPlacement::place(*widget_);
+    }
     widget_->show();
     widget_->raise();
     widget_->activateWindow();
