@@ -11,6 +11,7 @@ void LumoraApp::buildMainMenu() {
         .dockEdge = settings.dockEdge,
         .appLanguage = settings.appLanguage,
         .automaticallyChecksForUpdates = services_.updater.automaticallyChecksForUpdates(),
+        .canShowAfterHiding = hasHelperStatusItem_,
     });
     services_.host.setMainMenu(mainMenu_);
 }
@@ -86,6 +87,11 @@ void LumoraApp::perform(const MenuItem& item) {
             }
             return;
         case MenuCommand::hideApplication:
+            // Whatever still asks for it (a shortcut of an older menu): nothing would bring
+            // Lumora back.
+            if (!hasHelperStatusItem_) {
+                return;
+            }
             services_.host.hideApplication();
             applicationDidHide();
             return;
@@ -127,6 +133,8 @@ void LumoraApp::installHelperStatusItem() {
     }
     services_.host.installStatusItem(buildHelperStatusMenu());
     hasHelperStatusItem_ = true;
+    // "Hide Lumora" can now be shown again from the tray.
+    buildMainMenu();
 }
 
 void LumoraApp::showBannerFromStatusItem() {

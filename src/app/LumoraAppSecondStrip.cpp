@@ -15,6 +15,17 @@ void LumoraApp::provideWorkspaces(DockViewModel& viewModel) {
         auto self = weak.lock();
         return self ? (*self)->workspaceViewModel(workspace) : nullptr;
     };
+    // Chosen with no tray, System Tray would hide the strip with nothing to show it again by:
+    // the strip stays as it is, with the keyboard where it was, and says why.
+    viewModel.preferences().setWindowBehaviorRefusal(
+        [weak = weakSelf()](WindowStackingMode mode) -> std::optional<std::string> {
+            auto self = weak.lock();
+            if (!self || mode != WindowStackingMode::menuBar ||
+                (*self)->services_.host.isStatusItemAvailable()) {
+                return std::nullopt;
+            }
+            return std::string(noTrayForMenuBarMessage);
+        });
 }
 
 void LumoraApp::retire(std::unique_ptr<DockWindowController> controller) {

@@ -42,7 +42,7 @@ MenuItem applicationMenu(const MainMenuState& state) {
 
     // The desktop has no services menu and no way to hide or show other applications, so the
     // application menu ends with hiding our own windows and quitting.
-    return submenu(
+    auto menu = submenu(
         "Lumora",
         {
             command("About Lumora", MenuCommand::showAboutPanel),
@@ -60,9 +60,16 @@ MenuItem applicationMenu(const MainMenuState& state) {
                     "square.and.arrow.down"),
             MenuItem::separator(),
             command("Hide Lumora", MenuCommand::hideApplication, "Ctrl+H"),
-            MenuItem::separator(),
-            command("Quit Lumora", MenuCommand::terminate, "Ctrl+Q"),
         });
+    // Hidden with no tray icon, Lumora would have nothing left on the desktop to come back by:
+    // the item is greyed out, with the reason under it, and its shortcut does nothing.
+    if (!state.canShowAfterHiding) {
+        menu.items.back().enabled = false;
+        menu.items.push_back(MenuItem{.title = hideNeedsTrayReason, .enabled = false});
+    }
+    menu.items.push_back(MenuItem::separator());
+    menu.items.push_back(command("Quit Lumora", MenuCommand::terminate, "Ctrl+Q"));
+    return menu;
 }
 
 MenuItem editMenu() {

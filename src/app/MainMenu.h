@@ -15,9 +15,17 @@ struct MainMenuState {
     DockEdge dockEdge = DockEdge::top;
     AppLanguage appLanguage = AppLanguage::system;
     bool automaticallyChecksForUpdates = false;
+    // Whether a tray icon is there to show Lumora again once "Hide Lumora" hid every window.
+    bool canShowAfterHiding = true;
 
     bool operator==(const MainMenuState&) const = default;
 };
+
+// Said under a greyed-out "Hide Lumora" where no tray icon could show Lumora again.
+inline constexpr const char* hideNeedsTrayReason = "Needs a system tray to show Lumora again";
+// Said on the status line when System Tray is chosen where there is no tray.
+inline constexpr const char* noTrayForMenuBarMessage =
+    "System Tray not applied: there is no system tray here to show Lumora again";
 
 // The main menu, built from nothing at every call: the application menu ("Lumora"), "Edit",
 // "Window" and "Support", in this order.

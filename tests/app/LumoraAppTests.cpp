@@ -268,15 +268,48 @@ TEST_F(LumoraAppTest, StaleBehaviourNoticeChangesNothing) {
     EXPECT_EQ(host.mainMenuBuilds, builds);
 }
 
-TEST_F(LumoraAppTest, MenuBarModeWithoutATrayFallsBackToANormalWindow) {
+TEST_F(LumoraAppTest, SystemTrayWithoutATrayLeavesTheStripAsItIsAndSaysWhy) {
     host.trayAvailable = false;
     completeWelcome();
+    storeWindowSettings(DockEdge::top, WindowStackingMode::reserveArea);
     launch();
-    app->dockWindowController()->viewModel().preferences().setWindowStackingMode(
-        WindowStackingMode::menuBar);
+    auto& viewModel = app->dockWindowController()->viewModel();
+    const int orderedOut = stripWindow()->orderOutCount;
+    // From the strip's menu as from the preferences: both set the view model's behaviour.
+    app->perform(*findMenuItem(host.mainMenu, {"Window", "Window Behavior", "System Tray"}));
     runLoop.advance(0.5);
     EXPECT_TRUE(stripWindow()->visible);
-    EXPECT_EQ(storedSettings().windowStackingMode, WindowStackingMode::normalWindow);
+    EXPECT_EQ(stripWindow()->orderOutCount, orderedOut) << "hidden and shown, it loses the focus";
+    EXPECT_EQ(storedSettings().windowStackingMode, WindowStackingMode::reserveArea);
+    EXPECT_EQ(viewModel.state().statusMessage, noTrayForMenuBarMessage);
+    EXPECT_TRUE(
+        findMenuItem(host.mainMenu, {"Window", "Window Behavior", "Reserve Area"})->checked);
+}
+
+TEST_F(LumoraAppTest, HideLumoraOnlyWhereATrayBringsItBack) {
+    for (const bool trayAvailable : {false, true}) {
+        SCOPED_TRACE(trayAvailable ? "with a tray" : "without a tray");
+        app.reset();
+        fakes.clear();
+        host = FakeApplicationHost{};
+        host.trayAvailable = trayAvailable;
+        completeWelcome();
+        launch();
+        const auto* hide = findMenuItem(host.mainMenu, {"Lumora", "Hide Lumora"});
+        ASSERT_NE(hide, nullptr);
+        EXPECT_EQ(hide->enabled, trayAvailable);
+        EXPECT_EQ(findMenuItem(host.mainMenu, {"Lumora", hideNeedsTrayReason}) != nullptr,
+                  !trayAvailable);
+        // As a shortcut of a menu built before would ask.
+        app->perform(*hide);
+        EXPECT_EQ(host.hidden, trayAvailable);
+        EXPECT_TRUE(stripWindow()->visible);
+        if (trayAvailable) {
+            const int activations = host.activations;
+            app->showBannerFromStatusItem();
+            EXPECT_GT(host.activations, activations) << "the tray's Show brings every window back";
+        }
+    }
 }
 
 TEST_F(LumoraAppTest, CloseRequestsHideTheStrip) {
@@ -379,6 +412,7 @@ TEST_F(LumoraAppTest, TheStripsContextMenuCarriesTheMainMenuOnlyWithoutATray) {
                              .windowStackingMode = WindowStackingMode::reserveArea,
                              .dockEdge = DockEdge::left,
                              .appLanguage = AppLanguage::french,
+                             .canShowAfterHiding = false,
                          }));
     }
 }

@@ -67,6 +67,21 @@ TEST(MainMenuTest, ShortcutsAndCommands) {
     }
 }
 
+TEST(MainMenuTest, WithNoTrayHideLumoraIsGreyedOutWithItsReason) {
+    const auto menus = buildMainMenu({.canShowAfterHiding = false});
+    EXPECT_EQ(
+        titlesOf(menus[0].items),
+        (std::vector<std::string>{"About Lumora", "Welcome to Lumora...", "-", "Preferences...",
+                                  "-", "Check for Updates...", "Automatically Check for Updates",
+                                  "-", "Language", "-", "Load Preset...", "Save Current Preset...",
+                                  "-", "Hide Lumora", hideNeedsTrayReason, "-", "Quit Lumora"}));
+    EXPECT_FALSE(findMenuItem(menus, {"Lumora", "Hide Lumora"})->enabled);
+    const auto* reason = findMenuItem(menus, {"Lumora", hideNeedsTrayReason});
+    ASSERT_NE(reason, nullptr);
+    EXPECT_FALSE(reason->enabled);
+    EXPECT_EQ(reason->command, MenuCommand::none);
+}
+
 TEST(MainMenuTest, ChoiceSubmenusCarryRawValuesAndCheckTheCurrentOne) {
     const auto menus = buildMainMenu({.windowStackingMode = WindowStackingMode::reserveArea,
                                       .dockEdge = DockEdge::left,

@@ -49,7 +49,10 @@ public:
         visible = true;
         ++showCount;
     }
-    void orderOut() override { visible = false; }
+    void orderOut() override {
+        visible = false;
+        ++orderOutCount;
+    }
     void orderFront() override {}
     void makeKeyAndOrderFront() override { ++makeKeyCount; }
     bool isKeyWindow() const override { return key; }
@@ -85,6 +88,7 @@ public:
     std::optional<Screen> reportedScreen;
     bool key = false;
     int showCount = 0;
+    int orderOutCount = 0;
     int makeKeyCount = 0;
     int redrawCount = 0;
     std::string title;

@@ -17,7 +17,8 @@ void collectShortcuts(const std::vector<MenuItem>& items, std::vector<MenuItem>&
     for (const auto& item : items) {
         if (item.kind == MenuItem::Kind::submenu) {
             collectShortcuts(item.items, found);
-        } else if (item.kind == MenuItem::Kind::command && !item.shortcut.empty()) {
+        } else if (item.kind == MenuItem::Kind::command && item.enabled && !item.shortcut.empty()) {
+            // A greyed-out item's key does what it would with no shortcut: nothing of ours.
             found.push_back(item);
         }
     }

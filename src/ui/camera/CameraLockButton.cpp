@@ -12,6 +12,7 @@
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockButton.h"
 #include "ui/kit/DropShadowImage.h"
+#include "ui/kit/FocusMark.h"
 #include "ui/kit/KitAccessibility.h"
 #include "ui/kit/OnScreenRefresh.h"
 #include "ui/kit/QtColors.h"
@@ -61,6 +62,10 @@ CameraLockButton::CameraLockButton(Arrangement arrangement, DockViewModel& viewM
                                                     : QStringLiteral("SideLockButton"));
     connect(&button(), &QAbstractButton::clicked, this,
             [this] { viewModel_.cameraSettings().toggleCameraLock(); });
+    // The glow ring lies over the button's surface: the focus mark goes over the ring.
+    setFocusMarkSurface(*this, *ring_);
+    setFocusMarkSurface(dockButton(), *ring_);
+    setFocusMarkShape(*ring_, DockButton::glowMargin, 8);
     onScreenRefresh_ = OnScreenRefresh::observe(*this, viewModel_.changes(), [this] { refresh(); });
     refresh();
 }

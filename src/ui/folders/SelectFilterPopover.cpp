@@ -20,6 +20,7 @@
 #include "ui/kit/PopoverHeader.h"
 #include "ui/kit/PopoverStyle.h"
 #include "ui/kit/QtColors.h"
+#include "ui/kit/ReadingOrder.h"
 #include "workspace/DockViewModel.h"
 
 namespace lumora::ui {
@@ -81,6 +82,10 @@ SelectFilterPopover::SelectFilterPopover(DockViewModel& viewModel, QColor accent
     clearButton_ = headerButton(QStringLiteral("Clear"));
     header->addWidget(applyButton_);
     header->addWidget(clearButton_);
+    // Both act at once (the filter applied and the popover closed, the draft emptied): the
+    // focus starts on the first choice, where a stray Return or Space changes nothing stored.
+    keepFromFirstFocus(*applyButton_);
+    keepFromFirstFocus(*clearButton_);
     layout->addLayout(header);
     connect(applyButton_, &QAbstractButton::clicked, this, [this] { applyDraft(); });
     connect(clearButton_, &QAbstractButton::clicked, this, [this] {

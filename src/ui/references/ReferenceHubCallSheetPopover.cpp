@@ -8,7 +8,9 @@
 #include "ui/kit/PopoverHeader.h"
 #include "ui/kit/PopoverStyle.h"
 #include "ui/kit/QtColors.h"
+#include "ui/kit/ReadingOrder.h"
 #include "ui/references/CallSheetAnalysisPopover.h"
+#include "ui/references/HubAddFileButton.h"
 #include "ui/references/HubCapsuleButton.h"
 #include "ui/references/HubCountBadge.h"
 #include "ui/references/ReferenceHubFileBrowser.h"
@@ -43,7 +45,11 @@ ReferenceHubCallSheetPopover::ReferenceHubCallSheetPopover(DockViewModel& viewMo
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         buttons->addWidget(button, 1);
     }
+    // Beside the tile's drop, for the keyboard and a screen reader.
+    header->addWidget(makeHubAddFileButton(viewModel_, ReferenceLibraryKind::callSheets));
     header->addWidget(buttonRow_);
+    // Clear empties the list at once: the focus never starts there.
+    keepFromFirstFocus(*clearButton_);
     header->addWidget(countBadge_);
     layout->addLayout(header);
     layout->addWidget(browser_);

@@ -15,9 +15,9 @@ class HubCountBadge;
 class Popover;
 class ReferenceHubFileBrowser;
 
-// The Call Sheet tile's popover, 310 wide: the call-sheet files, Analyze (parse them, or show
-// the contacts found) and Clear while there are files, and the count. Each time it appears with
-// files but no contacts and no analysis running, it starts the analysis. The sidebar shows it
+// The Call Sheet tile's popover, 310 wide: "Add...", the call-sheet files, Analyze (parse them, or
+// show the contacts found) and Clear while there are files, and the count. Each time it appears
+// with files but no contacts and no analysis running, it starts the analysis. The sidebar shows it
 // for its own call-sheet tile too.
 class ReferenceHubCallSheetPopover final : public QWidget {
     Q_OBJECT

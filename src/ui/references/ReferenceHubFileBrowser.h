@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/ReferenceFileAsset.h"
+#include "references/ReferenceThumbnailServices.h"
 #include "workspace/references/ReferenceLibraryController.h"
 
 class QScrollArea;

@@ -7,6 +7,7 @@
 #include "ui/kit/PopoverHeader.h"
 #include "ui/kit/PopoverStyle.h"
 #include "ui/kit/QtColors.h"
+#include "ui/kit/ReadingOrder.h"
 #include "ui/references/HubCapsuleButton.h"
 #include "ui/references/HubCountBadge.h"
 #include "ui/references/ReferenceHubFileBrowser.h"
@@ -36,6 +37,10 @@ ReferenceHubReferencePopover::ReferenceHubReferencePopover(DockViewModel& viewMo
     addButton_->setToolTip(QStringLiteral(
         "Export selected Capture One images with the Lumora Reference Files recipe."));
     clearButton_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Both act at once (an export from Capture One, the list emptied): the focus never starts
+    // on them.
+    keepFromFirstFocus(*addButton_);
+    keepFromFirstFocus(*clearButton_);
 
     auto* layout = hubPopoverColumn(*this, 340, 8);
     auto* header = hubPopoverHeaderRow(QStringLiteral("References"));

@@ -6,6 +6,7 @@
 #include "ui/kit/OnScreenRefresh.h"
 #include "ui/kit/PopoverHeader.h"
 #include "ui/kit/PopoverStyle.h"
+#include "ui/references/HubAddFileButton.h"
 #include "ui/references/HubCountBadge.h"
 #include "ui/references/ReferenceHubFileBrowser.h"
 #include "ui/references/ReferenceHubStyle.h"
@@ -22,6 +23,8 @@ ReferenceHubShotListPopover::ReferenceHubShotListPopover(DockViewModel& viewMode
     setObjectName(QStringLiteral("ReferenceHubShotListPopover"));
     auto* layout = hubPopoverColumn(*this, 310, 8);
     auto* header = hubPopoverHeaderRow(QStringLiteral("Shot List"));
+    // Beside the tile's drop, for the keyboard and a screen reader.
+    header->addWidget(makeHubAddFileButton(viewModel_, ReferenceLibraryKind::shotLists));
     header->addWidget(countBadge_);
     layout->addLayout(header);
     layout->addWidget(browser_);

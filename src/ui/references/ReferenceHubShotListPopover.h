@@ -13,8 +13,8 @@ namespace lumora::ui {
 class HubCountBadge;
 class ReferenceHubFileBrowser;
 
-// The Shot List tile's popover, 310 wide: the count and the shot-list files to select, open and
-// remove. They cannot be dragged out and there is no clear. The sidebar opens it too.
+// The Shot List tile's popover, 310 wide: "Add...", the count and the shot-list files to select,
+// open and remove. They cannot be dragged out and there is no clear. The sidebar opens it too.
 class ReferenceHubShotListPopover final : public QWidget {
     Q_OBJECT
 

@@ -73,6 +73,12 @@ void PreferencesController::postWindowStackingModeChange(WindowStackingMode mode
 }
 
 void PreferencesController::setWindowStackingMode(WindowStackingMode mode) {
+    if (refusal_) {
+        if (auto reason = refusal_(mode)) {
+            context_.showStatus(std::move(*reason));
+            return;
+        }
+    }
     if (store(
             [mode](OrvoSettings& settings) {
                 settings.windowStackingMode = mode;

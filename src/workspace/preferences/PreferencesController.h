@@ -3,6 +3,7 @@
 #include <any>
 #include <expected>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,7 +26,13 @@ public:
                           platform::NotificationCenter& notificationCenter, SettingsAccess settings,
                           std::any sender);
 
+    // A mode the refusal gives a reason for is neither stored nor applied: the status line
+    // says the reason, and the windows stay as they are.
     void setWindowStackingMode(WindowStackingMode mode);
+    // Why a window behaviour cannot take effect here (System Tray with no tray), or none.
+    using WindowBehaviorRefusal =
+        std::function<std::optional<std::string>(WindowStackingMode mode)>;
+    void setWindowBehaviorRefusal(WindowBehaviorRefusal refusal) { refusal_ = std::move(refusal); }
     void setDockEdge(DockEdge edge);
     void setThemeColor(ThemeColor theme);
     void setAppLanguage(AppLanguage language);
@@ -47,6 +54,7 @@ private:
     platform::NotificationCenter& notificationCenter_;
     SettingsAccess settings_;
     std::any sender_;
+    WindowBehaviorRefusal refusal_;
 };
 
 }  // namespace lumora

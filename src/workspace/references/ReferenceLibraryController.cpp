@@ -162,6 +162,15 @@ bool ReferenceLibraryController::dropFiles(ReferenceLibraryKind kind,
     if (urls.empty()) {
         return false;
     }
+    addFiles(kind, std::move(urls));
+    return true;
+}
+
+void ReferenceLibraryController::addFiles(ReferenceLibraryKind kind,
+                                          std::vector<std::filesystem::path> urls) {
+    if (urls.empty()) {
+        return;
+    }
     pendingDrops_.push_back({.kind = kind, .urls = std::move(urls)});
     auto* drop = &pendingDrops_.back();
     // A deque keeps its elements in place when new ones are added at the back, and a drop is
@@ -176,7 +185,6 @@ bool ReferenceLibraryController::dropFiles(ReferenceLibraryKind kind,
     } else {
         context_.post([ready] { ready(std::nullopt); });
     }
-    return true;
 }
 
 void ReferenceLibraryController::importPendingDrops() {

@@ -100,6 +100,9 @@ public:
     // Drops: the dropped items' URL texts. Accepted (true) when one is a local file URL; the
     // import follows on a later turn, drops in the order they came.
     bool dropFiles(ReferenceLibraryKind kind, const std::vector<std::string>& items);
+    // Local files handed over as a drop of them would be (a file chooser's answer): imported
+    // on a later turn, after the drops before them.
+    void addFiles(ReferenceLibraryKind kind, std::vector<std::filesystem::path> urls);
     // Imports into the current scope; reference files go under the reference session's name.
     void importFiles(ReferenceLibraryKind kind, const std::vector<std::filesystem::path>& urls,
                      const std::optional<std::string>& sessionName = std::nullopt);

@@ -61,15 +61,21 @@ TEST(QtMenusTest, AmpersandsInTitlesAreShownAndMarkNoMnemonic) {
     EXPECT_EQ(shownTitle(submenu->actions().front()->text()), QStringLiteral("R&D"));
 }
 
-TEST(QtMenusTest, ShortcutItemsCoverTheCommandsWithKeys) {
-    const auto items = shortcutItems(buildMainMenu({}));
-    std::vector<std::string> keys;
-    for (const auto& item : items) {
-        keys.push_back(item.shortcut);
-    }
-    EXPECT_EQ(keys,
+TEST(QtMenusTest, ShortcutItemsCoverTheEnabledCommandsWithKeys) {
+    const auto keysOf = [](const std::vector<MenuItem>& items) {
+        std::vector<std::string> keys;
+        for (const auto& item : items) {
+            keys.push_back(item.shortcut);
+        }
+        return keys;
+    };
+    EXPECT_EQ(keysOf(shortcutItems(buildMainMenu({}))),
               (std::vector<std::string>{"Ctrl+,", "Ctrl+H", "Ctrl+Q", "Ctrl+Z", "Ctrl+Shift+Z",
                                         "Ctrl+X", "Ctrl+C", "Ctrl+V", "Ctrl+A", "Ctrl+W"}));
+    // Greyed-out "Hide Lumora": Ctrl+H is left to the focused control (a Notes field).
+    EXPECT_EQ(keysOf(shortcutItems(buildMainMenu({.canShowAfterHiding = false}))),
+              (std::vector<std::string>{"Ctrl+,", "Ctrl+Q", "Ctrl+Z", "Ctrl+Shift+Z", "Ctrl+X",
+                                        "Ctrl+C", "Ctrl+V", "Ctrl+A", "Ctrl+W"}));
 }
 
 }  // namespace

@@ -117,6 +117,9 @@ TEST_F(StripContextMenuTest, WithoutATrayEveryMainMenuCommandIsReachedAsFromTheT
         ASSERT_NE(action, nullptr);
         EXPECT_EQ(action->isChecked(), item.checked);
         EXPECT_EQ(action->isEnabled(), item.enabled);
+        if (!item.enabled) {
+            continue;  // "Hide Lumora", which nothing would show again from
+        }
         action->trigger();
         ASSERT_FALSE(chosen.empty());
         EXPECT_EQ(chosen.back(), item);
@@ -135,7 +138,9 @@ TEST_F(StripContextMenuTest, WithoutATrayEveryMainMenuCommandIsReachedAsFromTheT
         SCOPED_TRACE(path.back());
         auto* action = actionAt(*desktop.trayMenu(), path);
         ASSERT_NE(action, nullptr);
-        action->trigger();
+        if (item.enabled) {
+            action->trigger();
+        }
     }
     EXPECT_EQ(chosen, fromContextMenu);
     EXPECT_EQ(titles(*contextMenu()), stripsOwnItems);

@@ -12,6 +12,7 @@
 #include "app/qt/welcome/QtWelcomeWindow.h"
 #include "app/qt/welcome/WelcomeExperienceView.h"
 #include "app/welcome/WelcomePage.h"
+#include "ui/gallery/FocusMarkContrast.h"
 #include "ui/gallery/ViewGallery.h"
 
 namespace lumora::testing {
@@ -51,6 +52,26 @@ TEST_F(WelcomeGalleryTest, EveryPageOfTheGuide) {
         if (page + 1 < pages.size()) {
             window.view()->primaryButton()->click();
         }
+    }
+}
+
+TEST_F(WelcomeGalleryTest, TheFocusMarkStandsOutThreeToOneOnTheOrangeNextAndSkipGuide) {
+    auto guide = std::make_unique<WelcomeExperience>(SrgbColor{0.96, 0.55, 0.13, 1}, [] {});
+    WelcomeWindowWidget window(std::move(guide), [] { return true; });
+    window.resize(980, 640);
+    window.show();
+    savePage(window, "welcome-page-1");
+    const std::pair<const char*, QWidget*> controls[] = {
+        {"Next", window.view()->primaryButton()},
+        {"Skip Guide", window.view()->skipButton()},
+    };
+    for (const auto& [name, control] : controls) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(control, nullptr);
+        const auto measured = measureFocusMark(*control, name);
+        EXPECT_GE(measured.againstSurroundings, 3.0);
+        EXPECT_GE(measured.againstControl, 3.0);
+        savePage(window, std::string("focus-mark-welcome-") + (name[0] == 'N' ? "next" : "skip"));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "ui/folders/PaintedButton.h"
 #include "ui/folders/SelectFilterPopover.h"
 #include "ui/kit/PaintCounter.h"
+#include "ui/kit/ReadingOrder.h"
 #include "workspace/WorkspaceFixture.h"
 
 namespace lumora::testing {
@@ -28,6 +29,21 @@ protected:
     int dismissals = 0;
     std::unique_ptr<ui::SelectFilterPopover> view;
 };
+
+TEST_F(SelectFilterPopoverTest, OpensOnTheFirstChoiceNotOnApplyOrClear) {
+    SelectFilter stored;
+    stored.ratings = {4};
+    model->folders().applySelectFilter(stored);
+    popover().show();
+    popover().colorTagRow(2).click();
+    ASSERT_TRUE(popover().applyButton().isEnabled());
+    // Both act at once; a stray Return or Space on the first control changes nothing stored.
+    QWidget* first = ui::firstControl(popover());
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first, &popover().applyButton());
+    EXPECT_NE(first, &popover().clearButton());
+    EXPECT_EQ(first, &popover().scopeButton(SelectFilterScope::captureFolder));
+}
 
 TEST_F(SelectFilterPopoverTest, DraftStartsFromTheStoredFilterAndApplyFollowsItsDifference) {
     SelectFilter stored;

@@ -1,3 +1,4 @@
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -17,6 +18,9 @@
 #include "ui/camera/CameraSettingsRegionView.h"
 #include "ui/camera/FieldCell.h"
 #include "ui/camera/LinkHealthPressureGauge.h"
+#include "ui/capture/FocusBracketPopoverContent.h"
+#include "ui/capture/FocusBracketSpacing.h"
+#include "ui/gallery/FocusMarkContrast.h"
 #include "ui/gallery/ViewGallery.h"
 #include "ui/kit/Popover.h"
 #include "ui/shell/DockShellView.h"
@@ -227,6 +231,63 @@ TEST_F(CameraGallery, CameraSettingsRegionLocked) {
     ASSERT_TRUE(model.lock().isLockEnabledForCurrentSet());
     saveSettingsRegion(model, CameraSettingsRegionLayout::horizontal,
                        "camera-settings-region-locked");
+}
+
+TEST_F(CameraGallery, TheFocusMarkStandsOutThreeToOneOnTheArmedLockClearStartAndFine) {
+    auto& model = openConnected();
+    saveSettings(model);
+    model.cameraSettings().toggleCameraLock();
+    settle();
+    ASSERT_TRUE(model.lock().isLockEnabledForCurrentSet());
+    QWidget banner;
+    banner.setAutoFillBackground(true);
+    QPalette colours = banner.palette();
+    colours.setColor(QPalette::Window, QColor(32, 32, 32));
+    banner.setPalette(colours);
+    auto* region = new ui::CameraSettingsRegionView(
+        model, runLoop, CameraSettingsRegionLayout::horizontal, &banner);
+    region->setFieldWidth(84);
+    region->setGeometry(QRect(0, 0, 560, 66));
+    banner.resize(560, 66);
+    banner.show();
+    settle();
+
+    // On the popovers' grey, as the focus popover shows it.
+    ui::FocusBracketPopoverContent focus(model, [] {});
+    focus.setAutoFillBackground(true);
+    QPalette grey = focus.palette();
+    grey.setColor(QPalette::Window, QColor(44, 44, 46));
+    focus.setPalette(grey);
+    focus.show();
+    settle();
+    QWidget* start = nullptr;
+    for (auto* button : focus.findChildren<QAbstractButton*>()) {
+        if (button->text() == QStringLiteral("Start") && button->isVisible()) {
+            start = button;
+        }
+    }
+    struct Case {
+        std::string name;
+        QWidget* control;
+    };
+    const Case cases[] = {
+        {"the armed Lock", banner.findChild<ui::CameraLockButton*>()},
+        {"CLEAR", banner.findChild<QWidget*>(QStringLiteral("ClearSavedCameraSettingsButton"))},
+        {"Start", start},
+        {"Fine", focus.spacing()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.control, nullptr);
+        const auto measured = measureFocusMark(*c.control, c.name);
+        EXPECT_GE(measured.againstSurroundings, 3.0);
+        EXPECT_GE(measured.againstControl, 3.0);
+        if (const char* folder = std::getenv("LUMORA_GALLERY_DIR"); folder != nullptr) {
+            c.control->window()->grab().save(
+                QString::fromStdString(std::string(folder) + "/focus-mark-" +
+                                       c.name.substr(c.name.rfind(' ') + 1) + ".png"));
+        }
+    }
 }
 
 TEST_F(CameraGallery, CameraSettingsRegionInTheSidebar) {

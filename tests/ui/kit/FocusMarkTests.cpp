@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "RenderedImage.h"
 #include "ui/kit/DockButton.h"
@@ -134,30 +135,65 @@ TEST_F(FocusMarkFixture, TheRingTakesTheAccentAndFollowsTheSurfaceInsideAControl
         << "nothing is drawn past the surface, where the glows go";
 }
 
-TEST_F(FocusMarkFixture, TheMarkShowsOnAControlFilledWithTheAccent) {
+// The mark's contrast measured from the pixels across the button's left edge at its middle:
+// its outer pixel against what lies outside the surface, its inner pixel against the fill.
+struct MeasuredMark {
+    double outside = 0;
+    double inside = 0;
+};
+
+MeasuredMark measuredMark(const QImage& marked, int edge, int y) {
+    return {contrastRatio(marked.pixelColor(edge, y), marked.pixelColor(edge - 1, y)),
+            contrastRatio(marked.pixelColor(edge + 1, y), marked.pixelColor(edge + 2, y))};
+}
+
+TEST_F(FocusMarkFixture, TheMarkStandsOutThreeToOneOnEveryFillAndAroundIt) {
     auto& button = static_cast<DockButton&>(*controls[0]);
-    const QColor accent(245, 140, 33);
-    setFocusMarkAccent(accent);
-    button.setStyle({.isActive = true, .activeTint = accent}, false);
-    const QImage unfocused = pictureOf(button);
-    button.setFocus(Qt::TabFocusReason);
-    const QImage marked = pictureOf(button);
-    const double ratio = marked.devicePixelRatio();
-    const int y = static_cast<int>(button.height() / 2.0 * ratio);
-    // Across the ring and its lining the mark stands out from the accent fill it lies on: a
-    // band of at least two pixels far from the fill (a single dark hairline is lost on it).
-    const auto farFromFill = [&](int x) {
-        const QColor before = unfocused.pixelColor(x, y);
-        const QColor after = marked.pixelColor(x, y);
-        return std::abs(after.red() - before.red()) + std::abs(after.green() - before.green()) +
-                   std::abs(after.blue() - before.blue()) >
-               150;
+    struct Case {
+        const char* name;
+        QColor accent;
+        std::optional<QColor> fill;
     };
-    int far = 0;
-    for (int x = 0; x < static_cast<int>((DockButton::glowMargin + 5) * ratio); ++x) {
-        far += farFromFill(x) ? 1 : 0;
+    const Case cases[] = {
+        {"a plain button, blue accent", QColor(10, 132, 255), std::nullopt},
+        {"filled with the orange accent (the armed Lock)", QColor(245, 140, 33),
+         QColor(245, 140, 33)},
+        {"filled with the green accent", QColor(48, 209, 88), QColor(48, 209, 88)},
+        {"a light fill", QColor(10, 132, 255), QColor(235, 235, 240)},
+        {"a mid-grey fill, as near the strip's own as a fill gets", QColor(142, 142, 147),
+         QColor(60, 60, 64)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setFocusMarkAccent(c.accent);
+        button.setStyle({.isActive = c.fill.has_value(), .activeTint = c.fill.value_or(c.accent)},
+                        false);
+        controls[2]->setFocus(Qt::MouseFocusReason);
+        button.setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        const QImage marked = pictureOf(button).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(marked.devicePixelRatio(), 1);
+        const MeasuredMark measured =
+            measuredMark(marked, DockButton::glowMargin, button.height() / 2);
+        EXPECT_GE(measured.outside, 3.0) << "against the surroundings";
+        EXPECT_GE(measured.inside, 3.0) << "against the fill";
     }
-    EXPECT_GE(far, static_cast<int>(2 * ratio));
+}
+
+TEST(FocusRingColoursTest, OneColourWhereOneServesBothSidesElseAHairlineForEach) {
+    const QColor orange(245, 140, 33);
+    const QColor strip(28, 28, 30);
+    const QColor white(255, 255, 255);
+    const QColor black(0, 0, 0);
+    EXPECT_EQ(focusRingColours(orange, {QColor(58, 58, 60)}, {strip}),
+              (FocusRingColours{orange, orange}))
+        << "the accent where it stands out";
+    EXPECT_EQ(focusRingColours(orange, {orange}, {orange}), (FocusRingColours{black, black}))
+        << "a dark on a fill and surroundings of the accent";
+    EXPECT_EQ(focusRingColours(orange, {orange}, {strip}), (FocusRingColours{white, black}))
+        << "the orange fill on the dark strip: no one colour stands 3:1 from both";
+    EXPECT_NEAR(contrastRatio(white, black), 21, 1e-9);
+    EXPECT_NEAR(contrastRatio(orange, orange), 1, 1e-9);
 }
 
 TEST_F(FocusMarkFixture, AMenuOpenedFromTheKeysIsMarkedByItsHighlightedItemOnly) {

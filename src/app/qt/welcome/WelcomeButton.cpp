@@ -49,7 +49,8 @@ double WelcomeButton::horizontalPadding() const {
         case Look::secondary:
             return 18;
         case Look::text:
-            return 0;
+            // Room for the focus mark around the words, which it must not cross.
+            return 8;
     }
     return 0;
 }
