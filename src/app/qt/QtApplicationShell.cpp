@@ -17,8 +17,8 @@
 #include "app/HeldDataFolder.h"
 #include "app/InstanceLock.h"
 #include "app/InstanceSocket.h"
-#include "app/ReopenRequest.h"
 #include "app/LumoraApp.h"
+#include "app/ReopenRequest.h"
 #include "app/StartRefusal.h"
 #include "app/qt/LumoraServices.h"
 #include "app/qt/QtApplicationHost.h"
@@ -299,8 +299,12 @@ void QtApplicationShell::takePendingSignal() {
 }
 
 void QtApplicationShell::handleSignal() {
+    // The notice may already have been taken for a later start's request: nothing is waited
+    // for on the main thread.
     char byte = 0;
-    [[maybe_unused]] const auto read = ::read(signalPipe[0], &byte, 1);
+    if (::recv(signalPipe[0], &byte, 1, MSG_DONTWAIT) != 1) {
+        return;
+    }
     if (app_) {
         app_->requestTermination(QuitReason::terminationSignal);
     } else {
