@@ -150,6 +150,24 @@ void QtDockWindow::setDesktopPanel(std::optional<DockEdge> edge) {
     }
     panelEdge_ = edge;
     updatePanel();
+    // icewm reads a window's switcher options as it maps it: shown again, the strip leaves its
+    // Alt+Tab and window list as a panel, and comes back to them as an ordinary window.
+    if (isVisible() && panelEdge_.has_value() != isOutOfSwitcher_ &&
+        platform::X11Desktop::takesIcewmWindowOptions()) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!isVisible() || panelEdge_.has_value() == isOutOfSwitcher_) {
+                    return;
+                }
+                const QRect keep = geometry();
+                QWidget::hide();
+                setGeometry(keep);
+                QWidget::show();
+                raise();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void QtDockWindow::schedulePanelUpdate() {
@@ -223,6 +241,9 @@ bool QtDockWindow::isOurGeometry() const {
 
 void QtDockWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // Before the window is mapped, which follows this event.
+    isOutOfSwitcher_ =
+        panelEdge_.has_value() && platform::X11Desktop::passOutOfSwitcherOptions(*this);
     applyStickiness();
     // The window manager drops a window's states when it is hidden.
     updatePanel();

@@ -79,6 +79,8 @@ private:
     bool onAllWorkspaces_ = false;
     std::optional<DockEdge> panelEdge_;
     bool isPanelUpdateScheduled_ = false;
+    // Mapped with the options that keep it out of the desktop's window switcher (icewm).
+    bool isOutOfSwitcher_ = false;
     // The geometry the controller last set: the window system's reports of it are not the
     // user's changes.
     std::optional<QRect> requestedGeometry_;
