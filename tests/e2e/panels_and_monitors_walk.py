@@ -514,9 +514,9 @@ elif scenario == "icewm-slides":
         return lambda: frame(window) is not None and frame(window)[:2] == home[:2]
 
     def from_menu(strip, edge, entry):
-        # icewm maps the strip afresh as it leaves or joins its window switcher: the menu is
-        # opened once it shows again.
-        time.sleep(1)
+        # icewm maps the strip afresh a second after it leaves or joins its window switcher:
+        # the menu is opened once it shows again.
+        time.sleep(1.6)
         wait_until(lambda: "IsViewable" in output("xwininfo", "-id", strip), 5)
         strip_menu.choose_from_context_menu(geometry(strip), edge, entry)
 
@@ -580,9 +580,9 @@ elif scenario == "icewm-slides":
     maximize(full, "full")
     plain = xterm("plain", "80x24+900+400")
     kept = 0
-    for window, title in ((full, "full"), (plain, "plain")):
+    for window, title, trips in ((full, "full", 6), (plain, "plain", 3)):
         before, was_maximised = frame(window), is_maximized(window)
-        for _ in range(3):
+        for _ in range(trips):
             subprocess.run(["wmctrl", "-r", title, "-b", "add,fullscreen"])
             wait_until(lambda: "FULLSCREEN" in output("xprop", "-id", window, "_NET_WM_STATE"), 5)
             time.sleep(1)
@@ -596,7 +596,7 @@ elif scenario == "icewm-slides":
                 fail("%s after fullscreen and back: %s%s, was %s%s" % (
                     title, frame(window), " maximised" if is_maximized(window) else "", before,
                     " maximised" if was_maximised else ""))
-    print("fullscreen and back: %d of 6 as they were" % kept, flush=True)
+    print("fullscreen and back: %d of 9 as they were (6 maximised, 3 plain)" % kept, flush=True)
     quit_lumora(process)
 
 else:

@@ -21,32 +21,28 @@
 
 namespace lumora::platform::X11Desktop {
 
-QRect nativeRect(const QScreen* screen, const QRect& logical) {
-    if (screen == nullptr) {
-        return logical;
-    }
-    const double ratio = screen->devicePixelRatio();
+namespace {
+
+// The lengths from the screen's top-left corner, which both conventions share, times `factor`.
+QRect scaledFromCorner(const QScreen* screen, const QRect& rect, double factor) {
     const QPoint corner = screen->geometry().topLeft();
-    const auto scaled = [ratio](int length) {
-        return static_cast<int>(std::lround(length * ratio));
+    const auto scaled = [factor](int length) {
+        return static_cast<int>(std::lround(length * factor));
     };
-    return {corner.x() + scaled(logical.x() - corner.x()),
-            corner.y() + scaled(logical.y() - corner.y()), scaled(logical.width()),
-            scaled(logical.height())};
+    return {corner.x() + scaled(rect.x() - corner.x()), corner.y() + scaled(rect.y() - corner.y()),
+            scaled(rect.width()), scaled(rect.height())};
+}
+
+}  // namespace
+
+QRect nativeRect(const QScreen* screen, const QRect& logical) {
+    return screen == nullptr ? logical
+                             : scaledFromCorner(screen, logical, screen->devicePixelRatio());
 }
 
 QRect logicalRect(const QScreen* screen, const QRect& native) {
-    if (screen == nullptr) {
-        return native;
-    }
-    const double ratio = screen->devicePixelRatio();
-    const QPoint corner = screen->geometry().topLeft();
-    const auto scaled = [ratio](int length) {
-        return static_cast<int>(std::lround(length / ratio));
-    };
-    return {corner.x() + scaled(native.x() - corner.x()),
-            corner.y() + scaled(native.y() - corner.y()), scaled(native.width()),
-            scaled(native.height())};
+    return screen == nullptr ? native
+                             : scaledFromCorner(screen, native, 1 / screen->devicePixelRatio());
 }
 
 QRect nativeGeometry(const QWidget& window) {
