@@ -1,10 +1,10 @@
 #include "app/InstanceSocket.h"
 
-#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 #include <utility>
@@ -47,29 +47,42 @@ std::expected<void, std::string> checkPrivateFolder(const std::filesystem::path&
 
 }  // namespace
 
-std::expected<std::filesystem::path, std::string> instanceSocketFolder(
+std::expected<std::vector<std::filesystem::path>, std::string> instanceSocketFolders(
     const platform::EnvironmentLookup& environment, uid_t user,
-    const std::filesystem::path& sharedTemporaryFolder) {
-    std::string runtimeProblem = "XDG_RUNTIME_DIR is not set";
-    if (const auto runtime = environment("XDG_RUNTIME_DIR"); runtime && !runtime->empty()) {
-        const std::filesystem::path folder(*runtime);
-        if (!folder.is_absolute()) {
-            runtimeProblem = "XDG_RUNTIME_DIR is no absolute path";
-        } else if (auto checked = checkPrivateFolder(folder, user); !checked) {
-            runtimeProblem = checked.error();
-        } else {
-            return folder;
+    const InstanceSocketPlaces& places) {
+    std::vector<std::filesystem::path> folders;
+    std::vector<std::string> problems;
+    const auto consider = [&](const std::filesystem::path& folder) {
+        if (auto checked = checkPrivateFolder(folder, user); !checked) {
+            problems.push_back(checked.error());
+        } else if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
+            folders.push_back(folder);
         }
+    };
+    const auto runtime = environment("XDG_RUNTIME_DIR");
+    if (!runtime || runtime->empty()) {
+        problems.emplace_back("XDG_RUNTIME_DIR is not set");
+    } else if (!std::filesystem::path(*runtime).is_absolute()) {
+        problems.emplace_back("XDG_RUNTIME_DIR is no absolute path");
+    } else {
+        consider(*runtime);
     }
-    const auto own = sharedTemporaryFolder / ("lumora-" + std::to_string(user));
+    consider(places.userRuntimeFolders / std::to_string(user));
+    const auto own = places.sharedTemporaryFolder / ("lumora-" + std::to_string(user));
     // Made closed from the start: a folder someone else made at the name fails the check.
     if (::mkdir(own.c_str(), 0700) != 0 && errno != EEXIST) {
-        return std::unexpected(runtimeProblem + ", and " + describeErrno(own, errno));
+        problems.push_back(describeErrno(own, errno));
+    } else {
+        consider(own);
     }
-    if (auto checked = checkPrivateFolder(own, user); !checked) {
-        return std::unexpected(runtimeProblem + ", and " + checked.error());
+    if (folders.empty()) {
+        std::string why;
+        for (const auto& problem : problems) {
+            why += (why.empty() ? "" : ", ") + problem;
+        }
+        return std::unexpected(why);
     }
-    return own;
+    return folders;
 }
 
 std::filesystem::path instanceSocketPath(const std::filesystem::path& socketFolder,
@@ -110,69 +123,6 @@ bool isPeerThisUser(int descriptor, uid_t user) {
     socklen_t size = sizeof(peer);
     return ::getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
            size == sizeof(peer) && peer.uid == user;
-}
-
-std::optional<ReopenRequest> ReopenRequest::send(const std::filesystem::path& socket) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (socket.native().size() >= sizeof(address.sun_path)) {
-        return std::nullopt;
-    }
-    socket.native().copy(address.sun_path, sizeof(address.sun_path) - 1);
-    const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (descriptor < 0) {
-        return std::nullopt;
-    }
-    ReopenRequest request(descriptor);
-    if (::connect(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
-        !isPeerThisUser(descriptor)) {
-        return std::nullopt;
-    }
-    // A running one that went away meanwhile must not end this start with a signal.
-    if (::send(descriptor, reopenRequestLine.data(), reopenRequestLine.size(), MSG_NOSIGNAL) !=
-        static_cast<ssize_t>(reopenRequestLine.size())) {
-        return std::nullopt;
-    }
-    return request;
-}
-
-ReopenRequest::ReopenRequest(ReopenRequest&& other) noexcept
-    : descriptor_(std::exchange(other.descriptor_, -1)), received_(std::move(other.received_)) {}
-
-ReopenRequest& ReopenRequest::operator=(ReopenRequest&& other) noexcept {
-    if (this != &other) {
-        if (descriptor_ >= 0) {
-            ::close(descriptor_);
-        }
-        descriptor_ = std::exchange(other.descriptor_, -1);
-        received_ = std::move(other.received_);
-    }
-    return *this;
-}
-
-ReopenRequest::~ReopenRequest() {
-    if (descriptor_ >= 0) {
-        ::close(descriptor_);
-    }
-}
-
-std::optional<ReopenAnswer> ReopenRequest::awaitAnswer(std::chrono::milliseconds wait) {
-    pollfd watched{.fd = descriptor_, .events = POLLIN, .revents = 0};
-    if (::poll(&watched, 1, static_cast<int>(wait.count())) == 0) {
-        return std::nullopt;
-    }
-    char buffer[64];
-    const auto count = ::recv(descriptor_, buffer, sizeof(buffer), MSG_DONTWAIT);
-    if (count < 0 && (errno == EAGAIN || errno == EINTR)) {
-        return std::nullopt;
-    }
-    if (count > 0) {
-        received_.append(buffer, static_cast<std::size_t>(count));
-        if (received_.find('\n') == std::string::npos && received_.size() < 64) {
-            return std::nullopt;
-        }
-    }
-    return received_ == shownReplyLine ? ReopenAnswer::shown : ReopenAnswer::notShown;
 }
 
 }  // namespace lumora

@@ -208,6 +208,7 @@ std::string SimulatedCaptureOne::openSession(const std::filesystem::path& sessio
     document.captures = sessionFolder / "Capture";
     document.selects = sessionFolder / "Selects";
     document.output = sessionFolder / "Output";
+    document.captureState.continueNumberingAfter(document.captures);
     for (const auto& body : state_.cameras) {
         document.availableCameraIdentifiers.push_back(body.identifier);
     }

@@ -17,6 +17,7 @@
 #include "sim/camera/SimulatedCamera.h"
 #include "sim/capture/SimulatedAlbumState.h"
 #include "sim/capture/SimulatedCaptureState.h"
+#include "sim/documents/SimulatedSessionCatalogue.h"
 #include "sim/documents/SimulatedSessions.h"
 #include "sim/export/SimulatedExportState.h"
 #include "sim/runner/ScriptHandlerRegistry.h"
@@ -47,8 +48,8 @@ struct SimulatedDocument {
     std::filesystem::path output;
     // The session's catalogue file, which the sqlite3 tool reads as it reads the real one.
     std::filesystem::path catalogue;
-    // The images that catalogue holds, as the simulator last wrote them.
-    std::vector<SimulatedImage> catalogueImages;
+    // What that catalogue holds of the images, as the simulator last wrote them.
+    SimulatedSessionCatalogueRows catalogueRows;
 
     std::optional<SimulatedDocumentCamera> camera;
     std::vector<std::string> availableCameraIdentifiers;

@@ -141,7 +141,7 @@ bool OrvoStorage::saveHelperDeviceAuthorizations(
             writeHelperAuthorizationToken(authorization.authorizationToken, authorization.deviceID);
         if (!stored || readHelperAuthorizationToken(authorization.deviceID) !=
                            authorization.authorizationToken) {
-            log::line("Lumora could not save the device credential in Keychain");
+            log::line("Lumora could not save the device credential in the credential store");
             return false;
         }
     }

@@ -21,4 +21,15 @@ TextFit fitTextScale(const std::function<bool(double scale)>& fits, double minim
     return {.scale = fitting, .elides = false};
 }
 
+std::optional<std::size_t> fittingTextForm(const std::vector<double>& naturalWidths, double room,
+                                           double minimumScale) {
+    const double minimum = std::clamp(minimumScale, 0.0, 1.0);
+    for (std::size_t index = 0; index < naturalWidths.size(); ++index) {
+        if (naturalWidths[index] * minimum <= room) {
+            return index;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace lumora

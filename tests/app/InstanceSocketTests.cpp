@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/InstanceSocket.h"
+#include "app/ReopenRequest.h"
 #include "support/TemporaryDirectory.h"
 
 namespace lumora::testing {
@@ -30,7 +31,24 @@ void makeFolder(const fs::path& folder, mode_t mode) {
     ::chmod(folder.c_str(), mode);
 }
 
-TEST(InstanceSocketTest, TheFolderIsTheUsersOwnClosedRuntimeFolderElseOneMadeForIt) {
+// The places of a test: a system runtime folder for the user when `withSystemRuntime`, and a
+// shared temporary folder open to all.
+InstanceSocketPlaces placesIn(const fs::path& work, bool withSystemRuntime) {
+    makeFolder(work / "tmp", 01777);
+    makeFolder(work / "run-user", 0755);
+    if (withSystemRuntime) {
+        makeFolder(work / "run-user" / std::to_string(::geteuid()), 0700);
+    }
+    return {.userRuntimeFolders = work / "run-user", .sharedTemporaryFolder = work / "tmp"};
+}
+
+platform::EnvironmentLookup runtimeFolder(const std::string& runtime) {
+    return environmentOf(runtime.empty()
+                             ? std::map<std::string, std::string>{}
+                             : std::map<std::string, std::string>{{"XDG_RUNTIME_DIR", runtime}});
+}
+
+TEST(InstanceSocketTest, TheFoldersAreTheUsersOwnClosedRuntimeFoldersThenOneMadeForIt) {
     struct Case {
         std::string name;
         std::function<std::string(const fs::path& work)> runtime;
@@ -59,37 +77,44 @@ TEST(InstanceSocketTest, TheFolderIsTheUsersOwnClosedRuntimeFolderElseOneMadeFor
          false},
     };
     for (const auto& test : cases) {
-        TemporaryDirectory work;
-        makeFolder(work / "tmp", 01777);
-        const auto runtime = test.runtime(work.path());
-        const auto folder = instanceSocketFolder(
-            environmentOf(runtime.empty()
-                              ? std::map<std::string, std::string>{}
-                              : std::map<std::string, std::string>{{"XDG_RUNTIME_DIR", runtime}}),
-            ::geteuid(), work / "tmp");
-        ASSERT_TRUE(folder) << test.name << ": " << folder.error();
-        const auto fallback = work / "tmp" / ("lumora-" + std::to_string(::geteuid()));
-        EXPECT_EQ(*folder, test.usesRuntime ? fs::path(runtime) : fallback) << test.name;
-        struct stat status {};
-        ASSERT_EQ(::lstat(folder->c_str(), &status), 0) << test.name;
-        EXPECT_EQ(status.st_mode & 0777, 0700u) << test.name;
+        for (const bool withSystemRuntime : {false, true}) {
+            SCOPED_TRACE(test.name + (withSystemRuntime ? ", with /run/user" : ""));
+            TemporaryDirectory work;
+            const auto places = placesIn(work.path(), withSystemRuntime);
+            const auto runtime = test.runtime(work.path());
+            const auto folders = instanceSocketFolders(runtimeFolder(runtime), ::geteuid(), places);
+            ASSERT_TRUE(folders) << folders.error();
+            std::vector<fs::path> expected;
+            if (test.usesRuntime) {
+                expected.push_back(runtime);
+            }
+            if (withSystemRuntime) {
+                expected.push_back(places.userRuntimeFolders / std::to_string(::geteuid()));
+            }
+            expected.push_back(work / "tmp" / ("lumora-" + std::to_string(::geteuid())));
+            EXPECT_EQ(*folders, expected);
+            struct stat status {};
+            ASSERT_EQ(::lstat(expected.back().c_str(), &status), 0);
+            EXPECT_EQ(status.st_mode & 0777, 0700u);
+        }
     }
 }
 
 TEST(InstanceSocketTest, AFolderOfAnotherUserOrOpenToOthersIsNeverUsed) {
     TemporaryDirectory work;
-    makeFolder(work / "tmp", 01777);
+    const auto places = placesIn(work.path(), true);
     makeFolder(work / "run", 0700);
     const auto ownName = "lumora-" + std::to_string(::geteuid());
-    const auto environment = environmentOf({{"XDG_RUNTIME_DIR", (work / "run").string()}});
+    const auto environment = runtimeFolder((work / "run").string());
 
-    // Both folders are this process's: to another user neither is its own.
-    const auto otherUser = instanceSocketFolder(environment, ::geteuid() + 1, work / "tmp");
+    // Every folder is this process's: to another user none is its own.
+    const auto otherUser = instanceSocketFolders(environment, ::geteuid() + 1, places);
     ASSERT_FALSE(otherUser);
     EXPECT_NE(otherUser.error().find("belongs to another user"), std::string::npos)
         << otherUser.error();
 
     // What someone else made at the shared name first: open, a link, a file.
+    fs::remove(places.userRuntimeFolders / std::to_string(::geteuid()));
     const std::vector<std::function<void(const fs::path&)>> squatters{
         [](const fs::path& at) { makeFolder(at, 0777); },
         [&](const fs::path& at) { fs::create_directory_symlink(work / "run", at); },
@@ -98,10 +123,11 @@ TEST(InstanceSocketTest, AFolderOfAnotherUserOrOpenToOthersIsNeverUsed) {
     for (const auto& squat : squatters) {
         fs::remove_all(work / "tmp" / ownName);
         squat(work / "tmp" / ownName);
-        EXPECT_FALSE(instanceSocketFolder(environmentOf({}), ::geteuid(), work / "tmp"));
+        EXPECT_FALSE(instanceSocketFolders(runtimeFolder(""), ::geteuid(), places));
+        // Which leaves the runtime folder as the one place.
+        EXPECT_EQ(instanceSocketFolders(environment, ::geteuid(), places),
+                  std::vector<fs::path>{work / "run"});
     }
-    // Which leaves the runtime folder as the place.
-    EXPECT_EQ(instanceSocketFolder(environment, ::geteuid(), work / "tmp"), work / "run");
 }
 
 TEST(InstanceSocketTest, TheNameComesFromTheDataFolderIdentityAlone) {

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "sim/SimulatedCaptureOne.h"
 #include "support/FakeWorkspace.h"
 #include "support/TemporaryDirectory.h"
@@ -178,6 +183,37 @@ TEST_F(SimulatedCaptureOneTest, SessionsHaveTheirFoldersOnDisk) {
     captureOne.withState([&](SimulatedCaptureOneState& state) {
         EXPECT_EQ(state.currentDocument()->identifier, second);
     });
+}
+
+TEST_F(SimulatedCaptureOneTest, ASessionKeepsCountingAcrossARestartAndNeverWritesOverACapture) {
+    namespace fs = std::filesystem;
+    testing::TemporaryDirectory folder;
+    const auto captures = folder / "Shoot" / "Capture";
+    const auto firstSession = captureOne.openSession(folder / "Shoot");
+    ASSERT_EQ(captureOne.captureOnCamera(firstSession), captures / "Capture_0001.CR3");
+    ASSERT_EQ(captureOne.captureOnCamera(firstSession), captures / "Capture_0002.CR3");
+    std::ofstream(captures / "Capture_0001.CR3", std::ios::binary | std::ios::trunc) << "first";
+    const auto firstWritten = fs::last_write_time(captures / "Capture_0001.CR3");
+
+    // Capture One started again on the same session.
+    SimulatedCaptureOne restarted{clock, &workspace};
+    const auto again = restarted.openSession(folder / "Shoot");
+    EXPECT_EQ(restarted.captureOnCamera(again), captures / "Capture_0003.CR3");
+    std::ifstream first(captures / "Capture_0001.CR3", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(first), {}), "first");
+    EXPECT_EQ(fs::last_write_time(captures / "Capture_0001.CR3"), firstWritten);
+
+    // A file already at the next number (another program's, or a gap the counter was set
+    // back to) is stepped over, and the numbering goes on from the highest.
+    std::ofstream(captures / "Capture_0004.CR3") << "kept";
+    std::ofstream(captures / "Capture_0009.NEF") << "kept";
+    std::ofstream(captures / "Other_0050.CR3") << "kept";
+    EXPECT_EQ(restarted.captureOnCamera(again), captures / "Capture_0005.CR3");
+    SimulatedCaptureOne third{clock, &workspace};
+    EXPECT_EQ(third.captureOnCamera(third.openSession(folder / "Shoot")),
+              captures / "Capture_0010.CR3");
+    std::ifstream kept(captures / "Capture_0004.CR3");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept");
 }
 
 }  // namespace

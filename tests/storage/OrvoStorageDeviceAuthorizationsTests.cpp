@@ -134,7 +134,8 @@ TEST_F(OrvoStorageDeviceAuthorizationsTests, CredentialThatCannotBeStoredStopsTh
     EXPECT_FALSE(
         store.saveHelperDeviceAuthorizations({device("A", "secret-a2"), device("B", "secret-b")}));
     EXPECT_EQ(logLines(),
-              std::vector<std::string>{"Lumora could not save the device credential in Keychain"});
+              std::vector<std::string>{
+                  "Lumora could not save the device credential in the credential store"});
     EXPECT_EQ(readFile(deviceFile()), before);
     EXPECT_TRUE(takePosted().empty());
     // Tokens written for earlier devices stay.

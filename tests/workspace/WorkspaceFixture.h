@@ -135,9 +135,16 @@ protected:
     OrvoStorage& storage() {
         if (!store) {
             store = std::make_unique<OrvoStorage>(
-                OrvoStorage::Options{.rootURL = root(),
-                                     .applicationSupportURL = folder.path(),
-                                     .writeFault = disk.fault()},
+                OrvoStorage::Options{
+                    .rootURL = root(),
+                    .applicationSupportURL = folder.path(),
+                    .writeFault = disk.fault(),
+                    .confirmRootHeld = [this]() -> std::expected<void, std::string> {
+                        if (rootRefusal) {
+                            return std::unexpected(*rootRefusal);
+                        }
+                        return {};
+                    }},
                 notifications, credentials, runLoop);
         }
         return *store;
@@ -279,6 +286,8 @@ protected:
     TemporaryDirectory folder;
     // The store's disk; it fills when a test says so.
     platform::FullDisk disk;
+    // Set once this run no longer holds the data folder: every change is refused with it.
+    std::optional<std::string> rootRefusal;
     platform::TestClock clock;
     platform::ManualRunLoop runLoop{clock};
     platform::NotificationCenter notifications;

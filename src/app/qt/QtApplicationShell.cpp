@@ -15,6 +15,7 @@
 #include "app/HeldDataFolder.h"
 #include "app/InstanceLock.h"
 #include "app/InstanceSocket.h"
+#include "app/ReopenRequest.h"
 #include "app/LumoraApp.h"
 #include "app/qt/LumoraServices.h"
 #include "app/qt/QtApplicationHost.h"
@@ -27,6 +28,7 @@
 #include "captureone/CaptureOneService.h"
 #include "captureone/runner/CaptureOneAutomation.h"
 #include "platform/Log.h"
+#include "platform/SerialQueueFactory.h"
 #include "platform/XdgPaths.h"
 #include "platform/linux/UdevCameraBrowser.h"
 #include "sim/camera/SimulatedCameraBrowser.h"
@@ -92,8 +94,9 @@ void makeCameraDiscovery(LumoraServices& services,
         auto browser = std::make_unique<sim::SimulatedCameraBrowser>(*services.captureOne);
         if (const char* file = std::getenv(sim::simulatedScenarioVariable);
             file && *file && !scenario) {
-            scenario = std::make_unique<sim::SimulatedScenarioWatcher>(file, *services.captureOne,
-                                                                       services.runLoop);
+            scenario = std::make_unique<sim::SimulatedScenarioWatcher>(
+                file, *services.captureOne, services.runLoop,
+                platform::ThreadedSerialQueueFactory().makeSerialQueue("lumora.sim.shutters"));
         }
         if (scenario) {
             scenario->addBrowser(*browser);
@@ -140,7 +143,7 @@ QtApplicationShell::~QtApplicationShell() {
 
 std::optional<int> QtApplicationShell::claimSingleInstance(
     const std::filesystem::path& dataFolder) {
-    socketFolder_ = instanceSocketFolder(platform::processEnvironment());
+    socketFolders_ = instanceSocketFolders(platform::processEnvironment());
     // Asked again whenever the running one lets a request go unanswered: it may have been
     // starting, and only an answer that it showed its strip ends this start.
     std::optional<ReopenRequest> request;
@@ -157,16 +160,18 @@ std::optional<int> QtApplicationShell::claimSingleInstance(
             return std::nullopt;
         }
         const bool held = lock.error().heldByAnother;
-        if (held && !socketFolder_) {
+        if (held && !socketFolders_) {
             log::line("Lumora is already running, and cannot be asked to show its strip: " +
-                      socketFolder_.error());
+                      socketFolders_.error());
             return 1;
         }
         // Without the lock the name belongs to whichever run may hold the folder: it is only
         // asked, never taken over.
         const auto identity = dataFolderIdentity(dataFolder);
-        if (!request && identity && socketFolder_) {
-            request = ReopenRequest::send(instanceSocketPath(*socketFolder_, *identity));
+        for (const auto& folder : socketFolders_.value_or(std::vector<std::filesystem::path>())) {
+            if (!request && identity) {
+                request = ReopenRequest::send(instanceSocketPath(folder, *identity));
+            }
         }
         const auto answer = request ? request->awaitAnswer(std::chrono::milliseconds(100))
                                     : std::optional<ReopenAnswer>();
@@ -199,13 +204,13 @@ std::optional<int> QtApplicationShell::claimSingleInstance(
 }
 
 void QtApplicationShell::listenForLaterStarts() {
-    if (!socketFolder_) {
-        log::line("Lumora cannot be reached by a later start: " + socketFolder_.error());
+    if (!socketFolders_) {
+        log::line("Lumora cannot be reached by a later start: " + socketFolders_.error());
         return;
     }
     // A folder followed after its replacement is reached by its own identity.
     instanceServer_.close();
-    const auto socket = instanceSocketPath(*socketFolder_, dataFolder_->identity());
+    const auto socket = instanceSocketPath(socketFolders_->front(), dataFolder_->identity());
     // This run holds the folder, so whatever is at its name is no running Lumora.
     if (auto cleared = clearInstanceSocketName(socket); !cleared) {
         log::line("Lumora could not clear its instance socket's name: " + cleared.error());

@@ -96,7 +96,8 @@ private:
     std::unique_ptr<LumoraApp> app_;
     // The data folder this run writes into; the store asks it before every change.
     std::unique_ptr<HeldDataFolder> dataFolder_;
-    std::expected<std::filesystem::path, std::string> socketFolder_;
+    // Where this run listens (the first) and a later start asks.
+    std::expected<std::vector<std::filesystem::path>, std::string> socketFolders_;
     QLocalServer instanceServer_;
     QFileSystemWatcher folderWatcher_;
     // From the moment the application leaves its event loop: a later start is told so.

@@ -286,8 +286,8 @@ Script exportSelectionWithManagedRecipeScript(std::string_view bundleIdentifier,
         // merely starts the same way.
         body.push_back("if resolvedRoot is not " + folder +
                        " and resolvedRoot does not start with (" + folder +
-                       " & \"/\") then return \"ERROR:DESTINATION:The Lumora Airdrop recipe must "
-                       "export inside Lumora's AirDrop folder\"");
+                       " & \"/\") then return \"ERROR:DESTINATION:" +
+                       std::string(managedRecipes::sharingFolderRefused) + "\"");
     }
     body.insert(body.end(), {
                                 "set resolvedRecipeName to (name of exportRecipe) as text",

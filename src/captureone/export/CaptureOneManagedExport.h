@@ -31,6 +31,10 @@ namespace managedRecipes {
 // Exact names, also used to find the recipes again.
 inline constexpr std::string_view airDrop = "Lumora Airdrop";
 inline constexpr std::string_view referenceFiles = "Lumora Reference Files";
+// The export script's answer when Capture One points the sharing recipe elsewhere. The user
+// reads it, so it names the recipe by its use, not by the platform's sharing service.
+inline constexpr std::string_view sharingFolderRefused =
+    "Lumora's sharing recipe must export inside Lumora's sharing folder";
 }  // namespace managedRecipes
 
 // The settings a managed recipe is created with, in the order they are set: the dictionary

@@ -9,11 +9,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <memory>
 
-#include "platform/qt/QtFocusReturn.h"
 #include "platform/qt/QtLiteralText.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/QtWindowPlacement.h"
@@ -142,14 +142,11 @@ AlertResponse QtPrompter::runModal(const Alert& alert) {
     const auto built = buildDialog(alert, nullptr);
     std::unique_ptr<QDialog> owner(built.dialog);
     built.dialog->setWindowModality(Qt::ApplicationModal);
-    // Without a window manager nothing gives the keyboard back to the strip once the alert
-    // closes, and a reader could no longer answer anything.
-    QtFocusReturn focusReturn;
-    focusReturn.remember(QApplication::activeWindow());
+    alertOpening(QApplication::activeWindow());
     built.dialog->adjustSize();
     QtWindowPlacement::place(*built.dialog);
     built.dialog->exec();
-    focusReturn.giveBack();
+    alertClosed(run_);
     return responseOf(built, alert);
 }
 
@@ -161,6 +158,10 @@ DismissAlert QtPrompter::present(const Alert& alert, std::weak_ptr<const AlertWi
     const auto built = buildDialog(alert, parent);
     QPointer<QDialog> dialog = built.dialog;
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    alertOpening(parent != nullptr ? parent : QApplication::activeWindow());
+    // Closed answered or dismissed, the alert is done with the keyboard.
+    QObject::connect(dialog, &QObject::destroyed, qApp,
+                     [run = std::weak_ptr<AlertRun>(run_)] { alertClosed(run); });
     QObject::connect(dialog, &QDialog::finished, dialog,
                      [built, alert, answered = std::move(answered)](int) {
                          answered(responseOf(built, alert));
@@ -184,6 +185,35 @@ DismissAlert QtPrompter::present(const Alert& alert, std::weak_ptr<const AlertWi
             dialog->close();
         }
     };
+}
+
+void QtPrompter::alertOpening(QWidget* asker) {
+    // Asked from the strip (or another window of ours), not from an alert of the run.
+    if (run_->shownAlerts == 0 && !run_->handBackPending) {
+        run_->asker.remember(asker);
+    }
+    ++run_->shownAlerts;
+}
+
+void QtPrompter::alertClosed(const std::weak_ptr<AlertRun>& run) {
+    const auto closing = run.lock();
+    if (!closing) {
+        return;
+    }
+    --closing->shownAlerts;
+    closing->handBackPending = true;
+    // On the next turn of the event loop, once Qt is done closing the dialog (see
+    // QtFocusReturn::giveBack); by then the next alert of the run may have opened.
+    QTimer::singleShot(0, qApp, [run] {
+        const auto done = run.lock();
+        if (!done) {
+            return;
+        }
+        done->handBackPending = false;
+        if (done->shownAlerts == 0) {
+            done->asker.handBackNow();
+        }
+    });
 }
 
 QtAlertWindow::QtAlertWindow(QWidget* widget) : widget_(widget) {}

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/Log.h"
@@ -75,14 +76,20 @@ std::expected<SimulatedScenario, std::string> SimulatedScenario::parse(std::stri
 
 SimulatedScenarioWatcher::SimulatedScenarioWatcher(std::filesystem::path file,
                                                    SimulatedCaptureOne& captureOne,
-                                                   platform::RunLoop& runLoop)
-    : file_(std::move(file)), workingFolder_(scenarioWorkingFolder()), captureOne_(captureOne) {
+                                                   platform::RunLoop& runLoop,
+                                                   std::unique_ptr<platform::SerialQueue> shutters)
+    : file_(std::move(file)),
+      workingFolder_(scenarioWorkingFolder()),
+      captureOne_(captureOne),
+      shutters_(std::move(shutters)) {
     check();
     timer_ = runLoop.schedule(checkInterval, 0.1, true, [this] { check(); });
 }
 
 SimulatedScenarioWatcher::~SimulatedScenarioWatcher() {
     timer_.cancel();
+    // Presses still on their way finish before the simulator they fire goes.
+    shutters_.reset();
 }
 
 void SimulatedScenarioWatcher::addBrowser(SimulatedCameraBrowser& browser) {
@@ -210,17 +217,25 @@ void SimulatedScenarioWatcher::applyImages(const OpenedSession& session) {
             return;
         }
         auto& captures = document->captureState;
+        // Looked up once: a session of thousands of images is applied in one pass.
+        std::unordered_map<std::string, std::size_t> byFile;
+        for (std::size_t index = 0; index < captures.images.size(); ++index) {
+            byFile.emplace(captures.images[index].file.native(), index);
+        }
         std::vector<std::string> listed;
         for (const auto& named : images) {
             const auto file = document->captures / named.file;
-            SimulatedImage* image = captures.imageAtPath(file);
-            if (image == nullptr && detail::fileExists(file)) {
-                image = &listSimulatedImage(captures, document->identifier, file);
-            } else if (image == nullptr) {
-                image = &addSimulatedImage(captures, document->identifier, file.parent_path(),
-                                           file.filename().string());
+            if (const auto known = byFile.find(file.native()); known != byFile.end()) {
+                listed.push_back(captures.images[known->second].identifier);
+                continue;
             }
-            listed.push_back(image->identifier);
+            const SimulatedImage& image =
+                detail::fileExists(file)
+                    ? listSimulatedImage(captures, document->identifier, file)
+                    : addSimulatedImage(captures, document->identifier, file.parent_path(),
+                                        file.filename().string());
+            byFile.emplace(image.file.native(), captures.images.size() - 1);
+            listed.push_back(image.identifier);
         }
         if (!selectionNamed) {
             return;
@@ -232,8 +247,11 @@ void SimulatedScenarioWatcher::applyImages(const OpenedSession& session) {
         }
         captures.primaryVariantID.reset();
         for (std::size_t index = 0; index < images.size(); ++index) {
+            if (!images[index].selected) {
+                continue;
+            }
             SimulatedImage* image = captures.image(listed[index]);
-            if (!images[index].selected || image == nullptr || image->variants.empty()) {
+            if (image == nullptr || image->variants.empty()) {
                 continue;
             }
             image->variants.front().selected = true;
@@ -248,14 +266,25 @@ void SimulatedScenarioWatcher::pressShutters(const SimulatedScenario& scenario) 
     for (const auto& camera : scenario.cameras) {
         const auto& identifier = camera.body.identifier;
         const auto [known, first] = shutterCounts_.try_emplace(identifier, camera.captures);
-        for (int shot = known->second; !first && shot < camera.captures; ++shot) {
-            if (!captureOne_.pressShutter(identifier)) {
-                log::line("Lumora simulator: camera " + identifier +
-                          " fired, but no open session shoots with it");
-                break;
-            }
-        }
+        const int presses = first ? 0 : camera.captures - known->second;
         known->second = camera.captures;
+        if (presses <= 0) {
+            continue;
+        }
+        auto press = [&captureOne = captureOne_, identifier, presses] {
+            for (int shot = 0; shot < presses; ++shot) {
+                if (!captureOne.pressShutter(identifier)) {
+                    log::line("Lumora simulator: camera " + identifier +
+                              " fired, but no open session shoots with it");
+                    break;
+                }
+            }
+        };
+        if (shutters_) {
+            shutters_->async(std::move(press));
+        } else {
+            press();
+        }
     }
 }
 

@@ -3,11 +3,13 @@
 #include <expected>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/RunLoop.h"
+#include "platform/SerialQueue.h"
 #include "sim/camera/SimulatedCamera.h"
 
 namespace lumora::sim {
@@ -78,8 +80,12 @@ class SimulatedScenarioWatcher {
 public:
     static constexpr double checkInterval = 1.0;
 
+    // The bodies' shutter presses run on `shutters` when given: a capture writes its file and
+    // the session's catalogue, which is no work for the thread that reads the file. None: they
+    // run at once, on the thread that applies the file.
     SimulatedScenarioWatcher(std::filesystem::path file, SimulatedCaptureOne& captureOne,
-                             platform::RunLoop& runLoop);
+                             platform::RunLoop& runLoop,
+                             std::unique_ptr<platform::SerialQueue> shutters = nullptr);
     ~SimulatedScenarioWatcher();
     SimulatedScenarioWatcher(const SimulatedScenarioWatcher&) = delete;
     SimulatedScenarioWatcher& operator=(const SimulatedScenarioWatcher&) = delete;
@@ -112,6 +118,7 @@ private:
     // The shutter count of each body as last read.
     std::map<std::string, int, std::less<>> shutterCounts_;
     platform::TimerHandle timer_;
+    std::unique_ptr<platform::SerialQueue> shutters_;
 };
 
 }  // namespace lumora::sim

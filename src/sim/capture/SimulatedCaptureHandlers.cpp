@@ -78,7 +78,7 @@ SimulatedReply captureNameFormat(SimulatedCaptureOneState& state, const platform
 // document yet; the capture counter moves on.
 SimulatedImage shotImage(SimulatedCaptureOneState& state, SimulatedDocument& document) {
     auto& captures = document.captureState;
-    const std::string fileName = simulatedCaptureFileName(captures);
+    const std::string fileName = captures.freeCaptureFileName(document.captures);
     SimulatedImage image = addSimulatedImage(captures, document.identifier, document.captures,
                                              fileName, captures.captureFileBytes);
     captures.images.pop_back();

@@ -190,6 +190,50 @@ std::string simulatedCaptureFileName(const SimulatedCaptureState& state) {
     return withoutBracketTokens(std::move(name)) + "." + state.captureExtension;
 }
 
+void SimulatedCaptureState::continueNumberingAfter(const fs::path& captureFolder) {
+    // The naming with the counter as a marker; the file names around it are the fixed parts.
+    static constexpr std::string_view marker = "\x1f";
+    std::string pattern = replacingAll(naming.format, "[Capture Name]", naming.name);
+    pattern = withoutBracketTokens(replacingAll(pattern, "[Capture Counter]", std::string(marker)));
+    const auto split = pattern.find(marker);
+    if (split == std::string::npos) {
+        return;
+    }
+    const std::string before = pattern.substr(0, split);
+    const std::string after = pattern.substr(split + marker.size());
+    std::optional<std::int64_t> highest;
+    std::error_code error;
+    for (fs::directory_iterator entry(captureFolder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string stem = entry->path().stem().string();
+        if (stem.size() <= before.size() + after.size() || !stem.starts_with(before) ||
+            !stem.ends_with(after)) {
+            continue;
+        }
+        const std::string digits =
+            stem.substr(before.size(), stem.size() - before.size() - after.size());
+        if (digits.size() > 12 ||
+            !std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; })) {
+            continue;
+        }
+        highest = std::max<std::int64_t>(highest.value_or(0), std::stoll(digits));
+    }
+    if (highest && *highest >= naming.counter) {
+        naming.counter = *highest + 1;
+    }
+}
+
+std::string SimulatedCaptureState::freeCaptureFileName(const fs::path& captureFolder) {
+    const std::int64_t step = naming.increment > 0 ? naming.increment : 1;
+    std::string name = simulatedCaptureFileName(*this);
+    std::error_code error;
+    while (fs::exists(captureFolder / name, error)) {
+        naming.counter += step;
+        name = simulatedCaptureFileName(*this);
+    }
+    return name;
+}
+
 std::string simulatedNameWithSuffix(std::string_view oldName, std::string_view suffix,
                                     bool beforeCounter) {
     // AppleScript compares texts ignoring case.

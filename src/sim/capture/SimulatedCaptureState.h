@@ -106,6 +106,12 @@ struct SimulatedCaptureState {
     // Registers the captures whose time has come; as in Capture One, each one is selected and
     // shown in the viewer as it arrives.
     void registerDueCaptures(double uptime);
+    // Moves the counter past the highest number its naming gives a file in the folder, as
+    // Capture One continues a session's numbering after a restart.
+    void continueNumberingAfter(const std::filesystem::path& captureFolder);
+    // The next capture's file name, its counter moved past any file of that name in the folder:
+    // a capture never replaces one already there.
+    std::string freeCaptureFileName(const std::filesystem::path& captureFolder);
 
     bool operator==(const SimulatedCaptureState&) const = default;
 };

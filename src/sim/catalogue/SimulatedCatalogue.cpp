@@ -329,6 +329,45 @@ void SimulatedCatalogue::removeAllImages() {
         "DELETE FROM ZIMAGE;");
 }
 
+void SimulatedCatalogue::removeVariants(std::int64_t image) {
+    const std::optional<std::int64_t> row = image;
+    run("DELETE FROM ZVARIANTMETADATA WHERE Z_PK IN (SELECT vl.ZMETADATA FROM ZVARIANT v JOIN "
+        "ZVARIANTLAYER vl ON v.ZADJUSTMENTLAYER = vl.Z_PK WHERE v.ZIMAGE = ?)",
+        {row});
+    run("DELETE FROM ZVARIANTLAYER WHERE Z_PK IN (SELECT ZADJUSTMENTLAYER FROM ZVARIANT WHERE "
+        "ZIMAGE = ?)",
+        {row});
+    run("DELETE FROM ZVARIANT WHERE ZIMAGE = ?", {row});
+}
+
+void SimulatedCatalogue::removeImage(std::int64_t image) {
+    removeVariants(image);
+    run("DELETE FROM ZIMAGE WHERE Z_PK = ?", {std::optional<std::int64_t>(image)});
+}
+
+void SimulatedCatalogue::moveImage(std::int64_t image, std::string_view fileName,
+                                   std::optional<std::int64_t> location) {
+    run("UPDATE ZIMAGE SET ZIMAGEFILENAME = ?, ZIMAGELOCATION = ? WHERE Z_PK = ?",
+        {std::optional<std::string_view>(fileName), location, std::optional<std::int64_t>(image)});
+}
+
+void SimulatedCatalogue::beginChanges() {
+    execute("BEGIN IMMEDIATE");
+}
+
+bool SimulatedCatalogue::commitChanges() {
+    if (firstError_) {
+        sqlite3_exec(connection_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    execute("COMMIT");
+    if (firstError_) {
+        sqlite3_exec(connection_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    return true;
+}
+
 std::optional<std::int64_t> SimulatedCatalogue::selectInteger(std::string_view sql,
                                                               std::string_view text) {
     sqlite3_stmt* statement = nullptr;

@@ -113,6 +113,19 @@ public:
                                 const std::filesystem::path& folder);
     // Drops every image with its variants, layers and metadata; locations and collections stay.
     void removeAllImages();
+    // The same for one image, or for its variants alone.
+    void removeImage(std::int64_t image);
+    void removeVariants(std::int64_t image);
+    // The image's file name and folder after a rename or a move.
+    void moveImage(std::int64_t image, std::string_view fileName,
+                   std::optional<std::int64_t> location);
+
+    // Every change until the commit is one write of the file, as the outside application
+    // writes a capture's rows at once; a session of thousands of images is written as fast.
+    void beginChanges();
+    // Keeps the changes when every one of them (and everything since the file was opened) went
+    // through, else takes them all back; true when kept.
+    bool commitChanges();
 
     void setVariantRating(std::int64_t variant, std::optional<int> rating);
     void setVariantColorTag(std::int64_t variant, std::optional<int> colorTag);

@@ -7,7 +7,6 @@
 #include "captureone/runner/detail/CameraReplyText.h"
 #include "captureone/runner/detail/ScriptReplyFields.h"
 #include "sim/SimulatedCaptureOne.h"
-#include "sim/catalogue/SimulatedCatalogue.h"
 #include "sim/documents/detail/PosixFolderPath.h"
 
 namespace lumora::sim {
@@ -51,27 +50,6 @@ SimulatedReply openSessionKeys(SimulatedCaptureOneState& state, const platform::
                                          : lumora::detail::joinedReply(keys, scripts::rowMarker));
 }
 
-void syncSessionCatalogue(SimulatedDocument& document) {
-    if (document.kind != "session" || document.catalogue.empty() ||
-        document.catalogueImages == document.captureState.images) {
-        return;
-    }
-    auto catalogue = SimulatedCatalogue::open(document.catalogue);
-    if (!catalogue) {
-        return;
-    }
-    catalogue->removeAllImages();
-    for (const auto& image : document.captureState.images) {
-        const auto location = catalogue->folderLocation(document.folder, image.file.parent_path());
-        const auto row = catalogue->addImage(image.file.filename().string(), location);
-        for (const auto& variant : image.variants) {
-            catalogue->addVariant(
-                row, SimulatedCatalogue::Variant::rated(variant.rating, variant.colorTag));
-        }
-    }
-    document.catalogueImages = document.captureState.images;
-}
-
 SimulatedReply registerCaptureDoneScript(SimulatedCaptureOneState& state,
                                          const platform::Script& script) {
     const auto path = script.textArgument("scriptPath").value_or("");
@@ -87,7 +65,10 @@ SimulatedReply registerCaptureDoneScript(SimulatedCaptureOneState& state,
 
 void syncSessionCatalogues(SimulatedCaptureOneState& state) {
     for (auto& document : state.documents) {
-        syncSessionCatalogue(document);
+        if (document.kind == "session") {
+            syncSessionCatalogue(document.catalogue, document.folder, document.captureState.images,
+                                 document.catalogueRows);
+        }
     }
 }
 

@@ -160,9 +160,8 @@ SimulatedReply exportSelection(SimulatedCaptureOneState& state, const platform::
                 "ERROR:DESTINATION:Capture One did not accept Lumora's export folder");
         }
     } else if (resolvedRoot != folder && !resolvedRoot.starts_with(folder + "/")) {
-        return SimulatedReply::returning(
-            "ERROR:DESTINATION:The Lumora Airdrop recipe must export inside Lumora's AirDrop "
-            "folder");
+        return SimulatedReply::returning("ERROR:DESTINATION:" +
+                                         std::string(managedRecipes::sharingFolderRefused));
     }
 
     if (const auto& error = state.exportBehaviour.processError) {

@@ -130,9 +130,17 @@ QSize CaptureOneAdjustPanelView::sizeHint() const {
     return {180, buttonHeight};
 }
 
-void CaptureOneAdjustPanelView::setTypographyScale(double typographyScale) {
-    if (typographyScale_ != typographyScale) {
+void CaptureOneAdjustPanelView::setScales(double stripScale, double typographyScale) {
+    if (stripScale_ != stripScale || typographyScale_ != typographyScale) {
+        stripScale_ = stripScale;
         typographyScale_ = typographyScale;
+        setMaximumHeight(stripScaledLength(buttonHeight, stripScale));
+        for (auto& entry : tools_) {
+            const int side = stripScaledLength(toolSymbolSide, stripScale);
+            entry.symbol->setFixedSize(side, side);
+            entry.symbolColour = QColor();
+            entry.surface->layout()->setSpacing(stripScaledLength(toolSymbolSpacing, stripScale));
+        }
         refresh();
     }
 }
@@ -147,18 +155,20 @@ void CaptureOneAdjustPanelView::refresh() {
         const bool selected = hasSelectedPreset(tool, state);
         entry.button->setStyle({.isActive = selected,
                                 .activeGlow = false,
-                                .horizontalPadding = horizontalPadding,
-                                .height = buttonHeight,
+                                .horizontalPadding = horizontalPadding * stripScale_,
+                                .height = stripScaledLength(buttonHeight, stripScale_),
                                 .activeTint = accent},
                                hasRefreshed_);
         const QColor colour = selected ? accent : white(0.62);
         if (colour != entry.symbolColour) {
             entry.symbolColour = colour;
-            entry.symbol->setPixmap(symbolPixmap(captureOneAdjustToolTexts(tool).symbolName, 12,
-                                                 colour, devicePixelRatioF()));
+            entry.symbol->setPixmap(symbolPixmap(captureOneAdjustToolTexts(tool).symbolName,
+                                                 12 * stripScale_, colour, devicePixelRatioF()));
         }
-        entry.label->setFont(dockResponsiveFont(font.size, font.bold ? QFont::Bold : QFont::Normal,
-                                                typographyScale_));
+        entry.label->setFont(
+            stripScaledFont(dockResponsiveFont(font.size, font.bold ? QFont::Bold : QFont::Normal,
+                                               typographyScale_),
+                            stripScale_));
     }
     hasRefreshed_ = true;
     placeButtons();
@@ -170,17 +180,20 @@ void CaptureOneAdjustPanelView::refresh() {
 // buttons never glow here.
 void CaptureOneAdjustPanelView::placeButtons() {
     const int margin = DockButton::glowMargin;
-    const double surfaceWidth = (width() - buttonSpacing * 3.0) / 4;
+    const double spacing = buttonSpacing * stripScale_;
+    const double surfaceWidth = (width() - spacing * 3.0) / 4;
     for (std::size_t index = 0; index < tools_.size(); ++index) {
-        const int left = static_cast<int>(index * (surfaceWidth + buttonSpacing));
-        const int right = static_cast<int>((index + 1) * surfaceWidth + index * buttonSpacing);
+        const int left = static_cast<int>(index * (surfaceWidth + spacing));
+        const int right = static_cast<int>((index + 1) * surfaceWidth + index * spacing);
         auto& entry = tools_[index];
         entry.button->setGeometry(left - margin, -margin, right - left + 2 * margin,
                                   height() + 2 * margin);
         entry.surface->setGeometry(margin, margin, right - left, height());
-        const double natural = toolSymbolSide + toolSymbolSpacing + entry.label->sizeHint().width();
+        const double natural =
+            (toolSymbolSide + toolSymbolSpacing) * stripScale_ + entry.label->sizeHint().width();
         const int padding = static_cast<int>(std::clamp(std::floor((right - left - natural) / 2),
-                                                        narrowToolPadding, horizontalPadding));
+                                                        narrowToolPadding * stripScale_,
+                                                        horizontalPadding * stripScale_));
         entry.surface->layout()->setContentsMargins(padding, 0, padding, 0);
     }
 }

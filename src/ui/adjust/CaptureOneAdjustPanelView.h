@@ -34,7 +34,8 @@ public:
     CaptureOneAdjustPanelView(DockViewModel& viewModel, bool compact, QWidget* parent = nullptr);
     ~CaptureOneAdjustPanelView() override;
 
-    void setTypographyScale(double typographyScale);
+    // The strip draws the panel at its scale; texts also grow with the strip's typography.
+    void setScales(double stripScale, double typographyScale);
     bool isCompact() const { return compact_; }
 
     // The tool whose popover is open.
@@ -68,6 +69,7 @@ private:
 
     DockViewModel& viewModel_;
     bool compact_;
+    double stripScale_ = 1;
     double typographyScale_ = 1;
     // The first state shows at once; later changes ease in.
     bool hasRefreshed_ = false;

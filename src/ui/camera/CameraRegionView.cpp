@@ -84,33 +84,29 @@ CameraRegionView::CameraRegionView(DockViewModel& viewModel, platform::RunLoop& 
     statusWord_->setObjectName(QStringLiteral("CameraStatusWord"));
     meter_->setAccessibleLabel(QStringLiteral("Camera link health"));
 
-    auto* names = new QVBoxLayout;
-    names->setContentsMargins(0, 0, 0, 0);
-    names->setSpacing(1);
-    names->addWidget(nameLine_);
-    names->addWidget(addressLine_);
-    auto* chevron = new QLabel(button_);
-    chevron->setPixmap(symbolPixmap("chevron.down", 9, white(0.36), devicePixelRatioF()));
-    chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto* first = row();
-    first->addLayout(names, 1);
-    first->addSpacing(4);
-    first->addWidget(chevron);
+    names_ = new QVBoxLayout;
+    names_->setContentsMargins(0, 0, 0, 0);
+    names_->addWidget(nameLine_);
+    names_->addWidget(addressLine_);
+    chevron_ = new QLabel(button_);
+    chevron_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    firstRow_ = row();
+    firstRow_->addLayout(names_, 1);
+    firstRow_->addWidget(chevron_);
 
-    auto* second = row();
-    second->addWidget(assignHint_);
-    second->addWidget(connectionDot_);
-    second->addWidget(statusWord_, 1);
-    second->addStretch(0);
-    second->addWidget(meter_);
+    secondRow_ = row();
+    secondRow_->addWidget(assignHint_);
+    secondRow_->addWidget(connectionDot_);
+    secondRow_->addWidget(statusWord_, 1);
+    secondRow_->addStretch(0);
+    secondRow_->addWidget(meter_);
 
-    auto* label = new QVBoxLayout(button_);
-    label->setContentsMargins(0, 0, 0, 0);
-    label->setSpacing(4);
-    label->addStretch(1);
-    label->addLayout(first);
-    label->addLayout(second);
-    label->addStretch(1);
+    label_ = new QVBoxLayout(button_);
+    label_->setContentsMargins(0, 0, 0, 0);
+    label_->addStretch(1);
+    label_->addLayout(firstRow_);
+    label_->addLayout(secondRow_);
+    label_->addStretch(1);
 
     region_ = new DockRegion(QStringLiteral("Camera"), button_, this);
     auto* layout = new QVBoxLayout(this);
@@ -127,6 +123,7 @@ CameraRegionView::CameraRegionView(DockViewModel& viewModel, platform::RunLoop& 
     connect(button_, &QAbstractButton::clicked, this, [this] { togglePopover(); });
 
     onScreenRefresh_ = OnScreenRefresh::observe(*this, viewModel_.changes(), [this] { refresh(); });
+    applyScales();
     refresh();
 }
 
@@ -134,12 +131,25 @@ CameraRegionView::~CameraRegionView() {
     onScreenRefresh_.reset();
 }
 
-void CameraRegionView::setTypographyScale(double typographyScale) {
-    if (typographyScale_ != typographyScale) {
+void CameraRegionView::setScales(double stripScale, double typographyScale) {
+    if (stripScale_ != stripScale || typographyScale_ != typographyScale) {
+        stripScale_ = stripScale;
         typographyScale_ = typographyScale;
-        region_->setTypographyScale(typographyScale);
+        applyScales();
         refresh();
     }
+}
+
+void CameraRegionView::applyScales() {
+    const double s = stripScale_;
+    region_->setScales(s, typographyScale_);
+    button_->setFixedHeight(stripScaledLength(labelHeight, s));
+    names_->setSpacing(stripScaledLength(1, s));
+    firstRow_->setSpacing(stripScaledLength(10, s));
+    secondRow_->setSpacing(stripScaledLength(6, s));
+    label_->setSpacing(stripScaledLength(4, s));
+    chevron_->setPixmap(symbolPixmap("chevron.down", 9 * s, white(0.36), devicePixelRatioF()));
+    meter_->setFixedSize(stripScaledLength(28, s), stripScaledLength(16, s));
 }
 
 void CameraRegionView::refresh() {
@@ -151,22 +161,25 @@ void CameraRegionView::refresh() {
     const auto statusWord = cameraRegionStatusWord(status);
     const auto health = camera.currentCameraConnectionHealth();
     const double t = typographyScale_;
+    const auto font = [this, t](double size) {
+        return stripScaledFont(dockResponsiveFont(size, QFont::DemiBold, t), stripScale_);
+    };
 
     button_->setEnabled(hasSession);
     dimming_->setOpacity(hasSession ? 1 : disabledOpacity);
     button_->setToolTip(qt(cameraRegionHelpText(hasSession)));
 
     nameLine_->setText(qt(cameraRegionNameLine(descriptor)));
-    nameLine_->setFont(dockResponsiveFont(address ? 12.2 : 13, QFont::DemiBold, t));
+    nameLine_->setFont(font(address ? 12.2 : 13));
     addressLine_->setVisible(address.has_value());
     addressLine_->setText(qt(address.value_or("")));
-    addressLine_->setFont(dockResponsiveFont(7.6, QFont::Bold, t));
+    addressLine_->setFont(stripScaledFont(dockResponsiveFont(7.6, QFont::Bold, t), stripScale_));
     assignHint_->setVisible(!camera.hasCurrentCameraAssignment());
-    assignHint_->setFont(dockResponsiveFont(10, QFont::DemiBold, t));
+    assignHint_->setFont(font(10));
     connectionDot_->setStatus(status);
     statusWord_->setVisible(statusWord.has_value());
     statusWord_->setText(qt(statusWord.value_or("")));
-    statusWord_->setFont(dockResponsiveFont(10, QFont::DemiBold, t));
+    statusWord_->setFont(font(10));
     meter_->setVisible(health.has_value());
     if (health) {
         meter_->setHealth(*health);

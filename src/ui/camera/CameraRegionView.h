@@ -5,6 +5,7 @@
 
 #include "ui/kit/OnScreenRefresh.h"
 
+class QBoxLayout;
 class QGraphicsOpacityEffect;
 class QLabel;
 
@@ -36,7 +37,9 @@ public:
                      QWidget* parent = nullptr);
     ~CameraRegionView() override;
 
-    void setTypographyScale(double typographyScale);
+    // The strip draws the region at its scale (the sidebar at 1); texts also grow with the
+    // strip's typography.
+    void setScales(double stripScale, double typographyScale);
     // The region's one button, which opens the popover.
     QAbstractButton& button() const { return *button_; }
     bool isShowingCameraPopover() const { return isShowingCameraPopover_; }
@@ -45,17 +48,24 @@ public:
 
 private:
     void refresh();
+    void applyScales();
     void togglePopover();
     void setShowingCameraPopover(bool showing);
 
     DockViewModel& viewModel_;
     platform::RunLoop& runLoop_;
+    double stripScale_ = 1;
     double typographyScale_ = 1;
     bool isShowingCameraPopover_ = false;
 
     DockRegion* region_;
     QAbstractButton* button_;
     QGraphicsOpacityEffect* dimming_;
+    QLabel* chevron_;
+    QBoxLayout* names_;
+    QBoxLayout* firstRow_;
+    QBoxLayout* secondRow_;
+    QBoxLayout* label_;
     FittedLabel* nameLine_;
     FittedLabel* addressLine_;
     FittedLabel* assignHint_;

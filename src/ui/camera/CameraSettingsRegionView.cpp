@@ -117,6 +117,11 @@ CameraSettingsRegionView::CameraSettingsRegionView(DockViewModel& viewModel,
     setObjectName(QStringLiteral("CameraSettingsRegionView"));
     title_->setObjectName(QStringLiteral("CameraSettingsTitle"));
     title_->setText(strip ? QStringLiteral("CAMERA SETTINGS") : QStringLiteral("SETTINGS"));
+    // The sidebar's header is narrow beside its two controls: "VALUES" says the same in less
+    // room, and where even that does not fit the caption gives way rather than show a cut word.
+    if (!strip) {
+        title_->setShortForms({QStringLiteral("VALUES"), QString()});
+    }
     title_->setColour(white(strip ? 0.42 : 0.34));
     title_->setMinimumScale(strip ? 0.72 : 0.62);
 

@@ -55,6 +55,11 @@ FieldCell::FieldCell(DockViewModel& viewModel, platform::RunLoop& runLoop, Field
     // The region sets the cell's frame: 46 high, lower in a strip drawn at a smaller scale.
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     title_->setText(qt(look_.title).toUpper());
+    QStringList shortTitles;
+    for (const auto& title : fieldCellShortTitles(key)) {
+        shortTitles << qt(title).toUpper();
+    }
+    title_->setShortForms(shortTitles);
     setAccessibleName(qt(look_.title));
     markAsPicker(*this);
     savedSymbol_->setObjectName(QStringLiteral("FieldCellSavedSymbol"));

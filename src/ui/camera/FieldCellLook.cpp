@@ -73,4 +73,17 @@ double valuePickerListHeight(std::size_t valueCount) {
     return std::max(180.0, std::min(260.0, 30.0 * static_cast<double>(valueCount)));
 }
 
+std::vector<std::string> fieldCellShortTitles(FieldKey key) {
+    switch (key) {
+        case FieldKey::shutter:
+            return {"Speed"};
+        case FieldKey::aperture:
+            return {"F-stop", "Iris"};
+        case FieldKey::iso:
+        case FieldKey::lens:
+            return {};
+    }
+    return {};
+}
+
 }  // namespace lumora

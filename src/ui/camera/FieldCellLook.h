@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/CameraSettings.h"
 #include "model/FieldVisualState.h"
@@ -43,6 +44,11 @@ struct FieldCellLook {
 
 FieldCellLook fieldCellLook(FieldKey key, std::string_view liveValue, std::string_view savedValue,
                             FieldVisualState state);
+
+// The words a cell's title gives way to where the cell is too narrow for the whole title: the
+// photographer's names for the same setting ("Speed" for the shutter, "F-stop" and then "Iris"
+// for the aperture); none where the title is short.
+std::vector<std::string> fieldCellShortTitles(FieldKey key);
 
 // The value picker's scrolling list: 30 a row, from 180 to 260 high.
 double valuePickerListHeight(std::size_t valueCount);

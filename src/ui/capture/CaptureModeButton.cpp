@@ -28,15 +28,11 @@ CaptureModeButton::CaptureModeButton(CaptureMode mode, std::function<void()> act
     surface_ = new QWidget(button_);
     surface_->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* label = new QVBoxLayout(surface_);
-    label->setContentsMargins(12, 0, 12, 0);
-    label->setSpacing(3);
     label->addStretch(1);
-    auto* symbolBox = new QWidget(surface_);
-    symbolBox->setFixedSize(18, 16);
-    symbol_ = new QLabel(symbolBox);
-    symbol_->setGeometry(0, 0, 18, 16);
+    symbolBox_ = new QWidget(surface_);
+    symbol_ = new QLabel(symbolBox_);
     symbol_->setAlignment(Qt::AlignCenter);
-    label->addWidget(symbolBox, 0, Qt::AlignHCenter);
+    label->addWidget(symbolBox_, 0, Qt::AlignHCenter);
     // The spinner sits over the symbol's top trailing corner, 10 right and 8 up of its centre.
     spinner_ = new SmallSpinner(surface_);
     spinner_->hide();
@@ -48,33 +44,52 @@ CaptureModeButton::CaptureModeButton(CaptureMode mode, std::function<void()> act
     title_->setAlignment(Qt::AlignCenter);
     label->addWidget(title_);
     label->addStretch(1);
+    applyScales();
     setState(false, false, Qt::white, false);
+}
+
+void CaptureModeButton::applyScales() {
+    const double s = stripScale_;
+    const auto scaled = [s](double length) { return stripScaledLength(length, s); };
+    auto* label = surface_->layout();
+    label->setContentsMargins(scaled(12), 0, scaled(12), 0);
+    label->setSpacing(scaled(3));
+    symbolBox_->setFixedSize(scaled(18), scaled(16));
+    symbol_->setGeometry(0, 0, scaled(18), scaled(16));
+    title_->setFont(stripScaledFont(dockResponsiveFont(8.8, QFont::Bold, typographyScale_), s));
 }
 
 void CaptureModeButton::setState(bool isRunning, bool isActive, const QColor& accent,
                                  bool animated) {
     isRunning_ = isRunning;
     isActive_ = isActive;
+    accent_ = accent;
     button_->setStyle({.isActive = isActive,
                        .activeGlow = false,
-                       .horizontalPadding = 12,
-                       .height = buttonHeight,
+                       .horizontalPadding = 12 * stripScale_,
+                       .height = stripScaledLength(buttonHeight, stripScale_),
                        .activeTint = accent},
                       animated);
     const QColor colour = isRunning || isActive ? accent : white(0.62);
     if (colour != symbolColour_) {
         symbolColour_ = colour;
-        symbol_->setPixmap(
-            symbolPixmap(captureModeTexts(mode_).symbolName, 13, colour, devicePixelRatioF()));
+        symbol_->setPixmap(symbolPixmap(captureModeTexts(mode_).symbolName, 13 * stripScale_,
+                                        colour, devicePixelRatioF()));
     }
     spinner_->setVisible(isRunning);
     title_->setColour(white(isActive ? 0.88 : 0.58));
-    title_->setFont(dockResponsiveFont(8.8, QFont::Bold, typographyScale_));
 }
 
-void CaptureModeButton::setTypographyScale(double typographyScale) {
+void CaptureModeButton::setScales(double stripScale, double typographyScale) {
+    if (stripScale_ == stripScale && typographyScale_ == typographyScale) {
+        return;
+    }
+    stripScale_ = stripScale;
     typographyScale_ = typographyScale;
-    title_->setFont(dockResponsiveFont(8.8, QFont::Bold, typographyScale_));
+    applyScales();
+    // The symbol is drawn afresh at its new size, the surface at its new height.
+    symbolColour_ = QColor();
+    setState(isRunning_, isActive_, accent_, false);
 }
 
 void CaptureModeButton::resizeEvent(QResizeEvent* event) {
@@ -82,9 +97,9 @@ void CaptureModeButton::resizeEvent(QResizeEvent* event) {
     const int margin = DockButton::glowMargin;
     button_->setGeometry(rect());
     surface_->setGeometry(margin, margin, width() - 2 * margin, height() - 2 * margin);
-    if (auto* symbolBox = symbol_->parentWidget(); symbolBox != nullptr) {
+    {
         surface_->layout()->activate();
-        const QPoint centre = symbolBox->geometry().center();
+        const QPoint centre = symbolBox_->geometry().center();
         spinner_->move(centre.x() + 10 - spinner_->width() / 2,
                        centre.y() - 8 - spinner_->height() / 2);
         spinner_->raise();

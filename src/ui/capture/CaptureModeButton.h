@@ -26,7 +26,9 @@ public:
     CaptureModeButton(CaptureMode mode, std::function<void()> action, QWidget* parent = nullptr);
 
     void setState(bool isRunning, bool isActive, const QColor& accent, bool animated);
-    void setTypographyScale(double typographyScale);
+    // The strip draws the button at its scale (the sidebar at 1); the title also grows with the
+    // strip's typography.
+    void setScales(double stripScale, double typographyScale);
 
     CaptureMode mode() const { return mode_; }
     bool isRunning() const { return isRunning_; }
@@ -42,13 +44,18 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void applyScales();
+
     CaptureMode mode_;
     bool isRunning_ = false;
     bool isActive_ = false;
+    QColor accent_ = Qt::white;
     QColor symbolColour_;
+    double stripScale_ = 1;
     double typographyScale_ = 1;
     DockButton* button_;
     QWidget* surface_;
+    QWidget* symbolBox_;
     QLabel* symbol_;
     SmallSpinner* spinner_;
     FittedLabel* title_;

@@ -100,9 +100,10 @@ void CaptureModeDetailPopover::refresh() {
     const bool runningThis =
         state.workflowRunning &&
         text::lowercased(state.runningModeLabel) == text::lowercased(captureModeTexts(mode_).title);
-    const std::string& message =
-        runningThis ? viewModel_.state().statusMessage : state.lastCaptureModeMessage;
-    showsFailure_ = !runningThis && state.lastCaptureModeFailed;
+    // Another mode's outcome is not this one's: each popover tells only what its own mode did.
+    const auto& outcome = state.lastOutcome(mode_);
+    const std::string& message = runningThis ? viewModel_.state().statusMessage : outcome.message;
+    showsFailure_ = !runningThis && outcome.failed;
     message_->setText(qt(message));
     message_->setVisible(!message.empty());
     setTextColour(*message_, showsFailure_ ? QColor(Qt::red) : white(0.75));

@@ -3,6 +3,7 @@
 #include "ui/capture/CaptureModeButton.h"
 #include "ui/capture/CaptureModePopoverParts.h"
 #include "ui/kit/DockButton.h"
+#include "ui/kit/DockFont.h"
 #include "ui/kit/OnScreenRefresh.h"
 #include "ui/kit/Popover.h"
 #include "workspace/DockViewModel.h"
@@ -51,13 +52,16 @@ CaptureModeDetailPopover* CaptureModePanelView::popoverContent(CaptureMode mode)
 }
 
 QSize CaptureModePanelView::sizeHint() const {
-    return {180, CaptureModeButton::buttonHeight};
+    return {180, stripScaledLength(CaptureModeButton::buttonHeight, stripScale_)};
 }
 
-void CaptureModePanelView::setTypographyScale(double typographyScale) {
+void CaptureModePanelView::setScales(double stripScale, double typographyScale) {
+    stripScale_ = stripScale;
+    setMaximumHeight(stripScaledLength(CaptureModeButton::buttonHeight, stripScale));
     for (auto* button : buttons_) {
-        button->setTypographyScale(typographyScale);
+        button->setScales(stripScale, typographyScale);
     }
+    updateGeometry();
 }
 
 void CaptureModePanelView::refresh() {
@@ -76,10 +80,11 @@ void CaptureModePanelView::refresh() {
 void CaptureModePanelView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     const int margin = DockButton::glowMargin;
-    const double surfaceWidth = (width() - buttonSpacing * 2.0) / 3;
+    const double spacing = buttonSpacing * stripScale_;
+    const double surfaceWidth = (width() - spacing * 2.0) / 3;
     for (std::size_t index = 0; index < buttons_.size(); ++index) {
-        const int left = static_cast<int>(index * (surfaceWidth + buttonSpacing));
-        const int right = static_cast<int>((index + 1) * surfaceWidth + index * buttonSpacing);
+        const int left = static_cast<int>(index * (surfaceWidth + spacing));
+        const int right = static_cast<int>((index + 1) * surfaceWidth + index * spacing);
         buttons_[index]->setGeometry(left - margin, -margin, right - left + 2 * margin,
                                      height() + 2 * margin);
     }

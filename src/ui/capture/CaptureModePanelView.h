@@ -31,7 +31,8 @@ public:
     explicit CaptureModePanelView(DockViewModel& viewModel, QWidget* parent = nullptr);
     ~CaptureModePanelView() override;
 
-    void setTypographyScale(double typographyScale);
+    // The strip draws the panel at its scale; titles also grow with the strip's typography.
+    void setScales(double stripScale, double typographyScale);
 
     // The mode whose popover is open.
     std::optional<CaptureMode> selectedMode() const { return popovers_.chosen(); }
@@ -50,6 +51,7 @@ private:
     void setSelectedMode(std::optional<CaptureMode> mode);
 
     DockViewModel& viewModel_;
+    double stripScale_ = 1;
     bool hasRefreshed_ = false;
     std::array<CaptureModeButton*, 3> buttons_{};
     CaptureModePopovers popovers_;

@@ -30,6 +30,10 @@ constexpr double folderTileTitleMinimumScale = 0.55;
 constexpr double folderTileDetailMinimumScale = 0.62;
 constexpr double folderTileImagesMinimumScale = 0.52;
 constexpr double folderTileSizeMinimumScale = 0.7;
+// What an empty tile says, and the one word it says in a narrow strip.
+const QStringList emptyTileTexts = {QStringLiteral("No files"), QStringLiteral("Empty")};
+const QStringList noMatchTexts = {QStringLiteral("No matches"), QStringLiteral("None")};
+const QStringList noFilterTexts = {QStringLiteral("No filter"), QStringLiteral("None")};
 const SrgbColor folderTileStarColour = makeSRGBColor(0.95, 0.78, 0.24);
 
 double folderTileLineHeight(const QFont& font) {
@@ -225,8 +229,8 @@ void FolderTile::paintEvent(QPaintEvent*) {
     if (!metadataForm) {
         const auto lines = folderTileFormatLines(content_.count);
         if (lines.empty()) {
-            drawLine(painter, middle, QStringLiteral("No files"), responsive(10.2, QFont::DemiBold),
-                     white(0.34), Qt::AlignHCenter);
+            drawFittingLine(painter, middle, emptyTileTexts, responsive(10.2, QFont::DemiBold),
+                            white(0.34), Qt::AlignHCenter, folderTileDetailMinimumScale);
         } else {
             // Lines that would reach past the column shrink, as far as a format line may:
             // first to the column's height, then each to its width.
@@ -250,9 +254,9 @@ void FolderTile::paintEvent(QPaintEvent*) {
         const auto tags = folderTileColorTagRows(source, filter);
         if (ratings.empty() && tags.empty()) {
             const bool chooses = !filter.ratings.empty() || !filter.colorTags.empty();
-            drawLine(painter, middle,
-                     chooses ? QStringLiteral("No matches") : QStringLiteral("No filter"),
-                     responsive(10.4, QFont::DemiBold), white(0.34), Qt::AlignHCenter);
+            drawFittingLine(painter, middle, chooses ? noMatchTexts : noFilterTexts,
+                            responsive(10.4, QFont::DemiBold), white(0.34), Qt::AlignHCenter,
+                            folderTileDetailMinimumScale);
         } else {
             const QFont font =
                 responsive(folderTileMetadataRowFontSize(ratings.size(), tags.size()), QFont::Bold);

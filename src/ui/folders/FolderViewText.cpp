@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "text/Text.h"
 #include "ui/TextFit.h"
@@ -35,6 +36,23 @@ void drawLine(QPainter& painter, const QRectF& rect, const QString& text, const 
     painter.drawText(rect, static_cast<int>(alignment | Qt::AlignVCenter | Qt::TextSingleLine),
                      shown);
     painter.restore();
+}
+
+void drawFittingLine(QPainter& painter, const QRectF& rect, const QStringList& forms,
+                     const QFont& font, const QColor& colour, Qt::Alignment alignment,
+                     double minimumScale) {
+    if (forms.isEmpty()) {
+        return;
+    }
+    const QFontMetricsF metrics(font);
+    std::vector<double> widths;
+    for (const auto& form : forms) {
+        widths.push_back(metrics.horizontalAdvance(form));
+    }
+    const auto index = fittingTextForm(widths, rect.width(), minimumScale);
+    drawShrinkingLine(painter, rect,
+                      forms[static_cast<qsizetype>(index.value_or(widths.size() - 1))], font,
+                      colour, alignment, minimumScale);
 }
 
 void drawShrinkingLine(QPainter& painter, const QRectF& rect, const QString& text,

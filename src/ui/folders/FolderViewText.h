@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <string_view>
 
@@ -30,6 +31,11 @@ void drawLine(QPainter& painter, const QRectF& rect, const QString& text, const 
 void drawShrinkingLine(QPainter& painter, const QRectF& rect, const QString& text,
                        const QFont& font, const QColor& colour, Qt::Alignment alignment,
                        double minimumScale);
+// The first of `forms` (a text and its short forms, longest first) that fits `rect` at
+// `minimumScale`, drawn as `drawShrinkingLine` draws it; the last, cut, where none does.
+void drawFittingLine(QPainter& painter, const QRectF& rect, const QStringList& forms,
+                     const QFont& font, const QColor& colour, Qt::Alignment alignment,
+                     double minimumScale);
 // A symbol of the icon catalogue centred in `rect`, `size` points square, drawn as sharp as the
 // painter's own scale allows.
 void drawSymbol(QPainter& painter, const QRectF& rect, std::string_view symbol, double size,

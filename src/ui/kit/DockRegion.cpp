@@ -14,22 +14,28 @@ DockRegion::DockRegion(const QString& label, QWidget* content, QWidget* parent)
     caption_->setText(label.toUpper());
     caption_->setColour(white(0.42));
     caption_->setMinimumScale(0.72);
-    setTypographyScale(1);
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 0, 8, 0);
-    layout->setSpacing(5);
     layout->addStretch(1);
     layout->addWidget(caption_);
     layout->addWidget(content_);
     layout->addStretch(1);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    setScales(1, 1);
 }
 
-void DockRegion::setTypographyScale(double typographyScale) {
+void DockRegion::setScales(double stripScale, double typographyScale) {
+    if (stripScale_ == stripScale && typographyScale_ == typographyScale) {
+        return;
+    }
+    stripScale_ = stripScale;
+    typographyScale_ = typographyScale;
     QFont font = dockResponsiveFont(8, QFont::Bold, typographyScale);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 1.3);
-    caption_->setFont(font);
+    caption_->setFont(stripScaledFont(font, stripScale));
+    const int inset = stripScaledLength(8, stripScale);
+    layout()->setContentsMargins(inset, 0, inset, 0);
+    layout()->setSpacing(stripScaledLength(5, stripScale));
 }
 
 }  // namespace lumora::ui

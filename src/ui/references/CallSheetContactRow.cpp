@@ -28,8 +28,7 @@ CallSheetContactRow::CallSheetContactRow(std::function<void(bool)> setSelected,
       detail_(hubTextLabel({}, 9, QFont::DemiBold, white(0.54))) {
     setObjectName(QStringLiteral("CallSheetContactRow"));
     setFixedHeight(34);
-    setToolTip(
-        QStringLiteral("Right-click to edit contact details before adding to Apple Contacts."));
+    setToolTip(QStringLiteral("Right-click to edit contact details before adding to Contacts."));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(8, 5, 8, 5);
     layout->setSpacing(8);

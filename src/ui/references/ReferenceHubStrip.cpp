@@ -42,7 +42,7 @@ ReferenceHubStrip::ReferenceHubStrip(DockViewModel& viewModel, QWidget* parent)
     setObjectName(QStringLiteral("ReferenceHubStrip"));
     const std::array<const char*, 4> tooltips = {
         "Drop images here, or click to review References.",
-        "Export the selected Capture One images with the Lumora Airdrop recipe, then show them "
+        "Export the selected Capture One images with Lumora's sharing recipe, then show them "
         "in the file manager to send them on.",
         "Drop a call sheet here, or click to analyze contacts from the call sheet.",
         "Drop shot-list files here, or click to review saved shot-list documents."};

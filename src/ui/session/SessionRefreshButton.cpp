@@ -75,9 +75,12 @@ QSize SessionRefreshButton::sizeHint() const {
 }
 
 QSize SessionRefreshButton::minimumSizeHint() const {
+    // The label shrinks but is never cut: the button keeps room for it at its least size.
     const double s = stripScale_;
-    return {static_cast<int>(std::ceil((2 * refreshButtonPadding + spinnerSize) * s)),
-            static_cast<int>(std::lround(17 * s))};
+    const double width =
+        (2 * refreshButtonPadding + spinnerSize + refreshButtonSpacing) * s +
+        refreshLabelMinimumScale * QFontMetricsF(labelFont()).horizontalAdvance(text());
+    return {static_cast<int>(std::ceil(width)), static_cast<int>(std::lround(17 * s))};
 }
 
 void SessionRefreshButton::resizeEvent(QResizeEvent* event) {

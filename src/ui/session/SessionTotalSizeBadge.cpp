@@ -4,7 +4,9 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "ui/TextFit.h"
 #include "ui/kit/DockFont.h"
 #include "ui/kit/KitAccessibility.h"
 #include "ui/kit/QtColors.h"
@@ -94,21 +96,30 @@ void SessionTotalSizeBadge::paintEvent(QPaintEvent*) {
     x += symbol + sizeBadgeSpacing * s;
     painter.setPen(white(0.78));
     // The value shrinks to 0.62 of its size before anything is cut; where even that does not
-    // fit, the caption gives way first, so the size itself stays readable.
-    const QString caption = QStringLiteral("Session Size");
+    // fit beside the caption, the caption gives way first, to "Size" and then to none, so the
+    // size itself stays readable and no caption is cut.
     const double spacing = sizeBadgeSpacing * s;
     const double room = std::max(0.0, width() - x - sizeBadgePadding * s + 1);
     const QFont font = valueFont();
     const double natural = QFontMetricsF(font).horizontalAdvance(value_);
-    const double captionNatural = QFontMetricsF(captionFont()).horizontalAdvance(caption);
-    const double captionWidth =
-        std::clamp(room - spacing - natural * sessionSizeValueMinimumScale, 0.0, captionNatural);
-    painter.setFont(captionFont());
-    painter.drawText(
-        QRectF(x, 0, captionWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter,
-        QFontMetricsF(captionFont()).elidedText(caption, Qt::ElideRight, captionWidth + 1));
-    x += captionWidth + spacing;
-    const double valueRoom = std::max(0.0, room - captionWidth - spacing);
+    const QFontMetricsF captionMetrics(captionFont());
+    const QStringList captions = {QStringLiteral("Session Size"), QStringLiteral("Size")};
+    std::vector<double> captionWidths;
+    for (const auto& caption : captions) {
+        captionWidths.push_back(captionMetrics.horizontalAdvance(caption));
+    }
+    const auto shown = fittingTextForm(
+        captionWidths, std::max(0.0, room - spacing - natural * sessionSizeValueMinimumScale), 1);
+    double captionRoom = 0;
+    if (shown) {
+        captionRoom = captionWidths[*shown] + spacing;
+        painter.setFont(captionFont());
+        painter.drawText(QRectF(x, 0, captionWidths[*shown] + 1, height()),
+                         Qt::AlignLeft | Qt::AlignVCenter,
+                         captions[static_cast<qsizetype>(*shown)]);
+        x += captionRoom;
+    }
+    const double valueRoom = std::max(0.0, room - captionRoom);
     paintShrunkText(painter, QRectF(x, 0, valueRoom, height()), value_, font,
                     sessionSizeValueMinimumScale);
 }

@@ -330,13 +330,13 @@ void DockShellView::layoutStrip() {
     }
     // The values the regions are built with.
     const double L = geometry_.logicalWidth;
-    cameraRegion_->setTypographyScale(geometry_.typographyScale);
+    cameraRegion_->setScales(s, geometry_.typographyScale);
     stripRegions_[2]->setProperty("fieldWidth", widths.fieldWidth);
     stripRegions_[3]->setProperty("compact", usesCompactUtilityPanel(L));
     stripRegions_[3]->hide();
     utilityRegion_->setGeometry(stripRegions_[3]->geometry());
     utilityRegion_->setCompact(usesCompactUtilityPanel(L));
-    utilityRegion_->setTypographyScale(geometry_.typographyScale);
+    utilityRegion_->setScales(s, geometry_.typographyScale);
     stripRegions_[4]->setProperty("tileWidth", widths.sessionTileWidth);
     stripRegions_[4]->setProperty("cardSpacing", 3.0);
     stripRegions_[4]->setProperty("usesCompactFormatTypography", usesCompactFormatTypography(L));

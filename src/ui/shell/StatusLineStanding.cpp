@@ -16,6 +16,10 @@ bool statusLineTakes(StatusLineStanding arriving, std::optional<StatusLineStandi
     return false;
 }
 
+bool statusLineJoins(StatusLineStanding arriving, std::optional<StatusLineStanding> showing) {
+    return arriving == StatusLineStanding::note && showing == StatusLineStanding::outcome;
+}
+
 std::string statusLineReaderText(const std::string& event, const std::string& reading) {
     if (event.empty() || reading.empty() || event == reading) {
         return event.empty() ? reading : event;

@@ -158,8 +158,17 @@ void StatusLineView::take(const QString& text, StatusLineTone tone, StatusLineSt
     if (standing == StatusLineStanding::reading) {
         lastReading_ = text;
     }
-    if (!statusLineTakes(standing, live_ ? std::optional(standing_) : std::nullopt,
-                         repeatsLastReading)) {
+    const auto showing = live_ ? std::optional(standing_) : std::nullopt;
+    if (statusLineJoins(standing, showing)) {
+        // The Lock corrected the camera while a verdict is on the line: the line says both, and
+        // a reader is told of the correction.
+        text_ = qt(statusLineReaderText(lastOutcome_.toStdString(), text.toStdString()));
+        lastEvent_ = text_;
+        spoken_ = text;
+        restartLife();
+        return;
+    }
+    if (!statusLineTakes(standing, showing, repeatsLastReading)) {
         updateAccessibleStatus();
         return;
     }
@@ -167,13 +176,19 @@ void StatusLineView::take(const QString& text, StatusLineTone tone, StatusLineSt
         lastShownReading_ = text;
     } else if (standing == StatusLineStanding::outcome) {
         lastOutcome_ = text;
+        lastEvent_ = text;
     }
     text_ = text;
+    spoken_ = text;
     tone_ = tone;
     standing_ = standing;
+    restartLife();
+}
+
+void StatusLineView::restartLife() {
     lifeTimer_.cancel();
     lifeStarted_ = false;
-    live_ = statusLineShows(text.toStdString());
+    live_ = statusLineShows(text_.toStdString());
     hideAnnouncement();
     updateAccessibleStatus();
     update();
@@ -342,7 +357,7 @@ void StatusLineView::updateVisibility() {
         lifeTimer_ =
             runLoop_.schedule(statusLineLifetimeFor(tone_), 0, false, [this] { endLife(); });
         if (standing_ != StatusLineStanding::reading) {
-            speak(text_);
+            speak(spoken_);
         }
     }
     if (shown != isVisible()) {
@@ -410,7 +425,7 @@ void StatusLineView::endLife() {
 void StatusLineView::updateAccessibleStatus() {
     // A reader asking for the status hears what last happened until something newer happens,
     // long after the line itself went, and then the routine reading of the camera.
-    const QString event = live_ && standing_ != StatusLineStanding::reading ? text_ : lastOutcome_;
+    const QString event = live_ && standing_ != StatusLineStanding::reading ? text_ : lastEvent_;
     setAccessibleStatus(*status_,
                         qt(statusLineReaderText(event.toStdString(), lastReading_.toStdString())));
 }

@@ -82,6 +82,8 @@ private:
     // Has a reader speak `text` as a notification of its own, now, or once the strip shows and
     // has settled.
     void speak(const QString& text);
+    // The text on the line is new: its life and its reading start again.
+    void restartLife();
     void hideAnnouncement();
     void stripHidden();
     void stripShown();
@@ -106,6 +108,8 @@ private:
     // The newest message that came while the strip was hidden or settling, still to be spoken.
     QString waitingAnnouncement_;
     QString text_;
+    // What a reader is told of the text when it comes: all of it, or a note joined to it.
+    QString spoken_;
     StatusLineTone tone_ = StatusLineTone::confirmation;
     StatusLineStanding standing_ = StatusLineStanding::outcome;
     std::optional<std::uint64_t> serial_;
@@ -113,8 +117,10 @@ private:
     // asked while no message shows.
     QString lastShownReading_;
     QString lastReading_;
-    // The last outcome the line took, which a reader's status keeps until a newer one.
+    // The last outcome the line took, which a note joins; and that outcome with the note that
+    // joined it, which a reader's status keeps until a newer one.
     QString lastOutcome_;
+    QString lastEvent_;
     bool live_ = false;
     bool lifeStarted_ = false;
     bool heldBack_ = false;

@@ -41,7 +41,7 @@ SideSessionReferencesPanel::SideSessionReferencesPanel(DockViewModel& viewModel,
     const std::array<const char*, 3> names = {"SideAirDropTile", "SideCallSheetTile",
                                               "SideShotListTile"};
     const std::array<const char*, 3> help = {
-        "Export the selected Capture One images with the Lumora Airdrop recipe, then show them "
+        "Export the selected Capture One images with Lumora's sharing recipe, then show them "
         "in the file manager to send them on.",
         "Drop a call sheet here, or click to analyze contacts from the call sheet.",
         "Drop shot-list files here, or click to review saved shot-list documents."};

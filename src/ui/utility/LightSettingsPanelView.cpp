@@ -66,9 +66,14 @@ LightSettingsPanelView::LightSettingsPanelView(DockViewModel& viewModel, QWidget
     refresh();
 }
 
-void LightSettingsPanelView::setTypographyScale(double typographyScale) {
-    if (typographyScale_ != typographyScale) {
+void LightSettingsPanelView::setScales(double stripScale, double typographyScale) {
+    if (stripScale_ != stripScale || typographyScale_ != typographyScale) {
+        stripScale_ = stripScale;
         typographyScale_ = typographyScale;
+        setMaximumHeight(stripScaledLength(panelHeight, stripScale));
+        const int symbol = stripScaledLength(13, stripScale);
+        symbol_->setFixedSize(symbol, symbol);
+        symbolColour_ = QColor();
         shownGroups_.reset();
         refresh();
     }
@@ -84,11 +89,13 @@ void LightSettingsPanelView::refresh() {
         toQColor(accentColor(viewModel_.settings().state().orvoSettings.themeColor));
     if (accent != symbolColour_) {
         symbolColour_ = accent;
-        symbol_->setPixmap(symbolPixmap("tablecells", 11, accent, devicePixelRatioF()));
+        symbol_->setPixmap(
+            symbolPixmap("tablecells", 11 * stripScale_, accent, devicePixelRatioF()));
     }
     count_->setText(qt(lightGroupCountText(table.groupCount)));
     updateAccessibleDescription(*this, count_->text());
-    count_->setFont(dockResponsiveFont(10.2, QFont::Bold, typographyScale_));
+    count_->setFont(
+        stripScaledFont(dockResponsiveFont(10.2, QFont::Bold, typographyScale_), stripScale_));
     setTextColour(*count_, white(0.72));
 
     auto groups = viewModel_.lightTable().visibleLightGroups();
@@ -111,7 +118,7 @@ void LightSettingsPanelView::refresh() {
 }
 
 QSize LightSettingsPanelView::sizeHint() const {
-    return {180, panelHeight};
+    return {180, stripScaledLength(panelHeight, stripScale_)};
 }
 
 void LightSettingsPanelView::paintEvent(QPaintEvent*) {}

@@ -26,7 +26,8 @@ class LightSettingsPanelView final : public QAbstractButton {
 public:
     explicit LightSettingsPanelView(DockViewModel& viewModel, QWidget* parent = nullptr);
 
-    void setTypographyScale(double typographyScale);
+    // The strip draws the panel at its scale; texts also grow with the strip's typography.
+    void setScales(double stripScale, double typographyScale);
 
     QString countText() const;
     QColor symbolColour() const { return symbolColour_; }
@@ -44,6 +45,7 @@ private:
 
     DockViewModel& viewModel_;
     std::unique_ptr<OnScreenRefresh> onScreenRefresh_;
+    double stripScale_ = 1;
     double typographyScale_ = 1;
     QLabel* symbol_;
     QLabel* count_;

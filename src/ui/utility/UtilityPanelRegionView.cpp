@@ -4,6 +4,7 @@
 
 #include "ui/adjust/CaptureOneAdjustPanelView.h"
 #include "ui/capture/CaptureModePanelView.h"
+#include "ui/kit/DockFont.h"
 #include "ui/kit/OnScreenRefresh.h"
 #include "ui/kit/WindowDragHandle.h"
 #include "ui/scripter/ScripterPanelView.h"
@@ -43,14 +44,26 @@ void UtilityPanelRegionView::setCompact(bool compact) {
     }
 }
 
-void UtilityPanelRegionView::setTypographyScale(double typographyScale) {
-    typographyScale_ = typographyScale;
-    selector_->setTypographyScale(typographyScale);
-    if (auto* lightPanel = qobject_cast<LightSettingsPanelView*>(panel_)) {
-        lightPanel->setTypographyScale(typographyScale);
+void UtilityPanelRegionView::setScales(double stripScale, double typographyScale) {
+    if (stripScale_ == stripScale && typographyScale_ == typographyScale) {
+        return;
     }
-    if (auto* adjustPanel = qobject_cast<CaptureOneAdjustPanelView*>(panel_)) {
-        adjustPanel->setTypographyScale(typographyScale);
+    stripScale_ = stripScale;
+    typographyScale_ = typographyScale;
+    const int inset = stripScaledLength(8, stripScale);
+    stack_->setContentsMargins(inset, 0, inset, 0);
+    stack_->setSpacing(stripScaledLength(5, stripScale));
+    selector_->setScales(stripScale, typographyScale);
+    scalePanel();
+}
+
+void UtilityPanelRegionView::scalePanel() {
+    if (auto* lightPanel = qobject_cast<LightSettingsPanelView*>(panel_)) {
+        lightPanel->setScales(stripScale_, typographyScale_);
+    } else if (auto* adjustPanel = qobject_cast<CaptureOneAdjustPanelView*>(panel_)) {
+        adjustPanel->setScales(stripScale_, typographyScale_);
+    } else if (auto* capturePanel = qobject_cast<CaptureModePanelView*>(panel_)) {
+        capturePanel->setScales(stripScale_, typographyScale_);
     }
 }
 
@@ -62,6 +75,7 @@ void UtilityPanelRegionView::refresh() {
     shownPanel_ = selected;
     delete panel_;
     panel_ = makePanel(selected);
+    scalePanel();
     stack_->insertWidget(2, panel_);
     // A layout shows a widget added to a shown parent only on a later pass of Qt's loop.
     panel_->show();
@@ -70,16 +84,10 @@ void UtilityPanelRegionView::refresh() {
 QWidget* UtilityPanelRegionView::makePanel(UtilityPanel panel) {
     // Each panel is 46 high where the region has room and fits itself into less where not.
     switch (panel) {
-        case UtilityPanel::lightSettings: {
-            auto* lightPanel = new LightSettingsPanelView(viewModel_, this);
-            lightPanel->setTypographyScale(typographyScale_);
-            return lightPanel;
-        }
-        case UtilityPanel::captureOneAdjust: {
-            auto* adjustPanel = new CaptureOneAdjustPanelView(viewModel_, compact_, this);
-            adjustPanel->setTypographyScale(typographyScale_);
-            return adjustPanel;
-        }
+        case UtilityPanel::lightSettings:
+            return new LightSettingsPanelView(viewModel_, this);
+        case UtilityPanel::captureOneAdjust:
+            return new CaptureOneAdjustPanelView(viewModel_, compact_, this);
         case UtilityPanel::scripter:
             return new ScripterPanelView(viewModel_, this);
         case UtilityPanel::captureMode:

@@ -28,7 +28,8 @@ public:
     // The strip draws the compact form below 1800 of logical width.
     void setCompact(bool compact);
     bool isCompact() const { return compact_; }
-    void setTypographyScale(double typographyScale);
+    // The strip draws the region at its scale; texts also grow with the strip's typography.
+    void setScales(double stripScale, double typographyScale);
 
     UtilityPanelTitleSelector* selector() const { return selector_; }
     QWidget* panel() const { return panel_; }
@@ -36,10 +37,13 @@ public:
 private:
     void refresh();
     QWidget* makePanel(UtilityPanel panel);
+    // The shown panel at the region's scales.
+    void scalePanel();
 
     DockViewModel& viewModel_;
     std::unique_ptr<OnScreenRefresh> onScreenRefresh_;
     bool compact_ = false;
+    double stripScale_ = 1;
     double typographyScale_ = 1;
     QVBoxLayout* stack_;
     UtilityPanelTitleSelector* selector_;

@@ -42,8 +42,11 @@ void UtilityPanelTitleButton::setLook(UtilityPanelTitleLook look) {
     }
 }
 
-void UtilityPanelTitleButton::setTypography(double typographyScale, bool compact) {
-    if (typographyScale_ != typographyScale || compact_ != compact) {
+void UtilityPanelTitleButton::setTypography(double stripScale, double typographyScale,
+                                            bool compact) {
+    if (stripScale_ != stripScale || typographyScale_ != typographyScale || compact_ != compact) {
+        stripScale_ = stripScale;
+        setFixedHeight(stripScaledLength(titleHeight, stripScale));
         typographyScale_ = typographyScale;
         compact_ = compact;
         restyle();
@@ -54,7 +57,7 @@ void UtilityPanelTitleButton::setTypography(double typographyScale, bool compact
 QFont UtilityPanelTitleButton::titleFont(double scale) const {
     QFont font = dockResponsiveFont(8 * scale, QFont::Bold, typographyScale_);
     font.setLetterSpacing(QFont::AbsoluteSpacing, utilityPanelTitleTracking(compact_) * scale);
-    return font;
+    return stripScaledFont(font, stripScale_);
 }
 
 // Drawing the title with its font and tracking at the look's scale, centred, is the title
@@ -67,11 +70,12 @@ void UtilityPanelTitleButton::restyle() {
 
 QSize UtilityPanelTitleButton::sizeHint() const {
     const QFontMetricsF metrics(titleFont(1));
-    return {static_cast<int>(std::ceil(metrics.horizontalAdvance(text()))) + 1, titleHeight};
+    return {static_cast<int>(std::ceil(metrics.horizontalAdvance(text()))) + 1,
+            stripScaledLength(titleHeight, stripScale_)};
 }
 
 QSize UtilityPanelTitleButton::minimumSizeHint() const {
-    return {12, titleHeight};
+    return {12, stripScaledLength(titleHeight, stripScale_)};
 }
 
 void UtilityPanelTitleButton::paintEvent(QPaintEvent*) {}

@@ -24,7 +24,8 @@ public:
     void setLook(UtilityPanelTitleLook look);
     const UtilityPanelTitleLook& look() const { return look_; }
     FittedLabel* label() const { return label_; }
-    void setTypography(double typographyScale, bool compact);
+    // The strip's scale, its text scale and whether the panel is compact.
+    void setTypography(double stripScale, double typographyScale, bool compact);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -43,6 +44,7 @@ private:
     std::function<void(UtilityPanel, bool)> onHover_;
     FittedLabel* label_;
     UtilityPanelTitleLook look_;
+    double stripScale_ = 1;
     double typographyScale_ = 1;
     bool compact_ = false;
 };

@@ -76,9 +76,15 @@ void UtilityPanelTitleSelector::setCompact(bool compact) {
     }
 }
 
-void UtilityPanelTitleSelector::setTypographyScale(double typographyScale) {
-    if (typographyScale_ != typographyScale) {
+void UtilityPanelTitleSelector::setScales(double stripScale, double typographyScale) {
+    if (stripScale_ != stripScale || typographyScale_ != typographyScale) {
+        stripScale_ = stripScale;
         typographyScale_ = typographyScale;
+        const int spacing = stripScaledLength(4, stripScale);
+        row_->setSpacing(spacing);
+        if (auto* tabs = findChild<QWidget*>(QStringLiteral("UtilityPanelTabs")); tabs != nullptr) {
+            tabs->layout()->setSpacing(spacing);
+        }
         restyleTitles();
     }
 }
@@ -91,13 +97,14 @@ void UtilityPanelTitleSelector::hover(UtilityPanel panel, bool entered) {
 void UtilityPanelTitleSelector::restyleTitles() {
     const auto selected = viewModel_.settings().state().orvoSettings.selectedUtilityPanel;
     for (auto* title : titles_) {
-        title->setTypography(typographyScale_, compact_);
+        title->setTypography(stripScale_, typographyScale_, compact_);
         title->setLook(
             utilityPanelTitleLook(hoveredPanel_ == title->panel(), selected == title->panel()));
         setAccessibleSelected(*title, selected == title->panel());
     }
     for (auto* separator : separators_) {
-        separator->setFont(dockResponsiveFont(6.5, QFont::Bold, typographyScale_));
+        separator->setFont(
+            stripScaledFont(dockResponsiveFont(6.5, QFont::Bold, typographyScale_), stripScale_));
     }
 }
 

@@ -30,7 +30,7 @@ public:
     explicit UtilityPanelTitleSelector(DockViewModel& viewModel, QWidget* parent = nullptr);
 
     void setCompact(bool compact);
-    void setTypographyScale(double typographyScale);
+    void setScales(double stripScale, double typographyScale);
 
     std::optional<UtilityPanel> hoveredPanel() const { return hoveredPanel_; }
     // The titles in the order shown.
@@ -52,6 +52,7 @@ private:
     DockViewModel& viewModel_;
     std::unique_ptr<OnScreenRefresh> onScreenRefresh_;
     bool compact_ = false;
+    double stripScale_ = 1;
     double typographyScale_ = 1;
     std::optional<UtilityPanel> hoveredPanel_;
     std::optional<UtilityPanel> accessoryPanel_;

@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/Executor.h"
 #include "platform/Log.h"
+#include "workspace/AutomaticSaves.h"
 #include "workspace/WorkspaceContext.h"
 #include "workspace/settings/SettingsController.h"
 
@@ -74,13 +75,24 @@ void CaptureModesController::showOptions(const OrvoSettings& settings) {
                      settings.lastPlateCaptureOptions);
 }
 
-void CaptureModesController::storeCaptureModeOptionsInSettings() {
+std::expected<void, std::string> CaptureModesController::storeCaptureModeOptionsInSettings() {
     settings_.modifySettings([this](OrvoSettings& settings) {
         settings.lastExposureBracketOptions = state_.exposureBracketOptions;
         settings.lastFocusBracketOptions = state_.focusBracketOptions;
         settings.lastPlateCaptureOptions = state_.plateCaptureOptions;
     });
-    settings_.persistSettings();
+    return settings_.persistSettings();
+}
+
+void CaptureModesController::rememberOptionsAtStart() {
+    // The user started a mode, not a save: a refused write is the standing failure's to tell.
+    const auto& stored = settings_.state().orvoSettings;
+    if (stored.lastExposureBracketOptions == state_.exposureBracketOptions &&
+        stored.lastFocusBracketOptions == state_.focusBracketOptions &&
+        stored.lastPlateCaptureOptions == state_.plateCaptureOptions) {
+        return;
+    }
+    context_.automaticSaves().saved(storeCaptureModeOptionsInSettings());
 }
 
 void CaptureModesController::setExposureBracketOptions(ExposureBracketOptions options) {
@@ -148,21 +160,30 @@ void CaptureModesController::setCaptureModeMessage(std::string text, bool failed
     context_.publish(state_, &CaptureModesState::lastCaptureModeFailed, failed);
 }
 
+void CaptureModesController::setCaptureModeMessage(CaptureMode mode, std::string text,
+                                                   bool failed) {
+    auto outcomes = state_.lastOutcomes;
+    outcomes[mode] = {.message = text, .failed = failed};
+    context_.publish(state_, &CaptureModesState::lastOutcomes, std::move(outcomes));
+    setCaptureModeMessage(std::move(text), failed);
+}
+
 bool CaptureModesController::isCaptureModeCommandInProgress() const {
     return context_.busyOwners().isBusy(Busy::captureModeCommand);
 }
 
-std::optional<std::string> CaptureModesController::captureModePreflight() {
+std::optional<std::string> CaptureModesController::captureModePreflight(CaptureMode mode) {
     if (steps_.isLoadingCameraSettingsPreset() || isCaptureModeCommandInProgress()) {
-        setCaptureModeMessage("The camera is still preparing. Try Start again in a moment.", true);
+        setCaptureModeMessage(mode, "The camera is still preparing. Try Start again in a moment.",
+                              true);
         return std::nullopt;
     }
     if (steps_.resetLiveStateWithoutSession()) {
-        setCaptureModeMessage(steps_.sessionUnavailableMessage(), true);
+        setCaptureModeMessage(mode, steps_.sessionUnavailableMessage(), true);
         return std::nullopt;
     }
     if (!steps_.hasCamera()) {
-        setCaptureModeMessage("Assign a camera to the session before starting.", true);
+        setCaptureModeMessage(mode, "Assign a camera to the session before starting.", true);
         return std::nullopt;
     }
     return steps_.currentDocumentID();
@@ -172,25 +193,27 @@ void CaptureModesController::startBracket(bool exposure) {
     if (state_.workflowRunning) {
         return;
     }
+    const CaptureMode mode = exposure ? CaptureMode::exposureBracket : CaptureMode::focusBracket;
     if (steps_.isSetRecallRunning()) {
-        setCaptureModeMessage("Wait for the set to finish applying.", true);
+        setCaptureModeMessage(mode, "Wait for the set to finish applying.", true);
         return;
     }
     if (state_.plateProtocolActive) {
-        setCaptureModeMessage("Turn off Plate protocol first.", true);
+        setCaptureModeMessage(mode, "Turn off Plate protocol first.", true);
         return;
     }
-    const auto documentID = captureModePreflight();
+    const auto documentID = captureModePreflight(mode);
     if (!documentID) {
         return;
     }
+    rememberOptionsAtStart();
     const auto cameraIdentifier = steps_.captureOneIdentifierForCurrentCamera();
     // The run keeps the options it started with; later edits do not reach it.
     const FocusBracketOptions focus = state_.focusBracketOptions;
     const ExposureBracketOptions exposureOptions = state_.exposureBracketOptions;
     const std::string label = exposure ? "Exposure Bracket" : "Focus Bracket";
     workflowService_.setCancellationRequested(false);
-    const Token token = beginCaptureModeRun(label);
+    const Token token = beginCaptureModeRun(mode, label);
 
     auto progress = [this, token, documentID, exposure](const CaptureWorkflowProgress& record) {
         context_.post([this, token, record, documentID, exposure] {
@@ -213,11 +236,15 @@ void CaptureModesController::startBracket(bool exposure) {
 }
 
 CaptureModesController::Token CaptureModesController::beginCaptureModeRun(
-    const std::string& label) {
+    CaptureMode mode, const std::string& label) {
     context_.publish(state_, &CaptureModesState::lastCaptureModeMessage, std::string());
     context_.publish(state_, &CaptureModesState::lastCaptureModeFailed, false);
+    auto outcomes = state_.lastOutcomes;
+    outcomes.erase(mode);
+    context_.publish(state_, &CaptureModesState::lastOutcomes, std::move(outcomes));
     const Token token = ++nextToken_;
     activeWorkflowToken_ = token;
+    activeWorkflowMode_ = mode;
     workflowCancellationRequested_ = false;
     workflowLastActivityAt_ = context_.clock().uptime();
     context_.publish(state_, &CaptureModesState::runningModeLabel, label);
@@ -264,9 +291,9 @@ void CaptureModesController::finishCaptureModeRun(Token token,
     context_.publish(state_, &CaptureModesState::runningModeLabel, std::string());
     context_.busyOwners().end(Busy::workflow);
     if (outcome) {
-        setCaptureModeMessage(outcome->summary, false);
+        setCaptureModeMessage(activeWorkflowMode_, outcome->summary, false);
     } else {
-        setCaptureModeMessage(description(outcome.error()), true);
+        setCaptureModeMessage(activeWorkflowMode_, description(outcome.error()), true);
     }
     endCaptureModeCommand();
 }

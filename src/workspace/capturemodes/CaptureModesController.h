@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <expected>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +31,14 @@ class Executor;
 class Prompter;
 }  // namespace platform
 
+// What a capture mode's last command ended with, as its own popover shows it.
+struct CaptureModeOutcome {
+    std::string message;
+    bool failed = false;
+
+    bool operator==(const CaptureModeOutcome&) const = default;
+};
+
 struct CaptureModesState {
     ExposureBracketOptions exposureBracketOptions;
     FocusBracketOptions focusBracketOptions;
@@ -47,6 +57,14 @@ struct CaptureModesState {
     // The last message of a capture-mode command and whether it reports a failure.
     std::string lastCaptureModeMessage;
     bool lastCaptureModeFailed = false;
+    // The same for each mode alone: a popover tells its own mode's outcome, never another's.
+    std::map<CaptureMode, CaptureModeOutcome> lastOutcomes;
+
+    const CaptureModeOutcome& lastOutcome(CaptureMode mode) const {
+        static const CaptureModeOutcome none;
+        const auto found = lastOutcomes.find(mode);
+        return found != lastOutcomes.end() ? found->second : none;
+    }
     bool plateProtocolActive = false;
 };
 
@@ -102,8 +120,9 @@ public:
     void restore(const OrvoSettings& settings);
     // A settings record's options shown as they are (a loaded preset's).
     void showOptions(const OrvoSettings& settings);
-    // The shown options written into the settings record and its file.
-    void storeCaptureModeOptionsInSettings();
+    // The shown options written into the settings record and its file; the write's outcome.
+    // Also at each mode's start, so that the next start offers the options last used.
+    std::expected<void, std::string> storeCaptureModeOptionsInSettings();
 
     // A view's write of the exposure options.
     void setExposureBracketOptions(ExposureBracketOptions options);
@@ -121,10 +140,13 @@ public:
     // Stop for whichever capture mode is on.
     void cancelCaptureMode();
     std::string captureModeStatusTitle() const;
+    // A message of no one mode: the status line and the last message, no popover's outcome.
     void setCaptureModeMessage(std::string text, bool failed);
+    // The message of the mode's command, which its popover shows as its last outcome.
+    void setCaptureModeMessage(CaptureMode mode, std::string text, bool failed);
     // The checks shared by every capture mode's start; the run's document, or none after a
-    // refusal.
-    std::optional<std::string> captureModePreflight();
+    // refusal, which is the mode's outcome.
+    std::optional<std::string> captureModePreflight(CaptureMode mode);
     // Holds the camera for the live refresh a little longer after a capture-mode command.
     void endCaptureModeCommand();
 
@@ -262,11 +284,13 @@ private:
 private:
     using Token = std::uint64_t;
 
-    Token beginCaptureModeRun(const std::string& label);
+    Token beginCaptureModeRun(CaptureMode mode, const std::string& label);
     void handleCaptureModeProgress(Token token, const CaptureWorkflowProgress& record,
                                    const std::optional<std::string>& documentID, bool exposure);
     void finishCaptureModeRun(Token token, const CaptureWorkflowOutcome& outcome);
     void scheduleCaptureModeWatchdog(Token token, const std::string& label);
+    // The options a mode starts with become the settings record's last options.
+    void rememberOptionsAtStart();
     // Takes the camera away from the live refresh.
     void holdCamera();
 
@@ -279,6 +303,8 @@ private:
     CaptureOneWorkflowCamera workflowCamera_;
     CaptureWorkflowService workflowService_;
     std::optional<Token> activeWorkflowToken_;
+    // The mode of the run that token belongs to.
+    CaptureMode activeWorkflowMode_ = CaptureMode::focusBracket;
     Token nextToken_ = 0;
     double workflowLastActivityAt_ = 0;
     bool workflowCancellationRequested_ = false;

@@ -22,10 +22,11 @@ void CaptureModesController::startPlateProtocol() {
     if (state_.workflowRunning) {
         return;
     }
-    const auto documentID = captureModePreflight();
+    const auto documentID = captureModePreflight(CaptureMode::plates);
     if (!documentID) {
         return;
     }
+    rememberOptionsAtStart();
     const auto cameraIdentifier = steps_.captureOneIdentifierForCurrentCamera();
     const Token token = ++nextToken_;
     plateProtocolEngagementToken_ = token;
@@ -33,7 +34,7 @@ void CaptureModesController::startPlateProtocol() {
     // dropped, so it must not hold back the polls of this one.
     isProcessingPlateProtocol_ = false;
     holdCamera();
-    setCaptureModeMessage("Starting Plate protocol...", false);
+    setCaptureModeMessage(CaptureMode::plates, "Starting Plate protocol...", false);
     context_.runInBackground(
         [&captureOne = captureOneService_, documentID = *documentID, cameraIdentifier] {
             return engagePlateProtocol(captureOne, documentID, cameraIdentifier);
@@ -82,7 +83,7 @@ void CaptureModesController::applyPlateProtocolEngagement(
         outcome.isActive ? std::optional<std::string>(documentID) : std::nullopt;
     plateProtocolLastPollAt_ = context_.clock().uptime();
     setPlateProtocolActive(outcome.isActive);
-    setCaptureModeMessage(outcome.statusMessage, !outcome.isActive);
+    setCaptureModeMessage(CaptureMode::plates, outcome.statusMessage, !outcome.isActive);
     endCaptureModeCommand();
 }
 
@@ -182,7 +183,7 @@ void CaptureModesController::togglePlateProtocol() {
     if (state_.plateProtocolActive) {
         stopPlateProtocol();
     } else if (steps_.isSetRecallRunning()) {
-        setCaptureModeMessage("Wait for the set to finish applying.", true);
+        setCaptureModeMessage(CaptureMode::plates, "Wait for the set to finish applying.", true);
     } else {
         startPlateProtocol();
     }
@@ -197,7 +198,7 @@ void CaptureModesController::stopPlateProtocol() {
     plateProtocolLastPollAt_.reset();
     isProcessingPlateProtocol_ = false;
     context_.busyOwners().begin(Busy::captureModeCommand);
-    setCaptureModeMessage("Plate protocol off", false);
+    setCaptureModeMessage(CaptureMode::plates, "Plate protocol off", false);
     endCaptureModeCommand();
 }
 

@@ -228,7 +228,7 @@ bool HelperCommandDispatcher::runViewOnlyCommand(const OrvoHelperRequest& reques
             if (request.refreshSessionChoices == true) {
                 readOpenSessions(request, reply);
             } else {
-                reply->send(fullReply(request, true, "Synced from Mac helper"));
+                reply->send(fullReply(request, true, syncedMessage));
             }
             return true;
         case Command::cameraState: {
@@ -453,7 +453,7 @@ void HelperCommandDispatcher::readOpenSessions(const OrvoHelperRequest& request,
                     request, false, "Could not read open Capture One sessions. Please try again."));
             }
             strip_.sessions().applyOpenSessions(*sessions, false);
-            reply->send(fullReply(request, true, "Synced from Mac helper"));
+            reply->send(fullReply(request, true, syncedMessage));
         });
 }
 

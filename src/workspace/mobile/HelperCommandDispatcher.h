@@ -43,6 +43,8 @@ struct HelperCommandDispatcherHooks {
 class HelperCommandDispatcher {
 public:
     using Reply = std::function<void(OrvoHelperResponse)>;
+    // A snapshot's answer; the phone shows it, so it names the computer, not its platform.
+    static constexpr const char* syncedMessage = "Synced from the computer";
 
     HelperCommandDispatcher(DockViewModel& strip, const WorkspaceContext& context,
                             CaptureOneService& captureOneService, HelperSnapshotTargets targets,
@@ -54,8 +56,8 @@ public:
     HelperCommandDispatcher& operator=(const HelperCommandDispatcher&) = delete;
 
     // Answers through `reply` exactly once: at once, or when the work it waits for reports. A
-    // request still waiting when the strip goes is answered "Mac helper is no longer
-    // available".
+    // request still waiting when the strip goes is answered "Lumora on the computer is no
+    // longer available".
     void handleHelperRequest(const OrvoHelperRequest& request, Reply reply);
 
     // Writes the editable parts of an app's snapshot into the strip (also the preset save's
@@ -70,7 +72,7 @@ public:
                                                  const HelperShownEdits* shown);
 
     // The handler the service is given: it holds the strip weakly, moves each request to the
-    // run loop, and answers "Mac helper is no longer available" once the strip is gone.
+    // run loop, and answers "Lumora on the computer is no longer available" once the strip is gone.
     static HelperCommandHandler helperCommandHandler(std::weak_ptr<DockViewModel*> strip,
                                                      platform::RunLoop& runLoop);
 

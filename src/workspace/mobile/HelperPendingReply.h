@@ -14,7 +14,7 @@ namespace lumora {
 // and the app is told so instead of waiting until it gives up.
 class HelperPendingReply {
 public:
-    static constexpr const char* goneMessage = "Mac helper is no longer available";
+    static constexpr const char* goneMessage = "Lumora on the computer is no longer available";
 
     HelperPendingReply(Uuid requestID, std::function<void(OrvoHelperResponse)> send)
         : requestID_(requestID), send_(std::move(send)) {}

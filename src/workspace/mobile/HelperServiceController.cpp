@@ -238,7 +238,7 @@ bool HelperServiceController::recordHelperDevice(const OrvoHelperClientDevice& d
     return true;
 }
 
-std::string HelperServiceController::macName() const {
+std::string HelperServiceController::shownComputerName() const {
     if (hooks_.computerName) {
         if (auto name = hooks_.computerName(); name && !name->empty()) {
             return *name;
@@ -287,7 +287,7 @@ void HelperServiceController::handleRequestAccess(
     }
     if (isApprovedHelperDevice(device)) {
         if (recordHelperDevice(*device, std::nullopt)) {
-            reply({true, "Access approved by " + macName() + "."});
+            reply({true, "Access approved by " + shownComputerName() + "."});
         } else {
             reply({false, context_.statusMessage()});
         }
@@ -351,7 +351,7 @@ void HelperServiceController::finishHelperAccessRequest(int answer) {
     }
     const auto title = helperDeviceAccessTitle(*level);
     context_.showStatus(title + " access granted to " + name);
-    alert.reply({true, title + " access approved by " + macName() + "."});
+    alert.reply({true, title + " access approved by " + shownComputerName() + "."});
 }
 
 void HelperServiceController::setAllowMobileHelperChanges(bool allowed) {
@@ -404,7 +404,7 @@ void HelperServiceController::forgetHelperDevice(const std::string& deviceID) {
     std::erase_if(list, [&](const auto& entry) { return entry.deviceID == deviceID; });
     const auto query = storage_.helperAuthorizationKeychainQuery(deviceID);
     if (credentials_ == nullptr || !credentials_->remove(query.service, query.account)) {
-        log::line("Lumora could not remove the device credential from Keychain");
+        log::line("Lumora could not remove the device credential from the credential store");
     }
     const bool saved = storage_.saveHelperDeviceAuthorizations(list);
     context_.publish(state_, &HelperServiceState::helperDeviceAuthorizations, std::move(list));

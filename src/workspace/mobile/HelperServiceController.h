@@ -128,7 +128,7 @@ private:
     const HelperDeviceAuthorization* findByID(const std::string& deviceID) const;
     const HelperDeviceAuthorization* matching(
         const std::optional<OrvoHelperClientDevice>& device) const;
-    std::string macName() const;
+    std::string shownComputerName() const;
     platform::Alert accessAlert(const OrvoHelperClientDevice& device) const;
     void finishHelperAccessRequest(int answer);
     void pushCredentials();

@@ -268,8 +268,8 @@ TEST_F(CaptureOneServiceExportTest, ASiblingOfTheAirDropFolderIsNotInsideIt) {
     });
     fs::create_directories(folder / "Root/AirDrop Old");
     EXPECT_EQ(exportAirDrop().failureReason,
-              "Capture One could not set the export destination: The Lumora Airdrop recipe must "
-              "export inside Lumora's AirDrop folder");
+              "Capture One could not set the export destination: Lumora's sharing recipe must "
+              "export inside Lumora's sharing folder");
 }
 
 TEST_F(CaptureOneServiceExportTest, ExportScriptRunnerMessages) {

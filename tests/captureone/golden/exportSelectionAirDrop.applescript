@@ -58,7 +58,7 @@ using terms from application id "com.captureone.captureone16"
         on error errMsg
             return "ERROR:DESTINATION:" & errMsg
         end try
-        if resolvedRoot is not "/Root/AirDrop" and resolvedRoot does not start with ("/Root/AirDrop" & "/") then return "ERROR:DESTINATION:The Lumora Airdrop recipe must export inside Lumora's AirDrop folder"
+        if resolvedRoot is not "/Root/AirDrop" and resolvedRoot does not start with ("/Root/AirDrop" & "/") then return "ERROR:DESTINATION:Lumora's sharing recipe must export inside Lumora's sharing folder"
         set resolvedRecipeName to (name of exportRecipe) as text
         repeat with variantRef in selectedVariantList
             try

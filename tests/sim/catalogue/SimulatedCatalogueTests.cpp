@@ -127,6 +127,32 @@ TEST(SimulatedCatalogue, ASessionsCatalogueFollowsItsImages) {
         state.document(identifier)->captureState.images.front().variants.front().rating = 5;
     });
     EXPECT_EQ(toolOutput(catalogue, images), "Capture|Shoot_0001.CR3|5|0\nSelects|Pick.jpg|0|4\n");
+
+    // A capture adds its own rows; the rows already there are not written again.
+    const auto imageRows = "SELECT Z_PK, ZIMAGEFILENAME FROM ZIMAGE ORDER BY Z_PK;";
+    const auto before = toolOutput(catalogue, imageRows);
+    const auto shot = captureOne.captureOnCamera(identifier);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(toolOutput(catalogue, imageRows), before + "3|Capture_0001.CR3\n");
+
+    // A rename, a removal and a second variant; while another program holds the file locked,
+    // the change waits for the next write.
+    {
+        auto locked = SimulatedCatalogue::holdExclusiveLock(catalogue).value();
+        captureOne.withState([&](SimulatedCaptureOneState& state) {
+            auto& captures = state.document(identifier)->captureState.images;
+            captures.front().file = captures.front().file.parent_path() / "Renamed_0001.CR3";
+            captures.erase(captures.begin() + 1);
+            captures.back().variants.push_back({.identifier = "second", .rating = 2});
+        });
+    }
+    EXPECT_EQ(toolOutput(catalogue, images),
+              "Capture|Shoot_0001.CR3|5|0\nSelects|Pick.jpg|0|4\nCapture|Capture_0001.CR3|0|0\n")
+        << "nothing written while the file was locked";
+    captureOne.withState([](SimulatedCaptureOneState&) {});
+    EXPECT_EQ(toolOutput(catalogue, images),
+              "Capture|Renamed_0001.CR3|5|0\nCapture|Capture_0001.CR3|0|0\n"
+              "Capture|Capture_0001.CR3|2|0\n");
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "capture/ModePresetStore.h"
 #include "ui/capture/CaptureModeButton.h"
@@ -150,7 +153,7 @@ TEST_F(CaptureModePanelViewTest, TheMessageLineFollowsTheLiveStatusWhileItsModeR
     EXPECT_FALSE(popover->messageLine()->isVisibleTo(popover)) << "no message yet";
 
     // A refusal is red.
-    modes().setCaptureModeMessage("Capture failed during workflow.", true);
+    modes().setCaptureModeMessage(focusBracket, "Capture failed during workflow.", true);
     EXPECT_TRUE(popover->messageLine()->isVisibleTo(popover));
     EXPECT_EQ(popover->messageLine()->text(), "Capture failed during workflow.");
     EXPECT_TRUE(popover->showsFailure());
@@ -163,6 +166,66 @@ TEST_F(CaptureModePanelViewTest, TheMessageLineFollowsTheLiveStatusWhileItsModeR
     EXPECT_EQ(popover->messageLine()->text(),
               QString::fromStdString(modes().state().lastCaptureModeMessage));
     EXPECT_EQ(popover->showsFailure(), modes().state().lastCaptureModeFailed);
+}
+
+TEST_F(CaptureModePanelViewTest, EachPopoverTellsItsOwnModesLastOutcomeOnly) {
+    makePanel();
+    const auto messageOf = [this](CaptureMode mode) {
+        panel->button(mode)->button()->click();
+        auto* popover = panel->popoverContent(mode);
+        const auto shown =
+            std::pair(popover->messageLine()->isVisibleTo(popover) ? popover->messageLine()->text()
+                                                                   : QString(),
+                      popover->showsFailure());
+        popover->closeButton()->click();
+        return shown;
+    };
+    using Shown = std::pair<QString, bool>;
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        Shown focus;
+        Shown exposure;
+        Shown plates;
+    };
+    const Shown none{QString(), false};
+    const Shown exposureDone{"Exposure bracket complete (3 captures)", false};
+    const Shown platesRefused{"Wait for the set to finish applying.", true};
+    const std::vector<Step> steps = {
+        {"an exposure bracket's run",
+         [this] {
+             modes().setExposureBracketOptions({.shotCount = 3});
+             modes().startBracket(true);
+             finishRun();
+         },
+         none, exposureDone, none},
+        {"a plates refusal",
+         [this] {
+             modes().setCaptureModeMessage(plates, "Wait for the set to finish applying.", true);
+         },
+         none, exposureDone, platesRefused},
+        {"a focus bracket's run",
+         [this] {
+             modes().setFocusBracketOptions({.shotCount = 3});
+             modes().startBracket(false);
+             finishRun();
+         },
+         {"Focus bracket complete (3 captures)", false},
+         exposureDone,
+         platesRefused},
+        {"a message of no mode, on the status line only",
+         [this] { modes().setCaptureModeMessage("Lock correction sent - verifying", false); },
+         {"Focus bracket complete (3 captures)", false},
+         exposureDone,
+         platesRefused},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(messageOf(focusBracket), step.focus);
+        EXPECT_EQ(messageOf(exposureBracket), step.exposure);
+        EXPECT_EQ(messageOf(plates), step.plates);
+    }
 }
 
 TEST_F(CaptureModePanelViewTest, ARefusedStartLeavesTheKeyboardOnStart) {

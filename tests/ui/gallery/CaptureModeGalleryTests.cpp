@@ -102,10 +102,10 @@ TEST_F(CaptureModeGallery, EachModePopover) {
     auto exposure = modes.state().exposureBracketOptions;
     exposure.useAffixNaming = false;
     modes.setExposureBracketOptions(exposure);
-    modes.setCaptureModeMessage(
-        "Bracket range exceeds what the camera can set. Reduce shots or "
-        "increment.",
-        true);
+    modes.setCaptureModeMessage(CaptureMode::exposureBracket,
+                                "Bracket range exceeds what the camera can set. Reduce shots or "
+                                "increment.",
+                                true);
     saveDetail(model, exposureBracket, "capture-mode-exposure-popover-failed");
 
     modes.startPlateProtocol();

@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "ui/gallery/ViewGallery.h"
 #include "ui/shell/DockShellView.h"
@@ -19,6 +20,19 @@ TEST_F(StripGallery, StripWithASession) {
     shell.resize(1460, 82);
     shell.show();
     save(shell, "strip");
+}
+
+// The strip at the logical widths of the laptops' scaled desktops: 1920 at 150 % and 125 %,
+// 1366 at 150 %, 1920 at 200 %.
+TEST_F(StripGallery, StripOnTheLaptopsScaledScreens) {
+    openSession("Morning Shoot");
+    auto& viewModel = open();
+    ui::DockShellView shell(viewModel, runLoop, notifications, [] {});
+    shell.show();
+    for (const int width : {1280, 1536, 910, 960}) {
+        shell.resize(width, 82);
+        save(shell, "strip-" + std::to_string(width));
+    }
 }
 
 // The strip, or the sidebar, with the status line beside it as the screen shows them: the line is

@@ -32,7 +32,8 @@ TEST(StatusLineStandingTest, OnlyAnOutcomeTakesTheLineFromAnOutcome) {
         // The same reading as the last one shown tells nothing new.
         {reading, std::nullopt, true, false},
         {reading, reading, true, false},
-        // The Lock's correction waits behind the capture check's verdict.
+        // The Lock's correction does not take the capture check's verdict off the line: it
+        // joins it (below).
         {note, outcome, false, false},
         {note, note, false, true},
         {note, reading, false, true},
@@ -42,6 +43,17 @@ TEST(StatusLineStandingTest, OnlyAnOutcomeTakesTheLineFromAnOutcome) {
         EXPECT_EQ(statusLineTakes(c.arriving, c.showing, c.repeatsLastReading), c.takes)
             << static_cast<int>(c.arriving) << " over "
             << (c.showing ? static_cast<int>(*c.showing) : -1);
+    }
+}
+
+TEST(StatusLineStandingTest, OnlyANoteJoinsAnOutcome) {
+    for (const auto arriving : {reading, note, outcome}) {
+        for (const auto showing : {std::optional(reading), std::optional(note),
+                                   std::optional(outcome), std::optional<StatusLineStanding>()}) {
+            EXPECT_EQ(statusLineJoins(arriving, showing), arriving == note && showing == outcome)
+                << static_cast<int>(arriving) << " over "
+                << (showing ? static_cast<int>(*showing) : -1);
+        }
     }
 }
 

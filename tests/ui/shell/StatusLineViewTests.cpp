@@ -261,11 +261,12 @@ TEST_F(HeldStatusLineTest, TheLiveReadsReadingsNeverPushAMessageOffTheLine) {
     EXPECT_FALSE(line.isShowing()) << "the same reading does not come back after the message";
 
     act("Lock warning: last shot ISO 400 vs target 100", ui::StatusLineTone::failure);
-    // The Lock's correction waits behind the warning, and the reads go on.
+    // The Lock's correction is said after the warning, which stays, and the reads go on.
     write("Lock correction sent - verifying", ui::StatusLineStanding::note);
     lastWritten = "Lock correction sent - verifying";
     poll(onBase, ui::statusLineFailureLifetime - 0.2);
-    EXPECT_EQ(line.text(), QStringLiteral("Lock warning: last shot ISO 400 vs target 100"));
+    EXPECT_EQ(line.text(), QStringLiteral("Lock warning: last shot ISO 400 vs target 100. Lock "
+                                          "correction sent - verifying"));
     EXPECT_TRUE(line.isShowing());
     const QString warning = line.text();
     EXPECT_EQ(readerHears(), warning + ". " + onBase) << "the warning, then the reading";
@@ -279,6 +280,40 @@ TEST_F(HeldStatusLineTest, TheLiveReadsReadingsNeverPushAMessageOffTheLine) {
     EXPECT_EQ(readerHears(), warning + ". Mismatch detected") << "until a newer outcome";
     act("Lock disarmed.");
     EXPECT_EQ(readerHears(), QStringLiteral("Lock disarmed. Mismatch detected"));
+}
+
+TEST_F(HeldStatusLineTest, ALockCorrectionWhileACapturesVerdictShowsIsSaidWithIt) {
+    constexpr auto onBase = "Live read complete - all on base";
+    constexpr auto verdict = "Lock verified on last capture";
+    constexpr auto correction = "Lock correction sent - verifying";
+    const QString both = QStringLiteral(
+        "Lock verified on last capture. Lock correction sent - "
+        "verifying");
+    poll(onBase, 1);
+    // A drift at any time after the verdict, within its life.
+    for (const double drift : {0.2, 2.0, ui::statusLineLifetime - 0.5}) {
+        SCOPED_TRACE(drift);
+        runLoop.advance(ui::statusLineFailureLifetime);
+        act(verdict);
+        poll(onBase, drift);
+        write(correction, ui::StatusLineStanding::note);
+        lastWritten = correction;
+        EXPECT_EQ(line.text(), both) << "both are read on the line";
+        EXPECT_EQ(line.accessibleAnnouncement()->accessibleName(), QString::fromUtf8(correction))
+            << "a reader is told of the correction, not the verdict again";
+        EXPECT_EQ(readerHears(), both + ". " + onBase);
+        poll(onBase, ui::statusLineLifetime - 0.3);
+        EXPECT_TRUE(line.isShowing()) << "the correction is given its own time on the line";
+        EXPECT_EQ(line.text(), both);
+        // Corrected again before it went: said once more after the verdict, not after itself.
+        poll("Mismatch detected", 0.1);
+        write(correction, ui::StatusLineStanding::note);
+        lastWritten = correction;
+        EXPECT_EQ(line.text(), both);
+    }
+    // A newer outcome takes the line whole.
+    act("Lock disarmed.");
+    EXPECT_EQ(line.text(), QStringLiteral("Lock disarmed."));
 }
 
 TEST_F(HeldStatusLineTest, AReaderHearsEachMessageOnceAndFindsTheLineAtAnyTime) {

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QLabel>
 #include <QScreen>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -37,12 +40,18 @@ namespace lumora::testing {
 namespace {
 
 // The screens a studio's workstation meets: a small laptop screen, a full-HD one, and a 2560 x
-// 1440 one drawn at scale 2 (1280 x 720 points on twice the pixels). Qt's offscreen platform
-// reads them from a file named before the application starts, so this runs before main().
+// 1440 one drawn at scale 2 (1280 x 720 points on twice the pixels); then the laptops at the
+// scales their desktops offer, in logical pixels: 1920 x 1080 at 150 % and 125 %, 1366 x 768 at
+// 150 % and 1920 x 1080 at 200 %. Qt's offscreen platform reads them from a file named before the
+// application starts, so this runs before main().
 const bool offscreenScreensConfigured = configureOffscreenScreens("fit-screens", R"([
   {"name": "1366", "x": 0, "y": 0, "width": 1366, "height": 768, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
   {"name": "1920", "x": 1366, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
-  {"name": "2560 at scale 2", "x": 3286, "y": 0, "width": 1280, "height": 720, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 2}])");
+  {"name": "2560 at scale 2", "x": 3286, "y": 0, "width": 1280, "height": 720, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 2},
+  {"name": "1920 at 150 %", "x": 4566, "y": 0, "width": 1280, "height": 720, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1.5},
+  {"name": "1920 at 125 %", "x": 5846, "y": 0, "width": 1536, "height": 864, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1.25},
+  {"name": "1366 at 150 %", "x": 7382, "y": 0, "width": 910, "height": 512, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1.5},
+  {"name": "1920 at 200 %", "x": 8292, "y": 0, "width": 960, "height": 540, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 2}])");
 
 constexpr int stripThickness = 82;
 
@@ -52,9 +61,17 @@ class StripFitTest : public WorkspaceFixture {
 protected:
     void SetUp() override {
         ASSERT_TRUE(offscreenScreensConfigured);
-        ASSERT_EQ(QGuiApplication::screens().size(), 3);
-        ASSERT_EQ(QGuiApplication::screens()[2]->devicePixelRatio(), 2);
-        ASSERT_EQ(QGuiApplication::screens()[2]->geometry().width(), 1280);
+        ASSERT_EQ(QGuiApplication::screens().size(), 7);
+        for (const auto* screen : QGuiApplication::screens()) {
+            // Each screen draws at the scale it was given.
+            const QString name = screen->name();
+            const double ratio =
+                name.endsWith(QLatin1String("scale 2")) || name.endsWith(QLatin1String("200 %")) ? 2
+                : name.endsWith(QLatin1String("150 %")) ? 1.5
+                : name.endsWith(QLatin1String("125 %")) ? 1.25
+                                                        : 1;
+            ASSERT_EQ(screen->devicePixelRatio(), ratio) << name.toStdString();
+        }
         model = &open();
         model->scripter().store().installDefaultScripts();
         shell = std::make_unique<ui::DockShellView>(*model, runLoop, notifications, [] {});
@@ -75,7 +92,10 @@ protected:
 
     void settle() {
         runLoop.runUntilIdle();
-        QApplication::processEvents();
+        // A row whose texts changed size lays out its parents on the next passes of the loop.
+        for (int pass = 0; pass < 3; ++pass) {
+            QApplication::processEvents();
+        }
     }
 
     // Each screen, with its name for the failure messages.
@@ -134,7 +154,8 @@ TEST_F(StripFitTest, TheLightTablesRowsStayOnItsSurface) {
             const auto* cell = panel->grid()->cell(1, column);
             EXPECT_TRUE(surface.contains(inUtility(*cell)))
                 << "the D, E, F row on the surface, above its bottom border";
-            EXPECT_GE(cell->height(), 9);
+            // Nine high on a strip drawn at full size, as much less as the strip is drawn smaller.
+            EXPECT_GE(cell->height(), std::floor(9 * shell->stripGeometry().stripScale));
         }
     });
 }
@@ -242,6 +263,40 @@ TEST_F(StripFitTest, TheSessionSizeStaysWhole) {
             << "room for " << badge.value().toStdString();
         EXPECT_TRUE(session->rect().contains(badge.geometry()));
     });
+}
+
+// Every label of the strip, in each utility panel and each session section, on each screen:
+// whole, or in a short form chosen for it, and never drawn over another control of its row.
+TEST_F(StripFitTest, EveryLabelReadsWholeOrInItsShortForm) {
+    for (const auto panel : {UtilityPanel::captureMode, UtilityPanel::captureOneAdjust,
+                             UtilityPanel::lightSettings, UtilityPanel::scripter}) {
+        SCOPED_TRACE(std::string(toRawValue(panel)));
+        show(panel);
+        onEachScreen([&] {
+            for (const auto* label : shell->findChildren<ui::FittedLabel*>()) {
+                if (!label->isVisibleTo(shell.get()) || label->text().isEmpty()) {
+                    continue;
+                }
+                const std::string name =
+                    label->objectName().toStdString() + " \"" + label->text().toStdString() + "\"";
+                EXPECT_FALSE(label->isElided())
+                    << name << " is cut at " << label->width() << " wide, showing \""
+                    << label->shownText().toStdString() << "\"";
+                for (const auto* sibling :
+                     label->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                    // Texts, icons and controls; a glow or a background lies under them.
+                    const bool drawsContent = qobject_cast<const QLabel*>(sibling) != nullptr ||
+                                              qobject_cast<const ui::FittedLabel*>(sibling) ||
+                                              qobject_cast<const QAbstractButton*>(sibling);
+                    if (sibling == label || !drawsContent || !sibling->isVisibleTo(shell.get())) {
+                        continue;
+                    }
+                    EXPECT_FALSE(sibling->geometry().intersects(label->geometry()))
+                        << name << " under " << sibling->objectName().toStdString();
+                }
+            }
+        });
+    }
 }
 
 TEST_F(StripFitTest, TheSavePresetSheetOpensOnTheStripBesideItsMenu) {

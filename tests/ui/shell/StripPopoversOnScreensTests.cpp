@@ -5,8 +5,10 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
+#include <cmath>
 #include <cstdlib>
 #include <set>
+#include <string>
 
 #include "support/OffscreenScreens.h"
 #include "ui/kit/Popover.h"
@@ -19,12 +21,18 @@
 namespace lumora::testing {
 namespace {
 
-// The three screens a studio's workstation meets, side by side: Qt's offscreen platform reads
-// them from a file named before the application starts, so this runs before main().
+// The three screens a studio's workstation meets, and the laptops at the scales their desktops
+// offer (in logical pixels: 1920 x 1080 at 150 %, 125 % and 200 %, 1366 x 768 at 150 %), side by
+// side: Qt's offscreen platform reads them from a file named before the application starts, so
+// this runs before main().
 const bool offscreenScreensConfigured = configureOffscreenScreens("popover-screens", R"([
   {"name": "1366", "x": 0, "y": 0, "width": 1366, "height": 768, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
   {"name": "1920", "x": 1366, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
-  {"name": "2560", "x": 3286, "y": 0, "width": 2560, "height": 1440, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}])");
+  {"name": "2560", "x": 3286, "y": 0, "width": 2560, "height": 1440, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
+  {"name": "1920 at 150 %", "x": 5846, "y": 0, "width": 1280, "height": 720, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1.5},
+  {"name": "1920 at 125 %", "x": 7126, "y": 0, "width": 1536, "height": 864, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1.25},
+  {"name": "1366 at 150 %", "x": 8662, "y": 0, "width": 911, "height": 512, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1.5},
+  {"name": "1920 at 200 %", "x": 9573, "y": 0, "width": 960, "height": 540, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 2}])");
 
 constexpr int stripThickness = 82;
 
@@ -77,19 +85,42 @@ protected:
         }
     }
 
-    void expectOnScreen(const QRect& usable, const std::string& where) {
+    // Each open window inside the screen, also in the screen's device pixels, which the platform
+    // rounds a window's position and size to each on its own; a form's footer (Start, Cancel)
+    // inside its window, in view.
+    void expectOnScreen(const QScreen& screen, const std::string& where) {
+        const QRect usable = screen.availableGeometry();
+        const double ratio = screen.devicePixelRatio();
+        const auto deviceEnd = [ratio](int offset, int length) {
+            return std::floor(offset * ratio + 0.5) + std::floor(length * ratio + 0.5);
+        };
         for (auto* window : QApplication::topLevelWidgets()) {
             if (window == shell.get() || !window->isVisible()) {
                 continue;
             }
-            EXPECT_TRUE(usable.contains(window->frameGeometry()))
-                << where << ": " << window->objectName().toStdString() << " at " << window->x()
-                << "," << window->y() << " " << window->width() << "x" << window->height();
+            const QRect frame = window->frameGeometry();
+            const std::string name = where + ": " + window->objectName().toStdString() + " at " +
+                                     std::to_string(frame.x()) + "," + std::to_string(frame.y()) +
+                                     " " + std::to_string(frame.width()) + "x" +
+                                     std::to_string(frame.height());
+            EXPECT_TRUE(usable.contains(frame)) << name;
+            EXPECT_LE(deviceEnd(frame.y() - usable.y(), frame.height()),
+                      std::floor(usable.height() * ratio + 1e-9))
+                << name;
+            EXPECT_LE(deviceEnd(frame.x() - usable.x(), frame.width()),
+                      std::floor(usable.width() * ratio + 1e-9))
+                << name;
+            const auto* footer = window->findChild<QWidget*>(QStringLiteral("PopoverFooter"));
+            if (footer != nullptr && footer->isVisible()) {
+                EXPECT_TRUE(window->rect().contains(
+                    QRect(footer->mapTo(window, QPoint(0, 0)), footer->size())))
+                    << name << ": its footer";
+            }
         }
     }
 
     // Opens each popover in `scope` whose anchor shows, then the ones inside it, one at a time.
-    void openEach(QWidget& scope, const QRect& usable, const std::string& where) {
+    void openEach(QWidget& scope, const QScreen& screen, const std::string& where) {
         for (bool opened = true; opened;) {
             opened = false;
             // A popover's content is made afresh each time it opens, with the popovers inside it.
@@ -114,8 +145,8 @@ protected:
                 }
                 ++presented;
                 const std::string name = where + " / " + anchor->objectName().toStdString();
-                expectOnScreen(usable, name);
-                openEach(*popover, usable, name);
+                expectOnScreen(screen, name);
+                openEach(*popover, screen, name);
                 if (!popover.isNull()) {
                     popover->hide();
                 }
@@ -126,7 +157,7 @@ protected:
 
     // The strip's utility panels and session sections are shown one at a time; so are the
     // sidebar's sections.
-    void openEverywhere(const QRect& usable, const std::string& where) {
+    void openEverywhere(const QScreen& screen, const std::string& where) {
         seen.clear();
         if (shell->findChild<ui::SideAccordionSectionHeader*>() == nullptr) {
             for (const auto panel : {UtilityPanel::lightSettings, UtilityPanel::captureMode,
@@ -140,7 +171,7 @@ protected:
                         ->titleButton(section)
                         .click();
                     settle();
-                    openEach(*shell, usable, where);
+                    openEach(*shell, screen, where);
                 }
             }
             return;
@@ -151,9 +182,9 @@ protected:
             }
             header->click();
             settle();
-            openEach(*shell, usable, where);
+            openEach(*shell, screen, where);
         }
-        openEach(*shell, usable, where);
+        openEach(*shell, screen, where);
     }
 
     DockViewModel* model = nullptr;
@@ -164,7 +195,7 @@ protected:
 
 TEST_F(StripPopoversOnScreensTest, EveryPopoverOpensInsideItsAnchorsScreenAtEveryDockEdge) {
     ASSERT_TRUE(offscreenScreensConfigured);
-    ASSERT_EQ(QGuiApplication::screens().size(), 3);
+    ASSERT_EQ(QGuiApplication::screens().size(), 7);
     model = &openConnected();
     shell = std::make_unique<ui::DockShellView>(*model, runLoop, notifications, [] {});
     shell->show();
@@ -175,7 +206,7 @@ TEST_F(StripPopoversOnScreensTest, EveryPopoverOpensInsideItsAnchorsScreenAtEver
             SCOPED_TRACE(where);
             dock(edge, *screen);
             presented = 0;
-            openEverywhere(screen->availableGeometry(), where);
+            openEverywhere(*screen, where);
             // The strip's and the sidebar's own popovers all opened: the Set, notes, camera,
             // value pickers, presets, light table, capture modes, folder tiles and hub tiles.
             EXPECT_GE(presented, 15);

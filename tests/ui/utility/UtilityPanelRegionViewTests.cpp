@@ -179,7 +179,7 @@ TEST_F(UtilityPanelRegionViewTest, SqueezedTitlesShareOneSize) {
     // different share of it.
     makeRegion();
     for (const int width : {150, 190, 230}) {
-        region->setTypographyScale(1.4);
+        region->setScales(1, 1.4);
         region->resize(width, 66);
         region->layout()->activate();
         selector().layout()->activate();

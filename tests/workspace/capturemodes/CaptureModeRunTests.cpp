@@ -119,6 +119,46 @@ TEST_F(CaptureModeRunTest, AnExposureRunGoesFromStartToItsSummaryAndHoldsTheCame
     EXPECT_FALSE(modes.state().lastCaptureModeFailed);
 }
 
+TEST_F(CaptureModeRunTest, TheOptionsEachModeStartedWithComeBackAfterARestart) {
+    auto& model = connectedWithExposure(3);
+    auto& modes = model.captureModes();
+    modes.setFocusBracketOptions({.shotCount = 3, .focusStep = 3, .useAffixNaming = false});
+    modes.startBracket(false);
+    runLoop.runUntilIdle();
+    ASSERT_EQ(modes.state().lastOutcome(CaptureMode::focusBracket).failed, false);
+    runLoop.advance(CaptureModesController::captureModeCommandHold);
+    modes.setExposureBracketOptions(
+        {.shotCount = 3, .driver = ExposureBracketDriver::shutter, .useAffixNaming = false});
+    modes.startBracket(true);
+    runLoop.runUntilIdle();
+    ASSERT_EQ(modes.state().lastOutcome(CaptureMode::exposureBracket).failed, false);
+    runLoop.advance(CaptureModesController::captureModeCommandHold);
+    modes.setPlateCaptureOptions({.affixPosition = PlateAffixPosition::prefix, .colorTag = 4});
+    modes.startPlateProtocol();
+    drain();
+    ASSERT_EQ(modes.state().lastOutcome(CaptureMode::plates).message, "Plate protocol engaged");
+    modes.stopPlateProtocol();
+    drain();
+
+    const auto stored = storedSettings();
+    EXPECT_EQ(stored.lastFocusBracketOptions.shotCount, 3);
+    EXPECT_EQ(stored.lastFocusBracketOptions.focusStep, 3);
+    EXPECT_EQ(stored.lastExposureBracketOptions.driver, ExposureBracketDriver::shutter);
+    EXPECT_EQ(stored.lastPlateCaptureOptions.affixPosition, PlateAffixPosition::prefix);
+    EXPECT_EQ(stored.lastPlateCaptureOptions.colorTag, 4);
+
+    // An edit no mode started with is not the last options.
+    modes.setFocusBracketOptions({.shotCount = 9, .focusStep = 5});
+    windows.clear();
+    const auto& restarted = open().captureModes().state();
+    EXPECT_EQ(restarted.focusBracketOptions.shotCount, 3);
+    EXPECT_EQ(restarted.focusBracketOptions.focusStep, 3);
+    EXPECT_EQ(restarted.exposureBracketOptions.shotCount, 3);
+    EXPECT_EQ(restarted.exposureBracketOptions.driver, ExposureBracketDriver::shutter);
+    EXPECT_EQ(restarted.plateCaptureOptions.affixPosition, PlateAffixPosition::prefix);
+    EXPECT_EQ(restarted.plateCaptureOptions.colorTag, 4);
+}
+
 TEST_F(CaptureModeRunTest, StopDuringAnExposureRunPutsTheBaseValueBack) {
     auto& model = connectedWithExposure(5);
     auto& modes = model.captureModes();

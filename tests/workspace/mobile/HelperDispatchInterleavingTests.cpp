@@ -66,7 +66,7 @@ TEST_F(HelperDispatchInterleavingTest, TheOpenSessionReadWaitsAndItsFailureChang
     drain();
     ASSERT_TRUE(waiting->has_value());
     EXPECT_TRUE((*waiting)->success);
-    EXPECT_EQ((*waiting)->message, "Synced from Mac helper");
+    EXPECT_EQ((*waiting)->message, "Synced from the computer");
     EXPECT_EQ(nameOfSet1(**waiting), "While reading");
 
     const auto sessions = model.sessions().state().openCaptureOneSessions;
@@ -215,7 +215,7 @@ TEST_F(HelperDispatchInterleavingTest, ARequestWaitingWhenItsStripClosesIsToldSo
     windows.clear();
     ASSERT_TRUE(waiting->has_value());
     EXPECT_FALSE((*waiting)->success);
-    EXPECT_EQ((*waiting)->message, "Mac helper is no longer available");
+    EXPECT_EQ((*waiting)->message, "Lumora on the computer is no longer available");
     EXPECT_EQ((*waiting)->requestID, recall.requestID);
 }
 
@@ -233,14 +233,14 @@ TEST_F(HelperDispatchInterleavingTest, TheServicesHandlerHoldsTheStripWeakly) {
     EXPECT_FALSE(answer.has_value());
     runLoop.runUntilIdle();
     ASSERT_TRUE(answer.has_value());
-    EXPECT_EQ(answer->message, "Synced from Mac helper");
+    EXPECT_EQ(answer->message, "Synced from the computer");
 
     answer.reset();
     handler(snapshot, [&answer](OrvoHelperResponse response) { answer = std::move(response); });
     windows.clear();
     runLoop.runUntilIdle();
     ASSERT_TRUE(answer.has_value());
-    EXPECT_EQ(answer->message, "Mac helper is no longer available");
+    EXPECT_EQ(answer->message, "Lumora on the computer is no longer available");
     EXPECT_EQ(replyForm(*answer), ReplyForm::bare);
 }
 

@@ -168,7 +168,7 @@ TEST_F(HelperRecordBuilderTest, TheReplyFormsCarryTheirKeys) {
         return keys;
     };
 
-    const auto full = records.makeHelperResponse(request, true, "Synced from Mac helper");
+    const auto full = records.makeHelperResponse(request, true, "Synced from the computer");
     EXPECT_EQ(full.requestID, request.requestID);
     EXPECT_EQ(helperRecordKeys(full), with({"snapshot", "cameraState"}));
     // No media asked for: none of the media keys.

@@ -244,7 +244,8 @@ TEST_F(HelperServiceControllerTest, DeviceSwitchesAndForgettingSaveAndSayWhatHap
               (HelperCredentialMap{{"PHONE-1", "phone token"}}));
     const auto entries = log::recentEntries();
     EXPECT_TRUE(std::ranges::any_of(entries, [](const auto& entry) {
-        return entry.text == "Lumora could not remove the device credential from Keychain";
+        return entry.text ==
+               "Lumora could not remove the device credential from the credential store";
     }));
     credentials.clearFailures();
 
