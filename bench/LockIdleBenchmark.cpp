@@ -35,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "AppBenchSteps.h"
 #include "app/qt/QtApplicationShell.h"
 #include "platform/Log.h"
 #include "ui/camera/CameraSettingsRegionView.h"
@@ -60,15 +61,8 @@ struct Options {
     int strips = 1;
 };
 
-double seconds(const timeval& value) {
-    return static_cast<double>(value.tv_sec) + static_cast<double>(value.tv_usec) / 1e6;
-}
-
-double cpuSeconds(int who) {
-    rusage usage{};
-    getrusage(who, &usage);
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
+using bench::after;
+using bench::cpuSeconds;
 
 double residentMegabytes() {
     std::ifstream status("/proc/self/status");
@@ -103,25 +97,8 @@ public:
 // seconds), then runs `then`.
 void waitFor(std::function<bool()> ready, double timeout, const char* what,
              std::function<void()> then) {
-    const auto deadline = Clock::now() + std::chrono::duration<double>(timeout);
-    auto* timer = new QTimer(qApp);
-    timer->setInterval(100);
-    QObject::connect(timer, &QTimer::timeout, [=] {
-        if (ready()) {
-            timer->stop();
-            timer->deleteLater();
-            then();
-        } else if (Clock::now() > deadline) {
-            std::fprintf(stderr, "LockIdleBenchmark: timed out waiting for %s\n", what);
-            std::fflush(stderr);
-            std::_Exit(1);
-        }
-    });
-    timer->start();
-}
-
-void after(double delay, std::function<void()> then) {
-    QTimer::singleShot(static_cast<int>(delay * 1000), qApp, std::move(then));
+    bench::waitFor("LockIdleBenchmark", std::chrono::milliseconds(100), std::move(ready), timeout,
+                   what, std::move(then));
 }
 
 class Run {

@@ -36,6 +36,7 @@
 #include <utility>
 #include <vector>
 
+#include "AppBenchSteps.h"
 #include "app/qt/QtApplicationShell.h"
 #include "camera/settings/CaptureDonePayload.h"
 #include "platform/Log.h"
@@ -79,41 +80,14 @@ double wallSeconds() {
         .count();
 }
 
-double cpuSeconds(int who = RUSAGE_SELF) {
-    rusage usage{};
-    getrusage(who, &usage);
-    const auto seconds = [](const timeval& value) {
-        return static_cast<double>(value.tv_sec) + static_cast<double>(value.tv_usec) / 1e6;
-    };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-[[noreturn]] void fail(const char* what) {
-    std::fprintf(stderr, "SessionCaptureBenchmark: timed out waiting for %s\n", what);
-    std::fflush(stderr);
-    std::_Exit(1);
-}
+using bench::after;
+using bench::cpuSeconds;
 
 // Waits until `ready` holds (checked every 50 ms, at most `timeout` seconds), then runs `then`.
 void waitFor(std::function<bool()> ready, double timeout, const char* what,
              std::function<void()> then) {
-    const auto deadline = SteadyClock::now() + std::chrono::duration<double>(timeout);
-    auto* timer = new QTimer(qApp);
-    timer->setInterval(50);
-    QObject::connect(timer, &QTimer::timeout, [=] {
-        if (ready()) {
-            timer->stop();
-            timer->deleteLater();
-            then();
-        } else if (SteadyClock::now() > deadline) {
-            fail(what);
-        }
-    });
-    timer->start();
-}
-
-void after(double delay, std::function<void()> then) {
-    QTimer::singleShot(static_cast<int>(delay * 1000), qApp, std::move(then));
+    bench::waitFor("SessionCaptureBenchmark", std::chrono::milliseconds(50), std::move(ready),
+                   timeout, what, std::move(then));
 }
 
 // The scenario: one session named after the body it shoots with, holding `size` captures, and
