@@ -7,7 +7,7 @@
 #include "model/Uuid.h"
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
-#include "storage/UnreadableFile.h"
+#include "storage/StoredFileWrite.h"
 #include "text/Text.h"
 
 namespace lumora {
@@ -222,20 +222,22 @@ std::expected<void, std::string> ModePresetStore::writeBundle(const Bundle& bund
     if (error) {
         return failedWrite(error.message());
     }
-    // What could not be read is not lost by writing over it: it is kept aside first.
-    if (const auto existing = platform::readWholeFile(target);
-        existing && !decodedBundle(*existing)) {
-        if (auto kept = keepUnreadableCopy(target, *existing); !kept) {
-            return failedWrite(kept.error());
-        }
-    }
     OrderedJson json = OrderedJson::object();
     json["exposure"] = encodedList(bundle.exposure);
     json["focus"] = encodedList(bundle.focus);
     json["plates"] = encodedList(bundle.plates);
-    if (auto written = platform::writeFileAtomically(
-            target, json.dump(-1, ' ', false, OrderedJson::error_handler_t::replace),
-            writeStepObserver_);
+    const auto bytes = json.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
+    // What could not be read is not lost by writing over it: it is kept aside first.
+    const auto existing = platform::readWholeFile(target);
+    if (auto written = writeStoredFile(StoredFileWrite{
+            .target = target,
+            .bytes = bytes,
+            .existing = existing,
+            .isReadable = [](std::string_view stored) { return decodedBundle(stored).has_value(); },
+            .observer = writing_.observer,
+            .fault = writing_.fault,
+            .told = writing_.told,
+            .admit = writing_.admit});
         !written) {
         return failedWrite(written.error());
     }

@@ -8,6 +8,7 @@
 
 #include "capture/ModePresets.h"
 #include "platform/AtomicFile.h"
+#include "storage/StoredFileWrite.h"
 
 namespace lumora {
 
@@ -18,10 +19,10 @@ namespace lumora {
 // kept beside it, so a save never wipes presets that could not be read. Main thread only.
 class ModePresetStore final {
 public:
-    // The observer is told each step of a write (tests end the process there).
-    explicit ModePresetStore(std::filesystem::path rootURL,
-                             platform::WriteStepObserver writeStepObserver = {})
-        : rootURL_(std::move(rootURL)), writeStepObserver_(std::move(writeStepObserver)) {}
+    // Written with the file store's observer and fault (tests end the process or fill the disk
+    // there).
+    explicit ModePresetStore(std::filesystem::path rootURL, StoredFileWriting writing = {})
+        : rootURL_(std::move(rootURL)), writing_(std::move(writing)) {}
 
     std::filesystem::path fileURL() const;
 
@@ -64,7 +65,7 @@ private:
                                             std::string_view id) const;
 
     std::filesystem::path rootURL_;
-    platform::WriteStepObserver writeStepObserver_;
+    StoredFileWriting writing_;
 };
 
 }  // namespace lumora

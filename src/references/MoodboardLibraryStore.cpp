@@ -65,12 +65,13 @@ void logJournalFailure(const std::string& error) {
 
 MoodboardLibraryStore::MoodboardLibraryStore(std::filesystem::path root, platform::Clock& clock,
                                              UuidSource newUuid, platform::ImageProbe& imageProbe,
-                                             platform::WriteStepObserver writeStepObserver)
+                                             StoredFileWriting writing)
     : root_(std::move(root)),
       clock_(clock),
       newUuid_(std::move(newUuid)),
       imageProbe_(imageProbe),
-      writeStepObserver_(std::move(writeStepObserver)) {}
+      writeStepObserver_(writing.observer),
+      writing_(std::move(writing)) {}
 
 MoodboardLibraryStore::Board MoodboardLibraryStore::readBoard() const {
     const auto bytes = platform::readWholeFile(boardURL());
@@ -93,8 +94,8 @@ std::expected<void, std::string> MoodboardLibraryStore::saveLibrary(const Board&
     for (const auto& [key, stored] : board) {
         json[key] = Json{{"assets", stored.assets}, {"settings", stored.settings}};
     }
-    auto written = detail::writeLibraryFile(boardURL(), encodeStored(json), isReadableBoard,
-                                            writeStepObserver_);
+    auto written =
+        detail::writeLibraryFile(boardURL(), encodeStored(json), isReadableBoard, writing_);
     if (!written) {
         log::line("Lumora moodboard library save failed: " + written.error());
     }
@@ -230,8 +231,8 @@ auto MoodboardLibraryStore::replaceWithLiveImages(
     std::vector<MoodboardAsset> dropped;
     std::ranges::copy_if(old.assets, std::back_inserter(dropped),
                          [&](const MoodboardAsset& asset) { return !kept.contains(asset.id); });
-    auto journal = detail::LibraryJournal::begin(root_, boardFilename, storedCopyURLs(dropped),
-                                                 writeStepObserver_);
+    auto journal =
+        detail::LibraryJournal::begin(root_, boardFilename, storedCopyURLs(dropped), writing_);
     if (!journal) {
         logJournalFailure(journal.error());
         return std::unexpected(journal.error());
@@ -251,8 +252,8 @@ auto MoodboardLibraryStore::removeAll(ReferenceFileScope scope, int setSlot)
     auto board = readBoard();
     auto& stored = board[libraryScopeKey(scope, setSlot)];
     const auto removed = std::exchange(stored.assets, {});
-    auto journal = detail::LibraryJournal::begin(root_, boardFilename, storedCopyURLs(removed),
-                                                 writeStepObserver_);
+    auto journal =
+        detail::LibraryJournal::begin(root_, boardFilename, storedCopyURLs(removed), writing_);
     if (!journal) {
         logJournalFailure(journal.error());
         return std::unexpected(journal.error());
@@ -302,8 +303,7 @@ auto MoodboardLibraryStore::restoreFromPreset(ReferenceFileScope scope, int targ
     for (const auto& each : planned) {
         journaled.push_back(each.copy);
     }
-    auto journal =
-        detail::LibraryJournal::begin(root_, boardFilename, journaled, writeStepObserver_);
+    auto journal = detail::LibraryJournal::begin(root_, boardFilename, journaled, writing_);
     if (!journal) {
         logJournalFailure(journal.error());
         return std::unexpected(journal.error());

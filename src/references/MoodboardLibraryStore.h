@@ -16,6 +16,7 @@
 #include "platform/Clock.h"
 #include "platform/ImageProbe.h"
 #include "references/LibraryPaths.h"
+#include "storage/StoredFileWrite.h"
 
 namespace lumora {
 
@@ -38,8 +39,7 @@ public:
     // The observer is told each step of a write and each library copy made or deleted (tests
     // end the process there).
     MoodboardLibraryStore(std::filesystem::path root, platform::Clock& clock, UuidSource newUuid,
-                          platform::ImageProbe& imageProbe,
-                          platform::WriteStepObserver writeStepObserver = {});
+                          platform::ImageProbe& imageProbe, StoredFileWriting writing = {});
 
     const std::filesystem::path& rootURL() const { return root_; }
     static constexpr std::string_view boardFilename = "moodboardLibrary.json";
@@ -106,6 +106,7 @@ private:
     UuidSource newUuid_;
     platform::ImageProbe& imageProbe_;
     platform::WriteStepObserver writeStepObserver_;
+    StoredFileWriting writing_;
 };
 
 }  // namespace lumora

@@ -52,12 +52,13 @@ ReferenceFileLibraryNames ReferenceFileLibraryNames::callSheets() {
 ReferenceFileLibraryStore::ReferenceFileLibraryStore(std::filesystem::path root,
                                                      ReferenceFileLibraryNames names,
                                                      platform::Clock& clock, UuidSource newUuid,
-                                                     platform::WriteStepObserver writeStepObserver)
+                                                     StoredFileWriting writing)
     : root_(std::move(root)),
       names_(std::move(names)),
       clock_(clock),
       newUuid_(std::move(newUuid)),
-      writeStepObserver_(std::move(writeStepObserver)) {}
+      writeStepObserver_(writing.observer),
+      writing_(std::move(writing)) {}
 
 std::filesystem::path ReferenceFileLibraryStore::fileURL(const ReferenceFileAsset& asset) const {
     return root_ / asset.storedRelativePath;
@@ -74,7 +75,7 @@ ReferenceFileLibraryStore::Index ReferenceFileLibraryStore::readIndex() const {
 std::expected<void, std::string> ReferenceFileLibraryStore::saveIndex(const Index& index) const {
     auto written = detail::writeLibraryFile(
         indexURL(), encodeStoredValue(index),
-        [](std::string_view bytes) { return decodeIndex(bytes).has_value(); }, writeStepObserver_);
+        [](std::string_view bytes) { return decodeIndex(bytes).has_value(); }, writing_);
     if (!written) {
         log::line("Lumora reference library save failed: " + written.error());
     }
@@ -121,8 +122,7 @@ auto ReferenceFileLibraryStore::planCopy(std::filesystem::path source, std::stri
 
 std::expected<detail::LibraryJournal, std::string> ReferenceFileLibraryStore::beginJournal(
     const std::vector<std::filesystem::path>& files) const {
-    auto journal =
-        detail::LibraryJournal::begin(root_, names_.indexFilename, files, writeStepObserver_);
+    auto journal = detail::LibraryJournal::begin(root_, names_.indexFilename, files, writing_);
     if (!journal) {
         log::line("Lumora reference library save failed: " + journal.error());
     }

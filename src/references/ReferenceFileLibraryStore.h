@@ -14,6 +14,7 @@
 #include "platform/Clock.h"
 #include "references/LibraryPaths.h"
 #include "references/detail/LibraryJournal.h"
+#include "storage/StoredFileWrite.h"
 
 namespace lumora {
 
@@ -56,7 +57,7 @@ public:
     // the process there).
     ReferenceFileLibraryStore(std::filesystem::path root, ReferenceFileLibraryNames names,
                               platform::Clock& clock, UuidSource newUuid,
-                              platform::WriteStepObserver writeStepObserver = {});
+                              StoredFileWriting writing = {});
 
     const std::filesystem::path& rootURL() const { return root_; }
     const std::string& indexFilename() const { return names_.indexFilename; }
@@ -134,6 +135,7 @@ private:
     platform::Clock& clock_;
     UuidSource newUuid_;
     platform::WriteStepObserver writeStepObserver_;
+    StoredFileWriting writing_;
 };
 
 }  // namespace lumora

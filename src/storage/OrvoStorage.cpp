@@ -13,6 +13,7 @@
 #include "platform/Log.h"
 #include "platform/NotificationCenter.h"
 #include "platform/RunLoop.h"
+#include "storage/StoredFileWrite.h"
 #include "storage/UnreadableFile.h"
 #include "storage/detail/DeviceFileTokens.h"
 #include "storage/detail/FileErrors.h"
@@ -121,6 +122,7 @@ std::expected<void, std::string> OrvoStorage::writeEncoded(
     if (auto written = replaceFile(target, *encoded, existing, isReadable); !written) {
         return fail(written.error());
     }
+    recordWriteSaved();
     if (sharedSession) {
         post(sharedSessionStateDidChangeNotification, target);
     }
@@ -133,28 +135,20 @@ std::expected<void, std::string> OrvoStorage::writeEncoded(
 std::expected<void, std::string> OrvoStorage::replaceFile(
     const std::filesystem::path& target, std::string_view bytes,
     const std::optional<std::string>& existing, const ReadableCheck& isReadable) {
-    if (writeFault_) {
-        if (auto error = writeFault_(target)) {
-            return std::unexpected("\"" + target.string() + "\": " + std::strerror(*error));
-        }
-    }
-    if (!existing) {
-        if (auto setAside = setAsideWhatCouldNotBeRead(target); !setAside) {
-            return setAside;
-        }
-    }
-    // The reader showed its default in place of an undecodable file; writing over it would
-    // lose whatever the user had in it for good.
-    if (existing && *existing != bytes && !isReadable(*existing)) {
+    return writeStoredFile(StoredFileWrite{
+        .target = target,
+        .bytes = bytes,
+        .existing = existing,
+        .isReadable = isReadable,
         // A damaged device file may still hold credentials; they never stay in the clear.
-        const auto keptBytes = target == helperDeviceAuthorizationsURL_
-                                   ? detail::withoutAuthorizationTokens(*existing)
-                                   : *existing;
-        if (auto kept = keepUnreadableCopy(target, keptBytes, writeStepObserver_); !kept) {
-            return std::unexpected(kept.error());
-        }
-    }
-    return platform::writeFileAtomically(target, bytes, writeStepObserver_);
+        .keptForm = target == helperDeviceAuthorizationsURL_
+                        ? std::function<std::string(std::string_view)>([](std::string_view kept) {
+                              return detail::withoutAuthorizationTokens(kept);
+                          })
+                        : nullptr,
+        .observer = writeStepObserver_,
+        .fault = writeFault_,
+    });
 }
 
 std::unexpected<std::string> OrvoStorage::recordWriteFailure(const std::filesystem::path& target,
@@ -165,7 +159,37 @@ std::unexpected<std::string> OrvoStorage::recordWriteFailure(const std::filesyst
         .description = description,
         .problem = storageWriteProblem(description),
     };
+    lastFailedWriteSerial_ = ++writeSerial_;
+    writeOutcomes_.notifyChanged();
     return std::unexpected(description);
+}
+
+void OrvoStorage::recordWriteSaved() {
+    lastSavedWriteSerial_ = ++writeSerial_;
+    writeOutcomes_.notifyChanged();
+}
+
+StoredFileWriting OrvoStorage::storedFileWriting() {
+    return {writeStepObserver_, writeFault_,
+            [this](const std::filesystem::path& target,
+                   const std::expected<void, std::string>& outcome) {
+                // The counts are the main thread's, as the store's own writes are.
+                if (!runLoop_.isMainThread()) {
+                    return;
+                }
+                if (outcome) {
+                    recordWriteSaved();
+                } else {
+                    // The feature store logs it.
+                    recordWriteFailure(target, outcome.error());
+                }
+            },
+            [this]() -> std::expected<void, std::string> {
+                if (confirmRootHeld_) {
+                    return confirmRootHeld_();
+                }
+                return {};
+            }};
 }
 
 std::expected<void, std::string> OrvoStorage::admitChange(const std::filesystem::path& target) {

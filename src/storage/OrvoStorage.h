@@ -26,7 +26,9 @@
 #include "model/SetNotesMeasurements.h"
 #include "model/SlotMap.h"
 #include "platform/AtomicFile.h"
+#include "platform/Observable.h"
 #include "storage/StorageWriteFailure.h"
+#include "storage/StoredFileWrite.h"
 
 namespace lumora::platform {
 class CredentialStore;
@@ -86,7 +88,7 @@ public:
         platform::WriteStepObserver writeStepObserver;
         // Asked before each file the store writes and about the root's room: an errno value
         // fails that write (and marks the root unwritable) as the disk would. None in the app.
-        std::function<std::optional<int>(const std::filesystem::path& target)> writeFault;
+        StoredFileWriteFault writeFault;
         // Asked before every change under the root: whether this run still holds the data
         // folder at the root's path (following a replaced one first). A refusal fails the
         // change as a write failure with its description. None: the root is this run's.
@@ -276,6 +278,14 @@ public:
     // StorageWriteWatch). A write that succeeds clears nothing: the count only grows.
     std::uint64_t failedWriteCount() const { return failedWriteCount_; }
     const std::optional<StorageWriteFailure>& lastWriteFailure() const { return lastWriteFailure_; }
+    // Every write of the store and of the stores writing with storedFileWriting() is numbered
+    // in order, and the number of the latest that failed and of the latest that was saved kept
+    // (0 for none), so that a strip can tell that a write succeeded after a failure it said.
+    std::uint64_t writeSerial() const { return writeSerial_; }
+    std::uint64_t lastFailedWriteSerial() const { return lastFailedWriteSerial_; }
+    std::uint64_t lastSavedWriteSerial() const { return lastSavedWriteSerial_; }
+    // Told after each such write, saved or failed.
+    platform::Observable& writeOutcomes() { return writeOutcomes_; }
     // Why the storage root cannot take a new file now (its disk full or read-only, the folder
     // not writable), or none when it can, as far as the system tells without writing.
     std::optional<StorageWriteProblem> rootWriteProblem() const;
@@ -283,6 +293,9 @@ public:
     // What the store tells between write steps; the library stores on the same root tell the
     // same observer.
     const platform::WriteStepObserver& writeStepObserver() const { return writeStepObserver_; }
+    // What the feature stores on the same root write with, so that their files follow the rule
+    // the store's own follow (writeStoredFile).
+    StoredFileWriting storedFileWriting();
 
     // Removes a file or folder, ignoring every failure.
     static void removeQuietly(const std::filesystem::path& item);
@@ -332,6 +345,7 @@ private:
     // write's outcome.
     std::unexpected<std::string> recordWriteFailure(const std::filesystem::path& target,
                                                     const std::string& description);
+    void recordWriteSaved();
 
     platform::NotificationCenter& notificationCenter_;
     platform::CredentialStore& credentialStore_;
@@ -339,10 +353,14 @@ private:
     std::string credentialServicePrefix_;
     AdjustAssetPathRelocation relocateAdjustAssetPath_;
     platform::WriteStepObserver writeStepObserver_;
-    std::function<std::optional<int>(const std::filesystem::path& target)> writeFault_;
+    StoredFileWriteFault writeFault_;
     std::function<std::expected<void, std::string>()> confirmRootHeld_;
     std::uint64_t failedWriteCount_ = 0;
     std::optional<StorageWriteFailure> lastWriteFailure_;
+    std::uint64_t writeSerial_ = 0;
+    std::uint64_t lastFailedWriteSerial_ = 0;
+    std::uint64_t lastSavedWriteSerial_ = 0;
+    platform::Observable writeOutcomes_;
     // The older device file's credentials could not be moved yet; said once per run.
     bool credentialMoveFailureLogged_ = false;
 

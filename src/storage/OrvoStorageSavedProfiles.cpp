@@ -6,6 +6,7 @@
 #include "platform/Log.h"
 #include "storage/OrvoStorage.h"
 #include "storage/OrvoStorageValues.h"
+#include "storage/StoredFileWrite.h"
 #include "storage/UnreadableFile.h"
 #include "storage/detail/FileErrors.h"
 #include "storage/detail/FileItems.h"
@@ -186,8 +187,15 @@ bool OrvoStorage::saveProfile(const OrvoSavedProfile& profile) {
             return copied;
         }
         step("snapshot copied", stagedSnapshot);
-        if (auto written = platform::writeFileAtomically(stagingFolder / (fileName + ".json"),
-                                                         *encoded, writeStepObserver_);
+        // A staging folder of its own: nothing stands at the name to keep.
+        const std::optional<std::string> nothing = std::string();
+        if (auto written = writeStoredFile(StoredFileWrite{
+                .target = stagingFolder / (fileName + ".json"),
+                .bytes = *encoded,
+                .existing = nothing,
+                .observer = writeStepObserver_,
+                .fault = writeFault_,
+            });
             !written) {
             return written;
         }
@@ -196,6 +204,9 @@ bool OrvoStorage::saveProfile(const OrvoSavedProfile& profile) {
     removeQuietly(stagingFolder);
     if (!saved) {
         log::line("Lumora preset save failed: " + saved.error());
+        (void)recordWriteFailure(modeFolder / (fileName + ".json"), saved.error());
+    } else {
+        recordWriteSaved();
     }
     return saved.has_value();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <expected>
 #include <optional>
 #include <string>
@@ -8,6 +9,7 @@
 
 namespace lumora {
 
+class OrvoStorage;
 class WorkspaceContext;
 
 // The writes no user action asked for: the camera assignment a poll made, the record a start
@@ -27,10 +29,24 @@ public:
     // strip says at start when its data folder takes no file).
     void cannotSave(StorageWriteProblem problem);
     bool isFailing() const { return problem_.has_value(); }
+    // Told of each write of the store as it happens: after a failure the line said, the first
+    // write that succeeds says that changes are saved again where a failure still is the line's
+    // latest outcome, and ends the standing one.
+    void writeTold(const OrvoStorage& storage);
+    // Once the operations that wrote have run: a failed write that nothing said (a store no one
+    // asked for its outcome, a write a feature left unchecked) raises the standing failure.
+    void review(const OrvoStorage& storage);
 
 private:
     const WorkspaceContext& context_;
+    void noteFailuresSaid(std::uint64_t atWrite);
+
     std::optional<StorageWriteProblem> problem_;
+    std::uint64_t failedWritesSeen_ = 0;
+    std::uint64_t failuresShownSeen_ = 0;
+    // The write serial when the line last said a failure, and the last saved write seen.
+    std::uint64_t failureSaidAtWrite_ = 0;
+    std::uint64_t lastSavedSeen_ = 0;
 };
 
 }  // namespace lumora

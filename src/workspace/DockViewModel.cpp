@@ -39,6 +39,7 @@ DockViewModel::DockViewModel(DockViewModelServices services, DockViewModelRole r
       captureModes_(context_, settings_,
                     CaptureModesServices{.captureOneService = services.captureOneService,
                                          .storageRoot = services.storage.rootURL(),
+                                         .writing = services.storage.storedFileWriting(),
                                          .prompter = services.prompter,
                                          .runner = services.captureModeRunner},
                     captureModesSteps()),
@@ -97,7 +98,7 @@ DockViewModel::DockViewModel(DockViewModelServices services, DockViewModelRole r
                                    .sharingService = services.sharingService,
                                    .prompter = services.prompter,
                                    .dragFolder = services.processState.referenceDragFolder(),
-                                   .writeStepObserver = services.storage.writeStepObserver()},
+                                   .writing = services.storage.storedFileWriting()},
           role_, referencesHooks()),
       contactSheet_(context_,
                     ContactSheetServices{.storageRoot = services.storage.rootURL(),
@@ -105,7 +106,7 @@ DockViewModel::DockViewModel(DockViewModelServices services, DockViewModelRole r
                                          .newUuid = Uuid::random,
                                          .captureOneService = services.captureOneService,
                                          .imageProbe = services.imageProbe,
-                                         .writeStepObserver = services.storage.writeStepObserver()},
+                                         .writing = services.storage.storedFileWriting()},
                     role_, contactSheetHooks()),
       callSheetContacts_(context_, services.imageProbe, services.contactsStore,
                          callSheetContactsHooks()),
@@ -427,7 +428,7 @@ LockSteps DockViewModel::lockSteps() {
         .setSlotLabel = [this](int setSlot) { return sets_.setSlotLabel(setSlot); },
         .readCameraSettings =
             [this](const std::string& documentID) { return readCameraSettings(documentID); },
-        .persistSettings = [this] { settings_.persistSettings(); },
+        .persistSettings = [this] { return settings_.persistSettings(); },
         .startPolling = [this] { polling_.startPolling(); },
         .workspaceNumber = [this] { return workspaceNumber(); },
         .selectedSetWorkspace = [this] { return sets_.selectedSetWorkspace(); },
@@ -531,7 +532,6 @@ RecallSteps DockViewModel::recallSteps() {
         .captureOneAdjustState = [this]() -> const CaptureOneAdjustState& {
             return adjust_.state().captureOneAdjustState;
         },
-        .persistSettings = [this] { settings_.persistSettings(); },
         .resetWorkspaceRecords = [this] { resetWorkspaceRecords(); },
         .refreshSessionFolders = [this] { folders_.refreshSessionFolders(true); },
     };
@@ -571,18 +571,26 @@ WorkspacePresetsHooks DockViewModel::presetsHooks() {
         .replaceSetLibraryCollections =
             [this](const std::set<int>& replacedSetSlots,
                    const std::optional<std::filesystem::path>& snapshotFolder,
-                   const std::vector<std::pair<int, int>>& sourceAndTargetSetSlots) {
-                for (int slot : replacedSetSlots) {
-                    removeSetLibraryCollections(slot);
+                   const std::vector<std::pair<int, int>>& sourceAndTargetSetSlots)
+            -> std::expected<void, std::string> {
+            for (int slot : replacedSetSlots) {
+                removeSetLibraryCollections(slot);
+            }
+            std::expected<void, std::string> outcome;
+            if (!snapshotFolder) {
+                return outcome;
+            }
+            for (const auto& [source, target] : sourceAndTargetSetSlots) {
+                for (auto restored :
+                     {references_.restoreSetCollections(*snapshotFolder, target, source),
+                      contactSheet_.restoreSetCollection(*snapshotFolder, target, source)}) {
+                    if (!restored && outcome) {
+                        outcome = restored;
+                    }
                 }
-                if (!snapshotFolder) {
-                    return;
-                }
-                for (const auto& [source, target] : sourceAndTargetSetSlots) {
-                    references_.restoreSetCollections(*snapshotFolder, target, source);
-                    contactSheet_.restoreSetCollection(*snapshotFolder, target, source);
-                }
-            },
+            }
+            return outcome;
+        },
         .refreshAfterLoad =
             [this] {
                 polling_.startPolling();
@@ -749,6 +757,19 @@ void DockViewModel::observeStore() {
                 }
             });
         });
+    // Told inside each write; looked at once the operation that wrote has said what it says.
+    storeWrites_ = storage_.writeOutcomes().subscribe([this, weak, &runLoop] {
+        context_.automaticSaves().writeTold(storage_);
+        if (std::exchange(storeWritesReviewPosted_, true)) {
+            return;
+        }
+        runLoop.post([weak] {
+            if (auto self = weak.lock()) {
+                (*self)->storeWritesReviewPosted_ = false;
+                (*self)->context_.automaticSaves().review((*self)->storage_);
+            }
+        });
+    });
 }
 
 // Only workspaces 1 and 2 exist; bindings stored for any other are dropped.

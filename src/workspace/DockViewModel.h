@@ -277,6 +277,8 @@ private:
     // Store observers.
     platform::ObserverToken sharedSessionStateObserver_;
     platform::ObserverToken helperAccessObserver_;
+    platform::Observable::Subscription storeWrites_;
+    bool storeWritesReviewPosted_ = false;
 };
 
 }  // namespace lumora

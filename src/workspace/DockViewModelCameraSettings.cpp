@@ -56,6 +56,7 @@ NamedCameraPresetSteps DockViewModel::cameraPresetSteps() {
         .allSetSlots = [this] { return sets_.allSetSlots(); },
         .selectedSetSlot = [this] { return sets_.selectedSetSlot(); },
         .workspaceOfSet = [this](int setSlot) { return workspaceOfSet(setSlot); },
+        .setSlotLabel = [this](int setSlot) { return sets_.setSlotLabel(setSlot); },
         .sessionAssignment = [this](int workspace) -> std::optional<CaptureOneSessionAssignment> {
             const auto& assignments = sessions_.state().sessionAssignments;
             const auto found = assignments.find(workspace);

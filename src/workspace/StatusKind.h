@@ -18,6 +18,10 @@ enum class StatusKind {
     reading,
 };
 
+// How long an outcome holds the line against a standing failure, seconds: as long as the status
+// line shows a failure.
+inline constexpr double statusOutcomeHold = 9;
+
 // The kind of the status text and a count of its writes: a text that comes back after another
 // (an action's confirmation after the live read's reading) is a new message, even where the line
 // still shows it.

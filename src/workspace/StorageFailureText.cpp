@@ -38,6 +38,10 @@ bool saysCouldNotSave(std::string_view shown, std::string_view what) {
     return shown.starts_with(couldNotSavePrefix(what));
 }
 
+bool isCouldNotSaveText(std::string_view shown) {
+    return shown.starts_with("Couldn't save ") && shown.find(": ") != std::string_view::npos;
+}
+
 namespace {
 
 std::string dataDiskReason(StorageWriteProblem problem) {

@@ -18,6 +18,8 @@ std::string storageWriteReason(StorageWriteProblem problem);
 std::string couldNotSaveText(std::string_view what, const StorageWriteFailure& failure);
 // Whether `shown` is that failure for `what`, whatever the reason it gave.
 bool saysCouldNotSave(std::string_view shown, std::string_view what);
+// Whether `shown` is such a failure for anything.
+bool isCouldNotSaveText(std::string_view shown);
 // The Lock's standing failure while the capture report cannot reach the storage root.
 std::string lockCannotCheckCapturesText(StorageWriteProblem problem);
 // What the strip says at start when the storage root cannot take a file.

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
+#include "platform/Clock.h"
 #include "platform/Executor.h"
 #include "platform/Observable.h"
 #include "platform/RunLoop.h"
@@ -14,10 +17,6 @@
 #include "workspace/WorkspaceProcessState.h"
 
 namespace lumora {
-
-namespace platform {
-class Clock;
-}
 
 // What a feature controller gets from its strip: the change signal, the main run loop, the
 // background executor, the clock, the process-wide state and the busy owners. Work handed to
@@ -67,6 +66,11 @@ public:
         }
         if (kind != StatusKind::reading && kind != StatusKind::note) {
             outcome_ = text;
+            outcomeKind_ = kind;
+            outcomeShownAt_ = clock_.uptime();
+        }
+        if (kind == StatusKind::failure) {
+            ++failuresShown_;
         }
         statusMessage_ = std::move(text);
         statusStamp_ = {.kind = kind, .serial = statusStamp_.serial + 1};
@@ -75,7 +79,42 @@ public:
     // The latest text that is neither a reading nor a note: what the line keeps showing while
     // the live reads follow it.
     const std::string& shownOutcome() const { return outcome_; }
+    StatusKind shownOutcomeKind() const { return outcomeKind_; }
+    // Failures the line was given so far.
+    std::uint64_t failuresShown() const { return failuresShown_; }
     void showFailure(std::string text) const { showStatus(std::move(text), StatusKind::failure); }
+    // A failure that stands until its condition ends (the Lock blind to captures, changes that
+    // can't be saved), said once as it begins. It never takes the line from a newer outcome: an
+    // outcome shown less than statusOutcomeHold seconds ago keeps its time, and the standing
+    // failure follows when that time is up, unless it has ended by then or another one took its
+    // place.
+    void showStanding(std::string text) const {
+        standingTimer_.cancel();
+        // The live reads that follow an outcome leave it on the line.
+        const bool outcomeHolds = clock_.uptime() - outcomeShownAt_ < statusOutcomeHold;
+        if (!outcomeHolds || statusMessage_ == text) {
+            pendingStanding_.reset();
+            showFailure(std::move(text));
+            return;
+        }
+        pendingStanding_ = std::move(text);
+        standingTimer_ = after(statusOutcomeHold - (clock_.uptime() - outcomeShownAt_), [this] {
+            if (auto pending = std::exchange(pendingStanding_, std::nullopt)) {
+                showStanding(std::move(*pending));
+            }
+        });
+    }
+    // The standing failure's condition ended: true when the line said it and still shows it as
+    // the latest outcome, so the caller tells that it no longer holds; one still waiting is
+    // dropped unsaid.
+    bool endStanding(const std::string& text) const {
+        if (pendingStanding_ == text) {
+            standingTimer_.cancel();
+            pendingStanding_.reset();
+            return false;
+        }
+        return outcome_ == text;
+    }
     // The writes no user action asked for, and the one standing failure they raise.
     AutomaticSaves& automaticSaves() const { return automaticSaves_; }
 
@@ -142,6 +181,11 @@ private:
     std::string& statusMessage_;
     StatusStamp& statusStamp_;
     mutable std::string outcome_;
+    mutable StatusKind outcomeKind_ = StatusKind::outcome;
+    mutable double outcomeShownAt_ = -statusOutcomeHold;
+    mutable std::uint64_t failuresShown_ = 0;
+    mutable std::optional<std::string> pendingStanding_;
+    mutable platform::TimerHandle standingTimer_;
     mutable AutomaticSaves automaticSaves_{*this};
 };
 

@@ -1,7 +1,7 @@
 #include "references/detail/LibraryFiles.h"
 
 #include "platform/AtomicFile.h"
-#include "storage/UnreadableFile.h"
+#include "storage/StoredFileWrite.h"
 #include "storage/detail/FileErrors.h"
 
 namespace lumora::detail {
@@ -56,22 +56,19 @@ std::string lastPathComponent(std::string_view path) {
 std::expected<void, std::string> writeLibraryFile(
     const std::filesystem::path& target, std::string_view bytes,
     const std::function<bool(std::string_view bytes)>& isReadable,
-    const platform::WriteStepObserver& observer) {
+    const StoredFileWriting& writing) {
     if (auto created = createFolder(target.parent_path()); !created) {
         return created;
     }
     const auto existing = platform::readWholeFile(target);
-    if (!existing) {
-        if (auto setAside = setAsideWhatCouldNotBeRead(target); !setAside) {
-            return setAside;
-        }
-    }
-    if (existing && *existing != bytes && !isReadable(*existing)) {
-        if (auto kept = keepUnreadableCopy(target, *existing); !kept) {
-            return std::unexpected(kept.error());
-        }
-    }
-    return platform::writeFileAtomically(target, bytes, observer);
+    return writeStoredFile(StoredFileWrite{.target = target,
+                                           .bytes = bytes,
+                                           .existing = existing,
+                                           .isReadable = isReadable,
+                                           .observer = writing.observer,
+                                           .fault = writing.fault,
+                                           .told = writing.told,
+                                           .admit = writing.admit});
 }
 
 std::expected<void, std::string> copyFileReplacing(const std::filesystem::path& source,

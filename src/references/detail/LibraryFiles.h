@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/AtomicFile.h"
+#include "storage/StoredFileWrite.h"
 
 namespace lumora::detail {
 
@@ -32,13 +33,14 @@ std::optional<std::int64_t> fileByteCount(const std::filesystem::path& file);
 // The last path component, trailing separators ignored ("/a/b/" gives "b").
 std::string lastPathComponent(std::string_view path);
 
-// Writes a library's one file whole and atomically, creating its folder. A former file that
-// does not decode is kept aside first (it read as empty, and the new bytes hold none of it);
-// when that cannot be done nothing is written and the failure is returned.
+// Writes a library's one file whole by the stores' one rule (writeStoredFile), creating its
+// folder: a former file that does not decode is kept aside first (it read as empty, and the new
+// bytes hold none of it); when that cannot be done nothing is written and the failure is
+// returned.
 std::expected<void, std::string> writeLibraryFile(
     const std::filesystem::path& target, std::string_view bytes,
     const std::function<bool(std::string_view bytes)>& isReadable,
-    const platform::WriteStepObserver& observer = {});
+    const StoredFileWriting& writing = {});
 
 // Copies the file (following a link to it) over whatever lies at the destination.
 std::expected<void, std::string> copyFileReplacing(const std::filesystem::path& source,

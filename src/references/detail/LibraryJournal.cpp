@@ -81,7 +81,7 @@ void LibraryJournal::finish() {
 
 std::expected<LibraryJournal, std::string> LibraryJournal::begin(
     const std::filesystem::path& root, std::string_view listingFilename,
-    const std::vector<std::filesystem::path>& files, const platform::WriteStepObserver& observer) {
+    const std::vector<std::filesystem::path>& files, const StoredFileWriting& writing) {
     if (files.empty()) {
         return LibraryJournal();
     }
@@ -99,7 +99,16 @@ std::expected<LibraryJournal, std::string> LibraryJournal::begin(
         return std::unexpected("\"" + libraryJournalLockFile(file).string() +
                                "\": the journal's lock cannot be taken");
     }
-    if (auto written = platform::writeFileAtomically(file, encodeLibraryJournal(record), observer);
+    const auto bytes = encodeLibraryJournal(record);
+    // A fresh name: nothing stands there to keep.
+    const std::optional<std::string> nothing = std::string();
+    if (auto written = writeStoredFile(StoredFileWrite{.target = file,
+                                                       .bytes = bytes,
+                                                       .existing = nothing,
+                                                       .observer = writing.observer,
+                                                       .fault = writing.fault,
+                                                       .told = writing.told,
+                                                       .admit = writing.admit});
         !written) {
         std::error_code ignored;
         std::filesystem::remove(lock->file(), ignored);

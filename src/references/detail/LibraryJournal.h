@@ -9,6 +9,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/HeldFileLock.h"
+#include "storage/StoredFileWrite.h"
 
 namespace lumora::detail {
 
@@ -43,8 +44,7 @@ public:
     // the operation must not go on.
     static std::expected<LibraryJournal, std::string> begin(
         const std::filesystem::path& root, std::string_view listingFilename,
-        const std::vector<std::filesystem::path>& files,
-        const platform::WriteStepObserver& observer = {});
+        const std::vector<std::filesystem::path>& files, const StoredFileWriting& writing = {});
     LibraryJournal(LibraryJournal&& other) noexcept;
     LibraryJournal& operator=(LibraryJournal&&) noexcept;
     LibraryJournal(const LibraryJournal&) = delete;

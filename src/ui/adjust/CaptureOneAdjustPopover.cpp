@@ -17,6 +17,7 @@
 #include "ui/kit/DockFont.h"
 #include "ui/kit/FittedLabel.h"
 #include "ui/kit/IconButton.h"
+#include "ui/kit/LineField.h"
 #include "ui/kit/OnScreenRefresh.h"
 #include "ui/kit/Popover.h"
 #include "ui/kit/PopoverStyle.h"
@@ -185,7 +186,7 @@ CaptureOneAdjustPopover::CaptureOneAdjustPopover(DockViewModel& viewModel,
         auto* nameLayout = fieldRowLayout(nameRow);
         nameLayout->addWidget(
             textLabel(QStringLiteral("NAME"), trackedFont(7.4, 0.6), white(0.58), nameRow));
-        nameField_ = new QLineEdit(nameRow);
+        nameField_ = new LineField(nameRow);
         nameField_->setObjectName(QStringLiteral("AdjustPresetNameField"));
         nameField_->setFrame(false);
         nameField_->setPlaceholderText(QStringLiteral("Name for this save"));

@@ -13,6 +13,7 @@
 #include "ui/camera/CameraPopoverStyle.h"
 #include "ui/camera/CameraSettingsTexts.h"
 #include "ui/kit/DockFont.h"
+#include "ui/kit/LineField.h"
 #include "ui/kit/PopoverStyle.h"
 #include "ui/kit/QtColors.h"
 
@@ -49,7 +50,7 @@ CameraPresetEditor::CameraPresetEditor(Actions actions, QWidget* parent)
       actions_(std::move(actions)),
       title_(wrappingLabel(13, QFont::Bold, Qt::white, this)),
       explanation_(wrappingLabel(10, QFont::Normal, secondary(), this)),
-      nameField_(new QLineEdit(this)),
+      nameField_(new LineField(this)),
       preview_(wrappingLabel(10, QFont::Normal, secondary(), this)),
       checkboxArea_(new QScrollArea(this)),
       checkboxColumn_(new QWidget(nullptr)),

@@ -119,10 +119,18 @@ QFont FittedLabel::scaledFont(double scale) const {
     return font;
 }
 
+int FittedLabel::linesWithRoom(const QFont& font) const {
+    // A label lower than its lines holds as many as its height does, at least one.
+    const double spacing = QFontMetricsF(font).lineSpacing();
+    const int room = spacing > 0 ? static_cast<int>(std::floor((height() + 0.5) / spacing)) : 1;
+    return std::clamp(room, 1, maximumLines_);
+}
+
 bool FittedLabel::fitsAt(const QString& text, double scale) const {
     const double available = width();
-    const auto lines = wrappedLines(text, scaledFont(scale), available);
-    if (std::ssize(lines) > maximumLines_) {
+    const QFont font = scaledFont(scale);
+    const auto lines = wrappedLines(text, font, available);
+    if (std::ssize(lines) > linesWithRoom(font)) {
         return false;
     }
     return std::ranges::all_of(
@@ -222,9 +230,10 @@ void FittedLabel::paintEvent(QPaintEvent*) {
     const QFontMetricsF metrics(font);
     const double available = width();
     auto lines = wrappedLines(text, font, available);
-    const bool cut = fit.elides || std::ssize(lines) > maximumLines_;
-    if (std::ssize(lines) > maximumLines_) {
-        lines.resize(static_cast<std::size_t>(maximumLines_));
+    const int shownLines = linesWithRoom(font);
+    const bool cut = fit.elides || std::ssize(lines) > shownLines;
+    if (std::ssize(lines) > shownLines) {
+        lines.resize(static_cast<std::size_t>(shownLines));
     }
 
     QPainter painter(this);

@@ -15,7 +15,8 @@ namespace lumora::ui {
 
 // A text on one or more lines that shrinks its font down to a minimum scale; where it still does
 // not fit it shows the first of its short forms that fits, and only when none does it cuts the
-// last line with an ellipsis. A reader always gets the whole text.
+// last line with an ellipsis. It takes no more lines than its height holds. A reader always gets
+// the whole text.
 class FittedLabel final : public QWidget {
     Q_OBJECT
 
@@ -56,6 +57,7 @@ private:
 
     QFont scaledFont(double scale) const;
     bool fitsAt(const QString& text, double scale) const;
+    int linesWithRoom(const QFont& font) const;
     // The text or the short form the label shows, with its own fit.
     std::pair<QString, TextFit> ownChoice() const;
     TextFit ownFit() const;

@@ -5,6 +5,7 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QWindow>
 #include <algorithm>
 #include <map>
@@ -15,6 +16,7 @@
 #include "ui/kit/AccessibleValueText.h"
 #include "ui/kit/FittedLabel.h"
 #include "ui/kit/IconButton.h"
+#include "ui/kit/LineFieldAccessible.h"
 #include "ui/kit/Popover.h"
 #include "ui/kit/PopoverHeader.h"
 #include "ui/kit/ReadingOrder.h"
@@ -418,6 +420,9 @@ QAccessibleInterface* kitAccessibleFactory(const QString& className, QObject* ob
     }
     if (className == QLatin1String("lumora::ui::FittedLabel")) {
         return new FittedLabelAccessible(static_cast<FittedLabel*>(object));
+    }
+    if (className == QLatin1String("QLineEdit")) {
+        return new LineFieldAccessible(static_cast<QLineEdit*>(object));
     }
     if (className == QLatin1String("lumora::ui::Popover")) {
         return new PopoverAccessible(static_cast<Popover*>(object));

@@ -8,7 +8,7 @@
 namespace lumora::ui {
 
 PreferencesStorageLine::PreferencesStorageLine(const QString& path, QWidget* parent)
-    : QLineEdit(parent), full_(QStringLiteral("Storage: ") + path) {
+    : LineField(parent), full_(QStringLiteral("Storage: ") + path) {
     setObjectName(QStringLiteral("PreferencesStorageLine"));
     setReadOnly(true);
     setAccessibleName(QStringLiteral("Storage"));
@@ -22,7 +22,7 @@ PreferencesStorageLine::PreferencesStorageLine(const QString& path, QWidget* par
 }
 
 void PreferencesStorageLine::resizeEvent(QResizeEvent* event) {
-    QLineEdit::resizeEvent(event);
+    LineField::resizeEvent(event);
     if (!holdsFocus_) {
         showFitted();
     }
@@ -33,7 +33,7 @@ void PreferencesStorageLine::focusInEvent(QFocusEvent* event) {
     // and "selection deleted" on leaving, every visit: this one is only read, so it takes the
     // focus as if clicked, with nothing selected.
     QFocusEvent unselected(event->type(), Qt::OtherFocusReason);
-    QLineEdit::focusInEvent(&unselected);
+    LineField::focusInEvent(&unselected);
     holdsFocus_ = true;
     // The whole text comes once a reader has been told of the focus: changed while the focus
     // arrives, its caret's move reaches a reader first, which then takes the focus as already
@@ -51,7 +51,7 @@ void PreferencesStorageLine::focusInEvent(QFocusEvent* event) {
 
 void PreferencesStorageLine::focusOutEvent(QFocusEvent* event) {
     holdsFocus_ = false;
-    QLineEdit::focusOutEvent(event);
+    LineField::focusOutEvent(event);
     showFitted();
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QLineEdit>
+#include "ui/kit/LineField.h"
 
 namespace lumora::ui {
 
 // "Storage: " and the storage folder's path on one line, cut in the middle when it is too long.
 // It can be selected and copied: while it has the focus it holds the whole text.
-class PreferencesStorageLine final : public QLineEdit {
+class PreferencesStorageLine final : public LineField {
     Q_OBJECT
 
 public:

@@ -1,6 +1,7 @@
 #include "ui/preferences/SettingDropdownView.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -188,6 +189,24 @@ SettingDropdownView::SettingDropdownView(DockViewModel& viewModel, SettingDropdo
 
 bool SettingDropdownView::isShowingPicker() const {
     return picker_->isPresented();
+}
+
+bool SettingDropdownView::event(QEvent* event) {
+    // Escape in an open list closes the list, back on its row; the window's own Escape, which
+    // closes the whole window, waits for the next one.
+    const bool isEscape =
+        (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+        static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier;
+    if (isEscape && isShowingPicker()) {
+        event->accept();
+        if (event->type() == QEvent::KeyPress) {
+            setShowingPicker(false);
+            row_->setFocus(Qt::OtherFocusReason);
+        }
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void SettingDropdownView::hideEvent(QHideEvent* event) {

@@ -50,6 +50,7 @@ public:
     SettingsInlinePicker* picker() const { return picker_; }
 
 protected:
+    bool event(QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:

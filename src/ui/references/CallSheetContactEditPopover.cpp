@@ -10,6 +10,7 @@
 #include "ui/ReferenceHubLook.h"
 #include "ui/kit/DockFont.h"
 #include "ui/kit/DockTileSymbol.h"
+#include "ui/kit/LineField.h"
 #include "ui/kit/PopoverHeader.h"
 #include "ui/kit/PopoverStyle.h"
 #include "ui/kit/QtColors.h"
@@ -25,7 +26,7 @@ QLineEdit* callSheetEditField(QVBoxLayout& layout, const QString& title, const s
     auto* field = new QVBoxLayout;
     field->setSpacing(4);
     field->addWidget(hubCaptionLabel(title, 8.2, QFont::Bold, 0.36, 0.7));
-    auto* edit = new QLineEdit(qt(value));
+    auto* edit = new LineField(qt(value));
     edit->setPlaceholderText(title);
     edit->setFont(systemFont(11, QFont::Bold));
     edit->setFixedHeight(28);

@@ -26,8 +26,30 @@ ScripterPanelView::ScripterPanelView(DockViewModel& viewModel, QWidget* parent) 
     alert_ = new ScripterErrorAlert(viewModel, this);
 }
 
+void ScripterPanelView::setStripScale(double stripScale) {
+    if (stripScale_ == stripScale) {
+        return;
+    }
+    stripScale_ = stripScale;
+    setMaximumHeight(static_cast<int>(scripterGridHeight * stripScale));
+    for (auto* button : buttons_) {
+        button->setStripScale(stripScale);
+        button->setMinimumHeight(0);
+    }
+    updateGeometry();
+    placeCells();
+}
+
+void ScripterPanelView::placeCells() {
+    FittedGridShape shape = scripterGridShape;
+    shape.columnSpacing *= stripScale_;
+    shape.rowSpacing *= stripScale_;
+    shape.rowHeight *= stripScale_;
+    placeFittedGridCells({buttons_.begin(), buttons_.end()}, shape, size());
+}
+
 QSize ScripterPanelView::sizeHint() const {
-    return {180, static_cast<int>(scripterGridHeight)};
+    return {180, static_cast<int>(scripterGridHeight * stripScale_)};
 }
 
 QSize ScripterPanelView::minimumSizeHint() const {
@@ -36,7 +58,7 @@ QSize ScripterPanelView::minimumSizeHint() const {
 
 void ScripterPanelView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    placeFittedGridCells({buttons_.begin(), buttons_.end()}, scripterGridShape, size());
+    placeCells();
 }
 
 }  // namespace lumora::ui

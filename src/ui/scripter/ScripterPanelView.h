@@ -24,6 +24,9 @@ public:
     const std::vector<ScripterSlotButton*>& slotButtons() const { return buttons_; }
     ScripterErrorAlert* errorAlert() const { return alert_; }
 
+    // The strip draws the panel at its scale.
+    void setStripScale(double stripScale);
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -31,7 +34,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void placeCells();
+
     std::vector<ScripterSlotButton*> buttons_;
+    double stripScale_ = 1;
     ScripterErrorAlert* alert_;
 };
 

@@ -11,6 +11,7 @@
 #include "platform/qt/QtText.h"
 #include "ui/kit/ButtonAction.h"
 #include "ui/kit/DockFont.h"
+#include "ui/kit/LineField.h"
 #include "ui/kit/OnScreenRefresh.h"
 #include "ui/kit/Popover.h"
 #include "ui/kit/PopoverStyle.h"
@@ -74,7 +75,7 @@ void ScripterPresetActionLabel::paintEvent(QPaintEvent*) {
 
 ScripterSavePresetDialog::ScripterSavePresetDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog),
-      name_(new QLineEdit(this)),
+      name_(new LineField(this)),
       save_(new QPushButton(QStringLiteral("Save"), this)),
       cancel_(new QPushButton(QStringLiteral("Cancel"), this)) {
     setObjectName(QStringLiteral("ScripterSavePresetDialog"));

@@ -39,16 +39,12 @@ ScripterSlotButton::ScripterSlotButton(DockViewModel& viewModel, int slotIndex,
       clearAction_(new QAction(QStringLiteral("Clear Script"), this)) {
     setObjectName(QStringLiteral("ScripterSlotButton"));
     setAcceptDrops(true);
-    setFixedHeight(static_cast<int>(metrics_.height));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setGraphicsEffect(new QGraphicsOpacityEffect(this));
 
     auto* row = new QHBoxLayout(this);
-    const int padding = static_cast<int>(metrics_.horizontalPadding);
-    row->setContentsMargins(padding, 0, padding, 0);
-    row->setSpacing(static_cast<int>(metrics_.spinnerSpacing));
     row->addWidget(spinner_, 0, Qt::AlignVCenter);
-    name_->setFont(systemFont(metrics_.nameFontSize, QFont::Bold));
+    applyScale();
     name_->setMaximumLines(metrics_.nameLines);
     name_->setMinimumScale(scripterSlotNameMinimumScale);
     name_->setAlignment(Qt::AlignCenter);
@@ -97,8 +93,24 @@ void ScripterSlotButton::setDropTarget(bool isDropTarget) {
     }
 }
 
+void ScripterSlotButton::setStripScale(double stripScale) {
+    if (stripScale_ != stripScale) {
+        stripScale_ = stripScale;
+        applyScale();
+    }
+}
+
+void ScripterSlotButton::applyScale() {
+    const double s = stripScale_;
+    setFixedHeight(static_cast<int>(metrics_.height * s));
+    const int padding = static_cast<int>(metrics_.horizontalPadding * s);
+    layout()->setContentsMargins(padding, 0, padding, 0);
+    layout()->setSpacing(static_cast<int>(metrics_.spinnerSpacing * s));
+    name_->setFont(systemFont(metrics_.nameFontSize * s, QFont::Bold));
+}
+
 QSize ScripterSlotButton::sizeHint() const {
-    return {60, static_cast<int>(metrics_.height)};
+    return {60, static_cast<int>(metrics_.height * stripScale_)};
 }
 
 void ScripterSlotButton::paintEvent(QPaintEvent*) {

@@ -35,6 +35,9 @@ public:
     FittedLabel* nameLabel() const { return name_; }
     SmallSpinner* spinner() const { return spinner_; }
 
+    // The strip draws its cells at its scale (the sidebar at 1).
+    void setStripScale(double stripScale);
+
     QSize sizeHint() const override;
 
 protected:
@@ -46,11 +49,13 @@ protected:
 
 private:
     void refresh();
+    void applyScale();
     void setDropTarget(bool isDropTarget);
 
     DockViewModel& viewModel_;
     int slotIndex_;
     ScripterSlotButtonMetrics metrics_;
+    double stripScale_ = 1;
     bool isDropTarget_ = false;
     ScripterSlotButtonLook look_;
     FittedLabel* name_;

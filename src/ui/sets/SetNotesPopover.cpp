@@ -14,6 +14,7 @@
 #include "text/Text.h"
 #include "ui/ThemePalette.h"
 #include "ui/kit/DockFont.h"
+#include "ui/kit/LineField.h"
 #include "ui/kit/OnScreenRefresh.h"
 #include "ui/kit/PopoverHeader.h"
 #include "ui/kit/PopoverStyle.h"
@@ -30,7 +31,7 @@ QLineEdit* measurementField(const QString& label, QBoxLayout& row, QWidget* pare
     auto* title = new QLabel(label, parent);
     title->setFont(systemFont(8.5, QFont::Bold));
     setTextColour(*title, white(0.48));
-    auto* field = new QLineEdit(parent);
+    auto* field = new LineField(parent);
     field->setObjectName(label);
     field->setAccessibleName(label);
     title->setBuddy(field);

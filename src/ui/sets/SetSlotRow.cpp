@@ -12,6 +12,7 @@
 #include "ui/kit/DockFont.h"
 #include "ui/kit/IconButton.h"
 #include "ui/kit/KitAccessibility.h"
+#include "ui/kit/LineField.h"
 #include "ui/kit/PopoverStyle.h"
 #include "ui/kit/QtColors.h"
 #include "ui/kit/SymbolIcons.h"
@@ -74,7 +75,7 @@ SetSlotRow::SetSlotRow(DockViewModel& viewModel, int slot, bool canRemove,
       slot_(slot),
       remove_(std::move(remove)),
       select_(new SelectButton(this)),
-      name_(new QLineEdit(this)),
+      name_(new LineField(this)),
       removeButton_(new IconButton(
           {.symbol = "minus", .symbolSize = 10, .colour = removeColour, .frame = {36, 30}}, this)) {
     setObjectName(QStringLiteral("SetSlotRow"));

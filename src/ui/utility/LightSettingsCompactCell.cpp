@@ -23,30 +23,33 @@ std::optional<std::string> fieldText(const std::optional<OrvoLightGroupSettings>
 }  // namespace
 
 LightSettingsCompactCell::LightSettingsCompactCell(
-    const std::optional<OrvoLightGroupSettings>& group, double typographyScale, QWidget* parent)
+    const std::optional<OrvoLightGroupSettings>& group, double typographyScale, double stripScale,
+    QWidget* parent)
     : QWidget(parent), holdsGroup_(group.has_value()) {
     setObjectName(QStringLiteral("LightSettingsCompactCell"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    setMaximumHeight(rowHeight);
+    setMaximumHeight(stripScaledLength(rowHeight, stripScale));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(4);
+    row->setSpacing(stripScaledLength(4, stripScale));
     // The cell follows the grid's rows, down to whatever height the grid is given.
     row->setSizeConstraint(QLayout::SetNoConstraint);
 
     auto* letter = new FittedLabel(this);
     letter->setObjectName(QStringLiteral("LightSettingsCompactLetter"));
-    letter->setFont(dockResponsiveFont(9.4, QFont::Bold, typographyScale));
+    letter->setFont(
+        stripScaledFont(dockResponsiveFont(9.4, QFont::Bold, typographyScale), stripScale));
     letter->setColour(white(holdsGroup_ ? 0.8 : 0.24));
     letter->setText(qt(compactCellLetter(fieldText(group, &OrvoLightGroupSettings::group))));
-    letter->setFixedWidth(14);
+    letter->setFixedWidth(stripScaledLength(14, stripScale));
     row->addWidget(letter);
 
     for (auto field : {&OrvoLightGroupSettings::label, &OrvoLightGroupSettings::power,
                        &OrvoLightGroupSettings::modifier}) {
         auto* value = new FittedLabel(this);
         value->setObjectName(QStringLiteral("LightSettingsCompactValue"));
-        value->setFont(dockResponsiveFont(8.6, QFont::DemiBold, typographyScale));
+        value->setFont(
+            stripScaledFont(dockResponsiveFont(8.6, QFont::DemiBold, typographyScale), stripScale));
         value->setColour(white(holdsGroup_ ? 0.52 : 0.2));
         value->setMinimumScale(0.52);
         value->setText(qt(compactCellValue(fieldText(group, field))));

@@ -17,8 +17,10 @@ class LightSettingsCompactCell final : public QWidget {
 public:
     static constexpr int rowHeight = 11;
 
+    // Drawn at the strip's scale; texts also grow with the strip's typography.
     LightSettingsCompactCell(const std::optional<OrvoLightGroupSettings>& group,
-                             double typographyScale, QWidget* parent = nullptr);
+                             double typographyScale, double stripScale = 1,
+                             QWidget* parent = nullptr);
 
     bool holdsGroup() const { return holdsGroup_; }
     QString letterText() const;

@@ -10,8 +10,9 @@
 namespace lumora::ui {
 
 LightSettingsCompactGrid::LightSettingsCompactGrid(std::vector<OrvoLightGroupSettings> groups,
-                                                   double typographyScale, QWidget* parent)
-    : QWidget(parent) {
+                                                   double typographyScale, double stripScale,
+                                                   QWidget* parent)
+    : QWidget(parent), stripScale_(stripScale) {
     setObjectName(QStringLiteral("LightSettingsCompactGrid"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     const int count = static_cast<int>(groups.size());
@@ -26,7 +27,7 @@ LightSettingsCompactGrid::LightSettingsCompactGrid(std::vector<OrvoLightGroupSet
             if (auto index = compactGridGroupIndex(count, row, column)) {
                 group = groups[static_cast<std::size_t>(*index)];
             }
-            auto* slot = new LightSettingsCompactCell(group, typographyScale, this);
+            auto* slot = new LightSettingsCompactCell(group, typographyScale, stripScale, this);
             cells_[static_cast<std::size_t>(row * columnCount_ + column)] = slot;
         }
     }
@@ -37,9 +38,9 @@ LightSettingsCompactGrid::LightSettingsCompactGrid(std::vector<OrvoLightGroupSet
 FittedGridShape LightSettingsCompactGrid::shape() const {
     return {.columnCount = columnCount_,
             .rowCount = rowCount_,
-            .columnSpacing = 6,
+            .columnSpacing = 6 * stripScale_,
             .rowSpacing = 1,
-            .rowHeight = LightSettingsCompactCell::rowHeight};
+            .rowHeight = LightSettingsCompactCell::rowHeight * stripScale_};
 }
 
 QSize LightSettingsCompactGrid::sizeHint() const {

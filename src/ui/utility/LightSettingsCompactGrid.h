@@ -16,8 +16,9 @@ class LightSettingsCompactGrid final : public QWidget {
     Q_OBJECT
 
 public:
+    // Drawn at the strip's scale; texts also grow with the strip's typography.
     LightSettingsCompactGrid(std::vector<OrvoLightGroupSettings> groups, double typographyScale,
-                             QWidget* parent = nullptr);
+                             double stripScale = 1, QWidget* parent = nullptr);
 
     int columnCount() const { return columnCount_; }
     int rowCount() const { return rowCount_; }
@@ -35,6 +36,7 @@ private:
 
     int columnCount_;
     int rowCount_;
+    double stripScale_;
     std::vector<QWidget*> cells_;
 };
 

@@ -111,7 +111,7 @@ void LightSettingsPanelView::refresh() {
         stack_->removeWidget(grid_);
         delete grid_;
     }
-    grid_ = new LightSettingsCompactGrid(std::move(groups), typographyScale_);
+    grid_ = new LightSettingsCompactGrid(std::move(groups), typographyScale_, stripScale_);
     stack_->insertWidget(2, grid_);
     // A layout shows a widget added to a shown parent only on a later pass of Qt's loop.
     grid_->show();

@@ -9,6 +9,7 @@
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockFont.h"
 #include "ui/kit/KitAccessibility.h"
+#include "ui/kit/LineField.h"
 #include "ui/kit/QtColors.h"
 #include "ui/kit/SymbolIcons.h"
 #include "ui/utility/LightSettingsTableLayout.h"
@@ -64,9 +65,9 @@ private:
 };
 
 // A cell's text field sits on a faint rounded rectangle of its own.
-class CellEditor final : public QLineEdit {
+class CellEditor final : public LineField {
 public:
-    CellEditor(const LightSettingsColumn& column, QWidget* parent) : QLineEdit(parent) {
+    CellEditor(const LightSettingsColumn& column, QWidget* parent) : LineField(parent) {
         setObjectName(QStringLiteral("LightSettingsCell"));
         // A reader hears which column a value belongs to; the row is told in the description.
         setAccessibleName(QString::fromUtf8(column.pickerTitle.data(),
@@ -92,7 +93,7 @@ protected:
             painter.setRenderHint(QPainter::Antialiasing);
             painter.fillPath(roundedShape(rect(), 6), white(0.055));
         }
-        QLineEdit::paintEvent(event);
+        LineField::paintEvent(event);
     }
 };
 

@@ -64,6 +64,8 @@ void UtilityPanelRegionView::scalePanel() {
         adjustPanel->setScales(stripScale_, typographyScale_);
     } else if (auto* capturePanel = qobject_cast<CaptureModePanelView*>(panel_)) {
         capturePanel->setScales(stripScale_, typographyScale_);
+    } else if (auto* scripterPanel = qobject_cast<ScripterPanelView*>(panel_)) {
+        scripterPanel->setStripScale(stripScale_);
     }
 }
 

@@ -46,8 +46,9 @@ void CameraSettingsController::applySavedCameraSettings() {
     if (camera_.resetLiveStateWithoutSession()) {
         return;
     }
-    if (lock_.isLockEnabledForCurrentSet()) {
-        switchLockOff();
+    // An armed Lock would turn the camera back to its target: no apply while it stays on.
+    if (lock_.isLockEnabledForCurrentSet() && !switchLockOff()) {
+        return;
     }
     beginApplyingSettings();
     camera_.invalidateLiveRefresh();

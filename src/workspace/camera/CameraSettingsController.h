@@ -126,7 +126,8 @@ private:
     void finishQueuedApply(const QueuedApply& queued);
     void showFailure(const std::string& message);
     // The selected Set's Lock off and stored, the watch stopped and the timer following.
-    void switchLockOff();
+    // Shows the failure and gives false when the disk refused it; the Lock then stays armed.
+    bool switchLockOff();
 
     const WorkspaceContext& context_;
     CaptureOneService& captureOneService_;

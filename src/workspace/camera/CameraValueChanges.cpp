@@ -17,8 +17,9 @@ void CameraSettingsController::toggleCameraLock() {
         return;
     }
     if (lock_.isLockEnabledForCurrentSet()) {
-        switchLockOff();
-        context_.showStatus("Lock off");
+        if (switchLockOff()) {
+            context_.showStatus("Lock off");
+        }
         return;
     }
     const auto& busy = context_.busyOwners();
@@ -54,12 +55,13 @@ void CameraSettingsController::toggleCameraLock() {
     camera_.refreshLiveSettings();
 }
 
-void CameraSettingsController::switchLockOff() {
-    lock_.cancelLockWatchdogRetry();
-    lock_.setLockEnabled(false);
-    lock_.resetLockCaptureVerification();
-    steps_.persistSettings();
+bool CameraSettingsController::switchLockOff() {
+    if (showFailedSave(context_, lock_.switchLockOff(),
+                       "the Lock off for " + steps_.setSlotLabel(steps_.selectedSetSlot()))) {
+        return false;
+    }
     steps_.startPolling();
+    return true;
 }
 
 bool CameraSettingsController::captureLockTarget() {

@@ -122,14 +122,23 @@ std::expected<void, std::string> SetCameraCommands::storeEntry(const CameraSetti
 
 std::expected<void, std::string> SetCameraCommands::setSetLocked(int setSlot, int workspace,
                                                                  bool locked) {
-    steps_.changeSettings([setSlot, locked](OrvoSettings& settings) {
-        if (locked) {
-            settings.lockedSetSlots.insert(setSlot);
-        } else {
-            settings.lockedSetSlots.erase(setSlot);
-        }
-    });
-    return steps_.persistSettings(workspace);
+    const bool before = settings_.read().lockedSetSlots.contains(setSlot);
+    const auto lockAs = [this, setSlot](bool on) {
+        steps_.changeSettings([setSlot, on](OrvoSettings& settings) {
+            if (on) {
+                settings.lockedSetSlots.insert(setSlot);
+            } else {
+                settings.lockedSetSlots.erase(setSlot);
+            }
+        });
+    };
+    lockAs(locked);
+    auto written = steps_.persistSettings(workspace);
+    if (!written) {
+        // As the disk still has it.
+        lockAs(before);
+    }
+    return written;
 }
 
 void SetCameraCommands::saveLiveCameraSettings(int setSlot) {
@@ -176,7 +185,12 @@ void SetCameraCommands::applySavedCameraSettings(int setSlot) {
         context_.showStatus("No valid saved camera settings to apply");
         return;
     }
-    setSetLocked(setSlot, set.workspace, false);
+    // An armed Lock would turn the camera back to its target: nothing is applied while it
+    // stays on.
+    if (showFailedSave(context_, setSetLocked(setSlot, set.workspace, false),
+                       "the Lock off for " + label)) {
+        return;
+    }
     const auto cameraKey = set.assignment->cameraID;
     camera_.cacheLiveSettings(cameraKey, LockController::savedValues(*saved));
     lock_.setWorkspaceApplyInProgress(set.workspace, true);
@@ -221,8 +235,12 @@ void SetCameraCommands::clearSavedCameraSettings(int setSlot) {
         context_.showStatus("No saved camera settings to clear for " + label);
         return;
     }
-    lock_.writeSavedSettings();
-    setSetLocked(setSlot, set.workspace, false);
+    if (showFailedSave(context_, lock_.writeSavedSettings(),
+                       "the cleared camera settings of " + label) ||
+        showFailedSave(context_, setSetLocked(setSlot, set.workspace, false),
+                       "the Lock off for " + label)) {
+        return;
+    }
     steps_.startPolling();
     context_.showStatus("Cleared " + label + " camera settings");
 }
@@ -244,7 +262,10 @@ void SetCameraCommands::toggleCameraLock(int setSlot) {
         return;
     }
     if (settings_.read().lockedSetSlots.contains(setSlot)) {
-        setSetLocked(setSlot, set.workspace, false);
+        if (showFailedSave(context_, setSetLocked(setSlot, set.workspace, false),
+                           "the Lock off for " + label)) {
+            return;
+        }
         steps_.startPolling();
         context_.showStatus("Lock off for " + label);
         return;
@@ -258,11 +279,8 @@ void SetCameraCommands::toggleCameraLock(int setSlot) {
                           "Read live settings before locking", what)) {
         return;
     }
-    if (auto written = setSetLocked(setSlot, set.workspace, true); !written) {
-        // Off again as the file has it; the saved target stays, as it was stored.
-        steps_.changeSettings(
-            [setSlot](OrvoSettings& settings) { settings.lockedSetSlots.erase(setSlot); });
-        showFailedSave(context_, written, what);
+    // Off again as the file has it when refused; the saved target stays, as it was stored.
+    if (showFailedSave(context_, setSetLocked(setSlot, set.workspace, true), what)) {
         return;
     }
     steps_.startPolling();

@@ -87,6 +87,7 @@ private:
     // The Set's saved entry written from the values, as Save does.
     std::expected<void, std::string> storeEntry(const CameraSettings& values,
                                                 const std::string& cameraKey, int setSlot);
+    // Stores the Set's Lock switch; when the disk refuses it, the switch stays as stored.
     std::expected<void, std::string> setSetLocked(int setSlot, int workspace, bool locked);
     // A per-Set write came back: the workspace is free again; true when its answer still
     // belongs to the Set's session and camera.

@@ -29,7 +29,7 @@ CaptureModesController::CaptureModesController(const WorkspaceContext& context,
                                                SettingsController& settings,
                                                CaptureModesServices services,
                                                CaptureModesSteps steps)
-    : modePresetStore_(services.storageRoot),
+    : modePresetStore_(services.storageRoot, services.writing),
       prompter_(services.prompter),
       context_(context),
       settings_(settings),

@@ -73,6 +73,8 @@ struct CaptureModesServices {
     CaptureOneService& captureOneService;
     // The timing report of the latest run and the mode presets go below it.
     std::filesystem::path storageRoot;
+    // The file store's, so that the mode presets follow its rule.
+    StoredFileWriting writing = {};
     // Asks for a mode preset's name.
     platform::Prompter& prompter;
     // Where a bracket runs: it blocks its thread for minutes, so never the executor the polling

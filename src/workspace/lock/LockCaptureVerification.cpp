@@ -87,9 +87,9 @@ bool LockController::canHearCaptures() {
     // captures (its correction of live drift needs no file and goes on).
     const auto problem = storage_.rootWriteProblem();
     if (problem && !captureReportBlocked_) {
-        context_.showFailure(lockCannotCheckCapturesText(*problem));
+        context_.showStanding(lockCannotCheckCapturesText(*problem));
     } else if (!problem && captureReportBlocked_ &&
-               context_.shownOutcome() == lockCannotCheckCapturesText(*captureReportBlocked_)) {
+               context_.endStanding(lockCannotCheckCapturesText(*captureReportBlocked_))) {
         context_.showStatus("Lock checks captures again", StatusKind::confirmation);
     }
     captureReportBlocked_ = problem;

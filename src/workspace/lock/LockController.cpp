@@ -64,6 +64,17 @@ void LockController::setLockEnabled(bool enabled) {
     });
 }
 
+std::expected<void, std::string> LockController::switchLockOff() {
+    setLockEnabled(false);
+    if (auto written = steps_.persistSettings(); !written) {
+        setLockEnabled(true);
+        return written;
+    }
+    cancelLockWatchdogRetry();
+    resetLockCaptureVerification();
+    return {};
+}
+
 void LockController::cancelLockWatchdogRetry() {
     if (lockWatchdogRetryTask_) {
         lockWatchdogRetryTask_->cancel();

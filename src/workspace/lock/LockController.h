@@ -58,7 +58,7 @@ struct LockSteps {
     // Capture One's camera values of the document, read in the slower standard mode that
     // includes the lens; waits for the answer.
     std::function<std::optional<CameraSettings>(const std::string& documentID)> readCameraSettings;
-    std::function<void()> persistSettings;
+    std::function<std::expected<void, std::string>()> persistSettings;
     std::function<void()> startPolling;
 
     // The workspaces the Lock watches and their sessions.
@@ -102,6 +102,10 @@ public:
     void setLockEnabled(bool enabled);
     void cancelLockWatchdogRetry();
     void resetLockCaptureVerification();
+    // Switches the selected Set's Lock off and stores it. When the disk refuses the settings,
+    // the Lock stays armed as it is stored and watched as before, and the failure is returned:
+    // a Lock shown off would come back armed in a strip that keeps the stored Lock.
+    std::expected<void, std::string> switchLockOff();
     // True once the Lock's hardware-keyed camera has been missing from the device browser's
     // list for the grace interval; the grace starts anew for another assignment.
     bool lockedCameraMissingPastGrace(const std::optional<CameraAssignment>& assignment,

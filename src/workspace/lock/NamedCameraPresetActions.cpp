@@ -5,6 +5,7 @@
 #include "captureone/CaptureOneService.h"
 #include "captureone/camera/CaptureOneCameraWrites.h"
 #include "platform/Clock.h"
+#include "workspace/StorageFailureText.h"
 #include "workspace/WorkspaceContext.h"
 #include "workspace/camera/CameraController.h"
 #include "workspace/camera/CameraSettingsController.h"
@@ -90,16 +91,26 @@ bool NamedCameraPresetActions::isBusyForPresetLoad() const {
            busy.isCaptureModeBusy();
 }
 
-void NamedCameraPresetActions::claimForPresetLoad(int setSlot) {
+std::function<void()> NamedCameraPresetActions::claimForPresetLoad(int setSlot) {
     lock_.setLoadingCameraSettingsPreset(true);
     cameraSettings_.beginApplyingSettings();
     lock_.cancelLockWatchdogRetry();
-    steps_.changeSettings([setSlot](OrvoSettings& settings) {
+    std::set<int> lockedBefore;
+    bool armedBefore = false;
+    steps_.changeSettings([&](OrvoSettings& settings) {
+        lockedBefore = settings.lockedSetSlots;
+        armedBefore = settings.autoPilotEnabled;
         settings.lockedSetSlots.erase(setSlot);
         if (settings.sessionWorkflowMode != SessionWorkflowMode::multi) {
             settings.autoPilotEnabled = false;
         }
     });
+    return [this, lockedBefore, armedBefore] {
+        steps_.changeSettings([&](OrvoSettings& settings) {
+            settings.lockedSetSlots = lockedBefore;
+            settings.autoPilotEnabled = armedBefore;
+        });
+    };
 }
 
 void NamedCameraPresetActions::releasePresetLoad() {
@@ -159,10 +170,19 @@ void NamedCameraPresetActions::loadCameraSettingsPreset(const Uuid& id, std::opt
         return answer(false);
     }
     // The test above and the claim run back to back, so no other operation slips between.
+    std::vector<std::function<void()>> lockAsBefore;
     for (auto* each : run->participants) {
-        each->claimForPresetLoad(slot);
+        lockAsBefore.push_back(each->claimForPresetLoad(slot));
     }
-    steps_.persistSettings(run->workspace);
+    // The Lock must not come back armed over the loaded values: nothing is loaded while its
+    // switch off is not stored.
+    if (auto written = steps_.persistSettings(run->workspace); !written) {
+        for (const auto& undo : lockAsBefore) {
+            undo();
+        }
+        showFailedSave(context_, written, "the Lock off for " + steps_.setSlotLabel(slot));
+        return finishLoad(run, false);
+    }
     if (steps_.isPollingLifecycleActive()) {
         steps_.startPolling();
     }

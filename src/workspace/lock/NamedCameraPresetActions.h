@@ -1,5 +1,6 @@
 #pragma once
 
+#include <expected>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -32,12 +33,13 @@ struct NamedCameraPresetSteps {
     std::function<int()> selectedSetSlot;
     // The workspace whose list holds the Set, else the strip's own.
     std::function<int(int setSlot)> workspaceOfSet;
+    std::function<std::string(int setSlot)> setSlotLabel;
     // The session bound to the workspace, open or not.
     std::function<std::optional<CaptureOneSessionAssignment>(int workspace)> sessionAssignment;
     // The workspace's session while it is open.
     std::function<std::optional<CaptureOneSessionDescriptor>(int workspace)> sessionDescriptor;
     std::function<void(const std::function<void(OrvoSettings&)>&)> changeSettings;
-    std::function<void(int workspace)> persistSettings;
+    std::function<std::expected<void, std::string>(int workspace)> persistSettings;
     std::function<bool()> isPollingLifecycleActive;
     std::function<void()> startPolling;
     // The strips that take part in a load into the workspace besides this one: those of
@@ -73,8 +75,9 @@ public:
 
     // A strip taking part in a load.
     bool isBusyForPresetLoad() const;
-    // Holds the strip's camera operations and turns the Set's Lock off there.
-    void claimForPresetLoad(int setSlot);
+    // Holds the strip's camera operations and turns the Set's Lock off there; gives what turns
+    // the Lock back as it was, for a claim whose Lock off the disk refused.
+    std::function<void()> claimForPresetLoad(int setSlot);
     void releasePresetLoad();
     // Nothing of the strip reads, corrects or writes the workspace's camera.
     bool isQuietForPresetLoad(int workspace) const;

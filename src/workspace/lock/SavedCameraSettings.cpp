@@ -168,10 +168,12 @@ void LockController::clearSavedCameraSettings() {
         return;
     }
     context_.publish(state_, &LockState::savedPreset, std::optional<SavedPreset>{});
-    const bool wasLocked = isLockEnabledForCurrentSet();
-    setLockEnabled(false);
-    if (wasLocked) {
-        steps_.persistSettings();
+    if (isLockEnabledForCurrentSet()) {
+        // The settings are cleared; a Lock that stays armed has no target left to hold.
+        if (showFailedSave(context_, switchLockOff(),
+                           "the Lock off for " + steps_.setSlotLabel(steps_.selectedSetSlot()))) {
+            return;
+        }
         steps_.startPolling();
     }
     context_.showStatus("Cleared saved camera settings");

@@ -11,6 +11,7 @@
 #include "platform/Prompter.h"
 #include "storage/OrvoStorage.h"
 #include "text/Text.h"
+#include "workspace/StorageFailureText.h"
 #include "workspace/WorkspaceContext.h"
 #include "workspace/adjust/AdjustController.h"
 #include "workspace/camera/CameraController.h"
@@ -183,10 +184,11 @@ bool WorkspacePresetsController::saveWorkspacePreset(const std::string& name) {
     adjust_.reloadCaptureOneAdjustState();
 
     const bool saved = !writes.failure() && storage_.saveProfile(makeSavedProfile(name));
-    context_.showStatus(
-        saved ? "Saved preset: " + name
-              : std::string("Couldn't save the preset. Check available storage and try "
-                            "again."));
+    if (saved) {
+        context_.showStatus("Saved preset: " + name);
+    } else if (!showFailedSave(context_, writes.failure(), "the preset " + name)) {
+        context_.showFailure("Couldn't save the preset. Check available storage and try again.");
+    }
     return saved;
 }
 

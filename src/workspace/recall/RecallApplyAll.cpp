@@ -5,6 +5,7 @@
 #include "captureone/camera/CaptureOneCameras.h"
 #include "captureone/documents/CaptureOneDocuments.h"
 #include "platform/Clock.h"
+#include "workspace/StorageFailureText.h"
 #include "workspace/WorkspaceContext.h"
 #include "workspace/camera/CameraController.h"
 #include "workspace/lock/LockController.h"
@@ -118,9 +119,12 @@ void RecallController::applyAllCamera(std::shared_ptr<ApplyAllRun> run) {
         return applyAllEnd(run, "No valid saved camera settings to apply");
     }
     if (lock_.isLockEnabledForCurrentSet()) {
-        lock_.setLockEnabled(false);
-        lock_.resetLockCaptureVerification();
-        steps_.persistSettings();
+        // An armed Lock would turn the camera back to its target: nothing is applied while it
+        // stays on.
+        if (showFailedSave(context_, lock_.switchLockOff(),
+                           "the Lock off for " + steps_.setSlotLabel(steps_.selectedSetSlot()))) {
+            return applyAllEnd(run, std::nullopt);
+        }
         polling_.startPolling();
     }
     run->cameraID = camera_.currentCameraID();

@@ -37,7 +37,6 @@ struct RecallSteps {
     std::function<std::string(int setSlot)> setSlotLabel;
     // The selected Set's adjustments.
     std::function<const CaptureOneAdjustState&()> captureOneAdjustState;
-    std::function<void()> persistSettings;
     // Clear: the Sets' texts, folders, light tables and adjustments, the session bindings and
     // the settings back to a fresh workspace, all stored.
     std::function<void()> resetWorkspaceRecords;

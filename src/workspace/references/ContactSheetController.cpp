@@ -71,7 +71,7 @@ ContactSheetController::ContactSheetController(const WorkspaceContext& context,
       role_(role),
       hooks_(std::move(hooks)),
       moodboardStore_(services_.storageRoot, services_.clock, services_.newUuid,
-                      services_.imageProbe, services_.writeStepObserver) {
+                      services_.imageProbe, services_.writing) {
     // Before any change of this strip's boards: what a change cut short by a kill left goes now,
     // so that no later preset carries it either.
     moodboardStore_.removeInterruptedCopies();
@@ -421,12 +421,16 @@ void ContactSheetController::removeSetCollection(int setSlot) {
     (void)moodboardStore_.removeAll(ReferenceFileScope::bySet, setSlot);
 }
 
-void ContactSheetController::restoreSetCollection(const std::filesystem::path& snapshotRoot,
-                                                  int targetSetSlot, int sourceSetSlot) {
+std::expected<void, std::string> ContactSheetController::restoreSetCollection(
+    const std::filesystem::path& snapshotRoot, int targetSetSlot, int sourceSetSlot) {
     const MoodboardLibraryStore source(snapshotRoot, services_.clock, services_.newUuid,
                                        services_.imageProbe);
-    (void)moodboardStore_.restoreFromPreset(ReferenceFileScope::bySet, targetSetSlot, source,
-                                            sourceSetSlot);
+    if (auto restored = moodboardStore_.restoreFromPreset(ReferenceFileScope::bySet, targetSetSlot,
+                                                          source, sourceSetSlot);
+        !restored) {
+        return std::unexpected(restored.error());
+    }
+    return {};
 }
 
 }  // namespace lumora

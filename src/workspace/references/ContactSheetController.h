@@ -1,5 +1,6 @@
 #pragma once
 
+#include <expected>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -56,8 +57,8 @@ struct ContactSheetServices {
     UuidSource newUuid;
     CaptureOneService& captureOneService;
     platform::ImageProbe& imageProbe;
-    // Told each step of the boards' writes (tests end the process there); none in the app.
-    platform::WriteStepObserver writeStepObserver = {};
+    // What the boards write with: the file store's, so that their files follow its rule.
+    StoredFileWriting writing = {};
 };
 
 // The contact sheet: the board of the current scope, the Capture One albums it can follow,
@@ -97,8 +98,8 @@ public:
 
     // Whole-workspace presets: a Set's board emptied, or refilled from a snapshot folder.
     void removeSetCollection(int setSlot);
-    void restoreSetCollection(const std::filesystem::path& snapshotRoot, int targetSetSlot,
-                              int sourceSetSlot);
+    std::expected<void, std::string> restoreSetCollection(const std::filesystem::path& snapshotRoot,
+                                                          int targetSetSlot, int sourceSetSlot);
 
     static std::vector<CaptureOneAlbumDescriptor> moodboardEligibleAlbums(
         const std::vector<CaptureOneAlbumDescriptor>& albums);

@@ -66,11 +66,11 @@ ReferenceLibraryController::ReferenceLibraryController(const WorkspaceContext& c
       role_(role),
       hooks_(std::move(hooks)),
       referenceFileStore_(services_.storageRoot, ReferenceFileLibraryNames::referenceFiles(),
-                          services_.clock, services_.newUuid, services_.writeStepObserver),
+                          services_.clock, services_.newUuid, services_.writing),
       shotListStore_(services_.storageRoot, ReferenceFileLibraryNames::shotLists(), services_.clock,
-                     services_.newUuid, services_.writeStepObserver),
+                     services_.newUuid, services_.writing),
       callSheetStore_(services_.storageRoot, ReferenceFileLibraryNames::callSheets(),
-                      services_.clock, services_.newUuid, services_.writeStepObserver) {
+                      services_.clock, services_.newUuid, services_.writing) {
     // Before any import of this strip: what an import cut short by a kill left goes now.
     for (const auto* store : {&referenceFileStore_, &shotListStore_, &callSheetStore_}) {
         store->removeInterruptedImports();
@@ -506,14 +506,19 @@ void ReferenceLibraryController::removeSetCollections(int setSlot) {
     }
 }
 
-void ReferenceLibraryController::restoreSetCollections(const std::filesystem::path& snapshotRoot,
-                                                       int targetSetSlot, int sourceSetSlot) {
+std::expected<void, std::string> ReferenceLibraryController::restoreSetCollections(
+    const std::filesystem::path& snapshotRoot, int targetSetSlot, int sourceSetSlot) {
+    std::expected<void, std::string> outcome;
     for (const auto kind : allKinds) {
         const ReferenceFileLibraryStore source(snapshotRoot, namesOf(kind), services_.clock,
                                                services_.newUuid);
-        (void)store(kind).restoreFromPreset(ReferenceFileScope::bySet, targetSetSlot, source,
-                                            sourceSetSlot);
+        if (auto restored = store(kind).restoreFromPreset(ReferenceFileScope::bySet, targetSetSlot,
+                                                          source, sourceSetSlot);
+            !restored && outcome) {
+            outcome = std::unexpected(restored.error());
+        }
     }
+    return outcome;
 }
 
 }  // namespace lumora

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <expected>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -67,8 +68,8 @@ struct ReferenceLibraryServices {
     platform::SharingService& sharingService;
     platform::Prompter& prompter;
     ReferenceDragFolder& dragFolder;
-    // Told each step of the libraries' writes (tests end the process there); none in the app.
-    platform::WriteStepObserver writeStepObserver = {};
+    // What the libraries write with: the file store's, so that their files follow its rule.
+    StoredFileWriting writing = {};
 };
 
 // The strip's three file libraries (reference files, shot lists, call sheets) in the scope the
@@ -133,8 +134,9 @@ public:
     // Whole-workspace presets: a Set slot's lists emptied, or refilled from a preset's
     // snapshot folder. The "general" lists are never touched here.
     void removeSetCollections(int setSlot);
-    void restoreSetCollections(const std::filesystem::path& snapshotRoot, int targetSetSlot,
-                               int sourceSetSlot);
+    // The first failure of the three libraries, if any; each library is restored all or not.
+    std::expected<void, std::string> restoreSetCollections(
+        const std::filesystem::path& snapshotRoot, int targetSetSlot, int sourceSetSlot);
 
 private:
     struct PendingDrop {

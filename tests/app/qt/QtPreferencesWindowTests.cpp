@@ -37,14 +37,15 @@ TEST_F(QtPreferencesWindowTest, WindowClosesToHiddenAndKeepsItsFrame) {
 
     controller->showWindow();
     EXPECT_TRUE(window->isVisible());
-    window->setGeometry(40, 50, 800, 640);
+    window->setGeometry(40, 50, 700, 500);
     controller->close();
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(controller->hasWindow()) << "closing only hides it";
     EXPECT_EQ(closes, 1);
 
     const auto again = makeWindow(viewModel);
-    EXPECT_EQ(again->window()->geometry(), QRect(40, 50, 800, 640));
+    again->showWindow();
+    EXPECT_EQ(again->window()->geometry(), QRect(40, 50, 700, 500));
 }
 
 TEST_F(QtPreferencesWindowTest, HostsTheContentAndSwitchingBuildsItForTheOtherStrip) {

@@ -22,8 +22,10 @@ what it should say. Runs under run-orca-check:
    choice's outcome is said once.
 9. Tab and Shift+Tab round the strip name each region the focus enters.
 10. The first Tab onto a line field says it (Distance to Subject, the preferences' Storage).
+11. The first Tab onto each cell of a new light group in the Light Settings Table says it, and a
+    Temp of 5600 is heard whole.
 Prints every figure it measures; exits non-zero when a check fails. Arguments name the parts
-to run (walk, iso, lock, notes, camera, menu, dock, returns, regions, fields); all by
+to run (walk, iso, lock, notes, camera, menu, dock, returns, regions, fields, lighttable); all by
 default.
 """
 
@@ -381,6 +383,15 @@ def check_notes(app, speech):
         value, texts(speech.said(start))))
     if value is None or "5 ft" not in value:
         fail("Camera Height holds \"%s\" after typing 5 ft" % value)
+    press_keys("shift+Tab")
+    settle(speech)
+    back = speech.mark()
+    press_keys("Tab")
+    settle(speech, quiet=1.0)
+    heard = texts(speech.said(back))
+    print("  back onto Camera Height it says %s" % heard)
+    if not any("5 ft" in text for text in heard):
+        fail("Camera Height holding \"5 ft\" is heard %s" % heard)
     press_keys("Escape")
     settle(speech)
 
@@ -583,6 +594,81 @@ def check_line_fields(app, speech):
     settle(speech)
 
 
+LIGHT_CELLS = ("Channel", "Group", "Type", "Label", "Modifier", "Power", "Meter", "Distance",
+               "Temp")
+
+
+def check_light_table(app, speech):
+    """Opens the Light Settings Table from the keyboard, adds a light group and Tabs through its
+    cells: the first Tab onto each cell, empty or not, says the cell; a Temp of 5600 typed in
+    is heard whole as the focus comes back to it."""
+    strip = strip_window(app)
+    tab, _ = tab_to(app, speech, lambda node: node.name == "LIGHT TABLE", window=strip)
+    if tab is None:
+        fail("Tab never reaches the LIGHT TABLE tab")
+        return
+    press_keys("space")
+    settle(speech)
+    opener, _ = tab_to(app, speech, lambda node: node.name == "Open Light Table", window=strip)
+    if opener is None:
+        fail("Tab never reaches Open Light Table")
+        return
+    start = speech.mark()
+    press_keys("space")
+    table = reader.wait_for(lambda: next((window for window in reader.shown_windows(app)
+                                          if window.name.lower() == "light settings table"),
+                                         None), 10)
+    settle(speech, quiet=1.0)
+    print("Opening the Light Settings Table says %s" % texts(speech.said(start)))
+    if table is None:
+        fail("Open Light Table opens no Light Settings Table window")
+        return
+    add, _ = tab_to(app, speech, lambda node: node.name == "Add the next light group",
+                    window=table)
+    if add is None:
+        fail("Tab never reaches Add the next light group")
+        press_keys("Escape")
+        return
+    press_keys("space")
+    reader.wait_for(lambda: any(node.name in LIGHT_CELLS for node in tab_stops(table)), 5)
+    settle(speech)
+    silent = []
+    visited = set()
+    for _ in range(2 * len(LIGHT_CELLS) + 4):
+        start = speech.mark()
+        node = press_and_wait_for_move("Tab", tab_stops(table), 4)
+        heard_about(speech, node, start)
+        if node is None or node.name not in LIGHT_CELLS:
+            continue
+        if node.name in visited:
+            break
+        visited.add(node.name)
+        said = texts(speech.said(start))
+        if not any(node.name in text for text in said):
+            silent.append("%s (said %s)" % (node.name, said))
+        if node.name == "Temp":
+            press_keys("ctrl+a")
+            subprocess_type("5600")
+            press_keys("shift+Tab")
+            settle(speech)
+            back = speech.mark()
+            press_and_wait_for_move("Tab", tab_stops(table), 4)
+            settle(speech, quiet=1.0)
+            heard = texts(speech.said(back))
+            print("Back onto Temp holding 5600: %s" % heard)
+            if not any(re.search(r"\b5600\b", text) for text in heard):
+                fail("Temp holding 5600 is heard %s" % heard)
+    print("Cells reached by Tab: %d of %d; silent on the first Tab: %s" % (
+        len(visited), len(LIGHT_CELLS), silent))
+    if len(visited) < len(LIGHT_CELLS):
+        fail("Tab reaches %d of the %d cells of a light group" % (len(visited),
+                                                                  len(LIGHT_CELLS)))
+    for miss in silent:
+        fail("the first Tab onto the light table's cell %s is silent" % miss)
+    press_keys("Escape")
+    settle(speech)
+
+
 def subprocess_type(text):
     import subprocess
     subprocess.run(["xdotool", "type", "--delay", "80", text], check=True)
@@ -599,6 +685,7 @@ PARTS = {
     "returns": lambda app, speech, log: check_picker_returns(app, speech),
     "regions": lambda app, speech, log: check_regions(app, speech),
     "fields": lambda app, speech, log: check_line_fields(app, speech),
+    "lighttable": lambda app, speech, log: check_light_table(app, speech),
 }
 
 

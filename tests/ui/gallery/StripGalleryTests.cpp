@@ -6,6 +6,7 @@
 
 #include "ui/gallery/ViewGallery.h"
 #include "ui/shell/DockShellView.h"
+#include "ui/shell/LaunchEstablishmentOverlay.h"
 #include "ui/shell/StatusLineView.h"
 
 namespace lumora::testing {
@@ -28,7 +29,12 @@ TEST_F(StripGallery, StripOnTheLaptopsScaledScreens) {
     openSession("Morning Shoot");
     auto& viewModel = open();
     ui::DockShellView shell(viewModel, runLoop, notifications, [] {});
+    shell.resize(1280, 82);
     shell.show();
+    ASSERT_TRUE(runLoop.advanceUntil(
+        [&] { return !viewModel.launch().state().isEstablishingAfterLaunch; }, 30));
+    // Past its fade, which runs on the real clock.
+    shell.overlay()->hide();
     for (const int width : {1280, 1536, 910, 960}) {
         shell.resize(width, 82);
         save(shell, "strip-" + std::to_string(width));

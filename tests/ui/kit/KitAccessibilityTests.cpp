@@ -14,6 +14,7 @@
 #include "ui/kit/FittedLabel.h"
 #include "ui/kit/IconButton.h"
 #include "ui/kit/KitAccessibility.h"
+#include "ui/kit/LineField.h"
 #include "ui/kit/Popover.h"
 #include "ui/kit/PopoverHeader.h"
 #include "ui/kit/ReadingOrder.h"
@@ -263,6 +264,39 @@ TEST(KitAccessibilityTest, TheStripReadsInactiveWhileOneOfItsPopoversShows) {
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(&popover)->state().active);
     popover.setPresented(false);
     EXPECT_TRUE(window->state().active);
+}
+
+TEST(KitAccessibilityTest, ALineFieldReadsItsWholeTextAndWhatItHolds) {
+    installKitAccessibility();
+    QWidget window;
+    auto* empty = new LineField(&window);
+    empty->setPlaceholderText(QStringLiteral("Enter value"));
+    auto* temp = new LineField(QStringLiteral("5600"), &window);
+    temp->move(0, 30);
+    window.show();
+    window.activateWindow();
+    QApplication::processEvents();
+    temp->setFocus(Qt::TabFocusReason);
+
+    // A reader splits what it reads by the text's attribute runs: one run holds it all, the
+    // last character too ("5600", not "560").
+    auto* text = accessibleOf(*temp).textInterface();
+    ASSERT_NE(text, nullptr);
+    int start = -1;
+    int end = -1;
+    text->attributes(2, &start, &end);
+    EXPECT_EQ(std::pair(start, end), std::pair(0, 4));
+    EXPECT_EQ(text->text(0, -1), QStringLiteral("5600"));
+    text->selection(0, &start, &end);
+    EXPECT_EQ(std::pair(start, end), std::pair(0, 4)) << "a Tab selects it all";
+    EXPECT_TRUE(accessibleOf(*temp).state().editable);
+    EXPECT_EQ(accessibleOf(*empty).text(QAccessible::Description), QStringLiteral("Enter value"));
+    accessibleOf(*empty).editableTextInterface()->insertText(0, QStringLiteral("5 ft"));
+    EXPECT_EQ(empty->text(), QStringLiteral("5 ft"));
+    temp->setReadOnly(true);
+    temp->setEchoMode(QLineEdit::Password);
+    EXPECT_TRUE(accessibleOf(*temp).state().readOnly);
+    EXPECT_EQ(text->text(0, -1), QStringLiteral("****")) << "a hidden text is not read";
 }
 
 TEST(KitAccessibilityTest, TogglesChangeWithSpaceOnlyAndNotWithAnyEnter) {

@@ -96,6 +96,19 @@ TEST_F(AppPreferencesViewTest, TheKeyboardStartsOnTheSectionsAndEscapeCloses) {
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(QApplication::focusWidget(), &escape);
     EXPECT_EQ(dismissed, 1);
+
+    // In an open list, Escape closes the list only, back on its row; the next one the window.
+    auto* behaviour = all<ui::SettingDropdownView>(*view->scrollArea()).front();
+    behaviour->row()->setFocus();
+    behaviour->row()->click();
+    ASSERT_TRUE(behaviour->isShowingPicker());
+    behaviour->optionRows().back()->setFocus();
+    QApplication::sendEvent(QApplication::focusWidget(), &escape);
+    EXPECT_EQ(dismissed, 1);
+    EXPECT_FALSE(behaviour->isShowingPicker());
+    EXPECT_EQ(QApplication::focusWidget(), behaviour->row());
+    QApplication::sendEvent(QApplication::focusWidget(), &escape);
+    EXPECT_EQ(dismissed, 2);
 }
 
 TEST_F(AppPreferencesViewTest, EachSectionShowsItsHeadingAndGroups) {

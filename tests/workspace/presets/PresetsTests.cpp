@@ -182,7 +182,7 @@ TEST_F(DockViewModelPresetsTest, AFailedSaveSaysSo) {
             return std::unexpected("the preset was saved");
         }
         if (model.state().statusMessage !=
-            "Couldn't save the preset. Check available storage and try again.") {
+            "Couldn't save the preset Blocked: Lumora's data folder can't be written") {
             return std::unexpected(model.state().statusMessage);
         }
         return {};

@@ -93,6 +93,12 @@ TEST_F(FullDiskTest, EverySaveOnAFullDiskSaysWhyAndTheStripKeepsWhatIsSaved) {
              return !model.lock().isLockEnabledForCurrentSet() &&
                     !storedSettings().autoPilotEnabled;
          }},
+        // The arm row above left the Lock armed once the disk had room.
+        {"switch the Lock off", [] {}, [&] { model.cameraSettings().toggleCameraLock(); },
+         "Lock off", "Couldn't save the Lock off for SET 1: the disk is full",
+         [&] {
+             return model.lock().isLockEnabledForCurrentSet() && storedSettings().autoPilotEnabled;
+         }},
         {"change the theme", [] {}, [&] { model.preferences().setThemeColor(ThemeColor::green); },
          "Theme color: Green", "Couldn't save the theme color: the disk is full",
          [&] {
@@ -221,6 +227,10 @@ TEST_F(FullDiskTest, TheLockSaysOnceThatItCannotCheckCapturesAndStillCorrectsDri
     disk.fill();
     check();
     const std::string blind = "Lock can't check captures: the disk holding Lumora's data is full";
+    // The arming's confirmation keeps its time on the line first.
+    EXPECT_FALSE(statuses.contains(blind));
+    runLoop.advance(statusOutcomeHold);
+    drain();
     EXPECT_TRUE(statuses.contains(blind));
 
     // Drift needs no file: the Lock still corrects it, and the checks after it say nothing new.
@@ -283,6 +293,8 @@ TEST_F(FullDiskTest, AutomaticWritesOnAFullDiskSayOnceThatChangesCannotBeSavedAn
         poll();
         poll();
         poll();
+        runLoop.advance(statusOutcomeHold);
+        drain();
         EXPECT_TRUE(row.shown());
         EXPECT_FALSE(row.stored());
         // The live reads follow it on the line, which keeps it shown.
@@ -306,6 +318,70 @@ TEST_F(FullDiskTest, AStartOnAFullDiskSaysChangesCannotBeSaved) {
     EXPECT_EQ(model.state().statusMessage,
               "Changes can't be saved: the disk holding Lumora's data is full");
     EXPECT_EQ(model.state().statusStamp.kind, StatusKind::failure);
+}
+
+// A standing failure found while a newer outcome is on the line waits for that outcome's time:
+// the Lock's blindness to captures after a refused save, and the changes that can't be saved
+// after a refused preset load.
+TEST_F(FullDiskTest, AStandingFailureNeverTakesTheLineFromANewerOutcome) {
+    auto& model = openConnected();
+    model.cameraSettings().toggleCameraLock();
+    runLoop.advance(statusOutcomeHold);
+    const std::string refused = "Couldn't save the theme color: the disk is full";
+    const std::string blind = "Lock can't check captures: the disk holding Lumora's data is full";
+
+    disk.fill();
+    StatusHistory statuses(model);
+    model.preferences().setThemeColor(ThemeColor::green);
+    ASSERT_EQ(model.state().statusMessage, refused);
+    runLoop.advance(LockController::lockCaptureVerificationPollInterval);
+    model.lock().verifyLockOnLastCapture();
+    drain();
+    runLoop.advance(statusOutcomeHold / 2);
+    drain();
+    EXPECT_FALSE(statuses.contains(blind));
+    runLoop.advance(statusOutcomeHold / 2);
+    drain();
+    EXPECT_TRUE(statuses.contains(blind));
+
+    // Room again: the Lock says so.
+    disk.free();
+    runLoop.advance(LockController::lockCaptureVerificationPollInterval);
+    model.lock().verifyLockOnLastCapture();
+    drain();
+    EXPECT_TRUE(statuses.contains("Lock checks captures again"));
+}
+
+// After a write the user asked for failed, the first write that succeeds, whoever made it, says
+// that changes are saved again, and the failure leaves the line.
+TEST_F(FullDiskTest, TheFirstSaveAfterAUsersFailedSaveSaysChangesAreSavedAgain) {
+    auto& model = openConnected();
+    disk.fill();
+    model.preferences().setThemeColor(ThemeColor::green);
+    drain();
+    ASSERT_EQ(model.state().statusMessage, "Couldn't save the theme color: the disk is full");
+
+    disk.free();
+    StatusHistory afterwards(model);
+    model.setTexts().setNotes("Tray", 1);
+    model.setTexts().setNotes("Tray two", 1);
+    drain();
+    ASSERT_EQ(storage().loadSetNotes()[1], "Tray two");
+    EXPECT_EQ(afterwards.lines, std::vector<std::string>{"Changes are saved again"});
+}
+
+// A write no feature reports (the reference scope's setting) still has the line say that
+// changes can't be saved.
+TEST_F(FullDiskTest, AFailedWriteNothingReportsSaysChangesCannotBeSaved) {
+    auto& model = openConnected();
+    runLoop.advance(statusOutcomeHold);
+    disk.fill();
+    model.references().setReferenceFileScope(ReferenceFileScope::general);
+    drain();
+    runLoop.advance(statusOutcomeHold);
+    drain();
+    EXPECT_EQ(model.state().statusMessage,
+              "Changes can't be saved: the disk holding Lumora's data is full");
 }
 
 }  // namespace
