@@ -5,10 +5,10 @@
 // scenario file a few times, as the photographer's shutter button does. It reports how long
 // Lumora takes to start (from the process's start until the strip is ready), the time from each
 // shutter press (the moment Capture One's hook reports the capture) to the Lock's verdict
-// ("Lock verified on last capture"), the strip's longest stall while the captures come (the
-// longest its event loop did not turn, measured by a 5 ms timer) and the process's CPU over the
-// captures. Goals, the largest session against the empty one: the verdict's delay and the
-// longest stall within 1.3x, the start within 1.5x.
+// ("Lock verified on last capture"), the strip's longest stall from each press to its verdict
+// (the longest its event loop did not turn, measured by a 5 ms timer), the strip's thread's CPU
+// over that time, and the process's CPU over the captures. Goals, the largest session against the
+// empty one: the verdict's delay and the longest stall within 1.3x, the start within 1.5x.
 //
 // Usage: SessionCaptureBenchmark [--sizes 0,1000,5000] [--captures <n>] [--interval <s>] [--log]
 // (run it on a virtual display: xvfb-run -a -s "-screen 0 1920x1080x24" ...)
@@ -32,6 +32,8 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "app/qt/QtApplicationShell.h"
@@ -64,7 +66,11 @@ struct Figures {
     double start = 0;
     double verdictMedian = 0;
     double verdictWorst = 0;
-    double longestStall = 0;
+    // The longest stall around each capture: their median and the worst.
+    double stallMedian = 0;
+    double stallWorst = 0;
+    // The strip's thread's CPU from a press to its verdict, milliseconds.
+    double mainThreadMedian = 0;
     double cpu = 0;
 };
 
@@ -73,9 +79,9 @@ double wallSeconds() {
         .count();
 }
 
-double cpuSeconds() {
+double cpuSeconds(int who = RUSAGE_SELF) {
     rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
+    getrusage(who, &usage);
     const auto seconds = [](const timeval& value) {
         return static_cast<double>(value.tv_sec) + static_cast<double>(value.tv_usec) / 1e6;
     };
@@ -250,7 +256,6 @@ private:
                 after(3, [this] {
                     cpuBefore_ = cpuSeconds();
                     capturesStarted_ = SteadyClock::now();
-                    stalls_.start();
                     capture();
                 });
             });
@@ -272,8 +277,12 @@ private:
         ++shutterCount_;
         waitingForVerdict_ = true;
         verdictAt_.reset();
+        // The shutter is the scenario's: writing its long file is the benchmark's work, not the
+        // strip's, and comes before the watch.
         std::ofstream(work_ / "scenario.json", std::ios::trunc)
             << scenarioText(options_.size.value_or(0), shutterCount_);
+        stalls_.start();
+        const double mainBefore = cpuSeconds(RUSAGE_THREAD);
         const auto payloadFile = work_ / "data/Lumora/captureDonePayload.json";
         waitFor(
             [this, payloadFile] {
@@ -282,9 +291,11 @@ private:
                        payload->rawFilePath.find(captureName()) != std::string::npos;
             },
             30, "the Lock's verdict",
-            [this, payloadFile] {
+            [this, payloadFile, mainBefore] {
                 const auto payload = readCaptureDonePayload(payloadFile);
                 delays_.push_back(*verdictAt_ - *payload->finishedAt);
+                stallsByCapture_.push_back(stalls_.stop());
+                mainThread_.push_back(1000 * (cpuSeconds(RUSAGE_THREAD) - mainBefore));
                 if (static_cast<int>(delays_.size()) < options_.captures) {
                     after(options_.interval, [this] { capture(); });
                 } else {
@@ -300,18 +311,22 @@ private:
         return name;
     }
 
+    static std::pair<double, double> medianAndWorst(std::vector<double> values) {
+        std::ranges::sort(values);
+        return {values[values.size() / 2], values.back()};
+    }
+
     void report() {
-        figures_.longestStall = stalls_.stop();
         const double wall =
             std::chrono::duration<double>(SteadyClock::now() - capturesStarted_).count();
         figures_.cpu = 100 * (cpuSeconds() - cpuBefore_) / wall;
-        auto sorted = delays_;
-        std::ranges::sort(sorted);
-        figures_.verdictMedian = sorted[sorted.size() / 2];
-        figures_.verdictWorst = sorted.back();
-        std::printf("RESULT %d %.3f %.3f %.3f %.3f %.1f\n", options_.size.value_or(0),
+        std::tie(figures_.verdictMedian, figures_.verdictWorst) = medianAndWorst(delays_);
+        std::tie(figures_.stallMedian, figures_.stallWorst) = medianAndWorst(stallsByCapture_);
+        figures_.mainThreadMedian = medianAndWorst(mainThread_).first;
+        std::printf("RESULT %d %.3f %.3f %.3f %.3f %.3f %.2f %.1f\n", options_.size.value_or(0),
                     figures_.start, figures_.verdictMedian, figures_.verdictWorst,
-                    figures_.longestStall, figures_.cpu);
+                    figures_.stallMedian, figures_.stallWorst, figures_.mainThreadMedian,
+                    figures_.cpu);
         std::fflush(stdout);
         ::kill(::getpid(), SIGTERM);
     }
@@ -326,6 +341,8 @@ private:
     std::optional<double> verdictAt_;
     int shutterCount_ = 0;
     std::vector<double> delays_;
+    std::vector<double> stallsByCapture_;
+    std::vector<double> mainThread_;
     StallWatch stalls_;
     double cpuBefore_ = 0;
     SteadyClock::time_point capturesStarted_;
@@ -424,9 +441,9 @@ std::optional<Figures> runSize(const Options& options, int size) {
     char line[1024];
     while (std::fgets(line, sizeof line, child) != nullptr) {
         Figures read;
-        if (std::sscanf(line, "RESULT %d %lf %lf %lf %lf %lf", &read.size, &read.start,
-                        &read.verdictMedian, &read.verdictWorst, &read.longestStall,
-                        &read.cpu) == 6) {
+        if (std::sscanf(line, "RESULT %d %lf %lf %lf %lf %lf %lf %lf", &read.size, &read.start,
+                        &read.verdictMedian, &read.verdictWorst, &read.stallMedian,
+                        &read.stallWorst, &read.mainThreadMedian, &read.cpu) == 8) {
             figures = read;
         } else if (options.echoLog) {
             std::fputs(line, stdout);
@@ -476,7 +493,9 @@ int main(int argc, char** argv) {
     row("start until the strip is ready", &Figures::start, "s");
     row("shutter to verdict, median", &Figures::verdictMedian, "s");
     row("shutter to verdict, worst", &Figures::verdictWorst, "s");
-    row("longest stall of the strip", &Figures::longestStall, "s");
+    row("longest stall per capture, median", &Figures::stallMedian, "s");
+    row("longest stall per capture, worst", &Figures::stallWorst, "s");
+    row("strip's thread CPU per capture", &Figures::mainThreadMedian, "ms");
     row("cpu while capturing (% of a core)", &Figures::cpu, "%");
     std::fflush(stdout);
     return 0;

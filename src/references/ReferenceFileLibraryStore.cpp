@@ -173,10 +173,6 @@ auto ReferenceFileLibraryStore::importFiles(const std::vector<std::filesystem::p
     const auto key = libraryScopeKey(scope, setSlot);
     auto list = index[key];
     const auto folder = importFolderURL(sessionName, key);
-    // A folder that cannot be made shows in each copy's logged failure.
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
-
     std::vector<PlannedCopy> planned;
     for (const auto& url : urls) {
         if (detail::fileExists(url) && !detail::isFolder(url)) {
@@ -187,6 +183,10 @@ auto ReferenceFileLibraryStore::importFiles(const std::vector<std::filesystem::p
     if (!journal) {
         return std::unexpected(journal.error());
     }
+    // Made once the journal is written, as a refused journal ends the import; a folder that
+    // cannot be made shows in each copy's logged failure.
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
     std::vector<std::filesystem::path> copies;
     for (const auto& [url, name, destination, id] : planned) {
         if (auto copied = detail::copyFileReplacing(url, destination); !copied) {
@@ -305,9 +305,6 @@ auto ReferenceFileLibraryStore::restoreFromPreset(ReferenceFileScope scope, int 
     auto index = readIndex();
     const auto key = libraryScopeKey(scope, targetSetSlot);
     const auto folder = filesFolderURL() / key;
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
-
     std::vector<std::pair<PlannedCopy, const ReferenceFileAsset&>> planned;
     for (const auto& entry : sourceList) {
         if (auto sourceFile = source.fileURL(entry); detail::fileExists(sourceFile)) {
@@ -323,6 +320,8 @@ auto ReferenceFileLibraryStore::restoreFromPreset(ReferenceFileScope scope, int 
     if (!journal) {
         return std::unexpected(journal.error());
     }
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
     std::vector<ReferenceFileAsset> list;
     std::vector<std::filesystem::path> copies;
     for (const auto& [plan, entry] : planned) {

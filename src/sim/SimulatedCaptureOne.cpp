@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "captureone/documents/OpenSessionsScripts.h"
+#include "platform/AtomicFile.h"
 #include "sim/accessibility/SimulatedAccessibilityMenus.h"
 #include "sim/adjust/SimulatedExportRecipesHandlers.h"
 #include "sim/adjust/SimulatedGuidesHandlers.h"
@@ -64,6 +65,17 @@ SimulatedCaptureOne::SimulatedCaptureOne(platform::Clock& clock, platform::Works
 
 SimulatedCaptureOne::~SimulatedCaptureOne() {
     registration_.reset();
+}
+
+void SimulatedCaptureOne::writeCaptureDoneReports() {
+    std::vector<std::pair<std::filesystem::path, std::string>> reports;
+    {
+        std::lock_guard lock(mutex_);
+        reports.swap(state_.captureDoneReports);
+    }
+    for (const auto& [file, contents] : reports) {
+        (void)platform::writeFileAtomically(file, contents);
+    }
 }
 
 std::expected<SimulatedCaptureOne::Result, SimulatedCaptureOne::LaunchError>
@@ -134,6 +146,7 @@ SimulatedCaptureOne::run(const platform::Script& script, double timeout) {
             afterCapture = afterCaptureHook_;
         }
     }
+    writeCaptureDoneReports();
     if (capturesTakenNow && afterCapture) {
         afterCapture(*capturesTakenNow);
     }
@@ -165,7 +178,7 @@ void SimulatedCaptureOne::quit() {
 
 void SimulatedCaptureOne::updateRegistration() {
     const bool running =
-        withState([](const SimulatedCaptureOneState& state) { return state.running; });
+        readState([](const SimulatedCaptureOneState& state) { return state.running; });
     if (!running) {
         registration_.reset();
         return;

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Clock.h"
@@ -99,6 +100,10 @@ struct SimulatedCaptureOneState {
                        const std::filesystem::path& capturedFile)>
         captureDoneScriptEffect;
 
+    // The capture-done script's reports still to write (file and contents), in order; they
+    // are written once the state is unlocked again.
+    std::vector<std::pair<std::filesystem::path, std::string>> captureDoneReports;
+
     // Captures the application took, in every document, since it was made.
     std::int64_t capturesTaken = 0;
 
@@ -183,9 +188,18 @@ public:
     // Runs `change` with the state locked (also the way to read it).
     template <typename Change>
     auto withState(Change&& change) {
+        const CaptureDoneReports reports(*this);
         std::lock_guard lock(mutex_);
         SessionCatalogueSync catalogueSync(state_);
         return change(state_);
+    }
+
+    // The same for a read alone, which leaves the catalogues and the reports as they are: the
+    // strip's camera browser asks many times a second.
+    template <typename Read>
+    auto readState(Read&& read) const {
+        std::lock_guard lock(mutex_);
+        return read(std::as_const(state_));
     }
 
     void launch();
@@ -257,6 +271,19 @@ public:
     std::size_t deliverDueExports();
 
 private:
+    // Writes the capture-done reports a change left, once the state is unlocked.
+    class CaptureDoneReports {
+    public:
+        explicit CaptureDoneReports(SimulatedCaptureOne& owner) : owner_(owner) {}
+        CaptureDoneReports(const CaptureDoneReports&) = delete;
+        CaptureDoneReports& operator=(const CaptureDoneReports&) = delete;
+        ~CaptureDoneReports() { owner_.writeCaptureDoneReports(); }
+
+    private:
+        SimulatedCaptureOne& owner_;
+    };
+    void writeCaptureDoneReports();
+
     std::optional<SimulatedFault> takeFault(std::string_view templateName);
     void updateRegistration();
     bool makeActiveCamera(std::string_view documentID, std::string_view cameraIdentifier,

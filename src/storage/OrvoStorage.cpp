@@ -84,6 +84,7 @@ OrvoStorage::OrvoStorage(Options options, platform::NotificationCenter& notifica
     finishInterruptedProfileSaves();
     removeStaleTemporaryFiles();
     removeTokensFromKeptDeviceFiles();
+    setAsideUnreadableStoredFiles();
 }
 
 std::filesystem::path OrvoStorage::namedCameraSettingsURL() const {

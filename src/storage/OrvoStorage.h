@@ -65,6 +65,15 @@ struct UnreadablePresetLoad {
     std::optional<std::string> presetName;
 };
 
+// A stored file that the start could not read at all, set aside before anything read it: what it
+// held, as the strip names it ("the Set names"), and where it is kept now.
+struct UnreadableStoredFile {
+    std::string data;
+    std::filesystem::path keptAs;
+
+    bool operator==(const UnreadableStoredFile&) const = default;
+};
+
 class OrvoStorage {
 public:
     static constexpr std::string_view sharedSessionStateDidChangeNotification =
@@ -254,6 +263,17 @@ public:
     std::expected<std::optional<PresetLoadInProgress>, UnreadablePresetLoad> presetLoadInProgress(
         int workspace);
     void endPresetLoad(int workspace);
+    // Everything a load may replace, kept before it writes anything: each file under the root
+    // but the presets, logs, bug reports and exports gets a second name (a link, which needs no
+    // room for the bytes) in the hidden "profiles/.loading-workspace-<n>-before" folder. A load
+    // the disk refused part-way is put back from it: the files it wrote are removed, the kept
+    // ones renamed back (neither needs room), and the keep is dropped. A failure to keep is
+    // counted as a failed write, and nothing is kept then.
+    std::filesystem::path keptBeforePresetLoadURL(int workspace) const;
+    std::expected<void, std::string> keepRootBeforePresetLoad(int workspace);
+    bool hasRootKeptBeforePresetLoad(int workspace) const;
+    std::expected<void, std::string> restoreRootBeforePresetLoad(int workspace);
+    void dropRootKeptBeforePresetLoad(int workspace);
 
     // Device authorizations; the tokens live in the credential store, never in the file.
     std::vector<HelperDeviceAuthorization> loadHelperDeviceAuthorizations();
@@ -286,6 +306,13 @@ public:
     std::uint64_t lastSavedWriteSerial() const { return lastSavedWriteSerial_; }
     // Told after each such write, saved or failed.
     platform::Observable& writeOutcomes() { return writeOutcomes_; }
+    // The stored files this start set aside: a FIFO, socket or device at a store's name, a file
+    // over the size limit or one that holds no JSON at all (empty, a NUL, text that is not
+    // UTF-8) is renamed to its ".unreadable" name before any store reads, for every store alike,
+    // so that the defaults shown in its place are never written over what it held.
+    const std::vector<UnreadableStoredFile>& unreadableAtStart() const {
+        return unreadableAtStart_;
+    }
     // Why the storage root cannot take a new file now (its disk full or read-only, the folder
     // not writable), or none when it can, as far as the system tells without writing.
     std::optional<StorageWriteProblem> rootWriteProblem() const;
@@ -333,6 +360,7 @@ private:
     void finishInterruptedProfileSaves() const;
     void removeStaleTemporaryFiles() const;
     void removeTokensFromKeptDeviceFiles() const;
+    void setAsideUnreadableStoredFiles();
     void step(std::string_view name, const std::filesystem::path& item) const;
     bool isSharedSessionFile(const std::filesystem::path& target) const;
     bool isHelperAccessFile(const std::filesystem::path& target) const;
@@ -361,6 +389,7 @@ private:
     std::uint64_t lastFailedWriteSerial_ = 0;
     std::uint64_t lastSavedWriteSerial_ = 0;
     platform::Observable writeOutcomes_;
+    std::vector<UnreadableStoredFile> unreadableAtStart_;
     // The older device file's credentials could not be moved yet; said once per run.
     bool credentialMoveFailureLogged_ = false;
 

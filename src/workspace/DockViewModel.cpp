@@ -211,6 +211,13 @@ LaunchSteps DockViewModel::launchSteps() {
         .isReadingCameraSettings = [this] { return camera_.state().isRefreshingLiveSettings; },
         .isReadingSessionFolders = [this] { return folders_.state().isRefreshingSessionFolders; },
         .dataWriteProblem = [this] { return storage_.rootWriteProblem(); },
+        // The primary strip says it; the files are the same for both.
+        .unreadableData = [this]() -> std::optional<std::string> {
+            if (role_ != DockViewModelRole::primary || storage_.unreadableAtStart().empty()) {
+                return std::nullopt;
+            }
+            return couldNotReadStoredFilesText(storage_.unreadableAtStart(), storage_.rootURL());
+        },
         .startPolling =
             [this] {
                 camera_.recordWiredLinkSample();

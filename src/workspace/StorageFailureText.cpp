@@ -1,5 +1,8 @@
 #include "workspace/StorageFailureText.h"
 
+#include <algorithm>
+
+#include "storage/OrvoStorage.h"
 #include "workspace/WorkspaceContext.h"
 
 namespace lumora {
@@ -65,6 +68,37 @@ std::string dataDiskReason(StorageWriteProblem problem) {
 
 std::string lockCannotCheckCapturesText(StorageWriteProblem problem) {
     return "Lock can't check captures: " + dataDiskReason(problem);
+}
+
+namespace {
+
+// "a", "a and b", "a, b and c".
+std::string listed(const std::vector<std::string>& items) {
+    std::string text;
+    for (std::size_t index = 0; index < items.size(); ++index) {
+        if (index > 0) {
+            text += index + 1 == items.size() ? " and " : ", ";
+        }
+        text += items[index];
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string couldNotReadStoredFilesText(const std::vector<UnreadableStoredFile>& files,
+                                        const std::filesystem::path& root) {
+    std::vector<std::string> data;
+    std::vector<std::string> kept;
+    for (const auto& file : files) {
+        if (std::find(data.begin(), data.end(), file.data) == data.end()) {
+            data.push_back(file.data);
+        }
+        kept.push_back(file.keptAs.lexically_relative(root).string());
+    }
+    return "Couldn't read " + listed(data) + "; defaults are shown in their place, and " +
+           (kept.size() == 1 ? "the file is" : "the files are") + " kept in " + root.string() +
+           " as " + listed(kept);
 }
 
 std::string dataCannotBeSavedText(StorageWriteProblem problem) {

@@ -1,15 +1,18 @@
 #pragma once
 
 #include <expected>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "storage/StorageWriteFailure.h"
 
 namespace lumora {
 
 class OrvoStorage;
+struct UnreadableStoredFile;
 class WorkspaceContext;
 
 // Why a save did not happen, as the strip says it: "the disk is full".
@@ -22,6 +25,10 @@ bool saysCouldNotSave(std::string_view shown, std::string_view what);
 bool isCouldNotSaveText(std::string_view shown);
 // The Lock's standing failure while the capture report cannot reach the storage root.
 std::string lockCannotCheckCapturesText(StorageWriteProblem problem);
+// What the strip says once at start of the stored files it could not read: which data, and where
+// each file was kept; the defaults show in their place.
+std::string couldNotReadStoredFilesText(const std::vector<UnreadableStoredFile>& files,
+                                        const std::filesystem::path& root);
 // What the strip says at start when the storage root cannot take a file.
 std::string dataCannotBeSavedText(StorageWriteProblem problem);
 

@@ -12,6 +12,8 @@ Scenarios:
   hops-top         two monitors side by side, the strip moved four times between their tops
   hops-bottom      the same at their bottoms
   hops-stacked     two monitors one above the other, the strip moved between their tops
+  icewm-slides     icewm: a window at the top and the left edge given back after Normal Window,
+                   an edge change and quitting; out of Alt+Tab; fullscreen and back untouched
   inner-edge       the sidebar at the edge between two monitors: nudged, a window without a
                    process id and one across the seam moved clear, the strip moved to the other
                    monitor's inner edge, that monitor removed
@@ -23,6 +25,9 @@ import signal
 import subprocess
 import sys
 import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import strip_menu  # noqa: E402
 
 scenario, lumora, client, work = sys.argv[1:5]
 processes = []
@@ -498,6 +503,100 @@ elif scenario == "inner-edge":
     print("Preferences reopened at %s" % (frame(preferences),), flush=True)
     if not is_whole_on(left, frame(preferences)):
         fail("Preferences reopened at %s, not whole on the screen" % (frame(preferences),))
+    quit_lumora(process)
+
+elif scenario == "icewm-slides":
+    config = os.path.join(work, "icewm")
+    os.makedirs(config, exist_ok=True)
+    window_manager(["icewm"], dict(os.environ, ICEWM_PRIVCFG=config))
+
+    def at_home(window, home):
+        return lambda: frame(window) is not None and frame(window)[:2] == home[:2]
+
+    def from_menu(strip, edge, entry):
+        # icewm maps the strip afresh a second after it leaves or joins its window switcher:
+        # the menu is opened once it shows again.
+        time.sleep(1.6)
+        wait_until(lambda: "IsViewable" in output("xwininfo", "-id", strip), 5)
+        strip_menu.choose_from_context_menu(geometry(strip), edge, entry)
+
+    given_back = 0
+    for edge, other, spec in (("top", "left", "80x10+200+40"), ("left", "top", "80x10+40+200")):
+        window = xterm("slid-" + edge, spec)
+        home = frame(window)
+        process, strip = start_lumora(edge)
+        axis = 1 if edge == "top" else 0
+
+        def pushed():
+            f = frame(window)
+            return f is not None and f[axis] >= 82
+
+        for step, leave in (("Normal Window", lambda: from_menu(strip, edge, "Normal Window")),
+                            ("an edge change", lambda: from_menu(strip, edge, other)),
+                            ("quitting", lambda: quit_lumora(process))):
+            if not wait_until(pushed, 8):
+                fail("%s edge: the window at %s is not clear of the band: %s" % (
+                    edge, home[:2], frame(window)))
+            leave()
+            back = wait_until(at_home(window, home), 5)
+            print("%s edge, %s: the window at %s, was %s" % (edge, step, frame(window)[:2],
+                                                            home[:2]), flush=True)
+            given_back += 1 if back else 0
+            if not back:
+                fail("%s edge, %s: the window is at %s, not back at %s" % (
+                    edge, step, frame(window)[:2], home[:2]))
+            if step == "Normal Window":
+                from_menu(strip, edge, "Reserve Area")
+            elif step == "an edge change":
+                wait_until(lambda: geometry(strip) and geometry(strip)[2 if other == "left" else 3]
+                           == 82, 5)
+                from_menu(strip, other, edge)
+                wait_until(lambda: geometry(strip) and geometry(strip)[2 if edge == "left" else 3]
+                           == 82, 5)
+    print("given back: %d of 6" % given_back, flush=True)
+
+    # Out of Alt+Tab: however far the switcher goes, it never activates the strip.
+    process, strip = start_lumora("top")
+    one = xterm("one", "80x10+700+500")
+    listed = set()
+    for presses in range(1, 8):
+        subprocess.run(["wmctrl", "-a", "one"])
+        time.sleep(0.3)
+        subprocess.run(["xdotool", "keydown", "alt"])
+        for _ in range(presses):
+            subprocess.run(["xdotool", "key", "Tab"])
+            time.sleep(0.15)
+        subprocess.run(["xdotool", "keyup", "alt"])
+        time.sleep(0.4)
+        active = re.findall(r"0x[0-9a-f]+", output("xprop", "-root", "_NET_ACTIVE_WINDOW"))
+        if active:
+            listed.add(output("xprop", "-id", active[0], "WM_NAME").split("=")[-1].strip())
+    print("Alt+Tab reaches %s" % sorted(listed), flush=True)
+    if '"Lumora"' in listed:
+        fail("Alt+Tab reaches the strip")
+
+    # Fullscreen and back: the window manager's alone, a maximised window maximised again.
+    full = xterm("full", "80x24+500+300")
+    maximize(full, "full")
+    plain = xterm("plain", "80x24+900+400")
+    kept = 0
+    for window, title, trips in ((full, "full", 6), (plain, "plain", 3)):
+        before, was_maximised = frame(window), is_maximized(window)
+        for _ in range(trips):
+            subprocess.run(["wmctrl", "-r", title, "-b", "add,fullscreen"])
+            wait_until(lambda: "FULLSCREEN" in output("xprop", "-id", window, "_NET_WM_STATE"), 5)
+            time.sleep(1)
+            subprocess.run(["wmctrl", "-r", title, "-b", "remove,fullscreen"])
+            wait_until(lambda: "FULLSCREEN" not in output("xprop", "-id", window,
+                                                          "_NET_WM_STATE"), 5)
+            time.sleep(1)
+            same = frame(window) == before and is_maximized(window) == was_maximised
+            kept += 1 if same else 0
+            if not same:
+                fail("%s after fullscreen and back: %s%s, was %s%s" % (
+                    title, frame(window), " maximised" if is_maximized(window) else "", before,
+                    " maximised" if was_maximised else ""))
+    print("fullscreen and back: %d of 9 as they were (6 maximised, 3 plain)" % kept, flush=True)
     quit_lumora(process)
 
 else:

@@ -22,6 +22,7 @@ import pyatspi
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import screen_reader_walk as reader  # noqa: E402
+import strip_menu  # noqa: E402
 
 THICKNESS = 82
 # How far the window manager lets a maximised window's border run under the strip, out of sight
@@ -112,24 +113,7 @@ def active_window():
 
 
 def choose_from_context_menu(edge, entry):
-    """Opens the strip's context menu with a right click on its drag space and picks an entry by
-    the keyboard, as a user does: an edge from "Dock Position", or a window behaviour."""
-    strip = strip_window()
-    rect = frame(strip)
-    # The far end of the strip, where its background lies beyond the regions.
-    x, y = (rect[0] + rect[2] - 8, rect[1] + rect[3] // 2) if edge == "top" else \
-        (rect[0] + rect[2] // 2, rect[1] + rect[3] - 8)
-    run("xdotool", "mousemove", str(x), str(y), "click", "3")
-    time.sleep(0.6)
-    edges = ["top", "bottom", "left", "right"]
-    modes = ["System Tray", "Normal Window", "Reserve Area"]
-    if entry in edges:
-        keys = ["Down", "Right"] + ["Down"] * edges.index(entry)
-    else:
-        keys = ["Down"] * (2 + modes.index(entry))
-    for name in keys + ["Return"]:
-        run("xdotool", "key", name)
-        time.sleep(0.15)
+    strip_menu.choose_from_context_menu(frame(strip_window()), edge, entry)
 
 
 def open_compare_report(app, strip):

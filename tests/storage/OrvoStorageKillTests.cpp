@@ -42,7 +42,8 @@ protected:
         writeFile(preset / "Look.assets" / "settings.json", encodeStoredValue(settingsOf(0)));
         writeFile(preset / "Look.assets" / "setNames.json", encodeStoredValue(setNamesOf(0)));
     }
-    static std::string legacyTable() { return std::string(200 * 1024, 'x'); }
+    // Large enough that its copy takes several steps; JSON, as every stored file is.
+    static std::string legacyTable() { return "\"" + std::string(200 * 1024, 'x') + "\""; }
 
     static void runWrites(const std::filesystem::path& applicationSupport,
                           platform::WriteStepObserver observer) {

@@ -9,10 +9,10 @@ protected:
 };
 
 TEST_F(OrvoStorageLegacyMigrationTests, StoreMergesTheFirstLegacyFolderThatExists) {
-    writeFile(applicationSupport() / "BriseledOrvo" / "setNames.json", "first");
-    writeFile(applicationSupport() / "BriselOrvo" / "setNotes.json", "second");
+    writeFile(applicationSupport() / "BriseledOrvo" / "setNames.json", "{\"1\": \"first\"}");
+    writeFile(applicationSupport() / "BriselOrvo" / "setNotes.json", "{\"1\": \"second\"}");
     storage();
-    EXPECT_EQ(readFile(root() / "setNames.json"), "first");
+    EXPECT_EQ(readFile(root() / "setNames.json"), "{\"1\": \"first\"}");
     EXPECT_FALSE(std::filesystem::exists(root() / "setNotes.json"));
 }
 

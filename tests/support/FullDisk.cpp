@@ -6,6 +6,11 @@ namespace lumora::platform {
 
 FullDisk::Fault FullDisk::fault() const {
     return [state = state_](const std::filesystem::path&) -> std::optional<int> {
+        ++state->asked;
+        if (state->roomFor && --*state->roomFor < 0) {
+            state->full = true;
+            state->roomFor.reset();
+        }
         if (!state->full) {
             return std::nullopt;
         }

@@ -15,10 +15,19 @@ public:
     using Fault = std::function<std::optional<int>(const std::filesystem::path& target)>;
 
     void fill() { state_->full = true; }
-    void free() { state_->full = false; }
+    void free() {
+        state_->full = false;
+        state_->roomFor.reset();
+    }
+    // The disk runs out part-way through an operation: the given number of writes still pass,
+    // and the one after them finds it full.
+    void fillAfter(int writes) { state_->roomFor = writes; }
     bool isFull() const { return state_->full; }
     // Writes refused since the disk was made.
     int refusedWrites() const { return state_->refused; }
+    // Writes the disk was asked for since it was made, refused or not (the root's room asked
+    // after included).
+    int askedWrites() const { return state_->asked; }
 
     // What the store is given as its write fault; it shares this disk's state.
     Fault fault() const;
@@ -26,7 +35,9 @@ public:
 private:
     struct State {
         bool full = false;
+        std::optional<int> roomFor;
         int refused = 0;
+        int asked = 0;
     };
     std::shared_ptr<State> state_ = std::make_shared<State>();
 };

@@ -7,16 +7,19 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLocalSocket>
+#include <QMessageBox>
 #include <QScreen>
 #include <QSessionManager>
 #include <QThread>
 #include <csignal>
+#include <cstdio>
 
 #include "app/HeldDataFolder.h"
 #include "app/InstanceLock.h"
 #include "app/InstanceSocket.h"
-#include "app/ReopenRequest.h"
 #include "app/LumoraApp.h"
+#include "app/ReopenRequest.h"
+#include "app/StartRefusal.h"
 #include "app/qt/LumoraServices.h"
 #include "app/qt/QtApplicationHost.h"
 #include "app/qt/QtDockWindow.h"
@@ -188,11 +191,9 @@ std::optional<int> QtApplicationShell::claimSingleInstance(
         if (!held && waited.elapsed() > unlockableFolderWait) {
             // Running unlocked would let a second start write the same files alongside this
             // one.
-            log::line(
-                "Lumora cannot start: its data folder cannot be locked against a second "
-                "Lumora: " +
-                lock.error().description);
-            return 1;
+            log::line("Lumora cannot lock its data folder against a second Lumora: " +
+                      lock.error().description);
+            return refuseStart(startRefusalText(dataFolder, lock.error().description));
         }
         if (held && !saidWaiting && (answer || waited.elapsed() > unansweredWait)) {
             log::line(
@@ -298,8 +299,12 @@ void QtApplicationShell::takePendingSignal() {
 }
 
 void QtApplicationShell::handleSignal() {
+    // The notice may already have been taken for a later start's request: nothing is waited
+    // for on the main thread.
     char byte = 0;
-    [[maybe_unused]] const auto read = ::read(signalPipe[0], &byte, 1);
+    if (::recv(signalPipe[0], &byte, 1, MSG_DONTWAIT) != 1) {
+        return;
+    }
     if (app_) {
         app_->requestTermination(QuitReason::terminationSignal);
     } else {
@@ -523,11 +528,24 @@ void QtApplicationShell::describeApplication() {
     ui::applyApplicationLook();
 }
 
+int QtApplicationShell::refuseStart(const std::string& reason) {
+    // The log echoes to standard output, where a user who started Lumora from a menu never
+    // looks: the reason goes to standard error and into a window as well.
+    log::line(reason);
+    std::fprintf(stderr, "%s\n", reason.c_str());
+    std::fflush(stderr);
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Lumora can't start"),
+                    QString::fromStdString(reason), QMessageBox::Ok);
+    box.setObjectName(QStringLiteral("StartRefusal"));
+    box.exec();
+    return 1;
+}
+
 int QtApplicationShell::run() {
     const auto paths = platform::XdgPaths::fromEnvironment(platform::processEnvironment());
     if (!paths) {
-        log::line("Lumora cannot find its data folder: " + paths.error());
-        return 1;
+        return refuseStart("Lumora can't start: it cannot find its data folder (" + paths.error() +
+                           ").");
     }
     // Decided before anything opens the data folder, so that a second start never touches the
     // running one's files.
@@ -536,8 +554,7 @@ int QtApplicationShell::run() {
     }
     auto created = LumoraServices::create(nullptr, [this] { return dataFolder_->confirm(); });
     if (!created) {
-        log::line(created.error());
-        return 1;
+        return refuseStart(created.error());
     }
     services_ = std::move(*created);
     installSignalHandlers();

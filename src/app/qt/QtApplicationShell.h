@@ -59,6 +59,9 @@ private:
     // showed its strip, or it cannot be asked, or the folder cannot be locked and no run
     // answered, which the log says.
     std::optional<int> claimSingleInstance(const std::filesystem::path& dataFolder);
+    // A start that cannot go on: says why in the log, on standard error and in a window, which
+    // stays until the user closes it; gives the exit status.
+    static int refuseStart(const std::string& reason);
     // Once the strip can be shown: later starts on the held folder reach this run.
     void listenForLaterStarts();
     // Follows the data folder when it is replaced while this run goes on.

@@ -20,6 +20,8 @@ namespace {
 
 // How close to an end of the strip a press starts resizing it along its length.
 constexpr int resizeGrip = 5;
+// How long a change into or out of a panel must last before the strip is mapped afresh for it.
+constexpr int switcherRemapDelayMs = 1000;
 
 int clampedInt(double value) {
     constexpr double largest = QWIDGETSIZE_MAX;
@@ -45,6 +47,9 @@ QtDockWindow::QtDockWindow(platform::QtScreens& screens, const Rect& frame)
     requestedGeometry_ = geometry;
     setGeometry(geometry);
     qApp->installEventFilter(this);
+    switcherRemap_.setSingleShot(true);
+    switcherRemap_.setInterval(switcherRemapDelayMs);
+    connect(&switcherRemap_, &QTimer::timeout, this, [this] { remapForSwitcher(); });
     // Whether the band can be reserved depends on the other monitors too: one added beside the
     // strip's edge, removed, or resized changes it while the strip stays where it is.
     const auto watchScreen = [this](QScreen* screen) {
@@ -150,6 +155,27 @@ void QtDockWindow::setDesktopPanel(std::optional<DockEdge> edge) {
     }
     panelEdge_ = edge;
     updatePanel();
+    // icewm reads a window's switcher options as it maps it: shown again, the strip leaves its
+    // Alt+Tab and window list as a panel, and comes back to them as an ordinary window. Once the
+    // change has settled: an edge change gives the band back and takes it again at once.
+    if (panelEdge_.has_value() == isOutOfSwitcher_) {
+        switcherRemap_.stop();
+    } else if (isVisible() && platform::X11Desktop::takesIcewmWindowOptions()) {
+        switcherRemap_.start();
+    }
+}
+
+void QtDockWindow::remapForSwitcher() {
+    if (!isVisible() || panelEdge_.has_value() == isOutOfSwitcher_) {
+        return;
+    }
+    const QRect keep = geometry();
+    QWidget::hide();
+    setGeometry(keep);
+    QWidget::show();
+    raise();
+    // The window manager takes a shown window's states only once it maps it.
+    updatePanel();
 }
 
 void QtDockWindow::schedulePanelUpdate() {
@@ -223,6 +249,9 @@ bool QtDockWindow::isOurGeometry() const {
 
 void QtDockWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // Before the window is mapped, which follows this event.
+    isOutOfSwitcher_ =
+        panelEdge_.has_value() && platform::X11Desktop::passOutOfSwitcherOptions(*this);
     applyStickiness();
     // The window manager drops a window's states when it is hidden.
     updatePanel();

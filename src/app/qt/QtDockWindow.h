@@ -2,6 +2,7 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QTimer>
 #include <QWidget>
 #include <optional>
 #include <utility>
@@ -71,6 +72,8 @@ private:
     void schedulePanelUpdate();
     void updatePanel();
     void followGesture(const QPoint& globalPosition);
+    // Maps the strip afresh where the desktop reads its switcher options only then (icewm).
+    void remapForSwitcher();
 
     platform::QtScreens& screens_;
     DockWindowDelegate* delegate_ = nullptr;
@@ -79,6 +82,9 @@ private:
     bool onAllWorkspaces_ = false;
     std::optional<DockEdge> panelEdge_;
     bool isPanelUpdateScheduled_ = false;
+    // Mapped with the options that keep it out of the desktop's window switcher (icewm).
+    bool isOutOfSwitcher_ = false;
+    QTimer switcherRemap_;
     // The geometry the controller last set: the window system's reports of it are not the
     // user's changes.
     std::optional<QRect> requestedGeometry_;

@@ -1,6 +1,11 @@
 #include "captureone/export/CaptureOneExport.h"
 
+#include <sys/statvfs.h>
+
+#include <cerrno>
 #include <limits>
+#include <optional>
+#include <system_error>
 
 #include "captureone/export/CaptureOneManagedExport.h"
 #include "captureone/export/ManagedExportFiles.h"
@@ -19,10 +24,38 @@ namespace {
 
 constexpr double managedExportScriptTimeout = 15;
 
-bool createFolder(const fs::path& folder) {
+std::error_code createFolder(const fs::path& folder) {
     std::error_code error;
     fs::create_directories(folder, error);
-    return !error && fs::is_directory(folder, error);
+    if (!error && !fs::is_directory(folder, error)) {
+        error = std::make_error_code(std::errc::not_a_directory);
+    }
+    return error;
+}
+
+// Why the disk holding the folder takes no export, named by the folder, or none: a failure the
+// folder's disk caused must not be blamed on Capture One.
+std::optional<std::string> exportDiskProblem(const fs::path& folder, std::error_code error = {}) {
+    auto existing = folder;
+    std::error_code ignored;
+    while (!existing.empty() && !fs::exists(existing, ignored) &&
+           existing != existing.root_path()) {
+        existing = existing.parent_path();
+    }
+    struct statvfs space {};
+    const bool measured = ::statvfs(existing.c_str(), &space) == 0;
+    const auto disk = "The disk holding " + folder.string();
+    if (error.value() == EROFS || (measured && (space.f_flag & ST_RDONLY) != 0)) {
+        return disk + " is read-only, so nothing can be exported there";
+    }
+    if (error.value() == EDQUOT) {
+        return "The disk quota for " + folder.string() +
+               " is used up, so nothing can be exported there";
+    }
+    if (error.value() == ENOSPC || (measured && space.f_bavail == 0)) {
+        return disk + " is full, so Capture One could not export the selected images there";
+    }
+    return std::nullopt;
 }
 
 CaptureOneManagedRecipeExportResult exportFailure(std::string message) {
@@ -57,7 +90,7 @@ void CaptureOneExport::prepareManagedRecipes(const fs::path& airDropFolder,
         return;
     }
     automation_.ensureAutomationAccess(*bundleIdentifier, false);
-    if (!createFolder(airDropFolder) || !createFolder(referenceFilesFolder)) {
+    if (createFolder(airDropFolder) || createFolder(referenceFilesFolder)) {
         return;
     }
     const auto outcome = runManagedExportScript(scripts::prepareManagedRecipesScript(
@@ -82,8 +115,9 @@ CaptureOneManagedRecipeExportResult CaptureOneExport::exportSelectionWithManaged
         return exportFailure("Lumora could not prepare the export folder");
     }
     automation_.ensureAutomationAccess(*bundleIdentifier, true);
-    if (!createFolder(exportFolder)) {
-        return exportFailure("Lumora could not prepare the export folder");
+    if (const auto error = createFolder(exportFolder)) {
+        return exportFailure(exportDiskProblem(exportFolder, error)
+                                 .value_or("Lumora could not prepare the export folder"));
     }
 
     fs::path destination = exportFolder;
@@ -114,9 +148,17 @@ CaptureOneManagedRecipeExportResult CaptureOneExport::exportSelectionWithManaged
             : waitForChangedExportFiles(context_.runner().clock(), destination, baseline,
                                         expectedCount, timeout);
     if (!files) {
+        // What was written of it stays nowhere a library would list it from: the reference
+        // sub-folder is this export's own.
+        if (forReferenceFiles) {
+            std::error_code ignored;
+            fs::remove_all(destination, ignored);
+        }
         return {.outputURLs = {},
                 .documentName = reply.documentName,
-                .failureReason = "Capture One did not finish exporting all selected images"};
+                .failureReason =
+                    exportDiskProblem(destination)
+                        .value_or("Capture One did not finish exporting all selected images")};
     }
     return {.outputURLs = std::move(*files),
             .documentName = reply.documentName,

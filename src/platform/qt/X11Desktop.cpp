@@ -4,7 +4,10 @@
 #include <xcb/xcb.h>
 
 #include <QGuiApplication>
+#include <QProcess>
 #include <QScreen>
+#include <QStandardPaths>
+#include <QStringList>
 #include <QWidget>
 #include <algorithm>
 #include <chrono>
@@ -18,32 +21,28 @@
 
 namespace lumora::platform::X11Desktop {
 
-QRect nativeRect(const QScreen* screen, const QRect& logical) {
-    if (screen == nullptr) {
-        return logical;
-    }
-    const double ratio = screen->devicePixelRatio();
+namespace {
+
+// The lengths from the screen's top-left corner, which both conventions share, times `factor`.
+QRect scaledFromCorner(const QScreen* screen, const QRect& rect, double factor) {
     const QPoint corner = screen->geometry().topLeft();
-    const auto scaled = [ratio](int length) {
-        return static_cast<int>(std::lround(length * ratio));
+    const auto scaled = [factor](int length) {
+        return static_cast<int>(std::lround(length * factor));
     };
-    return {corner.x() + scaled(logical.x() - corner.x()),
-            corner.y() + scaled(logical.y() - corner.y()), scaled(logical.width()),
-            scaled(logical.height())};
+    return {corner.x() + scaled(rect.x() - corner.x()), corner.y() + scaled(rect.y() - corner.y()),
+            scaled(rect.width()), scaled(rect.height())};
+}
+
+}  // namespace
+
+QRect nativeRect(const QScreen* screen, const QRect& logical) {
+    return screen == nullptr ? logical
+                             : scaledFromCorner(screen, logical, screen->devicePixelRatio());
 }
 
 QRect logicalRect(const QScreen* screen, const QRect& native) {
-    if (screen == nullptr) {
-        return native;
-    }
-    const double ratio = screen->devicePixelRatio();
-    const QPoint corner = screen->geometry().topLeft();
-    const auto scaled = [ratio](int length) {
-        return static_cast<int>(std::lround(length / ratio));
-    };
-    return {corner.x() + scaled(native.x() - corner.x()),
-            corner.y() + scaled(native.y() - corner.y()), scaled(native.width()),
-            scaled(native.height())};
+    return screen == nullptr ? native
+                             : scaledFromCorner(screen, native, 1 / screen->devicePixelRatio());
 }
 
 QRect nativeGeometry(const QWidget& window) {
@@ -310,6 +309,67 @@ void activateWindowAt(const QPoint& global) {
         break;
     }
     free(list);
+}
+
+namespace {
+
+std::string stringProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property) {
+    auto* reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 256), nullptr);
+    std::string value;
+    if (reply != nullptr && reply->format == 8) {
+        value.assign(static_cast<const char*>(xcb_get_property_value(reply)),
+                     xcb_get_property_value_length(reply));
+    }
+    free(reply);
+    return value;
+}
+
+QString icewmHintProgram() {
+    return QStandardPaths::findExecutable(QStringLiteral("icewmhint"));
+}
+
+}  // namespace
+
+bool takesIcewmWindowOptions() {
+    auto* c = connection();
+    if (!c) {
+        return false;
+    }
+    const auto check =
+        propertyCardinals(c, rootWindow(c), internAtom(c, "_NET_SUPPORTING_WM_CHECK"));
+    if (check.empty()) {
+        return false;
+    }
+    const auto name = stringProperty(c, check.front(), internAtom(c, "_NET_WM_NAME"));
+    return name.rfind("IceWM", 0) == 0 && !icewmHintProgram().isEmpty();
+}
+
+bool passOutOfSwitcherOptions(QWidget& window) {
+    auto* c = connection();
+    if (!c || !takesIcewmWindowOptions()) {
+        return false;
+    }
+    // WM_CLASS: the instance and the class, each ending in a zero byte.
+    const auto windowClass =
+        stringProperty(c, static_cast<xcb_window_t>(window.winId()), XCB_ATOM_WM_CLASS);
+    const auto split = windowClass.find('\0');
+    if (split == std::string::npos || split == 0) {
+        return false;
+    }
+    const auto instance = QString::fromStdString(windowClass.substr(0, split));
+    auto className = windowClass.substr(split + 1);
+    className.erase(std::find(className.begin(), className.end(), '\0'), className.end());
+    const QString key = instance + QLatin1Char('.') + QString::fromStdString(className);
+    QStringList arguments;
+    for (const char* option : {"ignoreQuickSwitch", "ignoreWinList", "ignoreTaskBar"}) {
+        arguments << key << QLatin1String(option) << QStringLiteral("1");
+    }
+    QProcess hint;
+    hint.start(icewmHintProgram(), arguments);
+    constexpr int hintTimeoutMs = 2000;
+    return hint.waitForFinished(hintTimeoutMs) && hint.exitStatus() == QProcess::NormalExit &&
+           hint.exitCode() == 0;
 }
 
 std::optional<std::vector<Strut>> otherPanelStruts() {

@@ -23,6 +23,14 @@ void setOnAllWorkspaces(QWidget& window, bool onAll);
 // the managers that follow them (_NET_WM_STATE_SKIP_TASKBAR and _SKIP_PAGER).
 void setOutOfTaskList(QWidget& window, bool outOfTaskList);
 
+// icewm keeps a window out of its Alt+Tab switcher and its window list only by its own window
+// options (the task-list state above it ignores there); its icewmhint passes them for the next
+// window of the class that is mapped. Whether the desktop is icewm with its icewmhint.
+bool takesIcewmWindowOptions();
+// Passes the options that keep the window, once mapped next, out of icewm's switcher, window
+// list and task bar; false where the desktop takes none.
+bool passOutOfSwitcherOptions(QWidget& window);
+
 // The band along a screen edge the window reserves, as _NET_WM_STRUT_PARTIAL holds it: left,
 // right, top, bottom, then the start and end of each along its edge, in the root window's
 // pixels. None gives the band back.

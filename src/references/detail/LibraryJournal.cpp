@@ -90,6 +90,16 @@ std::expected<LibraryJournal, std::string> LibraryJournal::begin(
         record.files.push_back(relativeStoragePath(root, file));
     }
     const auto folder = libraryJournalFolder(root);
+    // A run that may not change the data folder makes not even the journal's folder; the
+    // refusal counts as the journal's failed write.
+    if (writing.admit) {
+        if (auto admitted = writing.admit(); !admitted) {
+            if (writing.told) {
+                writing.told(folder, admitted);
+            }
+            return std::unexpected(admitted.error());
+        }
+    }
     if (auto created = createFolder(folder); !created) {
         return std::unexpected(created.error());
     }

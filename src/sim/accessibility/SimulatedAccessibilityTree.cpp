@@ -301,7 +301,7 @@ std::optional<std::string> windowOf(
 }  // namespace
 
 bool SimulatedAccessibilityTree::isProcessTrusted() const {
-    return captureOne_.withState(
+    return captureOne_.readState(
         [](const SimulatedCaptureOneState& state) { return state.accessibility.trusted; });
 }
 

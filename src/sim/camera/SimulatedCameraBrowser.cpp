@@ -40,7 +40,7 @@ std::vector<platform::CameraDeviceFacts> SimulatedCameraBrowser::devices() const
         std::lock_guard lock(mutex_);
         hidden = hidden_;
     }
-    return captureOne_.withState([&](const SimulatedCaptureOneState& state) {
+    return captureOne_.readState([&](const SimulatedCaptureOneState& state) {
         std::vector<platform::CameraDeviceFacts> devices;
         for (const auto& body : state.cameras) {
             if (hidden.contains(body.identifier)) {

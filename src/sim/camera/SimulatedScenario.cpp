@@ -81,6 +81,7 @@ SimulatedScenarioWatcher::SimulatedScenarioWatcher(std::filesystem::path file,
     : file_(std::move(file)),
       workingFolder_(scenarioWorkingFolder()),
       captureOne_(captureOne),
+      runLoop_(runLoop),
       shutters_(std::move(shutters)) {
     check();
     timer_ = runLoop.schedule(checkInterval, 0.1, true, [this] { check(); });
@@ -88,7 +89,9 @@ SimulatedScenarioWatcher::SimulatedScenarioWatcher(std::filesystem::path file,
 
 SimulatedScenarioWatcher::~SimulatedScenarioWatcher() {
     timer_.cancel();
-    // Presses still on their way finish before the simulator they fire goes.
+    // Presses still on their way finish before the simulator they fire goes; a file read on
+    // its way is applied by no one.
+    alive_.reset();
     shutters_.reset();
 }
 
@@ -114,13 +117,37 @@ void SimulatedScenarioWatcher::check() {
     }
     lastWrite_ = written;
     lastSize_ = size;
-    std::ifstream stream(file_);
+    if (!shutters_ || !started_) {
+        started_ = true;
+        if (auto scenario = read(file_, workingFolder_)) {
+            apply(*scenario);
+        }
+        return;
+    }
+    // A session of thousands of images makes a long file: it is read on the shutters' thread,
+    // and what it says is applied here.
+    shutters_->async([this, alive = std::weak_ptr<bool>(alive_)] {
+        auto scenario = read(file_, workingFolder_);
+        if (!scenario) {
+            return;
+        }
+        runLoop_.post([this, alive, scenario = std::move(*scenario)] {
+            if (alive.lock()) {
+                apply(scenario);
+            }
+        });
+    });
+}
+
+std::optional<SimulatedScenario> SimulatedScenarioWatcher::read(
+    const std::filesystem::path& file, const std::filesystem::path& workingFolder) {
+    std::ifstream stream(file);
     std::stringstream contents;
     contents << stream.rdbuf();
     auto scenario = SimulatedScenario::parse(contents.str());
     if (!scenario) {
         log::line("Lumora simulator scenario not applied: " + scenario.error());
-        return;
+        return std::nullopt;
     }
     // Capture One reports a session's folders as absolute paths, and Lumora asks for captures
     // under the folders it was told. A relative folder is taken from the folder the app runs in
@@ -128,13 +155,13 @@ void SimulatedScenarioWatcher::check() {
     // so a scenario's "Shoot" is made there and never beside the scenario in the source tree.
     for (auto& session : scenario->sessions) {
         if (!session.folder.empty() && session.folder.is_relative()) {
-            session.folder = (workingFolder_ / session.folder).lexically_normal();
+            session.folder = (workingFolder / session.folder).lexically_normal();
             if (!session.folder.has_filename()) {
                 session.folder = session.folder.parent_path();
             }
         }
     }
-    apply(*scenario);
+    return std::move(*scenario);
 }
 
 void SimulatedScenarioWatcher::apply(const SimulatedScenario& scenario) {

@@ -80,9 +80,10 @@ class SimulatedScenarioWatcher {
 public:
     static constexpr double checkInterval = 1.0;
 
-    // The bodies' shutter presses run on `shutters` when given: a capture writes its file and
-    // the session's catalogue, which is no work for the thread that reads the file. None: they
-    // run at once, on the thread that applies the file.
+    // The bodies' shutter presses, and the reads of the file after the first, run on
+    // `shutters` when given: a capture writes its file and the session's catalogue, and the
+    // file of a big session is long, which is no work for the strip's thread. None: everything
+    // runs at once, on the thread that checks the file.
     SimulatedScenarioWatcher(std::filesystem::path file, SimulatedCaptureOne& captureOne,
                              platform::RunLoop& runLoop,
                              std::unique_ptr<platform::SerialQueue> shutters = nullptr);
@@ -103,6 +104,10 @@ private:
         std::string documentID;
     };
 
+    // The file's scenario, its relative session folders in the working folder; none (and a
+    // log line) when it does not parse.
+    static std::optional<SimulatedScenario> read(const std::filesystem::path& file,
+                                                 const std::filesystem::path& workingFolder);
     void apply(const SimulatedScenario& scenario);
     void applyImages(const OpenedSession& session);
     void pressShutters(const SimulatedScenario& scenario);
@@ -118,6 +123,11 @@ private:
     // The shutter count of each body as last read.
     std::map<std::string, int, std::less<>> shutterCounts_;
     platform::TimerHandle timer_;
+    platform::RunLoop& runLoop_;
+    // The start applies the file at once, so its sessions are open when the strip first asks.
+    bool started_ = false;
+    // Gone with the watcher: a read still on its way is not applied.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::unique_ptr<platform::SerialQueue> shutters_;
 };
 

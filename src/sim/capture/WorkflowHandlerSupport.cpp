@@ -3,7 +3,6 @@
 #include <chrono>
 #include <nlohmann/json.hpp>
 
-#include "platform/AtomicFile.h"
 #include "sim/SimulatedCaptureOne.h"
 #include "text/Text.h"
 
@@ -30,7 +29,9 @@ void runCaptureDoneScript(SimulatedCaptureOneState& state,
     const std::chrono::duration<double> finishedAt = state.clock->now().time_since_epoch();
     const nlohmann::json payload = {{"rawFilePath", capturedFile.string()},
                                     {"finishedAt", finishedAt.count()}};
-    (void)platform::writeFileAtomically(*state.captureDonePayloadFile, payload.dump());
+    // Written once the state is unlocked: the script runs in its own process, and its write
+    // to the disk holds up no one asking Capture One something meanwhile.
+    state.captureDoneReports.push_back({*state.captureDonePayloadFile, payload.dump()});
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "sim/documents/SimulatedSessionCatalogue.h"
 
 #include <optional>
-#include <unordered_set>
+#include <string_view>
 #include <utility>
 
 #include "sim/catalogue/SimulatedCatalogue.h"
@@ -26,24 +26,45 @@ bool sameVariants(const std::vector<Rows::Variant>& written,
     return true;
 }
 
-// One write's changes, taken into the rows only once the file kept them.
+bool sameImage(const Rows::Image& written, const SimulatedImage& image) {
+    return written.identifier == image.identifier && written.file == image.file.native() &&
+           sameVariants(written.variants, image.variants);
+}
+
+// Every script run asks, so the answer is found in one pass over the images in their order,
+// without looking anything up.
+bool unchanged(const Rows& rows, const std::vector<SimulatedImage>& images) {
+    if (!rows.written || rows.images.size() != images.size()) {
+        return false;
+    }
+    for (std::size_t index = 0; index < images.size(); ++index) {
+        if (!sameImage(rows.images[index], images[index])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// One write's rows: those of the images that changed written anew, the others kept.
 class CatalogueChanges {
 public:
     CatalogueChanges(SimulatedCatalogue& catalogue, const std::filesystem::path& sessionFolder,
                      const Rows& rows)
-        : catalogue_(catalogue), sessionFolder_(sessionFolder), rows_(rows) {}
+        : catalogue_(catalogue), sessionFolder_(sessionFolder), locations_(rows.locations) {}
 
-    void write(const SimulatedImage& image, const Rows::Image* written) {
+    Rows::Image write(const SimulatedImage& image, const Rows::Image* written) {
         Rows::Image next;
+        next.identifier = image.identifier;
         next.file = image.file.native();
-        const auto location = locationRow(image.file.parent_path());
         if (written == nullptr) {
-            next.row = catalogue_.addImage(image.file.filename().string(), location);
+            next.row = catalogue_.addImage(image.file.filename().string(),
+                                           locationRow(image.file.parent_path()));
         } else {
             next.row = written->row;
             next.variants = written->variants;
             if (written->file != next.file) {
-                catalogue_.moveImage(next.row, image.file.filename().string(), location);
+                catalogue_.moveImage(next.row, image.file.filename().string(),
+                                     locationRow(image.file.parent_path()));
             }
         }
         if (written != nullptr && written->variants.size() == image.variants.size()) {
@@ -60,60 +81,36 @@ public:
                 row.rating = variant.rating;
                 row.colorTag = variant.colorTag;
             }
-        } else if (written == nullptr || !sameVariants(written->variants, image.variants)) {
-            if (written != nullptr) {
-                catalogue_.removeVariants(next.row);
-            }
-            next.variants.clear();
-            for (const auto& variant : image.variants) {
-                next.variants.push_back(
-                    {.row = catalogue_.addVariant(next.row, SimulatedCatalogue::Variant::rated(
-                                                                variant.rating, variant.colorTag)),
-                     .rating = variant.rating,
-                     .colorTag = variant.colorTag});
-            }
+            return next;
         }
-        written_.emplace_back(image.identifier, std::move(next));
+        if (written != nullptr) {
+            catalogue_.removeVariants(next.row);
+        }
+        next.variants.clear();
+        for (const auto& variant : image.variants) {
+            next.variants.push_back(
+                {.row = catalogue_.addVariant(next.row, SimulatedCatalogue::Variant::rated(
+                                                            variant.rating, variant.colorTag)),
+                 .rating = variant.rating,
+                 .colorTag = variant.colorTag});
+        }
+        return next;
     }
 
-    void remove(const std::string& identifier, const Rows::Image& written) {
-        catalogue_.removeImage(written.row);
-        removed_.push_back(identifier);
-    }
-
-    void takeInto(Rows& rows) {
-        for (auto& [folder, row] : locations_) {
-            rows.locations[folder] = row;
-        }
-        for (const auto& identifier : removed_) {
-            rows.images.erase(identifier);
-        }
-        for (auto& [identifier, image] : written_) {
-            rows.images[identifier] = std::move(image);
-        }
-        rows.written = true;
-    }
+    std::unordered_map<std::string, std::int64_t> takeLocations() { return std::move(locations_); }
 
 private:
     std::int64_t locationRow(const std::filesystem::path& folder) {
-        const auto& key = folder.native();
-        if (const auto known = rows_.locations.find(key); known != rows_.locations.end()) {
-            return known->second;
+        const auto [known, added] = locations_.try_emplace(folder.native(), 0);
+        if (added) {
+            known->second = catalogue_.folderLocation(sessionFolder_, folder);
         }
-        if (const auto added = locations_.find(key); added != locations_.end()) {
-            return added->second;
-        }
-        const auto row = catalogue_.folderLocation(sessionFolder_, folder);
-        locations_.emplace(key, row);
-        return row;
+        return known->second;
     }
 
     SimulatedCatalogue& catalogue_;
     const std::filesystem::path& sessionFolder_;
-    const Rows& rows_;
     std::unordered_map<std::string, std::int64_t> locations_;
-    std::vector<std::pair<std::string, Rows::Image>> written_;
-    std::vector<std::string> removed_;
 };
 
 }  // namespace
@@ -121,31 +118,18 @@ private:
 void syncSessionCatalogue(const std::filesystem::path& catalogue,
                           const std::filesystem::path& sessionFolder,
                           const std::vector<SimulatedImage>& images, Rows& rows) {
-    if (catalogue.empty() || (!rows.written && images.empty())) {
-        return;
-    }
-    // What changed is found without the file: most calls (every script run) find nothing.
-    std::vector<std::pair<const SimulatedImage*, const Rows::Image*>> changed;
-    std::size_t stillListed = 0;
-    for (const auto& image : images) {
-        const auto found = rows.images.find(image.identifier);
-        if (found == rows.images.end()) {
-            changed.emplace_back(&image, nullptr);
-            continue;
-        }
-        ++stillListed;
-        if (found->second.file != image.file.native() ||
-            !sameVariants(found->second.variants, image.variants)) {
-            changed.emplace_back(&image, &found->second);
-        }
-    }
-    const bool anyRemoved = stillListed < rows.images.size();
-    if (rows.written && changed.empty() && !anyRemoved) {
+    if (catalogue.empty() || (!rows.written && images.empty()) || unchanged(rows, images)) {
         return;
     }
     auto file = SimulatedCatalogue::open(catalogue);
     if (!file) {
         return;
+    }
+    // The rows of each image as last written; what is left once every image took its own
+    // belongs to images that are gone.
+    std::unordered_map<std::string_view, const Rows::Image*> writtenRows;
+    for (const auto& written : rows.images) {
+        writtenRows.emplace(written.identifier, &written);
     }
     CatalogueChanges changes(*file, sessionFolder, rows);
     file->beginChanges();
@@ -153,22 +137,25 @@ void syncSessionCatalogue(const std::filesystem::path& catalogue,
         // The file's images are a test's or an earlier run's: the session's own replace them.
         file->removeAllImages();
     }
-    for (const auto& [image, written] : changed) {
-        changes.write(*image, written);
+    std::vector<Rows::Image> next;
+    next.reserve(images.size());
+    for (const auto& image : images) {
+        const auto found = writtenRows.find(image.identifier);
+        const Rows::Image* written = found != writtenRows.end() ? found->second : nullptr;
+        if (found != writtenRows.end()) {
+            writtenRows.erase(found);
+        }
+        next.push_back(written != nullptr && sameImage(*written, image)
+                           ? *written
+                           : changes.write(image, written));
     }
-    if (anyRemoved) {
-        std::unordered_set<std::string> listed;
-        for (const auto& image : images) {
-            listed.insert(image.identifier);
-        }
-        for (const auto& [identifier, written] : rows.images) {
-            if (!listed.contains(identifier)) {
-                changes.remove(identifier, written);
-            }
-        }
+    for (const auto& [identifier, gone] : writtenRows) {
+        file->removeImage(gone->row);
     }
     if (file->commitChanges()) {
-        changes.takeInto(rows);
+        rows.images = std::move(next);
+        rows.locations = changes.takeLocations();
+        rows.written = true;
     }
 }
 

@@ -11,7 +11,7 @@
 namespace lumora::sim {
 
 // What a session's catalogue holds of the simulator's images, as the simulator last wrote
-// them: each image's rows by the image's identifier, and the location row of each folder.
+// them: each image's rows in the images' order, and the location row of each folder.
 struct SimulatedSessionCatalogueRows {
     struct Variant {
         std::int64_t row = 0;
@@ -19,6 +19,7 @@ struct SimulatedSessionCatalogueRows {
         int colorTag = 0;
     };
     struct Image {
+        std::string identifier;
         std::int64_t row = 0;
         std::string file;
         std::vector<Variant> variants;
@@ -27,7 +28,7 @@ struct SimulatedSessionCatalogueRows {
     // False until the simulator first wrote the session's images: a catalogue a test filled
     // stays as it is until the session has images of its own.
     bool written = false;
-    std::unordered_map<std::string, Image> images;
+    std::vector<Image> images;
     std::unordered_map<std::string, std::int64_t> locations;
 };
 

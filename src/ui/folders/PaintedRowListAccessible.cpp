@@ -55,8 +55,8 @@ class PaintedRowPartAccessible final : public QAccessibleInterface,
                                        public QAccessibleActionInterface,
                                        public AccessibleValueText {
 public:
-    PaintedRowPartAccessible(PaintedRowList* list, QString key, int part,
-                             QAccessibleInterface* owner)
+    // Known to its row by the row's id: a reader may still hold the part while the row goes.
+    PaintedRowPartAccessible(PaintedRowList* list, QString key, int part, QAccessible::Id owner)
         : element_(list, std::move(key)), part_(part), owner_(owner) {}
 
     bool isValid() const override {
@@ -64,7 +64,9 @@ public:
     }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return element_.windowOfList(); }
-    QAccessibleInterface* parent() const override { return owner_; }
+    QAccessibleInterface* parent() const override {
+        return QAccessible::accessibleInterface(owner_);
+    }
     QAccessibleInterface* child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
@@ -127,7 +129,7 @@ private:
 
     PaintedRowElement element_;
     int part_;
-    QAccessibleInterface* owner_;
+    QAccessible::Id owner_;
 };
 
 class PaintedRowAccessible final : public QAccessibleInterface,
@@ -182,8 +184,9 @@ public:
         if (const auto known = parts_.find(index); known != parts_.end()) {
             return QAccessible::accessibleInterface(known->second);
         }
-        auto* part = new PaintedRowPartAccessible(element_.list(), element_.key(), index,
-                                                  const_cast<PaintedRowAccessible*>(this));
+        auto* part = new PaintedRowPartAccessible(
+            element_.list(), element_.key(), index,
+            QAccessible::uniqueId(const_cast<PaintedRowAccessible*>(this)));
         parts_[index] = QAccessible::registerAccessibleInterface(part);
         return part;
     }

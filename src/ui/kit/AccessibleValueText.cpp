@@ -4,13 +4,16 @@
 
 namespace lumora::ui {
 
-QString AccessibleValueText::text(int startOffset, int endOffset) const {
-    const QString value = valueText();
+QString textBetween(const QString& text, int startOffset, int endOffset) {
     // Readers ask for the whole text with an end of -1.
-    const int end = endOffset < 0 ? static_cast<int>(value.size())
-                                  : std::min(endOffset, static_cast<int>(value.size()));
+    const int end = endOffset < 0 ? static_cast<int>(text.size())
+                                  : std::min(endOffset, static_cast<int>(text.size()));
     const int start = std::clamp(startOffset, 0, end);
-    return value.mid(start, end - start);
+    return text.mid(start, end - start);
+}
+
+QString AccessibleValueText::text(int startOffset, int endOffset) const {
+    return textBetween(valueText(), startOffset, endOffset);
 }
 
 int AccessibleValueText::characterCount() const {

@@ -5,6 +5,10 @@
 
 namespace lumora::ui {
 
+// The part of `text` from `startOffset` to `endOffset` a reader asks for, clamped to the text; an
+// end of -1 is the text's end.
+QString textBetween(const QString& text, int startOffset, int endOffset);
+
 // The value of an element, offered as read-only text: the form in which a value that is not a
 // number (a format list, a count with its unit, a camera setting) reaches a screen reader.
 class AccessibleValueText : public QAccessibleTextInterface {

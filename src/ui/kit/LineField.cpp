@@ -1,6 +1,5 @@
 #include "ui/kit/LineField.h"
 
-#include <QAccessible>
 #include <QFocusEvent>
 
 #include "ui/kit/KitAccessibility.h"
@@ -14,15 +13,26 @@ LineField::LineField(const QString& text, QWidget* parent) : QLineEdit(text, par
 }
 
 void LineField::focusInEvent(QFocusEvent* event) {
-    // Qt tells a reader of the focus only after the field has taken it, and a Tab into the field
-    // moves its caret and selects its text on the way: those reach the reader first. A reader
-    // takes a caret moving in another control for the focus going there without a word, and then
-    // hears nothing of the field, empty or not. It hears of the focus first.
-    if (QAccessible::isActive() && hasFocus()) {
-        QAccessibleEvent focus(this, QAccessible::Focus);
-        QAccessible::updateAccessibility(&focus);
+    // Qt tells a reader of the focus once the field has taken it, and a Tab selects the field's
+    // text on the way in: the selection and the caret's move reach the reader first, which takes
+    // them for the focus arriving without a word and says nothing of the field. The text is
+    // selected once the focus has been told.
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason &&
+        reason != Qt::ShortcutFocusReason) {
+        QLineEdit::focusInEvent(event);
+        return;
     }
-    QLineEdit::focusInEvent(event);
+    QFocusEvent told(event->type(), Qt::OtherFocusReason);
+    QLineEdit::focusInEvent(&told);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (hasFocus() && !hasSelectedText() && inputMask().isEmpty()) {
+                selectAll();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 }  // namespace lumora::ui

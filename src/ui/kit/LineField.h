@@ -5,8 +5,8 @@
 namespace lumora::ui {
 
 // The kit's one-line text field: every text field of the strip, its popovers and its windows is
-// one. A screen reader hears it as it takes the focus, from the keyboard as from a click, and
-// reads its whole text (see LineFieldAccessible).
+// one. A screen reader hears it as it takes the focus, empty or not, from the keyboard as from a
+// click, and reads its whole text (see LineFieldAccessible); a Tab into it selects its text.
 class LineField : public QLineEdit {
     Q_OBJECT
 

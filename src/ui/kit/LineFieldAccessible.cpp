@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <algorithm>
 
+#include "ui/kit/AccessibleValueText.h"
+
 namespace lumora::ui {
 
 LineFieldAccessible::LineFieldAccessible(QLineEdit* field)
@@ -66,11 +68,7 @@ void* LineFieldAccessible::interface_cast(QAccessible::InterfaceType type) {
 }
 
 QString LineFieldAccessible::text(int startOffset, int endOffset) const {
-    const QString shown = shownText();
-    const int end = endOffset < 0 ? static_cast<int>(shown.size())
-                                  : std::min(endOffset, static_cast<int>(shown.size()));
-    const int start = std::clamp(startOffset, 0, end);
-    return shown.mid(start, end - start);
+    return textBetween(shownText(), startOffset, endOffset);
 }
 
 int LineFieldAccessible::characterCount() const {
@@ -78,34 +76,35 @@ int LineFieldAccessible::characterCount() const {
 }
 
 // A reader asks about the caret's place with an offset of -2; a hidden text has no words.
-QString LineFieldAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType type,
-                                              int* startOffset, int* endOffset) const {
+template <typename Read>
+QString LineFieldAccessible::readAround(int offset, int* startOffset, int* endOffset,
+                                        Read read) const {
     if (field()->echoMode() != QLineEdit::Normal) {
         *startOffset = *endOffset = -1;
         return {};
     }
-    return QAccessibleTextInterface::textBeforeOffset(offset == -2 ? cursorPosition() : offset,
-                                                      type, startOffset, endOffset);
+    return read(offset == -2 ? cursorPosition() : offset);
+}
+
+QString LineFieldAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType type,
+                                              int* startOffset, int* endOffset) const {
+    return readAround(offset, startOffset, endOffset, [&](int at) {
+        return QAccessibleTextInterface::textBeforeOffset(at, type, startOffset, endOffset);
+    });
 }
 
 QString LineFieldAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType type,
                                              int* startOffset, int* endOffset) const {
-    if (field()->echoMode() != QLineEdit::Normal) {
-        *startOffset = *endOffset = -1;
-        return {};
-    }
-    return QAccessibleTextInterface::textAfterOffset(offset == -2 ? cursorPosition() : offset,
-                                                     type, startOffset, endOffset);
+    return readAround(offset, startOffset, endOffset, [&](int at) {
+        return QAccessibleTextInterface::textAfterOffset(at, type, startOffset, endOffset);
+    });
 }
 
 QString LineFieldAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType type,
                                           int* startOffset, int* endOffset) const {
-    if (field()->echoMode() != QLineEdit::Normal) {
-        *startOffset = *endOffset = -1;
-        return {};
-    }
-    return QAccessibleTextInterface::textAtOffset(offset == -2 ? cursorPosition() : offset, type,
-                                                  startOffset, endOffset);
+    return readAround(offset, startOffset, endOffset, [&](int at) {
+        return QAccessibleTextInterface::textAtOffset(at, type, startOffset, endOffset);
+    });
 }
 
 QString LineFieldAccessible::attributes(int, int* startOffset, int* endOffset) const {
@@ -160,9 +159,8 @@ QRect LineFieldAccessible::characterRect(int offset) const {
     const QFontMetrics metrics(field()->font());
     const QRect caret = field()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
     const int caretX = caret.center().x();
-    const int before =
-        metrics.horizontalAdvance(shown.left(offset)) -
-        metrics.horizontalAdvance(shown.left(field()->cursorPosition()));
+    const int before = metrics.horizontalAdvance(shown.left(offset)) -
+                       metrics.horizontalAdvance(shown.left(field()->cursorPosition()));
     const QRect local(caretX + before, caret.top(), metrics.horizontalAdvance(shown.at(offset)),
                       caret.height());
     return {field()->mapToGlobal(local.topLeft()), local.size()};

@@ -52,6 +52,8 @@ public:
 private:
     // The text as shown: stars for a password, nothing for a field that shows nothing.
     QString shownText() const;
+    template <typename Read>
+    QString readAround(int offset, int* startOffset, int* endOffset, Read read) const;
 };
 
 }  // namespace lumora::ui

@@ -82,17 +82,23 @@ void LaunchController::runLaunchStep(int step, double startedAt, TaskHandle task
             steps_.startPolling();
             context_.after(launchStepPause, [this, task] { runLaunchStep(ready, 0, task); });
             return;
-        case ready:
+        case ready: {
             show("Ready", 1.0);
-            // A start on a full disk loses nothing, but nothing the user changes now would be
-            // kept: the strip says so before anything is changed.
+            // What could not be read is said first: the defaults show in its place. A start on a
+            // full disk loses nothing, but nothing the user changes now would be kept: the
+            // strip says so before anything is changed.
+            const auto unreadable = steps_.unreadableData ? steps_.unreadableData() : std::nullopt;
+            if (unreadable) {
+                context_.showFailure(*unreadable);
+            }
             if (auto problem = steps_.dataWriteProblem ? steps_.dataWriteProblem() : std::nullopt) {
                 context_.automaticSaves().cannotSave(*problem);
-            } else if (context_.statusMessage() == "Starting Lumora...") {
+            } else if (!unreadable && context_.statusMessage() == "Starting Lumora...") {
                 context_.showStatus("Ready");
             }
             context_.after(launchStepPause, [this, task] { runLaunchStep(done, 0, task); });
             return;
+        }
         default:
             context_.publish(state_, &LaunchState::isEstablishingAfterLaunch, false);
             launchEstablishmentTask_.reset();

@@ -28,6 +28,8 @@ struct LaunchSteps {
     std::function<bool()> isReadingSessionFolders;
     // Why the storage root takes no file now, if it does not: said once the strip is ready.
     std::function<std::optional<StorageWriteProblem>()> dataWriteProblem;
+    // What the start could not read of the stored data, if anything: said once it is ready.
+    std::function<std::optional<std::string>()> unreadableData;
     // Last readings, then the polling timers.
     std::function<void()> startPolling;
 };

@@ -147,6 +147,21 @@ bool WorkspacePresetsController::loadWorkspacePreset(const std::string& name) {
         return false;
     }
 
+    // What the load replaces is kept before anything is written, the new slots' clearing
+    // included: a file the disk refuses from here on puts everything back. Then the record:
+    // from there on a crash leaves a load that the next start finishes.
+    const int workspace = workspaceNumber();
+    const auto what = "the loaded preset " + profile.name;
+    const StorageWriteWatch writes(storage_);
+    if (!storage_.keepRootBeforePresetLoad(workspace)) {
+        storage_.dropRootKeptBeforePresetLoad(workspace);
+        if (!showFailedSave(context_, writes.failure(), what)) {
+            context_.showStatus(std::string("Couldn't load saved preset"));
+        }
+        return false;
+    }
+    const auto shown = shownWorkspace();
+
     // Target slots: this workspace's Sets in order, then new storage slots. A slot taken here
     // is not listed anywhere until the load is done, so each one taken is kept out of the
     // next search, or a counter standing at the last slot would hand that slot out twice.
@@ -161,65 +176,149 @@ bool WorkspacePresetsController::loadWorkspacePreset(const std::string& name) {
     const PresetLoadInProgress load{
         .name = name,
         .sessionWorkflowMode = mode,
-        .workspace = workspaceNumber(),
+        .workspace = workspace,
         .replacedSetSlots = current,
         .targetSetSlots = targets,
         .nextSetStorageSlot = settings_.state().orvoSettings.nextSetStorageSlot,
     };
-    // The record goes first: from here on a crash leaves a load that the next start finishes,
-    // never a workspace of which only some files were replaced.
-    if (!storage_.beginPresetLoad(load)) {
-        context_.showStatus(std::string("Couldn't load saved preset"));
+    const bool recorded = !writes.failure() && storage_.beginPresetLoad(load);
+    if (!recorded) {
+        undoLoad(workspace, shown);
+        if (!showFailedSave(context_, writes.failure(), what)) {
+            context_.showStatus(std::string("Couldn't load saved preset"));
+        }
         return false;
     }
-    const StorageWriteWatch writes(storage_);
-    replaceWorkspaceWithPreset(profile, sources, load);
-    const auto failure = writes.failure();
-    // A file the disk refused keeps the load's record, so the next start finishes the load and
-    // shows the preset the strip shows now.
-    if (!failure) {
-        storage_.endPresetLoad(load.workspace);
+    const auto libraries = replaceWorkspaceWithPreset(profile, sources, load);
+    auto failure = writes.failure();
+    if (!failure && !libraries) {
+        failure = StorageWriteFailure{.description = libraries.error(),
+                                      .problem = storageWriteProblem(libraries.error())};
     }
+    if (failure) {
+        // Refused part-way: the workspace goes back to what it was, on disk and on screen.
+        undoLoad(load.workspace, shown);
+        showFailedSave(context_, failure, what);
+        return false;
+    }
+    storage_.endPresetLoad(load.workspace);
+    storage_.dropRootKeptBeforePresetLoad(load.workspace);
 
     hooks_.reloadSelectedSetStores();
     hooks_.refreshAfterLoad();
-    if (showFailedSave(context_, failure, "the loaded preset " + profile.name)) {
-        return false;
-    }
     context_.showStatus("Loaded preset: " + profile.name);
     return true;
 }
 
+WorkspacePresetsController::ShownWorkspace WorkspacePresetsController::shownWorkspace() const {
+    const auto& texts = setTexts_.state();
+    return ShownWorkspace{
+        .setNames = texts.setNames,
+        .setNotes = texts.setNotes,
+        .setNotesMeasurements = texts.setNotesMeasurements,
+        .cameraAssignments = camera_.state().assignments,
+        .sessionAssignments = sessions_.state().sessionAssignments,
+        .folderConfig = folders_.state().folderConfig,
+        .settings = settings_.state().orvoSettings,
+    };
+}
+
+WorkspacePresetsController::ShownWorkspace WorkspacePresetsController::storedWorkspace() const {
+    auto settings =
+        storage_.readStoredValue<OrvoSettings>(storage_.settingsURL()).value_or(OrvoSettings{});
+    // As after any start: a Lock the files hold does not start correcting the camera unasked.
+    if (role_ == DockViewModelRole::primary) {
+        settings.lockedSetSlots.clear();
+        settings.autoPilotEnabled = false;
+    }
+    return ShownWorkspace{
+        .setNames = storage_.loadSetNames(),
+        .setNotes = storage_.loadSetNotes(),
+        .setNotesMeasurements = storage_.loadSetNotesMeasurements(),
+        .cameraAssignments = storage_.loadCameraAssignments(),
+        .sessionAssignments = storage_.loadSessionAssignments(),
+        .folderConfig = storage_.readStoredValue<FolderConfig>(storage_.folderConfigURL())
+                            .value_or(FolderConfig{}),
+        .settings = std::move(settings),
+    };
+}
+
+void WorkspacePresetsController::undoLoad(int workspace,
+                                          const std::optional<ShownWorkspace>& before) {
+    // The files first: what the strip then stores of its state is what they hold already.
+    const auto restored = storage_.restoreRootBeforePresetLoad(workspace);
+    if (restored) {
+        storage_.endPresetLoad(workspace);
+    }
+    // Without the files back, the record stays and the next start finishes the load.
+    const auto shown = before ? *before : storedWorkspace();
+    setTexts_.replace(shown.setNames, shown.setNotes, shown.setNotesMeasurements);
+    camera_.replaceAssignments(shown.cameraAssignments);
+    sessions_.replaceSessionAssignments(shown.sessionAssignments);
+    folders_.replaceFolderConfig(shown.folderConfig);
+    settings_.modifySettings([&](OrvoSettings& settings) { settings = shown.settings; });
+    lock_.reloadSavedSettings();
+    captureModes_.showOptions(settings_.state().orvoSettings);
+    captureModes_.reloadModePresets();
+    hooks_.reloadSelectedSetStores();
+    // A start refreshes nothing before its launch.
+    if (before) {
+        hooks_.refreshAfterLoad();
+    }
+}
+
 void WorkspacePresetsController::finishInterruptedLoad() {
-    // What was written of a load that cannot be finished stays, and the user is told that the
-    // workspace may be incomplete.
-    const auto cannotFinish = [this](const std::optional<std::string>& presetName) {
+    const int workspace = workspaceNumber();
+    // A load that cannot be finished is put back where it began from what was kept of the
+    // workspace before it; a load of an older release, which kept nothing, stays as written,
+    // and the user is told that the workspace may be incomplete.
+    const auto cannotFinish = [this, workspace](const std::optional<std::string>& presetName) {
+        if (storage_.hasRootKeptBeforePresetLoad(workspace)) {
+            undoLoad(workspace, std::nullopt);
+            storage_.endPresetLoad(workspace);
+            context_.showFailure(presetName && !presetName->empty()
+                                     ? "Couldn't finish loading preset " + *presetName +
+                                           "; the workspace is as it was before"
+                                     : std::string("Couldn't finish the interrupted preset "
+                                                   "load; the workspace is as it was before"));
+            return;
+        }
         context_.showStatus(presetName && !presetName->empty()
                                 ? "Couldn't finish loading preset: " + *presetName
                                 : std::string("Couldn't finish the interrupted preset load"));
     };
-    const auto found = storage_.presetLoadInProgress(workspaceNumber());
+    const auto found = storage_.presetLoadInProgress(workspace);
     if (!found) {
         cannotFinish(found.error().presetName);
         return;
     }
     const auto& load = *found;
     if (!load) {
+        // Kept by a load that a crash stopped before its record was written: nothing changed.
+        storage_.dropRootKeptBeforePresetLoad(workspace);
         return;
     }
     const auto profile = storage_.loadSavedProfile(load->name, load->sessionWorkflowMode);
     const auto sources = profile ? presetSourceSetSlots(*profile) : std::vector<int>{};
     if (sources.empty() || sources.size() != load->targetSetSlots.size()) {
         // The preset is gone or no longer the one the load began with.
-        storage_.endPresetLoad(load->workspace);
         cannotFinish(load->name);
+        storage_.endPresetLoad(load->workspace);
         return;
     }
     // The settings on disk may be older than the slots the load took.
     settings_.modifySettings(
         [&](OrvoSettings& settings) { settings.nextSetStorageSlot = load->nextSetStorageSlot; });
-    replaceWorkspaceWithPreset(*profile, sources, *load);
+    const StorageWriteWatch writes(storage_);
+    const auto libraries = replaceWorkspaceWithPreset(*profile, sources, *load);
+    if ((writes.failure() || !libraries) && storage_.hasRootKeptBeforePresetLoad(load->workspace)) {
+        // The disk still refuses it: the workspace goes back to where the load began, as the
+        // kept files hold it.
+        cannotFinish(load->name);
+        return;
+    }
     storage_.endPresetLoad(load->workspace);
+    storage_.dropRootKeptBeforePresetLoad(load->workspace);
     // As after any start: a Lock the preset carried must not start correcting the camera
     // unasked.
     if (role_ == DockViewModelRole::primary) {
@@ -231,9 +330,9 @@ void WorkspacePresetsController::finishInterruptedLoad() {
 
 // Every step only sets what the load decided beforehand (the preset, the target and replaced
 // slots), so running it again after a crash anywhere inside it gives the same workspace.
-void WorkspacePresetsController::replaceWorkspaceWithPreset(const OrvoSavedProfile& profile,
-                                                            const std::vector<int>& sources,
-                                                            const PresetLoadInProgress& load) {
+std::expected<void, std::string> WorkspacePresetsController::replaceWorkspaceWithPreset(
+    const OrvoSavedProfile& profile, const std::vector<int>& sources,
+    const PresetLoadInProgress& load) {
     const int workspace = load.workspace;
     const int sourceWorkspace = profile.sourceWorkspaceSlot;
     const auto& recordSettings = profile.orvoSettings;
@@ -351,12 +450,13 @@ void WorkspacePresetsController::replaceWorkspaceWithPreset(const OrvoSavedProfi
             storage_.captureOneAdjustSetURL(std::max(target, 1)));
     }
 
+    std::expected<void, std::string> libraries;
     if (hooks_.replaceSetLibraryCollections) {
         std::vector<std::pair<int, int>> sourceAndTarget;
         for (std::size_t index = 0; index < sources.size(); ++index) {
             sourceAndTarget.emplace_back(sources[index], targets[index]);
         }
-        hooks_.replaceSetLibraryCollections(
+        libraries = hooks_.replaceSetLibraryCollections(
             affected, storage_.savedProfileAssetsURL(load.name, load.sessionWorkflowMode),
             sourceAndTarget);
     }
@@ -365,7 +465,8 @@ void WorkspacePresetsController::replaceWorkspaceWithPreset(const OrvoSavedProfi
     captureModes_.reloadModePresets();
 
     writeSetRecordFiles();
-    settings_.persistSettings(true, false, workspace);
+    (void)settings_.persistSettings(true, false, workspace);
+    return libraries;
 }
 
 }  // namespace lumora

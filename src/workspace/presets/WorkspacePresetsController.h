@@ -1,5 +1,6 @@
 #pragma once
 
+#include <expected>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -8,10 +9,15 @@
 #include <utility>
 #include <vector>
 
+#include "model/CameraAssignment.h"
+#include "model/CaptureOneSessionDescriptor.h"
+#include "model/FolderConfig.h"
 #include "model/OrvoLightSettingsTable.h"
 #include "model/OrvoSavedProfile.h"
 #include "model/OrvoSettings.h"
 #include "model/PresetLoadInProgress.h"
+#include "model/SetNotesMeasurements.h"
+#include "model/SlotMap.h"
 #include "workspace/DockViewModelRequests.h"
 #include "workspace/DockViewModelRole.h"
 
@@ -55,10 +61,12 @@ struct WorkspacePresetsHooks {
     std::function<void()> reloadSelectedSetStores;
     // The Sets' reference libraries and contact-sheet boards: emptied for every slot the load
     // replaces, then, when the preset has a snapshot folder, refilled from it for each of the
-    // preset's Sets (its slot in the preset, the slot the load gives it).
-    std::function<void(const std::set<int>& replacedSetSlots,
-                       const std::optional<std::filesystem::path>& snapshotFolder,
-                       const std::vector<std::pair<int, int>>& sourceAndTargetSetSlots)>
+    // preset's Sets (its slot in the preset, the slot the load gives it). Gives the first
+    // failure of a refill.
+    std::function<std::expected<void, std::string>(
+        const std::set<int>& replacedSetSlots,
+        const std::optional<std::filesystem::path>& snapshotFolder,
+        const std::vector<std::pair<int, int>>& sourceAndTargetSetSlots)>
         replaceSetLibraryCollections;
     // After a load replaced the workspace: polling restarts and Capture One is read again.
     std::function<void()> refreshAfterLoad;
@@ -94,9 +102,27 @@ public:
 
 private:
     int workspaceNumber() const { return lumora::workspaceNumber(role_); }
-    void replaceWorkspaceWithPreset(const OrvoSavedProfile& profile,
-                                    const std::vector<int>& sources,
-                                    const PresetLoadInProgress& load);
+    // Writes the preset into the workspace; gives the first failure of the library refills
+    // (the record files' failures are counted by the store).
+    std::expected<void, std::string> replaceWorkspaceWithPreset(const OrvoSavedProfile& profile,
+                                                                const std::vector<int>& sources,
+                                                                const PresetLoadInProgress& load);
+    // What the strip shows of what a load replaces, to show again when the load is put back.
+    struct ShownWorkspace {
+        SlotMap<std::string> setNames;
+        SlotMap<std::string> setNotes;
+        SlotMap<SetNotesMeasurements> setNotesMeasurements;
+        SlotMap<CameraAssignment> cameraAssignments;
+        SlotMap<CaptureOneSessionAssignment> sessionAssignments;
+        FolderConfig folderConfig;
+        OrvoSettings settings;
+    };
+    ShownWorkspace shownWorkspace() const;
+    // The same as the files hold it, as a start shows it.
+    ShownWorkspace storedWorkspace() const;
+    // A load the disk refused part-way: its files put back and its record removed, and the
+    // strip shows the workspace as it was (as the files hold it, when none is given).
+    void undoLoad(int workspace, const std::optional<ShownWorkspace>& before);
     SlotMap<OrvoLightSettingsTable> storedLightTablesForProfile(const std::vector<int>& slots);
     // Writes the Set names, notes, measurements, camera and session assignments, saved camera
     // settings and folder configuration as the strip holds them now.

@@ -219,6 +219,17 @@ TEST_F(CaptureOneServiceExportTest, AStalledExportIsNotFinished) {
     EXPECT_TRUE(fs::exists(airDropFolder / "Shoot/c.jpg.part"));
 }
 
+// A reference export cut short leaves nothing of itself in the library's folder: no empty or
+// half-written image a library could list later.
+TEST_F(CaptureOneServiceExportTest, AReferenceExportCutShortLeavesNoPartOfItself) {
+    writeFile(referenceFolder / "keep.jpg", "keep");
+    setBehaviour({.style = SimulatedExportBehaviour::Style::partFileFirst, .stallAfter = 1});
+    const auto result = exportReference("Capture One 1");
+    EXPECT_EQ(result.failureReason, "Capture One did not finish exporting all selected images");
+    EXPECT_FALSE(fs::exists(referenceFolder / "Capture One 1"));
+    EXPECT_TRUE(fs::exists(referenceFolder / "keep.jpg"));
+}
+
 TEST_F(CaptureOneServiceExportTest, ExportFailures) {
     EXPECT_EQ(
         service->managedExport()

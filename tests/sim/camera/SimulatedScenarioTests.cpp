@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "sim/SimulatedCaptureOne.h"
 #include "sim/camera/SimulatedCameraBrowser.h"
@@ -75,6 +80,67 @@ TEST(SimulatedScenarioTest, EditsOfTheFilePlugAndUnplugBodiesWhileRunning) {
     write(file, "{ not json");
     runLoop.advance(SimulatedScenarioWatcher::checkInterval);
     EXPECT_TRUE(watcher.applied().cameras.empty());
+}
+
+// A queue whose work waits until the test runs it.
+class HeldQueue final : public platform::SerialQueue {
+public:
+    const std::string& label() const override { return label_; }
+    void async(std::function<void()> work) override { held_.push_back(std::move(work)); }
+    void sync(const std::function<void()>& work) override { work(); }
+    bool isCurrent() const override { return false; }
+    void runAll() {
+        for (auto work = std::exchange(held_, {}); auto& each : work) {
+            each();
+        }
+    }
+
+private:
+    std::string label_ = "held";
+    std::vector<std::function<void()>> held_;
+};
+
+TEST(SimulatedScenarioTest, TheShuttersAndLaterReadsOfTheFileRunOffTheCheckingThread) {
+    testing::TemporaryDirectory folder;
+    platform::TestClock clock;
+    platform::ManualRunLoop runLoop{clock};
+    SimulatedCaptureOne captureOne(clock);
+    const auto file = folder.path() / "scenario.json";
+    const auto scenario = [&](int captures) {
+        write(file, R"({"sessions": [{"name": "Shoot", "camera": "R5", "folder": ")" +
+                        (folder.path() / "Shoot").string() + R"("}],
+                        "cameras": [{"identifier": "R5", "captures": )" +
+                        std::to_string(captures) + "}]}");
+    };
+    const auto captured = [&](const char* name) {
+        return std::filesystem::exists(folder.path() / "Shoot" / "Capture" / name);
+    };
+    scenario(0);
+    auto queue = std::make_unique<HeldQueue>();
+    auto& shutters = *queue;
+    auto watcher =
+        std::make_unique<SimulatedScenarioWatcher>(file, captureOne, runLoop, std::move(queue));
+    EXPECT_EQ(watcher->applied().sessions.size(), 1u) << "the start applies the file at once";
+
+    scenario(2);
+    runLoop.advance(SimulatedScenarioWatcher::checkInterval);
+    EXPECT_EQ(watcher->applied().cameras.front().captures, 0) << "read on the shutters' thread";
+    shutters.runAll();
+    EXPECT_EQ(watcher->applied().cameras.front().captures, 0) << "applied on the checking thread";
+    runLoop.runUntilIdle();
+    EXPECT_EQ(watcher->applied().cameras.front().captures, 2);
+    EXPECT_FALSE(captured("Capture_0001.CR3")) << "pressed on the shutters' thread";
+    shutters.runAll();
+    EXPECT_TRUE(captured("Capture_0001.CR3"));
+    EXPECT_TRUE(captured("Capture_0002.CR3"));
+
+    // A read still on its way when the watcher goes is applied by no one.
+    scenario(3);
+    runLoop.advance(SimulatedScenarioWatcher::checkInterval);
+    shutters.runAll();
+    watcher.reset();
+    runLoop.runUntilIdle();
+    EXPECT_FALSE(captured("Capture_0003.CR3"));
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <functional>
 #include <map>
 
+#include "capture/ModePresetStore.h"
 #include "platform/AtomicFile.h"
+#include "references/ReferenceFileLibraryStore.h"
 #include "storage/OrvoStorageFixture.h"
 
 namespace lumora::testing {
@@ -28,6 +30,12 @@ TEST_F(OrvoStorageHeldRootTests, NoChangeReachesARootThisRunNoLongerHolds) {
     ASSERT_TRUE(store.saveSetNames({{1, "FromFirst"}}));
     ASSERT_TRUE(store.saveLightSettingsTable(2, OrvoLightSettingsTable::defaultGroups(2), {}, 3));
     ASSERT_TRUE(store.beginPresetLoad(PresetLoadInProgress{.name = "Earlier", .workspace = 1}));
+    // The feature stores on the same root write by the store's rule.
+    ModePresetStore modePresets(root(), store.storedFileWriting());
+    ReferenceFileLibraryStore references(
+        root(), ReferenceFileLibraryNames::referenceFiles(), clock, [] { return Uuid::random(); },
+        store.storedFileWriting());
+    writeFile(folder / "brief.pdf", "%PDF");
     const std::vector<std::pair<std::string, std::function<void()>>> changes{
         {"settings",
          [&] { (void)store.writeSettings(OrvoSettings{.themeColor = ThemeColor::blue}); }},
@@ -40,6 +48,13 @@ TEST_F(OrvoStorageHeldRootTests, NoChangeReachesARootThisRunNoLongerHolds) {
         {"the light tables cleared", [&] { store.clearLightSettingsTables(); }},
         {"the adjust states cleared", [&] { store.clearCaptureOneAdjustStates(); }},
         {"a Set's files removed", [&] { store.removeSetWorkspaceFiles(3); }},
+        {"a capture mode preset",
+         [&] { (void)modePresets.saveExposurePreset("Look", ExposureBracketOptions{}); }},
+        {"a reference file imported",
+         [&] {
+             (void)references.importFiles({folder / "brief.pdf"}, ReferenceFileScope::general, 1,
+                                          "Shoot");
+         }},
     };
     const auto before = filesUnderRoot();
     rootRefusal =

@@ -277,6 +277,9 @@ TEST(KitAccessibilityTest, ALineFieldReadsItsWholeTextAndWhatItHolds) {
     window.activateWindow();
     QApplication::processEvents();
     temp->setFocus(Qt::TabFocusReason);
+    // Selected once a reader has been told of the focus, on the next turn of the loop.
+    EXPECT_FALSE(temp->hasSelectedText());
+    QApplication::processEvents();
 
     // A reader splits what it reads by the text's attribute runs: one run holds it all, the
     // last character too ("5600", not "560").

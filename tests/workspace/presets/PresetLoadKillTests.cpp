@@ -2,10 +2,12 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/AtomicFile.h"
 #include "storage/KilledWrites.h"
 #include "workspace/references/ReferencesFixture.h"
 
@@ -101,7 +103,8 @@ protected:
         store = std::make_unique<OrvoStorage>(
             OrvoStorage::Options{.rootURL = workRoot(),
                                  .applicationSupportURL = folder.path(),
-                                 .writeStepObserver = std::move(observer)},
+                                 .writeStepObserver = std::move(observer),
+                                 .writeFault = disk.fault()},
             notifications, credentials, runLoop);
         return open();
     }
@@ -207,6 +210,74 @@ TEST_F(PresetLoadKillTest, AStartAfterAKillAtAnyStepShowsTheOldWorkspaceOrThePre
                 entry.path().filename().string().starts_with("." + record.filename().string()))
                 << context << ": " << entry.path();
         }
+    }
+}
+
+// The files that one map holds and the other does not, or holds with other bytes.
+std::vector<std::filesystem::path> differingFiles(
+    const std::map<std::filesystem::path, std::string>& found,
+    const std::map<std::filesystem::path, std::string>& expected) {
+    std::vector<std::filesystem::path> differing;
+    for (const auto& [file, bytes] : found) {
+        if (auto other = expected.find(file); other == expected.end() || other->second != bytes) {
+            differing.push_back(file);
+        }
+    }
+    for (const auto& [file, bytes] : expected) {
+        if (!found.contains(file)) {
+            differing.push_back(file);
+        }
+    }
+    return differing;
+}
+
+// The disk runs out at each write of the load in turn: the load says so, the strip shows the
+// workspace as it was at once, nothing of the load is left on disk, and a start with room again
+// shows that same workspace.
+TEST_F(PresetLoadKillTest, ALoadTheDiskRefusesAtAnyWriteEndsWhereItBegan) {
+    placeWorkspaceAndPreset();
+    const auto placed = workRoot().parent_path() / "placed";
+    std::filesystem::copy(workRoot(), placed, std::filesystem::copy_options::recursive);
+    const auto before = workspaceSeen(start(), "before the load");
+    const auto files = [&] {
+        std::map<std::filesystem::path, std::string> found;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(workRoot())) {
+            if (entry.is_regular_file()) {
+                found[entry.path()] = platform::readWholeFile(entry.path()).value_or("");
+            }
+        }
+        return found;
+    };
+    const auto placedFiles = files();
+
+    // One run with room: how many writes the load asks of the disk.
+    auto& counted = start();
+    const int askedBefore = disk.askedWrites();
+    ASSERT_TRUE(counted.presets().loadWorkspacePreset("Look"));
+    const int writes = disk.askedWrites() - askedBefore;
+    ASSERT_GT(writes, 5);
+
+    for (int room = 0; room < writes; ++room) {
+        const auto context = "the disk full after " + std::to_string(room) + " writes";
+        close();
+        restoreRoot(placed);
+        auto& model = start();
+        disk.fillAfter(room);
+        EXPECT_FALSE(model.presets().loadWorkspacePreset("Look")) << context;
+        EXPECT_EQ(model.state().statusMessage,
+                  "Couldn't save the loaded preset Look: the disk is full")
+            << context;
+        EXPECT_EQ(workspaceSeen(model, context), before) << context;
+        EXPECT_EQ(differingFiles(files(), placedFiles), std::vector<std::filesystem::path>{})
+            << context;
+
+        EXPECT_FALSE(std::filesystem::exists(storage().presetLoadInProgressURL(1))) << context;
+        EXPECT_FALSE(std::filesystem::exists(storage().keptBeforePresetLoadURL(1))) << context;
+
+        disk.free();
+        auto& restarted = start();
+        EXPECT_EQ(workspaceSeen(restarted, context + ", restarted"), before) << context;
+        EXPECT_NE(restarted.state().statusMessage, finishedStatus) << context;
     }
 }
 

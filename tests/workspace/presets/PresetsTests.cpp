@@ -422,9 +422,11 @@ TEST_F(DockViewModelPresetsTest, ALoadThatCannotRecordItsBeginningChangesNothing
 
     EXPECT_FALSE(model.presets().loadWorkspacePreset("Four"));
 
-    EXPECT_EQ(model.state().statusMessage, "Couldn't load saved preset");
+    EXPECT_EQ(model.state().statusMessage,
+              "Couldn't save the loaded preset Four: the file couldn't be written");
     EXPECT_EQ(model.settings().state().orvoSettings, before);
     EXPECT_EQ(storage().loadSetNames(), (SlotMap<std::string>{{3, "Kept"}}));
+    EXPECT_FALSE(std::filesystem::exists(storage().keptBeforePresetLoadURL(1)));
 }
 
 TEST_F(DockViewModelPresetsTest, AStartFinishesTheLoadItsWorkspaceBeganFromThePreset) {

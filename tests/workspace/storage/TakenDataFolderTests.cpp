@@ -28,6 +28,9 @@ TEST_F(TakenDataFolderTest, TheStripSaysThatAnotherLumoraNowUsesTheDataFolder) {
         model.camera().refreshLiveSettings();
         drain();
     }
+    // The standing failure waits for the edit's failure to have its time.
+    runLoop.advance(statusOutcomeHold);
+    drain();
     EXPECT_EQ(std::count(statuses.lines.begin(), statuses.lines.end(),
                          "Changes can't be saved: another Lumora now uses the data folder"),
               1);

@@ -9,12 +9,15 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+#include <utility>
 
 #include "app/qt/PanelText.h"
 #include "app/qt/welcome/WelcomeButton.h"
 #include "app/qt/welcome/WelcomePageView.h"
 #include "app/welcome/WelcomeLayout.h"
+#include "ui/kit/AccessibleStatus.h"
 #include "ui/kit/DockFont.h"
+#include "ui/kit/KitAccessibility.h"
 #include "ui/kit/QtColors.h"
 #include "ui/kit/SymbolIcons.h"
 
@@ -194,6 +197,9 @@ void WelcomeExperienceView::showCurrentPage(bool animated) {
                                 pageArea_);
     placePage();
     page_->show();
+    if (animated) {
+        announcePage();
+    }
     if (outgoing.isNull()) {
         return;
     }
@@ -235,6 +241,41 @@ void WelcomeExperienceView::showCurrentPage(bool animated) {
     connect(animation, &QObject::destroyed, oldPage, [oldPage] { oldPage->deleteLater(); });
     transition_ = animation;
     animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void WelcomeExperienceView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!std::exchange(announcedFirstPage_, true)) {
+        // Once the window is there for a reader, after it has said the window.
+        QMetaObject::invokeMethod(
+            this, [this] { announcePage(); }, Qt::QueuedConnection);
+    }
+}
+
+void WelcomeExperienceView::announcePage() {
+    const WelcomePage& page = guide_->currentPage();
+    QStringList reading{QString::fromStdString(page.title), QString::fromStdString(page.summary)};
+    for (const auto& highlight : page.highlights) {
+        reading << QString::fromStdString(highlight.title) + QStringLiteral(": ") +
+                       QString::fromStdString(highlight.detail);
+    }
+    // The last page's Next starts Lumora instead.
+    if (guide_->primaryButtonTitle() != "Next") {
+        reading << QString::fromStdString(guide_->primaryButtonTitle()) + QStringLiteral(" button");
+    }
+    QStringList sentences;
+    for (QString& sentence : reading) {
+        sentence = sentence.trimmed();
+        if (!sentence.isEmpty()) {
+            sentences << (sentence.endsWith(QLatin1Char('.')) ? sentence
+                                                              : sentence + QLatin1Char('.'));
+        }
+    }
+    const QString text = sentences.join(QLatin1Char(' '));
+    // Told with the button that has the focus as well, for a reader that comes (or asks
+    // where it is) after the page showed.
+    ui::updateAccessibleDescription(*primary_, text);
+    ui::announceToReader(*primary_, text);
 }
 
 void WelcomeExperienceView::placePage() {

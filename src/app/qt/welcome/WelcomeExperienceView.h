@@ -36,12 +36,15 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showCurrentPage(bool animated);
     void refreshFooter();
     void placePage();
+    // Tells a screen reader the page shown: a reader hears only the focused button otherwise.
+    void announcePage();
 
     std::unique_ptr<WelcomeExperience> guide_;
     platform::Observable::Subscription subscription_;
@@ -53,6 +56,7 @@ private:
     WelcomeButton* back_ = nullptr;
     WelcomeButton* primary_ = nullptr;
     QPointer<QVariantAnimation> transition_;
+    bool announcedFirstPage_ = false;
 };
 
 }  // namespace lumora

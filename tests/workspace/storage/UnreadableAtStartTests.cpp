@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "workspace/WorkspaceFixture.h"
+
+namespace lumora::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+void writeBytes(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// Something at a stored file's name that no store can read.
+struct BadKind {
+    std::string name;
+    std::function<void(const fs::path&)> place;
+};
+
+const std::vector<BadKind>& badKinds() {
+    static const std::vector<BadKind> kinds{
+        {"a FIFO", [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+        {"0 bytes", [](const fs::path& file) { writeBytes(file, ""); }},
+        {"a NUL",
+         [](const fs::path& file) { writeBytes(file, std::string("{\"1\": \"Al\0pha\"}", 16)); }},
+        {"bad UTF-8", [](const fs::path& file) { writeBytes(file, "{\"1\": \"Al\xff\xfepha\"}"); }},
+        {"a link to /dev/zero",
+         [](const fs::path& file) { fs::create_symlink("/dev/zero", file); }},
+        {"a socket",
+         [](const fs::path& file) {
+             const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             ASSERT_LT(file.string().size(), sizeof(address.sun_path));
+             std::strncpy(address.sun_path, file.c_str(), sizeof(address.sun_path) - 1);
+             ASSERT_EQ(::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+             ::close(socket);
+         }},
+        {"over 16 MiB",
+         [](const fs::path& file) {
+             writeBytes(file, "{\"1\": \"" + std::string(16 * 1024 * 1024, 'a') + "\"}");
+         }},
+    };
+    return kinds;
+}
+
+class UnreadableAtStartTest : public WorkspaceFixture {
+protected:
+    // A start on the root as it stands, until its launch is done; the status lines it showed.
+    std::vector<std::string> start() {
+        windows.clear();
+        store.reset();
+        auto& model = open();
+        StatusHistory statuses(model);
+        model.launch().startLaunchEstablishment();
+        runLoop.advanceUntil([&] { return !model.launch().state().isEstablishingAfterLaunch; }, 10,
+                             0.01);
+        EXPECT_FALSE(model.launch().state().isEstablishingAfterLaunch);
+        return statuses.lines;
+    }
+};
+
+// Each store's file holding each kind of thing no store can read: the start sets it aside under
+// its ".unreadable" name before any store reads it, says once which data it could not read and
+// where it is kept, and gets ready.
+TEST_F(UnreadableAtStartTest, EveryStoresUnreadableFileIsKeptAsideAndSaidOnce) {
+    const std::vector<std::pair<std::string, std::string>> stores{
+        {"settings.json", "the settings"},
+        {"folderConfig.json", "the folder choices"},
+        {"setNames.json", "the Set names"},
+        {"setNotes.json", "the Set notes"},
+        {"setNotesMeasurements.json", "the Set measurements"},
+        {"cameraAssignments.json", "the camera assignments"},
+        {"sessionAssignments.json", "the session assignments"},
+        {"presets/sessionPresetSlotsByCamera.json", "the saved camera settings"},
+        {"presets/namedCameraSettings.json", "the named camera presets"},
+        {"lightSettingsTable.json", "the light table"},
+        {"lightSettingsTables/set-1.json", "a Set's light table"},
+        {"captureOneAdjust.json", "the adjustments"},
+        {"captureOneAdjust/set-1.json", "a Set's adjustments"},
+        {"helperDeviceAuthorizations.json", "the paired devices"},
+        {"helperFolderAccess.json", "the devices' folder access"},
+        {"modePresets.json", "the capture mode presets"},
+        {"referenceFileLibrary.json", "the reference files"},
+        {"shotListLibrary.json", "the shot lists"},
+        {"callSheetLibrary.json", "the call sheets"},
+        {"moodboardLibrary.json", "the contact sheet"},
+    };
+    for (const auto& [name, data] : stores) {
+        for (const auto& kind : badKinds()) {
+            const auto context = name + " holding " + kind.name;
+            windows.clear();
+            store.reset();
+            fs::remove_all(root());
+            const auto file = root() / name;
+            fs::create_directories(file.parent_path());
+            kind.place(file);
+
+            const auto lines = start();
+
+            const fs::path kept = file.string() + ".unreadable";
+            std::error_code error;
+            EXPECT_TRUE(fs::exists(fs::symlink_status(kept, error))) << context;
+            const auto said = "Couldn't read " + data + "; defaults are shown in their place, " +
+                              "and the file is kept in " + root().string() + " as " + name +
+                              ".unreadable";
+            EXPECT_EQ(std::count(lines.begin(), lines.end(), said), 1) << context;
+            // Whatever the start wrote at the name since holds what the store can read.
+            if (fs::exists(fs::symlink_status(file, error))) {
+                EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file, error))) << context;
+            }
+        }
+    }
+
+    // A start on what that left says nothing more.
+    const auto again = start();
+    EXPECT_EQ(
+        std::count_if(again.begin(), again.end(),
+                      [](const std::string& line) { return line.starts_with("Couldn't read"); }),
+        0);
+}
+
+// The value the strip shows in place of a file it could not read is the default, not a part of
+// what the file held.
+TEST_F(UnreadableAtStartTest, TheSetNamesOfAnUnreadableFileShowAsTheDefault) {
+    fs::create_directories(root());
+    writeBytes(root() / "setNames.json", "{\"1\": \"Alpha\xff\"}");
+    start();
+    EXPECT_TRUE(windows.back()->viewModel->setTexts().state().setNames.empty());
+    EXPECT_EQ(platform::readWholeFile(root() / "setNames.json.unreadable"),
+              "{\"1\": \"Alpha\xff\"}");
+}
+
+}  // namespace
+}  // namespace lumora::testing
