@@ -224,6 +224,16 @@ protected:
 
     void completeWelcome() { defaults.setBool(LumoraApp::hasCompletedWelcomeKey, true); }
 
+    // Ends the run that is going and readies a later start, the guide done, on a desktop with
+    // or without a tray.
+    void restartOnADesktop(bool trayAvailable) {
+        app.reset();
+        fakes.clear();
+        host = FakeApplicationHost{};
+        host.trayAvailable = trayAvailable;
+        completeWelcome();
+    }
+
     LumoraApp& launch(LaunchContext context = {}) {
         app = std::make_unique<LumoraApp>(
             LumoraAppServices{

@@ -289,11 +289,7 @@ TEST_F(LumoraAppTest, SystemTrayWithoutATrayLeavesTheStripAsItIsAndSaysWhy) {
 TEST_F(LumoraAppTest, HideLumoraOnlyWhereATrayBringsItBack) {
     for (const bool trayAvailable : {false, true}) {
         SCOPED_TRACE(trayAvailable ? "with a tray" : "without a tray");
-        app.reset();
-        fakes.clear();
-        host = FakeApplicationHost{};
-        host.trayAvailable = trayAvailable;
-        completeWelcome();
+        restartOnADesktop(trayAvailable);
         launch();
         const auto* hide = findMenuItem(host.mainMenu, {"Lumora", "Hide Lumora"});
         ASSERT_NE(hide, nullptr);
@@ -391,11 +387,7 @@ TEST_F(LumoraAppTest, WithoutATrayClosingTheStripAsksAsQuitDoes) {
 TEST_F(LumoraAppTest, TheStripsContextMenuCarriesTheMainMenuOnlyWithoutATray) {
     for (const bool trayAvailable : {false, true}) {
         SCOPED_TRACE(trayAvailable ? "with a tray" : "without a tray");
-        app.reset();
-        fakes.clear();
-        host = FakeApplicationHost{};
-        host.trayAvailable = trayAvailable;
-        completeWelcome();
+        restartOnADesktop(trayAvailable);
         storeWindowSettings(DockEdge::top, WindowStackingMode::reserveArea);
         launch();
         auto& viewModel = app->dockWindowController()->viewModel();

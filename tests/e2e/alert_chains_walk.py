@@ -230,14 +230,8 @@ def check_call_sheet_by_keys(app, strip):
     if popover is None:
         fail("Space on the Call Sheet tile opens no popover")
         return
-    stops = tab_stops(popover)
-    current = wait_for(lambda: focused_among(stops), 5)
-    for _ in range(len(stops) + 1):
-        if current is not None and current.name == "Add Call Sheet":
-            break
-        current = reader.press_and_wait_for_focus(TAB, stops, current)
-    if current is None or current.name != "Add Call Sheet":
-        fail("Tab never reaches \"Add Call Sheet\" in the popover (on %s)" % label(current))
+    if reader.focus_on(popover, "Add Call Sheet") is None:
+        fail("Tab never reaches \"Add Call Sheet\" in the Call Sheet popover")
         key(ESCAPE)
         return
     key(SPACE)
