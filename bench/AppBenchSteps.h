@@ -1,7 +1,7 @@
 #pragma once
 
 // The steps a benchmark of the whole application takes on the application's own event loop:
-// waiting for a state, waiting a while, and the processor time spent.
+// waiting for a state, waiting a while, arming the Lock, and the processor time spent.
 
 #include <sys/resource.h>
 
@@ -11,7 +11,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <utility>
+
+#include "workspace/DockViewModel.h"
 
 namespace lumora::bench {
 
@@ -49,6 +52,28 @@ inline void waitFor(const char* benchmark, std::chrono::milliseconds interval,
 
 inline void after(double delay, std::function<void()> then) {
     QTimer::singleShot(static_cast<int>(delay * 1000), qApp, std::move(then));
+}
+
+// The Lock refuses to arm while the camera's live values are not in yet (a camera just assigned,
+// or just moved between strips); the button is pressed again each second until it takes.
+inline void armLock(const char* benchmark, DockViewModel& model, double timeout, const char* what,
+                    std::function<void()> then) {
+    model.cameraSettings().toggleCameraLock();
+    auto lastPress =
+        std::make_shared<std::chrono::steady_clock::time_point>(std::chrono::steady_clock::now());
+    waitFor(
+        benchmark, std::chrono::milliseconds(100),
+        [&model, lastPress] {
+            if (model.lock().isLockEnabledForCurrentSet()) {
+                return true;
+            }
+            if (std::chrono::steady_clock::now() - *lastPress >= std::chrono::seconds(1)) {
+                model.cameraSettings().toggleCameraLock();
+                *lastPress = std::chrono::steady_clock::now();
+            }
+            return false;
+        },
+        timeout, what, std::move(then));
 }
 
 }  // namespace lumora::bench

@@ -263,22 +263,10 @@ private:
         measure("(b) session and camera, Lock off", [this] { armLock(); });
     }
 
-    // The Lock refuses to arm while the camera's live values are not in yet (a camera that
-    // just moved between strips); the button is pressed again each second until it takes.
     void armLock(DockViewModel& model, std::function<void()> then) {
-        model.cameraSettings().toggleCameraLock();
-        auto checks = std::make_shared<int>(0);
-        waitFor(
-            [&model, checks] {
-                if (model.lock().isLockEnabledForCurrentSet()) {
-                    return true;
-                }
-                if (++*checks % 10 == 0) {
-                    model.cameraSettings().toggleCameraLock();
-                }
-                return false;
-            },
-            30, &model == model_ ? "the Lock in the first strip" : "the Lock in the second strip",
+        bench::armLock(
+            "LockIdleBenchmark", model, 30,
+            &model == model_ ? "the Lock in the first strip" : "the Lock in the second strip",
             std::move(then));
     }
 

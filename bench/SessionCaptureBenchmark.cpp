@@ -208,31 +208,15 @@ private:
                 [this] { armLock(); });
     }
 
-    // The Lock refuses to arm while the camera's live values are not in yet; the button is
-    // pressed again each second until it takes.
     void armLock() {
-        auto& model = *model_;
-        model.cameraSettings().toggleCameraLock();
-        auto checks = std::make_shared<int>(0);
-        waitFor(
-            [&model, checks] {
-                if (model.lock().isLockEnabledForCurrentSet()) {
-                    return true;
-                }
-                if (++*checks % 20 == 0) {
-                    model.cameraSettings().toggleCameraLock();
-                }
-                return false;
-            },
-            60, "the Lock",
-            [this] {
-                verdicts_ = model_->changes().subscribe([this] { noteStatus(); });
-                after(3, [this] {
-                    cpuBefore_ = cpuSeconds();
-                    capturesStarted_ = SteadyClock::now();
-                    capture();
-                });
+        bench::armLock("SessionCaptureBenchmark", *model_, 60, "the Lock", [this] {
+            verdicts_ = model_->changes().subscribe([this] { noteStatus(); });
+            after(3, [this] {
+                cpuBefore_ = cpuSeconds();
+                capturesStarted_ = SteadyClock::now();
+                capture();
             });
+        });
     }
 
     void noteStatus() {
