@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "ui/kit/AccessibleValueText.h"
 #include "ui/kit/DockButton.h"
 #include "ui/kit/FittedLabel.h"
 #include "ui/kit/IconButton.h"
@@ -300,6 +301,43 @@ TEST(KitAccessibilityTest, ALineFieldReadsItsWholeTextAndWhatItHolds) {
     temp->setEchoMode(QLineEdit::Password);
     EXPECT_TRUE(accessibleOf(*temp).state().readOnly);
     EXPECT_EQ(text->text(0, -1), QStringLiteral("****")) << "a hidden text is not read";
+}
+
+// Qt 6.4's own reading by word never returned for a lone dash, the value of an unset camera
+// setting: the application hung under the reader asking.
+TEST(KitAccessibilityTest, AReaderGetsTheCharacterWordOrLineAroundAnOffsetOfAnyText) {
+    struct Case {
+        QString text;
+        int offset;
+        QAccessible::TextBoundaryType boundary;
+        TextPiece piece;
+        QString read;
+        int start;
+        int end;
+    };
+    using enum QAccessible::TextBoundaryType;
+    const Case cases[] = {
+        {QStringLiteral("\u2014"), 0, WordBoundary, TextPiece::at, QStringLiteral("\u2014"), 0, 1},
+        {QStringLiteral("\u2014"), 0, WordBoundary, TextPiece::after, {}, 1, 1},
+        {QStringLiteral("ISO 100"), 1, WordBoundary, TextPiece::at, QStringLiteral("ISO "), 0, 4},
+        {QStringLiteral("ISO 100"), 1, WordBoundary, TextPiece::after, QStringLiteral("100"), 4, 7},
+        {QStringLiteral("ISO 100"), 5, WordBoundary, TextPiece::before, QStringLiteral("ISO "), 0,
+         4},
+        {QStringLiteral("ISO 100"), 7, WordBoundary, TextPiece::before, QStringLiteral("100"), 4,
+         7},
+        {QStringLiteral("f/2.8"), 2, CharBoundary, TextPiece::at, QStringLiteral("2"), 2, 3},
+        {QStringLiteral("1/125 s"), 3, LineBoundary, TextPiece::at, QStringLiteral("1/125 s"), 0,
+         7},
+        {QString(), 0, WordBoundary, TextPiece::at, {}, 0, 0},
+        {QStringLiteral("5600"), 9, WordBoundary, TextPiece::at, {}, -1, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString() + " at " + std::to_string(c.offset));
+        int start = -9;
+        int end = -9;
+        EXPECT_EQ(textPiece(c.text, c.offset, c.boundary, c.piece, &start, &end), c.read);
+        EXPECT_EQ(std::pair(start, end), std::pair(c.start, c.end));
+    }
 }
 
 TEST(KitAccessibilityTest, TogglesChangeWithSpaceOnlyAndNotWithAnyEnter) {
