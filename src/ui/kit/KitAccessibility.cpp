@@ -136,12 +136,33 @@ public:
     }
 };
 
+QString nameOfPopoverAround(const QWidget& widget) {
+    for (QWidget* around = widget.parentWidget(); around != nullptr;
+         around = around->parentWidget()) {
+        if (qobject_cast<Popover*>(around) != nullptr) {
+            QAccessibleInterface* popover = QAccessible::queryAccessibleInterface(around);
+            return popover != nullptr ? popover->text(QAccessible::Name) : QString();
+        }
+    }
+    return {};
+}
+
 // A container read as holding only some of its children (the tabs of a tab row, the rows of
 // a list): the rest is drawing, or rows on their way out, which a reader would count.
 class MembersOnlyAccessible final : public QAccessibleWidget {
 public:
     MembersOnlyAccessible(QWidget* container, QAccessible::Role role, const char* memberProperty)
         : QAccessibleWidget(container, role), memberProperty_(memberProperty) {}
+
+    // A list in a popover of the same name (a picker's values) is not named again: a reader
+    // entering it says the popover's name, then the list's.
+    QString text(QAccessible::Text t) const override {
+        QString text = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && !text.isEmpty() && text == nameOfPopoverAround(*widget())) {
+            return {};
+        }
+        return text;
+    }
 
     int childCount() const override { return static_cast<int>(members().size()); }
     QAccessibleInterface* child(int index) const override {

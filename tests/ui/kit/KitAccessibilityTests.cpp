@@ -480,6 +480,20 @@ TEST(KitAccessibilityTest, TabListsAndListsHoldTheirMembersOnlyAndSayTheCurrentO
     EXPECT_FALSE(accessibleOf(*rows[3]).state().checkable) << "only the current one is marked";
     setAccessibleCurrentItem(*rows[2], false);
     EXPECT_FALSE(accessibleOf(*rows[2]).state().checked);
+    EXPECT_EQ(nameOf(*list), QStringLiteral("ISO"));
+
+    // In a popover of its name, the popover says the name and the list does not again.
+    auto* opener = new DockButton(QStringLiteral("ISO"), &strip);
+    Popover popover(opener);
+    auto* values = new QWidget;
+    auto* column = new QVBoxLayout(values);
+    column->addWidget(new PopoverHeader(QStringLiteral("ISO")));
+    auto* inPopover = new QWidget;
+    column->addWidget(inPopover);
+    markAsList(*inPopover, QStringLiteral("ISO"));
+    popover.setContent(values);
+    EXPECT_EQ(nameOf(popover), QStringLiteral("ISO"));
+    EXPECT_EQ(nameOf(*inPopover), QString());
 
     // A picker reads as a combo box whose value is the value it shows.
     auto* picker = new DockButton(QString(), &strip);
