@@ -181,27 +181,24 @@ HubFileTile* HubFileGrid::tile(const Uuid& id) const {
     return found == tiles_.end() ? nullptr : found->second.standIn;
 }
 
+void HubFileGrid::runAction(const Uuid& id,
+                            std::function<void()> ReferenceFileCarouselItem::*action) const {
+    for (const auto& item : items_) {
+        if (item.asset.id == id && item.*action) {
+            // A copy: the action may replace the items.
+            const auto run = item.*action;
+            run();
+            return;
+        }
+    }
+}
+
 HubFileTile* HubFileGrid::makeStandIn(const Uuid& id) {
     auto* standIn = new HubFileTile(this);
-    connect(standIn, &QAbstractButton::clicked, this, [this, id] {
-        for (const auto& item : items_) {
-            if (item.asset.id == id && item.select) {
-                // A copy: the action may replace the items.
-                const auto select = item.select;
-                select();
-                return;
-            }
-        }
-    });
-    connect(standIn, &HubFileTile::openRequested, this, [this, id] {
-        for (const auto& item : items_) {
-            if (item.asset.id == id && item.open) {
-                const auto open = item.open;
-                open();
-                return;
-            }
-        }
-    });
+    connect(standIn, &QAbstractButton::clicked, this,
+            [this, id] { runAction(id, &ReferenceFileCarouselItem::select); });
+    connect(standIn, &HubFileTile::openRequested, this,
+            [this, id] { runAction(id, &ReferenceFileCarouselItem::open); });
     connect(standIn, &HubFileTile::arrowPressed, this, [this](int key) { moveFocus(key); });
     connect(standIn, &HubFileTile::focused, this, [this, id, standIn] {
         if (currentItem_ != id) {

@@ -81,6 +81,8 @@ private:
     void hoverAt(std::optional<std::size_t> index);
     void startDrag(std::size_t index);
     HubFileTile* makeStandIn(const Uuid& id);
+    // The item's select or open, when it is still listed.
+    void runAction(const Uuid& id, std::function<void()> ReferenceFileCarouselItem::*action) const;
     // Lays the stand-ins over their cards, names them, and lets Tab reach only the current one.
     void placeStandIns();
     void moveFocus(int key);
