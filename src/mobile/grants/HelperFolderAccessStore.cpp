@@ -72,6 +72,15 @@ ReadGrants readGrants(const std::filesystem::path& file) {
     return read;
 }
 
+}  // namespace
+
+bool HelperFolderAccessStore::isReadableFile(std::string_view bytes) {
+    const auto document = parseJson(bytes);
+    return document && document->is_object();
+}
+
+namespace {
+
 std::string encodeGrants(const Grants& grants) {
     auto document = nlohmann::json::object();
     for (const auto& [deviceID, grant] : grants) {
@@ -101,15 +110,13 @@ FolderAccessScope::~FolderAccessScope() {
 
 HelperFolderAccessStore::HelperFolderAccessStore(std::filesystem::path fileURL,
                                                  platform::Bookmarks& bookmarks,
-                                                 platform::Clock& clock,
-                                                 platform::WriteStepObserver writeStepObserver)
+                                                 platform::Clock& clock, StoredFileWriting writing)
     : fileURL_(std::move(fileURL)),
       bookmarks_(bookmarks),
       clock_(clock),
-      writeStepObserver_(std::move(writeStepObserver)) {
+      writing_(std::move(writing)) {
     auto read = readGrants(fileURL_);
     grants_ = std::move(read.grants);
-    unreadableFileInTheWay_ = read.unreadable;
 }
 
 HelperFolderAccessStore::FileStamp HelperFolderAccessStore::fileStamp(
@@ -137,7 +144,6 @@ void HelperFolderAccessStore::reload() {
     }
     lastRead_ = now;
     auto read = readGrants(fileURL_);
-    unreadableFileInTheWay_ = read.unreadable;
     if (read.grants != grants_) {
         grants_ = std::move(read.grants);
         ++currentRevision_;
@@ -228,25 +234,19 @@ std::expected<void, std::string> HelperFolderAccessStore::save(const Grants& gra
     if (error) {
         return std::unexpected(error.message());
     }
-    if (unreadableFileInTheWay_) {
-        // Whatever the file held stays recoverable by hand.
-        auto aside = fileURL_;
-        aside += ".unreadable";
-        std::filesystem::rename(fileURL_, aside, error);
-        if (error) {
-            log::line("Lumora could not keep the unreadable folder access file aside: " +
-                      error.message());
-            return std::unexpected(error.message());
-        }
-        unreadableFileInTheWay_ = false;
-    }
-    // The grants name the device's folders, so the file is readable by its owner only.
-    if (auto written = platform::writeOwnerOnlyFileAtomically(fileURL_, encodeGrants(grants),
-                                                              writeStepObserver_);
-        !written) {
-        return std::unexpected(written.error());
-    }
-    return {};
+    // Whatever an unreadable file held stays recoverable by hand: the rule keeps it aside. The
+    // grants name the device's folders, so the file is readable by its owner only.
+    const auto existing = platform::readWholeFile(fileURL_);
+    const auto bytes = encodeGrants(grants);
+    return writeStoredFile(StoredFileWrite{.target = fileURL_,
+                                           .bytes = bytes,
+                                           .existing = existing,
+                                           .isReadable = isReadableFile,
+                                           .observer = writing_.observer,
+                                           .fault = writing_.fault,
+                                           .told = writing_.told,
+                                           .admit = writing_.admit,
+                                           .ownerOnly = true});
 }
 
 }  // namespace lumora::mobile
