@@ -47,29 +47,25 @@ std::optional<HelperFolderAccessStore::Grant> decodeGrant(const nlohmann::json& 
     return grant;
 }
 
-struct ReadGrants {
-    Grants grants;
-    // Present but not a JSON object at all (a grant that does not decode only drops itself).
-    bool unreadable = false;
-};
-
-// Grant by grant: one damaged grant costs only that device its folders, not every device.
-ReadGrants readGrants(const std::filesystem::path& file) {
+// Grant by grant: one damaged grant costs only that device its folders, not every device. A
+// file that is no JSON object at all holds none (the write rule keeps it aside before it is
+// written over).
+Grants readGrants(const std::filesystem::path& file) {
     const auto bytes = platform::readWholeFile(file);
     if (!bytes) {
         return {};
     }
     const auto document = parseJson(*bytes);
     if (!document || !document->is_object()) {
-        return {{}, true};
+        return {};
     }
-    ReadGrants read;
+    Grants grants;
     for (const auto& [deviceID, value] : document->items()) {
         if (auto grant = decodeGrant(value)) {
-            read.grants.emplace(deviceID, std::move(*grant));
+            grants.emplace(deviceID, std::move(*grant));
         }
     }
-    return read;
+    return grants;
 }
 
 }  // namespace
@@ -114,10 +110,8 @@ HelperFolderAccessStore::HelperFolderAccessStore(std::filesystem::path fileURL,
     : fileURL_(std::move(fileURL)),
       bookmarks_(bookmarks),
       clock_(clock),
-      writing_(std::move(writing)) {
-    auto read = readGrants(fileURL_);
-    grants_ = std::move(read.grants);
-}
+      writing_(std::move(writing)),
+      grants_(readGrants(fileURL_)) {}
 
 HelperFolderAccessStore::FileStamp HelperFolderAccessStore::fileStamp(
     const std::filesystem::path& file) {
@@ -144,8 +138,8 @@ void HelperFolderAccessStore::reload() {
     }
     lastRead_ = now;
     auto read = readGrants(fileURL_);
-    if (read.grants != grants_) {
-        grants_ = std::move(read.grants);
+    if (read != grants_) {
+        grants_ = std::move(read);
         ++currentRevision_;
     }
 }

@@ -6,8 +6,8 @@ user does it (Lumora > Load Preset... > Load), and what a restart then shows.
       With room: saves the workspace as a preset (its one Set), then adds one set.
   preset_load_walk.py --load <data> <KiB left> <result file>
       Arms the Lock with room, fills the disk to <KiB left>, loads the preset, reads the line
-      and counts the Sets the strip shows, then switches the Lock off on the full disk and reads
-      the line again; frees the disk and writes what it saw.
+      and counts the Sets the strip shows, then fills the disk to its last block, switches the
+      Lock off and reads the line again; frees the disk and writes what it saw.
   preset_load_walk.py --after-restart <result file>
       The Sets the strip shows after a restart are the ones it showed before it.
 """
@@ -107,16 +107,23 @@ def load(data, kib, result_file):
     names = sorted(n.name for n in reader.walk(popover) if n.name.startswith("SET "))
     reader.close_popover(app, popover, "Shoot")
 
+    # The Lock switched off on a disk full to its last block.
+    free(data)
+    fill_leaving(data, 0)
     line.announced.clear()
     reader.press(lock)
-    off_failure = "Couldn't save the Lock off for SET 1: the disk is full"
-    off_read = line.wait(off_failure, 20) if load_text.startswith("Couldn't") else None
+    # The Lock is the selected Set's: the one the last Add one set selected.
+    off_text = reader.wait_for(lambda: (lambda text: text if text.startswith(
+        "Couldn't save the Lock off for SET ") else None)(line.text() or ""), 20)
+    off_read = bool(off_text) and off_text.endswith(": the disk is full")
+    off_text = off_text or line.text()
     lock_off_said = any(text.startswith("Lock off") for text in line.announced)
     still_armed = reader.has_state(lock, pyatspi.STATE_CHECKED)
     free(data)
     result = {"kib_left": left, "sets_before": before, "load_text": load_text,
               "loaded_said": loaded_said, "sets_shown": shown, "set_names": names,
-              "lock_off_failure_read": off_read, "lock_off_said": lock_off_said,
+              "lock_off_failure_read": off_read, "lock_off_text": off_text,
+              "lock_off_said": lock_off_said,
               "lock_still_armed": still_armed}
     with open(result_file, "w") as file:
         json.dump(result, file)
