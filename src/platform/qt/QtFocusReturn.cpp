@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QTimer>
 
+#include "platform/qt/QtWindowActivation.h"
+
 namespace lumora::platform {
 
 namespace {
@@ -73,7 +75,7 @@ void QtFocusReturn::handBack(const QPointer<QWidget>& focused, const QPointer<QW
     }
     // Asked of the window outright: with no window manager the X focus stays where the closed
     // window left it (the root) until a window sets it.
-    target->window()->activateWindow();
+    QtWindowActivation::bringToFront(*target->window());
     if (target != target->window()) {
         target->setFocus(Qt::OtherFocusReason);
     }

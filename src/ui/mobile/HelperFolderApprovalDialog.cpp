@@ -17,6 +17,7 @@
 
 #include "platform/qt/QtLiteralText.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/QtWindowActivation.h"
 #include "workspace/mobile/HelperServiceController.h"
 
 namespace lumora::ui {
@@ -176,8 +177,7 @@ mobile::HelperFolderApprovalCoordinator::Presentation helperFolderApprovalDialog
     auto raise = [dialog] {
         if (auto* shown = dialog->data()) {
             shown->show();
-            shown->raise();
-            shown->activateWindow();
+            platform::QtWindowActivation::bringToFront(*shown);
         }
     };
     return mobile::HelperFolderApprovalCoordinator::Presentation{
