@@ -1,6 +1,7 @@
 #include "platform/qt/QtFocusReturn.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QTimer>
 
 namespace lumora::platform {
@@ -41,10 +42,43 @@ QWidget* nearestShownControl(QWidget* widget) {
     return nullptr;
 }
 
+// Follows a window's showing and hiding for `QtFocusReturn::returnAcross`; the window owns it.
+class FocusReturnAcross final : public QObject {
+public:
+    FocusReturnAcross(QWidget& window, QWidget* fallback)
+        : QObject(&window), window_(window), fallback_(fallback) {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &window_ && event->type() == QEvent::Show) {
+            // Shown again while the keyboard is already in it: the earlier place holds.
+            const QWidget* focused = QApplication::focusWidget();
+            if (focused == nullptr || focused->window() != &window_) {
+                focus_.remember(fallback_);
+            }
+        } else if (watched == &window_ && event->type() == QEvent::Hide) {
+            focus_.giveBack();
+        }
+        return false;
+    }
+
+private:
+    QWidget& window_;
+    QPointer<QWidget> fallback_;
+    QtFocusReturn focus_;
+};
+
 }  // namespace
+
+void QtFocusReturn::returnAcross(QWidget& window, QWidget* fallback) {
+    new FocusReturnAcross(window, fallback);
+}
 
 void QtFocusReturn::remember(QWidget* fallback) {
     focused_ = QApplication::focusWidget();
+    focusedWindow_ = focused_ != nullptr ? focused_->window() : nullptr;
     fallback_ = fallback;
 }
 
@@ -54,15 +88,22 @@ void QtFocusReturn::giveBack() const {
     // but Qt hands it to the closing window (with a screen reader listening, every time), and
     // the keyboard then lands in a window Qt holds inactive, where no key does anything.
     QTimer::singleShot(0, qApp,
-                       [focused = focused_, fallback = fallback_] { handBack(focused, fallback); });
+                       [focused = focused_, window = focusedWindow_, fallback = fallback_] {
+                           handBack(focused, window, fallback);
+                       });
 }
 
 void QtFocusReturn::handBackNow() const {
-    handBack(focused_, fallback_);
+    handBack(focused_, focusedWindow_, fallback_);
 }
 
-void QtFocusReturn::handBack(const QPointer<QWidget>& focused, const QPointer<QWidget>& fallback) {
+void QtFocusReturn::handBack(const QPointer<QWidget>& focused,
+                             const QPointer<QWidget>& focusedWindow,
+                             const QPointer<QWidget>& fallback) {
     QWidget* target = nearestShownControl(focused.data());
+    if (target == nullptr && focusedWindow != nullptr && focusedWindow->isVisible()) {
+        target = nearestShownControl(focusedWindow.data());
+    }
     if (target == nullptr) {
         target = nearestShownControl(fallback.data());
     }

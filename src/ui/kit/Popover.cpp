@@ -29,6 +29,20 @@ namespace {
 
 constexpr const char* popoverFooterProperty = "lumoraPopoverFooter";
 
+// The alert that covers the application now, if one does: Qt closes open popups as a modal
+// window shows, before it counts as the active modal one.
+QWidget* shownModalWindow(const QWidget& besides) {
+    if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal != &besides) {
+        return modal;
+    }
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != &besides && window->isVisible() && window->isModal()) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 void markAsPopoverFooter(QWidget& row) {
@@ -119,6 +133,11 @@ void Popover::setStartingControl(std::function<QWidget*()> startingControl) {
 }
 
 void Popover::setPresented(bool presented) {
+    // Opened or closed by its owner while an alert covers it: the owner's word holds.
+    if (awaitedAlert_) {
+        awaitedAlert_->removeEventFilter(this);
+        awaitedAlert_ = nullptr;
+    }
     if (presented == isVisible()) {
         return;
     }
@@ -189,6 +208,13 @@ void Popover::takeFooter() {
 }
 
 bool Popover::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == awaitedAlert_ && event->type() == QEvent::Hide) {
+        awaitedAlert_->removeEventFilter(this);
+        awaitedAlert_ = nullptr;
+        // Once the alert is done closing; the next alert of a run may have opened by then.
+        QMetaObject::invokeMethod(
+            this, [this] { returnAfterAlerts(); }, Qt::QueuedConnection);
+    }
     // The content asks for another size while shown (rows loaded, a section opened): the
     // window follows it, placed again so it stays on the screen.
     if (event->type() == QEvent::LayoutRequest && isVisible() &&
@@ -402,9 +428,37 @@ void Popover::mousePressEvent(QMouseEvent* event) {
 void Popover::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     announceActiveChange();
-    if (!hidingOnRequest_ && writeOpen_) {
+    if (hidingOnRequest_) {
+        return;
+    }
+    QWidget* modal = shownModalWindow(*this);
+    if (modal != nullptr && modal != this && anchor_->window()->isVisible()) {
+        returnAfter(modal);
+        return;
+    }
+    if (writeOpen_) {
         writeOpen_(false);
     }
+}
+
+void Popover::returnAfter(QWidget* modal) {
+    awaitedAlert_ = modal;
+    modal->installEventFilter(this);
+}
+
+void Popover::returnAfterAlerts() {
+    if (QWidget* next = shownModalWindow(*this); next != nullptr) {
+        returnAfter(next);
+        return;
+    }
+    if (!anchor_->window()->isVisible()) {
+        if (writeOpen_) {
+            writeOpen_(false);
+        }
+        return;
+    }
+    place();
+    show();
 }
 
 }  // namespace lumora::ui
