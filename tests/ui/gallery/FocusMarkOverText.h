@@ -24,7 +24,7 @@ class TextInkDevice final : public QPaintDevice {
 public:
     TextInkDevice(QSize size, double pixelRatio)
         : ink_(size * pixelRatio, QImage::Format_ARGB32_Premultiplied),
-          pixelRatio_(pixelRatio),
+          size_(size),
           engine_(std::make_unique<Engine>(ink_)) {
         ink_.setDevicePixelRatio(pixelRatio);
         ink_.fill(Qt::transparent);
@@ -54,18 +54,20 @@ public:
 protected:
     int metric(PaintDeviceMetric metric) const override {
         switch (metric) {
+            // Widgets draw on it in their own points; the ink takes them at the window's
+            // scale.
             case PdmWidth:
-                return ink_.width();
+                return size_.width();
             case PdmHeight:
-                return ink_.height();
+                return size_.height();
             case PdmDevicePixelRatio:
-                return static_cast<int>(pixelRatio_);
+                return 1;
             case PdmDevicePixelRatioScaled:
-                return static_cast<int>(pixelRatio_ * devicePixelRatioFScale());
+                return static_cast<int>(devicePixelRatioFScale());
             case PdmWidthMM:
-                return ink_.width() * 254 / 960;
+                return size_.width() * 254 / 960;
             case PdmHeightMM:
-                return ink_.height() * 254 / 960;
+                return size_.height() * 254 / 960;
             case PdmNumColors:
                 return std::numeric_limits<int>::max();
             case PdmDepth:
@@ -123,7 +125,7 @@ private:
     };
 
     QImage ink_;
-    double pixelRatio_;
+    QSize size_;
     std::unique_ptr<Engine> engine_;
 };
 
@@ -166,13 +168,16 @@ inline MarkOverText measureMarkOverText(QWidget& control, const std::string& nam
     const QImage marked = windowPicture(window);
 
     MarkOverText measured;
-    const QRect own(control.mapTo(&window, QPoint()), control.size());
+    // In the pictures' device pixels.
+    const double scale = plain.devicePixelRatio();
+    const QRectF own(QPointF(control.mapTo(&window, QPoint())) * scale,
+                     QSizeF(control.size()) * scale);
     for (int y = 0; y < plain.height() && y < ink.height(); ++y) {
         for (int x = 0; x < plain.width() && x < ink.width(); ++x) {
             const bool mark = plain.pixel(x, y) != marked.pixel(x, y);
             const bool text = qAlpha(ink.pixel(x, y)) > 0;
             measured.markPixels += mark;
-            measured.textPixels += text && own.contains(x, y);
+            measured.textPixels += text && own.contains(QPointF(x + 0.5, y + 0.5));
             measured.crossed += mark && text;
         }
     }
