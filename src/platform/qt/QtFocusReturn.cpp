@@ -53,9 +53,20 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == &window_ && event->type() == QEvent::Show) {
-            // Shown again while the keyboard is already in it: the earlier place holds.
             const QWidget* focused = QApplication::focusWidget();
-            if (focused == nullptr || focused->window() != &window_) {
+            if (focused == nullptr || !focused->window()->isVisible()) {
+                // Shown as another window closed (a file chooser whose choice this alert
+                // refuses): that window gives the keyboard back on the next turn of the event
+                // loop, to where this one then gives it back in its turn.
+                QTimer::singleShot(0, this, [this] {
+                    if (window_.isVisible()) {
+                        focus_.remember(fallback_);
+                        window_.raise();
+                        window_.activateWindow();
+                    }
+                });
+            } else if (focused->window() != &window_) {
+                // Shown again while the keyboard is already in it: the earlier place holds.
                 focus_.remember(fallback_);
             }
         } else if (watched == &window_ && event->type() == QEvent::Hide) {
@@ -113,8 +124,14 @@ void QtFocusReturn::handBack(const QPointer<QWidget>& focused,
         return;
     }
     // Asked of the window outright: with no window manager the X focus stays where the closed
-    // window left it (the root) until a window sets it.
-    target->window()->activateWindow();
+    // window left it (the root) until a window sets it. A popup (a popover shown again) takes the
+    // keys by its grab, not by the X focus: the window it belongs to takes the focus, so that
+    // the keyboard is still there once the popup closes.
+    QWidget* window = target->window();
+    while (window->windowType() == Qt::Popup && window->parentWidget() != nullptr) {
+        window = window->parentWidget()->window();
+    }
+    window->activateWindow();
     if (target != target->window()) {
         target->setFocus(Qt::OtherFocusReason);
     }

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -134,10 +135,7 @@ void Popover::setStartingControl(std::function<QWidget*()> startingControl) {
 
 void Popover::setPresented(bool presented) {
     // Opened or closed by its owner while an alert covers it: the owner's word holds.
-    if (awaitedAlert_) {
-        awaitedAlert_->removeEventFilter(this);
-        awaitedAlert_ = nullptr;
-    }
+    stopReturning();
     if (presented == isVisible()) {
         return;
     }
@@ -214,6 +212,18 @@ bool Popover::eventFilter(QObject* watched, QEvent* event) {
         // Once the alert is done closing; the next alert of a run may have opened by then.
         QMetaObject::invokeMethod(
             this, [this] { returnAfterAlerts(); }, Qt::QueuedConnection);
+    }
+    if (awaitingActivation_ && watched == anchor_->window() &&
+        event->type() == QEvent::WindowActivate) {
+        // Once Qt has given the window its focus widget back.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (awaitingActivation_) {
+                    showAgain();
+                }
+            },
+            Qt::QueuedConnection);
     }
     // The content asks for another size while shown (rows loaded, a section opened): the
     // window follows it, placed again so it stays on the screen.
@@ -432,7 +442,8 @@ void Popover::hideEvent(QHideEvent* event) {
         return;
     }
     QWidget* modal = shownModalWindow(*this);
-    if (modal != nullptr && modal != this && anchor_->window()->isVisible()) {
+    if (modal != nullptr && anchor_->window()->isVisible()) {
+        focusBeforeAlert_ = focusWidget();
         returnAfter(modal);
         return;
     }
@@ -451,6 +462,34 @@ void Popover::returnAfterAlerts() {
         returnAfter(next);
         return;
     }
+    QWidget* asking = anchor_->window();
+    if (!asking->isVisible()) {
+        if (writeOpen_) {
+            writeOpen_(false);
+        }
+        return;
+    }
+    // Qt hands the keyboard back as a popup closes only to the window that was active as it
+    // opened, and an activation while it shows counts for nothing: the anchor's window takes
+    // the keyboard first (with no window manager the closed alert left it nowhere), so that
+    // Escape in the popover later leaves it there.
+    if (!asking->isActiveWindow()) {
+        awaitingActivation_ = true;
+        asking->installEventFilter(this);
+        asking->activateWindow();
+        // A window manager that keeps the activation to itself: the popover shows all the same.
+        QTimer::singleShot(400, this, [this] {
+            if (awaitingActivation_) {
+                showAgain();
+            }
+        });
+        return;
+    }
+    showAgain();
+}
+
+void Popover::showAgain() {
+    stopReturning();
     if (!anchor_->window()->isVisible()) {
         if (writeOpen_) {
             writeOpen_(false);
@@ -459,6 +498,21 @@ void Popover::returnAfterAlerts() {
     }
     place();
     show();
+    QWidget* before = focusBeforeAlert_;
+    if (before != nullptr && isAncestorOf(before) && before->isVisible() && before->isEnabled()) {
+        before->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void Popover::stopReturning() {
+    if (awaitedAlert_) {
+        awaitedAlert_->removeEventFilter(this);
+        awaitedAlert_ = nullptr;
+    }
+    if (awaitingActivation_) {
+        awaitingActivation_ = false;
+        anchor_->window()->removeEventFilter(this);
+    }
 }
 
 }  // namespace lumora::ui

@@ -81,9 +81,13 @@ private:
     void announceActiveChange();
     bool focusFirstControl();
     bool hasFocusedControl() const;
-    // Shows the popover again once `modal`, and any alert asked after it, has gone.
+    // Shows the popover again once `modal`, and any alert asked after it, has gone, and its
+    // anchor's window has the keyboard again.
     void returnAfter(QWidget* modal);
     void returnAfterAlerts();
+    void showAgain();
+    // Stops waiting to show again: the owner opened or closed the popover meanwhile.
+    void stopReturning();
 
     QWidget* anchor_;
     PopoverEdge preferredEdge_;
@@ -100,6 +104,9 @@ private:
     std::function<QWidget*()> startingControl_;
     bool hidingOnRequest_ = false;
     QPointer<QWidget> awaitedAlert_;
+    bool awaitingActivation_ = false;
+    // The control that had the keyboard as an alert closed the popover.
+    QPointer<QWidget> focusBeforeAlert_;
     bool placing_ = false;
 };
 
