@@ -72,9 +72,20 @@ def children(node):
     return found
 
 
-def walk(node):
+def is_popover(node):
+    """A popover: a panel read inside the control that opened it, which controls it."""
+    try:
+        return node.getRole() == pyatspi.ROLE_PANEL and any(
+            relation.getRelationType() == pyatspi.RELATION_CONTROLLED_BY
+            for relation in node.getRelationSet())
+    except (GLib.GError, LookupError):
+        return False
+
+
+def walk(node, into_popovers=False):
     """The shown nodes under `node`, in tree order; nodes that go while they are read (a list
-    made again on a refresh) are left out."""
+    made again on a refresh) are left out, and so are the popovers shown inside it, which are
+    walked as windows of their own (shown_windows), unless `into_popovers`."""
     for child in children(node):
         try:
             shown = showing(child)
@@ -82,8 +93,10 @@ def walk(node):
         except GLib.GError:
             continue
         if shown:
+            if not into_popovers and is_popover(child):
+                continue
             yield child
-            yield from walk(child)
+            yield from walk(child, into_popovers)
 
 
 def text_of(node):
@@ -213,9 +226,13 @@ def lumora_and_strip():
 
 
 def shown_windows(app):
-    """The shown windows that hold controls: the status line's own window, which only draws its
-    message beside the strip, is none a walk opens or closes."""
-    return [window for window in children(app) if showing(window) and window.childCount > 0]
+    """The shown windows that hold controls, and the popovers shown inside them: the status
+    line's own window, which only draws its message beside the strip, is none a walk opens or
+    closes."""
+    windows = [window for window in children(app) if showing(window) and window.childCount > 0]
+    popovers = [node for window in windows for node in walk(window, into_popovers=True)
+                if is_popover(node)]
+    return windows + popovers
 
 
 def strip_of(app, seconds=60):
@@ -260,7 +277,8 @@ DOWN = 0xff54
 RIGHT = 0xff53
 F10 = 0xffc7
 SHIFT_KEYCODE = 50  # Shift_L in the virtual display's keymap
-WINDOW_ROLES = (pyatspi.ROLE_WINDOW, pyatspi.ROLE_FRAME, pyatspi.ROLE_DIALOG)
+# A popover reads as a panel inside its opener (is_popover), listed among the shown windows.
+WINDOW_ROLES = (pyatspi.ROLE_WINDOW, pyatspi.ROLE_FRAME, pyatspi.ROLE_DIALOG, pyatspi.ROLE_PANEL)
 MENU_ROLES = (pyatspi.ROLE_MENU, pyatspi.ROLE_POPUP_MENU)
 # Roles that say by themselves that a control can be checked; the bridge of some Qt versions
 # does not pass on the checkable state.

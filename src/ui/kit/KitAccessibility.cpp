@@ -94,12 +94,75 @@ bool isOpenPageTab(const QWidget& control) {
            control.property(selectedProperty).toBool();
 }
 
+// The popovers a control opened that show now: in the tree they are the control's last
+// children, not windows of their own.
+std::vector<QWidget*> shownPopoversOf(const QWidget& opener) {
+    std::vector<QWidget*> shown;
+    for (QObject* child : opener.children()) {
+        auto* popover = qobject_cast<Popover*>(child);
+        if (popover != nullptr && popover->isVisible() && popover->opener() == &opener) {
+            shown.push_back(popover);
+        }
+    }
+    return shown;
+}
+
+// A control's interface that lists the popovers it opened after its own children.
+template <typename Base>
+class WithPopovers : public Base {
+public:
+    using Base::Base;
+
+    int childCount() const override {
+        return Base::childCount() + static_cast<int>(shownPopoversOf(*Base::widget()).size());
+    }
+    QAccessibleInterface* child(int index) const override {
+        const int own = Base::childCount();
+        if (index < own) {
+            return Base::child(index);
+        }
+        const auto shown = shownPopoversOf(*Base::widget());
+        const auto at = static_cast<std::size_t>(index - own);
+        return at < shown.size() ? QAccessible::queryAccessibleInterface(shown[at]) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (child != nullptr && qobject_cast<const Popover*>(child->object()) != nullptr) {
+            const auto shown = shownPopoversOf(*Base::widget());
+            const auto at = std::ranges::find(shown, child->object());
+            return at == shown.end() ? -1
+                                     : Base::childCount() + static_cast<int>(at - shown.begin());
+        }
+        return Base::indexOfChild(child);
+    }
+};
+
+QString nameOfPopoverAround(const QWidget& widget) {
+    for (QWidget* around = widget.parentWidget(); around != nullptr;
+         around = around->parentWidget()) {
+        if (qobject_cast<Popover*>(around) != nullptr) {
+            QAccessibleInterface* popover = QAccessible::queryAccessibleInterface(around);
+            return popover != nullptr ? popover->text(QAccessible::Name) : QString();
+        }
+    }
+    return {};
+}
+
 // A container read as holding only some of its children (the tabs of a tab row, the rows of
 // a list): the rest is drawing, or rows on their way out, which a reader would count.
 class MembersOnlyAccessible final : public QAccessibleWidget {
 public:
     MembersOnlyAccessible(QWidget* container, QAccessible::Role role, const char* memberProperty)
         : QAccessibleWidget(container, role), memberProperty_(memberProperty) {}
+
+    // A list in a popover of the same name (a picker's values) is not named again: a reader
+    // entering it says the popover's name, then the list's.
+    QString text(QAccessible::Text t) const override {
+        QString text = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && !text.isEmpty() && text == nameOfPopoverAround(*widget())) {
+            return {};
+        }
+        return text;
+    }
 
     int childCount() const override { return static_cast<int>(members().size()); }
     QAccessibleInterface* child(int index) const override {
@@ -134,10 +197,11 @@ private:
 };
 
 // A button the kit or a view draws itself.
-class DrawnButtonAccessible final : public QAccessibleWidget, public AccessibleValueText {
+class DrawnButtonAccessible final : public WithPopovers<QAccessibleWidget>,
+                                    public AccessibleValueText {
 public:
     explicit DrawnButtonAccessible(QAbstractButton* button)
-        : QAccessibleWidget(button, QAccessible::Button) {}
+        : WithPopovers<QAccessibleWidget>(button, QAccessible::Button) {}
 
     QAbstractButton* button() const { return static_cast<QAbstractButton*>(widget()); }
 
@@ -251,10 +315,11 @@ public:
 };
 
 // A drawn widget showing a value (a size, a count).
-class ValuedWidgetAccessible final : public QAccessibleWidget, public AccessibleValueText {
+class ValuedWidgetAccessible final : public WithPopovers<QAccessibleWidget>,
+                                     public AccessibleValueText {
 public:
     explicit ValuedWidgetAccessible(QWidget* widget)
-        : QAccessibleWidget(widget, QAccessible::StaticText) {}
+        : WithPopovers<QAccessibleWidget>(widget, QAccessible::StaticText) {}
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Value) {
@@ -314,11 +379,36 @@ private:
     }
 };
 
-// A popover is a window of its own, named by the title it shows.
+// A popover is part of the control that opened it, named by the title it shows: a reader hears
+// no window change as it opens and closes, and the focus coming back to the control does not
+// name the region around the control again. Its opener controls it.
 class PopoverAccessible final : public QAccessibleWidget {
 public:
     explicit PopoverAccessible(Popover* popover)
-        : QAccessibleWidget(popover, QAccessible::Window) {}
+        : QAccessibleWidget(popover, QAccessible::Grouping) {}
+
+    Popover* popover() const { return static_cast<Popover*>(widget()); }
+
+    QAccessibleInterface* parent() const override {
+        if (QWidget* opener = popover()->opener()) {
+            return QAccessible::queryAccessibleInterface(opener);
+        }
+        return QAccessibleWidget::parent();
+    }
+
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
+        QAccessible::Relation match) const override {
+        auto found = QAccessibleWidget::relations(match);
+        if (match & QAccessible::Controller) {
+            if (QWidget* opener = popover()->opener()) {
+                if (QAccessibleInterface* controller =
+                        QAccessible::queryAccessibleInterface(opener)) {
+                    found.append({controller, QAccessible::Controller});
+                }
+            }
+        }
+        return found;
+    }
 
     QString text(QAccessible::Text t) const override {
         if (t != QAccessible::Name) {
@@ -337,17 +427,14 @@ public:
             *widget(), [](const QWidget& child) { return !labelText(child).isEmpty(); });
         return labels.empty() ? QString() : labelText(*labels.front());
     }
-
-    QAccessible::State state() const override {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.active = widget()->isVisible();
-        return state;
-    }
 };
 
-// A window of its own (the strip's). While one of its popovers shows, the popover is the active
-// window: Qt keeps the window under it active, and would tell a reader, as the popover takes the
-// keyboard, that the window under it became active again.
+// A plain widget that opened a popover (a tile, a painted part's marker).
+using OpenerAccessible = WithPopovers<QAccessibleWidget>;
+
+// A window of its own (the strip's). While a menu of it shows, the menu is the active window: Qt
+// keeps the window under it active, and would tell a reader, as the menu takes the keyboard,
+// that the window under it became active again. A popover is part of the window it opened from.
 class WindowAccessible final : public QAccessibleWidget {
 public:
     explicit WindowAccessible(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) {}
@@ -355,13 +442,28 @@ public:
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
         const QWidget* popup = QApplication::activePopupWidget();
-        state.active = state.active && (popup == nullptr || popup == widget());
+        state.active = state.active &&
+                       (popup == nullptr || popup == widget() || openedFrom(*popup) == widget());
         return state;
+    }
+
+private:
+    // The window a popover was opened from, through the popovers it was opened from in turn.
+    static const QWidget* openedFrom(const QWidget& popup) {
+        const QWidget* window = &popup;
+        while (const auto* popover = qobject_cast<const Popover*>(window)) {
+            if (popover->opener() == nullptr) {
+                return nullptr;
+            }
+            window = popover->opener()->window();
+        }
+        return window;
     }
 };
 
 // The application as assistive technology sees it. Qt's own leaves popup windows out of the
-// application's windows, and with them every popover; here a popover is listed while it shows.
+// application's windows; here a popup is listed while it shows (a menu), except a popover, which
+// is part of the control that opened it.
 class ApplicationAccessible final : public QAccessibleObject {
 public:
     ApplicationAccessible() : QAccessibleObject(qApp) {}
@@ -405,8 +507,12 @@ private:
                 (window->type() == Qt::Popup && !window->isVisible())) {
                 continue;
             }
-            if (QAccessibleInterface* root = window->accessibleRoot();
-                root != nullptr && root->object() != nullptr) {
+            QAccessibleInterface* root = window->accessibleRoot();
+            if (root == nullptr || root->object() == nullptr) {
+                continue;
+            }
+            if (const auto* popover = qobject_cast<const Popover*>(root->object());
+                popover == nullptr || popover->opener() == nullptr) {
                 found.push_back(root);
             }
         }
@@ -443,7 +549,7 @@ QAccessibleInterface* kitAccessibleFactory(const QString& className, QObject* ob
                                          listItemProperty);
     }
     if (className == QLatin1String("QWidget") && object->property(groupProperty).toBool()) {
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Grouping);
+        return new OpenerAccessible(static_cast<QWidget*>(object), QAccessible::Grouping);
     }
     if (className == QLatin1String("QWidget") && object->property(statusProperty).toBool()) {
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::StatusBar);
@@ -459,7 +565,31 @@ QAccessibleInterface* kitAccessibleFactory(const QString& className, QObject* ob
     if (className == QLatin1String("QWidget") && static_cast<QWidget*>(object)->isWindow()) {
         return new WindowAccessible(static_cast<QWidget*>(object));
     }
+    // Any other widget may open a popover (a tile, a painted part's marker), also one made after
+    // a reader first met the widget: it lists the popover while it shows.
+    if (className == QLatin1String("QWidget")) {
+        return new OpenerAccessible(static_cast<QWidget*>(object));
+    }
     return nullptr;
+}
+
+// Whether `widget` is being deleted, as Qt's own interfaces tell it.
+bool isGoing(QWidget& widget) {
+    struct Probe final : QAccessibleWidget {
+        using QAccessibleWidget::QAccessibleWidget;
+        ~Probe() override = default;
+    };
+    return !Probe(&widget).isValid();
+}
+
+// A widget being deleted gets no interface: it would stay in Qt's cache past the widget, which
+// already said it went, and answer for another object made at its place.
+QAccessibleInterface* kitAccessibleFactoryForLiveObjects(const QString& className,
+                                                         QObject* object) {
+    if (object != nullptr && object->isWidgetType() && isGoing(*static_cast<QWidget*>(object))) {
+        return nullptr;
+    }
+    return kitAccessibleFactory(className, object);
 }
 
 void announceState(QWidget& control, QAccessible::State changed) {
@@ -482,7 +612,7 @@ bool storeMark(QWidget& control, const char* name, const QVariant& value) {
 
 void installKitAccessibility() {
     static const bool installed = [] {
-        QAccessible::installFactory(kitAccessibleFactory);
+        QAccessible::installFactory(kitAccessibleFactoryForLiveObjects);
         return true;
     }();
     (void)installed;

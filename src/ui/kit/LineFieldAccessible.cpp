@@ -89,21 +89,21 @@ QString LineFieldAccessible::readAround(int offset, int* startOffset, int* endOf
 QString LineFieldAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType type,
                                               int* startOffset, int* endOffset) const {
     return readAround(offset, startOffset, endOffset, [&](int at) {
-        return QAccessibleTextInterface::textBeforeOffset(at, type, startOffset, endOffset);
+        return textPiece(shownText(), at, type, TextPiece::before, startOffset, endOffset);
     });
 }
 
 QString LineFieldAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType type,
                                              int* startOffset, int* endOffset) const {
     return readAround(offset, startOffset, endOffset, [&](int at) {
-        return QAccessibleTextInterface::textAfterOffset(at, type, startOffset, endOffset);
+        return textPiece(shownText(), at, type, TextPiece::after, startOffset, endOffset);
     });
 }
 
 QString LineFieldAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType type,
                                           int* startOffset, int* endOffset) const {
     return readAround(offset, startOffset, endOffset, [&](int at) {
-        return QAccessibleTextInterface::textAtOffset(at, type, startOffset, endOffset);
+        return textPiece(shownText(), at, type, TextPiece::at, startOffset, endOffset);
     });
 }
 

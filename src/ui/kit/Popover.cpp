@@ -1,6 +1,5 @@
 #include "ui/kit/Popover.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -67,6 +66,9 @@ Popover::Popover(QWidget* anchor, PopoverEdge preferredEdge)
     footerBox_->hide();
     layout_->addWidget(footerBox_);
     installKitAccessibility();
+    // The anchor deletes its children, this among them, after it said it goes: a reader asking
+    // in between finds no opener.
+    connect(anchor_, &QObject::destroyed, this, [this] { openerGoing_ = true; });
     pressFocusedButtonOnReturn(*this);
     // A control that goes while it has the focus (a list refreshed under it) hands it on to the
     // first control, not out of the popover.
@@ -333,9 +335,9 @@ void Popover::paintEvent(QPaintEvent*) {
 void Popover::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // The window takes the focus as it opens; it lands on the starting control or the first
-    // control, not on a text field, which would start editing.
+    // control, not on a text field, which would start editing. A reader hears the focus move
+    // into the control that opened it, no new window.
     focusFirstControl();
-    announceActiveChange();
 }
 
 bool Popover::focusFirstControl() {
@@ -376,17 +378,6 @@ bool Popover::focusNextPrevChild(bool next) {
     return moveFocusInReadingOrder(*this, next);
 }
 
-void Popover::announceActiveChange() {
-    // A screen reader announces a window as it becomes active, by its name; its state says
-    // which way it changed.
-    if (QAccessible::isActive()) {
-        QAccessible::State changed;
-        changed.active = true;
-        QAccessibleStateChangeEvent event(this, changed);
-        QAccessible::updateAccessibility(&event);
-    }
-}
-
 void Popover::mousePressEvent(QMouseEvent* event) {
     const QPoint global = event->globalPosition().toPoint();
     const bool outside = !rect().contains(event->position().toPoint());
@@ -401,7 +392,6 @@ void Popover::mousePressEvent(QMouseEvent* event) {
 
 void Popover::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    announceActiveChange();
     if (!hidingOnRequest_ && writeOpen_) {
         writeOpen_(false);
     }

@@ -46,6 +46,9 @@ public:
     // Places a shown popover again after its content changed size.
     void refit();
     PopoverEdge shownEdge() const { return placement_.edge; }
+    // The control it opens from (its anchor), of which a reader reads it as a part; none while
+    // the control is going.
+    QWidget* opener() const { return openerGoing_ ? nullptr : anchor_; }
     // The body with its arrow, in the window's coordinates, as it is painted.
     QPainterPath outline() const;
     // The content's own size with the arrow's band: the window where the screen has room.
@@ -74,7 +77,6 @@ private:
     QSize footerSize() const;
     // The screen the anchor's centre is on, whose usable area the popover stays inside.
     const QScreen* anchorScreen(const QRect& anchor) const;
-    void announceActiveChange();
     bool focusFirstControl();
     bool hasFocusedControl() const;
 
@@ -93,6 +95,7 @@ private:
     std::function<QWidget*()> startingControl_;
     bool hidingOnRequest_ = false;
     bool placing_ = false;
+    bool openerGoing_ = false;
 };
 
 }  // namespace lumora::ui

@@ -18,8 +18,8 @@ what it should say. Runs under run-orca-check:
    submenu says its first choice, Left back out says Dock Position.
 7. Docking to each edge from that menu says the new position once, the sidebar's edges as the
    strip's, with the focus back in the strip.
-8. Back from the ISO picker (Escape, or a choice) Orca does not name the region again, and a
-   choice's outcome is said once.
+8. Back from the ISO picker (Escape, or a choice; ten returns) Orca does not name the region
+   again, a choice's outcome is said once, and the picker opened again says its name once.
 9. Tab and Shift+Tab round the strip name each region the focus enters.
 10. The first Tab onto a line field says it (Distance to Subject, the preferences' Storage).
 11. The first Tab onto each cell of a new light group in the Light Settings Table says it, and a
@@ -481,17 +481,24 @@ def check_docking(app, speech):
 
 def check_picker_returns(app, speech):
     """Opens the ISO picker from the keyboard and leaves it with Escape, then with a choice
-    (Down, Return), twice each: coming back to the picker says the picker, not its region again,
-    and a choice's outcome is said once."""
+    (Down, Return), five times each: coming back to the picker says the picker, not its region
+    again, a choice's outcome is said once, and the picker, opened again, says its name once."""
     iso, _ = tab_to(app, speech, lambda node: node.name == "ISO")
     if iso is None:
         fail("Tab never reaches the ISO picker")
         return
-    for leave in ("Escape", "Down Return", "Escape", "Down Return"):
+    regions = 0
+    for turn, leave in enumerate(("Escape", "Down Return") * 5):
         start = speech.mark()
         press_keys("Return")
         speech.wait_for(lambda text: "checked" in text, 6, since=start)
         settle(speech, quiet=0.8)
+        opening = texts(speech.said(start))
+        names = sum(1 for text in opening if text.rstrip(".") == "ISO" or
+                    text.startswith("ISO ") and "combo box" not in text)
+        print("The ISO picker opened (%d): %s; its name %d times" % (turn + 1, opening, names))
+        if names > 1:
+            fail("the ISO picker opened again says its name %d times" % names)
         back = speech.mark()
         press_keys(*leave.split())
         reader.wait_for(lambda: (lambda node: node is not None and node.name == "ISO")(
@@ -500,6 +507,7 @@ def check_picker_returns(app, speech):
         settle(speech, quiet=1.5, longest=10)
         said = texts(speech.said(back))
         region = sum(1 for text in said if "Camera Settings panel" in text)
+        regions += region
         sent = sum(1 for text in said if text.startswith("notification Sent "))
         print("Back from the ISO picker with %s: %s; \"Camera Settings panel\" %d times, "
               "the value's outcome %d times" % (leave, said, region, sent))
@@ -507,6 +515,7 @@ def check_picker_returns(app, speech):
             fail("back from the ISO picker with %s says its region again" % leave)
         if leave != "Escape" and sent > 1:
             fail("a choice in the ISO picker says its outcome %d times" % sent)
+    print("\"Camera Settings panel\" over 10 returns from the ISO picker: %d times" % regions)
 
 
 REGIONS = ("Set", "Camera", "Camera Settings", "Utility", "Session")

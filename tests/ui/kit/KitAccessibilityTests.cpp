@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "ui/kit/AccessibleValueText.h"
 #include "ui/kit/DockButton.h"
 #include "ui/kit/FittedLabel.h"
 #include "ui/kit/IconButton.h"
@@ -148,11 +149,13 @@ TEST(KitAccessibilityTest, MarksGiveTheStatesAndTheValueAsText) {
     EXPECT_EQ(accessibleOf(*badge).textInterface()->text(0, -1), QStringLiteral("1.20 GB"));
 }
 
-TEST(KitAccessibilityTest,
-     AShownPopoverIsANamedWindowOfTheApplicationWithTheFocusOnItsFirstControl) {
+// A reader hears no window change as a popover opens and closes: it is part of its opener, and
+// the focus coming back to the opener does not name the region around it again.
+TEST(KitAccessibilityTest, AShownPopoverIsANamedPartOfItsOpenerWithTheFocusOnItsFirstControl) {
     installKitAccessibility();
     QWidget strip;
-    auto* anchor = new QPushButton(QStringLiteral("Set"), &strip);
+    auto* anchor = new DockButton(QStringLiteral("Set"), &strip);
+    auto* tile = new QWidget(&strip);
     strip.show();
     Popover popover(anchor);
     auto* content = new QWidget;
@@ -163,32 +166,44 @@ TEST(KitAccessibilityTest,
     first->setToolTip(QStringLiteral("Add Set"));
     layout->addWidget(first);
     popover.setContent(content);
+    Popover tilePopover(tile);
+    tilePopover.setContent(new QLabel(QStringLiteral("Capture")));
 
     auto* application = QAccessible::queryAccessibleInterface(qApp);
     ASSERT_NE(application, nullptr);
-    const auto windows = [application] {
+    const auto children = [](QAccessibleInterface& parent) {
         std::vector<QAccessibleInterface*> found;
-        for (int index = 0; index < application->childCount(); ++index) {
-            found.push_back(application->child(index));
+        for (int index = 0; index < parent.childCount(); ++index) {
+            found.push_back(parent.child(index));
         }
         return found;
     };
-    auto& window = accessibleOf(popover);
-    EXPECT_EQ(std::ranges::count(windows(), &window), 0) << "a closed popover is not listed";
+    for (auto [opener, shown] : {std::pair<QWidget*, Popover*>{anchor, &popover},
+                                 std::pair<QWidget*, Popover*>{tile, &tilePopover}}) {
+        SCOPED_TRACE(opener->metaObject()->className());
+        auto& part = accessibleOf(*shown);
+        auto& owner = accessibleOf(*opener);
+        EXPECT_EQ(std::ranges::count(children(owner), &part), 0)
+            << "a closed popover is not listed";
 
+        shown->setPresented(true);
+        const auto listed = children(owner);
+        ASSERT_EQ(std::ranges::count(listed, &part), 1);
+        EXPECT_EQ(owner.indexOfChild(&part),
+                  static_cast<int>(std::ranges::find(listed, &part) - listed.begin()));
+        EXPECT_EQ(part.parent(), &owner);
+        EXPECT_EQ(std::ranges::count(children(*application), &part), 0) << "no window of its own";
+        EXPECT_EQ(part.role(), QAccessible::Grouping);
+        const auto controllers = part.relations(QAccessible::Controller);
+        ASSERT_EQ(controllers.size(), 1);
+        EXPECT_EQ(controllers.front().first, &owner);
+
+        shown->setPresented(false);
+        EXPECT_EQ(std::ranges::count(children(owner), &part), 0);
+    }
     popover.setPresented(true);
-    const auto listed = windows();
-    ASSERT_EQ(std::ranges::count(listed, &window), 1);
-    EXPECT_EQ(application->indexOfChild(&window),
-              static_cast<int>(std::ranges::find(listed, &window) - listed.begin()));
-    EXPECT_EQ(window.parent(), application);
-    EXPECT_EQ(window.role(), QAccessible::Window);
-    EXPECT_EQ(window.text(QAccessible::Name), QStringLiteral("SET 1"));
-    EXPECT_TRUE(window.state().active);
+    EXPECT_EQ(accessibleOf(popover).text(QAccessible::Name), QStringLiteral("SET 1"));
     EXPECT_EQ(popover.focusWidget(), first) << "the first control, not the text field";
-
-    popover.setPresented(false);
-    EXPECT_EQ(std::ranges::count(windows(), &window), 0);
 }
 
 TEST(KitAccessibilityTest, APopoverStartsOnItsStartingControlAndReturnPressesTheFocusedButton) {
@@ -243,7 +258,7 @@ TEST(KitAccessibilityTest, APopoverStartsOnItsStartingControlAndReturnPressesThe
     EXPECT_EQ(clicked.size(), 2U);
 }
 
-TEST(KitAccessibilityTest, TheStripReadsInactiveWhileOneOfItsPopoversShows) {
+TEST(KitAccessibilityTest, TheStripStaysActiveWhileOneOfItsPopoversShows) {
     installKitAccessibility();
     QWidget strip;
     auto* anchor = new QPushButton(QStringLiteral("Notes"), &strip);
@@ -255,13 +270,18 @@ TEST(KitAccessibilityTest, TheStripReadsInactiveWhileOneOfItsPopoversShows) {
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->state().active);
 
-    // A reader told about the strip between its opener and the popover hears it as left, not
-    // as the window it is back in.
+    // The popover, and one opened from it in turn, are parts of the strip.
     Popover popover(anchor);
-    popover.setContent(new QLabel(QStringLiteral("Notes")));
+    auto* content = new QWidget;
+    auto* inner = new QPushButton(QStringLiteral("Columns"), content);
+    popover.setContent(content);
     popover.setPresented(true);
-    EXPECT_FALSE(window->state().active);
-    EXPECT_TRUE(QAccessible::queryAccessibleInterface(&popover)->state().active);
+    EXPECT_TRUE(window->state().active);
+    Popover nested(inner);
+    nested.setContent(new QLabel(QStringLiteral("Group")));
+    nested.setPresented(true);
+    EXPECT_TRUE(window->state().active);
+    nested.setPresented(false);
     popover.setPresented(false);
     EXPECT_TRUE(window->state().active);
 }
@@ -300,6 +320,43 @@ TEST(KitAccessibilityTest, ALineFieldReadsItsWholeTextAndWhatItHolds) {
     temp->setEchoMode(QLineEdit::Password);
     EXPECT_TRUE(accessibleOf(*temp).state().readOnly);
     EXPECT_EQ(text->text(0, -1), QStringLiteral("****")) << "a hidden text is not read";
+}
+
+// Qt 6.4's own reading by word never returned for a lone dash, the value of an unset camera
+// setting: the application hung under the reader asking.
+TEST(KitAccessibilityTest, AReaderGetsTheCharacterWordOrLineAroundAnOffsetOfAnyText) {
+    struct Case {
+        QString text;
+        int offset;
+        QAccessible::TextBoundaryType boundary;
+        TextPiece piece;
+        QString read;
+        int start;
+        int end;
+    };
+    using enum QAccessible::TextBoundaryType;
+    const Case cases[] = {
+        {QStringLiteral("\u2014"), 0, WordBoundary, TextPiece::at, QStringLiteral("\u2014"), 0, 1},
+        {QStringLiteral("\u2014"), 0, WordBoundary, TextPiece::after, {}, 1, 1},
+        {QStringLiteral("ISO 100"), 1, WordBoundary, TextPiece::at, QStringLiteral("ISO "), 0, 4},
+        {QStringLiteral("ISO 100"), 1, WordBoundary, TextPiece::after, QStringLiteral("100"), 4, 7},
+        {QStringLiteral("ISO 100"), 5, WordBoundary, TextPiece::before, QStringLiteral("ISO "), 0,
+         4},
+        {QStringLiteral("ISO 100"), 7, WordBoundary, TextPiece::before, QStringLiteral("100"), 4,
+         7},
+        {QStringLiteral("f/2.8"), 2, CharBoundary, TextPiece::at, QStringLiteral("2"), 2, 3},
+        {QStringLiteral("1/125 s"), 3, LineBoundary, TextPiece::at, QStringLiteral("1/125 s"), 0,
+         7},
+        {QString(), 0, WordBoundary, TextPiece::at, {}, 0, 0},
+        {QStringLiteral("5600"), 9, WordBoundary, TextPiece::at, {}, -1, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString() + " at " + std::to_string(c.offset));
+        int start = -9;
+        int end = -9;
+        EXPECT_EQ(textPiece(c.text, c.offset, c.boundary, c.piece, &start, &end), c.read);
+        EXPECT_EQ(std::pair(start, end), std::pair(c.start, c.end));
+    }
 }
 
 TEST(KitAccessibilityTest, TogglesChangeWithSpaceOnlyAndNotWithAnyEnter) {
@@ -423,6 +480,20 @@ TEST(KitAccessibilityTest, TabListsAndListsHoldTheirMembersOnlyAndSayTheCurrentO
     EXPECT_FALSE(accessibleOf(*rows[3]).state().checkable) << "only the current one is marked";
     setAccessibleCurrentItem(*rows[2], false);
     EXPECT_FALSE(accessibleOf(*rows[2]).state().checked);
+    EXPECT_EQ(nameOf(*list), QStringLiteral("ISO"));
+
+    // In a popover of its name, the popover says the name and the list does not again.
+    auto* opener = new DockButton(QStringLiteral("ISO"), &strip);
+    Popover popover(opener);
+    auto* values = new QWidget;
+    auto* column = new QVBoxLayout(values);
+    column->addWidget(new PopoverHeader(QStringLiteral("ISO")));
+    auto* inPopover = new QWidget;
+    column->addWidget(inPopover);
+    markAsList(*inPopover, QStringLiteral("ISO"));
+    popover.setContent(values);
+    EXPECT_EQ(nameOf(popover), QStringLiteral("ISO"));
+    EXPECT_EQ(nameOf(*inPopover), QString());
 
     // A picker reads as a combo box whose value is the value it shows.
     auto* picker = new DockButton(QString(), &strip);
