@@ -15,8 +15,10 @@
 #include <memory>
 #include <utility>
 
+#include "platform/qt/QtFocusReturn.h"
 #include "platform/qt/QtLiteralText.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/QtWindowActivation.h"
 #include "workspace/mobile/HelperServiceController.h"
 
 namespace lumora::ui {
@@ -61,6 +63,8 @@ HelperFolderApprovalDialog::HelperFolderApprovalDialog(const std::string& device
       remove_(new QPushButton(platform::literalTitle("Remove"), this)),
       allow_(new QPushButton(platform::literalTitle("Allow Selected Folders"), this)),
       cancel_(new QPushButton(platform::literalTitle("Cancel"), this)) {
+    // Answered or dismissed, the dialog gives the keyboard back to where it was.
+    platform::QtFocusReturn::returnAcross(*this, parent);
     setWindowTitle(qt(helperFolderApprovalTitle(deviceName)));
     platform::showLiterally(*message_);
     message_->setWordWrap(true);
@@ -176,8 +180,7 @@ mobile::HelperFolderApprovalCoordinator::Presentation helperFolderApprovalDialog
     auto raise = [dialog] {
         if (auto* shown = dialog->data()) {
             shown->show();
-            shown->raise();
-            shown->activateWindow();
+            platform::QtWindowActivation::bringToFront(*shown);
         }
     };
     return mobile::HelperFolderApprovalCoordinator::Presentation{
