@@ -98,6 +98,10 @@ TEST_F(StagedWritesFullDiskTest, AnOperationTheDiskRefusesAtAnyWriteEndsWhereItB
         std::function<bool(DockViewModel&)> saysRefused;
         // A start with room does it again whole (the start itself is the operation).
         bool aStartRepeatsIt = false;
+        // Once the one file that decides it is written, the operation is done: what the disk
+        // refuses after it is only what the operation leaves behind (files of a slot no Set
+        // lists, cleared when the slot is handed out again), and the line says the disk is full.
+        bool mayEndComplete = false;
     };
     const std::string scriptA = "on run\n  -- A\nend run\n";
     const std::vector<Operation> operations{
@@ -203,6 +207,46 @@ TEST_F(StagedWritesFullDiskTest, AnOperationTheDiskRefusesAtAnyWriteEndsWhereItB
              return model.state().statusMessage ==
                     "Couldn't save the reference files: the disk is full";
          }},
+        {"remove a Set",
+         [&](DockViewModel& model) {
+             const auto added = model.sets().addSet(1);
+             ASSERT_TRUE(added);
+             model.setTexts().setName("Beta", *added);
+             model.setTexts().setNotes("Tray", *added);
+             model.lightTable().addLightGroup(*model.lightTable().nextLightGroupLetter());
+             model.references().importFiles(ReferenceLibraryKind::referenceFiles,
+                                            {droppable("beta.pdf")});
+         },
+         [](DockViewModel& model) {
+             return model.sets().removeSet(model.sets().setSlots().back(), 1).has_value();
+         },
+         [](DockViewModel& model) { return setsShown(model); },
+         [](DockViewModel& model) {
+             return model.state().statusMessage ==
+                    "Couldn't save the removal of Set 2: the disk is full";
+         },
+         false, true},
+        {"save a Scripter preset",
+         [&](DockViewModel&) {
+             writeFile(folder / "user" / "A.applescript", scriptA);
+             ASSERT_TRUE(scripterStore().assignScript(folder / "user" / "A.applescript", 0));
+         },
+         [&](DockViewModel&) {
+             scripterStore().savePreset("Two");
+             return !scripterStore().presentedError().has_value();
+         },
+         [&](DockViewModel&) {
+             std::string names;
+             for (const auto& preset : scripterStore().loadPresets()) {
+                 names += preset.name + ";";
+             }
+             return names;
+         },
+         [&](DockViewModel&) {
+             const auto& error = scripterStore().presentedError();
+             return error && error->title == "Preset Wasn't Saved" &&
+                    error->message.find("No space left on device") != std::string::npos;
+         }},
         {"bring over an earlier release's data", [](DockViewModel&) {},
          [&](DockViewModel&) {
              writeFile(legacy() / "setNames.json", "{\"1\": \"Earlier\"}");
@@ -255,11 +299,24 @@ TEST_F(StagedWritesFullDiskTest, AnOperationTheDiskRefusesAtAnyWriteEndsWhereItB
             copyTree(placed(), folder.path());
             open();
             disk.fillAfter(room);
-            EXPECT_FALSE(operation.run(windows.empty() ? open() : *windows.back()->viewModel))
-                << context;
+            const bool ran = operation.run(windows.empty() ? open() : *windows.back()->viewModel);
             auto& now = windows.empty() ? open() : *windows.back()->viewModel;
+            const auto shownNow = operation.shown(now);
+            if (operation.mayEndComplete && ran) {
+                EXPECT_EQ(shownNow, shownAfter) << context;
+                runLoop.advance(statusOutcomeHold);
+                drain();
+                EXPECT_EQ(now.state().statusMessage,
+                          "Changes can't be saved: the disk holding Lumora's data is full")
+                    << context;
+                disk.free();
+                close();
+                EXPECT_EQ(operation.shown(open()), shownAfter) << context << ", restarted";
+                continue;
+            }
+            EXPECT_FALSE(ran) << context;
             EXPECT_TRUE(operation.saysRefused(now)) << context << ": " << now.state().statusMessage;
-            EXPECT_EQ(operation.shown(now), shownBefore) << context;
+            EXPECT_EQ(shownNow, shownBefore) << context;
             EXPECT_EQ(differing(filesUnder(stored), before), std::vector<fs::path>{}) << context;
 
             disk.free();
