@@ -100,7 +100,8 @@ std::vector<QWidget*> shownPopoversOf(const QWidget& opener) {
     std::vector<QWidget*> shown;
     for (QObject* child : opener.children()) {
         auto* popover = qobject_cast<Popover*>(child);
-        if (popover != nullptr && popover->isVisible() && popover->opener() == &opener) {
+        if (popover != nullptr && popover->isVisible() && popover->opener() == &opener &&
+            popover->readsAsPartOfOpener()) {
             shown.push_back(popover);
         }
     }
@@ -381,25 +382,35 @@ private:
 
 // A popover is part of the control that opened it, named by the title it shows: a reader hears
 // no window change as it opens and closes, and the focus coming back to the control does not
-// name the region around the control again. Its opener controls it.
+// name the region around the control again. Its opener controls it. One opened from a hidden
+// marker, which a reader never meets, is a window of the application of its own.
 class PopoverAccessible final : public QAccessibleWidget {
 public:
-    explicit PopoverAccessible(Popover* popover)
-        : QAccessibleWidget(popover, QAccessible::Grouping) {}
+    explicit PopoverAccessible(Popover* popover) : QAccessibleWidget(popover) {}
 
     Popover* popover() const { return static_cast<Popover*>(widget()); }
 
+    QAccessible::Role role() const override {
+        return popover()->readsAsPartOfOpener() ? QAccessible::Grouping : QAccessible::Window;
+    }
     QAccessibleInterface* parent() const override {
-        if (QWidget* opener = popover()->opener()) {
-            return QAccessible::queryAccessibleInterface(opener);
+        if (popover()->readsAsPartOfOpener()) {
+            return QAccessible::queryAccessibleInterface(popover()->opener());
         }
         return QAccessibleWidget::parent();
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (!popover()->readsAsPartOfOpener()) {
+            state.active = widget()->isVisible();
+        }
+        return state;
     }
 
     QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
         QAccessible::Relation match) const override {
         auto found = QAccessibleWidget::relations(match);
-        if (match & QAccessible::Controller) {
+        if ((match & QAccessible::Controller) && popover()->readsAsPartOfOpener()) {
             if (QWidget* opener = popover()->opener()) {
                 if (QAccessibleInterface* controller =
                         QAccessible::queryAccessibleInterface(opener)) {
@@ -452,7 +463,7 @@ private:
     static const QWidget* openedFrom(const QWidget& popup) {
         const QWidget* window = &popup;
         while (const auto* popover = qobject_cast<const Popover*>(window)) {
-            if (popover->opener() == nullptr) {
+            if (!popover->readsAsPartOfOpener()) {
                 return nullptr;
             }
             window = popover->opener()->window();
@@ -512,7 +523,7 @@ private:
                 continue;
             }
             if (const auto* popover = qobject_cast<const Popover*>(root->object());
-                popover == nullptr || popover->opener() == nullptr) {
+                popover == nullptr || !popover->readsAsPartOfOpener()) {
                 found.push_back(root);
             }
         }

@@ -1,5 +1,6 @@
 #include "ui/kit/Popover.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -374,6 +375,7 @@ void Popover::showEvent(QShowEvent* event) {
     // control, not on a text field, which would start editing. A reader hears the focus move
     // into the control that opened it, no new window.
     focusFirstControl();
+    announceActiveChange();
 }
 
 bool Popover::focusFirstControl() {
@@ -414,6 +416,15 @@ bool Popover::focusNextPrevChild(bool next) {
     return moveFocusInReadingOrder(*this, next);
 }
 
+void Popover::announceActiveChange() {
+    if (!readsAsPartOfOpener() && QAccessible::isActive()) {
+        QAccessible::State changed;
+        changed.active = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
 void Popover::mousePressEvent(QMouseEvent* event) {
     const QPoint global = event->globalPosition().toPoint();
     const bool outside = !rect().contains(event->position().toPoint());
@@ -428,6 +439,7 @@ void Popover::mousePressEvent(QMouseEvent* event) {
 
 void Popover::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
+    announceActiveChange();
     if (hidingOnRequest_) {
         return;
     }

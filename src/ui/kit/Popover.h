@@ -53,6 +53,9 @@ public:
     // The control it opens from (its anchor), of which a reader reads it as a part; none while
     // the control is going.
     QWidget* opener() const { return openerGoing_ ? nullptr : anchor_; }
+    // Read as a part of its opener, where a reader meets the opener; a popover of a hidden
+    // marker (a painted row's) is a window of the application of its own.
+    bool readsAsPartOfOpener() const { return opener() != nullptr && opener()->isVisible(); }
     // The body with its arrow, in the window's coordinates, as it is painted.
     QPainterPath outline() const;
     // The content's own size with the arrow's band: the window where the screen has room.
@@ -82,6 +85,8 @@ private:
     // The screen the anchor's centre is on, whose usable area the popover stays inside.
     const QScreen* anchorScreen(const QRect& anchor) const;
     bool focusFirstControl();
+    // A popover read as a window of its own is announced as it becomes active and goes.
+    void announceActiveChange();
     bool hasFocusedControl() const;
     // Shows the popover again once `modal`, and any alert asked after it, has gone, and its
     // anchor's window has the keyboard again.

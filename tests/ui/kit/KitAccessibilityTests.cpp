@@ -201,6 +201,19 @@ TEST(KitAccessibilityTest, AShownPopoverIsANamedPartOfItsOpenerWithTheFocusOnIts
         shown->setPresented(false);
         EXPECT_EQ(std::ranges::count(children(owner), &part), 0);
     }
+    // A popover of a hidden marker (a painted row's), which a reader never meets, is a window
+    // of the application of its own.
+    auto* marker = new QWidget(&strip);
+    marker->hide();
+    Popover markerPopover(marker);
+    markerPopover.setContent(new QLabel(QStringLiteral("Breakdown")));
+    markerPopover.show();
+    auto& own = accessibleOf(markerPopover);
+    EXPECT_EQ(std::ranges::count(children(*application), &own), 1);
+    EXPECT_EQ(own.parent(), application);
+    EXPECT_EQ(own.role(), QAccessible::Window);
+    markerPopover.hide();
+
     popover.setPresented(true);
     EXPECT_EQ(accessibleOf(popover).text(QAccessible::Name), QStringLiteral("SET 1"));
     EXPECT_EQ(popover.focusWidget(), first) << "the first control, not the text field";
