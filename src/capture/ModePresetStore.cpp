@@ -199,7 +199,11 @@ PlateProtocolPreset presetFrom(std::string id, std::string name,
 }  // namespace
 
 std::filesystem::path ModePresetStore::fileURL() const {
-    return rootURL_ / "modePresets.json";
+    return rootURL_ / filename;
+}
+
+bool ModePresetStore::isReadableFile(std::string_view bytes) {
+    return decodedBundle(bytes).has_value();
 }
 
 bool ModePresetStore::isSameName(std::string_view a, std::string_view b) {

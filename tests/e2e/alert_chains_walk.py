@@ -1,18 +1,26 @@
 #!/usr/bin/python3
-"""Answers every alert chain the strip's menus raise with the keys alone, each button in turn,
-while an AT-SPI client listens for focus events as a screen reader does: the quit question
-with its preset-name box cancelled (the question comes back and is cancelled), Save Current
-Preset... with a new name and with an existing one (Overwrite, Cancel, Escape), and Load
-Preset... (Load, Cancel). After each chain the keyboard is back in the strip: a control has the
-focus, and Tab moves a drawn mark on. Prints "<n> of <m> chains" at the end. With no tray
-running, System Tray leaves the keyboard on a marked control, told focused, and says why on the
-status line, and Ctrl+H leaves the strip on the screen; and a call sheet is added from the Call
-Sheet popover's "Add..." with the keys alone.
+"""Answers every alert chain the keys can raise with the keys alone, each button in turn,
+while an AT-SPI client listens for focus events as a screen reader does: the quit question with
+its preset-name box, Save Current Preset... with a new name and over an existing one, Load
+Preset..., Check for Updates..., Report a Bug..., Share with nothing selected in Capture One, a
+capture mode's preset name and overwrite question (asked from its popover), the Scripter's preset
+sheet, a file that is no script chosen for a slot (the file chooser, then the Scripter's error
+alert) and a Set's removal (asked from the Set popover). After each chain the keyboard is back in
+the window that asked (a popover asked from stays open): a control has the focus, and Tab moves
+a drawn mark on; a popover closed afterwards leaves the keyboard in the strip. Prints "<n> of <m>
+chains" at the end. With no tray running, System Tray leaves the keyboard on a marked control,
+told focused, and says why on the status line, and Ctrl+H leaves the strip on the screen; and a
+call sheet is added from the Call Sheet popover's "Add..." with the keys alone, the keyboard back
+in the popover after the file chooser.
 
 Usage: alert_chains_walk.py (in the work folder of screen-reader-reads-the-strip)
+LUMORA_E2E_CHAINS=<pattern> walks only the chains whose names it finds; LUMORA_E2E_SHOTS=<folder>
+saves a picture of the screen after each chain and check.
 """
 
 import os
+import re
+import subprocess
 import sys
 import time
 
@@ -27,28 +35,107 @@ QUESTION = "Quit Without Saving"
 NAME_BOX = "Preset name"
 OVERWRITE = "Overwrite"
 LOAD = "Load"
+UPDATES = "Updates come through your package manager"
+REPORT_READY = "Diagnostic Report Ready"
+NOT_SHARED = "Couldn\u2019t Prepare Images to Share"
+DELETE_SET = "Delete SET 1?"
+SCRIPTER_PRESET = "Save Scripter Preset"
+CHOOSE_SCRIPT = "Choose Script for Slot 6"
+UNSUPPORTED = "Unsupported Script"
+# Typed into the file chooser: a file in the work folder that is no script.
+NO_SCRIPT = "not-a-script.txt"
 
-# Each chain: its name, the context-menu path that asks its first alert, and the answers in
-# order: (a control that tells the alert, the button to press or a key).
+
+def from_menu(*path):
+    """The chain starts from the strip's context menu."""
+    return {"menu": list(path)}
+
+
+def from_control(control, tab=None, popover=None, closes=False):
+    """The chain starts from `control`, in the strip or in the popover its opener `popover`
+    opens, after Space on the strip's title `tab`. A popover stays open across its alerts,
+    unless `closes`: a menu's choice, which closes it as it is made, leaves the strip asking."""
+    return {"tab": tab, "popover": popover, "control": control, "closes": closes}
+
+
+# Each chain: its name, where its first alert is asked from, and the answers in order: a
+# control that tells the alert, the button to press or a key, and what to type first. After it
+# the keyboard is back in the window that asked: the strip, or the popover it was asked from.
 CHAINS = [
-    ("quit, Save & Quit, name box Escape, question Escape", ["Quit Lumora"],
+    ("quit, Save & Quit, name box Escape, question Escape", from_menu("Quit Lumora"),
      [(QUESTION, "Save & Quit"), (NAME_BOX, ESCAPE), (QUESTION, ESCAPE)]),
-    ("quit, Save & Quit, name box Cancel, question Cancel", ["Quit Lumora"],
+    ("quit, Save & Quit, name box Cancel, question Cancel", from_menu("Quit Lumora"),
      [(QUESTION, "Save & Quit"), (NAME_BOX, "Cancel"), (QUESTION, "Cancel")]),
-    ("save a new preset, Save", ["Lumora", "Save Current Preset..."],
+    ("save a new preset, Save", from_menu("Lumora", "Save Current Preset..."),
      [(NAME_BOX, "Save")]),
-    ("save over it, Overwrite", ["Lumora", "Save Current Preset..."],
+    ("save over it, Overwrite", from_menu("Lumora", "Save Current Preset..."),
      [(NAME_BOX, RETURN), (OVERWRITE, "Overwrite")]),
-    ("save over it, Cancel", ["Lumora", "Save Current Preset..."],
+    ("save over it, Cancel", from_menu("Lumora", "Save Current Preset..."),
      [(NAME_BOX, RETURN), (OVERWRITE, "Cancel")]),
-    ("save over it, Escape", ["Lumora", "Save Current Preset..."],
+    ("save over it, Escape", from_menu("Lumora", "Save Current Preset..."),
      [(NAME_BOX, RETURN), (OVERWRITE, ESCAPE)]),
-    ("load a preset, Cancel", ["Lumora", "Load Preset..."], [(LOAD, "Cancel")]),
-    ("load a preset, Load", ["Lumora", "Load Preset..."], [(LOAD, "Load")]),
+    ("load a preset, Cancel", from_menu("Lumora", "Load Preset..."), [(LOAD, "Cancel")]),
+    ("load a preset, Escape", from_menu("Lumora", "Load Preset..."), [(LOAD, ESCAPE)]),
+    ("load a preset, Load", from_menu("Lumora", "Load Preset..."), [(LOAD, "Load")]),
+    ("check for updates, OK", from_menu("Lumora", "Check for Updates..."), [(UPDATES, "OK")]),
+    ("check for updates, Escape", from_menu("Lumora", "Check for Updates..."),
+     [(UPDATES, ESCAPE)]),
+    ("report a bug, OK", from_menu("Support", "Report a Bug\u2026"), [(REPORT_READY, "OK")]),
+    ("report a bug, Escape", from_menu("Support", "Report a Bug\u2026"),
+     [(REPORT_READY, ESCAPE)]),
+    ("share with nothing selected, OK", from_control("Share", tab="REFERENCES"),
+     [(NOT_SHARED, "OK")]),
+    ("share with nothing selected, Escape", from_control("Share", tab="REFERENCES"),
+     [(NOT_SHARED, ESCAPE)]),
+    ("focus bracket preset, name box Escape", from_control("Save", popover="Focus Bracket"),
+     [(NAME_BOX, ESCAPE)]),
+    ("focus bracket preset, name box Cancel", from_control("Save", popover="Focus Bracket"),
+     [(NAME_BOX, "Cancel")]),
+    ("focus bracket preset, a new name, Save", from_control("Save", popover="Focus Bracket"),
+     [(NAME_BOX, "Save", "Keys")]),
+    ("focus bracket preset, save over it, Overwrite",
+     from_control("Save", popover="Focus Bracket"), [(NAME_BOX, RETURN), (OVERWRITE, "Overwrite")]),
+    ("focus bracket preset, save over it, Cancel", from_control("Save", popover="Focus Bracket"),
+     [(NAME_BOX, RETURN), (OVERWRITE, "Cancel")]),
+    ("focus bracket preset, save over it, Escape", from_control("Save", popover="Focus Bracket"),
+     [(NAME_BOX, RETURN), (OVERWRITE, ESCAPE)]),
+    ("scripter preset, Escape", from_control("Save Current Preset...", tab="SCRIPTER",
+                                             popover="Scripter presets", closes=True),
+     [(SCRIPTER_PRESET, ESCAPE)]),
+    ("scripter preset, Cancel", from_control("Save Current Preset...", tab="SCRIPTER",
+                                             popover="Scripter presets", closes=True),
+     [(SCRIPTER_PRESET, "Cancel")]),
+    ("scripter preset, Save", from_control("Save Current Preset...", tab="SCRIPTER",
+                                           popover="Scripter presets", closes=True),
+     [(SCRIPTER_PRESET, "Save", "Keys")]),
+    # A file that is no script, chosen for an empty slot: the Scripter's error alert follows
+    # the file chooser.
+    ("a file that is no script for a slot, OK", from_control("Empty script slot 6",
+                                                             tab="SCRIPTER"),
+     [(CHOOSE_SCRIPT, RETURN, NO_SCRIPT), (UNSUPPORTED, "OK")]),
+    ("a file that is no script for a slot, Escape", from_control("Empty script slot 6",
+                                                                 tab="SCRIPTER"),
+     [(CHOOSE_SCRIPT, RETURN, NO_SCRIPT), (UNSUPPORTED, ESCAPE)]),
+    # The Set holds the camera settings saved from the strip, so its removal asks first.
+    ("delete a set, Cancel", from_control("Remove this set", popover="Shoot"),
+     [(DELETE_SET, "Cancel")]),
+    ("delete a set, Escape", from_control("Remove this set", popover="Shoot"),
+     [(DELETE_SET, ESCAPE)]),
+    ("delete a set, Delete", from_control("Remove this set", popover="Shoot"),
+     [(DELETE_SET, "Delete")]),
 ]
 
 
 FOCUS_EVENTS = []
+
+
+def shot(name):
+    """With LUMORA_E2E_SHOTS=<folder>, a picture of the screen as <folder>/<name>.png."""
+    folder = os.environ.get("LUMORA_E2E_SHOTS")
+    if folder:
+        os.makedirs(folder, exist_ok=True)
+        subprocess.run(["import", "-silent", "-window", "root",
+                        os.path.join(folder, name + ".png")], check=False)
 
 
 def on_focus(event):
@@ -105,17 +192,23 @@ def choose_from_context_menu(app, strip, path):
 
 
 def alert_showing(app, telling):
+    """The shown window titled `telling` or holding a control named so."""
     return wait_for(lambda: next((window for window in reader.shown_windows(app)
-                                  if any(node.name == telling for node in walk(window))), None),
+                                  if window.name == telling or
+                                  any(node.name == telling for node in walk(window))), None),
                     10)
 
 
-def answer(app, telling, how):
+def answer(app, telling, how, typed=None):
     alert = alert_showing(app, telling)
     if alert is None:
         fail("no alert with \"%s\" shows" % telling)
         return False
     time.sleep(0.3)
+    if typed is not None:
+        # Into the alert's name field (a file chooser's file name), which has the keyboard as
+        # the alert opens.
+        marks.type_text(os.path.join(os.getcwd(), typed) if typed == NO_SCRIPT else typed)
     print("  the alert with \"%s\": %s" % (telling, how if isinstance(how, str) else {
         ESCAPE: "Escape", RETURN: "Return"}[how]))
     if isinstance(how, int):
@@ -137,33 +230,89 @@ def answer(app, telling, how):
     return False
 
 
-def no_alert_left(app, strip):
-    return wait_for(lambda: all(window.name == strip.name or not any(
-        node.getRole() == pyatspi.ROLE_PUSH_BUTTON for node in walk(window))
-        for window in reader.shown_windows(app)), 10)
+def no_alert_left(app, tellings):
+    """No shown window holds what told the chain's alerts any more."""
+    return wait_for(lambda: not any(window.name in tellings or
+                                    any(node.name in tellings for node in walk(window))
+                                    for window in reader.shown_windows(app)), 10)
 
 
-def keyboard_back_in_strip(strip, name):
-    """A control of the strip has the focus, and Tab moves a drawn mark on from it."""
-    before = wait_for(lambda: focused_among(tab_stops(strip)), 5)
+def raise_chain(app, strip, start):
+    """Asks the chain's first alert as a user of the keys alone would; gives the window that
+    asked it (the strip or a popover), or none when it could not be reached."""
+    # From the control the last chain left the keyboard on, as a user goes on.
+    if focused_among(tab_stops(strip)) is None:
+        reader.focus_on(strip, "Notes")
+    if "menu" in start:
+        return strip if choose_from_context_menu(app, strip, start["menu"]) else None
+    if start["tab"] is not None:
+        if marks.focus_on_titled(strip, start["tab"]) is None:
+            fail("Tab never reaches the %s title" % start["tab"])
+            return None
+        key(SPACE)
+    window = strip
+    if start["popover"] is not None:
+        if marks.focus_on_titled(strip, start["popover"]) is None:
+            fail("Tab never reaches \"%s\" in the strip" % start["popover"])
+            return None
+        key(SPACE)
+        window = reader.popover_window(app, strip)
+        if window is None:
+            fail("Space on \"%s\" opens no popover" % start["popover"])
+            return None
+    if wait_for(lambda: reader.focus_on(window, start["control"]), 10) is None:
+        fail("Tab never reaches \"%s\" in %s" % (start["control"], window.name))
+        return None
+    key(SPACE)
+    return strip if start.get("closes") else window
+
+
+def keyboard_back_in(window, name):
+    """A control of the window that asked has the focus, and Tab moves a drawn mark on from
+    it."""
+    before = wait_for(lambda: focused_among(tab_stops(window)), 5)
     if before is None:
-        fail("%s: afterwards nothing in the strip has the focus" % name)
+        fail("%s: afterwards nothing in %s has the focus" % (name, window.name))
         return False
-    after = reader.press_and_wait_for_focus(TAB, tab_stops(strip), before)
+    after = reader.press_and_wait_for_focus(TAB, tab_stops(window), before)
     if after is None or same_node(after, before):
         fail("%s: Tab does not move on from %s" % (name, label(before)))
         return False
     box = reader.extents(after)
     marked = marks.crop(marks.settled_picture(), box)
-    moved = reader.press_and_wait_for_focus(TAB, tab_stops(strip), after)
+    moved = reader.press_and_wait_for_focus(TAB, tab_stops(window), after)
     plain = marks.crop(marks.settled_picture(), box)
     changed = marks.differing_pixels(marked, plain)
-    print("%s: back on %s, Tab moves to %s, its mark %d px (then on to %s)" % (
-        name, label(before), label(after), changed, label(moved)))
+    print("%s: back in %s on %s, Tab moves to %s, its mark %d px (then on to %s)" % (
+        name, window.name, label(before), label(after), changed, label(moved)))
+    shot(re.sub(r"[^a-z0-9]+", "-", name.lower()).strip("-"))
     if changed == 0:
         fail("%s: %s shows no focus mark" % (name, label(after)))
         return False
     return True
+
+
+def prepare_sets(app, strip):
+    """SET 1 gets the camera's settings saved, and a second Set is added, so that SET 1 can be
+    removed and its removal asks first."""
+    if marks.focus_on_titled(strip, "Save") is None:
+        fail("Tab never reaches the camera settings' Save")
+        return
+    key(SPACE)
+    if marks.focus_on_titled(strip, "Shoot") is None:
+        fail("Tab never reaches the Set button")
+        return
+    key(SPACE)
+    popover = reader.popover_window(app, strip)
+    if popover is None or reader.focus_on(popover, "Add one set") is None:
+        fail("the Set popover has no \"Add one set\" the keys reach")
+        key(ESCAPE)
+        return
+    # The Set's removal below asks only with the second Set there.
+    key(SPACE)
+    time.sleep(1)
+    key(ESCAPE)
+    wait_for(lambda: not reader.showing(popover), 5)
 
 
 def check_no_tray_commands(app, strip):
@@ -180,6 +329,7 @@ def check_no_tray_commands(app, strip):
     said = wait_for(lambda: line is not None and "System Tray not applied" in (line.name or ""), 5)
     print("System Tray with no tray: the focus on %s (focus event: %s), the status line: %s" % (
         label(focused), "yes" if told else "no", line.name if line else "none"))
+    shot("system-tray-with-no-tray")
     if focused is None or not told:
         fail("System Tray with no tray: no control of the strip is told focused")
     if not said:
@@ -201,6 +351,7 @@ def check_no_tray_commands(app, strip):
     time.sleep(1.5)
     shown = reader.showing(strip)
     print("Ctrl+H with no tray: the strip %s" % ("stays on the screen" if shown else "is gone"))
+    shot("ctrl-h-with-no-tray")
     if not shown:
         fail("Ctrl+H with no tray hides the strip with nothing to show it again")
 
@@ -248,26 +399,42 @@ def check_call_sheet_by_keys(app, strip):
     added = wait_for(lambda: os.path.exists(library) and
                      "crew-call-sheet" in open(library, encoding="utf-8").read(), 10)
     print("A call sheet added with the keys alone: %s" % ("yes" if added else "no"))
+    shot("call-sheet-added-by-keys")
     if not added:
         fail("the call sheet chosen with \"Add Call Sheet\" is not in the library")
+    # The file chooser was asked from the popover, which has the keyboard again.
+    if wait_for(lambda: reader.showing(popover), 5) is None:
+        fail("the Call Sheet popover is gone after its file chooser")
+        return
+    keyboard_back_in(popover, "the call sheet's file chooser")
     key(ESCAPE)
 
 
 def main():
     pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused", "focus:")
+    with open(NO_SCRIPT, "w", encoding="utf-8") as out:
+        out.write("notes, not a script\n")
     app, strip = reader.lumora_and_strip()
     if strip is None:
         return 1
     wait_for(lambda: reader.text_of(reader.named(list(walk(strip)), "ISO")[0])
              not in (None, "", "-"), 20)
     held = 0
-    for name, path, answers in CHAINS:
-        # Each chain starts from a control of the strip that has the keyboard.
-        reader.focus_on(strip, "Notes")
-        if not choose_from_context_menu(app, strip, path):
+    sets_prepared = False
+    # LUMORA_E2E_CHAINS=<pattern> walks only the chains whose names it finds.
+    only = re.compile(os.environ.get("LUMORA_E2E_CHAINS", ""))
+    for name, start, answers in [chain for chain in CHAINS if only.search(chain[0])]:
+        if "popover" in start and start["popover"] == "Shoot" and not sets_prepared:
+            prepare_sets(app, strip)
+            sets_prepared = True
+        asker = raise_chain(app, strip, start)
+        if asker is None:
+            for _ in range(2):
+                key(ESCAPE)
             continue
-        answered = all(answer(app, telling, how) for telling, how in answers)
-        if not answered or not no_alert_left(app, strip):
+        answered = all(answer(app, *step) for step in answers)
+        tellings = {step[0] for step in answers}
+        if not answered or not no_alert_left(app, tellings):
             fail("%s: an alert stays open" % name)
             for _ in range(3):
                 key(ESCAPE)
@@ -275,8 +442,24 @@ def main():
         if wait_for(reader.find_application, 5) is None:
             fail("%s: Lumora quit" % name)
             return 1
-        held += keyboard_back_in_strip(strip, name)
-    print("The keyboard is back in the strip after %d of %d chains" % (held, len(CHAINS)))
+        if asker is not strip and not reader.showing(asker):
+            fail("%s: the popover it was asked from is gone" % name)
+            key(ESCAPE)
+            continue
+        held += keyboard_back_in(asker, name)
+        if asker is not strip:
+            key(ESCAPE)
+            if wait_for(lambda: not reader.showing(asker), 5) is None:
+                fail("%s: Escape does not close %s" % (name, asker.name))
+                continue
+            # The popover shown again after its alerts gives the keyboard back as it closes.
+            before = wait_for(lambda: focused_among(tab_stops(strip)), 5)
+            after = reader.press_and_wait_for_focus(TAB, tab_stops(strip), before)
+            if before is None or after is None or same_node(before, after):
+                fail("%s: once %s closed, Tab moves nothing in the strip (on %s)" % (
+                    name, asker.name, label(before)))
+    print("The keyboard is back in the window that asked after %d of %d chains" % (
+        held, len(CHAINS)))
     check_no_tray_commands(app, strip)
     check_call_sheet_by_keys(app, strip)
     return 1 if reader.failures else 0

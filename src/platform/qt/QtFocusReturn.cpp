@@ -1,6 +1,7 @@
 #include "platform/qt/QtFocusReturn.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QTimer>
 
 #include "platform/qt/QtWindowActivation.h"
@@ -43,10 +44,54 @@ QWidget* nearestShownControl(QWidget* widget) {
     return nullptr;
 }
 
+// Follows a window's showing and hiding for `QtFocusReturn::returnAcross`; the window owns it.
+class FocusReturnAcross final : public QObject {
+public:
+    FocusReturnAcross(QWidget& window, QWidget* fallback)
+        : QObject(&window), window_(window), fallback_(fallback) {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &window_ && event->type() == QEvent::Show) {
+            const QWidget* focused = QApplication::focusWidget();
+            if (focused == nullptr || !focused->window()->isVisible()) {
+                // Shown as another window closed (a file chooser whose choice this alert
+                // refuses): that window gives the keyboard back on the next turn of the event
+                // loop, to where this one then gives it back in its turn.
+                QTimer::singleShot(0, this, [this] {
+                    if (window_.isVisible()) {
+                        focus_.remember(fallback_);
+                        window_.raise();
+                        window_.activateWindow();
+                    }
+                });
+            } else if (focused->window() != &window_) {
+                // Shown again while the keyboard is already in it: the earlier place holds.
+                focus_.remember(fallback_);
+            }
+        } else if (watched == &window_ && event->type() == QEvent::Hide) {
+            focus_.giveBack();
+        }
+        return false;
+    }
+
+private:
+    QWidget& window_;
+    QPointer<QWidget> fallback_;
+    QtFocusReturn focus_;
+};
+
 }  // namespace
+
+void QtFocusReturn::returnAcross(QWidget& window, QWidget* fallback) {
+    new FocusReturnAcross(window, fallback);
+}
 
 void QtFocusReturn::remember(QWidget* fallback) {
     focused_ = QApplication::focusWidget();
+    focusedWindow_ = focused_ != nullptr ? focused_->window() : nullptr;
     fallback_ = fallback;
 }
 
@@ -56,15 +101,22 @@ void QtFocusReturn::giveBack() const {
     // but Qt hands it to the closing window (with a screen reader listening, every time), and
     // the keyboard then lands in a window Qt holds inactive, where no key does anything.
     QTimer::singleShot(0, qApp,
-                       [focused = focused_, fallback = fallback_] { handBack(focused, fallback); });
+                       [focused = focused_, window = focusedWindow_, fallback = fallback_] {
+                           handBack(focused, window, fallback);
+                       });
 }
 
 void QtFocusReturn::handBackNow() const {
-    handBack(focused_, fallback_);
+    handBack(focused_, focusedWindow_, fallback_);
 }
 
-void QtFocusReturn::handBack(const QPointer<QWidget>& focused, const QPointer<QWidget>& fallback) {
+void QtFocusReturn::handBack(const QPointer<QWidget>& focused,
+                             const QPointer<QWidget>& focusedWindow,
+                             const QPointer<QWidget>& fallback) {
     QWidget* target = nearestShownControl(focused.data());
+    if (target == nullptr && focusedWindow != nullptr && focusedWindow->isVisible()) {
+        target = nearestShownControl(focusedWindow.data());
+    }
     if (target == nullptr) {
         target = nearestShownControl(fallback.data());
     }
@@ -74,8 +126,14 @@ void QtFocusReturn::handBack(const QPointer<QWidget>& focused, const QPointer<QW
         return;
     }
     // Asked of the window outright: with no window manager the X focus stays where the closed
-    // window left it (the root) until a window sets it.
-    QtWindowActivation::bringToFront(*target->window());
+    // window left it (the root) until a window sets it. A popup (a popover shown again) takes the
+    // keys by its grab, not by the X focus: the window it belongs to takes the focus, so that
+    // the keyboard is still there once the popup closes.
+    QWidget* window = target->window();
+    while (window->windowType() == Qt::Popup && window->parentWidget() != nullptr) {
+        window = window->parentWidget()->window();
+    }
+    QtWindowActivation::bringToFront(*window);
     if (target != target->window()) {
         target->setFocus(Qt::OtherFocusReason);
     }

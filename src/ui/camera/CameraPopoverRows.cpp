@@ -62,14 +62,17 @@ CameraAssignedPopoverRow::CameraAssignedPopoverRow(
     const auto address = cameraAddressLine(camera);
     auto* row = new QHBoxLayout(this);
     const int vertical = address ? 7 : 5;
-    row->setContentsMargins(9, vertical, 9, vertical);
+    // The summary's focus mark runs along its edge: its texts keep clear of it by this much,
+    // taken from the row's own margins so that they stay where they were.
+    constexpr int markRoom = 4;
+    row->setContentsMargins(9 - markRoom, vertical - markRoom, 9, vertical - markRoom);
     row->setSpacing(6);
 
     summary_ = new QWidget(this);
     summary_->setObjectName(QStringLiteral("CameraRowSummary"));
     summary_->setFocusPolicy(Qt::TabFocus);
     auto* content = new QHBoxLayout(summary_);
-    content->setContentsMargins(0, 0, 0, 0);
+    content->setContentsMargins(markRoom, markRoom, markRoom, markRoom);
     content->setSpacing(9);
     content->addWidget(symbolLabel("camera.fill", 10, assignedGreen(), summary_));
     auto* texts = column(2);

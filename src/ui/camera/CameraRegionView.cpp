@@ -102,7 +102,8 @@ CameraRegionView::CameraRegionView(DockViewModel& viewModel, platform::RunLoop& 
     secondRow_->addWidget(meter_);
 
     label_ = new QVBoxLayout(button_);
-    label_->setContentsMargins(0, 0, 0, 0);
+    // Room for the focus mark along the button's edges, clear of the camera's name.
+    label_->setContentsMargins(4, 0, 4, 0);
     label_->addStretch(1);
     label_->addLayout(firstRow_);
     label_->addLayout(secondRow_);

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -27,6 +28,20 @@ namespace lumora::ui {
 namespace {
 
 constexpr const char* popoverFooterProperty = "lumoraPopoverFooter";
+
+// The alert that covers the application now, if one does: Qt closes open popups as a modal
+// window shows, before it counts as the active modal one.
+QWidget* shownModalWindow(const QWidget& besides) {
+    if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal != &besides) {
+        return modal;
+    }
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != &besides && window->isVisible() && window->isModal()) {
+            return window;
+        }
+    }
+    return nullptr;
+}
 
 }  // namespace
 
@@ -121,6 +136,8 @@ void Popover::setStartingControl(std::function<QWidget*()> startingControl) {
 }
 
 void Popover::setPresented(bool presented) {
+    // Opened or closed by its owner while an alert covers it: the owner's word holds.
+    stopReturning();
     if (presented == isVisible()) {
         return;
     }
@@ -191,6 +208,25 @@ void Popover::takeFooter() {
 }
 
 bool Popover::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == awaitedAlert_ && event->type() == QEvent::Hide) {
+        awaitedAlert_->removeEventFilter(this);
+        awaitedAlert_ = nullptr;
+        // Once the alert is done closing; the next alert of a run may have opened by then.
+        QMetaObject::invokeMethod(
+            this, [this] { returnAfterAlerts(); }, Qt::QueuedConnection);
+    }
+    if (awaitingActivation_ && watched == anchor_->window() &&
+        event->type() == QEvent::WindowActivate) {
+        // Once Qt has given the window its focus widget back.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (awaitingActivation_) {
+                    showAgain();
+                }
+            },
+            Qt::QueuedConnection);
+    }
     // The content asks for another size while shown (rows loaded, a section opened): the
     // window follows it, placed again so it stays on the screen.
     if (event->type() == QEvent::LayoutRequest && isVisible() &&
@@ -392,8 +428,80 @@ void Popover::mousePressEvent(QMouseEvent* event) {
 
 void Popover::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    if (!hidingOnRequest_ && writeOpen_) {
+    if (hidingOnRequest_) {
+        return;
+    }
+    QWidget* modal = shownModalWindow(*this);
+    if (modal != nullptr && anchor_->window()->isVisible()) {
+        focusBeforeAlert_ = focusWidget();
+        returnAfter(modal);
+        return;
+    }
+    if (writeOpen_) {
         writeOpen_(false);
+    }
+}
+
+void Popover::returnAfter(QWidget* modal) {
+    awaitedAlert_ = modal;
+    modal->installEventFilter(this);
+}
+
+void Popover::returnAfterAlerts() {
+    if (QWidget* next = shownModalWindow(*this); next != nullptr) {
+        returnAfter(next);
+        return;
+    }
+    QWidget* asking = anchor_->window();
+    if (!asking->isVisible()) {
+        if (writeOpen_) {
+            writeOpen_(false);
+        }
+        return;
+    }
+    // Qt hands the keyboard back as a popup closes only to the window that was active as it
+    // opened, and an activation while it shows counts for nothing: the anchor's window takes
+    // the keyboard first (with no window manager the closed alert left it nowhere), so that
+    // Escape in the popover later leaves it there.
+    if (!asking->isActiveWindow()) {
+        awaitingActivation_ = true;
+        asking->installEventFilter(this);
+        asking->activateWindow();
+        // A window manager that keeps the activation to itself: the popover shows all the same.
+        QTimer::singleShot(400, this, [this] {
+            if (awaitingActivation_) {
+                showAgain();
+            }
+        });
+        return;
+    }
+    showAgain();
+}
+
+void Popover::showAgain() {
+    stopReturning();
+    if (!anchor_->window()->isVisible()) {
+        if (writeOpen_) {
+            writeOpen_(false);
+        }
+        return;
+    }
+    place();
+    show();
+    QWidget* before = focusBeforeAlert_;
+    if (before != nullptr && isAncestorOf(before) && before->isVisible() && before->isEnabled()) {
+        before->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void Popover::stopReturning() {
+    if (awaitedAlert_) {
+        awaitedAlert_->removeEventFilter(this);
+        awaitedAlert_ = nullptr;
+    }
+    if (awaitingActivation_) {
+        awaitingActivation_ = false;
+        anchor_->window()->removeEventFilter(this);
     }
 }
 

@@ -23,6 +23,10 @@ namespace lumora::ui {
 // its anchor is on; it follows the content's size while shown. Content that does not fit
 // there is shown in a smaller window and scrolls; a row of the content marked as its footer
 // (`markAsPopoverFooter`: the Start and Cancel of a form) stays in view below the scrolling part.
+//
+// An alert asked while it shows (a preset's name, a removal's confirmation) closes the window,
+// as every open popup closes under a modal one; the popover stays open for its owner and shows
+// again as the last alert goes, so the keyboard goes back to where the user was in it.
 // Marks `row`, a row at the bottom of a popover's content, as the content's footer.
 void markAsPopoverFooter(QWidget& row);
 
@@ -79,6 +83,13 @@ private:
     const QScreen* anchorScreen(const QRect& anchor) const;
     bool focusFirstControl();
     bool hasFocusedControl() const;
+    // Shows the popover again once `modal`, and any alert asked after it, has gone, and its
+    // anchor's window has the keyboard again.
+    void returnAfter(QWidget* modal);
+    void returnAfterAlerts();
+    void showAgain();
+    // Stops waiting to show again: the owner opened or closed the popover meanwhile.
+    void stopReturning();
 
     QWidget* anchor_;
     PopoverEdge preferredEdge_;
@@ -94,6 +105,10 @@ private:
     std::function<void(bool)> writeOpen_;
     std::function<QWidget*()> startingControl_;
     bool hidingOnRequest_ = false;
+    QPointer<QWidget> awaitedAlert_;
+    bool awaitingActivation_ = false;
+    // The control that had the keyboard as an alert closed the popover.
+    QPointer<QWidget> focusBeforeAlert_;
     bool placing_ = false;
     bool openerGoing_ = false;
 };

@@ -56,9 +56,11 @@ QString thinScrollBarStyleSheet() {
 void setButtonStyle(QAbstractButton& button, const QColor& colour) {
     QColor dimmed = colour;
     dimmed.setAlphaF(colour.alphaF() * 0.35f);
+    // Room on each side for the focus mark, which runs along the button's edge, clear of the
+    // text.
     button.setStyleSheet(
         QStringLiteral("QPushButton { border: none; background: transparent; color: %1; "
-                       "padding: 0; } QPushButton:disabled { color: %2; }")
+                       "padding: 2px 5px; } QPushButton:disabled { color: %2; }")
             .arg(rgba(colour), rgba(dimmed)));
 }
 

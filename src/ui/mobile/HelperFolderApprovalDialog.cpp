@@ -15,6 +15,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/qt/QtFocusReturn.h"
 #include "platform/qt/QtLiteralText.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/QtWindowActivation.h"
@@ -62,6 +63,8 @@ HelperFolderApprovalDialog::HelperFolderApprovalDialog(const std::string& device
       remove_(new QPushButton(platform::literalTitle("Remove"), this)),
       allow_(new QPushButton(platform::literalTitle("Allow Selected Folders"), this)),
       cancel_(new QPushButton(platform::literalTitle("Cancel"), this)) {
+    // Answered or dismissed, the dialog gives the keyboard back to where it was.
+    platform::QtFocusReturn::returnAcross(*this, parent);
     setWindowTitle(qt(helperFolderApprovalTitle(deviceName)));
     platform::showLiterally(*message_);
     message_->setWordWrap(true);

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <utility>
 
+#include "platform/qt/QtFocusReturn.h"
 #include "platform/qt/QtText.h"
 #include "ui/scripter/ScripterAlertLayout.h"
 #include "workspace/DockViewModel.h"
@@ -16,6 +17,8 @@ ScripterErrorAlert::ScripterErrorAlert(DockViewModel& viewModel, QWidget* parent
       viewModel_(viewModel),
       ok_(new QPushButton(QStringLiteral("OK"), this)) {
     setObjectName(QStringLiteral("ScripterErrorAlert"));
+    // Acknowledged, the alert gives the keyboard back to where it was, else to its panel.
+    platform::QtFocusReturn::returnAcross(*this, parent);
     const auto layout = layOutScripterAlert(*this);
     title_ = layout.title;
     message_ = layout.message;

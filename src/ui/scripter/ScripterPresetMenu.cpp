@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "platform/qt/QtFocusReturn.h"
 #include "platform/qt/QtText.h"
 #include "ui/kit/ButtonAction.h"
 #include "ui/kit/DockFont.h"
@@ -132,6 +133,8 @@ ScripterPresetMenu::ScripterPresetMenu(DockViewModel& viewModel, bool compact, Q
     popover_->setContent(list_);
 
     saveDialog_ = new ScripterSavePresetDialog(this);
+    // However the sheet is answered, the keyboard goes back to the menu button it came from.
+    platform::QtFocusReturn::returnAcross(*saveDialog_, button_);
     connect(saveDialog_->nameField(), &QLineEdit::textChanged, this,
             [this](const QString& text) { presetName_ = text; });
     connect(saveDialog_, &QDialog::accepted, this,

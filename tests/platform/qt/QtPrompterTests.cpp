@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/qt/QtFocusReturn.h"
 #include "platform/qt/QtPrompter.h"
 
 namespace lumora::platform {
@@ -167,6 +168,39 @@ TEST(QtPrompterTest, AnAlertAskedFromAClosedPopoverGivesTheKeyboardToItsAnchor) 
     prompter.runModal(question({"Remove", "Cancel"}));
     settle();
     EXPECT_EQ(QApplication::focusWidget(), window.asker);
+}
+
+// A sheet of our own outside the prompter (the Scripter's preset name, its error alert): each
+// time it hides, the keyboard goes back to where it was as it showed, else to the control that
+// opened it.
+TEST(QtFocusReturnTest, AWindowThatHidesGivesTheKeyboardBackEachTime) {
+    AskingWindow window;
+    QDialog sheet;
+    auto* field = new QLineEdit(&sheet);
+    new QVBoxLayout(&sheet);
+    sheet.layout()->addWidget(field);
+    QtFocusReturn::returnAcross(sheet, window.last);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        sheet.show();
+        sheet.activateWindow();
+        field->setFocus();
+        settle();
+        ASSERT_EQ(QApplication::focusWidget(), field);
+        sheet.hide();
+        settle();
+        EXPECT_EQ(QApplication::activeWindow(), &window.window);
+        EXPECT_EQ(QApplication::focusWidget(), window.asker);
+    }
+
+    // Shown while nothing had the keyboard (the popover it came from had just closed).
+    window.asker->clearFocus();
+    sheet.show();
+    sheet.activateWindow();
+    settle();
+    sheet.hide();
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), window.last);
 }
 
 }  // namespace

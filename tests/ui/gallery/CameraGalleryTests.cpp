@@ -21,6 +21,7 @@
 #include "ui/capture/FocusBracketPopoverContent.h"
 #include "ui/capture/FocusBracketSpacing.h"
 #include "ui/gallery/FocusMarkContrast.h"
+#include "ui/gallery/FocusMarkOverText.h"
 #include "ui/gallery/ViewGallery.h"
 #include "ui/kit/Popover.h"
 #include "ui/shell/DockShellView.h"
@@ -288,6 +289,62 @@ TEST_F(CameraGallery, TheFocusMarkStandsOutThreeToOneOnTheArmedLockClearStartAnd
                                        c.name.substr(c.name.rfind(' ') + 1) + ".png"));
         }
     }
+}
+
+// Measured from pixels: the pixels a control's mark changes are none of the pixels its window's
+// texts ink, for every control the keys reach in the strip and in each of its popovers (the
+// camera popover's rows carry a line of text right under their name).
+TEST_F(CameraGallery, TheFocusMarkCrossesNoText) {
+    std::ifstream in(LUMORA_SCREENSHOT_SCENARIO);
+    std::stringstream text;
+    text << in.rdbuf();
+    const auto scenario = sim::SimulatedScenario::parse(text.str());
+    ASSERT_TRUE(scenario.has_value()) << scenario.error();
+    const auto session = openSession(scenario->sessions.front().name);
+    for (const auto& camera : scenario->cameras) {
+        captureOne.connectCamera(camera.body);
+    }
+    // A camera no Set has, for the popover's row that assigns it.
+    auto spare = body();
+    spare.identifier = "Aster K7 (0120)";
+    spare.serial = "0120";
+    captureOne.connectCamera(spare);
+    auto& model = open();
+    model.sessions().assignSession(session);
+    ui::DockShellView shell(model, runLoop, notifications, [] {});
+    shell.resize(1460, 82);
+    shell.show();
+    ASSERT_TRUE(runLoop.advanceUntil(
+        [&] { return !model.launch().state().isEstablishingAfterLaunch; }, 30));
+    shell.overlay()->hide();
+    model.camera().refreshDetectedCameras();
+    sampleLink(model, 4);
+
+    std::vector<MarkedControl> controls = measureEveryMarkOverText(shell, "strip");
+    for (auto* popover : shell.findChildren<ui::Popover*>()) {
+        popover->setPresented(true);
+        settle();
+        if (!popover->isVisible()) {
+            continue;  // one of a part of the strip that does not show
+        }
+        const QWidget* anchor = popover->parentWidget();
+        const QString opener =
+            anchor->accessibleName().isEmpty() ? anchor->objectName() : anchor->accessibleName();
+        const auto inside =
+            measureEveryMarkOverText(*popover, "popover of " + opener.toStdString());
+        controls.insert(controls.end(), inside.begin(), inside.end());
+        popover->setPresented(false);
+        settle();
+    }
+    int withText = 0;
+    for (const auto& control : controls) {
+        SCOPED_TRACE(control.name);
+        EXPECT_GT(control.measured.markPixels, 0) << "no mark shows";
+        EXPECT_EQ(control.measured.crossed, 0) << "the mark crosses text";
+        withText += control.measured.textPixels > 0;
+    }
+    std::printf("%zu controls measured, %d of them with text of their own\n", controls.size(),
+                withText);
 }
 
 TEST_F(CameraGallery, CameraSettingsRegionInTheSidebar) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -10,9 +11,13 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <functional>
 #include <optional>
+#include <vector>
 
+#include "platform/qt/QtPrompter.h"
 #include "ui/kit/Popover.h"
 #include "ui/kit/ReadingOrder.h"
 
@@ -165,6 +170,82 @@ TEST_F(PopoverFixture, ClosingOnRequestWritesNothing) {
     popover->setPresented(false);
     EXPECT_FALSE(popover->isPresented());
     EXPECT_FALSE(written.has_value());
+}
+
+// Alerts asked from a popover as the strip asks them, each answered by a key from inside its
+// own loop after `whileShown`; Qt closes every open popup as a modal window shows.
+struct PopoverAlertFixture : PopoverFixture {
+    PopoverAlertFixture() {
+        auto* content = new QWidget;
+        auto* row = new QHBoxLayout(content);
+        for (auto* button : {remove, save, add}) {
+            row->addWidget(button);
+        }
+        content->setFixedSize(330, 60);
+        popover->setContent(content);
+        popover->setPresented(true);
+        QApplication::processEvents();
+    }
+
+    void ask(int key, const std::function<void()>& whileShown = {}) {
+        QTimer::singleShot(0, qApp, [key, whileShown] {
+            if (whileShown) {
+                whileShown();
+            }
+            auto* alert = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(alert, nullptr);
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QApplication::sendEvent(alert->focusWidget() ? alert->focusWidget() : alert, &press);
+        });
+        answers.push_back(
+            prompter.runModal({.message = "Question", .buttons = {"OK", "Cancel"}}).buttonIndex);
+    }
+
+    static void settle() {
+        for (int turn = 0; turn < 5; ++turn) {
+            QApplication::processEvents();
+        }
+    }
+
+    QPushButton* remove = new QPushButton(QStringLiteral("Remove"));
+    QPushButton* save = new QPushButton(QStringLiteral("Save"));
+    QPushButton* add = new QPushButton(QStringLiteral("Add"));
+    platform::QtPrompter prompter;
+    std::vector<int> answers;
+};
+
+TEST_F(PopoverAlertFixture, ARunOfAlertsAskedFromItLeavesItOpenWithTheKeyboardWhereItWas) {
+    save->setFocus();
+    // The name box, then the overwrite question asked as the first closes.
+    ask(Qt::Key_Return);
+    ask(Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(answers, (std::vector<int>{0, 1}));
+    EXPECT_TRUE(popover->isPresented());
+    EXPECT_FALSE(written.has_value()) << "the owner is never told it closed";
+    EXPECT_EQ(QApplication::focusWidget(), save);
+}
+
+TEST_F(PopoverAlertFixture, AnAnswerThatRemovesTheAskingRowLeavesTheKeyboardInIt) {
+    remove->setFocus();
+    ask(Qt::Key_Return);
+    delete remove;
+    settle();
+    EXPECT_TRUE(popover->isPresented());
+    EXPECT_TRUE(popover->isAncestorOf(QApplication::focusWidget()));
+}
+
+TEST_F(PopoverAlertFixture, ClosedByItsOwnerOrWithItsWindowDuringAnAlertItStaysClosed) {
+    ask(Qt::Key_Escape, [this] { popover->setPresented(false); });
+    settle();
+    EXPECT_FALSE(popover->isPresented());
+    EXPECT_FALSE(written.has_value());
+
+    popover->setPresented(true);
+    ask(Qt::Key_Escape, [this] { window.hide(); });
+    settle();
+    EXPECT_FALSE(popover->isPresented());
+    EXPECT_EQ(written, false);
 }
 
 struct PopoverFocusFixture : PopoverFixture {
