@@ -111,13 +111,7 @@ std::expected<void, std::string> ScripterFileManager::removeItem(
 std::expected<void, std::string> ScripterFileManager::writeFile(const std::filesystem::path& file,
                                                                 std::string_view bytes) {
     const auto existing = platform::readWholeFile(file);
-    return writeStoredFile(StoredFileWrite{.target = file,
-                                           .bytes = bytes,
-                                           .existing = existing,
-                                           .observer = writing_.observer,
-                                           .fault = writing_.fault,
-                                           .told = writing_.told,
-                                           .admit = writing_.admit});
+    return writeStoredFile(writing_, file, bytes, existing);
 }
 
 bool ScripterFileManager::itemExists(const std::filesystem::path& item) {

@@ -58,6 +58,21 @@ std::expected<void, std::string> writeStoredFile(const StoredFileWrite& write) {
     return outcome;
 }
 
+std::expected<void, std::string> writeStoredFile(
+    const StoredFileWriting& writing, const std::filesystem::path& target, std::string_view bytes,
+    const std::optional<std::string>& existing,
+    const std::function<bool(std::string_view bytes)>& isReadable, bool ownerOnly) {
+    return writeStoredFile(StoredFileWrite{.target = target,
+                                           .bytes = bytes,
+                                           .existing = existing,
+                                           .isReadable = isReadable,
+                                           .observer = writing.observer,
+                                           .fault = writing.fault,
+                                           .told = writing.told,
+                                           .admit = writing.admit,
+                                           .ownerOnly = ownerOnly});
+}
+
 std::expected<void, std::string> putStoredFile(
     const std::filesystem::path& target, const StoredFileWriting& writing,
     const std::function<std::expected<void, std::string>()>& put) {

@@ -70,6 +70,13 @@ struct StoredFileWrite {
 // whose copy could not be kept. The outcome is told to `told` either way.
 std::expected<void, std::string> writeStoredFile(const StoredFileWrite& write);
 
+// The same for a feature store's file, written with the file store's writing (its observer,
+// fault, listener and admission). `existing` is the target's bytes as the store read them.
+std::expected<void, std::string> writeStoredFile(
+    const StoredFileWriting& writing, const std::filesystem::path& target, std::string_view bytes,
+    const std::optional<std::string>& existing,
+    const std::function<bool(std::string_view bytes)>& isReadable = {}, bool ownerOnly = false);
+
 // The same rule for a stored file or folder put in place by other means than new bytes (a copy,
 // the data of an earlier release brought over): the admission and the fault first, then `put`,
 // whose outcome is told. Only for a target where nothing stands: nothing is set aside.

@@ -232,15 +232,7 @@ std::expected<void, std::string> HelperFolderAccessStore::save(const Grants& gra
     // grants name the device's folders, so the file is readable by its owner only.
     const auto existing = platform::readWholeFile(fileURL_);
     const auto bytes = encodeGrants(grants);
-    return writeStoredFile(StoredFileWrite{.target = fileURL_,
-                                           .bytes = bytes,
-                                           .existing = existing,
-                                           .isReadable = isReadableFile,
-                                           .observer = writing_.observer,
-                                           .fault = writing_.fault,
-                                           .told = writing_.told,
-                                           .admit = writing_.admit,
-                                           .ownerOnly = true});
+    return writeStoredFile(writing_, fileURL_, bytes, existing, isReadableFile, true);
 }
 
 }  // namespace lumora::mobile

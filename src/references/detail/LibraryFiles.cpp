@@ -62,14 +62,7 @@ std::expected<void, std::string> writeLibraryFile(
         return created;
     }
     const auto existing = platform::readWholeFile(target);
-    return writeStoredFile(StoredFileWrite{.target = target,
-                                           .bytes = bytes,
-                                           .existing = existing,
-                                           .isReadable = isReadable,
-                                           .observer = writing.observer,
-                                           .fault = writing.fault,
-                                           .told = writing.told,
-                                           .admit = writing.admit});
+    return writeStoredFile(writing, target, bytes, existing, isReadable);
 }
 
 std::expected<void, std::string> copyFileReplacing(const std::filesystem::path& source,

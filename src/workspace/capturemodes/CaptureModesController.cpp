@@ -34,14 +34,7 @@ CaptureWorkflowDiagnostics::ReportWriter diagnosticsWriter(const WorkspaceContex
             std::error_code ignored;
             std::filesystem::create_directories(url.parent_path(), ignored);
             const auto existing = platform::readWholeFile(url);
-            if (auto written = writeStoredFile(StoredFileWrite{.target = url,
-                                                               .bytes = text,
-                                                               .existing = existing,
-                                                               .observer = writing.observer,
-                                                               .fault = writing.fault,
-                                                               .told = writing.told,
-                                                               .admit = writing.admit});
-                !written) {
+            if (auto written = writeStoredFile(writing, url, text, existing); !written) {
                 log::line("Capture-mode timing report could not be saved: " + written.error());
             }
         });

@@ -54,12 +54,28 @@ def menu(app, strip, path):
     return chains.choose_from_context_menu(app, strip, path)
 
 
-def prepare(data):
+def ready_strip():
+    """Lumora, its strip and its status line once the scenario camera reads; (.., None) when
+    it never does."""
     app, strip = reader.lumora_and_strip()
-    if strip is None:
-        return 1
-    line = Line(reader.the_status_line(strip))
-    if not reader.camera_iso_arrives(strip, "100"):
+    if strip is None or not reader.camera_iso_arrives(strip, "100"):
+        return app, strip, None
+    return app, strip, Line(reader.the_status_line(strip))
+
+
+def set_names(app, strip):
+    """The Sets the Set popover lists, by their labels, in order of name; the popover closed."""
+    count, popover = set_count(app, strip)
+    if popover is None:
+        return None
+    names = sorted(n.name for n in reader.walk(popover) if n.name.startswith("SET "))
+    reader.close_popover(app, popover, "Shoot")
+    return names
+
+
+def prepare(data):
+    app, strip, line = ready_strip()
+    if line is None:
         return 1
     if not menu(app, strip, ["Lumora", "Save Current Preset..."]) or \
             not chains.answer(app, chains.NAME_BOX, "Save"):
@@ -81,19 +97,15 @@ def prepare(data):
 
 
 def load(data, kib, result_file):
-    app, strip = reader.lumora_and_strip()
-    if strip is None:
-        return 1
-    line = Line(reader.the_status_line(strip))
-    if not reader.camera_iso_arrives(strip, "100"):
+    app, strip, line = ready_strip()
+    if line is None:
         return 1
     lock = reader.named(list(reader.walk(strip)), "Lock")[0]
     reader.press(lock)
     if not reader.wait_for(lambda: reader.has_state(lock, pyatspi.STATE_CHECKED), 20):
         print("FAILED: the Lock does not arm with room")
         return 1
-    before, popover = set_count(app, strip)
-    reader.close_popover(app, popover, "Shoot")
+    before = len(set_names(app, strip) or [])
     left = fill_leaving(data, kib)
     line.announced.clear()
     if not menu(app, strip, ["Lumora", "Load Preset..."]) or \
@@ -103,9 +115,8 @@ def load(data, kib, result_file):
     reader.wait_for(lambda: (line.text() or "").startswith(("Couldn't", "Loaded preset")), 30)
     load_text = line.text()
     loaded_said = any(text.startswith("Loaded preset") for text in line.announced)
-    shown, popover = set_count(app, strip)
-    names = sorted(n.name for n in reader.walk(popover) if n.name.startswith("SET "))
-    reader.close_popover(app, popover, "Shoot")
+    names = set_names(app, strip) or []
+    shown = len(names)
 
     # The Lock switched off on a disk full to its last block.
     free(data)
@@ -135,13 +146,10 @@ def after_restart(result_file):
     with open(result_file) as file:
         result = json.load(file)
     app, strip = reader.lumora_and_strip()
-    if strip is None:
+    names = set_names(app, strip) if strip is not None else None
+    if names is None:
         return 1
-    count, popover = set_count(app, strip)
-    if popover is None:
-        return 1
-    names = sorted(n.name for n in reader.walk(popover) if n.name.startswith("SET "))
-    reader.close_popover(app, popover, "Shoot")
+    count = len(names)
     result.update({"sets_after_restart": count, "set_names_after_restart": names})
     with open(result_file, "w") as file:
         json.dump(result, file)

@@ -226,6 +226,27 @@ TEST_F(StagedWritesFullDiskTest, AnOperationTheDiskRefusesAtAnyWriteEndsWhereItB
                     "Couldn't save the removal of Set 2: the disk is full";
          },
          false, true},
+        {"save a Scripter preset",
+         [&](DockViewModel&) {
+             writeFile(folder / "user" / "A.applescript", scriptA);
+             ASSERT_TRUE(scripterStore().assignScript(folder / "user" / "A.applescript", 0));
+         },
+         [&](DockViewModel&) {
+             scripterStore().savePreset("Two");
+             return !scripterStore().presentedError().has_value();
+         },
+         [&](DockViewModel&) {
+             std::string names;
+             for (const auto& preset : scripterStore().loadPresets()) {
+                 names += preset.name + ";";
+             }
+             return names;
+         },
+         [&](DockViewModel&) {
+             const auto& error = scripterStore().presentedError();
+             return error && error->title == "Preset Wasn't Saved" &&
+                    error->message.find("No space left on device") != std::string::npos;
+         }},
         {"bring over an earlier release's data", [](DockViewModel&) {},
          [&](DockViewModel&) {
              writeFile(legacy() / "setNames.json", "{\"1\": \"Earlier\"}");
