@@ -786,7 +786,8 @@ def window_announcements(speech, since, name):
 def check_windows(app, speech):
     """Each window opened from the keyboard is announced once by its name: the preferences
     (Ctrl+Comma, three times, closed by Escape), from the Lumora menu of the strip's context
-    menu the About panel and the welcome guide, and the window of a start that cannot go on."""
+    menu the About panel, the welcome guide and the preset name box, and the window of a start
+    that cannot go on."""
     for round in range(3):
         start = speech.mark()
         press_keys("ctrl+comma")
@@ -810,7 +811,25 @@ def check_windows(app, speech):
         if len(heard) != 1:
             fail("opening %s announces it %d times" % (window.name, len(heard)))
         close_window(app, speech, window)
+    check_alert_from_menu(app, speech)
     check_start_refusal(speech)
+
+
+def check_alert_from_menu(app, speech):
+    """The strip's own alert, the preset name box of Save Current Preset..., is announced once;
+    it is cancelled with Escape."""
+    opened = window_from_menu(app, speech, "Save Current Preset", None)
+    if opened is None:
+        return
+    start, _ = opened
+    said = texts(speech.said(start))
+    heard = [text for text in said
+             if re.match(r"(alert|dialog) Lumora\b|Lumora (dialog|alert)\b", text.strip())]
+    print("Save Current Preset... says %s" % said)
+    if len(heard) != 1:
+        fail("the preset name box is announced %d times" % len(heard))
+    press_keys("Escape")
+    settle(speech, quiet=1.0)
 
 
 def check_start_refusal(speech):
@@ -829,7 +848,8 @@ def check_start_refusal(speech):
     settle(speech, quiet=1.5)
     said = texts(speech.said(start))
     heard = [text for text in said
-             if re.fullmatch(r"Lumora can.t start (frame|dialog|alert)\.", text.strip())]
+             if re.fullmatch(r"(alert )?Lumora can.t start( frame| dialog| alert)?\.",
+                             text.strip())]
     print("A start that cannot go on says %s" % said)
     if len(heard) != 1:
         fail("the start refusal window is announced %d times" % len(heard))
@@ -868,7 +888,8 @@ def close_window(app, speech, window):
 
 def window_from_menu(app, speech, item, title):
     """Chooses `item` of the Lumora menu in the strip's context menu; the mark from the choice
-    on and the window titled `title` that opened, or None."""
+    on and the window titled `title` that opened (none waited for when `title` is None), or
+    None."""
     press_keys("shift+F10")
     settle(speech)
     for _ in range(12):
@@ -895,6 +916,9 @@ def window_from_menu(app, speech, item, title):
         return None
     start = speech.mark()
     press_keys("Return")
+    if title is None:
+        settle(speech, quiet=1.5)
+        return start, None
     window = reader.wait_for(lambda: next((window for window in reader.shown_windows(app)
                                            if window.name == title), None), 10)
     settle(speech, quiet=1.5)
