@@ -15,8 +15,9 @@ added from the Call Sheet popover's "Add..." with the keys alone, the keyboard b
 popover after the file chooser.
 
 Usage: alert_chains_walk.py (in the work folder of screen-reader-reads-the-strip)
-LUMORA_E2E_CHAINS=<pattern> walks only the chains whose names it finds; LUMORA_E2E_SHOTS=<folder>
-saves a picture of the screen after each chain and check.
+LUMORA_E2E_CHAINS=<pattern> walks only the chains whose names it finds, LUMORA_E2E_CHECKS=chains
+only the chains; LUMORA_E2E_SHOTS=<folder> saves a picture of the screen after each chain and
+check.
 """
 
 import os
@@ -440,7 +441,8 @@ def main():
     sets_prepared = False
     # LUMORA_E2E_CHAINS=<pattern> walks only the chains whose names it finds.
     only = re.compile(os.environ.get("LUMORA_E2E_CHAINS", ""))
-    for name, start, answers in [chain for chain in CHAINS if only.search(chain[0])]:
+    chains = [chain for chain in CHAINS if only.search(chain[0])]
+    for name, start, answers in chains:
         if "popover" in start and start["popover"] == "Shoot" and not sets_prepared:
             prepare_sets(app, strip)
             sets_prepared = True
@@ -477,9 +479,11 @@ def main():
                 fail("%s: once %s closed, Tab moves nothing in the strip (on %s)" % (
                     name, asker.name, label(before)))
     print("The keyboard is back in the window that asked after %d of %d chains" % (
-        held, len(CHAINS)))
-    check_no_tray_commands(app, strip)
-    check_call_sheet_by_keys(app, strip)
+        held, len(chains)))
+    # LUMORA_E2E_CHECKS=chains leaves out the checks after the chains.
+    if os.environ.get("LUMORA_E2E_CHECKS") != "chains":
+        check_no_tray_commands(app, strip)
+        check_call_sheet_by_keys(app, strip)
     return 1 if reader.failures else 0
 
 
