@@ -27,4 +27,24 @@ std::string startRefusalText(const std::filesystem::path& dataFolder,
            ").";
 }
 
+std::string legacyDataRefusalText(const std::filesystem::path& dataFolder,
+                                  const std::string& description) {
+    const auto lead =
+        "Lumora can't start: it couldn't bring the data of its earlier release into " +
+        dataFolder.string() + ", and nothing of it was copied. ";
+    switch (storageWriteProblem(description)) {
+        case StorageWriteProblem::diskFull:
+            return lead + "The disk is full. Free some space on it and start Lumora again.";
+        case StorageWriteProblem::quotaExceeded:
+            return lead + "The disk quota is used up. Free some space and start Lumora again.";
+        case StorageWriteProblem::readOnly:
+            return lead + "The disk is read-only.";
+        case StorageWriteProblem::notPermitted:
+        case StorageWriteProblem::heldByAnotherLumora:
+        case StorageWriteProblem::other:
+            break;
+    }
+    return lead + "(" + description + ")";
+}
+
 }  // namespace lumora

@@ -11,4 +11,9 @@ namespace lumora {
 std::string startRefusalText(const std::filesystem::path& dataFolder,
                              const std::string& description);
 
+// The same when the data of an earlier release could not be brought into the data folder (the
+// folder then holds nothing of it): a start on the defaults would save them over it.
+std::string legacyDataRefusalText(const std::filesystem::path& dataFolder,
+                                  const std::string& description);
+
 }  // namespace lumora

@@ -48,6 +48,10 @@ void CaptureWorkflowDiagnostics::writeReport() const {
     if (!url_) {
         return;
     }
+    if (writer_) {
+        writer_(*url_, reportText(mode_, clock_.now(), events_));
+        return;
+    }
     std::error_code error;
     std::filesystem::create_directories(url_->parent_path(), error);
     if (error) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,9 +28,14 @@ public:
     // Only the newest events go into the report.
     static constexpr std::size_t reportedEventLimit = 500;
 
-    // No url writes no report.
-    CaptureWorkflowDiagnostics(std::optional<std::filesystem::path> url, platform::Clock& clock)
-        : url_(std::move(url)), clock_(clock) {}
+    // Puts the report at the url; called on the bracket's thread.
+    using ReportWriter =
+        std::function<void(const std::filesystem::path& url, std::string reportText)>;
+
+    // No url writes no report; no writer writes it from the bracket's thread at once.
+    CaptureWorkflowDiagnostics(std::optional<std::filesystem::path> url, platform::Clock& clock,
+                               ReportWriter writer = {})
+        : url_(std::move(url)), clock_(clock), writer_(std::move(writer)) {}
 
     static std::filesystem::path reportPath(const std::filesystem::path& storageRoot);
 
@@ -50,6 +56,7 @@ public:
 private:
     std::optional<std::filesystem::path> url_;
     platform::Clock& clock_;
+    ReportWriter writer_;
     std::string mode_;
     std::vector<Event> events_;
 };

@@ -199,7 +199,11 @@ PlateProtocolPreset presetFrom(std::string id, std::string name,
 }  // namespace
 
 std::filesystem::path ModePresetStore::fileURL() const {
-    return rootURL_ / "modePresets.json";
+    return rootURL_ / filename;
+}
+
+bool ModePresetStore::isReadableFile(std::string_view bytes) {
+    return decodedBundle(bytes).has_value();
 }
 
 bool ModePresetStore::isSameName(std::string_view a, std::string_view b) {
@@ -229,15 +233,7 @@ std::expected<void, std::string> ModePresetStore::writeBundle(const Bundle& bund
     const auto bytes = json.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
     // What could not be read is not lost by writing over it: it is kept aside first.
     const auto existing = platform::readWholeFile(target);
-    if (auto written = writeStoredFile(StoredFileWrite{
-            .target = target,
-            .bytes = bytes,
-            .existing = existing,
-            .isReadable = [](std::string_view stored) { return decodedBundle(stored).has_value(); },
-            .observer = writing_.observer,
-            .fault = writing_.fault,
-            .told = writing_.told,
-            .admit = writing_.admit});
+    if (auto written = writeStoredFile(writing_, target, bytes, existing, isReadableFile);
         !written) {
         return failedWrite(written.error());
     }

@@ -25,6 +25,9 @@ public:
         : rootURL_(std::move(rootURL)), writing_(std::move(writing)) {}
 
     std::filesystem::path fileURL() const;
+    static constexpr std::string_view filename = "modePresets.json";
+    // Whether bytes are a file this store reads its presets from.
+    static bool isReadableFile(std::string_view bytes);
 
     // Sorted by name for the user's locale, ignoring letter case.
     std::vector<ExposureBracketPreset> loadExposurePresets() const;

@@ -86,17 +86,50 @@ struct FileDefaults::Contents {
 FileDefaults::FileDefaults(std::filesystem::path file)
     : file_(std::move(file)), contents_(std::make_unique<Contents>()) {
     std::error_code error;
-    if (!std::filesystem::exists(file_, error)) {
+    const auto type = std::filesystem::symlink_status(file_, error).type();
+    if (error || type == std::filesystem::file_type::not_found) {
         return;
     }
-    const auto bytes = readWholeFile(file_);
+    const auto bytes = readRegularFile(file_);
     auto parsed = bytes && jsonNestsWithin(*bytes) ? nlohmann::json::parse(*bytes, nullptr, false)
                                                    : nlohmann::json();
     if (parsed.is_object()) {
         contents_->object = std::move(parsed);
-    } else {
-        unreadableFileInTheWay_ = true;
+        return;
     }
+    unreadableFileInTheWay_ = true;
+    // A folder at the name may be the user's own: it stays, and the first write says so.
+    if (type == std::filesystem::file_type::directory) {
+        return;
+    }
+    // Set aside now, not at the first write: a start that writes nothing (the welcome guide
+    // closed unanswered) would otherwise read it again at every start.
+    if (auto kept = setUnreadableFileAside()) {
+        keptAsideAtStart_ = *kept;
+    } else {
+        log::line(fmt::format("Lumora defaults file \"{}\" could not be read nor kept aside ({})",
+                              file_.string(), kept.error()));
+    }
+}
+
+std::expected<std::filesystem::path, std::string> FileDefaults::setUnreadableFileAside() {
+    const auto base = file_.string() + ".unreadable";
+    std::filesystem::path kept = base;
+    std::error_code error;
+    for (int number = 2; std::filesystem::exists(std::filesystem::symlink_status(kept, error));
+         ++number) {
+        kept = base + "-" + std::to_string(number);
+    }
+    std::filesystem::rename(file_, kept, error);
+    if (error) {
+        return std::unexpected(error.message());
+    }
+    log::line(fmt::format(
+        "Lumora defaults file \"{}\" could not be read; kept it as \"{}\" and started from empty "
+        "defaults",
+        file_.string(), kept.string()));
+    unreadableFileInTheWay_ = false;
+    return kept;
 }
 
 FileDefaults::~FileDefaults() = default;
@@ -153,28 +186,21 @@ DefaultsWriteOutcome FileDefaults::remove(std::string_view key) {
 
 DefaultsWriteOutcome FileDefaults::save() {
     if (unreadableFileInTheWay_) {
-        auto keptAside = file_;
-        keptAside += ".unreadable";
         std::error_code error;
-        std::filesystem::rename(file_, keptAside, error);
-        if (error && error != std::errc::no_such_file_or_directory) {
+        const bool gone = !std::filesystem::exists(std::filesystem::symlink_status(file_, error));
+        if (gone) {
+            unreadableFileInTheWay_ = false;
+        } else if (auto kept = setUnreadableFileAside(); !kept) {
             // Writing now would destroy the only copy.
             if (!keepAsideFailureReported_) {
                 log::line(fmt::format(
                     "Lumora defaults file \"{}\" could not be read nor kept aside ({}); "
                     "changes are not saved",
-                    file_.string(), error.message()));
+                    file_.string(), kept.error()));
                 keepAsideFailureReported_ = true;
             }
-            return std::unexpected("\"" + file_.string() + "\": " + error.message());
+            return std::unexpected("\"" + file_.string() + "\": " + kept.error());
         }
-        if (!error) {
-            log::line(
-                fmt::format("Lumora defaults file \"{}\" could not be read; kept it as \"{}\" "
-                            "and started from empty defaults",
-                            file_.string(), keptAside.string()));
-        }
-        unreadableFileInTheWay_ = false;
     }
     std::error_code error;
     std::filesystem::create_directories(file_.parent_path(), error);

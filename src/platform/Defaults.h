@@ -55,9 +55,11 @@ public:
 // The file is read once, when the object is made; every change replaces it atomically. Entries
 // of kinds we do not write (lists, objects, null) are kept as they are.
 //
-// A file that cannot be read or is not a JSON object reads as empty, and before the first
-// write over it, it is renamed to "<name>.unreadable" beside itself, so whatever it held can
-// still be recovered by hand.
+// A file that cannot be read or is not a JSON object (a FIFO, a socket, a device, bytes that are
+// no JSON, JSON of another shape) reads as empty and is renamed when the object is made to
+// "<name>.unreadable" beside itself (or "<name>.unreadable-<n>", the first free name), so that
+// whatever it held can still be recovered by hand and nothing reads it again. Where it cannot be
+// renamed, it is renamed before the first write over it, and the write fails while it cannot.
 class FileDefaults final : public Defaults {
 public:
     explicit FileDefaults(std::filesystem::path file);
@@ -68,15 +70,23 @@ public:
     DefaultsWriteOutcome remove(std::string_view key) override;
 
     const std::filesystem::path& file() const { return file_; }
+    // Where the unreadable file found when the object was made is kept now; none when the file
+    // was readable, missing or could not be moved.
+    const std::optional<std::filesystem::path>& keptAsideAtStart() const {
+        return keptAsideAtStart_;
+    }
 
 private:
     struct Contents;
     DefaultsWriteOutcome save();
+    // Renames the unreadable file out of the way; the error says why it could not.
+    std::expected<std::filesystem::path, std::string> setUnreadableFileAside();
 
     std::filesystem::path file_;
     mutable std::mutex mutex_;
     std::unique_ptr<Contents> contents_;
     bool unreadableFileInTheWay_ = false;
+    std::optional<std::filesystem::path> keptAsideAtStart_;
     bool keepAsideFailureReported_ = false;
 };
 

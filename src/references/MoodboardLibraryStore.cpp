@@ -312,9 +312,13 @@ auto MoodboardLibraryStore::restoreFromPreset(ReferenceFileScope scope, int targ
     std::vector<MoodboardAsset> entries;
     std::vector<std::filesystem::path> copies;
     for (const auto& [entry, sourceFile, copy, id] : planned) {
-        if (auto copied = detail::copyFileReplacing(sourceFile, copy); !copied) {
+        if (auto copied = detail::copyFileReplacing(sourceFile, copy, writing_); !copied) {
             log::line("Lumora preset contact-sheet restore failed: " + copied.error());
-            continue;
+            // A preset's board comes whole or not at all: the load puts everything back.
+            for (const auto& made : copies) {
+                detail::removeQuietly(made);
+            }
+            return std::unexpected(copied.error());
         }
         copies.push_back(copy);
         if (writeStepObserver_) {

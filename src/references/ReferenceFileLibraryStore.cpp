@@ -64,6 +64,10 @@ std::filesystem::path ReferenceFileLibraryStore::fileURL(const ReferenceFileAsse
     return root_ / asset.storedRelativePath;
 }
 
+bool ReferenceFileLibraryStore::isReadableIndex(std::string_view bytes) {
+    return decodeIndex(bytes).has_value();
+}
+
 ReferenceFileLibraryStore::Index ReferenceFileLibraryStore::readIndex() const {
     const auto bytes = platform::readWholeFile(indexURL());
     if (!bytes) {
@@ -73,9 +77,8 @@ ReferenceFileLibraryStore::Index ReferenceFileLibraryStore::readIndex() const {
 }
 
 std::expected<void, std::string> ReferenceFileLibraryStore::saveIndex(const Index& index) const {
-    auto written = detail::writeLibraryFile(
-        indexURL(), encodeStoredValue(index),
-        [](std::string_view bytes) { return decodeIndex(bytes).has_value(); }, writing_);
+    auto written =
+        detail::writeLibraryFile(indexURL(), encodeStoredValue(index), isReadableIndex, writing_);
     if (!written) {
         log::line("Lumora reference library save failed: " + written.error());
     }
@@ -189,8 +192,14 @@ auto ReferenceFileLibraryStore::importFiles(const std::vector<std::filesystem::p
     std::filesystem::create_directories(folder, ignored);
     std::vector<std::filesystem::path> copies;
     for (const auto& [url, name, destination, id] : planned) {
-        if (auto copied = detail::copyFileReplacing(url, destination); !copied) {
+        if (auto copied = detail::copyFileReplacing(url, destination, writing_); !copied) {
             log::line("Lumora reference import failed: " + copied.error());
+            // A file that cannot be read is left out; a disk that refuses the copies ends the
+            // import where it began.
+            if (detail::isDiskRefusal(copied.error())) {
+                removeCopies(copies);
+                return std::unexpected(copied.error());
+            }
             continue;
         }
         copies.push_back(destination);
@@ -325,9 +334,11 @@ auto ReferenceFileLibraryStore::restoreFromPreset(ReferenceFileScope scope, int 
     std::vector<ReferenceFileAsset> list;
     std::vector<std::filesystem::path> copies;
     for (const auto& [plan, entry] : planned) {
-        if (auto copied = detail::copyFileReplacing(plan.source, plan.copy); !copied) {
+        if (auto copied = detail::copyFileReplacing(plan.source, plan.copy, writing_); !copied) {
             log::line("Lumora preset file restore failed: " + copied.error());
-            continue;
+            // A preset's files come whole or not at all: the load puts everything back.
+            removeCopies(copies);
+            return std::unexpected(copied.error());
         }
         copies.push_back(plan.copy);
         notifyCopied(plan.copy);

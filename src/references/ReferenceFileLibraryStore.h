@@ -50,6 +50,8 @@ struct ReferenceFileLibraryChange {
 class ReferenceFileLibraryStore {
 public:
     using Index = std::map<std::string, std::vector<ReferenceFileAsset>>;
+    // Whether bytes are an index this store reads its files from.
+    static bool isReadableIndex(std::string_view bytes);
     template <typename T>
     using Result = std::expected<T, std::string>;
 

@@ -46,6 +46,11 @@ std::expected<void, std::string> ScripterFileManager::copyItem(
     if (auto refused = scripterFileManagerRefuseExisting(target); !refused) {
         return refused;
     }
+    return putStoredFile(target, writing_, [&] { return copyByTheRule(source, target); });
+}
+
+std::expected<void, std::string> ScripterFileManager::copyByTheRule(
+    const std::filesystem::path& source, const std::filesystem::path& target) const {
     std::error_code error;
     // The file the user chose, even when they chose a link to it.
     const auto resolved = std::filesystem::canonical(source, error);
@@ -57,7 +62,8 @@ std::expected<void, std::string> ScripterFileManager::copyItem(
         return std::unexpected(scripterFileManagerFailure("copied", source, error));
     }
     if (std::filesystem::is_regular_file(status)) {
-        if (auto copied = platform::copyFileAtomically(resolved, target); !copied) {
+        if (auto copied = platform::copyFileAtomically(resolved, target, writing_.observer);
+            !copied) {
             return std::unexpected(fmt::format("“{}” couldn’t be copied: {}",
                                                source.filename().string(), copied.error()));
         }
@@ -104,7 +110,8 @@ std::expected<void, std::string> ScripterFileManager::removeItem(
 
 std::expected<void, std::string> ScripterFileManager::writeFile(const std::filesystem::path& file,
                                                                 std::string_view bytes) {
-    return platform::writeFileAtomically(file, bytes);
+    const auto existing = platform::readWholeFile(file);
+    return writeStoredFile(writing_, file, bytes, existing);
 }
 
 bool ScripterFileManager::itemExists(const std::filesystem::path& item) {

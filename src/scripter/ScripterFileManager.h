@@ -6,12 +6,18 @@
 #include <string_view>
 #include <vector>
 
+#include "storage/StoredFileWrite.h"
+
 namespace lumora {
 
 // The file steps the Scripter replaces its folders with. Every step that changes the disk goes
 // through here, so that a test can make any one of them fail and check what is left behind.
+//
+// The Scripter folder is part of Lumora's data folder: every copy and write of a file into it
+// goes by the one write rule of the data folder's stores.
 class ScripterFileManager {
 public:
+    explicit ScripterFileManager(StoredFileWriting writing = {}) : writing_(std::move(writing)) {}
     virtual ~ScripterFileManager() = default;
 
     // Creates the folder and the folders above it; no error when it exists.
@@ -35,6 +41,12 @@ public:
     // The folder's entries in the order the file system lists them, hidden ones left out; a
     // missing or unreadable folder lists nothing.
     static std::vector<std::filesystem::path> visibleEntries(const std::filesystem::path& folder);
+
+private:
+    std::expected<void, std::string> copyByTheRule(const std::filesystem::path& source,
+                                                   const std::filesystem::path& target) const;
+
+    StoredFileWriting writing_;
 };
 
 }  // namespace lumora

@@ -30,6 +30,7 @@ bool scripterStoreIsSupported(const std::filesystem::path& file) {
 ScripterStore::ScripterStore(ScripterStoreServices services)
     : folder_(std::move(services.scripterFolder)),
       runLoop_(services.runLoop),
+      ownFileManager_(std::move(services.writing)),
       files_(services.fileManager != nullptr ? *services.fileManager : ownFileManager_),
       fileChooser_(services.fileChooser),
       resources_(std::move(services.resources)),

@@ -36,8 +36,9 @@ struct ScripterStoreServices {
     ScripterResourceLookup resources;
     // Capture One's scripts folder, where the open panel starts when it exists.
     std::filesystem::path captureOneScriptsFolder;
-    // None: the local file system.
+    // None: the local file system, written by this rule (the data folder's).
     ScripterFileManager* fileManager = nullptr;
+    StoredFileWriting writing;
 };
 
 // The six Scripter slots, their presets, the one script that may be running and the error

@@ -59,7 +59,22 @@ OrvoStorage::OrvoStorage(Options options, platform::NotificationCenter& notifica
       confirmRootHeld_(std::move(options.confirmRootHeld)),
       rootURL_(std::move(options.rootURL)) {
     requireMainThread();
-    migrateLegacyStorage(options.applicationSupportURL, rootURL_, writeStepObserver_);
+    if (auto migrated = migrateLegacyStorage(
+            options.applicationSupportURL, rootURL_,
+            StoredFileWriting(writeStepObserver_, writeFault_, {}, confirmRootHeld_));
+        !migrated) {
+        // A disk that refuses the copies lets the start go no further; a merge that cannot be
+        // finished for another reason (a file where the root needs a folder) is logged and
+        // kept out whole, as the start would meet it again.
+        const auto problem = storageWriteProblem(migrated.error());
+        if (problem == StorageWriteProblem::diskFull ||
+            problem == StorageWriteProblem::quotaExceeded ||
+            problem == StorageWriteProblem::readOnly ||
+            problem == StorageWriteProblem::heldByAnotherLumora) {
+            legacyMigrationFailure_ = StorageWriteFailure{
+                .file = rootURL_, .description = migrated.error(), .problem = problem};
+        }
+    }
 
     presetsURL_ = rootURL_ / "presets" / "sessionPresetSlotsByCamera.json";
     assignmentsURL_ = rootURL_ / "cameraAssignments.json";
@@ -82,9 +97,11 @@ OrvoStorage::OrvoStorage(Options options, platform::NotificationCenter& notifica
         std::filesystem::create_directories(folder, ignored);
     }
     finishInterruptedProfileSaves();
+    putBackEditsCutShort();
     removeStaleTemporaryFiles();
+    setAsideUnreadableStoredFiles(options.featureFiles);
+    // After the set-aside: a device file it kept may hold credentials.
     removeTokensFromKeptDeviceFiles();
-    setAsideUnreadableStoredFiles();
 }
 
 std::filesystem::path OrvoStorage::namedCameraSettingsURL() const {

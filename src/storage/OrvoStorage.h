@@ -74,6 +74,19 @@ struct UnreadableStoredFile {
     bool operator==(const UnreadableStoredFile&) const = default;
 };
 
+// An edit of the strip that writes several of the root's files as one (adding a Set, clearing
+// the workspace): the root is kept before it, so that one the disk refuses part-way is put back.
+enum class KeptRootEdit { addingSet, clearingSettings };
+
+// A feature store's file under the root, which the start checks as it checks the file store's
+// own: where it is (relative to the root), what the strip calls its data ("the shot lists") and
+// whether bytes are a form its reader decodes.
+struct StoredFileCheck {
+    std::filesystem::path relativePath;
+    std::string data;
+    std::function<bool(std::string_view bytes)> isReadable;
+};
+
 class OrvoStorage {
 public:
     static constexpr std::string_view sharedSessionStateDidChangeNotification =
@@ -102,6 +115,9 @@ public:
         // folder at the root's path (following a replaced one first). A refusal fails the
         // change as a write failure with its description. None: the root is this run's.
         std::function<std::expected<void, std::string>()> confirmRootHeld;
+        // The feature stores' files, set aside at start as the store's own are when they
+        // cannot be read or decoded.
+        std::vector<StoredFileCheck> featureFiles;
     };
 
     // Merges a legacy folder into the root before anything is read, then creates the folders
@@ -274,6 +290,12 @@ public:
     bool hasRootKeptBeforePresetLoad(int workspace) const;
     std::expected<void, std::string> restoreRootBeforePresetLoad(int workspace);
     void dropRootKeptBeforePresetLoad(int workspace);
+    // The same for an edit of several files ("profiles/.<edit>-before"): kept before its first
+    // write, put back when the disk refused one of them, dropped once it ended whole. A keep a
+    // crash left is put back at the next start, before anything reads the files.
+    std::expected<void, std::string> keepRootBeforeEdit(KeptRootEdit edit);
+    std::expected<void, std::string> putRootBackBeforeEdit(KeptRootEdit edit);
+    void dropRootKeptBeforeEdit(KeptRootEdit edit);
 
     // Device authorizations; the tokens live in the credential store, never in the file.
     std::vector<HelperDeviceAuthorization> loadHelperDeviceAuthorizations();
@@ -285,13 +307,22 @@ public:
 
     // Legacy storage: merges the first legacy folder that exists into the root, adding only
     // what the root lacks and skipping hidden items and symbolic links; the legacy folder is
-    // never changed. Each file is copied atomically, so a copy cut short leaves no part.
-    static void migrateLegacyStorage(const std::filesystem::path& applicationSupportURL,
-                                     const std::filesystem::path& rootURL,
-                                     const platform::WriteStepObserver& observer = {});
+    // never changed. Each file is copied atomically by the one write rule, so a copy cut short
+    // leaves no part; a merge the disk refuses part-way removes every file and folder it added,
+    // leaving the root as it was, and says why.
+    static std::expected<void, std::string> migrateLegacyStorage(
+        const std::filesystem::path& applicationSupportURL, const std::filesystem::path& rootURL,
+        const StoredFileWriting& writing = {});
+    // `added` gets each file and folder the merge made, in the order it made them.
     static std::expected<void, std::string> mergeLegacyItem(
         const std::filesystem::path& source, const std::filesystem::path& target,
-        const platform::WriteStepObserver& observer = {});
+        const StoredFileWriting& writing, std::vector<std::filesystem::path>& added);
+    // Why this start could not bring the earlier release's data over because the disk refused
+    // it (full, out of quota, read-only; the root holds none of it then): a start must not go
+    // on without it, or its defaults would be saved in its place.
+    const std::optional<StorageWriteFailure>& legacyMigrationFailure() const {
+        return legacyMigrationFailure_;
+    }
 
     // Every failed write of the store is counted and the latest one kept, so that an operation
     // that writes several files can tell whether any of them failed and say so once (see
@@ -307,12 +338,16 @@ public:
     // Told after each such write, saved or failed.
     platform::Observable& writeOutcomes() { return writeOutcomes_; }
     // The stored files this start set aside: a FIFO, socket or device at a store's name, a file
-    // over the size limit or one that holds no JSON at all (empty, a NUL, text that is not
-    // UTF-8) is renamed to its ".unreadable" name before any store reads, for every store alike,
-    // so that the defaults shown in its place are never written over what it held.
+    // over the size limit, one that holds no JSON at all (empty, a NUL, text that is not UTF-8,
+    // JSON cut short) or JSON its reader does not decode is renamed to its ".unreadable" name
+    // before any store reads, for every store alike, so that the defaults shown in its place
+    // are never written over what it held.
     const std::vector<UnreadableStoredFile>& unreadableAtStart() const {
         return unreadableAtStart_;
     }
+    // A file outside the root that the start set aside likewise (the configuration's defaults),
+    // said with the store's own.
+    void noteUnreadableAtStart(UnreadableStoredFile file);
     // Why the storage root cannot take a new file now (its disk full or read-only, the folder
     // not writable), or none when it can, as far as the system tells without writing.
     std::optional<StorageWriteProblem> rootWriteProblem() const;
@@ -360,7 +395,12 @@ private:
     void finishInterruptedProfileSaves() const;
     void removeStaleTemporaryFiles() const;
     void removeTokensFromKeptDeviceFiles() const;
-    void setAsideUnreadableStoredFiles();
+    void setAsideUnreadableStoredFiles(const std::vector<StoredFileCheck>& featureFiles);
+    std::filesystem::path keptBeforeEditURL(KeptRootEdit edit) const;
+    std::expected<void, std::string> keepRootIn(const std::filesystem::path& kept);
+    std::expected<void, std::string> putRootBackFrom(const std::filesystem::path& kept);
+    void dropKeptRoot(const std::filesystem::path& kept);
+    void putBackEditsCutShort();
     void step(std::string_view name, const std::filesystem::path& item) const;
     bool isSharedSessionFile(const std::filesystem::path& target) const;
     bool isHelperAccessFile(const std::filesystem::path& target) const;
@@ -390,6 +430,7 @@ private:
     std::uint64_t lastSavedWriteSerial_ = 0;
     platform::Observable writeOutcomes_;
     std::vector<UnreadableStoredFile> unreadableAtStart_;
+    std::optional<StorageWriteFailure> legacyMigrationFailure_;
     // The older device file's credentials could not be moved yet; said once per run.
     bool credentialMoveFailureLogged_ = false;
 

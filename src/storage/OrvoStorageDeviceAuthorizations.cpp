@@ -16,12 +16,6 @@ namespace {
 using StoredList = std::vector<StoredHelperDeviceAuthorization>;
 using OlderFormList = std::vector<HelperDeviceAuthorization>;
 
-// The device file in either of its forms; anything else is kept aside before a write.
-bool isReadableDeviceFile(std::string_view bytes) {
-    return decodeStored<StoredList>(bytes).has_value() ||
-           decodeStored<OlderFormList>(bytes).has_value();
-}
-
 StoredList storedForm(const std::vector<HelperDeviceAuthorization>& list) {
     StoredList stored;
     stored.reserve(list.size());
@@ -32,6 +26,11 @@ StoredList storedForm(const std::vector<HelperDeviceAuthorization>& list) {
 }
 
 }  // namespace
+
+bool detail::isReadableDeviceFile(std::string_view bytes) {
+    return decodeStored<StoredList>(bytes).has_value() ||
+           decodeStored<OlderFormList>(bytes).has_value();
+}
 
 HelperAuthorizationKeychainQuery OrvoStorage::helperAuthorizationKeychainQuery(
     const std::string& deviceID) const {
@@ -80,7 +79,7 @@ std::vector<HelperDeviceAuthorization> OrvoStorage::loadHelperDeviceAuthorizatio
         // lose that device's credential; the next load tries again.
         if (everyTokenStored) {
             writeEncoded(encode(storedForm(*olderForm)), helperDeviceAuthorizationsURL_,
-                         isReadableDeviceFile);
+                         detail::isReadableDeviceFile);
         } else if (!std::exchange(credentialMoveFailureLogged_, true)) {
             // Loads come with every change of the shared files; one line tells enough.
             log::line(
@@ -122,7 +121,12 @@ void OrvoStorage::removeTokensFromKeptDeviceFiles() const {
             continue;
         }
         if (const auto scrubbed = detail::withoutAuthorizationTokens(*bytes); scrubbed != *bytes) {
-            if (auto written = platform::writeFileAtomically(file, scrubbed, writeStepObserver_);
+            if (auto written = writeStoredFile(StoredFileWrite{.target = file,
+                                                               .bytes = scrubbed,
+                                                               .existing = bytes,
+                                                               .observer = writeStepObserver_,
+                                                               .fault = writeFault_,
+                                                               .admit = confirmRootHeld_});
                 !written) {
                 log::line("Lumora storage write failed: " + written.error());
             }
@@ -145,7 +149,8 @@ bool OrvoStorage::saveHelperDeviceAuthorizations(
             return false;
         }
     }
-    writeEncoded(encode(storedForm(list)), helperDeviceAuthorizationsURL_, isReadableDeviceFile);
+    writeEncoded(encode(storedForm(list)), helperDeviceAuthorizationsURL_,
+                 detail::isReadableDeviceFile);
 
     const auto loaded = loadHelperDeviceAuthorizations();
     if (loaded.size() != list.size()) {

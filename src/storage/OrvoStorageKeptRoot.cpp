@@ -80,13 +80,73 @@ std::expected<void, std::string> keepUnder(const fs::path& file, const fs::path&
 
 }  // namespace
 
+namespace {
+
+std::string keptEditName(KeptRootEdit edit) {
+    switch (edit) {
+        case KeptRootEdit::addingSet:
+            return "adding-set";
+        case KeptRootEdit::clearingSettings:
+            return "clearing-settings";
+    }
+    return "editing";
+}
+
+}  // namespace
+
 std::filesystem::path OrvoStorage::keptBeforePresetLoadURL(int workspace) const {
     return profilesURL_ / (".loading-workspace-" + std::to_string(workspace) + "-before");
 }
 
+std::filesystem::path OrvoStorage::keptBeforeEditURL(KeptRootEdit edit) const {
+    return profilesURL_ / ("." + keptEditName(edit) + "-before");
+}
+
 std::expected<void, std::string> OrvoStorage::keepRootBeforePresetLoad(int workspace) {
+    return keepRootIn(keptBeforePresetLoadURL(workspace));
+}
+
+bool OrvoStorage::hasRootKeptBeforePresetLoad(int workspace) const {
+    std::error_code error;
+    return fs::is_directory(keptBeforePresetLoadURL(workspace), error);
+}
+
+std::expected<void, std::string> OrvoStorage::restoreRootBeforePresetLoad(int workspace) {
+    return putRootBackFrom(keptBeforePresetLoadURL(workspace));
+}
+
+void OrvoStorage::dropRootKeptBeforePresetLoad(int workspace) {
+    dropKeptRoot(keptBeforePresetLoadURL(workspace));
+}
+
+std::expected<void, std::string> OrvoStorage::keepRootBeforeEdit(KeptRootEdit edit) {
+    return keepRootIn(keptBeforeEditURL(edit));
+}
+
+std::expected<void, std::string> OrvoStorage::putRootBackBeforeEdit(KeptRootEdit edit) {
+    return putRootBackFrom(keptBeforeEditURL(edit));
+}
+
+void OrvoStorage::dropRootKeptBeforeEdit(KeptRootEdit edit) {
+    dropKeptRoot(keptBeforeEditURL(edit));
+}
+
+void OrvoStorage::putBackEditsCutShort() {
+    // A crash came between the edit's first write and its end: the root goes back to where the
+    // edit began, which is whole, where what the edit wrote may be half of it.
+    for (auto edit : {KeptRootEdit::addingSet, KeptRootEdit::clearingSettings}) {
+        std::error_code error;
+        if (!fs::is_directory(keptBeforeEditURL(edit), error)) {
+            continue;
+        }
+        if (putRootBackFrom(keptBeforeEditURL(edit))) {
+            log::line("Lumora put back what an edit cut short had changed: " + keptEditName(edit));
+        }
+    }
+}
+
+std::expected<void, std::string> OrvoStorage::keepRootIn(const std::filesystem::path& kept) {
     requireMainThread();
-    const auto kept = keptBeforePresetLoadURL(workspace);
     removeQuietly(kept);
     auto fail = [&](const std::string& description) -> std::expected<void, std::string> {
         removeQuietly(kept);
@@ -120,14 +180,8 @@ std::expected<void, std::string> OrvoStorage::keepRootBeforePresetLoad(int works
     return {};
 }
 
-bool OrvoStorage::hasRootKeptBeforePresetLoad(int workspace) const {
-    std::error_code error;
-    return fs::is_directory(keptBeforePresetLoadURL(workspace), error);
-}
-
-std::expected<void, std::string> OrvoStorage::restoreRootBeforePresetLoad(int workspace) {
+std::expected<void, std::string> OrvoStorage::putRootBackFrom(const std::filesystem::path& kept) {
     requireMainThread();
-    const auto kept = keptBeforePresetLoadURL(workspace);
     if (auto admitted = admitChange(kept); !admitted) {
         return admitted;
     }
@@ -135,7 +189,7 @@ std::expected<void, std::string> OrvoStorage::restoreRootBeforePresetLoad(int wo
     const auto current = filesOfTheLoad(rootURL_);
     if (!keptFiles || !current) {
         const auto description = !keptFiles ? keptFiles.error() : current.error();
-        log::line("Lumora could not undo a preset load: " + description);
+        log::line("Lumora could not put the data folder back: " + description);
         return std::unexpected(description);
     }
     const std::set<fs::path> before(keptFiles->begin(), keptFiles->end());
@@ -146,7 +200,7 @@ std::expected<void, std::string> OrvoStorage::restoreRootBeforePresetLoad(int wo
             fs::remove(rootURL_ / relative, error);
             if (error) {
                 const auto description = detail::describeFileError(rootURL_ / relative, error);
-                log::line("Lumora could not undo a preset load: " + description);
+                log::line("Lumora could not put the data folder back: " + description);
                 return std::unexpected(description);
             }
         }
@@ -157,7 +211,7 @@ std::expected<void, std::string> OrvoStorage::restoreRootBeforePresetLoad(int wo
         fs::rename(kept / relative, rootURL_ / relative, error);
         if (error) {
             const auto description = detail::describeFileError(rootURL_ / relative, error);
-            log::line("Lumora could not undo a preset load: " + description);
+            log::line("Lumora could not put the data folder back: " + description);
             return std::unexpected(description);
         }
         step("file put back", rootURL_ / relative);
@@ -165,14 +219,14 @@ std::expected<void, std::string> OrvoStorage::restoreRootBeforePresetLoad(int wo
     for (const auto& relative : before) {
         (void)platform::syncFolder((rootURL_ / relative).parent_path());
     }
-    dropRootKeptBeforePresetLoad(workspace);
+    dropKeptRoot(kept);
     return {};
 }
 
-void OrvoStorage::dropRootKeptBeforePresetLoad(int workspace) {
+void OrvoStorage::dropKeptRoot(const std::filesystem::path& kept) {
     requireMainThread();
-    const auto kept = keptBeforePresetLoadURL(workspace);
-    if (!hasRootKeptBeforePresetLoad(workspace)) {
+    std::error_code error;
+    if (!fs::is_directory(kept, error)) {
         return;
     }
     removeQuietly(kept);

@@ -22,29 +22,44 @@ std::filesystem::file_type itemType(const std::filesystem::path& item) {
 
 }  // namespace
 
-void OrvoStorage::migrateLegacyStorage(const std::filesystem::path& applicationSupportURL,
-                                       const std::filesystem::path& rootURL,
-                                       const platform::WriteStepObserver& observer) {
+std::expected<void, std::string> OrvoStorage::migrateLegacyStorage(
+    const std::filesystem::path& applicationSupportURL, const std::filesystem::path& rootURL,
+    const StoredFileWriting& writing) {
     for (auto name : legacyFolderNames) {
         const auto legacyFolder = applicationSupportURL / name;
         if (!detail::somethingExists(legacyFolder)) {
             continue;
         }
-        if (auto merged = mergeLegacyItem(legacyFolder, rootURL, observer); !merged) {
-            log::line("Lumora storage migration failed: " + merged.error());
+        std::vector<std::filesystem::path> added;
+        auto merged = mergeLegacyItem(legacyFolder, rootURL, writing, added);
+        if (!merged) {
+            // Refused part-way (a full disk): what this merge added goes again, newest first, so
+            // that the root holds what it held before it and never half of the earlier data.
+            // Removals need no room.
+            for (auto item = added.rbegin(); item != added.rend(); ++item) {
+                std::error_code ignored;
+                std::filesystem::remove(*item, ignored);
+            }
+            log::line("Lumora storage migration failed, and nothing of it was kept: " +
+                      merged.error());
         }
-        return;
+        return merged;
     }
+    return {};
 }
 
 std::expected<void, std::string> OrvoStorage::mergeLegacyItem(
     const std::filesystem::path& source, const std::filesystem::path& target,
-    const platform::WriteStepObserver& observer) {
+    const StoredFileWriting& writing, std::vector<std::filesystem::path>& added) {
     std::error_code error;
     const auto type = itemType(source);
     if (type == std::filesystem::file_type::directory) {
+        const bool existed = detail::somethingExists(target);
         if (auto created = detail::createFolder(target); !created) {
             return created;
+        }
+        if (!existed) {
+            added.push_back(target);
         }
         std::vector<std::filesystem::path> entries;
         for (std::filesystem::directory_iterator entry(source, error), end; !error && entry != end;
@@ -67,7 +82,7 @@ std::expected<void, std::string> OrvoStorage::mergeLegacyItem(
         platform::removeInterruptedWrites(
             target, [&](std::string_view name) { return names.contains(std::string(name)); });
         for (const auto& entry : entries) {
-            if (auto merged = mergeLegacyItem(entry, target / entry.filename(), observer);
+            if (auto merged = mergeLegacyItem(entry, target / entry.filename(), writing, added);
                 !merged) {
                 return merged;
             }
@@ -86,7 +101,13 @@ std::expected<void, std::string> OrvoStorage::mergeLegacyItem(
     if (auto created = detail::createFolder(target.parent_path()); !created) {
         return created;
     }
-    return platform::copyFileAtomically(source, target, observer);
+    auto copied = putStoredFile(target, writing, [&] {
+        return platform::copyFileAtomically(source, target, writing.observer);
+    });
+    if (copied) {
+        added.push_back(target);
+    }
+    return copied;
 }
 
 }  // namespace lumora

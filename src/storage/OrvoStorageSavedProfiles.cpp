@@ -83,8 +83,10 @@ std::expected<void, std::string> moveItem(const std::filesystem::path& from,
     return {};
 }
 
+// Item by item by the one write rule: a disk that runs out part-way refuses the copy there.
 std::expected<void, std::string> copySnapshot(const std::filesystem::path& root,
-                                              const std::filesystem::path& staging) {
+                                              const std::filesystem::path& staging,
+                                              const StoredFileWriting& writing) {
     auto items = visibleItems(root);
     if (!items) {
         return std::unexpected(items.error());
@@ -94,13 +96,20 @@ std::expected<void, std::string> copySnapshot(const std::filesystem::path& root,
         if (isExcludedFromSnapshot(name.string())) {
             continue;
         }
-        std::error_code error;
-        std::filesystem::copy(
-            item, staging / name,
-            std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks,
-            error);
-        if (error) {
-            return std::unexpected(detail::describeFileError(item, error));
+        auto copied =
+            putStoredFile(staging / name, writing, [&]() -> std::expected<void, std::string> {
+                std::error_code error;
+                std::filesystem::copy(item, staging / name,
+                                      std::filesystem::copy_options::recursive |
+                                          std::filesystem::copy_options::copy_symlinks,
+                                      error);
+                if (error) {
+                    return std::unexpected(detail::describeFileError(item, error));
+                }
+                return {};
+            });
+        if (!copied) {
+            return copied;
         }
     }
     return {};
@@ -183,7 +192,9 @@ bool OrvoStorage::saveProfile(const OrvoSavedProfile& profile) {
         if (!encoded) {
             return std::unexpected(encoded.error());
         }
-        if (auto copied = copySnapshot(rootURL_, stagedSnapshot); !copied) {
+        // Counted with the save's own outcome below.
+        const StoredFileWriting writing(writeStepObserver_, writeFault_, {}, confirmRootHeld_);
+        if (auto copied = copySnapshot(rootURL_, stagedSnapshot, writing); !copied) {
             return copied;
         }
         step("snapshot copied", stagedSnapshot);

@@ -8,16 +8,25 @@ namespace lumora {
 
 namespace {
 
-std::expected<void, std::string> writeByTheRule(const StoredFileWrite& write) {
-    if (write.admit) {
-        if (auto admitted = write.admit(); !admitted) {
-            return admitted;
+std::expected<void, std::string> admitted(const std::filesystem::path& target,
+                                          const StoredFileWriteAdmission& admit,
+                                          const StoredFileWriteFault& fault) {
+    if (admit) {
+        if (auto admission = admit(); !admission) {
+            return admission;
         }
     }
-    if (write.fault) {
-        if (auto error = write.fault(write.target)) {
-            return std::unexpected("\"" + write.target.string() + "\": " + std::strerror(*error));
+    if (fault) {
+        if (auto error = fault(target)) {
+            return std::unexpected("\"" + target.string() + "\": " + std::strerror(*error));
         }
+    }
+    return {};
+}
+
+std::expected<void, std::string> writeByTheRule(const StoredFileWrite& write) {
+    if (auto admission = admitted(write.target, write.admit, write.fault); !admission) {
+        return admission;
     }
     if (!write.existing) {
         if (auto setAside = setAsideWhatCouldNotBeRead(write.target); !setAside) {
@@ -34,7 +43,9 @@ std::expected<void, std::string> writeByTheRule(const StoredFileWrite& write) {
             return std::unexpected(kept.error());
         }
     }
-    return platform::writeFileAtomically(write.target, write.bytes, write.observer);
+    return write.ownerOnly
+               ? platform::writeOwnerOnlyFileAtomically(write.target, write.bytes, write.observer)
+               : platform::writeFileAtomically(write.target, write.bytes, write.observer);
 }
 
 }  // namespace
@@ -43,6 +54,34 @@ std::expected<void, std::string> writeStoredFile(const StoredFileWrite& write) {
     auto outcome = writeByTheRule(write);
     if (write.told) {
         write.told(write.target, outcome);
+    }
+    return outcome;
+}
+
+std::expected<void, std::string> writeStoredFile(
+    const StoredFileWriting& writing, const std::filesystem::path& target, std::string_view bytes,
+    const std::optional<std::string>& existing,
+    const std::function<bool(std::string_view bytes)>& isReadable, bool ownerOnly) {
+    return writeStoredFile(StoredFileWrite{.target = target,
+                                           .bytes = bytes,
+                                           .existing = existing,
+                                           .isReadable = isReadable,
+                                           .observer = writing.observer,
+                                           .fault = writing.fault,
+                                           .told = writing.told,
+                                           .admit = writing.admit,
+                                           .ownerOnly = ownerOnly});
+}
+
+std::expected<void, std::string> putStoredFile(
+    const std::filesystem::path& target, const StoredFileWriting& writing,
+    const std::function<std::expected<void, std::string>()>& put) {
+    auto outcome = admitted(target, writing.admit, writing.fault);
+    if (outcome) {
+        outcome = put();
+    }
+    if (writing.told) {
+        writing.told(target, outcome);
     }
     return outcome;
 }

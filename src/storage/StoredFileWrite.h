@@ -57,6 +57,8 @@ struct StoredFileWrite {
     StoredFileWriteOutcome told;
     // None where the caller asked already (the file store admits its writes first).
     StoredFileWriteAdmission admit;
+    // Readable by its owner only (the devices' folder grants name their folders).
+    bool ownerOnly = false;
 };
 
 // The one rule every store's file is written by (the file store's records, the reference
@@ -67,5 +69,19 @@ struct StoredFileWrite {
 // failure the description is returned and the former file is whole; nothing is written over a file
 // whose copy could not be kept. The outcome is told to `told` either way.
 std::expected<void, std::string> writeStoredFile(const StoredFileWrite& write);
+
+// The same for a feature store's file, written with the file store's writing (its observer,
+// fault, listener and admission). `existing` is the target's bytes as the store read them.
+std::expected<void, std::string> writeStoredFile(
+    const StoredFileWriting& writing, const std::filesystem::path& target, std::string_view bytes,
+    const std::optional<std::string>& existing,
+    const std::function<bool(std::string_view bytes)>& isReadable = {}, bool ownerOnly = false);
+
+// The same rule for a stored file or folder put in place by other means than new bytes (a copy,
+// the data of an earlier release brought over): the admission and the fault first, then `put`,
+// whose outcome is told. Only for a target where nothing stands: nothing is set aside.
+std::expected<void, std::string> putStoredFile(
+    const std::filesystem::path& target, const StoredFileWriting& writing,
+    const std::function<std::expected<void, std::string>()>& put);
 
 }  // namespace lumora

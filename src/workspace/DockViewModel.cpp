@@ -46,8 +46,8 @@ DockViewModel::DockViewModel(DockViewModelServices services, DockViewModelRole r
       adjust_(context_, services.storage, services.captureOneService, adjustSteps()),
       launch_(context_, launchSteps()),
       preferences_(context_, services.notificationCenter, settings_.access(), std::any(this)),
-      helperFolderGrants_(services.storage.rootURL() / "helperFolderAccess.json",
-                          services.bookmarks, services.clock,
+      helperFolderGrants_(services.storage.rootURL() / mobile::HelperFolderAccessStore::filename,
+                          services.bookmarks, services.clock, services.storage.storedFileWriting(),
                           [this](const OrvoHelperClientDevice& device) {
                               return helperService_.isApprovedHelperDevice(device);
                           }),
@@ -541,6 +541,10 @@ RecallSteps DockViewModel::recallSteps() {
         },
         .resetWorkspaceRecords = [this] { resetWorkspaceRecords(); },
         .refreshSessionFolders = [this] { folders_.refreshSessionFolders(true); },
+        .runAsOneEdit =
+            [this](KeptRootEdit edit, const std::function<void()>& run) {
+                return presets_.runAsOneEdit(edit, run);
+            },
     };
 }
 

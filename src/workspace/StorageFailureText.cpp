@@ -73,11 +73,11 @@ std::string lockCannotCheckCapturesText(StorageWriteProblem problem) {
 namespace {
 
 // "a", "a and b", "a, b and c".
-std::string listed(const std::vector<std::string>& items) {
+std::string listed(const std::vector<std::string>& items, std::string_view last = " and ") {
     std::string text;
     for (std::size_t index = 0; index < items.size(); ++index) {
         if (index > 0) {
-            text += index + 1 == items.size() ? " and " : ", ";
+            text += index + 1 == items.size() ? std::string(last) : std::string(", ");
         }
         text += items[index];
     }
@@ -89,16 +89,30 @@ std::string listed(const std::vector<std::string>& items) {
 std::string couldNotReadStoredFilesText(const std::vector<UnreadableStoredFile>& files,
                                         const std::filesystem::path& root) {
     std::vector<std::string> data;
-    std::vector<std::string> kept;
+    // By folder, the root's first: the configuration's defaults are kept beside themselves.
+    std::vector<std::pair<std::filesystem::path, std::vector<std::string>>> keptIn{{root, {}}};
     for (const auto& file : files) {
         if (std::find(data.begin(), data.end(), file.data) == data.end()) {
             data.push_back(file.data);
         }
-        kept.push_back(file.keptAs.lexically_relative(root).string());
+        const auto relative = file.keptAs.lexically_relative(root);
+        const bool inRoot = !relative.empty() && *relative.begin() != "..";
+        const auto folder = inRoot ? root : file.keptAs.parent_path();
+        auto group = std::find_if(keptIn.begin(), keptIn.end(),
+                                  [&](const auto& entry) { return entry.first == folder; });
+        if (group == keptIn.end()) {
+            group = keptIn.insert(keptIn.end(), {folder, {}});
+        }
+        group->second.push_back(inRoot ? relative.string() : file.keptAs.filename().string());
+    }
+    std::erase_if(keptIn, [](const auto& entry) { return entry.second.empty(); });
+    std::vector<std::string> places;
+    for (const auto& [folder, names] : keptIn) {
+        places.push_back(folder.string() + " as " + listed(names));
     }
     return "Couldn't read " + listed(data) + "; defaults are shown in their place, and " +
-           (kept.size() == 1 ? "the file is" : "the files are") + " kept in " + root.string() +
-           " as " + listed(kept);
+           (files.size() == 1 ? "the file is" : "the files are") + " kept in " +
+           listed(places, " and in ");
 }
 
 std::string dataCannotBeSavedText(StorageWriteProblem problem) {

@@ -31,5 +31,20 @@ TEST(StartRefusalTest, NamesTheDataFolderAndWhatStandsInTheWay) {
     }
 }
 
+// The data of an earlier release the disk refused to take: the text says nothing of it was copied
+// and what to do.
+TEST(StartRefusalTest, SaysTheEarlierDataWasNotBroughtOverAndWhy) {
+    const std::filesystem::path folder = "/media/card/Lumora";
+    const auto failure = [&](int error) {
+        return "\"" + (folder / "setNames.json").string() + "\": " + std::strerror(error);
+    };
+    const std::string lead =
+        "Lumora can't start: it couldn't bring the data of its earlier release into "
+        "/media/card/Lumora, and nothing of it was copied. ";
+    EXPECT_EQ(legacyDataRefusalText(folder, failure(ENOSPC)),
+              lead + "The disk is full. Free some space on it and start Lumora again.");
+    EXPECT_EQ(legacyDataRefusalText(folder, failure(EROFS)), lead + "The disk is read-only.");
+}
+
 }  // namespace
 }  // namespace lumora

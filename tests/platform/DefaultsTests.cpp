@@ -5,6 +5,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Defaults.h"
 #include "platform/Log.h"
+#include "support/BadStoredFiles.h"
 #include "support/MemoryDefaults.h"
 #include "support/TemporaryDirectory.h"
 #include "support/Unprivileged.h"
@@ -95,26 +96,35 @@ TEST_F(DefaultsFile, KeepsEntriesOfOtherKindsWhenRewriting) {
                                 "Lumora.HasCompletedWelcomeV1": true})"));
 }
 
-TEST_F(DefaultsFile, UnreadableFileReadsEmptyAndIsKeptAsideBeforeTheFirstWrite) {
-    for (const auto& contents : std::vector<std::string>{"{ not json", "[true]", "\"text\""}) {
-        SCOPED_TRACE(contents);
-        std::filesystem::remove(keptAside());
+// Whatever stands at the name that is no JSON object reads as empty and is set aside as the
+// defaults are made, before anything writes: a start that writes nothing reads defaults again at
+// the next start, not the same unreadable file.
+TEST_F(DefaultsFile, AnUnreadableFileIsKeptAsideAtOnceAndReadsEmpty) {
+    for (const auto& kind : testing::badStoredFiles()) {
+        SCOPED_TRACE(kind.name);
+        std::filesystem::remove_all(file().parent_path());
+        std::filesystem::create_directories(file().parent_path());
         log::clearForTests();
-        testing::writeFile(file(), contents);
+        kind.place(file());
 
         FileDefaults defaults(file());
         EXPECT_FALSE(defaults.boolValue(welcomeDone));
-        EXPECT_EQ(testing::readFile(file()), contents) << "untouched until a write";
-
-        defaults.setBool(welcomeDone, true);
-        defaults.setInteger("Lumora.Count", 1);
-        EXPECT_EQ(testing::readFile(keptAside()), contents);
-        EXPECT_EQ(stored(), nlohmann::json::parse(
-                                R"({"Lumora.HasCompletedWelcomeV1": true, "Lumora.Count": 1})"));
+        EXPECT_EQ(defaults.keptAsideAtStart(), keptAside());
+        std::error_code error;
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(keptAside(), error)));
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(file(), error)));
         const auto lines = log::recentEntries();
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_NE(lines[0].text.find("defaults.json.unreadable"), std::string::npos);
+
+        defaults.setBool(welcomeDone, true);
+        EXPECT_EQ(stored(), nlohmann::json::parse(R"({"Lumora.HasCompletedWelcomeV1": true})"));
+        EXPECT_FALSE(FileDefaults(file()).keptAsideAtStart());
     }
+    // A second unreadable file never takes the first one's place.
+    testing::writeFile(file(), "[true]");
+    FileDefaults again(file());
+    EXPECT_EQ(again.keptAsideAtStart(), keptAside().string() + "-2");
 }
 
 TEST_F(DefaultsFile, TextThatIsNotUtf8IsStillWritten) {

@@ -189,6 +189,21 @@ TEST_F(OrvoStorageDeviceAuthorizationsTests, CopiesKeptByEarlierReleasesLoseThei
               std::string::npos);
 }
 
+// The clean-up writes by the one rule: a disk that refuses it leaves the copy whole, and the
+// next start with room cleans it.
+TEST_F(OrvoStorageDeviceAuthorizationsTests, TheCleanUpOfKeptCopiesGoesByTheOneWriteRule) {
+    const auto kept = root() / "helperDeviceAuthorizations.json.unreadable";
+    writeFile(kept, olderFormFile() + "]");
+    disk.fill();
+    storage();
+    EXPECT_EQ(readFile(kept), olderFormFile() + "]");
+    EXPECT_GT(disk.refusedWrites(), 0);
+    disk.free();
+    restart();
+    storage();
+    expectNoSecretUnderRoot({"secret-a", "secret-b"});
+}
+
 TEST_F(OrvoStorageDeviceAuthorizationsTests, OlderFormThatCannotMoveItsTokensIsLoggedOnce) {
     credentials.makeUnavailable();
     writeFile(deviceFile(), olderFormFile());

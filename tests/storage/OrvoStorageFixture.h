@@ -66,6 +66,9 @@ protected:
         return lines;
     }
 
+    // The next storage() is a new start on the same root.
+    void restart() { store.reset(); }
+
     // Takes the notifications posted so far.
     std::vector<std::string> takePosted() { return std::exchange(posted, {}); }
 

@@ -42,8 +42,12 @@ protected:
         writeFile(preset / "Look.assets" / "settings.json", encodeStoredValue(settingsOf(0)));
         writeFile(preset / "Look.assets" / "setNames.json", encodeStoredValue(setNamesOf(0)));
     }
-    // Large enough that its copy takes several steps; JSON, as every stored file is.
-    static std::string legacyTable() { return "\"" + std::string(200 * 1024, 'x') + "\""; }
+    // Large enough that its copy takes several steps; a table, as its reader reads it.
+    static std::string legacyTable() {
+        auto table = OrvoLightSettingsTable::default_();
+        table.groups.front().label = std::string(200 * 1024, 'x');
+        return encodeStoredValue(table);
+    }
 
     static void runWrites(const std::filesystem::path& applicationSupport,
                           platform::WriteStepObserver observer) {

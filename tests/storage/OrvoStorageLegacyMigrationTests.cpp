@@ -5,7 +5,7 @@ namespace {
 
 class OrvoStorageLegacyMigrationTests : public OrvoStorageFixture {
 protected:
-    void migrate() { OrvoStorage::migrateLegacyStorage(applicationSupport(), root()); }
+    void migrate() { ASSERT_TRUE(OrvoStorage::migrateLegacyStorage(applicationSupport(), root())); }
 };
 
 TEST_F(OrvoStorageLegacyMigrationTests, StoreMergesTheFirstLegacyFolderThatExists) {
@@ -57,18 +57,24 @@ TEST_F(OrvoStorageLegacyMigrationTests, RunsAtEveryStartAndRestoresOnlyRemovedFi
     EXPECT_EQ(readFile(root() / "lightSettingsTables" / "set-3.json"), "legacy 3");
 }
 
-TEST_F(OrvoStorageLegacyMigrationTests, FailureIsLoggedOnceAndKeepsWhatWasCopied) {
+// Nothing half-done: a merge that cannot be finished keeps nothing of itself.
+TEST_F(OrvoStorageLegacyMigrationTests, FailureIsLoggedOnceAndKeepsNothingOfTheMerge) {
     const auto legacy = applicationSupport() / "BriseledOrvo";
     writeFile(legacy / "a.json", "a");
     writeFile(legacy / "b" / "c.json", "c");
+    writeFile(legacy / "d" / "e.json", "e");
     // A plain file where the root needs the folder "b".
     writeFile(root() / "b", "in the way");
 
-    migrate();
-    EXPECT_EQ(readFile(root() / "a.json"), "a");
+    EXPECT_FALSE(OrvoStorage::migrateLegacyStorage(applicationSupport(), root()));
+    EXPECT_FALSE(std::filesystem::exists(root() / "a.json"));
+    EXPECT_EQ(readFile(root() / "b"), "in the way");
+    EXPECT_FALSE(std::filesystem::exists(root() / "d"));
     const auto lines = logLines();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_TRUE(lines[0].starts_with("Lumora storage migration failed: ")) << lines[0];
+    EXPECT_TRUE(
+        lines[0].starts_with("Lumora storage migration failed, and nothing of it was kept: "))
+        << lines[0];
 }
 
 TEST_F(OrvoStorageLegacyMigrationTests, SymbolicLinksInTheLegacyFolderAreNeverFollowed) {

@@ -243,5 +243,19 @@ TEST_F(OrvoStorageTests, WhatCannotBeReadAtAllIsSetAsideBeforeItIsWrittenOver) {
     EXPECT_FALSE(std::filesystem::exists(kept));
 }
 
+// An edit of several files that a crash cut short: the next start puts the root back where the
+// edit began, files it added gone, before anything reads them.
+TEST_F(OrvoStorageTests, AnEditACrashCutShortIsPutBackAtTheNextStart) {
+    ASSERT_TRUE(storage().saveSetNames({{1, "Alpha"}}));
+    ASSERT_TRUE(storage().keepRootBeforeEdit(KeptRootEdit::addingSet));
+    ASSERT_TRUE(storage().saveSetNames({{1, "Alpha"}, {2, "SET 2"}}));
+    ASSERT_TRUE(storage().saveSetNotes({{2, "New"}}));
+    restart();
+
+    EXPECT_EQ(storage().loadSetNames(), (SlotMap<std::string>{{1, "Alpha"}}));
+    EXPECT_FALSE(std::filesystem::exists(storage().setNotesURL()));
+    EXPECT_FALSE(std::filesystem::exists(root() / "profiles" / ".adding-set-before"));
+}
+
 }  // namespace
 }  // namespace lumora::testing

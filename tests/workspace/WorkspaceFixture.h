@@ -41,6 +41,7 @@
 #include "support/TemporaryDirectory.h"
 #include "support/TestClock.h"
 #include "workspace/DockViewModel.h"
+#include "workspace/StoredFeatureFiles.h"
 
 namespace lumora::testing {
 
@@ -144,7 +145,8 @@ protected:
                             return std::unexpected(*rootRefusal);
                         }
                         return {};
-                    }},
+                    },
+                    .featureFiles = storedFeatureFiles()},
                 notifications, credentials, runLoop);
         }
         return *store;
@@ -268,6 +270,7 @@ protected:
                 .fileChooser = fileChooser,
                 .resources = embeddedScripterResources(),
                 .captureOneScriptsFolder = captureOnePaths.scriptsFolder(),
+                .writing = storage().storedFileWriting(),
             });
         }
         return *scripter;

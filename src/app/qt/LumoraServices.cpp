@@ -2,10 +2,12 @@
 
 #include "adjust/AdjustmentAssetStore.h"
 #include "app/LaunchContext.h"
+#include "app/StartRefusal.h"
 #include "camera/settings/CaptureDonePayload.h"
 #include "captureone/CaptureOneService.h"
 #include "captureone/documents/CaptureDoneHook.h"
 #include "sim/documents/SimulatedCaptureDoneHook.h"
+#include "workspace/StoredFeatureFiles.h"
 
 namespace lumora {
 
@@ -30,9 +32,17 @@ std::expected<std::unique_ptr<LumoraServices>, std::string> LumoraServices::crea
                     const std::string& path, CaptureOneAdjustTool kind) {
                     return assets.relocatedAssetPath(path, kind);
                 },
-            .confirmRootHeld = std::move(confirmRootHeld)},
+            .confirmRootHeld = std::move(confirmRootHeld),
+            .featureFiles = storedFeatureFiles()},
         services->notifications, services->credentials, services->runLoop);
+    if (const auto& refused = services->storage->legacyMigrationFailure()) {
+        return std::unexpected(legacyDataRefusalText(paths->storageRoot(), refused->description));
+    }
     services->defaults = std::make_unique<platform::FileDefaults>(paths->defaultsFile());
+    if (const auto& kept = services->defaults->keptAsideAtStart()) {
+        services->storage->noteUnreadableAtStart(
+            UnreadableStoredFile{.data = "the preferences", .keptAs = *kept});
+    }
     services->updater =
         std::make_unique<PackageManagerUpdater>(services->prompter, *services->defaults);
     services->captureOne =
@@ -80,6 +90,7 @@ ScripterStore& LumoraServices::scripterStore() {
             .fileChooser = fileChooser,
             .resources = embeddedScripterResources(),
             .captureOneScriptsFolder = captureOnePaths.scriptsFolder(),
+            .writing = storage->storedFileWriting(),
         });
     }
     return *scripterStore_;

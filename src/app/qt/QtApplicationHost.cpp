@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "platform/qt/QtLiteralText.h"
+#include "platform/qt/QtWindowActivation.h"
 #include "ui/kit/SymbolIcons.h"
 #include "ui/shell/DockShellView.h"
 
@@ -119,15 +120,18 @@ void QtApplicationHost::activateApplication() {
             onUnhide();
         }
     }
+    // A window just brought forward (the preferences, the guide) gets the keyboard from the
+    // window manager in a moment: the one Qt still counts as active must not take it back.
+    if (platform::QtWindowActivation::awaitedWindow() != nullptr) {
+        return;
+    }
     if (auto* active = QApplication::activeWindow()) {
-        active->raise();
-        active->activateWindow();
+        platform::QtWindowActivation::bringToFront(*active);
         return;
     }
     for (auto* window : QApplication::topLevelWidgets()) {
         if (window->isVisible() && window->objectName() == QStringLiteral("DockWindow")) {
-            window->raise();
-            window->activateWindow();
+            platform::QtWindowActivation::bringToFront(*window);
             return;
         }
     }

@@ -11,6 +11,7 @@
 
 #include "platform/qt/QtCompositor.h"
 #include "platform/qt/QtScreens.h"
+#include "platform/qt/QtWindowActivation.h"
 #include "platform/qt/X11Desktop.h"
 #include "window/DesktopPanelStrut.h"
 
@@ -102,13 +103,11 @@ void QtDockWindow::setSizeLimits(const SizeLimits& limits) {
 
 void QtDockWindow::show() {
     QWidget::show();
-    raise();
-    activateWindow();
+    platform::QtWindowActivation::bringToFront(*this);
 }
 
 void QtDockWindow::makeKeyAndOrderFront() {
-    raise();
-    activateWindow();
+    platform::QtWindowActivation::bringToFront(*this);
 }
 
 void QtDockWindow::close() {

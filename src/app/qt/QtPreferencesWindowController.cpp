@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "platform/Defaults.h"
+#include "platform/qt/QtWindowActivation.h"
 #include "platform/qt/QtWindowPlacement.h"
 #include "ui/preferences/AppPreferencesView.h"
 
@@ -91,8 +92,7 @@ void QtPreferencesWindowController::showWindow() {
         hasShown_ = true;
     }
     window_->show();
-    window_->raise();
-    window_->activateWindow();
+    platform::QtWindowActivation::bringToFront(*window_);
 }
 
 void QtPreferencesWindowController::orderOut() {

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/qt/QtWindowActivation.h"
 #include "sim/SimulatedCaptureOne.h"
 #include "sim/accessibility/SimulatedAccessibilityMenus.h"
 
@@ -58,8 +59,7 @@ void SimulatedSaveStyleWindow::follow() {
     if (open && !isVisible()) {
         nameField_->clear();
         show();
-        raise();
-        activateWindow();
+        platform::QtWindowActivation::bringToFront(*this);
     } else if (!open && isVisible()) {
         hide();
     }

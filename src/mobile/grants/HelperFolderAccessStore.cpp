@@ -47,30 +47,35 @@ std::optional<HelperFolderAccessStore::Grant> decodeGrant(const nlohmann::json& 
     return grant;
 }
 
-struct ReadGrants {
-    Grants grants;
-    // Present but not a JSON object at all (a grant that does not decode only drops itself).
-    bool unreadable = false;
-};
-
-// Grant by grant: one damaged grant costs only that device its folders, not every device.
-ReadGrants readGrants(const std::filesystem::path& file) {
+// Grant by grant: one damaged grant costs only that device its folders, not every device. A
+// file that is no JSON object at all holds none (the write rule keeps it aside before it is
+// written over).
+Grants readGrants(const std::filesystem::path& file) {
     const auto bytes = platform::readWholeFile(file);
     if (!bytes) {
         return {};
     }
     const auto document = parseJson(*bytes);
     if (!document || !document->is_object()) {
-        return {{}, true};
+        return {};
     }
-    ReadGrants read;
+    Grants grants;
     for (const auto& [deviceID, value] : document->items()) {
         if (auto grant = decodeGrant(value)) {
-            read.grants.emplace(deviceID, std::move(*grant));
+            grants.emplace(deviceID, std::move(*grant));
         }
     }
-    return read;
+    return grants;
 }
+
+}  // namespace
+
+bool HelperFolderAccessStore::isReadableFile(std::string_view bytes) {
+    const auto document = parseJson(bytes);
+    return document && document->is_object();
+}
+
+namespace {
 
 std::string encodeGrants(const Grants& grants) {
     auto document = nlohmann::json::object();
@@ -101,16 +106,12 @@ FolderAccessScope::~FolderAccessScope() {
 
 HelperFolderAccessStore::HelperFolderAccessStore(std::filesystem::path fileURL,
                                                  platform::Bookmarks& bookmarks,
-                                                 platform::Clock& clock,
-                                                 platform::WriteStepObserver writeStepObserver)
+                                                 platform::Clock& clock, StoredFileWriting writing)
     : fileURL_(std::move(fileURL)),
       bookmarks_(bookmarks),
       clock_(clock),
-      writeStepObserver_(std::move(writeStepObserver)) {
-    auto read = readGrants(fileURL_);
-    grants_ = std::move(read.grants);
-    unreadableFileInTheWay_ = read.unreadable;
-}
+      writing_(std::move(writing)),
+      grants_(readGrants(fileURL_)) {}
 
 HelperFolderAccessStore::FileStamp HelperFolderAccessStore::fileStamp(
     const std::filesystem::path& file) {
@@ -137,9 +138,8 @@ void HelperFolderAccessStore::reload() {
     }
     lastRead_ = now;
     auto read = readGrants(fileURL_);
-    unreadableFileInTheWay_ = read.unreadable;
-    if (read.grants != grants_) {
-        grants_ = std::move(read.grants);
+    if (read != grants_) {
+        grants_ = std::move(read);
         ++currentRevision_;
     }
 }
@@ -228,25 +228,11 @@ std::expected<void, std::string> HelperFolderAccessStore::save(const Grants& gra
     if (error) {
         return std::unexpected(error.message());
     }
-    if (unreadableFileInTheWay_) {
-        // Whatever the file held stays recoverable by hand.
-        auto aside = fileURL_;
-        aside += ".unreadable";
-        std::filesystem::rename(fileURL_, aside, error);
-        if (error) {
-            log::line("Lumora could not keep the unreadable folder access file aside: " +
-                      error.message());
-            return std::unexpected(error.message());
-        }
-        unreadableFileInTheWay_ = false;
-    }
-    // The grants name the device's folders, so the file is readable by its owner only.
-    if (auto written = platform::writeOwnerOnlyFileAtomically(fileURL_, encodeGrants(grants),
-                                                              writeStepObserver_);
-        !written) {
-        return std::unexpected(written.error());
-    }
-    return {};
+    // Whatever an unreadable file held stays recoverable by hand: the rule keeps it aside. The
+    // grants name the device's folders, so the file is readable by its owner only.
+    const auto existing = platform::readWholeFile(fileURL_);
+    const auto bytes = encodeGrants(grants);
+    return writeStoredFile(writing_, fileURL_, bytes, existing, isReadableFile, true);
 }
 
 }  // namespace lumora::mobile

@@ -12,6 +12,7 @@
 #include "mobile/wire/OrvoHelperClientDevice.h"
 #include "model/Date.h"
 #include "platform/AtomicFile.h"
+#include "storage/StoredFileWrite.h"
 
 namespace lumora::platform {
 class Bookmarks;
@@ -57,10 +58,9 @@ public:
         bool operator==(const Grant&) const = default;
     };
 
-    // The observer is told each step of a write (tests end the process there).
+    // Written by the file store's rule (tests end the process at its steps or fill the disk).
     HelperFolderAccessStore(std::filesystem::path fileURL, platform::Bookmarks& bookmarks,
-                            platform::Clock& clock,
-                            platform::WriteStepObserver writeStepObserver = {});
+                            platform::Clock& clock, StoredFileWriting writing = {});
 
     void reload();
     std::uint64_t currentRevision() const { return currentRevision_; }
@@ -74,6 +74,10 @@ public:
                                                const OrvoHelperClientDevice& device);
     std::expected<void, std::string> removeGrant(const std::string& deviceID);
 
+    static constexpr std::string_view filename = "helperFolderAccess.json";
+    // Whether bytes are a grant file this store reads (a damaged grant only drops itself).
+    static bool isReadableFile(std::string_view bytes);
+
     // 64 lower-case hexadecimal characters of the SHA-256 of the token's bytes.
     static std::string credentialDigest(const std::string& token);
 
@@ -83,7 +87,7 @@ private:
     std::filesystem::path fileURL_;
     platform::Bookmarks& bookmarks_;
     platform::Clock& clock_;
-    platform::WriteStepObserver writeStepObserver_;
+    StoredFileWriting writing_;
     std::map<std::string, Grant> grants_;
     std::uint64_t currentRevision_ = 0;
     // The file as it was when last read: the preferences ask for grants on every redraw of the
@@ -99,8 +103,6 @@ private:
     };
     static FileStamp fileStamp(const std::filesystem::path& file);
     std::optional<FileStamp> lastRead_;
-    // The file held something that was not JSON: it is moved aside before it is written over.
-    bool unreadableFileInTheWay_ = false;
 };
 
 }  // namespace lumora::mobile

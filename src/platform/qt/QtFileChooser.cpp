@@ -11,6 +11,7 @@
 #include "platform/qt/QtFocusReturn.h"
 #include "platform/qt/QtLiteralText.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/QtWindowActivation.h"
 #include "platform/qt/QtWindowPlacement.h"
 
 namespace lumora::platform {
@@ -99,8 +100,7 @@ DismissChooser QtFileChooser::choose(const FileChooserRequest& request, Chosen c
     dialog->adjustSize();
     QtWindowPlacement::place(*dialog);
     dialog->open();
-    dialog->raise();
-    dialog->activateWindow();
+    QtWindowActivation::bringToFront(*dialog);
 
     QPointer<QFileDialog> shown(dialog);
     return [shown, pending] {

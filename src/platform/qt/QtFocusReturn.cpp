@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QTimer>
 
+#include "platform/qt/QtWindowActivation.h"
+
 namespace lumora::platform {
 
 namespace {
@@ -136,7 +138,7 @@ void QtFocusReturn::handBack(const QPointer<QWidget>& focused,
     while (window->windowType() == Qt::Popup && window->parentWidget() != nullptr) {
         window = window->parentWidget()->window();
     }
-    window->activateWindow();
+    QtWindowActivation::bringToFront(*window);
     if (target != target->window()) {
         target->setFocus(Qt::OtherFocusReason);
     }

@@ -16,6 +16,7 @@
 
 #include "platform/qt/QtLiteralText.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/QtWindowActivation.h"
 #include "platform/qt/QtWindowPlacement.h"
 
 namespace lumora::platform {
@@ -167,8 +168,7 @@ DismissAlert QtPrompter::present(const Alert& alert, std::weak_ptr<const AlertWi
                          answered(responseOf(built, alert));
                      });
     if (parent != nullptr) {
-        parent->raise();
-        parent->activateWindow();
+        QtWindowActivation::bringToFront(*parent);
         dialog->open();  // window-modal on its parent
     } else {
         // open() would make it window-modal; without a window it blocks the whole application.
@@ -177,8 +177,7 @@ DismissAlert QtPrompter::present(const Alert& alert, std::weak_ptr<const AlertWi
         QtWindowPlacement::place(*dialog);
         dialog->show();
     }
-    dialog->raise();
-    dialog->activateWindow();
+    QtWindowActivation::bringToFront(*dialog);
     return [dialog] {
         if (dialog) {
             QObject::disconnect(dialog, &QDialog::finished, nullptr, nullptr);

@@ -1,6 +1,7 @@
 #include "references/detail/LibraryFiles.h"
 
 #include "platform/AtomicFile.h"
+#include "storage/StorageWriteFailure.h"
 #include "storage/StoredFileWrite.h"
 #include "storage/detail/FileErrors.h"
 
@@ -61,18 +62,12 @@ std::expected<void, std::string> writeLibraryFile(
         return created;
     }
     const auto existing = platform::readWholeFile(target);
-    return writeStoredFile(StoredFileWrite{.target = target,
-                                           .bytes = bytes,
-                                           .existing = existing,
-                                           .isReadable = isReadable,
-                                           .observer = writing.observer,
-                                           .fault = writing.fault,
-                                           .told = writing.told,
-                                           .admit = writing.admit});
+    return writeStoredFile(writing, target, bytes, existing, isReadable);
 }
 
 std::expected<void, std::string> copyFileReplacing(const std::filesystem::path& source,
-                                                   const std::filesystem::path& destination) {
+                                                   const std::filesystem::path& destination,
+                                                   const StoredFileWriting& writing) {
     std::error_code error;
     if (std::filesystem::exists(std::filesystem::symlink_status(destination, error))) {
         std::filesystem::remove_all(destination, error);
@@ -80,11 +75,31 @@ std::expected<void, std::string> copyFileReplacing(const std::filesystem::path& 
             return std::unexpected(describeFileError(destination, error));
         }
     }
-    std::filesystem::copy_file(source, destination, error);
-    if (error) {
-        return std::unexpected(describeFileError(source, error));
+    return putStoredFile(destination, writing, [&]() -> std::expected<void, std::string> {
+        std::error_code copyError;
+        std::filesystem::copy_file(source, destination, copyError);
+        if (copyError) {
+            // A copy cut short by the disk leaves no part of itself.
+            std::error_code ignored;
+            std::filesystem::remove(destination, ignored);
+            return std::unexpected(describeFileError(source, copyError));
+        }
+        return {};
+    });
+}
+
+bool isDiskRefusal(const std::string& failure) {
+    switch (storageWriteProblem(failure)) {
+        case StorageWriteProblem::diskFull:
+        case StorageWriteProblem::quotaExceeded:
+        case StorageWriteProblem::readOnly:
+        case StorageWriteProblem::heldByAnotherLumora:
+            return true;
+        case StorageWriteProblem::notPermitted:
+        case StorageWriteProblem::other:
+            break;
     }
-    return {};
+    return false;
 }
 
 void removeQuietly(const std::filesystem::path& item) {

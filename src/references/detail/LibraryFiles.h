@@ -42,9 +42,15 @@ std::expected<void, std::string> writeLibraryFile(
     const std::function<bool(std::string_view bytes)>& isReadable,
     const StoredFileWriting& writing = {});
 
-// Copies the file (following a link to it) over whatever lies at the destination.
+// Copies the file (following a link to it) over whatever lies at the destination, by the one
+// write rule when the destination is a library's (none: a folder of the drag's own).
 std::expected<void, std::string> copyFileReplacing(const std::filesystem::path& source,
-                                                   const std::filesystem::path& destination);
+                                                   const std::filesystem::path& destination,
+                                                   const StoredFileWriting& writing = {});
+
+// Whether a copy's failure is the destination disk's (full, out of quota, read-only, or the data
+// folder no longer this run's) rather than the one file's: every further copy would fail too.
+bool isDiskRefusal(const std::string& failure);
 
 // Removes a file or folder, ignoring a failure.
 void removeQuietly(const std::filesystem::path& item);

@@ -112,14 +112,7 @@ std::expected<LibraryJournal, std::string> LibraryJournal::begin(
     const auto bytes = encodeLibraryJournal(record);
     // A fresh name: nothing stands there to keep.
     const std::optional<std::string> nothing = std::string();
-    if (auto written = writeStoredFile(StoredFileWrite{.target = file,
-                                                       .bytes = bytes,
-                                                       .existing = nothing,
-                                                       .observer = writing.observer,
-                                                       .fault = writing.fault,
-                                                       .told = writing.told,
-                                                       .admit = writing.admit});
-        !written) {
+    if (auto written = writeStoredFile(writing, file, bytes, nothing); !written) {
         std::error_code ignored;
         std::filesystem::remove(lock->file(), ignored);
         return std::unexpected(written.error());

@@ -12,4 +12,8 @@ namespace lumora::detail {
 // too.
 std::string withoutAuthorizationTokens(std::string_view bytes);
 
+// The device file in either of its forms (tokens in the file, of older releases, or not);
+// anything else is kept aside.
+bool isReadableDeviceFile(std::string_view bytes);
+
 }  // namespace lumora::detail

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "platform/qt/QtWindowActivation.h"
 #include "platform/qt/X11Desktop.h"
 #include "ui/FolderComparePopoverRules.h"
 #include "ui/folders/FolderComparePopover.h"
@@ -31,7 +32,7 @@ protected:
     // announces it and reads from there.
     void showEvent(QShowEvent* event) override {
         QWidget::showEvent(event);
-        activateWindow();
+        platform::QtWindowActivation::bringToFront(*this);
         if (QWidget* first = firstControl(*this); first != nullptr) {
             first->setFocus(Qt::PopupFocusReason);
         }

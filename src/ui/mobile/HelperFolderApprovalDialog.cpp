@@ -18,6 +18,7 @@
 #include "platform/qt/QtFocusReturn.h"
 #include "platform/qt/QtLiteralText.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/QtWindowActivation.h"
 #include "workspace/mobile/HelperServiceController.h"
 
 namespace lumora::ui {
@@ -179,8 +180,7 @@ mobile::HelperFolderApprovalCoordinator::Presentation helperFolderApprovalDialog
     auto raise = [dialog] {
         if (auto* shown = dialog->data()) {
             shown->show();
-            shown->raise();
-            shown->activateWindow();
+            platform::QtWindowActivation::bringToFront(*shown);
         }
     };
     return mobile::HelperFolderApprovalCoordinator::Presentation{

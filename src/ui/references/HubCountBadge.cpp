@@ -6,12 +6,17 @@
 
 #include "ui/kit/DockBorders.h"
 #include "ui/kit/DockFont.h"
+#include "ui/kit/KitAccessibility.h"
 #include "ui/kit/QtColors.h"
 
 namespace lumora::ui {
 
-HubCountBadge::HubCountBadge(QWidget* parent) : QWidget(parent) {
+HubCountBadge::HubCountBadge(HubCountNoun noun, QWidget* parent)
+    : QWidget(parent), noun_(std::move(noun)) {
     setObjectName(QStringLiteral("HubCountBadge"));
+    installKitAccessibility();
+    setAccessibleValue(*this, text_);
+    name(0);
     setFont(systemFont(9, QFont::Black));
     setFixedHeight(20);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -21,9 +26,15 @@ void HubCountBadge::setCount(std::size_t count) {
     const QString text = QString::number(count);
     if (text != text_) {
         text_ = text;
+        setAccessibleValue(*this, text_);
+        name(count);
         updateGeometry();
         update();
     }
+}
+
+void HubCountBadge::name(std::size_t count) {
+    updateAccessibleName(*this, text_ + QLatin1Char(' ') + (count == 1 ? noun_.one : noun_.many));
 }
 
 QSize HubCountBadge::sizeHint() const {

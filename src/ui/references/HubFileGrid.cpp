@@ -6,6 +6,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <QToolTip>
 #include <QUrl>
 #include <QVariantAnimation>
@@ -14,6 +15,9 @@
 
 #include "platform/qt/QtText.h"
 #include "ui/ReferenceHubLook.h"
+#include "ui/kit/KitAccessibility.h"
+#include "ui/references/HubFileTile.h"
+#include "ui/references/ReferenceFileAccessibility.h"
 #include "ui/references/ReferenceFileThumbnail.h"
 
 namespace lumora::ui {
@@ -26,9 +30,11 @@ constexpr double hubFileGridRowHeight = ReferenceFileCarouselGeometry::cardHeigh
 
 }  // namespace
 
-HubFileGrid::HubFileGrid(const ReferenceThumbnailServices& thumbnails, QWidget* parent)
-    : QWidget(parent), thumbnails_(thumbnails) {
+HubFileGrid::HubFileGrid(const ReferenceThumbnailServices& thumbnails, ReferenceLibraryKind kind,
+                         const QString& listName, QWidget* parent)
+    : QWidget(parent), kind_(kind), thumbnails_(thumbnails) {
     setObjectName(QStringLiteral("HubFileGrid"));
+    markAsList(*this, listName);
     setMouseTracking(true);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
@@ -73,6 +79,16 @@ void HubFileGrid::setItems(std::vector<ReferenceFileCarouselItem> items) {
         items_ = std::move(items);
         return;
     }
+    // A focused tile whose file goes hands the keyboard to the one taking its place.
+    std::optional<std::size_t> focusedGoing;
+    for (std::size_t index = 0; index < items_.size(); ++index) {
+        const auto& id = items_[index].asset.id;
+        const auto* standIn = tiles_.at(id).standIn;
+        if (window()->focusWidget() == standIn &&
+            std::ranges::none_of(items, [&](const auto& item) { return item.asset.id == id; })) {
+            focusedGoing = index;
+        }
+    }
     std::map<Uuid, Tile> kept;
     for (const auto& item : items) {
         const auto found = tiles_.find(item.asset.id);
@@ -89,19 +105,34 @@ void HubFileGrid::setItems(std::vector<ReferenceFileCarouselItem> items) {
                     [this] { update(); });
             tile.hover = makeSpring(item.isHovered ? 1 : 0);
             tile.selection = makeSpring(item.isSelected ? 1 : 0);
+            tile.standIn = makeStandIn(item.asset.id);
         }
         kept[item.asset.id] = tile;
     }
-    for (auto& [id, tile] : tiles_) {
-        delete tile.thumbnail;
-        delete tile.hover;
-        delete tile.selection;
-    }
+    const auto going = std::move(tiles_);
     tiles_ = std::move(kept);
     const bool countChanged = items.size() != items_.size();
     items_ = std::move(items);
     if (pointerItem_ && !tiles_.contains(*pointerItem_)) {
         pointerItem_.reset();
+    }
+    if (currentItem_ && !tiles_.contains(*currentItem_)) {
+        currentItem_.reset();
+    }
+    if (focusedGoing && !items_.empty()) {
+        currentItem_ = items_[std::min(*focusedGoing, items_.size() - 1)].asset.id;
+    }
+    placeStandIns();
+    if (focusedGoing && currentItem_) {
+        tiles_.at(*currentItem_).standIn->setFocus(Qt::OtherFocusReason);
+    }
+    for (const auto& [id, tile] : going) {
+        delete tile.thumbnail;
+        delete tile.hover;
+        delete tile.selection;
+        // The key that removed the file may still be on its way to the stand-in.
+        tile.standIn->hide();
+        tile.standIn->deleteLater();
     }
     if (countChanged) {
         updateGeometry();
@@ -143,6 +174,101 @@ std::optional<QRectF> HubFileGrid::cellFrame(const Uuid& id) const {
         }
     }
     return std::nullopt;
+}
+
+HubFileTile* HubFileGrid::tile(const Uuid& id) const {
+    const auto found = tiles_.find(id);
+    return found == tiles_.end() ? nullptr : found->second.standIn;
+}
+
+void HubFileGrid::runAction(const Uuid& id,
+                            std::function<void()> ReferenceFileCarouselItem::*action) const {
+    for (const auto& item : items_) {
+        if (item.asset.id == id && item.*action) {
+            // A copy: the action may replace the items.
+            const auto run = item.*action;
+            run();
+            return;
+        }
+    }
+}
+
+HubFileTile* HubFileGrid::makeStandIn(const Uuid& id) {
+    auto* standIn = new HubFileTile(this);
+    connect(standIn, &QAbstractButton::clicked, this,
+            [this, id] { runAction(id, &ReferenceFileCarouselItem::select); });
+    connect(standIn, &HubFileTile::openRequested, this,
+            [this, id] { runAction(id, &ReferenceFileCarouselItem::open); });
+    connect(standIn, &HubFileTile::arrowPressed, this, [this](int key) { moveFocus(key); });
+    connect(standIn, &HubFileTile::focused, this, [this, id, standIn] {
+        if (currentItem_ != id) {
+            currentItem_ = id;
+            placeStandIns();
+        }
+        for (QWidget* above = parentWidget(); above != nullptr; above = above->parentWidget()) {
+            if (auto* area = qobject_cast<QScrollArea*>(above)) {
+                area->ensureWidgetVisible(standIn, 0, 8);
+                break;
+            }
+        }
+    });
+    standIn->show();
+    return standIn;
+}
+
+void HubFileGrid::placeStandIns() {
+    if (!currentItem_ && !items_.empty()) {
+        currentItem_ = items_.front().asset.id;
+    }
+    for (std::size_t index = 0; index < items_.size(); ++index) {
+        const auto& item = items_[index];
+        auto* standIn = tiles_.at(item.asset.id).standIn;
+        const QRectF card = ReferenceFileCarouselGeometry::card(cellAt(index));
+        standIn->setGeometry(card.toAlignedRect());
+        const QRectF thumbnail = ReferenceFileCarouselGeometry::thumbnail(card);
+        describeReferenceFileItem(*standIn, item.asset, kind_, item.isSelected,
+                                  thumbnail.translated(-card.topLeft()).toAlignedRect());
+        // One Tab stop for the whole list.
+        standIn->setFocusPolicy(currentItem_ == item.asset.id ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+}
+
+void HubFileGrid::moveFocus(int key) {
+    const auto at = std::ranges::find_if(
+        items_, [this](const auto& item) { return currentItem_ == item.asset.id; });
+    if (at == items_.end()) {
+        return;
+    }
+    const auto index = static_cast<long>(at - items_.begin());
+    const long columns = hubFileGridColumns(width()).count;
+    long next = index;
+    switch (key) {
+        case Qt::Key_Left:
+            next = index - 1;
+            break;
+        case Qt::Key_Right:
+            next = index + 1;
+            break;
+        case Qt::Key_Up:
+            next = index - columns;
+            break;
+        case Qt::Key_Down:
+            next = index + columns;
+            break;
+        default:
+            break;
+    }
+    if (next < 0 || next >= static_cast<long>(items_.size()) || next == index) {
+        return;
+    }
+    currentItem_ = items_[static_cast<std::size_t>(next)].asset.id;
+    placeStandIns();
+    tiles_.at(*currentItem_).standIn->setFocus(Qt::TabFocusReason);
+}
+
+void HubFileGrid::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeStandIns();
 }
 
 ReferenceFileThumbnail* HubFileGrid::thumbnail(const Uuid& id) const {
@@ -284,6 +410,7 @@ void HubFileGrid::mouseReleaseEvent(QMouseEvent* event) {
             item.remove();
         }
     } else if (item.select) {
+        currentItem_ = item.asset.id;
         item.select();
     }
 }

@@ -21,6 +21,13 @@ QRectF ReferenceFileCarouselGeometry::card(const QRectF& cell) {
     return frame;
 }
 
+QRectF ReferenceFileCarouselGeometry::thumbnail(const QRectF& card) {
+    const double column =
+        thumbnailSide + 3 + QFontMetricsF(systemFont(6.8, QFont::DemiBold)).height();
+    const double top = card.top() + (card.height() - column) / 2;
+    return {card.center().x() - thumbnailSide / 2, top, thumbnailSide, thumbnailSide};
+}
+
 QRectF ReferenceFileCarouselGeometry::removeBadge(const QRectF& card) {
     return {card.right() - badgeSide + 2, card.top() + 4, badgeSide, badgeSide};
 }
@@ -54,10 +61,7 @@ void paintReferenceFileCarouselItem(QPainter& painter, const QRectF& cell,
 
     const QFont nameFont = systemFont(6.8, QFont::DemiBold);
     const QFontMetricsF metrics(nameFont);
-    const double column = Geometry::thumbnailSide + 3 + metrics.height();
-    const double top = card.top() + (card.height() - column) / 2;
-    const QRectF thumbnailFrame(card.center().x() - Geometry::thumbnailSide / 2, top,
-                                Geometry::thumbnailSide, Geometry::thumbnailSide);
+    const QRectF thumbnailFrame = Geometry::thumbnail(card);
     const QPainterPath thumbnailShape = roundedShape(thumbnailFrame, 7);
     painter.save();
     painter.setClipPath(thumbnailShape, Qt::IntersectClip);

@@ -41,6 +41,8 @@ struct ReferenceFileCarouselGeometry {
 
     // The 46 x 40 card centred in the cell.
     static QRectF card(const QRectF& cell);
+    // The thumbnail in the card, above the name.
+    static QRectF thumbnail(const QRectF& card);
     // The remove badge at the card's top-trailing corner, 2 right and 4 down.
     static QRectF removeBadge(const QRectF& card);
 };

@@ -23,7 +23,7 @@ ReferenceHubCallSheetPopover::ReferenceHubCallSheetPopover(DockViewModel& viewMo
                                                            QWidget* parent)
     : QWidget(parent),
       viewModel_(viewModel),
-      countBadge_(new HubCountBadge),
+      countBadge_(new HubCountBadge({QStringLiteral("call sheet"), QStringLiteral("call sheets")})),
       buttonRow_(new QWidget),
       analyzeButton_(new HubCapsuleButton(
           {.text = QStringLiteral("Analyze"), .foreground = QColor::fromRgbF(0, 0, 0, 0.84F)})),

@@ -17,7 +17,7 @@ ReferenceHubFileBrowser::ReferenceHubFileBrowser(Library library, QWidget* paren
       library_(std::move(library)),
       emptyState_(new HubEmptyState(library_.emptySymbol, library_.emptyTitle,
                                     library_.emptyMessage, this)),
-      grid_(new HubFileGrid(*library_.thumbnails)),
+      grid_(new HubFileGrid(*library_.thumbnails, library_.kind, library_.listName)),
       scrollArea_(hubScrollArea(grid_)),
       deleteKeyHandler_(new LibraryDeleteKeyHandler(*this, [this] { deleteSelectedItem(); })) {
     setObjectName(QStringLiteral("ReferenceHubFileBrowser"));
@@ -104,17 +104,21 @@ void ReferenceHubFileBrowser::fitScrollArea() {
 ReferenceHubFileBrowser::Library referenceHubLibrary(DockViewModel& viewModel,
                                                      ReferenceLibraryKind kind) {
     ReferenceHubFileBrowser::Library library;
+    library.kind = kind;
     switch (kind) {
         case ReferenceLibraryKind::referenceFiles:
+            library.listName = QStringLiteral("Reference files");
             library.emptySymbol = "photo.stack";
             library.emptyTitle = QStringLiteral("Drop images");
             library.emptyMessage = QStringLiteral("Drag files onto the References tile.");
             break;
         case ReferenceLibraryKind::shotLists:
+            library.listName = QStringLiteral("Shot list files");
             library.emptySymbol = "list.clipboard";
             library.emptyTitle = QStringLiteral("Drop shot-list files");
             break;
         case ReferenceLibraryKind::callSheets:
+            library.listName = QStringLiteral("Call sheets");
             library.emptySymbol = "person.text.rectangle";
             library.emptyTitle = QStringLiteral("Drop a call sheet");
             library.maximumGridHeight = 150;

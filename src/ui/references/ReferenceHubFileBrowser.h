@@ -32,6 +32,9 @@ class ReferenceHubFileBrowser final : public QWidget {
 
 public:
     struct Library {
+        ReferenceLibraryKind kind = ReferenceLibraryKind::referenceFiles;
+        // What a screen reader calls the list of files.
+        QString listName;
         std::string emptySymbol;
         QString emptyTitle;
         // None shown when empty.

@@ -8,8 +8,11 @@
 #include "ui/kit/PopoverStyle.h"
 #include "ui/kit/QtColors.h"
 #include "ui/kit/ReadingOrder.h"
+#include "ui/references/AddedFileFocus.h"
 #include "ui/references/HubCapsuleButton.h"
 #include "ui/references/HubCountBadge.h"
+#include "ui/references/HubFileGrid.h"
+#include "ui/references/HubFileTile.h"
 #include "ui/references/ReferenceHubFileBrowser.h"
 #include "ui/references/ReferenceHubStyle.h"
 #include "workspace/DockViewModel.h"
@@ -20,7 +23,8 @@ ReferenceHubReferencePopover::ReferenceHubReferencePopover(DockViewModel& viewMo
                                                            QWidget* parent)
     : QWidget(parent),
       viewModel_(viewModel),
-      countBadge_(new HubCountBadge),
+      countBadge_(
+          new HubCountBadge({QStringLiteral("reference file"), QStringLiteral("reference files")})),
       addButton_(new HubCapsuleButton({.text = QStringLiteral("Add from C1"),
                                        .foreground = white(0.9),
                                        .symbol = "camera.viewfinder",
@@ -32,7 +36,17 @@ ReferenceHubReferencePopover::ReferenceHubReferencePopover(DockViewModel& viewMo
                                          .foreground = white(0.78),
                                          .fill = white(0.08),
                                          .hairlineOpacity = 0.1,
-                                         .height = 24})) {
+                                         .height = 24})),
+      addedFileFocus_(new AddedFileFocus(
+          *addButton_,
+          [this] {
+              std::vector<Uuid> ids;
+              for (const auto& asset : viewModel_.references().state().referenceFiles) {
+                  ids.push_back(asset.id);
+              }
+              return ids;
+          },
+          [this](const Uuid& id) -> QWidget* { return browser_->grid().tile(id); })) {
     setObjectName(QStringLiteral("ReferenceHubReferencePopover"));
     addButton_->setToolTip(QStringLiteral(
         "Export selected Capture One images with the Lumora Reference Files recipe."));
@@ -51,8 +65,10 @@ ReferenceHubReferencePopover::ReferenceHubReferencePopover(DockViewModel& viewMo
     layout->addWidget(browser_);
     layout->addWidget(clearButton_);
 
-    connect(addButton_, &QAbstractButton::clicked, this,
-            [this] { viewModel_.references().addCaptureOneSelectionToReferences(); });
+    connect(addButton_, &QAbstractButton::clicked, this, [this] {
+        addedFileFocus_->begin();
+        viewModel_.references().addCaptureOneSelectionToReferences();
+    });
     connect(clearButton_, &QAbstractButton::clicked, this, [this] {
         viewModel_.references().clearLibraryFiles(ReferenceLibraryKind::referenceFiles);
     });
@@ -74,6 +90,7 @@ void ReferenceHubReferencePopover::refresh() {
     browser_->refresh();
     clearButton_->setVisible(!state.referenceFiles.empty());
     refitHubPopoverContent(*this);
+    addedFileFocus_->update(adding);
 }
 
 }  // namespace lumora::ui

@@ -10,13 +10,15 @@ class DockViewModel;
 
 namespace lumora::ui {
 
+class AddedFileFocus;
 class HubCapsuleButton;
 class HubCountBadge;
 class ReferenceHubFileBrowser;
 
 // The References tile's popover, 340 wide: the count, "Add from C1" (Capture One's selection
 // exported into References), the reference files to select, open, remove and drag out, and
-// "Clear References" while there are files. Created anew each time the tile presents it.
+// "Clear References" while there are files. Created anew each time the tile presents it. After
+// Add from C1 the keyboard is on the first file it brought.
 class ReferenceHubReferencePopover final : public QWidget {
     Q_OBJECT
 
@@ -37,6 +39,7 @@ private:
     HubCapsuleButton* addButton_;
     ReferenceHubFileBrowser* browser_;
     HubCapsuleButton* clearButton_;
+    AddedFileFocus* addedFileFocus_;
 };
 
 }  // namespace lumora::ui

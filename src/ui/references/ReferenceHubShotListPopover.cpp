@@ -17,7 +17,8 @@ namespace lumora::ui {
 ReferenceHubShotListPopover::ReferenceHubShotListPopover(DockViewModel& viewModel, QWidget* parent)
     : QWidget(parent),
       viewModel_(viewModel),
-      countBadge_(new HubCountBadge),
+      countBadge_(
+          new HubCountBadge({QStringLiteral("shot list file"), QStringLiteral("shot list files")})),
       browser_(new ReferenceHubFileBrowser(
           referenceHubLibrary(viewModel, ReferenceLibraryKind::shotLists))) {
     setObjectName(QStringLiteral("ReferenceHubShotListPopover"));

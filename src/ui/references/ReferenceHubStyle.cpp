@@ -75,6 +75,8 @@ QFrame* hubDivider() {
 QScrollArea* hubScrollArea(QWidget* content) {
     auto* area = new QScrollArea;
     area->setFrameShape(QFrame::NoFrame);
+    // The keyboard goes to what it holds; the area itself is nothing a reader could name.
+    area->setFocusPolicy(Qt::NoFocus);
     area->setWidgetResizable(true);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -12,6 +12,8 @@
 #include "ui/kit/LibraryDeleteKeyHandler.h"
 #include "ui/kit/OnScreenRefresh.h"
 #include "ui/kit/QtColors.h"
+#include "ui/references/AddedFileFocus.h"
+#include "ui/references/ReferenceFileAccessibility.h"
 #include "ui/side/SideLibraryParts.h"
 #include "ui/side/SideReferenceLibraryItem.h"
 #include "ui/side/SideSessionRules.h"
@@ -43,12 +45,17 @@ SideReferenceLibraryColumn::SideReferenceLibraryColumn(DockViewModel& viewModel,
       renderingLabel_(
           new SideLibraryActionLabel(QStringLiteral("Rendering"), "camera.viewfinder", this)),
       clearButton_(new SideLibraryActionLabel(QStringLiteral("Clear"), "trash", this)),
-      deleteKeyHandler_(new LibraryDeleteKeyHandler(*this, [this] { deleteSelectedItem(); })) {
+      deleteKeyHandler_(new LibraryDeleteKeyHandler(*this, [this] { deleteSelectedItem(); })),
+      addedFileFocus_(new AddedFileFocus(
+          *captureOneButton_, [this] { return shownIDs_; },
+          [this](const Uuid& id) -> QWidget* { return item(id); })) {
     setObjectName(QStringLiteral("SideReferenceLibraryColumn"));
     renderingLabel_->setLoading(true);
     renderingLabel_->setEnabled(false);
-    connect(captureOneButton_, &QAbstractButton::clicked, this,
-            [this] { viewModel_.references().addCaptureOneSelectionToReferences(); });
+    connect(captureOneButton_, &QAbstractButton::clicked, this, [this] {
+        addedFileFocus_->begin();
+        viewModel_.references().addCaptureOneSelectionToReferences();
+    });
     // Clear asks nothing first.
     connect(clearButton_, &QAbstractButton::clicked, this,
             [this] { viewModel_.references().clearLibraryFiles(sideReferenceKind); });
@@ -112,6 +119,7 @@ void SideReferenceLibraryColumn::refresh() {
     refreshItems();
     layoutContent();
     update();
+    addedFileFocus_->update(rendering);
 }
 
 void SideReferenceLibraryColumn::refreshItems() {
@@ -137,6 +145,8 @@ void SideReferenceLibraryColumn::refreshItems() {
             .remove = [this, asset] { removeAsset(asset); },
             .hover = [this, id = asset.id](bool inside) { hoverAsset(id, inside); },
         });
+        describeReferenceFileItem(*tile, asset, sideReferenceKind, selectedAssetID_ == asset.id,
+                                  tile->pictureFrame().toAlignedRect());
         kept.emplace(asset.id, tile);
     }
     for (auto& [id, tile] : items_) {

@@ -15,6 +15,7 @@ class DockViewModel;
 
 namespace lumora::ui {
 
+class AddedFileFocus;
 class LibraryDeleteKeyHandler;
 class SideLibraryActionLabel;
 class SideLibraryEmptyState;
@@ -26,7 +27,8 @@ class SideReferenceLibraryItem;
 // Capture One, and Clear while there are files. A tile is selected by a click, opened by a
 // double click and removed by its badge or, when selected, by the Delete key. The drop
 // highlight, the hovered and the selected tile are its own and last while it is shown; the
-// selection goes when its file leaves the list.
+// selection goes when its file leaves the list. After Add from Capture One the keyboard is on
+// the first file it brought.
 class SideReferenceLibraryColumn final : public QWidget {
     Q_OBJECT
 
@@ -80,6 +82,7 @@ private:
     SideLibraryActionLabel* renderingLabel_;
     SideLibraryActionLabel* clearButton_;
     LibraryDeleteKeyHandler* deleteKeyHandler_;
+    AddedFileFocus* addedFileFocus_;
 };
 
 }  // namespace lumora::ui

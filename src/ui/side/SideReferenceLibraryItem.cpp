@@ -50,6 +50,13 @@ QRectF SideReferenceLibraryItem::tileFrame() const {
     return {0, badgeOverhang, tileWidth, tileHeight};
 }
 
+QRectF SideReferenceLibraryItem::pictureFrame() const {
+    const QRectF tile = tileFrame();
+    const double nameHeight = QFontMetricsF(systemFont(6.7, QFont::DemiBold)).height();
+    const double top = tile.center().y() - (38 + 3 + nameHeight) / 2;
+    return {tile.center().x() - 19, top, 38, 38};
+}
+
 QSize SideReferenceLibraryItem::sizeHint() const {
     return {static_cast<int>(tileWidth + badgeOverhang),
             static_cast<int>(tileHeight + badgeOverhang)};
@@ -95,8 +102,7 @@ void SideReferenceLibraryItem::paintEvent(QPaintEvent*) {
 
     const QFont nameFont = systemFont(6.7, QFont::DemiBold);
     const double nameHeight = QFontMetricsF(nameFont).height();
-    const double top = tile.center().y() - (38 + 3 + nameHeight) / 2;
-    const QRectF picture(tile.center().x() - 19, top, 38, 38);
+    const QRectF picture = pictureFrame();
     thumbnail_->request();
     painter.save();
     painter.setClipPath(roundedShape(picture, 7));

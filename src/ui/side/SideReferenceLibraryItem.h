@@ -48,6 +48,8 @@ public:
     ReferenceFileThumbnail& thumbnail() const { return *thumbnail_; }
     // The tile inside the widget, without the badge's overhang.
     QRectF tileFrame() const;
+    // The thumbnail inside the tile, above the name.
+    QRectF pictureFrame() const;
 
     QSize sizeHint() const override;
 

@@ -4,9 +4,11 @@
 #include <cctype>
 
 #include "capture/CaptureModeNaming.h"
+#include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/Executor.h"
 #include "platform/Log.h"
+#include "storage/StoredFileWrite.h"
 #include "workspace/AutomaticSaves.h"
 #include "workspace/WorkspaceContext.h"
 #include "workspace/settings/SettingsController.h"
@@ -23,6 +25,22 @@ std::string lowercased(std::string text) {
     return text;
 }
 
+// The report is a file of the data folder like any other: written on the strip's thread, where
+// the one write rule's checks run.
+CaptureWorkflowDiagnostics::ReportWriter diagnosticsWriter(const WorkspaceContext& context,
+                                                           const StoredFileWriting& writing) {
+    return [&context, writing](const std::filesystem::path& url, std::string text) {
+        context.post([url, writing, text = std::move(text)] {
+            std::error_code ignored;
+            std::filesystem::create_directories(url.parent_path(), ignored);
+            const auto existing = platform::readWholeFile(url);
+            if (auto written = writeStoredFile(writing, url, text, existing); !written) {
+                log::line("Capture-mode timing report could not be saved: " + written.error());
+            }
+        });
+    };
+}
+
 }  // namespace
 
 CaptureModesController::CaptureModesController(const WorkspaceContext& context,
@@ -34,7 +52,8 @@ CaptureModesController::CaptureModesController(const WorkspaceContext& context,
       context_(context),
       settings_(settings),
       steps_(std::move(steps)),
-      diagnostics_(CaptureWorkflowDiagnostics::reportPath(services.storageRoot), context.clock()),
+      diagnostics_(CaptureWorkflowDiagnostics::reportPath(services.storageRoot), context.clock(),
+                   diagnosticsWriter(context, services.writing)),
       workflowCamera_(services.captureOneService, diagnostics_, context.clock()),
       workflowService_(workflowCamera_, diagnostics_, context.clock()),
       captureOneService_(services.captureOneService),

@@ -6,16 +6,18 @@ namespace lumora {
 
 HelperFolderGrants::HelperFolderGrants(
     std::filesystem::path fileURL, platform::Bookmarks& bookmarks, platform::Clock& clock,
-    std::function<bool(const OrvoHelperClientDevice&)> isApprovedDevice)
+    StoredFileWriting writing, std::function<bool(const OrvoHelperClientDevice&)> isApprovedDevice)
     : fileURL_(std::move(fileURL)),
       bookmarks_(bookmarks),
       clock_(clock),
+      writing_(std::move(writing)),
       isApprovedDevice_(std::move(isApprovedDevice)) {}
 
 mobile::HelperFolderAccessStore& HelperFolderGrants::store() {
     // Read the grant file only once a device needs it: most strips never serve a phone.
     if (!store_) {
-        store_ = std::make_unique<mobile::HelperFolderAccessStore>(fileURL_, bookmarks_, clock_);
+        store_ = std::make_unique<mobile::HelperFolderAccessStore>(fileURL_, bookmarks_, clock_,
+                                                                   writing_);
     }
     return *store_;
 }

@@ -22,7 +22,7 @@ class Clock;
 class HelperFolderGrants final : public HelperFolderAccess {
 public:
     HelperFolderGrants(std::filesystem::path fileURL, platform::Bookmarks& bookmarks,
-                       platform::Clock& clock,
+                       platform::Clock& clock, StoredFileWriting writing,
                        std::function<bool(const OrvoHelperClientDevice&)> isApprovedDevice);
 
     HelperFolderAccessLease lease(const OrvoHelperClientDevice& device) override;
@@ -37,6 +37,7 @@ private:
     std::filesystem::path fileURL_;
     platform::Bookmarks& bookmarks_;
     platform::Clock& clock_;
+    StoredFileWriting writing_;
     std::function<bool(const OrvoHelperClientDevice&)> isApprovedDevice_;
     std::unique_ptr<mobile::HelperFolderAccessStore> store_;
 };

@@ -251,7 +251,29 @@ void WorkspacePresetsController::undoLoad(int workspace,
         storage_.endPresetLoad(workspace);
     }
     // Without the files back, the record stays and the next start finishes the load.
-    const auto shown = before ? *before : storedWorkspace();
+    showWorkspace(before ? *before : storedWorkspace(), before.has_value());
+}
+
+std::optional<StorageWriteFailure> WorkspacePresetsController::runAsOneEdit(
+    KeptRootEdit edit, const std::function<void()>& run) {
+    const StorageWriteWatch writes(storage_);
+    if (!storage_.keepRootBeforeEdit(edit)) {
+        return writes.failure().value_or(StorageWriteFailure{});
+    }
+    const auto shown = shownWorkspace();
+    run();
+    if (auto failure = writes.failure()) {
+        // Renames only: the disk that refused the edit takes them.
+        if (storage_.putRootBackBeforeEdit(edit)) {
+            showWorkspace(shown, true);
+        }
+        return failure;
+    }
+    storage_.dropRootKeptBeforeEdit(edit);
+    return std::nullopt;
+}
+
+void WorkspacePresetsController::showWorkspace(const ShownWorkspace& shown, bool refresh) {
     setTexts_.replace(shown.setNames, shown.setNotes, shown.setNotesMeasurements);
     camera_.replaceAssignments(shown.cameraAssignments);
     sessions_.replaceSessionAssignments(shown.sessionAssignments);
@@ -261,8 +283,7 @@ void WorkspacePresetsController::undoLoad(int workspace,
     captureModes_.showOptions(settings_.state().orvoSettings);
     captureModes_.reloadModePresets();
     hooks_.reloadSelectedSetStores();
-    // A start refreshes nothing before its launch.
-    if (before) {
+    if (refresh) {
         hooks_.refreshAfterLoad();
     }
 }

@@ -18,6 +18,7 @@
 #include "model/PresetLoadInProgress.h"
 #include "model/SetNotesMeasurements.h"
 #include "model/SlotMap.h"
+#include "storage/OrvoStorage.h"
 #include "workspace/DockViewModelRequests.h"
 #include "workspace/DockViewModelRole.h"
 
@@ -99,6 +100,12 @@ public:
     // it runs only once a save request was accepted, so a refused request changes nothing.
     HelperProfileResponse handleHelperProfileCommand(
         const HelperProfileRequest& request, const std::function<void()>& applySnapshot = {});
+    // Runs an edit of several of the workspace's files as one (Clear): the root is kept before
+    // it, and when the disk refuses any of its writes the files are put back and the strip shows
+    // the workspace as it was. The failure, when there was one; the edit does not run at all
+    // when the root cannot be kept.
+    std::optional<StorageWriteFailure> runAsOneEdit(KeptRootEdit edit,
+                                                    const std::function<void()>& run);
 
 private:
     int workspaceNumber() const { return lumora::workspaceNumber(role_); }
@@ -123,6 +130,9 @@ private:
     // A load the disk refused part-way: its files put back and its record removed, and the
     // strip shows the workspace as it was (as the files hold it, when none is given).
     void undoLoad(int workspace, const std::optional<ShownWorkspace>& before);
+    // The strip shows `shown` in every controller a load or an edit changes; `refresh` reads
+    // the folders and the camera again (a start refreshes nothing before its launch).
+    void showWorkspace(const ShownWorkspace& shown, bool refresh);
     SlotMap<OrvoLightSettingsTable> storedLightTablesForProfile(const std::vector<int>& slots);
     // Writes the Set names, notes, measurements, camera and session assignments, saved camera
     // settings and folder configuration as the strip holds them now.

@@ -309,13 +309,18 @@ void RecallController::clearCurrentSettings() {
                              storageWriteReason(*problem));
         return;
     }
-    const StorageWriteWatch writes(storage_);
-    lock_.clearSavedSettings();
-
-    camera_.replaceAssignments({});
-    storage_.saveCameraAssignments(camera_.state().assignments);
-
-    steps_.resetWorkspaceRecords();
+    // The disk filling on the way: every file goes back as it was, and the strip with it.
+    const auto failure = steps_.runAsOneEdit(KeptRootEdit::clearingSettings, [&] {
+        lock_.clearSavedSettings();
+        camera_.replaceAssignments({});
+        storage_.saveCameraAssignments(camera_.state().assignments);
+        steps_.resetWorkspaceRecords();
+    });
+    if (failure) {
+        context_.showFailure("Couldn't clear current Lumora settings: " +
+                             storageWriteReason(failure->problem));
+        return;
+    }
     polling_.startPolling();
 
     lock_.refreshSavedPreset();
@@ -324,12 +329,6 @@ void RecallController::clearCurrentSettings() {
     steps_.refreshSessionFolders();
     camera_.checkCamera();
     camera_.refreshLiveSettings();
-    // The disk filled on the way: what it refused comes back at the next start.
-    if (const auto failure = writes.failure()) {
-        context_.showFailure("Couldn't clear every Lumora setting: " +
-                             storageWriteReason(failure->problem));
-        return;
-    }
     context_.showStatus("Cleared current Lumora settings");
 }
 

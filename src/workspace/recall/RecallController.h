@@ -12,6 +12,7 @@
 #include "model/CaptureOneAdjustState.h"
 #include "model/CaptureOneSessionDescriptor.h"
 #include "model/SavedPreset.h"
+#include "storage/OrvoStorage.h"
 #include "workspace/SettingsAccess.h"
 #include "workspace/TaskHandle.h"
 
@@ -41,6 +42,10 @@ struct RecallSteps {
     // the settings back to a fresh workspace, all stored.
     std::function<void()> resetWorkspaceRecords;
     std::function<void()> refreshSessionFolders;
+    // Runs the edit of several files as one: the files and the strip back as they were when the
+    // disk refuses any of its writes; the failure then.
+    std::function<std::optional<StorageWriteFailure>(KeptRootEdit, const std::function<void()>&)>
+        runAsOneEdit;
 };
 
 // What selecting a Set sends to Capture One (its saved camera values, style, guides and

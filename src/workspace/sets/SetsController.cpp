@@ -221,6 +221,8 @@ std::optional<int> SetsController::addSet(int workspace, std::optional<int> refe
     // disk holds, and nothing written for the new slot stays in it.
     const StorageWriteWatch writes(storage_);
     const auto before = record();
+    // Kept before the first write: a disk that refuses one of them puts every file back.
+    const auto kept = storage_.keepRootBeforeEdit(KeptRootEdit::addingSet);
     const int added = takeNextSetStorageSlot();
     const auto& settings = record();
     SlotMap<int> numbers;
@@ -251,6 +253,12 @@ std::optional<int> SetsController::addSet(int workspace, std::optional<int> refe
         ++number;
     }
     numbers[added] = number;
+    if (!kept) {
+        settings_.revert(before);
+        showFailedSave(context_, writes.failure(),
+                       "the new " + settings.slotLabelStyle + " " + std::to_string(number));
+        return std::nullopt;
+    }
 
     setTexts_.setName(slotLabel(setSlotLabelStyleFromSettings(settings.slotLabelStyle), number),
                       added);
@@ -269,11 +277,13 @@ std::optional<int> SetsController::addSet(int workspace, std::optional<int> refe
     settings_.persistSettings(true, false, target);
     if (auto failure = writes.failure()) {
         const auto label = setSlotLabel(added);
+        (void)storage_.putRootBackBeforeEdit(KeptRootEdit::addingSet);
         settings_.revert(before);
-        setTexts_.removeSetTexts(added);
+        setTexts_.reload();
         showFailedSave(context_, failure, "the new " + label);
         return std::nullopt;
     }
+    storage_.dropRootKeptBeforeEdit(KeptRootEdit::addingSet);
     context_.showStatus("Added " + setSlotLabel(added));
     if (target == workspaceNumber()) {
         hooks_.reloadSelectedSetStores();

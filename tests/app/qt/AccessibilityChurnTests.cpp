@@ -6,8 +6,12 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <set>
 
 #include "app/qt/QtPreferencesWindowController.h"
@@ -139,6 +143,7 @@ protected:
 
     // Inside a popover: what adds and removes rows, and the pickers it opens in turn.
     void churnInside(QWidget& popup, int depth) {
+        openRowMenusAsReader();
         std::set<QString> pressed;
         for (int turn = 0; turn < 12 && shownPopup() == &popup; ++turn) {
             QPointer<QAbstractButton> next;
@@ -229,6 +234,48 @@ protected:
         }
     }
 
+    // A reader's "show menu" on each row that has one: the menu runs a loop of its own inside
+    // the action, as inside the bridge's handling of the reader's request, and the reader walks
+    // the tree while it shows before it closes.
+    void openRowMenusAsReader() {
+        std::vector<QAccessible::Id> withMenus;
+        const std::function<void(QAccessibleInterface*, int)> find = [&](QAccessibleInterface* face,
+                                                                         int depth) {
+            if (face == nullptr || !face->isValid() || depth > 80) {
+                return;
+            }
+            if (auto* actions = face->actionInterface();
+                actions != nullptr &&
+                actions->actionNames().contains(QAccessibleActionInterface::showMenuAction())) {
+                withMenus.push_back(QAccessible::uniqueId(face));
+            }
+            for (int index = 0; index < face->childCount(); ++index) {
+                find(face->child(index), depth + 1);
+            }
+        };
+        find(QAccessible::queryAccessibleInterface(qApp), 0);
+        for (const QAccessible::Id id : withMenus) {
+            QAccessibleInterface* face = QAccessible::accessibleInterface(id);
+            if (face == nullptr || !face->isValid()) {
+                continue;
+            }
+            QTimer closer;
+            closer.setInterval(0);
+            QObject::connect(&closer, &QTimer::timeout, [this, &closer] {
+                if (QWidget* menu = shownPopup(); menu != nullptr && menu->inherits("QMenu")) {
+                    closer.stop();
+                    reader.readAll();
+                    menu->close();
+                }
+            });
+            closer.start();
+            face->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+            closer.stop();
+            ++menus;
+            step();
+        }
+    }
+
     void openAndClosePreferences() {
         platform::FakeLoginItem loginItem;
         LoginItemManager loginItems{loginItem};
@@ -258,18 +305,40 @@ protected:
     void churn(bool sidebar) {
         ASSERT_TRUE(accessibilityOn) << "accessibility could not be switched on";
         auto& view = makeShell(sidebar);
+        // A session with captures in a dated folder: its folder rows come and go below.
+        const auto captures = folder / "Sessions" / "Shoot" / "Capture" / "Day 1";
+        std::filesystem::create_directories(captures);
+        std::filesystem::create_directories(folder / "Sessions" / "Shoot" / "Selects");
+        const auto shoot = [&captures](int round) {
+            for (int index = 0; index < 3; ++index) {
+                std::ofstream(captures / ("A_" + std::to_string(round * 10 + index) + ".IIQ"))
+                    << "raw";
+            }
+            if (round > 0) {
+                std::filesystem::remove(captures /
+                                        ("A_" + std::to_string(round * 10 - 10) + ".IIQ"));
+            }
+        };
+        shoot(0);
+        model->sessions().assignSession(openSession("Shoot"));
         step();
         const int rounds = std::getenv("LUMORA_CHURN_ROUNDS") != nullptr
                                ? std::atoi(std::getenv("LUMORA_CHURN_ROUNDS"))
                                : 1;
         for (int round = 0; round < rounds; ++round) {
             churnWindow(view);
+            shoot(round + 1);
+            model->folders().refreshSessionFolders(false);
+            step();
             openAndClosePreferences();
         }
         shell.reset();
         step();
         EXPECT_GT(presses, 30) << "the churn reached the strip's controls";
         EXPECT_GT(reader.events, 0) << "the views told the reader of their changes";
+        if (!sidebar) {
+            EXPECT_GT(menus, 0) << "a reader opened the folder rows' menus";
+        }
     }
 
     bool accessibilityOn = false;
@@ -278,6 +347,7 @@ protected:
     std::unique_ptr<ui::DockShellView> shell;
     int presses = 0;
     int closings = 0;
+    int menus = 0;
 };
 
 TEST_F(AccessibilityChurnTest, AReaderNeverReachesAGoneObjectWhileTheStripChurns) {

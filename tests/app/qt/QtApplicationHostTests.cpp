@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
 
 #include "app/MainMenu.h"
 #include "app/qt/QtApplicationHost.h"
+#include "platform/qt/QtWindowActivation.h"
 
 namespace lumora {
 namespace {
@@ -77,6 +79,36 @@ TEST(QtApplicationHostTest, HideHidesOnlyLumorasOwnWindowsAndActivateShowsThemAg
     EXPECT_TRUE(strip.isVisible());
     EXPECT_FALSE(hiddenStrip.isVisible()) << "a strip hidden before stays hidden";
     EXPECT_EQ(unhides, 1);
+}
+
+// A window just brought forward (the preferences opened from the strip) gets the keyboard from
+// the window system a moment later; activating the application meanwhile must not hand it back
+// to the window Qt still counts as active, which a screen reader would hear as the new window
+// announced twice.
+TEST(QtApplicationHostTest, ActivatingLeavesTheKeyboardToAWindowJustBroughtForward) {
+    QtApplicationHost host([](const MenuItem&) {});
+    QWidget strip;
+    strip.setObjectName(QStringLiteral("DockWindow"));
+    strip.show();
+    platform::QtWindowActivation::bringToFront(strip);
+    QApplication::processEvents();
+    ASSERT_TRUE(strip.isActiveWindow());
+
+    QWidget preferences;
+    preferences.show();
+    platform::QtWindowActivation::bringToFront(preferences);
+    EXPECT_EQ(platform::QtWindowActivation::awaitedWindow(), &preferences);
+    host.activateApplication();
+    QApplication::processEvents();
+    EXPECT_TRUE(preferences.isActiveWindow());
+    EXPECT_EQ(platform::QtWindowActivation::awaitedWindow(), nullptr) << "answered";
+
+    // With nothing awaited the application's active window is brought forward again.
+    host.activateApplication();
+    QApplication::processEvents();
+    EXPECT_TRUE(preferences.isActiveWindow());
+    preferences.hide();
+    EXPECT_EQ(platform::QtWindowActivation::awaitedWindow(), nullptr);
 }
 
 }  // namespace

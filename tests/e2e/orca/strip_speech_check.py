@@ -24,14 +24,21 @@ what it should say. Runs under run-orca-check:
 10. The first Tab onto a line field says it (Distance to Subject, the preferences' Storage).
 11. The first Tab onto each cell of a new light group in the Light Settings Table says it, and a
     Temp of 5600 is heard whole.
+12. After Add from C1 in the References popover the keyboard is on the file it brought: a list
+    item named by the file and what it is, said as it takes the focus and by where-am-I; the
+    next Tab is heard; the count and the thumbnail have names.
+13. Each window of Lumora opened from the keyboard (the preferences, the About panel, the
+    welcome guide) and the window of a start that cannot go on are announced once; run it under
+    a window manager (run-orca-check --window-manager).
 Prints every figure it measures; exits non-zero when a check fails. Arguments name the parts
-to run (walk, iso, lock, notes, camera, menu, dock, returns, regions, fields, lighttable); all by
-default.
+to run (walk, iso, lock, notes, camera, menu, dock, returns, regions, fields, lighttable,
+references, windows); all but windows by default.
 """
 
 import os
 import re
 import statistics
+import subprocess
 import sys
 import time
 
@@ -603,6 +610,22 @@ def check_line_fields(app, speech):
     settle(speech)
 
 
+def on_strip_page(app, speech, tab, control, wanted):
+    """Tabs to the strip's page tab `tab`, opens its page with Space and Tabs on to the control
+    `wanted` accepts (`control` names it for a failure); gives the control, or None."""
+    strip = strip_window(app)
+    page, _ = tab_to(app, speech, lambda node: node.name == tab, window=strip)
+    if page is None:
+        fail("Tab never reaches the %s tab" % tab)
+        return None
+    press_keys("space")
+    settle(speech)
+    found, _ = tab_to(app, speech, wanted, window=strip)
+    if found is None:
+        fail("Tab never reaches %s" % control)
+    return found
+
+
 LIGHT_CELLS = ("Channel", "Group", "Type", "Label", "Modifier", "Power", "Meter", "Distance",
                "Temp")
 
@@ -611,16 +634,8 @@ def check_light_table(app, speech):
     """Opens the Light Settings Table from the keyboard, adds a light group and Tabs through its
     cells: the first Tab onto each cell, empty or not, says the cell; a Temp of 5600 typed in
     is heard whole as the focus comes back to it."""
-    strip = strip_window(app)
-    tab, _ = tab_to(app, speech, lambda node: node.name == "LIGHT TABLE", window=strip)
-    if tab is None:
-        fail("Tab never reaches the LIGHT TABLE tab")
-        return
-    press_keys("space")
-    settle(speech)
-    opener, _ = tab_to(app, speech, lambda node: node.name == "Open Light Table", window=strip)
-    if opener is None:
-        fail("Tab never reaches Open Light Table")
+    if on_strip_page(app, speech, "LIGHT TABLE", "Open Light Table",
+                     lambda node: node.name == "Open Light Table") is None:
         return
     start = speech.mark()
     press_keys("space")
@@ -678,6 +693,217 @@ def check_light_table(app, speech):
     settle(speech)
 
 
+def focused_in(window):
+    """The node of `window` that holds the keyboard focus, list items and table cells included."""
+    return next((node for node in reader.walk(window)
+                 if reader.has_state(node, pyatspi.STATE_FOCUSED)), None)
+
+
+def wait_for_capture(seconds=20):
+    """Waits for a capture file to land in the scenario's session folder."""
+    folder = os.path.join(os.environ.get("LUMORA_WORK", "."), "Shoot")
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        for _, _, files in os.walk(folder):
+            if any(not name.startswith(".") for name in files):
+                return True
+        time.sleep(0.2)
+    return False
+
+
+def check_references(app, speech):
+    """A capture, then Add from C1 in the References popover by keys: the keyboard lands on the
+    file the export brought, a list item named by the file and described by what it is, said as
+    it takes the focus; where-am-I names it; the next Tab says where it went; the count badge
+    and the tile's thumbnail have names."""
+    orca_speech.fire_shutter()
+    if not wait_for_capture():
+        fail("no capture reached the session folder")
+        return
+    if on_strip_page(app, speech, "REFERENCES", "the References tile",
+                     lambda node: "References" in node.name and
+                     node.getRole() != pyatspi.ROLE_PAGE_TAB) is None:
+        return
+    press_keys("space")
+    popover = reader.wait_for(lambda: next((window for window in reader.shown_windows(app)
+                                            if window.name.lower() == "references"), None), 10)
+    if popover is None:
+        fail("the References tile opens no References popover")
+        return
+    settle(speech)
+    add, _ = tab_to(app, speech, lambda node: node.name == "Add from C1", window=popover)
+    if add is None:
+        fail("Tab never reaches Add from C1")
+        press_keys("Escape")
+        return
+    start = speech.mark()
+    press_keys("space")
+    item = reader.wait_for(lambda: (lambda node: node if node is not None and node.getRole() ==
+                                    pyatspi.ROLE_LIST_ITEM else None)(focused_in(popover)), 30)
+    settle(speech, quiet=1.0)
+    said = texts(speech.said(start))
+    print("Add from C1 then says %s" % said)
+    if item is None:
+        fail("after Add from C1 the focus is on %s" % describe(focused_in(popover)))
+        press_keys("Escape")
+        return
+    print("After Add from C1 the focus is on %s, described %r" % (describe(item),
+                                                                   item.description))
+    if not re.search(r"\.\w+$", item.name) or item.description != "Reference file":
+        fail("the item after Add from C1 reads %r, %r" % (item.name, item.description))
+    if not any(item.name in text for text in said):
+        fail("the item after Add from C1 is not said (said %s)" % said)
+    heard = where_am_i(speech)
+    print("Where-am-I on it says %r" % heard)
+    if item.name not in heard:
+        fail("where-am-I on the added item says %r" % heard)
+    thumbnails = [node.name for node in reader.walk(item) if node.getRole() == pyatspi.ROLE_IMAGE]
+    print("Its thumbnail: %s" % thumbnails)
+    if thumbnails != ["Thumbnail of " + item.name]:
+        fail("the added item's thumbnail reads %s" % thumbnails)
+    counts = [node.name for node in reader.walk(popover)
+              if re.fullmatch(r"\d+ reference files?", node.name or "")]
+    print("The count reads %s" % counts)
+    if not counts:
+        fail("the References count has no name")
+    start = speech.mark()
+    press_keys("Tab")
+    settle(speech, quiet=1.0)
+    after = texts(speech.said(start))
+    print("The next Tab says %s, onto %s" % (after, describe(focused_in(popover))))
+    if not [text for text in after if text.strip().lower() != "tab"]:
+        fail("the next Tab after the added item is silent (said %s)" % after)
+    press_keys("Escape")
+    settle(speech)
+
+
+def window_announcements(speech, since, name):
+    return [text for text in texts(speech.said(since))
+            if text.strip().rstrip(".").lower() == (name + " frame").lower() or
+            text.strip().rstrip(".").lower() == (name + " dialog").lower()]
+
+
+def check_windows(app, speech):
+    """Each window opened from the keyboard is announced once by its name: the preferences
+    (Ctrl+Comma, three times, closed by Escape), from the Lumora menu of the strip's context
+    menu the About panel and the welcome guide, and the window of a start that cannot go on."""
+    for round in range(3):
+        start = speech.mark()
+        press_keys("ctrl+comma")
+        reader.wait_for(lambda: next((window for window in reader.shown_windows(app)
+                                      if window.name == "Lumora Preferences"), None), 10)
+        settle(speech, quiet=1.5)
+        heard = window_announcements(speech, start, "Lumora Preferences")
+        print("Opening the preferences (%d) says %s" % (round + 1, texts(speech.said(start))))
+        if len(heard) != 1:
+            fail("opening the preferences announces it %d times" % len(heard))
+        press_keys("Escape")
+        settle(speech, quiet=1.0)
+    for item, title in (("About Lumora", "About Lumora"),
+                        ("Welcome to Lumora", "Welcome to Lumora")):
+        opened = window_from_menu(app, speech, item, title)
+        if opened is None:
+            continue
+        start, window = opened
+        heard = window_announcements(speech, start, window.name)
+        print("Opening %s says %s" % (window.name, texts(speech.said(start))))
+        if len(heard) != 1:
+            fail("opening %s announces it %d times" % (window.name, len(heard)))
+        close_window(app, speech, window)
+    check_start_refusal(speech)
+
+
+def check_start_refusal(speech):
+    """A second Lumora whose data folder cannot be made shows the "Lumora can't start" window:
+    it is announced once too. It is closed with Return."""
+    work = os.environ.get("LUMORA_WORK", ".")
+    lumora = os.readlink("/proc/%s/exe" % os.environ["LUMORA_PID"])
+    blocked = os.path.join(work, "not-a-folder")
+    with open(blocked, "w"):
+        pass
+    start = speech.mark()
+    refused = subprocess.Popen([lumora], env=dict(os.environ, XDG_DATA_HOME=blocked),
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    speech.wait_for(lambda text: "can't start" in text or "can’t start" in text, 20,
+                    since=start)
+    settle(speech, quiet=1.5)
+    said = texts(speech.said(start))
+    heard = [text for text in said
+             if re.fullmatch(r"Lumora can.t start (frame|dialog|alert)\.", text.strip())]
+    print("A start that cannot go on says %s" % said)
+    if len(heard) != 1:
+        fail("the start refusal window is announced %d times" % len(heard))
+    press_keys("Return")
+    try:
+        refused.wait(10)
+    except subprocess.TimeoutExpired:
+        refused.kill()
+        fail("the refused start did not end after Return")
+    settle(speech, quiet=1.0)
+
+
+def close_window(app, speech, window):
+    """Closes `window` with Escape, else Alt+F4, and waits for the strip to have the keyboard."""
+    name = window.name
+    start = speech.mark()
+    for keys in ("Escape", "alt+F4"):
+        press_keys(keys)
+        gone = reader.wait_for(lambda: all(shown.name != name
+                                           for shown in reader.shown_windows(app)) or None, 3)
+        if gone:
+            break
+    settle(speech, quiet=1.0)
+    strip = strip_window(app)
+    print("Closing %s with %s says %s" % (name, keys, texts(speech.said(start))))
+    if strip is not None and not reader.has_state(strip, pyatspi.STATE_ACTIVE):
+        # Not this check's to judge: the next window is opened from the strip.
+        print("The strip is not active after %s closed; it is activated for the next step" % name)
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Lumora$"],
+                               capture_output=True, text=True, check=False).stdout.split()
+        for window_id in found:
+            subprocess.run(["xdotool", "windowactivate", window_id], capture_output=True,
+                           check=False)
+        settle(speech, quiet=1.0)
+
+
+def window_from_menu(app, speech, item, title):
+    """Chooses `item` of the Lumora menu in the strip's context menu; the mark from the choice
+    on and the window titled `title` that opened, or None."""
+    press_keys("shift+F10")
+    settle(speech)
+    for _ in range(12):
+        start = speech.mark()
+        press_keys("Down")
+        settle(speech, quiet=0.4)
+        if "Lumora." in texts(speech.said(start)):
+            break
+    else:
+        press_keys("Escape")
+        fail("the context menu has no Lumora menu")
+        return None
+    keys = "Right"
+    for _ in range(12):
+        start = speech.mark()
+        press_keys(keys)
+        settle(speech, quiet=0.4)
+        if any(text.startswith(item) for text in texts(speech.said(start))):
+            break
+        keys = "Down"
+    else:
+        press_keys("Escape", "Escape")
+        fail("the Lumora menu has no %s" % item)
+        return None
+    start = speech.mark()
+    press_keys("Return")
+    window = reader.wait_for(lambda: next((window for window in reader.shown_windows(app)
+                                           if window.name == title), None), 10)
+    settle(speech, quiet=1.5)
+    if window is None:
+        fail("%s opens no window titled %s" % (item, title))
+        return None
+    return start, window
+
+
 def subprocess_type(text):
     import subprocess
     subprocess.run(["xdotool", "type", "--delay", "80", text], check=True)
@@ -695,6 +921,8 @@ PARTS = {
     "regions": lambda app, speech, log: check_regions(app, speech),
     "fields": lambda app, speech, log: check_line_fields(app, speech),
     "lighttable": lambda app, speech, log: check_light_table(app, speech),
+    "references": lambda app, speech, log: check_references(app, speech),
+    "windows": lambda app, speech, log: check_windows(app, speech),
 }
 
 
@@ -710,7 +938,7 @@ def main():
     reader.wait_for(lambda: any(node.name == "ISO" and reader.text_of(node) == "100"
                                 for node in reader.walk(strip)), 30)
     settle(speech, quiet=1.0, longest=10)
-    parts = sys.argv[1:] or list(PARTS)
+    parts = sys.argv[1:] or [part for part in PARTS if part != "windows"]
     for part in parts:
         print("== " + part)
         PARTS[part](app, speech, log)

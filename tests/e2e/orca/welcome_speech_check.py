@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """What Orca says of the welcome guide on a first start, read page by page: the guide opens on
 its first page, Space on Next moves on seven times, and Space on Back goes back once. Each page
-shown must be heard (its heading), and the last page's Next, renamed "Start Lumora", said so.
-Runs under run-orca-check --welcome:
+shown must be heard (its heading), and the last page's Next, renamed "Start Lumora", said so;
+the guide's window is announced once as it opens (under a window manager too). Runs under
+run-orca-check --welcome (with --window-manager for the window manager's case):
 
     tests/e2e/orca/run-orca-check --welcome build/src/app/qt/lumora . \\
         tests/e2e/orca/welcome_speech_check.py
@@ -42,6 +43,10 @@ def main():
         heard += 1
     else:
         failures.append("the first page is not read as the guide opens: %s" % said)
+    announced = [text for text in said if text.strip() == "Welcome to Lumora frame."]
+    print("The guide's window is announced %d times as it opens" % len(announced))
+    if len(announced) != 1:
+        failures.append("the guide's window is announced %d times" % len(announced))
     for index in range(1, len(HEADINGS)):
         start = speech.mark()
         press_keys("space")

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -10,7 +11,9 @@
 #include "ui/references/HubCountBadge.h"
 #include "ui/references/HubEmptyState.h"
 #include "ui/references/HubFileGrid.h"
+#include "ui/references/HubFileTile.h"
 #include "ui/references/ReferenceFileThumbnail.h"
+#include "ui/references/ReferenceHubCallSheetPopover.h"
 #include "ui/references/ReferenceHubFileBrowser.h"
 #include "ui/references/ReferenceHubReferencePopover.h"
 #include "ui/references/ReferenceHubShotListPopover.h"
@@ -27,6 +30,13 @@ protected:
         window = std::move(popover);
         window->show();
         return shown;
+    }
+
+    using Parts = std::pair<ui::ReferenceHubFileBrowser*, ui::HubCountBadge*>;
+    template <typename Popover>
+    Parts showParts() {
+        auto& popover = show<Popover>();
+        return {&popover.browser(), &popover.countBadge()};
     }
 
     QPointF centreOf(ui::ReferenceHubFileBrowser& browser, const ReferenceFileAsset& asset) {
@@ -79,6 +89,105 @@ TEST_F(ReferenceHubFilePopoverTest, AddFromCaptureOneShowsItsBusyState) {
     EXPECT_FALSE(add.isBusy());
     EXPECT_EQ(add.shownText(), "Add from C1");
     EXPECT_TRUE(add.isEnabled());
+}
+
+TEST_F(ReferenceHubFilePopoverTest, EveryTileReadsAsANamedItemWithItsThumbnailAndTheCount) {
+    struct Case {
+        ReferenceLibraryKind kind;
+        Parts (ReferenceHubFilePopoverTest::*show)();
+        QString list;
+        QString what;
+        QString counted;
+    };
+    const std::vector<Case> cases = {
+        {ReferenceLibraryKind::referenceFiles,
+         &ReferenceHubFilePopoverTest::showParts<ui::ReferenceHubReferencePopover>,
+         "Reference files", "Reference file", "2 reference files"},
+        {ReferenceLibraryKind::shotLists,
+         &ReferenceHubFilePopoverTest::showParts<ui::ReferenceHubShotListPopover>,
+         "Shot list files", "Shot list file", "2 shot list files"},
+        {ReferenceLibraryKind::callSheets,
+         &ReferenceHubFilePopoverTest::showParts<ui::ReferenceHubCallSheetPopover>, "Call sheets",
+         "Call sheet", "2 call sheets"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list.toStdString());
+        const auto files = addFiles(c.kind, {"Look 01.jpg", "Brief.pdf"});
+        const auto [shownBrowser, shownBadge] = (this->*c.show)();
+        auto& browser = *shownBrowser;
+        auto* list = QAccessible::queryAccessibleInterface(&browser.grid());
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->role(), QAccessible::List);
+        EXPECT_EQ(list->text(QAccessible::Name), c.list);
+        ASSERT_EQ(list->childCount(), 2) << "the tiles alone";
+        for (int index = 0; index < 2; ++index) {
+            auto* item = list->child(index);
+            const QString name = QString::fromStdString(files[index].originalFilename);
+            EXPECT_EQ(item->role(), QAccessible::ListItem);
+            EXPECT_EQ(item->text(QAccessible::Name), name);
+            EXPECT_EQ(item->text(QAccessible::Description), c.what);
+            EXPECT_TRUE(item->state().focusable);
+            ASSERT_EQ(item->childCount(), 1);
+            EXPECT_EQ(item->child(0)->role(), QAccessible::Graphic);
+            EXPECT_EQ(item->child(0)->text(QAccessible::Name), "Thumbnail of " + name);
+            // Where it is drawn, so a reader's pointer finds it.
+            const QRect card = browser.grid().tile(files[index].id)->geometry();
+            EXPECT_TRUE(
+                card.contains(browser.grid().cellFrame(files[index].id)->center().toPoint()));
+        }
+        auto* badge = QAccessible::queryAccessibleInterface(shownBadge);
+        EXPECT_EQ(badge->text(QAccessible::Name), c.counted);
+
+        // One Tab stop for the list, on the tile last visited; the arrows move along it, Space
+        // selects, and the keyboard stays in the list as a file goes.
+        auto* first = browser.grid().tile(files[0].id);
+        auto* second = browser.grid().tile(files[1].id);
+        EXPECT_TRUE(first->focusPolicy() & Qt::TabFocus);
+        EXPECT_FALSE(second->focusPolicy() & Qt::TabFocus);
+        first->setFocus(Qt::TabFocusReason);
+        press(*first, Qt::Key_Right);
+        EXPECT_EQ(second->window()->focusWidget(), second);
+        EXPECT_TRUE(second->focusPolicy() & Qt::TabFocus);
+        EXPECT_FALSE(first->focusPolicy() & Qt::TabFocus);
+        press(*second, Qt::Key_Space);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier);
+        QApplication::sendEvent(second, &release);
+        EXPECT_EQ(browser.selectedAssetID(), files[1].id);
+        EXPECT_TRUE(QAccessible::queryAccessibleInterface(second)->state().selected);
+        browser.deleteSelectedItem();
+        EXPECT_EQ(first->window()->focusWidget(), first) << "the neighbour takes it";
+        browser.hubRemoveAsset(files[0]);
+    }
+}
+
+TEST_F(ReferenceHubFilePopoverTest, AfterAddFromCaptureOneTheKeyboardIsOnTheFirstFileItBrought) {
+    viewModel = &openInSession();
+    const auto earlier = addFiles(ReferenceLibraryKind::referenceFiles, {"earlier.jpg"});
+    auto& refs = show<ui::ReferenceHubReferencePopover>();
+    auto& add = refs.addFromCaptureOneButton();
+    add.setFocus(Qt::TabFocusReason);
+    add.click();
+    drain();
+    QApplication::processEvents();
+    const auto files = references();
+    ASSERT_EQ(files.size(), 3u) << "a and c exported";
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(focus, refs.browser().grid().tile(files[1].id));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(focus)->text(QAccessible::Name),
+              QString::fromStdString(files[1].originalFilename));
+
+    // Nothing selected in Capture One: the keyboard goes back to the button.
+    withDocument([](sim::SimulatedDocument& document) {
+        for (auto& image : document.captureState.images) {
+            image.variants.front().selected = false;
+        }
+    });
+    add.setFocus(Qt::TabFocusReason);
+    add.click();
+    drain();
+    QApplication::processEvents();
+    EXPECT_TRUE(add.hasFocus()) << "not left on a tile the add did not bring";
 }
 
 TEST_F(ReferenceHubFilePopoverTest, SelectionHoverAndTheRemoveBadge) {

@@ -11,6 +11,7 @@
 #include "references/ReferenceThumbnailServices.h"
 #include "support/QueuedExecutor.h"
 #include "workspace/WorkspaceFixture.h"
+#include "workspace/references/ReferencesFixture.h"
 
 namespace lumora::testing {
 
@@ -40,9 +41,10 @@ private:
     QtMessageHandler previous_;
 };
 
-// A strip on the workspace fixture whose file tiles render their thumbnails through the fake
-// image probe on an executor the test runs by hand.
-class ReferenceHubFixture : public WorkspaceFixture {
+// A strip on the references fixture (Capture One's "Shoot" with a and c selected, for a strip
+// opened in it) whose file tiles render their thumbnails through the fake image probe on an
+// executor the test runs by hand.
+class ReferenceHubFixture : public ReferencesFixture {
 protected:
     ReferenceHubFixture() { referenceThumbnails = &thumbnails; }
 

@@ -1,3 +1,5 @@
+#include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -41,6 +43,32 @@ protected:
     QWidget window;
     std::unique_ptr<ui::SideReferenceLibraryColumn> view;
 };
+
+TEST_F(SideReferenceLibraryColumnTest, AfterAddFromCaptureOneTheKeyboardIsOnANamedTile) {
+    viewModel = &openInSession();
+    auto& add = column().captureOneButton();
+    add.setFocus(Qt::TabFocusReason);
+    add.click();
+    drain();
+    QApplication::processEvents();
+    const auto files = model().references().state().referenceFiles;
+    ASSERT_EQ(files.size(), 2u) << "a and c exported";
+    auto* first = column().item(files[0].id);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(window.focusWidget(), first);
+    auto* tile = QAccessible::queryAccessibleInterface(first);
+    EXPECT_EQ(tile->text(QAccessible::Name), QString::fromStdString(files[0].originalFilename));
+    EXPECT_EQ(tile->text(QAccessible::Description), "Reference file");
+    ASSERT_GE(tile->childCount(), 1);
+    bool thumbnailNamed = false;
+    for (int index = 0; index < tile->childCount(); ++index) {
+        const auto* child = tile->child(index);
+        thumbnailNamed |= child->role() == QAccessible::Graphic &&
+                          child->text(QAccessible::Name) ==
+                              "Thumbnail of " + QString::fromStdString(files[0].originalFilename);
+    }
+    EXPECT_TRUE(thumbnailNamed);
+}
 
 TEST_F(SideReferenceLibraryColumnTest, AnEmptyLibraryNamesItsScopeAndHasNoClear) {
     auto& empty = column().emptyState();

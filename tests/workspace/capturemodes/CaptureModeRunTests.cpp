@@ -74,6 +74,21 @@ TEST_F(CaptureModeRunTest, ASetRecallInProgressHoldsTheStart) {
     drain();
 }
 
+// The run's timing report is a file of the data folder like any other: on a full disk the one
+// write rule refuses it, and nothing of it is left.
+TEST_F(CaptureModeRunTest, ARunsReportOnAFullDiskIsRefusedByTheOneWriteRule) {
+    auto& model = connectedWithExposure(3);
+    const int refused = disk.refusedWrites();
+    disk.fill();
+    model.captureModes().startBracket(true);
+    runLoop.runUntilIdle();
+    disk.free();
+    EXPECT_EQ(model.captureModes().state().lastCaptureModeMessage,
+              "Exposure bracket complete (3 captures)");
+    EXPECT_FALSE(std::filesystem::exists(CaptureWorkflowDiagnostics::reportPath(root())));
+    EXPECT_GT(disk.refusedWrites(), refused);
+}
+
 TEST_F(CaptureModeRunTest, AnExposureRunGoesFromStartToItsSummaryAndHoldsTheCamera) {
     auto& model = connectedWithExposure(3);
     auto& modes = model.captureModes();

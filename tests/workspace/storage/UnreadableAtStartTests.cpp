@@ -1,15 +1,12 @@
 #include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
 
-#include <cstring>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "support/BadStoredFiles.h"
+#include "workspace/StorageFailureText.h"
 #include "workspace/WorkspaceFixture.h"
 
 namespace lumora::testing {
@@ -19,39 +16,6 @@ namespace fs = std::filesystem;
 
 void writeBytes(const fs::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary) << bytes;
-}
-
-// Something at a stored file's name that no store can read.
-struct BadKind {
-    std::string name;
-    std::function<void(const fs::path&)> place;
-};
-
-const std::vector<BadKind>& badKinds() {
-    static const std::vector<BadKind> kinds{
-        {"a FIFO", [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
-        {"0 bytes", [](const fs::path& file) { writeBytes(file, ""); }},
-        {"a NUL",
-         [](const fs::path& file) { writeBytes(file, std::string("{\"1\": \"Al\0pha\"}", 16)); }},
-        {"bad UTF-8", [](const fs::path& file) { writeBytes(file, "{\"1\": \"Al\xff\xfepha\"}"); }},
-        {"a link to /dev/zero",
-         [](const fs::path& file) { fs::create_symlink("/dev/zero", file); }},
-        {"a socket",
-         [](const fs::path& file) {
-             const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
-             sockaddr_un address{};
-             address.sun_family = AF_UNIX;
-             ASSERT_LT(file.string().size(), sizeof(address.sun_path));
-             std::strncpy(address.sun_path, file.c_str(), sizeof(address.sun_path) - 1);
-             ASSERT_EQ(::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-             ::close(socket);
-         }},
-        {"over 16 MiB",
-         [](const fs::path& file) {
-             writeBytes(file, "{\"1\": \"" + std::string(16 * 1024 * 1024, 'a') + "\"}");
-         }},
-    };
-    return kinds;
 }
 
 class UnreadableAtStartTest : public WorkspaceFixture {
@@ -70,9 +34,9 @@ protected:
     }
 };
 
-// Each store's file holding each kind of thing no store can read: the start sets it aside under
-// its ".unreadable" name before any store reads it, says once which data it could not read and
-// where it is kept, and gets ready.
+// Each store's file holding each kind of thing its reader cannot take (nothing readable at all,
+// or JSON that does not decode): the start sets it aside under its ".unreadable" name before any
+// store reads it, says once which data it could not read and where it is kept, and gets ready.
 TEST_F(UnreadableAtStartTest, EveryStoresUnreadableFileIsKeptAsideAndSaidOnce) {
     const std::vector<std::pair<std::string, std::string>> stores{
         {"settings.json", "the settings"},
@@ -97,7 +61,7 @@ TEST_F(UnreadableAtStartTest, EveryStoresUnreadableFileIsKeptAsideAndSaidOnce) {
         {"moodboardLibrary.json", "the contact sheet"},
     };
     for (const auto& [name, data] : stores) {
-        for (const auto& kind : badKinds()) {
+        for (const auto& kind : badStoredFiles()) {
             const auto context = name + " holding " + kind.name;
             windows.clear();
             store.reset();
@@ -131,14 +95,35 @@ TEST_F(UnreadableAtStartTest, EveryStoresUnreadableFileIsKeptAsideAndSaidOnce) {
 }
 
 // The value the strip shows in place of a file it could not read is the default, not a part of
-// what the file held.
+// what the file held: bytes that are no text, and JSON whose names are not texts.
 TEST_F(UnreadableAtStartTest, TheSetNamesOfAnUnreadableFileShowAsTheDefault) {
-    fs::create_directories(root());
-    writeBytes(root() / "setNames.json", "{\"1\": \"Alpha\xff\"}");
-    start();
-    EXPECT_TRUE(windows.back()->viewModel->setTexts().state().setNames.empty());
-    EXPECT_EQ(platform::readWholeFile(root() / "setNames.json.unreadable"),
-              "{\"1\": \"Alpha\xff\"}");
+    for (const std::string held : {"{\"1\": \"Alpha\xff\"}", "{\"1\": [\"Alpha\"]}"}) {
+        SCOPED_TRACE(held);
+        windows.clear();
+        store.reset();
+        fs::remove_all(root());
+        fs::create_directories(root());
+        writeBytes(root() / "setNames.json", held);
+        start();
+        EXPECT_TRUE(windows.back()->viewModel->setTexts().state().setNames.empty());
+        EXPECT_EQ(platform::readWholeFile(root() / "setNames.json.unreadable"), held);
+    }
+}
+
+// A file kept outside the root (the configuration's defaults, beside themselves) is named with
+// its own folder, after the root's.
+TEST(UnreadableStoredFilesText, NamesEachFolderTheFilesAreKeptIn) {
+    const fs::path root = "/data/Lumora";
+    EXPECT_EQ(couldNotReadStoredFilesText(
+                  {{.data = "the Set names", .keptAs = root / "setNames.json.unreadable"},
+                   {.data = "the preferences", .keptAs = "/config/Lumora/defaults.json.unreadable"},
+                   {.data = "a Set's light table",
+                    .keptAs = root / "lightSettingsTables/set-2.json.unreadable"}},
+                  root),
+              "Couldn't read the Set names, the preferences and a Set's light table; defaults "
+              "are shown in their place, and the files are kept in /data/Lumora as "
+              "setNames.json.unreadable and lightSettingsTables/set-2.json.unreadable and in "
+              "/config/Lumora as defaults.json.unreadable");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "app/qt/about/LumoraAboutView.h"
+#include "platform/qt/QtWindowActivation.h"
 
 namespace lumora {
 
@@ -33,8 +34,7 @@ QtAboutPanel::~QtAboutPanel() {
 
 void QtAboutPanel::makeKeyAndOrderFront() {
     window_->show();
-    window_->raise();
-    window_->activateWindow();
+    platform::QtWindowActivation::bringToFront(*window_);
 }
 
 void QtAboutPanel::orderOut() {

@@ -10,6 +10,7 @@
 #include "app/qt/welcome/WelcomeButton.h"
 #include "app/qt/welcome/WelcomeExperienceView.h"
 #include "app/welcome/WelcomeLayout.h"
+#include "platform/qt/QtWindowActivation.h"
 #include "platform/qt/QtWindowPlacement.h"
 
 namespace lumora {
@@ -91,8 +92,7 @@ void QtWelcomeWindow::show() {
         platform::QtWindowPlacement::place(*widget_);
     }
     widget_->show();
-    widget_->raise();
-    widget_->activateWindow();
+    platform::QtWindowActivation::bringToFront(*widget_);
 }
 
 void QtWelcomeWindow::orderOut() {
