@@ -99,6 +99,18 @@ function(lumora_qt_tests label target)
   lumora_test_executable(${target} ${label} QT ${ARGN})
 endfunction()
 
+# lumora_tests_at_scales(<target> <label> <gtest filter>): the filter's tests of a Qt test
+# executable once more at each of the desktop's fractional scales, 125 % and 150 %.
+function(lumora_tests_at_scales target label filter)
+  string(REGEX REPLACE "[^A-Za-z]" "" name "${filter}")
+  foreach(scale 1.25 1.5)
+    add_test(NAME ${name}AtScale${scale} COMMAND ${target} --gtest_filter=${filter})
+    set_tests_properties(${name}AtScale${scale} PROPERTIES
+      LABELS ${label}
+      ENVIRONMENT "QT_SCALE_FACTOR=${scale};LUMORA_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR}/tests")
+  endforeach()
+endfunction()
+
 # lumora_rules_tests(<label> <target> SOURCES <file>... DEPENDS ...): a test executable without
 # Qt from the listed files of the folder: the tests of a view folder's plain rules, which sit
 # beside the tests of its Qt views and also build and run where Qt is missing.

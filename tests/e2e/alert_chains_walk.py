@@ -2,20 +2,22 @@
 """Answers every alert chain the keys can raise with the keys alone, each button in turn,
 while an AT-SPI client listens for focus events as a screen reader does: the quit question with
 its preset-name box, Save Current Preset... with a new name and over an existing one, Load
-Preset..., Check for Updates..., Report a Bug..., Share with nothing selected in Capture One, a
-capture mode's preset name and overwrite question (asked from its popover), the Scripter's preset
-sheet, a file that is no script chosen for a slot (the file chooser, then the Scripter's error
-alert) and a Set's removal (asked from the Set popover). After each chain the keyboard is back in
-the window that asked (a popover asked from stays open): a control has the focus, and Tab moves
-a drawn mark on; a popover closed afterwards leaves the keyboard in the strip. Prints "<n> of <m>
-chains" at the end. With no tray running, System Tray leaves the keyboard on a marked control,
-told focused, and says why on the status line, and Ctrl+H leaves the strip on the screen; and a
-call sheet is added from the Call Sheet popover's "Add..." with the keys alone, the keyboard back
-in the popover after the file chooser.
+Preset..., Check for Updates..., Report a Bug..., Share and Add from C1 with nothing selected in
+Capture One (the second asked from the References popover), a capture mode's preset name and
+overwrite question (asked from its popover), the Scripter's preset sheet, a file that is no
+script chosen for a slot (the file chooser, then the Scripter's error alert) and a Set's removal
+(asked from the Set popover). After each chain the keyboard is back in the window that asked (a
+popover asked from stays open): a control has the focus, and Tab moves a drawn mark on; a
+popover closed afterwards leaves the keyboard in the strip. Prints "<n> of <m> chains" at the
+end. With no tray running, System Tray leaves the keyboard on a marked control, told focused,
+and says why on the status line, and Ctrl+H leaves the strip on the screen; and a call sheet is
+added from the Call Sheet popover's "Add..." with the keys alone, the keyboard back in the
+popover after the file chooser.
 
 Usage: alert_chains_walk.py (in the work folder of screen-reader-reads-the-strip)
-LUMORA_E2E_CHAINS=<pattern> walks only the chains whose names it finds; LUMORA_E2E_SHOTS=<folder>
-saves a picture of the screen after each chain and check.
+LUMORA_E2E_CHAINS=<pattern> walks only the chains whose names it finds, LUMORA_E2E_CHECKS=chains
+only the chains; LUMORA_E2E_SHOTS=<folder> saves a picture of the screen after each chain and
+check.
 """
 
 import os
@@ -38,6 +40,7 @@ LOAD = "Load"
 UPDATES = "Updates come through your package manager"
 REPORT_READY = "Diagnostic Report Ready"
 NOT_SHARED = "Couldn\u2019t Prepare Images to Share"
+NOT_ADDED = "Couldn\u2019t Add from Capture One"
 DELETE_SET = "Delete SET 1?"
 SCRIPTER_PRESET = "Save Scripter Preset"
 CHOOSE_SCRIPT = "Choose Script for Slot 6"
@@ -66,6 +69,8 @@ CHAINS = [
      [(QUESTION, "Save & Quit"), (NAME_BOX, ESCAPE), (QUESTION, ESCAPE)]),
     ("quit, Save & Quit, name box Cancel, question Cancel", from_menu("Quit Lumora"),
      [(QUESTION, "Save & Quit"), (NAME_BOX, "Cancel"), (QUESTION, "Cancel")]),
+    ("quit, Save & Quit, name box Escape, question Cancel", from_menu("Quit Lumora"),
+     [(QUESTION, "Save & Quit"), (NAME_BOX, ESCAPE), (QUESTION, "Cancel")]),
     ("save a new preset, Save", from_menu("Lumora", "Save Current Preset..."),
      [(NAME_BOX, "Save")]),
     ("save over it, Overwrite", from_menu("Lumora", "Save Current Preset..."),
@@ -87,6 +92,10 @@ CHAINS = [
      [(NOT_SHARED, "OK")]),
     ("share with nothing selected, Escape", from_control("Share", tab="REFERENCES"),
      [(NOT_SHARED, ESCAPE)]),
+    ("add from Capture One with nothing selected, OK",
+     from_control("Add from C1", tab="REFERENCES", popover="References"), [(NOT_ADDED, "OK")]),
+    ("add from Capture One with nothing selected, Escape",
+     from_control("Add from C1", tab="REFERENCES", popover="References"), [(NOT_ADDED, ESCAPE)]),
     ("focus bracket preset, name box Escape", from_control("Save", popover="Focus Bracket"),
      [(NAME_BOX, ESCAPE)]),
     ("focus bracket preset, name box Cancel", from_control("Save", popover="Focus Bracket"),
@@ -269,18 +278,27 @@ def raise_chain(app, strip, start):
 
 def keyboard_back_in(window, name):
     """A control of the window that asked has the focus, and Tab moves a drawn mark on from
-    it."""
-    before = wait_for(lambda: focused_among(tab_stops(window)), 5)
+    it (to a control, or into a list, whose rows its arrow keys walk)."""
+
+    def stops():
+        return [node for node in walk(window) if reader.has_state(node, pyatspi.STATE_FOCUSABLE)]
+
+    before = wait_for(lambda: focused_among(stops()), 5)
     if before is None:
         fail("%s: afterwards nothing in %s has the focus" % (name, window.name))
         return False
-    after = reader.press_and_wait_for_focus(TAB, tab_stops(window), before)
+    after = reader.press_and_wait_for_focus(TAB, stops(), before)
+    if len(stops()) == 1 and same_node(after, before):
+        # Its only control (the References popover with no references yet): Tab keeps it there.
+        print("%s: back in %s on %s, its only control, which Tab keeps" % (
+            name, window.name, label(before)))
+        return True
     if after is None or same_node(after, before):
         fail("%s: Tab does not move on from %s" % (name, label(before)))
         return False
     box = reader.extents(after)
     marked = marks.crop(marks.settled_picture(), box)
-    moved = reader.press_and_wait_for_focus(TAB, tab_stops(window), after)
+    moved = reader.press_and_wait_for_focus(TAB, stops(), after)
     plain = marks.crop(marks.settled_picture(), box)
     changed = marks.differing_pixels(marked, plain)
     print("%s: back in %s on %s, Tab moves to %s, its mark %d px (then on to %s)" % (
@@ -423,7 +441,8 @@ def main():
     sets_prepared = False
     # LUMORA_E2E_CHAINS=<pattern> walks only the chains whose names it finds.
     only = re.compile(os.environ.get("LUMORA_E2E_CHAINS", ""))
-    for name, start, answers in [chain for chain in CHAINS if only.search(chain[0])]:
+    chains = [chain for chain in CHAINS if only.search(chain[0])]
+    for name, start, answers in chains:
         if "popover" in start and start["popover"] == "Shoot" and not sets_prepared:
             prepare_sets(app, strip)
             sets_prepared = True
@@ -442,7 +461,8 @@ def main():
         if wait_for(reader.find_application, 5) is None:
             fail("%s: Lumora quit" % name)
             return 1
-        if asker is not strip and not reader.showing(asker):
+        # A popover shows again once its window has the keyboard back.
+        if asker is not strip and wait_for(lambda: reader.showing(asker), 5) is None:
             fail("%s: the popover it was asked from is gone" % name)
             key(ESCAPE)
             continue
@@ -459,9 +479,11 @@ def main():
                 fail("%s: once %s closed, Tab moves nothing in the strip (on %s)" % (
                     name, asker.name, label(before)))
     print("The keyboard is back in the window that asked after %d of %d chains" % (
-        held, len(CHAINS)))
-    check_no_tray_commands(app, strip)
-    check_call_sheet_by_keys(app, strip)
+        held, len(chains)))
+    # LUMORA_E2E_CHECKS=chains leaves out the checks after the chains.
+    if os.environ.get("LUMORA_E2E_CHECKS") != "chains":
+        check_no_tray_commands(app, strip)
+        check_call_sheet_by_keys(app, strip)
     return 1 if reader.failures else 0
 
 

@@ -91,6 +91,11 @@ void QtFocusReturn::returnAcross(QWidget& window, QWidget* fallback) {
 
 void QtFocusReturn::remember(QWidget* fallback) {
     focused_ = QApplication::focusWidget();
+    // The keyboard on its way back to that window (a closed chooser handed it back, the window
+    // manager has yet to activate the window): the control it is going back to.
+    if (focused_ == nullptr && fallback != nullptr) {
+        focused_ = fallback->window()->focusWidget();
+    }
     focusedWindow_ = focused_ != nullptr ? focused_->window() : nullptr;
     fallback_ = fallback;
 }

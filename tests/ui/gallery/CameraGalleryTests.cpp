@@ -117,6 +117,42 @@ protected:
         save(banner, name);
     }
 
+    // The strip of the screenshot scenario, launched, with the scenario's session assigned and
+    // its cameras connected; with `spareCamera`, also a camera no Set has.
+    std::unique_ptr<ui::DockShellView> openScenarioStrip(bool spareCamera = false) {
+        std::ifstream in(LUMORA_SCREENSHOT_SCENARIO);
+        std::stringstream text;
+        text << in.rdbuf();
+        const auto scenario = sim::SimulatedScenario::parse(text.str());
+        EXPECT_TRUE(scenario.has_value() && !scenario->sessions.empty());
+        if (!scenario.has_value() || scenario->sessions.empty()) {
+            return nullptr;
+        }
+        // Capture One lists a body in the documents open when it is tethered.
+        const auto session = openSession(scenario->sessions.front().name);
+        for (const auto& camera : scenario->cameras) {
+            captureOne.connectCamera(camera.body);
+        }
+        if (spareCamera) {
+            auto spare = body();
+            spare.identifier = "Aster K7 (0120)";
+            spare.serial = "0120";
+            captureOne.connectCamera(spare);
+        }
+        auto& model = open();
+        model.sessions().assignSession(session);
+        auto shell = std::make_unique<ui::DockShellView>(model, runLoop, notifications, [] {});
+        shell->resize(1460, 82);
+        shell->show();
+        EXPECT_TRUE(runLoop.advanceUntil(
+            [&] { return !model.launch().state().isEstablishingAfterLaunch; }, 30));
+        model.camera().refreshDetectedCameras();
+        sampleLink(model, 4);
+        // The overlay's fade runs on the wall clock; the page shows the strip after it.
+        shell->overlay()->hide();
+        return shell;
+    }
+
     sim::SimulatedAccessibilityTree tree{captureOne};
     sim::SimulatedInputEvents input{tree};
 };
@@ -295,33 +331,10 @@ TEST_F(CameraGallery, TheFocusMarkStandsOutThreeToOneOnTheArmedLockClearStartAnd
 // texts ink, for every control the keys reach in the strip and in each of its popovers (the
 // camera popover's rows carry a line of text right under their name).
 TEST_F(CameraGallery, TheFocusMarkCrossesNoText) {
-    std::ifstream in(LUMORA_SCREENSHOT_SCENARIO);
-    std::stringstream text;
-    text << in.rdbuf();
-    const auto scenario = sim::SimulatedScenario::parse(text.str());
-    ASSERT_TRUE(scenario.has_value()) << scenario.error();
-    const auto session = openSession(scenario->sessions.front().name);
-    for (const auto& camera : scenario->cameras) {
-        captureOne.connectCamera(camera.body);
-    }
-    // A camera no Set has, for the popover's row that assigns it.
-    auto spare = body();
-    spare.identifier = "Aster K7 (0120)";
-    spare.serial = "0120";
-    captureOne.connectCamera(spare);
-    auto& model = open();
-    model.sessions().assignSession(session);
-    ui::DockShellView shell(model, runLoop, notifications, [] {});
-    shell.resize(1460, 82);
-    shell.show();
-    ASSERT_TRUE(runLoop.advanceUntil(
-        [&] { return !model.launch().state().isEstablishingAfterLaunch; }, 30));
-    shell.overlay()->hide();
-    model.camera().refreshDetectedCameras();
-    sampleLink(model, 4);
-
-    std::vector<MarkedControl> controls = measureEveryMarkOverText(shell, "strip");
-    for (auto* popover : shell.findChildren<ui::Popover*>()) {
+    const auto shell = openScenarioStrip(true);
+    ASSERT_NE(shell, nullptr);
+    std::vector<MarkedControl> controls = measureEveryMarkOverText(*shell, "strip");
+    for (auto* popover : shell->findChildren<ui::Popover*>()) {
         popover->setPresented(true);
         settle();
         if (!popover->isVisible()) {
@@ -433,28 +446,9 @@ TEST_F(CameraGallery, SidebarWithTheCameraSettingsRegion) {
 
 // The strip of the screenshot scenario: its session open and its camera tethered.
 TEST_F(CameraGallery, StripFromTheCamerasScenario) {
-    std::ifstream in(LUMORA_SCREENSHOT_SCENARIO);
-    std::stringstream text;
-    text << in.rdbuf();
-    const auto scenario = sim::SimulatedScenario::parse(text.str());
-    ASSERT_TRUE(scenario.has_value()) << scenario.error();
-    ASSERT_FALSE(scenario->sessions.empty());
-    // Capture One lists a body in the documents open when it is tethered.
-    const auto session = openSession(scenario->sessions.front().name);
-    for (const auto& camera : scenario->cameras) {
-        captureOne.connectCamera(camera.body);
-    }
-    auto& model = open();
-    model.sessions().assignSession(session);
-    ui::DockShellView shell(model, runLoop, notifications, [] {});
-    shell.resize(1460, 82);
-    shell.show();
-    ASSERT_TRUE(runLoop.advanceUntil(
-        [&] { return !model.launch().state().isEstablishingAfterLaunch; }, 30));
-    sampleLink(model, 4);
-    // The overlay's fade runs on the wall clock; the page shows the strip after it.
-    shell.overlay()->hide();
-    save(shell, "strip-cameras-scenario");
+    const auto shell = openScenarioStrip();
+    ASSERT_NE(shell, nullptr);
+    save(*shell, "strip-cameras-scenario");
 }
 
 }  // namespace
