@@ -167,7 +167,7 @@ TEST_F(WelcomeWindowTest, NarrowWindowsStackTheIllustrationAboveTheTexts) {
     }
 }
 
-TEST(AboutViewTest, ShowsTheVersionAndReturnRunsClose) {
+TEST(AboutViewTest, ShowsTheVersionAndReturnOrEscapeRunsClose) {
     int closes = 0;
     AboutPanelContent content;
     content.version = "2.4";
@@ -183,6 +183,28 @@ TEST(AboutViewTest, ShowsTheVersionAndReturnRunsClose) {
 
     pressKey(view, Qt::Key_Return);
     EXPECT_EQ(closes, 1);
+    pressKey(view, Qt::Key_Escape);
+    EXPECT_EQ(closes, 2);
+}
+
+// However the panel goes, the keyboard goes back to the control that had it: with no window
+// manager nothing else would.
+TEST(AboutViewTest, TheKeyboardGoesBackWhereItWasWhenThePanelHides) {
+    QWidget strip;
+    auto* notes = new QPushButton(QStringLiteral("Notes"), &strip);
+    strip.show();
+    strip.activateWindow();
+    notes->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), notes);
+
+    QtAboutPanel panel(AboutPanelContent{}, [] {});
+    panel.makeKeyAndOrderFront();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), panel.window());
+    panel.orderOut();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), notes);
 }
 
 TEST(AboutViewTest, CreditsToggleItsPopoverAndADismissalClearsTheFlag) {

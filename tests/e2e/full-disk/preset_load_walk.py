@@ -12,7 +12,6 @@ user does it (Lumora > Load Preset... > Load), and what a restart then shows.
       The Sets the strip shows after a restart are the ones it showed before it.
 """
 
-import errno
 import json
 import os
 import sys
@@ -22,31 +21,17 @@ import pyatspi
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import alert_chains_walk as chains  # noqa: E402
 import screen_reader_walk as reader  # noqa: E402
-from full_disk_walk import Line, set_count  # noqa: E402
-
-FILLER = ".filler"
+from full_disk_walk import FILLER, Line, fill, free, set_count  # noqa: E402
 
 
 def fill_leaving(data, kib):
     """Fills the disk to the last block, then gives back `kib` KiB of the filler."""
+    fill(data)
     path = os.path.join(data, FILLER)
-    with open(path, "wb", buffering=0) as file:
-        for size in (1 << 20, 4096, 1024, 1):
-            block = b"\0" * size
-            try:
-                while True:
-                    file.write(block)
-            except OSError as error:
-                if error.errno != errno.ENOSPC:
-                    raise
     os.truncate(path, max(0, os.path.getsize(path) - kib * 1024))
     os.sync()
     space = os.statvfs(data)
     return space.f_bavail * space.f_frsize // 1024
-
-
-def free(data):
-    os.remove(os.path.join(data, FILLER))
 
 
 def menu(app, strip, path):

@@ -121,8 +121,9 @@ LumoraAboutView::LumoraAboutView(const AboutPanelContent& content, std::function
 }
 
 void LumoraAboutView::keyPressEvent(QKeyEvent* event) {
-    // Return is the Close button's, wherever the focus is.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    // Return and Escape are the Close button's, wherever the focus is.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+        event->key() == Qt::Key_Escape) {
         closeButton_->click();
         return;
     }

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "app/qt/about/LumoraAboutView.h"
+#include "platform/qt/QtFocusReturn.h"
 #include "platform/qt/QtWindowActivation.h"
 
 namespace lumora {
@@ -23,6 +24,9 @@ QtAboutPanel::QtAboutPanel(const AboutPanelContent& content, std::function<void(
         const QRect available = screen->availableGeometry();
         window_->move(available.center() - window_->rect().center());
     }
+    // However the panel goes (Close, Escape, the window manager's close), the keyboard goes
+    // back to where it was; with no window manager nothing else would hand it on.
+    platform::QtFocusReturn::returnAcross(*window_, nullptr);
 }
 
 QtAboutPanel::~QtAboutPanel() {
