@@ -101,6 +101,21 @@ def set_count(app, strip):
     return len([n for n in reader.walk(popover) if n.name.startswith("SET ")]), popover
 
 
+def add_one_set(app, strip, line, asked):
+    """Adds SET 2 from the Set popover and closes it: the Sets it listed before, or none (with
+    the failure printed, `asked` naming the step) when the popover or the add fails."""
+    count, popover = set_count(app, strip)
+    if popover is None:
+        print("FAILED: the Set popover does not open")
+        return None
+    reader.press(reader.named(list(reader.walk(popover)), "Add one set")[0])
+    if not line.wait("Added SET 2", 20):
+        print("FAILED: %s reads \"%s\"" % (asked, line.text()))
+        return None
+    reader.close_popover(app, popover, "Shoot")
+    return count
+
+
 def saved_iso(strip):
     """What the ISO cell says is saved for the selected Set ("Saved: 400.")."""
     iso = reader.named(list(reader.walk(strip)), "ISO")
@@ -308,15 +323,9 @@ def main():
     if not line.wait("Saved live settings to SET 1", 20):
         print("FAILED: Save with room reads \"%s\"" % line.text())
         return 1
-    count, popover = set_count(app, strip)
-    if popover is None:
-        print("FAILED: the Set popover does not open")
+    count = add_one_set(app, strip, line, "Add one set with room")
+    if count is None:
         return 1
-    reader.press(reader.named(list(reader.walk(popover)), "Add one set")[0])
-    if not line.wait("Added SET 2", 20):
-        print("FAILED: Add one set with room reads \"%s\"" % line.text())
-        return 1
-    reader.close_popover(app, popover, "Shoot")
     preferences = open_preferences(app, strip)
     theme = reader.text_of(theme_row(preferences)) if preferences else None
     close_preferences(app)

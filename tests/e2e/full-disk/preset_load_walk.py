@@ -21,7 +21,7 @@ import pyatspi
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import alert_chains_walk as chains  # noqa: E402
 import screen_reader_walk as reader  # noqa: E402
-from full_disk_walk import FILLER, Line, fill, free, set_count  # noqa: E402
+from full_disk_walk import FILLER, Line, add_one_set, fill, free, set_count  # noqa: E402
 
 
 def fill_leaving(data, kib):
@@ -69,14 +69,9 @@ def prepare(data):
         print("FAILED: the preset was not saved (the line reads \"%s\")" % line.text())
         return 1
     print(line.text())
-    count, popover = set_count(app, strip)
-    if popover is None:
+    count = add_one_set(app, strip, line, "Add one set")
+    if count is None:
         return 1
-    reader.press(reader.named(list(reader.walk(popover)), "Add one set")[0])
-    if not line.wait("Added SET 2", 20):
-        print("FAILED: Add one set reads \"%s\"" % line.text())
-        return 1
-    reader.close_popover(app, popover, "Shoot")
     print("Prepared: a preset of 1 Set, and the workspace holds %d Sets" % (count + 1))
     return 0
 
