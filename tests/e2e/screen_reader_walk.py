@@ -860,6 +860,40 @@ def check_folder_rows(window, inside):
         fail("the folder row \"Day 1\" does not give its formats as text: %s" % values)
     if values.get("Show metadata breakdown for Day 1") is None:
         fail("the folder row \"Day 1\" does not give its select count as text")
+    check_row_menu(window)
+
+
+def check_row_menu(window):
+    """A reader's "show menu" on a folder row is answered at once, and the menu then shows: a
+    menu opened inside the reader's request would keep it waiting until the menu closed."""
+    row = next((node for node in every_node(window) if node.name == "Day 1" and
+                node.getRole() == pyatspi.ROLE_TABLE_CELL), None)
+    if row is None:
+        fail("the folder row \"Day 1\" is not in the Capture popover")
+        return
+    action = row.queryAction()
+    names = [action.getName(index) for index in range(action.nActions)]
+    if "ShowMenu" not in names:
+        fail("the folder row \"Day 1\" has no show-menu action: %s" % names)
+        return
+    asked = time.monotonic()
+    try:
+        action.doAction(names.index("ShowMenu"))
+    except GLib.GError as error:
+        fail("the folder row's show-menu action got no answer: %s" % error)
+    answered = time.monotonic() - asked
+    if answered > 2:
+        fail("the folder row's show-menu action was answered after %.1f s" % answered)
+    app = find_application()
+    menu = wait_for(lambda: next((node for node in children(app) if showing(node) and
+                                  node.getRole() == pyatspi.ROLE_POPUP_MENU), None), 10)
+    if menu is None:
+        fail("the folder row's show-menu action opened no menu")
+        return
+    print("Day 1's menu (asked %.2f s): %s" % (answered, [item.name for item in children(menu)]))
+    key(ESCAPE)
+    if not wait_for(lambda: not showing(menu), 10):
+        fail("Escape does not close the folder row's menu")
 
 
 def check_picker_rows(window, inside):

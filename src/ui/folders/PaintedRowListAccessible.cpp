@@ -5,6 +5,7 @@
 
 #include "ui/folders/PaintedRowList.h"
 #include "ui/kit/AccessibleValueText.h"
+#include "ui/kit/KitAccessibility.h"
 
 namespace lumora::ui {
 
@@ -114,9 +115,17 @@ public:
         return isValid() && describe().isPressable ? QStringList{pressAction()} : QStringList{};
     }
     void doAction(const QString& name) override {
-        if (name == pressAction() && isValid() && describe().isPressable) {
-            element_.list()->pressRow(element_.row(), describe().rect.center());
+        if (name != pressAction() || !isValid() || !describe().isPressable) {
+            return;
         }
+        // The part is found again as the action runs: rows may have moved or gone meanwhile.
+        performReaderAction(*element_.list(), [element = element_, part = part_] {
+            const auto parts = element.describe().parts;
+            if (element.isCurrent() && part < static_cast<int>(parts.size()) &&
+                parts[part].isPressable) {
+                element.list()->pressRow(element.row(), parts[part].rect.center());
+            }
+        });
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
@@ -282,16 +291,23 @@ public:
         if (!isValid()) {
             return;
         }
-        const auto row = describe();
-        auto* list = element_.list();
-        if (name == pressAction() && row.pressRect) {
-            list->pressRow(element_.row(), row.pressRect->center());
-        } else if (name == toggleAction() && row.toggleRect) {
-            list->pressRow(element_.row(), row.toggleRect->center());
-        } else if (name == showMenuAction() && row.hasContextMenu) {
-            const QRectF rect = list->rowRect(element_.row());
-            list->openRowMenu(element_.row(), QPointF(rect.width() / 2, rect.height() / 2));
-        }
+        // The row is found again as the action runs: it may have moved or gone meanwhile.
+        performReaderAction(*element_.list(), [element = element_, name] {
+            const int at = element.row();
+            if (at < 0) {
+                return;
+            }
+            const auto row = element.describe();
+            auto* list = element.list();
+            if (name == pressAction() && row.pressRect) {
+                list->pressRow(at, row.pressRect->center());
+            } else if (name == toggleAction() && row.toggleRect) {
+                list->pressRow(at, row.toggleRect->center());
+            } else if (name == showMenuAction() && row.hasContextMenu) {
+                const QRectF rect = list->rowRect(at);
+                list->openRowMenu(at, QPointF(rect.width() / 2, rect.height() / 2));
+            }
+        });
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 

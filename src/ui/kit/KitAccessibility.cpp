@@ -306,7 +306,8 @@ public:
             return;
         }
         if (name == pressAction() || name == toggleAction()) {
-            button()->click();
+            QAbstractButton* pressed = button();
+            performReaderAction(*pressed, [pressed] { pressed->click(); });
         } else {
             QAccessibleWidget::doAction(name);
         }
@@ -620,6 +621,10 @@ bool storeMark(QWidget& control, const char* name, const QVariant& value) {
 }
 
 }  // namespace
+
+void performReaderAction(QObject& context, std::function<void()> action) {
+    QMetaObject::invokeMethod(&context, std::move(action), Qt::QueuedConnection);
+}
 
 void installKitAccessibility() {
     static const bool installed = [] {

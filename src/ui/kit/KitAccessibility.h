@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class QAbstractButton;
+class QObject;
 class QWidget;
 
 namespace lumora::ui {
@@ -14,6 +16,13 @@ namespace lumora::ui {
 // once per process, after the QApplication (the factory installed last is asked first); the kit's
 // widgets install it when the first of them is made.
 void installKitAccessibility();
+
+// A reader's action (a press, a menu) is carried out on the next turn of the event loop, once
+// the request that asked it is answered, as Qt's own buttons do: what it opens may run a loop of
+// its own (an alert, a menu), which inside the request would leave the reader without an answer
+// and serve its next requests inside this one, on a tree that changes under it. Nothing is done
+// once `context` is gone.
+void performReaderAction(QObject& context, std::function<void()> action);
 
 // What a drawn control carries beyond its name. Each call announces a change, and only a change.
 // Selected: the chosen one of a group (a tab, a scope, a mode).

@@ -234,9 +234,8 @@ protected:
         }
     }
 
-    // A reader's "show menu" on each row that has one: the menu runs a loop of its own inside
-    // the action, as inside the bridge's handling of the reader's request, and the reader walks
-    // the tree while it shows before it closes.
+    // A reader's "show menu" on each row that has one: the menu runs a loop of its own, and the
+    // reader walks the tree while it shows before it closes.
     void openRowMenusAsReader() {
         std::vector<QAccessible::Id> withMenus;
         const std::function<void(QAccessibleInterface*, int)> find = [&](QAccessibleInterface* face,
@@ -269,7 +268,9 @@ protected:
                 }
             });
             closer.start();
+            // The menu opens once the reader's request is answered, and runs its loop then.
             face->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
             closer.stop();
             ++menus;
             step();

@@ -158,10 +158,12 @@ TEST_F(CompareFolderColumnAccessibilityTest, LinesAreAccessibleWithWhatTheyShowA
     root->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
     day->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     day->child(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     EXPECT_EQ(calls,
               (std::vector<std::string>{"expand /Shoot/Capture", "files /Shoot/Capture/Day 1",
                                         "filter /Shoot/Capture/Day 1 0"}));
     day->child(4)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     EXPECT_TRUE(column.list().isShowingOverflow());
 
     // New lines make the old ones stale; an empty column says why it is empty.

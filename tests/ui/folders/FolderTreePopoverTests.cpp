@@ -220,10 +220,12 @@ TEST_F(FolderTreePopoverTest, RowsAreAccessibleWithTheLabelsValuesAndHelpOfTheir
     // The parts act as their clicks do.
     auto* capture = list->child(3);
     capture->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     ASSERT_NE(rowList.breakdownPopover(), nullptr);
     EXPECT_EQ(rowList.breakdownNodeID(), "/S/Day/Capture");
     rowList.breakdownPopover()->setPresented(false);
     capture->child(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     EXPECT_EQ(picked, (std::vector<std::string>{"/S/Day/Capture"}));
 
     // Collapsing the root through its row leaves only the headings and the root; a folder
@@ -232,6 +234,7 @@ TEST_F(FolderTreePopoverTest, RowsAreAccessibleWithTheLabelsValuesAndHelpOfTheir
     EXPECT_TRUE(root->actionInterface()->actionNames().contains(
         QAccessibleActionInterface::toggleAction()));
     root->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     EXPECT_EQ(list->childCount(), 2);
     EXPECT_TRUE(capture->isValid());
     EXPECT_TRUE(capture->state().invisible);
@@ -239,6 +242,7 @@ TEST_F(FolderTreePopoverTest, RowsAreAccessibleWithTheLabelsValuesAndHelpOfTheir
     EXPECT_FALSE(list->child(1)->state().expanded);
     EXPECT_EQ(list->child(1)->text(QAccessible::Name), QStringLiteral("S"));
     root->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     EXPECT_EQ(list->child(3), capture);
     EXPECT_TRUE(root->state().expanded);
 }

@@ -92,7 +92,19 @@ TEST(KitAccessibilityTest, DrawnButtonsAreNamedByWhatTheyShow) {
     int clicks = 0;
     QObject::connect(cell, &QAbstractButton::clicked, [&clicks] { ++clicks; });
     accessibleOf(*cell).actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    // What a press opens may run a loop of its own (an alert): the reader's request is answered
+    // first, and the click comes on the next turn of the loop.
+    EXPECT_EQ(clicks, 0) << "a reader's press waits for its request to be answered";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     EXPECT_EQ(clicks, 1) << "a reader's press is a click";
+
+    // A control that goes before its turn is not pressed.
+    auto* going = new DockButton(QStringLiteral("Delete"), &row);
+    QObject::connect(going, &QAbstractButton::clicked, [&clicks] { ++clicks; });
+    accessibleOf(*going).actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    delete going;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST(KitAccessibilityTest, MarksGiveTheStatesAndTheValueAsText) {
