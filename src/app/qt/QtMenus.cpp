@@ -1,5 +1,7 @@
 #include "app/qt/QtMenus.h"
 
+#include <QCoreApplication>
+
 #include "platform/qt/QtLiteralText.h"
 #include "platform/qt/QtText.h"
 #include "ui/kit/SymbolIcons.h"
@@ -69,8 +71,13 @@ void renderMenuItems(QMenu& menu, const std::vector<MenuItem>& items,
                 action->setChecked(item.checked);
                 action->setEnabled(item.enabled);
                 if (item.command != MenuCommand::none) {
-                    QObject::connect(action, &QAction::triggered, &menu,
-                                     [perform, item] { perform(item); });
+                    // The command runs once the menu is done with the choice: one that asks (an
+                    // alert) runs a loop of its own, which inside a reader's press of the item
+                    // would keep the reader without an answer. The menu may be gone by then.
+                    QObject::connect(action, &QAction::triggered, &menu, [perform, item] {
+                        QMetaObject::invokeMethod(
+                            qApp, [perform, item] { perform(item); }, Qt::QueuedConnection);
+                    });
                 }
                 break;
             }

@@ -517,14 +517,21 @@ QMenu* DockShellView::makeContextMenu(QWidget* parent) {
                 [this, mode] { viewModel_.preferences().setWindowStackingMode(mode); });
     }
     menu->addSeparator();
-    connect(menu->addAction(QStringLiteral("Close Window")), &QAction::triggered, this, [this] {
-        notificationCenter_.post(std::string(notifications::closeMainWindowRequested));
-    });
-    connect(menu->addAction(QStringLiteral("Quit Lumora")), &QAction::triggered, this, [this] {
-        if (requestQuit_) {
-            requestQuit_();
-        }
-    });
+    // Closing and quitting run once the menu is done with the choice: the quit question runs a
+    // loop of its own, which inside a reader's press of the item would keep the reader without an
+    // answer.
+    connect(
+        menu->addAction(QStringLiteral("Close Window")), &QAction::triggered, this,
+        [this] { notificationCenter_.post(std::string(notifications::closeMainWindowRequested)); },
+        Qt::QueuedConnection);
+    connect(
+        menu->addAction(QStringLiteral("Quit Lumora")), &QAction::triggered, this,
+        [this] {
+            if (requestQuit_) {
+                requestQuit_();
+            }
+        },
+        Qt::QueuedConnection);
     if (extendContextMenu_) {
         extendContextMenu_(*menu);
     }

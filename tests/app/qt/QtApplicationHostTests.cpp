@@ -46,6 +46,9 @@ TEST(QtApplicationHostTest, TrayChoiceRebuildsTheMenuWithoutDeletingItUnderfoot)
     auto* left = findAction(*oldMenu, QStringLiteral("Left side"));
     ASSERT_NE(left, nullptr);
     left->trigger();
+    // The command runs once the menu is done with the choice.
+    EXPECT_EQ(host->trayMenu(), oldMenu.data());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     EXPECT_TRUE(oldMenu) << "still delivering the choice";
     EXPECT_NE(host->trayMenu(), oldMenu.data());
 

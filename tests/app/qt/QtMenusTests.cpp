@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
 
 #include "app/MainMenu.h"
 #include "app/qt/QtMenus.h"
@@ -30,6 +31,9 @@ TEST(QtMenusTest, RendersTitlesChecksShortcutsAndDisabledItems) {
     EXPECT_FALSE(language->actions().back()->isEnabled());
 
     window->actions()[0]->trigger();
+    // A command runs once the menu is done with the choice.
+    EXPECT_TRUE(performed.empty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     EXPECT_EQ(performed, std::vector<MenuCommand>{MenuCommand::closeFrontWindow});
 }
 
@@ -53,6 +57,7 @@ TEST(QtMenusTest, AmpersandsInTitlesAreShownAndMarkNoMnemonic) {
     ASSERT_NE(quit, nullptr);
     EXPECT_TRUE(QKeySequence::mnemonic(quit->text()).isEmpty());
     quit->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     EXPECT_EQ(performed, std::vector<MenuCommand>{MenuCommand::quitFromStatusItem});
 
     auto* submenu = menu.actions().back()->menu();

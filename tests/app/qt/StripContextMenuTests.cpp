@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 #include <memory>
 #include <string>
@@ -121,6 +122,7 @@ TEST_F(StripContextMenuTest, WithoutATrayEveryMainMenuCommandIsReachedAsFromTheT
             continue;  // "Hide Lumora", which nothing would show again from
         }
         action->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         ASSERT_FALSE(chosen.empty());
         EXPECT_EQ(chosen.back(), item);
         fromContextMenu.push_back(chosen.back());
@@ -140,6 +142,7 @@ TEST_F(StripContextMenuTest, WithoutATrayEveryMainMenuCommandIsReachedAsFromTheT
         ASSERT_NE(action, nullptr);
         if (item.enabled) {
             action->trigger();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         }
     }
     EXPECT_EQ(chosen, fromContextMenu);
@@ -152,11 +155,13 @@ TEST_F(StripContextMenuTest, ACommandWithoutAShortcutWorksFromTheContextMenu) {
     auto* german = actionAt(*menu, {"Lumora", "Language", "German"});
     ASSERT_NE(german, nullptr);
     german->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     EXPECT_EQ(storedSettings().appLanguage, AppLanguage::german);
     menu = contextMenu();
     EXPECT_TRUE(actionAt(*menu, {"Lumora", "Language", "German"})->isChecked());
 
     actionAt(*menu, {"Lumora", "Load Preset..."})->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     EXPECT_EQ(app->dockWindowController()->viewModel().state().statusMessage,
               "No saved Lumora presets found");
 }

@@ -433,8 +433,12 @@ TEST_F(DockShellViewTest, ContextMenuOffersPositionBehaviourCloseAndQuit) {
         notifications.addObserver(std::string(::lumora::notifications::closeMainWindowRequested),
                                   [&](const platform::Notification&) { ++closeRequests; });
     menu->actions().at(6)->trigger();
+    // Closing and quitting run once the menu is done with the choice.
+    EXPECT_EQ(closeRequests, 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     EXPECT_EQ(closeRequests, 1);
     menu->actions().at(7)->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     EXPECT_EQ(quitRequests, 1);
 }
 
