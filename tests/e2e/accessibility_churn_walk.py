@@ -59,6 +59,11 @@ def read_everything(node, depth=0):
         for query in (lambda: node.queryText().getText(0, -1),
                       lambda: node.queryText().caretOffset,
                       lambda: node.queryText().getNSelections(),
+                      # As a reader reads by word and by line.
+                      lambda: node.queryText().getTextAtOffset(
+                          0, pyatspi.TEXT_BOUNDARY_WORD_START),
+                      lambda: node.queryText().getTextAtOffset(
+                          0, pyatspi.TEXT_BOUNDARY_LINE_START),
                       lambda: [node.queryAction().getName(index)
                                for index in range(node.queryAction().nActions)],
                       lambda: node.queryValue().currentValue,
@@ -209,6 +214,14 @@ def churn_captures(round_index):
         os.remove(old)
 
 
+def answers(strip):
+    """Whether Lumora still answers a reader's request, and in time."""
+    try:
+        return strip.name is not None and strip.childCount > 0
+    except GLib.GError:
+        return False
+
+
 def sanitizer_reports():
     try:
         with open("lumora.log", encoding="utf-8", errors="replace") as log:
@@ -261,6 +274,9 @@ def main():
     status = 0
     if not alive(pid):
         print("FAILED: Lumora ended while the tree was read")
+        status = 1
+    elif not answers(strip):
+        print("FAILED: Lumora no longer answers a reader")
         status = 1
     elif not all(walks):
         print("FAILED: a reader never finished a walk of the tree")
