@@ -12,9 +12,10 @@ namespace lumora::ui {
 // The kit draws its own controls, so what a native control would tell a screen reader by itself
 // is told here: a button is named by what it shows (its text, else the texts of its labels,
 // else its help text, else what its symbol means), a fitted label by its text, a popover is a
-// window named by its title that the application lists among its windows while it shows. Installed
-// once per process, after the QApplication (the factory installed last is asked first); the kit's
-// widgets install it when the first of them is made.
+// panel named by its title inside the control that opened it while it shows (one opened from a
+// hidden marker is a window the application lists). Installed once per process, after the
+// QApplication (the factory installed last is asked first); the kit's widgets install it when
+// the first of them is made.
 void installKitAccessibility();
 
 // A reader's action (a press, a menu) is carried out on the next turn of the event loop, once
